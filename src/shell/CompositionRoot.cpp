@@ -54,6 +54,7 @@
 #include "shell/AutoPlayWiring.h"
 #include "shell/OptionWindowWiring.h"
 #include "shell/MapWiring.h"
+#include "windows/guild/GuildServerMessages.h"
 #include "windows/maps/CWorldMapManager.h"
 #include "windows/siege/SiegeCastleMessages.h"
 #include "shell/SiegeWiring.h"
@@ -777,6 +778,7 @@ void InstallMessageReaders() {
     RegisterExplainWindowMessages();
     RegisterBankPinMessages();
     RegisterGuildFoundMessages();
+    RegisterGuildMessages();
     RegisterTicketMessages();
     RegisterStyleShopMessages();
     RegisterPetStyleMessages();

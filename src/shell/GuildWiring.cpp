@@ -1,17 +1,25 @@
 #include "shell/GuildWiring.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "core/CFeatureSwitch.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityAppearance.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/NetEntityPursuitHooks.h"
+#include "item/ItemSlotHooks.h"
 #include "item/ItemStorageLinks.h"
 #include "item/ItemTooltipHooks.h"
 #include "item/ItemUseLinks.h"
+#include "net/messages/SocialMessageHooks.h"
+#include "windows/guild/CUIGuildMsgManager.h"
 #include "windows/guild/GuildDataManager.h"
+#include "windows/guild/GuildMessageLink.h"
+#include "windows/hud/CPlayerFloatMenu.h"
 #include "windows/hud/CharacterWindowLinks.h"
+#include "windows/npc/CUINpcMenu.h"
 
 namespace {
 
@@ -19,9 +27,42 @@ int32_t GuildOfEntity(const NetEntityClass2* entity) {
     return entity ? static_cast<int32_t>(entity->GetGuildId()) : 0;
 }
 
+constexpr uint32_t kNewGuildWindowSwitch = 93;
+
 }  // namespace
 
 void InstallGuildWiring() {
+    static GuildMessageLink link;
+    GetSocialMessageHooks().guild = []() -> GuildLink* { return &link; };
+    // Until the guild window group is built, the message pages' state lives here.
+    static std::unique_ptr<CUIGuildMsgManager> messages;
+    if (!messages) messages = std::make_unique<CUIGuildMsgManager>();
+    GetItemSlotHooks().guildMessageHasAttachments = [] {
+        const CUIGuildMsgManager* manager = CUIGuildMsgManager::Find();
+        return manager && manager->HasAttachedEntries();
+    };
+
+    CPlayerFloatMenu::Hooks().inviteToGuild = [](const HalixID2& target) {
+        GuildDataManager& guilds = GuildDataManager::Instance();
+        if (CFeatureSwitch::Instance().IsEnabled(kNewGuildWindowSwitch))
+            guilds.InviteToGuild(target.m_Type, target.m_ID);
+        else
+            guilds.RequestJoinGuild(target.m_Type, target.m_ID);
+    };
+    CUINpcMenuHooks& npc = CUINpcMenu::Hooks();
+    npc.guildResult = [](int32_t code) {
+        GuildDataManager::Instance().ShowResultMessage(static_cast<uint32_t>(code));
+    };
+    npc.guildWarEntryValue = [] {
+        return static_cast<int32_t>(GuildDataManager::Instance().GetGuildFlags());
+    };
+
+    // The war lists of the guilds in view. The item pet's per-frame work joins here when pets are built.
+    GetPlayerHooks().updateSubsystems = [](CPlayer* p) {
+        if (p && p->GetGuildId() != 0 && !p->GetGuildName().empty())
+            GuildDataManager::Instance().RequestGuildWarList(static_cast<int32_t>(p->GetGuildId()));
+    };
+
     NetEntityPursuitHooks& pursuit = GetNetEntityPursuitHooks();
     pursuit.isMyGuild = [](const NetEntityClass2* target) {
         return GuildDataManager::Instance().IsMyGuild(GuildOfEntity(target));

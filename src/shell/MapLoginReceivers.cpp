@@ -48,7 +48,6 @@ MapLoginReceivers::MapLoginReceivers()
 MapLoginReceivers::~MapLoginReceivers() {
     SocialMessageHooks& social = GetSocialMessageHooks();
     social.pvpState = nullptr;
-    social.guild = nullptr;
     social.playerState = nullptr;
     if (HalixItemSlotManager::GetLocal() == m_pItems.get()) HalixItemSlotManager::SetLocal(nullptr);
     if (s_pInstance == this) s_pInstance = nullptr;
@@ -137,7 +136,6 @@ void MapLoginReceivers::SetServerTime(uint32_t serverTime, uint32_t receivedAtMs
 void MapLoginReceivers::Install() {
     SocialMessageHooks& social = GetSocialMessageHooks();
     social.pvpState = [this]() -> PvPStateLink* { return &m_PvP; };
-    social.guild = [this]() -> GuildLink* { return &m_Guild; };
     social.playerState = [this]() -> PlayerStateLink* { return &m_PlayerState; };
 }
 
@@ -233,7 +231,6 @@ void MapLoginReceivers::AddSkillSlot(const MapLoginSkillSlot& slot) {
 void MapLoginReceivers::ApplyGuild(const MapLoginGuild& guild) {
     m_Record.hasGuild = true;
     m_Record.guild = guild;
-    m_Guild.SetLocalGuildRank(guild.rank);
     if (CPlayer* player = CPlayer::GetLocalPlayer()) {
         player->SetGuildName(guild.name);
         player->SetGuildId(guild.guildId);

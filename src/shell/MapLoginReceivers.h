@@ -65,7 +65,6 @@ public:
     CSkillSlotManager& GetSkills();
 
     LocalPlayerPvPState& GetPvPState() { return m_PvP; }
-    MinimalGuildData& GetGuildData() { return m_Guild; }
     MinimalPlayerState& GetPlayerState() { return m_PlayerState; }
 
     // What the chain's replies bring, in the order they arrive.
@@ -97,6 +96,5 @@ private:
     std::unique_ptr<HalixItemSlotManager> m_pItems;
     std::unique_ptr<CSkillSlotManager> m_pSkills;
     LocalPlayerPvPState m_PvP;
-    MinimalGuildData m_Guild;
     ItemPenaltyState m_PlayerState;
 };

@@ -6,10 +6,7 @@
 const std::vector<WiringListEntry>& WiringList() {
     // clang-format off
     static const std::vector<WiringListEntry> list = {
-        {"CPlayerFloatMenuHooks.inviteToGuild", "guilds (22)", "GuildDataManager::InviteToGuild"},
         {"CUINpcMenuHooks.extractionAtNpc", "crafting and loot (21)", "CUIEquipmentExtraction::ResetExtraction"},
-        {"CUINpcMenuHooks.guildResult", "guilds (22)", "GuildDataManager::ShowResultMessage"},
-        {"CUINpcMenuHooks.guildWarEntryValue", "guilds (22)", "GuildDataManager::GetGuildFlags"},
         {"CUINpcMenuHooks.occupyWarState", "guild war, siege and PvP (23)", "CUIAreaOccupyGuildWarNpcMgr::SetWarState"},
         {"CUINpcMenuHooks.playerValue", "crafting and loot (21), guild war (23), pets (25): player fields", "NetEntityClass2::SetCraftLevel"},
         {"CUINpcMenuHooks.processingAtNpc", "crafting and loot (21)", "CUIProcessingInfo::LoadProcessing"},
@@ -24,7 +21,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"ItemExplainHooks.playerCraft", "crafting and loot (21): the player's craft level and type", "NetEntityClass2::SetCraftLevel"},
         {"ItemResultHooks.showProductEffect", "crafting and loot (21): the production effect window", "CUIProductEffect::ShowEffect"},
         {"ItemSlotHooks.classIndexOf", "skill windows and automation (20)", "CUIGuildMsgManager::ValidateClassIndex"},
-        {"ItemSlotHooks.guildMessageHasAttachments", "guilds (22)", "CUIGuildMsgManager::HasAttachedEntries"},
         {"ItemSlotHooks.isCurrentPet", "pets (25)", "CUIPetMgr::SelectPetWindow"},
         {"ItemSlotHooks.localMaxCarryWeight", "HUD and common windows (15)", "CCharacterStatusWindow::GetMaxCarryWeight"},
         {"ItemTooltipHooks.cardGameRunning", "mini-games (26): the card game window", "CUICardGame::GetPlayWindow"},
@@ -44,7 +40,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"NetEntityPursuitHooks.templateAttackRange", "entities: template attack range (9)", "EntityTemplateDb::GetAttackRange"},
         {"NetEntityStateHooks.hasFishingManager", "mini-games (26)", "CFishManager::UpdateInFishingZone"},
         {"PlayerHooks.destroySubsystems", "pets (25)", "ItemPetEntity::IsItemPetEnabled"},
-        {"PlayerHooks.updateSubsystems", "pets (25)", "NetEntityClass2::UpdateItemPet"},
         {"QuestHooks.rechargeSelection", "guild war, siege and PvP (23): the PvP recall recharge window", "CUIPvPRecallRecharge::GetSelectedValue"},
         {"ProjectileHandOffHooks.playSwingSound", "skills and combat effects (14)", "EffectSynthesizer::PlaySwingSound"},
         {"ProjectileHandOffHooks.resetTimeSinceHit", "HUD and common windows (15)", "CMainInterface::ResetTimeSinceHit"},
@@ -62,9 +57,7 @@ const std::vector<WiringListEntry>& WiringList() {
         {"message 0x16", "skills and combat effects (14)", "RegisterGuildSkillMessages"},
         {"message 0x18", "HUD and common windows (15)", "RegisterVehicleStateMessages"},
         {"message 0x1A", "pets and the style shop (25, 18)", "RegisterItemPetMessages"},
-        {"message 0x1C", "guilds (22)", "RegisterGuildMessages"},
         {"message 0x1D", "guilds (22): the guild warehouse", "CGuildWareHouse::ClearPage"},
-        {"message 0x21", "guilds (22)", "RegisterGuildMessages"},
         {"message 0x22", "guild war, siege and PvP (23)", "RegisterAreaOccupyMessages"},
         {"message 0x23", "crafting and loot (21)", "RegisterCraftMessages"},
         {"message 0x24", "crafting and loot (21)", "RegisterCraftMessages"},

@@ -114,7 +114,7 @@ TEST_F(GuildMessagesTest, DirectoryAndAlliances) {
     Feed(Unflat_D10B, fixtures::AllianceBody(2, {{10, 100}, {11, 110}}));
     EXPECT_EQ(guild.m_Alliances, (std::vector<std::pair<uint32_t, uint32_t>>{{10, 100}, {11, 110}}));
     Feed(Unflat_D10B, fixtures::AllianceBody(255, {}));
-    EXPECT_EQ(guild.m_Alliances.size(), 40u);
+    EXPECT_EQ(guild.m_Alliances.size(), 20u);
     guildPresent = false;
     Feed(Unflat_D10B, std::string());
     EXPECT_EQ(chainSteps, 3);  // the chain goes on in every case

@@ -71,9 +71,8 @@ TEST_F(MapLoginReceiversTest, WithoutASceneGraphNoPlayerIsMade) {
     EXPECT_FALSE(receivers.CreateLocalPlayer(character));
     EXPECT_TRUE(receivers.GetRecord().hasCharacter);
     EXPECT_EQ(receivers.GetRecord().character.serialId, 7u);
-    // The social messages reach the same keepers.
-    ASSERT_TRUE(GetSocialMessageHooks().guild);
-    EXPECT_EQ(GetSocialMessageHooks().guild(), &receivers.GetGuildData());
+    // The guild replies go to the guild store, not to the receivers.
+    ASSERT_TRUE(GetSocialMessageHooks().playerState);
 }
 
 }  // namespace

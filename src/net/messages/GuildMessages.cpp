@@ -347,18 +347,7 @@ int Unflat_D10B(CPacketReader* reader) {
     MarkSocialChainStepAnswered();
     size_t received = 0;
     std::vector<uint8_t> block = ReadSocialBlock(reader, GuildSizes::kAlliances, &received);
-    if (GuildLink* guild = GuildTarget()) {
-        int count = BoundSocialCount(block[0], GuildLink::kMaxAlliances, received, 1, 8, "alliance list");
-        std::vector<std::pair<uint32_t, uint32_t>> pairs;
-        ByteReader r(block.data(), block.size());
-        r.Seek(1);
-        for (int i = 0; i < count; ++i) {
-            uint32_t id = r.U32();
-            uint32_t value = r.U32();
-            pairs.emplace_back(id, value);
-        }
-        guild->SetAlliances(pairs);
-    }
+    if (GuildLink* guild = GuildTarget()) guild->SetMyWarList(block, received);
     SendSocialMapLoginStep();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ByteReader.h"
 #include "core/ClientLog.h"
 #include "net/NetEntityLink.h"
 
@@ -164,7 +165,14 @@ void MinimalGuildData::UpdateGuilds(int which, uint8_t flag,
                   SocialCall("UpdateGuilds", which, flag) + " " + std::to_string(entries.size()));
 }
 
-void MinimalGuildData::SetAlliances(const std::vector<std::pair<uint32_t, uint32_t>>& guildValues) {
+void MinimalGuildData::SetMyWarList(const std::vector<uint8_t>& block, size_t received) {
+    const int count = BoundSocialCount(block[0], GuildLink::kMaxWarPairs, received, 1, 8, "war list");
+    std::vector<std::pair<uint32_t, uint32_t>> guildValues;
+    for (int i = 0; i < count; ++i) {
+        ByteReader r(block.data() + 1 + i * 8, 8);
+        const uint32_t id = r.U32();
+        guildValues.emplace_back(id, r.U32());
+    }
     m_Alliances = guildValues;
     StandInRecord(m_Calls, "MinimalGuildData",
                   SocialCall("SetAlliances", static_cast<long long>(guildValues.size())));

@@ -61,7 +61,7 @@ public:
     void ShowGuildPage(int which, const uint8_t* record, int size) override;
     void SetGuildList(uint8_t page, const std::vector<GuildDirectoryEntry>& entries) override;
     void UpdateGuilds(int which, uint8_t flag, const std::vector<std::vector<uint8_t>>& entries) override;
-    void SetAlliances(const std::vector<std::pair<uint32_t, uint32_t>>& guildValues) override;
+    void SetMyWarList(const std::vector<uint8_t>& block, size_t received) override;
 
     std::vector<GuildMember> m_Members[2];
     uint16_t m_MemberValues[2][2] = {{0, 0}, {0, 0}};

@@ -40,18 +40,18 @@
     X(Unflat_1405) X(Unflat_142D) X(Unflat_1444) X(Unflat_1446) \
     X(Unflat_144B) X(Unflat_144C) X(Unflat_1611) X(Unflat_1612) \
     X(Unflat_1810) X(Unflat_181E) X(Unflat_181F) X(Unflat_1A0F) \
-    X(Unflat_1A15) X(Unflat_1C0F) X(Unflat_1C1F) X(Unflat_1C23) \
-    X(Unflat_1C24) X(Unflat_1C25) X(Unflat_RCRES_MAP_CONSIGN_SELL_MSG) X(Unflat_2101) \
-    X(Unflat_2102) X(Unflat_2103) X(Unflat_2104) X(Unflat_2105) \
-    X(Unflat_2106) X(Unflat_2107) X(Unflat_2109) X(Unflat_210A) \
-    X(Unflat_210B) X(Unflat_210C) X(Unflat_210D) X(Unflat_210E) \
-    X(Unflat_2110) X(Unflat_2112) X(Unflat_2113) X(Unflat_2114) \
-    X(Unflat_2115) X(Unflat_2116) X(Unflat_2117) X(Unflat_2118) \
-    X(Unflat_2119) X(Unflat_211A) X(Unflat_211B) X(Unflat_211C) \
-    X(Unflat_211D) X(Unflat_211E) X(Unflat_211F) X(Unflat_2120) \
-    X(Unflat_2121) X(Unflat_2122) X(Unflat_2123) X(Unflat_2125) \
-    X(Unflat_2126) X(Unflat_2127) X(Unflat_2128) X(Unflat_2129) \
-    X(Unflat_212A) X(Unflat_2201) X(Unflat_2202) X(Unflat_2203) \
+    X(Unflat_1A15) \
+    X(Unflat_RCRES_MAP_CONSIGN_SELL_MSG) \
+    \
+    \
+    \
+    \
+    \
+    \
+    \
+    \
+    \
+    X(Unflat_2201) X(Unflat_2202) X(Unflat_2203) \
     X(Unflat_2204) X(Unflat_2205) X(Unflat_2206) X(Unflat_2207) \
     X(Unflat_2208) X(Unflat_2209) X(Unflat_220A) X(Unflat_220D) \
     X(Unflat_2210) X(Unflat_2211) X(Unflat_2212) X(Unflat_2213) \

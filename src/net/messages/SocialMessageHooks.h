@@ -152,7 +152,7 @@ public:
     static constexpr int kMaxDirectory = 50;
     static constexpr int kMaxGuildsA = 10;
     static constexpr int kMaxGuildsB = 40;
-    static constexpr int kMaxAlliances = 40;
+    static constexpr int kMaxWarPairs = 20;
     static constexpr int kGuildMarkSize = 1068;
 
     virtual ~GuildLink() = default;
@@ -190,7 +190,9 @@ public:
     virtual void SetGuildList(uint8_t page, const std::vector<GuildDirectoryEntry>& entries) = 0;
     // which: 0 the 77-byte list A, 1 the 83-byte list B; each entry's bytes as received.
     virtual void UpdateGuilds(int which, uint8_t flag, const std::vector<std::vector<uint8_t>>& entries) = 0;
-    virtual void SetAlliances(const std::vector<std::pair<uint32_t, uint32_t>>& guildValues) = 0;
+    // 0xD10B: the own guild's war pairs (count at 0, 20 pairs from 1) and the alliance's (count at 161,
+    // pairs from 162); received is how much of the block the body held.
+    virtual void SetMyWarList(const std::vector<uint8_t>& block, size_t received) = 0;
 };
 
 struct KillRankingSlot {

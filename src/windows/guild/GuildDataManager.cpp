@@ -3,8 +3,12 @@
 #include <algorithm>
 
 #include "core/CFeatureSwitch.h"
+#include "core/ClientLog.h"
 #include "entity/CPlayer.h"
 #include "entity/NetEntityClass2.h"
+#include "platform/d3d9/D3DXTexture.h"
+#include "render/HalixD3DDevice.h"
+#include "render/HalixTexture.h"
 #include "tables/CTextTable.h"
 #include "windows/chat/CChatWindows.h"
 #include "world/SceneGraphClass.h"
@@ -63,6 +67,16 @@ bool GuildDirectoryRecord::HasOpponent(int32_t guildId) const {
 GuildDataManager& GuildDataManager::Instance() {
     static GuildDataManager instance;
     return instance;
+}
+
+bool GuildDataManager::IsMaster() const {
+    const CPlayer* local = CPlayer::GetLocalPlayer();
+    return local && HasGuild() && m_GuildId == OwnId(*local);
+}
+
+uint32_t GuildDataManager::LocalPlayerId() {
+    const CPlayer* local = CPlayer::GetLocalPlayer();
+    return local ? local->GetID().m_ID : 0;
 }
 
 bool GuildDataManager::IsMyGuild(int32_t guildId) const {
@@ -158,7 +172,8 @@ void GuildDataManager::OnMemberJoinedOld(uint32_t memberId, int32_t guildId, con
     CPlayer* local = CPlayer::GetLocalPlayer();
     if (!local) return;
     const bool named = !guildName.empty();
-    if (static_cast<int32_t>(memberId) == OwnId(*local) || static_cast<int32_t>(memberId) == local->GetGuildId())
+    if (static_cast<int32_t>(memberId) == OwnId(*local) ||
+        static_cast<int32_t>(memberId) == local->GetGuildId())
         local->SetGuildId(static_cast<uint32_t>(guildId));
     if (guildId == local->GetGuildId() || !named) {
         if (static_cast<int32_t>(memberId) == OwnId(*local)) {
@@ -228,20 +243,53 @@ void GuildDataManager::OnGuildRateSet(int32_t rate) {
         chat->AddSystemMessageF(2, "%s %d %s", GameText(944), rate, GameText(943));
 }
 
+void GuildDataManager::ClearGuildInfo() {
+    CPlayer* local = CPlayer::GetLocalPlayer();
+    if (!local) return;
+    local->SetGuildName(std::string());
+    local->SetGuildId(0);
+    local->SetGuildGrade(0);
+    m_LocalAuthority = 0;
+    local->SetGuildRank(0);
+    m_WareHousePages = 0;
+    m_GuildName.clear();
+    m_MasterName.clear();
+    m_AllianceName.clear();
+    m_AllianceMasterName.clear();
+    m_Notice.clear();
+    m_AllianceNotice.clear();
+    m_MemberCount = 0;
+    m_AllianceId = 0;
+    m_AllianceMemberCount = 0;
+    m_GuildId = OwnId(*local);
+}
+
 void GuildDataManager::ResetGuildToSelf() {
     CPlayer* local = CPlayer::GetLocalPlayer();
     if (!local) return;
     local->SetGuildName(std::string());
     local->SetGuildId(local->GetID().m_ID);
     local->SetGuildGrade(0);
+    m_LocalAuthority = 0;
+    local->SetGuildRank(0);
     m_GuildName.clear();
+    m_MasterName.clear();
     m_AllianceName.clear();
+    m_AllianceMasterName.clear();
+    m_Notice.clear();
+    m_AllianceNotice.clear();
+    m_MemberCount = 0;
     m_AllianceId = 0;
+    m_AllianceMemberCount = 0;
+    m_RankedMemberCount = 0;
     m_GuildId = OwnId(*local);
 }
 
 void GuildDataManager::ClearAlliance() {
     m_AllianceName.clear();
+    m_AllianceMasterName.clear();
+    m_AllianceNotice.clear();
+    m_AllianceMemberCount = 0;
     m_AllianceId = 0;
     const CPlayer* local = CPlayer::GetLocalPlayer();
     auto own = local ? m_Directory.find(local->GetGuildId()) : m_Directory.end();
@@ -260,14 +308,14 @@ void GuildDataManager::LinkAlliance(int32_t a, int32_t b) {
     const CPlayer* local = CPlayer::GetLocalPlayer();
     if (!ra || !rb || !local) return;
     // A directory record without a name keeps the name the alliance notice gave.
-    if (a == local->GetGuildId()) {
-        m_AllianceId = b;
-        if (!rb->name.empty()) m_AllianceName = rb->name;
-    }
-    if (b == local->GetGuildId()) {
-        m_AllianceId = a;
-        if (!ra->name.empty()) m_AllianceName = ra->name;
-    }
+    const auto take = [this](int32_t id, const GuildDirectoryRecord& r) {
+        m_AllianceId = id;
+        if (!r.masterName.empty()) m_AllianceMasterName = r.masterName;
+        if (r.memberCount != 0) m_AllianceMemberCount = r.memberCount;
+        if (!r.name.empty()) m_AllianceName = r.name;
+    };
+    if (a == static_cast<int32_t>(local->GetGuildId())) take(b, *rb);
+    if (b == static_cast<int32_t>(local->GetGuildId())) take(a, *ra);
 }
 
 void GuildDataManager::UnlinkAlliance(int32_t a, int32_t b) {
@@ -287,9 +335,7 @@ void GuildDataManager::RemoveWarPair(int32_t a, int32_t aPartner, int32_t b, int
 
 void GuildDataManager::SetWarPair(int32_t a, int32_t aPartner, int32_t b, int32_t bPartner, bool atWar) {
     if (a == 0 || b == 0) return;
-    const struct {
-        int32_t guild, partner, opponent;
-    } sides[] = {{a, aPartner, b}, {b, bPartner, a}};
+    const struct { int32_t guild, partner, opponent; } sides[] = {{a, aPartner, b}, {b, bPartner, a}};
     for (const auto& side : sides) {
         GuildDirectoryRecord* r = GetOrCreateGuild(side.guild);
         if (!r) continue;
@@ -355,6 +401,29 @@ void GuildDataManager::SetGuildMarkTexture(int32_t guildId, const ResHandle& tex
     m_Marks[guildId].texture = texture;
 }
 
+bool GuildDataManager::SetGuildMark(int32_t guildId, int width, int height, const uint8_t* image,
+                                    size_t size) {
+    if (guildId == 0) return false;
+    AddPendingGuildMark(guildId);
+    GuildMarkRecord& mark = m_Marks[guildId];
+    if (mark.picture || !image || size == 0) return false;
+    HalixD3DDevice* device = HalixD3DDevice::Get();
+    IDirect3DDevice9* d3d = device ? device->GetD3DDevice() : nullptr;
+    if (!d3d) return false;
+    IDirect3DTexture9* texture = nullptr;
+    if (FAILED(D3DXCreateTextureFromFileInMemoryEx(
+            d3d, image, static_cast<UINT>(size), D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_UNKNOWN,
+            D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &texture)) ||
+        !texture) {
+        ClientLogOnce("guild mark", "guild %d: its mark does not decode", guildId);
+        return false;
+    }
+    auto picture = std::make_shared<HalixTexture>();
+    picture->TakeTexture(texture, width, height);
+    mark.picture = std::move(picture);
+    return true;
+}
+
 CGuildWareHouse& GuildDataManager::WareHouse() {
     if (!m_pWareHouse) m_pWareHouse = std::make_unique<CGuildWareHouse>();
     return *m_pWareHouse;
@@ -367,6 +436,7 @@ bool GuildDataManager::MayMoveWareHouseItems() const {
 
 void GuildDataManager::Clear() {
     *this = GuildDataManager();
+    m_bNewGuildFeatures = CFeatureSwitch::Instance().IsEnabled(47);
 }
 
 std::string GuildDataManager::GetGuildRankName(int32_t rank) {

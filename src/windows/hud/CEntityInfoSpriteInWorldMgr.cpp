@@ -221,7 +221,9 @@ void CEntityInfoSpriteInWorldMgr::DrawGuildMark(int32_t guildId, int x, int y,
                                                 const D3DXVECTOR3& anchor) const {
     GuildDataManager& guilds = GuildDataManager::Instance();
     if (const GuildMarkRecord* mark = guilds.FindGuildMark(guildId)) {
-        HalixTexture* texture = mark->texture.IsNull() ? nullptr : GetUI2DBatcher().GetTexture(mark->texture);
+        HalixTexture* texture = mark->picture                ? mark->picture.get()
+                                : mark->texture.IsNull() ? nullptr
+                                                         : GetUI2DBatcher().GetTexture(mark->texture);
         DrawSprite(texture, RECT{0, 0, 16, 16}, x, y, anchor);
         return;
     }

@@ -1,0 +1,406 @@
+#include "windows/guild/CUIGuildMsgManager.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstring>
+
+#include "core/ByteReader.h"
+#include "entity/CPlayer.h"
+#include "item/HalixItemSlotManager.h"
+#include "net/CDisposer.h"
+#include "platform/win32/Time.h"
+#include "tables/CTextTable.h"
+#include "windows/chat/CChatWindows.h"
+#include "windows/guild/GuildDataManager.h"
+
+CUIGuildMsgManager* CUIGuildMsgManager::s_pInstance = nullptr;
+
+namespace {
+
+constexpr int kBoardFeedbackKind = 6;
+constexpr int kBoardGuildChannelKind = 3;
+constexpr int kBoardNotMaster = 1903112;
+
+std::string BoardText(int32_t id) {
+    const char* text = GameText(id);
+    return text ? text : "";
+}
+
+std::string BoardFieldText(const uint8_t* field, size_t width) {
+    const uint8_t* nul = std::find(field, field + width, uint8_t{0});
+    return std::string(reinterpret_cast<const char*>(field), static_cast<size_t>(nul - field));
+}
+
+void BoardPutText(ByteWriter& w, const std::string& text, size_t width) {
+    for (size_t i = 0; i < width; ++i)
+        w.U8(i + 1 < width && i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
+}
+
+int BoardBitIndex(uint32_t bit) {
+    return std::countr_zero(bit);
+}
+
+}  // namespace
+
+CUIGuildMsgManager::CUIGuildMsgManager() {
+    Reset();
+    s_pInstance = this;
+}
+
+CUIGuildMsgManager::~CUIGuildMsgManager() {
+    if (s_pInstance == this) s_pInstance = nullptr;
+}
+
+void CUIGuildMsgManager::Reset() {
+    m_Board.clear();
+    m_GiftLog.clear();
+    m_GiveSlots = {};
+    m_bLoaded = false;
+    m_WorkingRate = 0;
+    m_WorkingNotice.clear();
+    m_WorkingIntroduction.clear();
+    m_PendingBits = 0;
+}
+
+void CUIGuildMsgManager::OnFirstShow() {
+    if (m_bLoaded) return;
+    RefreshFromGuildData();
+    RequestBoard();
+    RequestGiftLog();
+    m_bLoaded = true;
+}
+
+void CUIGuildMsgManager::RefreshFromGuildData() {
+    const GuildDataManager& guilds = GuildDataManager::Instance();
+    m_WorkingRate = guilds.GetGuildRate();
+    m_WorkingIntroduction = guilds.GetIntroduction();
+    m_WorkingNotice = guilds.GetNotice();
+}
+
+bool CUIGuildMsgManager::IsPending(uint32_t bit) {
+    if (!(m_PendingBits & bit)) return false;
+    if (win32::timeGetTime() - m_SentAt[BoardBitIndex(bit)] < kRequestTimeoutMs) return true;
+    m_PendingBits &= ~bit;
+    return false;
+}
+
+bool CUIGuildMsgManager::SendRequest(uint32_t bit, uint16_t id, const void* body) {
+    if (IsPending(bit)) {
+        ShowGuildMsgError(2);
+        return false;
+    }
+    CDisposer* disposer = CDisposer::GetInstance();
+    if (!disposer || disposer->SendProtocol(id, body) != 0) {
+        ShowGuildMsgError(3);
+        return false;
+    }
+    m_PendingBits |= bit;
+    m_SentAt[BoardBitIndex(bit)] = win32::timeGetTime();
+    return true;
+}
+
+void CUIGuildMsgManager::EndRequest(uint32_t bit, uint8_t result) {
+    m_PendingBits &= ~bit;
+    if (result != 0)
+        ShowGuildMsgResult(bit, result);
+    else
+        ShowGuildMsgSuccess(bit);
+}
+
+bool CUIGuildMsgManager::IsMasterOrSay() const {
+    if (GuildDataManager::Instance().IsMaster()) return true;
+    PrintGuildMsgFeedback(BoardText(kBoardNotMaster));
+    return false;
+}
+
+bool CUIGuildMsgManager::RequestBoard() {
+    const uint8_t unused = 0;
+    return SendRequest(kBoard, 0x211A, &unused);
+}
+
+bool CUIGuildMsgManager::RequestGiftLog() {
+    const uint8_t unused = 0;
+    return SendRequest(kGiftLog, 0x211E, &unused);
+}
+
+bool CUIGuildMsgManager::ClearGiftLog() {
+    if (!IsMasterOrSay() || m_GiftLog.empty()) return false;
+    const uint8_t unused = 0;
+    return SendRequest(kGiftLogClear, 0x211D, &unused);
+}
+
+bool CUIGuildMsgManager::GiveItems() {
+    if (CountGiveSlots() == 0) {
+        ShowGuildMsgError(4);
+        return false;
+    }
+    ByteWriter body;
+    body.U8(static_cast<uint8_t>(CountGiveSlots()));
+    for (const GuildGiveSlot& s : m_GiveSlots)
+        if (s.filled) body.U32(s.itemType).U32(s.itemId).U8(s.inventory).U8(s.slot);
+    body.Bytes().resize(121, 0);
+    return SendRequest(kGive, 0x211C, body.Bytes().data());
+}
+
+bool CUIGuildMsgManager::AddBoardEntry(const GuildBoardEntry& entry) {
+    if (!IsMasterOrSay()) return false;
+    if (m_Board.size() >= kBoardSize) {
+        ShowGuildMsgError(5);
+        return false;
+    }
+    ByteWriter body;
+    BoardPutText(body, entry.name, 21);
+    body.U8(static_cast<uint8_t>(entry.level)).U8(static_cast<uint8_t>(entry.category));
+    BoardPutText(body, entry.text, 101);
+    return SendRequest(kBoardAdd, 0x2118, body.Bytes().data());
+}
+
+bool CUIGuildMsgManager::DeleteBoardEntry(const std::string& name) {
+    if (!IsMasterOrSay()) return false;
+    ByteWriter body;
+    BoardPutText(body, name, 21);
+    return SendRequest(kBoardDelete, 0x2119, body.Bytes().data());
+}
+
+bool CUIGuildMsgManager::SetRate() {
+    if (!IsMasterOrSay() || m_WorkingRate == GuildDataManager::Instance().GetGuildRate()) return false;
+    ByteWriter body;
+    body.I32(m_WorkingRate);
+    return SendRequest(kRate, 0x2120, body.Bytes().data());
+}
+
+bool CUIGuildMsgManager::DeleteIntroduction() {
+    if (!IsMasterOrSay()) return false;
+    m_WorkingIntroduction.clear();
+    const uint8_t unused = 0;
+    return SendRequest(kIntroductionDelete, 0x211F, &unused);
+}
+
+bool CUIGuildMsgManager::SetNotice(const std::string& text) {
+    if (text.empty()) {
+        ShowGuildMsgError(1);
+        return false;
+    }
+    ByteWriter body;
+    BoardPutText(body, text, 101);
+    if (!SendRequest(kNotice, 0x2116, body.Bytes().data())) return false;
+    m_WorkingNotice = text.substr(0, 100);
+    return true;
+}
+
+bool CUIGuildMsgManager::SetIntroduction(const std::string& text) {
+    if (text.empty()) {
+        ShowGuildMsgError(1);
+        return false;
+    }
+    ByteWriter body;
+    BoardPutText(body, text, 101);
+    if (!SendRequest(kIntroduction, 0x211B, body.Bytes().data())) return false;
+    m_WorkingIntroduction = text.substr(0, 100);
+    return true;
+}
+
+void CUIGuildMsgManager::OnNoticeResult(uint8_t result) {
+    GuildDataManager& guilds = GuildDataManager::Instance();
+    if (result == 0)
+        guilds.SetNotice(m_WorkingNotice);
+    else
+        m_WorkingNotice = guilds.GetNotice();
+    EndRequest(kNotice, result);
+}
+
+void CUIGuildMsgManager::OnRankMessageResult(uint8_t result) {
+    EndRequest(kRankMessage, result);
+}
+
+void CUIGuildMsgManager::OnIntroductionResult(uint8_t result) {
+    if (result == 0) GuildDataManager::Instance().SetIntroduction(m_WorkingIntroduction);
+    EndRequest(kIntroduction, result);
+}
+
+void CUIGuildMsgManager::OnIntroductionDeleteResult(uint8_t result) {
+    GuildDataManager& guilds = GuildDataManager::Instance();
+    if (result == 0)
+        guilds.SetIntroduction(m_WorkingIntroduction);
+    else
+        m_WorkingIntroduction = guilds.GetIntroduction();
+    EndRequest(kIntroductionDelete, result);
+}
+
+void CUIGuildMsgManager::OnRateResult(uint8_t result, int32_t rate) {
+    GuildDataManager& guilds = GuildDataManager::Instance();
+    if (result == 0) {
+        m_WorkingRate = rate;
+        guilds.SetGuildRate(rate);
+    } else {
+        m_WorkingRate = guilds.GetGuildRate();
+    }
+    EndRequest(kRate, result);
+}
+
+void CUIGuildMsgManager::OnBoardAddResult(uint8_t result) {
+    EndRequest(kBoardAdd, result);
+    if (result == 0 && !IsPending(kBoard)) RequestBoard();
+}
+
+void CUIGuildMsgManager::OnBoardDeleteResult(uint8_t result) {
+    EndRequest(kBoardDelete, result);
+    if (result == 0 && !IsPending(kBoard)) RequestBoard();
+}
+
+void CUIGuildMsgManager::OnBoardReply(const uint8_t* body, size_t size) {
+    m_PendingBits &= ~static_cast<uint32_t>(kBoard);
+    if (size < 2 || body[0] != 0) return;
+    const size_t count = std::min<size_t>({body[1], kBoardSize, (size - 2) / GuildBoardEntry::kSize});
+    m_Board.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* e = body + 2 + i * GuildBoardEntry::kSize;
+        ByteReader r(e, GuildBoardEntry::kSize);
+        GuildBoardEntry entry;
+        entry.name = BoardFieldText(e + 4, 21);
+        r.Seek(25);
+        entry.level = r.U8();
+        entry.category = r.I32();
+        entry.text = BoardFieldText(e + 30, 101);
+        m_Board.push_back(std::move(entry));
+    }
+}
+
+void CUIGuildMsgManager::OnGiveItemsResult(const uint8_t* body, size_t size) {
+    const uint8_t result = size > 0 ? body[0] : 0xFF;
+    if (result != 0) {
+        m_GiveSlots = {};
+        ShowGuildMsgResult(kGive, result);
+        m_PendingBits &= ~static_cast<uint32_t>(kGive);
+        return;
+    }
+    const size_t returned = size > 1 ? std::min<size_t>({body[1], 12, (size - 2) / 10}) : 0;
+    int count = 0;
+    for (size_t i = 0; i < returned; ++i) {
+        ByteReader r(body + 2 + i * 10, 10);
+        const uint32_t type = r.U32();
+        const uint32_t id = r.U32();
+        for (GuildGiveSlot& s : m_GiveSlots)
+            if (s.filled && s.itemType == type && s.itemId == id) {
+                s = {};
+                ++count;
+                break;
+            }
+    }
+    HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
+    for (GuildGiveSlot& s : m_GiveSlots) {
+        if (!s.filled) continue;
+        if (HalixItem* item = items ? items->FindItemByID2(HalixID2(s.itemType, s.itemId)) : nullptr)
+            items->DeleteSlotItem(item, returned == 0 ? 667 : 701, "Interface3\\CUIGuildMsgManager",
+                                  "give new guild Item");
+        ++count;
+        s = {};
+    }
+    char line[256];
+    std::snprintf(line, sizeof(line), "%d/%d%s", count - static_cast<int>(returned), count,
+                  BoardText(7752).c_str());
+    PrintGuildMsgFeedback(line);
+    m_PendingBits &= ~static_cast<uint32_t>(kGive);
+    RequestGiftLog();
+}
+
+void CUIGuildMsgManager::OnGiftLogClearResult(uint8_t result) {
+    EndRequest(kGiftLogClear, result);
+    if (result == 0) RequestGiftLog();
+}
+
+void CUIGuildMsgManager::OnGiftLogReply(const uint8_t* body, size_t size) {
+    m_PendingBits &= ~static_cast<uint32_t>(kGiftLog);
+    if (size < 2 || body[0] != 0) return;
+    const size_t count = std::min<size_t>({body[1], kGiftLogSize, (size - 2) / GuildGiftRecord::kSize});
+    m_GiftLog.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* e = body + 2 + i * GuildGiftRecord::kSize;
+        ByteReader r(e, GuildGiftRecord::kSize);
+        GuildGiftRecord record;
+        record.name = BoardFieldText(e + 12, 21);
+        r.Seek(33);
+        record.itemType = r.I32();
+        r.Seek(38);
+        record.time = r.I32();
+        m_GiftLog.push_back(std::move(record));
+    }
+}
+
+bool CUIGuildMsgManager::PlaceGiveItem(int slot, const GuildGiveSlot& item) {
+    if (IsPending(kGive)) {
+        ShowGuildMsgError(2);
+        return false;
+    }
+    if (slot < 0 || slot >= kGiveSlots) return false;
+    for (const GuildGiveSlot& s : m_GiveSlots)
+        if (s.filled && s.itemType == item.itemType && s.itemId == item.itemId) return false;
+    m_GiveSlots[slot] = item;
+    m_GiveSlots[slot].filled = true;
+    return true;
+}
+
+void CUIGuildMsgManager::ReleaseGiveItem(int slot) {
+    if (slot < 0 || slot >= kGiveSlots || IsPending(kGive)) return;
+    m_GiveSlots[slot] = {};
+}
+
+int CUIGuildMsgManager::CountGiveSlots() const {
+    return static_cast<int>(std::count_if(m_GiveSlots.begin(), m_GiveSlots.end(),
+                                          [](const GuildGiveSlot& s) { return s.filled; }));
+}
+
+void CUIGuildMsgManager::ShowGuildMsgError(int code) {
+    static constexpr int32_t kTexts[] = {1903100, 1903101, 1903102, 1903103, 1903104,
+                                         1903105, 1903106, 1903107, 1903108};
+    PrintGuildMsgFeedback(BoardText(code >= 1 && code <= 9 ? kTexts[code - 1] : 1903109));
+}
+
+void CUIGuildMsgManager::PrintGuildMsgFeedback(const std::string& text) {
+    if (CChatWindows* chat = CChatWindows::GetInstance())
+        chat->AddSystemMessage(text.c_str(), kBoardFeedbackKind);
+}
+
+void CUIGuildMsgManager::ShowGuildMsgResult(uint32_t kind, uint8_t code) {
+    if (code == 0) return;
+    static constexpr struct {
+        uint8_t code;
+        int32_t text;
+    } kCodes[] = {{10, 1903110}, {11, 1903114}, {38, 1903112}, {46, 1903113},
+                  {76, 1903115}, {78, 1903116}, {79, 60082},   {152, 61028}};
+    for (const auto& c : kCodes)
+        if (c.code == code) {
+            PrintGuildMsgFeedback(BoardText(c.text));
+            return;
+        }
+    static constexpr struct {
+        uint32_t kind;
+        int32_t text;
+    } kKinds[] = {{1, 1903117},  {2, 1903118},   {4, 1903119},   {8, 1903120},  {16, 1903121},
+                  {32, 1903122}, {128, 1903124}, {256, 1903125}, {512, 1903126}};
+    for (const auto& k : kKinds)
+        if (k.kind == kind) PrintGuildMsgFeedback(BoardText(k.text));
+}
+
+void CUIGuildMsgManager::ShowGuildMsgSuccess(uint32_t kind) {
+    static constexpr struct {
+        uint32_t kind;
+        int32_t text;
+    } kKinds[] = {{1, 1903128},  {2, 1903129},   {4, 1903130},   {8, 1903131},  {16, 1903132},
+                  {32, 1903133}, {128, 1903135}, {256, 1903136}, {512, 1903137}};
+    for (const auto& k : kKinds)
+        if (k.kind == kind) PrintGuildMsgFeedback(BoardText(k.text));
+}
+
+void CUIGuildMsgManager::PrintGuildNoticeToChat(const std::string& text) {
+    if (text.empty()) return;
+    if (CChatWindows* chat = CChatWindows::GetInstance())
+        chat->AddSystemMessage((" " + BoardText(7753) + " : " + text).c_str(), kBoardGuildChannelKind);
+}
+
+void CUIGuildMsgManager::PrintGuildRankMessageToChat(const std::string& text) {
+    if (text.empty()) return;
+    if (CChatWindows* chat = CChatWindows::GetInstance())
+        chat->AddSystemMessage((" " + BoardText(7754) + " : " + text).c_str(), kBoardGuildChannelKind);
+}

@@ -1,0 +1,360 @@
+// The guild family through the real dispatcher: member list, joins and leaves, the member tree, the war
+// lists and their requests, own guild info, the message pages' requests, and the result texts.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ByteReader.h"
+#include "core/ClientGlobals.h"
+#include "fixtures/GuildMessageBuilders.h"
+#include "fixtures/SocialMessageBuilders.h"
+#include "net/messages/GuildMessages.h"
+#include "shell/GuildWiring.h"
+#include "support/ScopedFeatures.h"
+#include "ui/CUIMsgBox.h"
+#include "ui/CUIMsgBoxMgr.h"
+#include "windows/ChatTestWorld.h"
+#include "windows/guild/CUIGuildMsgManager.h"
+#include "windows/guild/GuildDataManager.h"
+#include "windows/guild/GuildServerMessages.h"
+#include "windows/hud/CPlayerFloatMenu.h"
+
+namespace {
+
+using chattest::Tx;
+using fixtures::GuildMemberEntry;
+
+class GuildServerMessages : public chattest::ChatWorld {
+protected:
+    void SetUp() override {
+        ChatWorld::SetUp();
+        for (int32_t id : {1626, 7546, 7563, 7566,  7591,  60020, 7605,  7631,  7638,    7647,   7712,
+                           7613, 7741, 7752, 12046, 12047, 12048, 60082, 60083, 1903101, 1903103})
+            AddText(id, Tx(id));
+        ASSERT_GT(RegisterGuildMessages(), 40);
+        InstallGuildWiring();
+        g_InWorldFlag = true;
+    }
+    void TearDown() override {
+        g_InWorldFlag = false;
+        if (CUIGuildMsgManager* messages = CUIGuildMsgManager::Find()) messages->Reset();
+        ChatWorld::TearDown();
+    }
+
+    std::vector<testsupport::FakeMessage> SentWithId(uint16_t id) {
+        std::vector<testsupport::FakeMessage> out;
+        for (const testsupport::FakeMessage& m : Sent())
+            if (m.id == id) out.push_back(m);
+        return out;
+    }
+
+    static std::string I32(int32_t v) {
+        ByteWriter w;
+        w.I32(v);
+        return w.Str();
+    }
+
+    GuildDataManager& guilds = GuildDataManager::Instance();
+};
+
+TEST_F(GuildServerMessages, ResultCodesPrintTheirTexts) {
+    struct Case {
+        uint32_t code;
+        std::string line;
+    };
+    const std::string formatted = Tx(12046) + " 1 " + Tx(12047) + " 100 " + Tx(12048);
+    for (const Case& c : {Case{0, Tx(7638)}, Case{194, Tx(7638)}, Case{255, Tx(7638)}, Case{1, Tx(1626)},
+                          Case{44, Tx(7631)}, Case{47, Tx(7631)}, Case{81, Tx(60082)}, Case{92, Tx(60083)},
+                          Case{114, ""}, Case{119, formatted}, Case{20, Tx(7613)}}) {
+        SCOPED_TRACE(c.code);
+        main.lines.clear();
+        EXPECT_EQ(guilds.ShowResultMessage(c.code), 1);
+        ASSERT_EQ(main.lines.size(), 1u);
+        EXPECT_EQ(main.lines[0].text, c.line);
+    }
+    testsupport::ScopedFeatures features{{{93, 1}}};
+    main.lines.clear();
+    guilds.ShowResultMessage(20);
+    EXPECT_EQ(main.lines.at(0).text, Tx(7712));
+}
+
+TEST_F(GuildServerMessages, MemberListTakesOnlyTheEntriesThatArrived) {
+    GuildMemberEntry self{.id = kHeroId, .name = "Hero", .grade = 4, .authority = 0x42, .online = 1};
+    GuildMemberEntry other{.id = 9, .name = "Ann", .online = 0};
+    // A count of 200 over a body holding two entries: two members, no garbage.
+    Deliver(0x2104, fixtures::GuildMemberListBody(200, 1, {self, other}, false));
+    ASSERT_EQ(guilds.GetMembers().size(), 2u);
+    EXPECT_EQ(guilds.GetMembers()[1].name, "Ann");
+    EXPECT_EQ(hero.GetGuildGrade(), 4);
+    EXPECT_EQ(guilds.GetLocalAuthority(), 0x42);
+    EXPECT_TRUE(guilds.GetMembers()[0].gradeFlags[1]) << "grade 4 sets the second grade flag";
+    EXPECT_EQ(guilds.GetMemberCount(), 1) << "the rebuilt tree counts the members online";
+    // A full page of 160 with a count of 200: 160.
+    std::vector<GuildMemberEntry> many;
+    for (uint32_t i = 0; i < 160; ++i) many.push_back({.id = 1000 + i, .name = "m"});
+    Deliver(0x2104, fixtures::GuildMemberListBody(200, 0, many));
+    EXPECT_EQ(guilds.GetMembers().size(), 162u);
+}
+
+TEST_F(GuildServerMessages, JoinsAndLeavesKeepTheMemberList) {
+    hero.SetGuild(500, "Lions");
+    guilds.SetGuildId(500);
+    guilds.SetGuildNameText("Lions");
+    Deliver(0x2106, fixtures::GuildMemberJoinedBody(9, 0x30100, "Ann", 33, 500, ""));
+    ASSERT_NE(guilds.FindMember(9), nullptr);
+    EXPECT_EQ(guilds.FindMember(9)->grade, 1);
+    EXPECT_EQ(guilds.FindMember(9)->authority, 4);
+    EXPECT_EQ(main.lines.back().text, "Ann" + Tx(7546));
+    // The local player's own join is announced, not listed.
+    Deliver(0x2106, fixtures::GuildMemberJoinedBody(kHeroId, kHeroType, "Hero", 40, 500, "Lions"));
+    EXPECT_EQ(guilds.FindMember(kHeroId), nullptr);
+
+    Deliver(0x2107, fixtures::MemberLeftBody(9, "Ann", 500, "Lions", true));
+    EXPECT_EQ(guilds.FindMember(9), nullptr);
+    EXPECT_EQ(main.lines.back().text, "Ann" + Tx(7566));
+
+    Deliver(0x2106, fixtures::GuildMemberJoinedBody(10, 0x30100, "Bo", 20, 500, ""));
+    Deliver(0x2107, fixtures::MemberLeftBody(kHeroId, "Hero", 500, "Lions", false));
+    EXPECT_TRUE(guilds.GetMembers().empty());
+    EXPECT_EQ(main.lines.back().text, Tx(7563));
+    EXPECT_EQ(hero.GetGuildId(), 0u);
+    EXPECT_EQ(guilds.GetGuildId(), static_cast<int32_t>(kHeroId));
+    EXPECT_FALSE(guilds.HasGuild());
+}
+
+TEST_F(GuildServerMessages, TreePlacesOutsideTheTreeAreRefused) {
+    Deliver(0x2104, fixtures::GuildMemberListBody(1, 0, {{.id = 9, .name = "Ann", .level = 30}}));
+    struct Case {
+        uint8_t depth;
+        int16_t position;
+        bool taken;
+    };
+    for (const Case& c : {Case{11, 1, false}, Case{3, 0, false}, Case{3, 5, false}, Case{2, -1, false},
+                          Case{255, 300, false}, Case{10, 512, true}, Case{1, 1, true}}) {
+        SCOPED_TRACE(testing::Message() << int(c.depth) << "," << c.position);
+        const GuildMemberRecord before = *guilds.FindMember(9);
+        Deliver(0x2112, fixtures::GuildTreePlaceBody(9, c.depth, c.position));
+        const GuildMemberRecord& after = *guilds.FindMember(9);
+        EXPECT_EQ(after.treeDepth, c.taken ? c.depth : before.treeDepth);
+        EXPECT_EQ(after.treePosition, c.taken ? c.position : before.treePosition);
+    }
+}
+
+TEST_F(GuildServerMessages, TreePlacementSetsRightsAndRanks) {
+    Deliver(0x2104, fixtures::GuildMemberListBody(3, 0,
+                                                  {{.id = 1, .name = "A", .level = 70},
+                                                   {.id = 2, .name = "B", .level = 15},
+                                                   {.id = 3, .name = "C", .level = 15}}));
+    Deliver(0x2112, fixtures::GuildTreePlaceBody(2, 2, 1));
+    EXPECT_EQ(guilds.FindMember(2)->authority, 0x44) << "a first placement adds 0x40";
+    EXPECT_EQ(guilds.FindMember(2)->grade, 2);
+    EXPECT_TRUE(guilds.FindMember(2)->authorityFlags[2]);
+    Deliver(0x2112, fixtures::GuildTreePlaceBody(1, 1, 1));
+    Deliver(0x2112, fixtures::GuildTreePlaceBody(3, 2, 2));
+    // Two children of rank 1 under the root: the root earns 2.
+    EXPECT_EQ(guilds.FindMember(1)->rank, 2);
+    EXPECT_EQ(guilds.FindMember(2)->rank, 1);
+    EXPECT_EQ(guilds.GetRankedMemberCount(), 3);
+    const std::vector<uint32_t> nodes = guilds.RebuildMemberTree();
+    EXPECT_EQ(nodes[0], 1u);
+    EXPECT_EQ(nodes[2], 3u);
+
+    Deliver(0x2112, fixtures::GuildTreePlaceBody(2, 0, 0));
+    EXPECT_EQ(guilds.FindMember(2)->authority, 0x04);
+    EXPECT_EQ(guilds.FindMember(2)->grade, 1);
+    EXPECT_EQ(main.lines.back().text, Tx(7647));
+
+    // The level caps a node's rank: level 9 reaches none of the thresholds past the first.
+    const auto levels = [](int node) { return node < 3 ? 1 : -1; };
+    EXPECT_EQ(GuildMemberTree::ComputeNodeRank(1, 0, levels), 0);
+    EXPECT_EQ(GuildMemberTree::ComputeNodeRank(0, 0, levels), 2) << "the root is not capped";
+}
+
+TEST_F(GuildServerMessages, WarListRequestsAreAskedOnceBackedOffAndTimedOut) {
+    ASSERT_TRUE(guilds.RequestGuildWarList(600));
+    EXPECT_FALSE(guilds.RequestGuildWarList(601)) << "one request at a time";
+    auto sent = SentWithId(0x1C25);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, I32(600));
+
+    // An error reply: the guild is not asked again before its back-off ends, another guild is.
+    Deliver(0x1C25, fixtures::GuildWarListBody(5, 600, 0, {}, 0, 0, {}));
+    EXPECT_FALSE(guilds.IsWarListPending());
+    EXPECT_FALSE(guilds.RequestGuildWarList(600));
+    EXPECT_TRUE(guilds.RequestGuildWarList(601));
+
+    // A lost reply: after the time-out the next guild may ask.
+    world.clock.Advance(GuildDataManager::kWarListTimeoutMs / 1000.0 + 0.5);
+    EXPECT_TRUE(guilds.RequestGuildWarList(602));
+    world.clock.Advance(GuildDataManager::kWarListBackOffMs / 1000.0);
+    Deliver(0x1C25, fixtures::GuildWarListBody(0, 600, 1, {{700, 0}}, 0, 0, {}));
+    EXPECT_TRUE(guilds.FindGuild(600)->warListKnown);
+    EXPECT_FALSE(guilds.RequestGuildWarList(600)) << "a known war list is not asked for";
+}
+
+TEST_F(GuildServerMessages, WarListsAreBoundedToTheirRoom) {
+    // 0x1C25: a count of 255 reads the 20 pairs the block holds, then the partner's list.
+    fixtures::GuildWarPairs pairs;
+    for (int32_t i = 0; i < 20; ++i) pairs.push_back({700 + i, 0});
+    Deliver(0x1C25, fixtures::GuildWarListBody(0, 600, 255, pairs, 650, 1, {{800, 801}}));
+    EXPECT_EQ(guilds.FindGuild(600)->opponents.size(), 20u);
+    EXPECT_TRUE(guilds.FindGuild(650)->HasOpponent(800));
+    EXPECT_EQ(guilds.FindGuild(800)->partner, 801);
+    EXPECT_EQ(guilds.FindGuild(600)->partner, 650);
+    EXPECT_EQ(guilds.FindGuild(650)->partner, 600);
+
+    // 0xD10B: the alliance's list starts at 161, not after the 21st own pair.
+    hero.SetGuild(500, "Lions");
+    guilds.SetGuildNameText("Lions");
+    guilds.SetAllianceGuildId(510);
+    Deliver(0xD10B, fixtures::MyWarListBody(40, {{900, 0}}, 1, {{910, 0}}));
+    EXPECT_EQ(guilds.FindGuild(500)->opponents, std::vector<int32_t>({900}));
+    EXPECT_EQ(guilds.FindGuild(510)->opponents, std::vector<int32_t>({910}));
+    EXPECT_TRUE(guilds.IsAlliedWithMyGuild(910));
+}
+
+TEST_F(GuildServerMessages, OwnGuildInfoFillsTheStoreAndAsksForBothDirectoryEntries) {
+    fixtures::GuildOwnInfoFields info;
+    info.guildId = 500;
+    info.name = "Lions";
+    info.notice = "Meet at dawn";
+    info.introduction = "We roar";
+    info.points = 12;
+    info.pages = 2;
+    info.rate = 3;
+    info.allianceId = 510;
+    info.flags = 5;
+    Deliver(0x2103, fixtures::GuildOwnInfoBody(info));
+    EXPECT_EQ(guilds.GetGuildId(), 500);
+    EXPECT_EQ(guilds.GetNotice(), "Meet at dawn");
+    EXPECT_EQ(guilds.GetIntroduction(), "We roar");
+    EXPECT_EQ(guilds.GetGuildPoints(), 12u);
+    EXPECT_EQ(guilds.GetWareHousePages(), 2);
+    EXPECT_EQ(guilds.GetGuildRate(), 3);
+    EXPECT_EQ(guilds.GetAllianceId(), 510);
+    EXPECT_EQ(guilds.GetGuildFlags(), 5);
+    const auto asked = SentWithId(0x212A);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].body, I32(510));
+    EXPECT_EQ(asked[1].body, I32(500));
+
+    Deliver(0x212A, fixtures::GuildDirectoryEntryBody(510, 14, "Owls", "Hoot", 500));
+    EXPECT_EQ(guilds.GetAllianceName(), "Owls");
+    EXPECT_EQ(guilds.GetAllianceMasterName(), "Hoot");
+    EXPECT_EQ(guilds.FindGuild(510)->memberCount, 14);
+}
+
+TEST_F(GuildServerMessages, RequestsAreBuiltByteForByte) {
+    hero.SetGuild(static_cast<int32_t>(kHeroId), "Lions");
+    guilds.SetGuildId(static_cast<int32_t>(kHeroId));
+    guilds.SetGuildNameText("Lions");
+    guilds.RequestSetGuildRate(9);
+    guilds.RequestSetGuildRate(-3);
+    const auto rates = SentWithId(0x1C1F);
+    ASSERT_EQ(rates.size(), 2u);
+    EXPECT_EQ(rates[0].body, std::string(1, '\5'));
+    EXPECT_EQ(rates[1].body, std::string(1, '\0'));
+
+    GuildDirectoryRecord* target = guilds.GetOrCreateGuild(600);
+    target->acceptsWar = true;
+    guilds.DeclareGuildWar(600, 0.5f);
+    guilds.DeclareGuildWar(600, 100.5f);
+    EXPECT_EQ(main.lines.back().text, Tx(12046) + " 1 " + Tx(12047) + " 100 " + Tx(12048));
+    guilds.DeclareGuildWar(600, 100.0f);
+    const auto wars = SentWithId(0x1C12);
+    ASSERT_EQ(wars.size(), 1u);
+    EXPECT_EQ(wars[0].body, I32(600) + std::string(8, '\0') + "\x64");
+
+    // A member who is not the master may not declare.
+    guilds.SetGuildId(500);
+    main.lines.clear();
+    guilds.DeclareGuildWar(600, 50.0f);
+    EXPECT_EQ(main.lines.at(0).text, Tx(7605));
+}
+
+TEST_F(GuildServerMessages, GiveSlotsCountWhereverTheyLieAndRequestsTimeOut) {
+    CUIGuildMsgManager* messages = CUIGuildMsgManager::Find();
+    ASSERT_NE(messages, nullptr);
+    messages->PlaceGiveItem(2, {.itemType = 11, .itemId = 21, .inventory = 1, .slot = 3});
+    messages->PlaceGiveItem(7, {.itemType = 12, .itemId = 22, .inventory = 1, .slot = 4});
+    EXPECT_EQ(messages->CountGiveSlots(), 2) << "slot 0 is empty, the others still count";
+    EXPECT_TRUE(messages->HasAttachedEntries());
+
+    ASSERT_TRUE(messages->GiveItems());
+    ByteWriter expected;
+    expected.U8(2).U32(11).U32(21).U8(1).U8(3).U32(12).U32(22).U8(1).U8(4);
+    std::string body = expected.Str();
+    body.resize(121, '\0');
+    const auto gives = SentWithId(0x211C);
+    ASSERT_EQ(gives.size(), 1u);
+    EXPECT_EQ(gives[0].body, body);
+    EXPECT_FALSE(messages->GiveItems());
+    EXPECT_EQ(system.lines.back().text, Tx(1903101));
+
+    // The reply: item 22 came back, item 21 went to the guild.
+    Deliver(0x211C, fixtures::GiveItemsReplyBody(0, {{12, 22}}, 1));
+    EXPECT_EQ(messages->CountGiveSlots(), 0);
+    EXPECT_EQ(system.lines.back().text, "1/2" + Tx(7752));
+
+    // The gift log asked after the reply never answers: the request frees itself.
+    EXPECT_TRUE(messages->IsPending(CUIGuildMsgManager::kGiftLog));
+    world.clock.Advance(CUIGuildMsgManager::kRequestTimeoutMs / 1000.0 + 1);
+    EXPECT_FALSE(messages->IsPending(CUIGuildMsgManager::kGiftLog));
+    EXPECT_TRUE(messages->RequestGiftLog());
+}
+
+TEST_F(GuildServerMessages, PlayerMenuAsksByTheGuildWindowGeneration) {
+    for (int32_t id : {60001, 60063, 7735, 60041, 61016, 60042}) AddText(id, Tx(id));
+    auto boxes = std::make_unique<CUIMsgBoxMgr>();
+    world.Add(kHeroType, 9, D3DXVECTOR3(1010, 50, 1000));
+    const auto invite = [](uint32_t type, uint32_t id) {
+        CPlayerFloatMenu::Hooks().inviteToGuild(HalixID2(type, id));
+    };
+    struct Case {
+        int32_t switch93;
+        bool master;
+        uint32_t target;
+        int box;       // the question asked, 0 for none
+        int32_t text;  // else the line printed
+    };
+    for (const Case& c :
+         {Case{1, true, 9, 39, 0}, Case{1, false, 9, 0, 7735}, Case{1, true, kHeroId, 0, 60001},
+          Case{0, false, 9, 12, 0}, Case{0, true, 9, 0, 60063}, Case{0, false, 5555, 0, 60001}}) {
+        SCOPED_TRACE(testing::Message() << c.switch93 << " " << c.master << " " << c.target);
+        testsupport::ScopedFeatures features{{{93, c.switch93}}};
+        hero.SetGuild(c.master ? static_cast<int32_t>(kHeroId) : 0, c.master ? "Lions" : "");
+        guilds.SetGuildId(c.master ? static_cast<int32_t>(kHeroId) : 0);
+        guilds.SetGuildNameText(c.master ? "Lions" : "");
+        boxes->CloseAll();
+        main.lines.clear();
+        invite(kHeroType, c.target);
+        if (c.box) {
+            CUIMsgBox* box = boxes->FindBoxByKind(c.box);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->GetKey(), HalixID2(kHeroType, c.target));
+            EXPECT_TRUE(main.lines.empty());
+        } else {
+            EXPECT_EQ(boxes->FindBoxByKind(39), nullptr);
+            EXPECT_EQ(boxes->FindBoxByKind(12), nullptr);
+            ASSERT_EQ(main.lines.size(), 1u);
+            EXPECT_EQ(main.lines[0].text, Tx(c.text));
+        }
+    }
+}
+
+TEST_F(GuildServerMessages, BoardReplyKeepsTenEntries) {
+    CUIGuildMsgManager* messages = CUIGuildMsgManager::Find();
+    ASSERT_TRUE(messages->RequestBoard());
+    std::vector<std::string> names;
+    for (int i = 0; i < 10; ++i) names.push_back("n" + std::to_string(i));
+    Deliver(0x211A, fixtures::GuildBoardBody(250, names));
+    ASSERT_EQ(messages->GetBoard().size(), 10u);
+    EXPECT_EQ(messages->GetBoard()[9].name, "n9");
+    EXPECT_EQ(messages->GetBoard()[9].level, 30);
+    EXPECT_FALSE(messages->IsPending(CUIGuildMsgManager::kBoard));
+}
+
+}  // namespace
