@@ -91,6 +91,7 @@
 #include "shell/PartyWiring.h"
 #include "shell/TradeWiring.h"
 #include "shell/CompositionWindowWiring.h"
+#include "shell/CraftServiceWiring.h"
 #include "shell/PointResetWiring.h"
 #include "windows/skill/CUIEraseAbility.h"
 #include "shell/ExchangeWiring.h"
@@ -726,6 +727,7 @@ void InstallGameWindowWiring() {
     InstallExchangeWiring();
     InstallItemMallWiring();
     InstallCompositionWindowWiring();
+    InstallCraftServiceWiring();
     InstallPointResetWiring();
     InstallBankWiring();
     InstallPlayerStoreWiring();
@@ -761,6 +763,7 @@ void InstallMessageReaders() {
     RegisterExchangeMessages();
     RegisterItemMallMessages();
     RegisterCompositionMessages();
+    RegisterCraftServiceWindowMessages();
     RegisterResetWindowMessages();
     RegisterMoneyExchangeMessages();
     RegisterAutoQuestionMessages();
