@@ -17,6 +17,12 @@ struct CraftGrid {
     static constexpr int kWidth = kColumns * kCellWidth + 8;
 };
 
+// Where the sample's loot pages stand.
+struct LootWindowGeometry {
+    static constexpr int kLeft = 280;
+    static constexpr int kTop = 90;
+};
+
 struct CraftRect {
     int x, y, width, height;
 };
