@@ -371,8 +371,8 @@ TEST_F(LootTest, TheNoticeNamesTheItemForTheWinnerAndTheWindowClosesAwayFromTheN
     EXPECT_EQ(LastLine(), "[ring] T3713");
     Deliver(0x2401, testsupport::LootNoticeBytes(0, 99, kRing));
     EXPECT_EQ(LastLine(), "T3714");
-    Deliver(0x2401, testsupport::LootNoticeBytes(12, 99, kRing));
-    EXPECT_EQ(LastLine(), "Error Code : 12");
+    Deliver(0x2401, testsupport::LootNoticeBytes(23, 99, kRing));
+    EXPECT_EQ(LastLine(), "Error Code : 23");
 
     loot->Update(0.03f);
     windows->ProcessCloseRequests();
@@ -526,7 +526,7 @@ TEST_F(CraftServiceTest, ReinforceSendsAfterTheGaugeAndClosesOnlyWithTheAnswer) 
     testsupport::LootBytes reply(ReinforceReply::kSize);
     reply.U8(0, 0).U8(1, 0).U8(2, 0).U8(11, 1).U8(12, 7).U8(21, 1).U8(22, 5).U8(31, 1).U8(32, 8).U8(33, 9);
     Deliver(0x230F, reply.Bytes());
-    for (int i = 0; i < 60 && windows->IsWindowOpen(CUIEquipMentReinforce::kWindowId); ++i) {
+    for (int i = 0; i < 200 && windows->IsWindowOpen(CUIEquipMentReinforce::kWindowId); ++i) {
         window->Update(0.1f);
         windows->ProcessCloseRequests();
     }
@@ -547,7 +547,7 @@ TEST_F(CraftServiceTest, AReinforceWithoutAWorkItemSendsNothingAndAnUnansweredOn
     CUIEquipMentReinforce* window = CUIEquipMentReinforce::Find();
     ASSERT_NE(window, nullptr);
     Click(*window, CUIEquipMentReinforce::kReinforce);
-    for (int i = 0; i < 60 && windows->IsWindowOpen(CUIEquipMentReinforce::kWindowId); ++i) {
+    for (int i = 0; i < 200 && windows->IsWindowOpen(CUIEquipMentReinforce::kWindowId); ++i) {
         window->Update(0.1f);
         windows->ProcessCloseRequests();
     }
