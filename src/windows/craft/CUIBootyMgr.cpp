@@ -29,15 +29,15 @@
 
 namespace {
 
-constexpr uint16_t kNoticeMessage = 0x2401;
-constexpr uint16_t kListMessage = 0x2402;
-constexpr uint16_t kRecordMessage = 0x2403;
-constexpr uint16_t kBoxMessage = 0x2404;
-constexpr uint16_t kTakeMessage = 0x2405;
-constexpr uint16_t kSettleMessage = 0x2406;
+constexpr uint16_t kLootNoticeId = 0x2401;
+constexpr uint16_t kLootListId = 0x2402;
+constexpr uint16_t kLootRecordId = 0x2403;
+constexpr uint16_t kLootBoxId = 0x2404;
+constexpr uint16_t kLootTakeId = 0x2405;
+constexpr uint16_t kLootSettleId = 0x2406;
 constexpr int kLootLineKind = 6;
 constexpr int kLootIconLayer = 2;
-constexpr int32_t kBattleModeKey = 6;
+constexpr int32_t kLootBattleModeKey = 6;
 
 bool LootFeature(uint32_t feature) {
     return CFeatureSwitch::Instance().IsEnabled(feature);
@@ -233,7 +233,7 @@ std::string CUIBootyPage::Price(const HalixItem* item, int rateIndex) const {
     const HalixItemManager* catalogue = HalixItemManager::GetInstance();
     const CItemScript* script = item && catalogue ? catalogue->FindScript(item->GetID().m_Type) : nullptr;
     if (!script) return {};
-    const float rate = g_pReservedDefTable ? g_pReservedDefTable->GetFloat(kBattleModeKey, rateIndex) : -1.0f;
+    const float rate = g_pReservedDefTable ? g_pReservedDefTable->GetFloat(kLootBattleModeKey, rateIndex) : -1.0f;
     const double price = static_cast<double>(script->GetAttribute(3)) * rate * 0.01;
     std::string text;
     FontClass::FormatMoney(text, std::isfinite(price) ? static_cast<int64_t>(price) : 0);
@@ -282,7 +282,7 @@ void CUIBooty_All::Show() {
     ClearItems();
     if (m_pManager->RefuseWhenBusy()) return;
     const uint8_t unused = 0;
-    m_pManager->SendRequest(kBoxMessage, &unused, sizeof unused);
+    m_pManager->SendRequest(kLootBoxId, &unused, sizeof unused);
 }
 
 void CUIBooty_All::OnBoxItems(const LootBoxItemsReply& reply) {
@@ -312,7 +312,7 @@ CUIBooty_Auto::CUIBooty_Auto(CUIBootyMgr* manager)
 
 bool CUIBooty_Auto::RequestList(CUIBootyMgr& manager, int pageNumber, uint8_t kind) {
     const uint8_t body[2] = {static_cast<uint8_t>(std::clamp(pageNumber, 0, 255)), kind};
-    return manager.SendRequest(kListMessage, body, sizeof body);
+    return manager.SendRequest(kLootListId, body, sizeof body);
 }
 
 void CUIBooty_Auto::Show() {
@@ -352,7 +352,7 @@ void CUIBooty_Auto::TakeItem() {
     if (!row.item) return CUIBootyMgr::ShowLootBoxError(3);
     if (row.state != 4) return CUIBootyMgr::ShowLootBoxError(21);
     const uint32_t id = row.ItemId();
-    m_pManager->SendRequest(kTakeMessage, &id, sizeof id);
+    m_pManager->SendRequest(kLootTakeId, &id, sizeof id);
 }
 
 void CUIBooty_Auto::PrevPage() {
@@ -417,7 +417,7 @@ void CUIBooty_Person::RequestLists(bool firstPages) {
     const bool first = CUIBooty_Auto::RequestList(*m_pManager, pageOf(m_List1), 1);
     // The second goes out beside the first: the flag is already set when the first was sent.
     const uint8_t body[2] = {static_cast<uint8_t>(pageOf(m_List2)), 2};
-    const bool second = SendItemMessage(kListMessage, body, sizeof body) == 0;
+    const bool second = SendItemMessage(kLootListId, body, sizeof body) == 0;
     if (second && !first) m_pManager->SetBusy(true);
 }
 
@@ -482,7 +482,7 @@ void CUIBooty_Person::TakeItem() {
     if (!row->item) return CUIBootyMgr::ShowLootBoxError(3);
     if (row->state != wanted) return CUIBootyMgr::ShowLootBoxError(21);
     const uint32_t id = row->ItemId();
-    m_pManager->SendRequest(kTakeMessage, &id, sizeof id);
+    m_pManager->SendRequest(kLootTakeId, &id, sizeof id);
 }
 
 void CUIBooty_Person::OnTakeItemResult(const LootTakeReply& reply) {
@@ -545,7 +545,7 @@ void CUIBooty_Guild::Show() {
     if (m_pManager->RefuseWhenBusy()) return;
     const bool first = CUIBooty_Auto::RequestList(*m_pManager, 1, 3);
     const uint8_t body[2] = {1, 4};
-    if (SendItemMessage(kListMessage, body, sizeof body) == 0 && !first) m_pManager->SetBusy(true);
+    if (SendItemMessage(kLootListId, body, sizeof body) == 0 && !first) m_pManager->SetBusy(true);
 }
 
 void CUIBooty_Guild::Page(LootList& list, uint8_t kind, int step) {
@@ -634,7 +634,7 @@ void CUIBooty_Record::Show() {
 
 void CUIBooty_Record::RequestPage(int page) {
     const uint8_t body = static_cast<uint8_t>(std::clamp(page, 0, 255));
-    m_pManager->SendRequest(kRecordMessage, &body, sizeof body);
+    m_pManager->SendRequest(kLootRecordId, &body, sizeof body);
 }
 
 void CUIBooty_Record::PrevPage() {
@@ -659,7 +659,7 @@ void CUIBooty_Record::Settle() {
     }
     const uint32_t count = m_Count;
     std::memcpy(body + 40, &count, 4);
-    m_pManager->SendRequest(kSettleMessage, body, sizeof body);
+    m_pManager->SendRequest(kLootSettleId, body, sizeof body);
 }
 
 void CUIBooty_Record::RequestCurrentPage() {
@@ -1010,14 +1010,14 @@ int Unflat_2406(CPacketReader* reader) {
 
 int RegisterLootMessages() {
     static const MessageFunctions kFunctions[] = {
-        {kNoticeMessage, nullptr, nullptr, "Unflat_2401", Unflat_2401},
-        {kListMessage, nullptr, nullptr, "Unflat_2402", Unflat_2402},
-        {kRecordMessage, nullptr, nullptr, "Unflat_2403", Unflat_2403},
-        {kBoxMessage, nullptr, nullptr, "Unflat_2404", Unflat_2404},
-        {kTakeMessage, nullptr, nullptr, "Unflat_2405", Unflat_2405},
-        {kSettleMessage, nullptr, nullptr, "Unflat_2406", Unflat_2406},
+        {kLootNoticeId, nullptr, nullptr, "Unflat_2401", Unflat_2401},
+        {kLootListId, nullptr, nullptr, "Unflat_2402", Unflat_2402},
+        {kLootRecordId, nullptr, nullptr, "Unflat_2403", Unflat_2403},
+        {kLootBoxId, nullptr, nullptr, "Unflat_2404", Unflat_2404},
+        {kLootTakeId, nullptr, nullptr, "Unflat_2405", Unflat_2405},
+        {kLootSettleId, nullptr, nullptr, "Unflat_2406", Unflat_2406},
     };
-    static const uint16_t kSent[] = {kListMessage, kRecordMessage, kBoxMessage, kTakeMessage, kSettleMessage};
+    static const uint16_t kSent[] = {kLootListId, kLootRecordId, kLootBoxId, kLootTakeId, kLootSettleId};
     MarkSentMessages("loot window", kSent);
     return RegisterMessageFunctions(kFunctions);
 }
