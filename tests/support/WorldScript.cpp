@@ -199,6 +199,16 @@ void WorldScript::Attach(FakeGameServer& wire) {
         reply.messages = AnswerBoost(request.body);
         return reply;
     });
+    // The loot box's menu (type 8) is opened once the server says the character may enter it.
+    wire.OnReceive(0x1A1F, [](const FakeMessage& request) {
+        FakeGameServer::Reply reply;
+        if (request.body.size() == 8u) {
+            ByteWriter w;
+            w.U8(0).Bytes(request.body.data(), request.body.size()).I32(0).I32(0);
+            reply.messages.push_back({0x1A1F, w.Str()});
+        }
+        return reply;
+    });
     for (uint16_t id : {uint16_t{0x2402}, uint16_t{0x2403}, uint16_t{0x2404}, uint16_t{0x2405}, uint16_t{0x2406}})
         wire.OnReceive(id, [this, id](const FakeMessage& request) {
             FakeGameServer::Reply reply;

@@ -180,7 +180,8 @@ public:
     // The ticketer appears at the next keep-alive.
     void PlaceTicketer();
     // A monster of the wolf's look appears; at the keep-alive after next it falls to the other player's blow
-    // and leaves a loot box where it fell (menu type 8: the loot window). The box's contents (0x2404) and
+    // and leaves a loot box where it fell (menu type 8: the loot window, after the entry check 0x1A1F, which
+    // the server grants). The box's contents (0x2404) and
     // the first list of the player's own loot (0x2402 kind 1, state 1) hold the loot ring, the second list is
     // empty; taking the ring (0x2405 with its id) puts it into bag slot 21; the records (0x2403) hold one
     // record until it is settled (0x2406 with its key). Every loot request is kept (LootRequests).
