@@ -72,7 +72,7 @@ TEST_F(EndToEnd, AFallenMonstersLootBoxHandsItsRingToTheBagAndSettlesItsRecord) 
     ASSERT_TRUE(menu) << m_Client->Log();
     const Area list{corner.first + NpcGeometry::kListX, corner.second + NpcGeometry::kListY,
                     corner.first + NpcGeometry::kListX + NpcGeometry::kListWidth - 12,
-                    corner.second + NpcGeometry::kListY + 120};
+                    corner.second + NpcGeometry::kListY + 200};
     int lowest = -1;
     for (int y = list.top; y < list.bottom; ++y)
         if (TextPixelsIn(screen, Area{list.left, y, list.right, y + 1}) > 0u) lowest = y;

@@ -143,7 +143,7 @@ struct SampleCreatures {
     static constexpr SampleCreature kTicketer = {0x50007, "Sample ticketer", "n_sample_ticket.gbf",
                                                  0xFFFF80C0};
     // A monster's loot box (NPC function 104 with feature 146); it appears only where a monster fell.
-    static constexpr SampleCreature kLootBox = {0x50009, "Sample loot box", "n_sample_loot.gbf", 0xFFFF3000};
+    static constexpr SampleCreature kLootBox = {0x50009, "Sample loot box", "n_sample_loot.gbf", 0xFF00FFC0};
     // A gathering node (kind 76): any character gathers it (gathering type 4) for 1.5 s.
     static constexpr SampleCreature kOreNode = {0x4C0001, "Sample ore", "i_sample_ore.gbf", 0xFF40F080};
     static constexpr int32_t kOreGatheringType = 4;

@@ -97,7 +97,7 @@ public:
     static constexpr uint32_t kTicketerId = 7007;
     static constexpr uint32_t kLootWolfId = 6010;
     static constexpr uint32_t kLootBoxId = 7010;
-    static constexpr float kLootOffset[2] = {-220.0f, 460.0f};
+    static constexpr float kLootOffset[2] = {-90.0f, 170.0f};
     static constexpr uint32_t kLootRecordKey = 0x5150;
     static constexpr int64_t kLootRecordMoney = 1200;
     static constexpr float kOreOffset[2] = {-60.0f, 330.0f};

@@ -148,6 +148,14 @@ protected:
         env.mouse.ResetHeld();
     }
     void Deliver(uint16_t id, const std::string& body) { FakeItemDisposer::Deliver(id, body); }
+    // Frames of a tenth of a second, updated and drawn as the window manager would, until it closes.
+    void RunReinforce(CUIEquipMentReinforce& window, int frames) {
+        for (int i = 0; i < frames && windows->IsWindowOpen(CUIEquipMentReinforce::kWindowId); ++i) {
+            window.Update(0.1f);
+            window.Draw();
+            windows->ProcessCloseRequests();
+        }
+    }
     std::string RingRecord(uint32_t id, int inven = 255, int slot = 255) {
         return GrItemBuilder(kRing, id).Inven(static_cast<uint8_t>(inven)).Slot(static_cast<uint8_t>(slot)).Bytes();
     }
@@ -264,7 +272,7 @@ TEST_F(LootTest, OneRequestAtATimeAFailedSendHoldsNothingAndAnUnansweredOneTimes
     ASSERT_EQ(TakeSent().size(), 1u);
     ClickPage(*loot, 9);
     EXPECT_EQ(LastLine(), "T2518");
-    clock.Advance(CUIBootyMgr::kBusyTimeoutMs / 1000.0 + 0.1);
+    world.clock.Advance(CUIBootyMgr::kBusyTimeoutMs / 1000.0 + 0.1);
     loot->Update(0.03f);
     EXPECT_FALSE(loot->IsBusy());
 
@@ -526,10 +534,7 @@ TEST_F(CraftServiceTest, ReinforceSendsAfterTheGaugeAndClosesOnlyWithTheAnswer) 
     testsupport::LootBytes reply(ReinforceReply::kSize);
     reply.U8(0, 0).U8(1, 0).U8(2, 0).U8(11, 1).U8(12, 7).U8(21, 1).U8(22, 5).U8(31, 1).U8(32, 8).U8(33, 9);
     Deliver(0x230F, reply.Bytes());
-    for (int i = 0; i < 200 && windows->IsWindowOpen(CUIEquipMentReinforce::kWindowId); ++i) {
-        window->Update(0.1f);
-        windows->ProcessCloseRequests();
-    }
+    RunReinforce(*window, 200);
     EXPECT_FALSE(windows->IsWindowOpen(CUIEquipMentReinforce::kWindowId));
     EXPECT_EQ(slots.FindItemByID(82), blade);
     EXPECT_EQ(blade->GetOption(CUIEquipMentReinforce::kLevelOption), 4);
@@ -547,10 +552,7 @@ TEST_F(CraftServiceTest, AReinforceWithoutAWorkItemSendsNothingAndAnUnansweredOn
     CUIEquipMentReinforce* window = CUIEquipMentReinforce::Find();
     ASSERT_NE(window, nullptr);
     Click(*window, CUIEquipMentReinforce::kReinforce);
-    for (int i = 0; i < 200 && windows->IsWindowOpen(CUIEquipMentReinforce::kWindowId); ++i) {
-        window->Update(0.1f);
-        windows->ProcessCloseRequests();
-    }
+    RunReinforce(*window, 200);
     EXPECT_TRUE(TakeSent().empty());
     EXPECT_FALSE(windows->IsWindowOpen(CUIEquipMentReinforce::kWindowId));
     EXPECT_FALSE(booster->IsInUse()) << "the booster goes back";
@@ -561,8 +563,7 @@ TEST_F(CraftServiceTest, AReinforceWithoutAWorkItemSendsNothingAndAnUnansweredOn
     Click(*window, CUIEquipMentReinforce::kReinforce);
     float waited = 0.0f;
     while (windows->IsWindowOpen(CUIEquipMentReinforce::kWindowId) && waited < 30.0f) {
-        window->Update(0.1f);
-        windows->ProcessCloseRequests();
+        RunReinforce(*window, 1);
         waited += 0.1f;
     }
     EXPECT_EQ(TakeSent().size(), 1u);
@@ -625,7 +626,7 @@ TEST_F(CraftTablesTest, AnUnansweredProcessingFreesTheItemRequestsAfterItsTimeOu
     info->Update(0.03f);
     ASSERT_EQ(TakeSent().size(), 1u);
     EXPECT_TRUE(info->IsWaiting());
-    clock.Advance(CUIProcessingInfo::kReplyTimeoutMs / 1000.0 + 1.0);
+    world.clock.Advance(CUIProcessingInfo::kReplyTimeoutMs / 1000.0 + 1.0);
     CUINpcMenu::Hooks().processingAtNpc(kNpc, 1);
     EXPECT_FALSE(info->IsWaiting());
     EXPECT_EQ(slots.GetBusyState(), 0);

@@ -147,6 +147,7 @@ void CUIEquipMentReinforce::OnReinforceResult(const ReinforceReply& reply) {
         return;
     }
     m_ResultStored = true;
+    m_AfterResult = 0.0f;
     m_Result = reply;
     if (CUIEffect_SF* picture = ResultPicture(); picture && IsVisible()) {
         picture->Show();
@@ -163,7 +164,9 @@ void CUIEquipMentReinforce::Update(float elapsedSeconds) {
     CUIEffect_SF* picture = ResultPicture();
     const bool pictureRunning = picture && picture->IsVisible() && !picture->IsDone();
     if (pictureRunning) picture->Update(elapsedSeconds);
-    if (pictureRunning || !m_pGauge->IsFull()) return;
+    if (m_ResultStored) m_AfterResult += elapsedSeconds;
+    // The picture rolls as it is drawn; an answer is applied even when it never comes to rest.
+    if ((pictureRunning && (!m_ResultStored || m_AfterResult < kPictureLimit)) || !m_pGauge->IsFull()) return;
     if (m_Waiting && !m_ResultStored) {
         m_WaitAfterGauge += elapsedSeconds;
         if (m_WaitAfterGauge < kReplyTimeout) return;

@@ -46,6 +46,8 @@ public:
     static constexpr float kSendAt = 2.7f;
     // Past the gauge, a reply that does not come within this long closes the window with nothing applied.
     static constexpr float kReplyTimeout = 10.0f;
+    // How long the result picture may roll once the answer is in.
+    static constexpr float kPictureLimit = 5.0f;
     static constexpr int32_t kLevelOption = 79;
     static constexpr const char* kLayoutFile = "08_Made_4.ui";
     static constexpr const char* kSourceName = "Interface3\\CraftSystem\\UIEquipmentReinforce";
@@ -96,6 +98,7 @@ private:
     bool m_Sent = false;
     bool m_ResultStored = false;
     float m_WaitAfterGauge = 0.0f;
+    float m_AfterResult = 0.0f;
     ReinforceReply m_Result;
     std::unique_ptr<CUIGauge> m_pGauge;
 };
