@@ -29,9 +29,10 @@ std::pair<int, int> ControlCentre(int index) {
     return {Loot::kLeft + r.x + r.width / 2, Loot::kTop + r.y + r.height / 2};
 }
 
-Area ControlArea(int index) {
+// Where a control's item icon (32 x 32 from its corner) is drawn.
+Area IconArea(int index) {
     const testsupport::CraftRect r = testsupport::CraftGridRect(index);
-    return Area{Loot::kLeft + r.x, Loot::kTop + r.y, Loot::kLeft + r.x + r.width, Loot::kTop + r.y + r.height};
+    return Area{Loot::kLeft + r.x, Loot::kTop + r.y, Loot::kLeft + r.x + 32, Loot::kTop + r.y + 32};
 }
 
 std::string Le32(uint32_t v) {
@@ -91,7 +92,7 @@ TEST_F(EndToEnd, AFallenMonstersLootBoxHandsItsRingToTheBagAndSettlesItsRecord) 
     ASSERT_TRUE(opened) << m_Client->Log();
     EXPECT_EQ(GateBodies(gate, 0x2404), std::vector<std::string>{std::string(1, '\0')});
     ASSERT_TRUE(WaitUntil(
-        [&] { return CountColourIn(m_Display->Capture(m_Window), Items::kLootRingColour, ControlArea(8)) > 200u; },
+        [&] { return CountColourIn(m_Display->Capture(m_Window), Items::kLootRingColour, IconArea(8)) > 200u; },
         5000))
         << "the ring in the box's first slot";
 
@@ -107,7 +108,7 @@ TEST_F(EndToEnd, AFallenMonstersLootBoxHandsItsRingToTheBagAndSettlesItsRecord) 
         [&] {
             screen = m_Display->Capture(m_Window);
             return GateBodies(gate, 0x2402).size() >= 2u &&
-                   CountColourIn(screen, Items::kLootRingColour, ControlArea(7)) > 200u;
+                   CountColourIn(screen, Items::kLootRingColour, IconArea(7)) > 200u;
         },
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/183-loot-own.png"));
@@ -125,7 +126,7 @@ TEST_F(EndToEnd, AFallenMonstersLootBoxHandsItsRingToTheBagAndSettlesItsRecord) 
         [&] {
             screen = m_Display->Capture(m_Window);
             return GateBodies(gate, 0x2402).size() >= 4u &&
-                   CountColourIn(screen, Items::kLootRingColour, ControlArea(7)) < 50u;
+                   CountColourIn(screen, Items::kLootRingColour, IconArea(7)) < 50u;
         },
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/184-loot-taken.png"));

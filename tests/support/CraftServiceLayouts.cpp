@@ -19,10 +19,11 @@ fixtures::UiLayout CraftGridLayout(int count, int32_t texture, int anchorX, int 
     layout.anchorY = anchorY;
     layout.width = CraftGrid::kWidth;
     layout.height = CraftGridRect(count - 1).y + CraftGrid::kCellHeight + 4;
-    layout.background.push_back(fixtures::UiPictureRecord(0, 0, layout.width, layout.height, 0));
+    // The page's picture behind see-through controls, so that the icons drawn before the controls show.
+    layout.background.push_back(fixtures::UiPictureRecord(0, 0, layout.width, layout.height, texture));
     for (int i = 0; i < count; ++i) {
         const CraftRect r = CraftGridRect(i);
-        layout.controls.push_back(fixtures::UiCaptionButton(r.x, r.y, r.width, r.height, texture, ""));
+        layout.controls.push_back(fixtures::UiCaptionButton(r.x, r.y, r.width, r.height, i == 0 ? texture : 0, ""));
     }
     return layout;
 }

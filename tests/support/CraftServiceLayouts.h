@@ -1,7 +1,7 @@
 #pragma once
 // Layouts of the loot pages and of the extraction, reinforce, processing and steal windows: every
-// control a captioned button on a grid (text boxes where a page writes text), so that a test can find
-// control i at CraftGridRect(i) from the window's corner.
+// control a see-through button on a grid over the page's picture (the title bar shows the picture too), so
+// that a test can find control i at CraftGridRect(i) from the window's corner.
 #include <cstdint>
 #include <string>
 
@@ -29,7 +29,7 @@ struct CraftRect {
 
 // Control i's place in its window (control 0 is the title bar across the top).
 CraftRect CraftGridRect(int index);
-// count controls; the indexes in textBoxes are text boxes, the rest buttons; texture for the pictures.
+// count controls; texture for the page and its title bar.
 fixtures::UiLayout CraftGridLayout(int count, int32_t texture, int anchorX = 0, int anchorY = 0);
 // The loot pages "07_Booty_01.ui" to "07_Booty_06.ui" (one control fewer on pages 1-5 without the
 // automatic page), and "08_Made_4.ui", "08_Made_7.ui", "08_Made_10_2_01.ui", "08_Made_10_3.ui",
