@@ -107,11 +107,13 @@ protected:
     }
     void TearDown() override {
         env.mouse.ResetHeld();
+        // The recording chat goes first: it puts back the chat of the window set, which the windows then take
+        // with them.
+        chat.reset();
         windows.reset();
         world.graph.RemoveEntity(&npc);
         world.graph.RemoveEntity(&player);
         world.graph.SetLocalPlayerKey(HalixID2());
-        chat.reset();
         items.reset();
         CUINpcMenu::Hooks() = CUINpcMenuHooks{};
         GetSkillWindowHooks().transformWindow = nullptr;
