@@ -96,7 +96,8 @@ ZERAV_FUZZ_TARGET(fuzz_craft_service_messages, CraftSeeds) {
     }
     // What a reply made goes, so that the bag does not fill over the run.
     for (int slot = 0; slot < 30; ++slot)
-        if (HalixItem* item = client.slots.GetItem(1, slot)) client.slots.DeleteSlotItem(item, 0, "fuzz", nullptr);
+        if (HalixItem* item = client.slots.GetItem(1, slot))
+            client.slots.DeleteSlotItem(item, 0, "fuzz", nullptr);
     client.slots.SetBusyState(0);
     client.slots.ReleaseRequest();
     return 0;

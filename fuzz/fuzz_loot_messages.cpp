@@ -52,7 +52,8 @@ std::vector<std::string> LootSeeds() {
     // The first byte picks the reply; the rest is its body.
     seeds.push_back('\x02' + testsupport::LootListBytes(0, 1, 1, 2, 9, {entry, entry}));
     seeds.push_back('\x02' + testsupport::LootListBytes(0, 1, 6, 1, 1, {entry}));
-    seeds.push_back('\x03' + testsupport::LootRecordBytes(0, 1, 1, 12, {{1, kRing, 0, 5, 0, 0xFFFFFFFFu, 9}}));
+    seeds.push_back('\x03' +
+                    testsupport::LootRecordBytes(0, 1, 1, 12, {{1, kRing, 0, 5, 0, 0xFFFFFFFFu, 9}}));
     seeds.push_back('\x04' + testsupport::LootBoxBytes(0, 40, {ring, ring}));
     seeds.push_back('\x05' + testsupport::LootTakeBytes(0, ring));
     seeds.push_back('\x06' + testsupport::LootSettleBytes(3));

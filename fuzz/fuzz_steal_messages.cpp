@@ -76,6 +76,7 @@ ZERAV_FUZZ_TARGET(fuzz_steal_messages, StealSeeds) {
         if (ReadRobberyResult(body, length, record)) client.robber.OnRobberyResult(record);
     }
     for (int slot = 0; slot < 30; ++slot)
-        if (HalixItem* item = client.slots.GetItem(1, slot)) client.slots.DeleteSlotItem(item, 0, "fuzz", nullptr);
+        if (HalixItem* item = client.slots.GetItem(1, slot))
+            client.slots.DeleteSlotItem(item, 0, "fuzz", nullptr);
     return 0;
 }

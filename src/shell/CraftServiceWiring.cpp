@@ -67,7 +67,8 @@ void InstallCraftServiceWiring() {
                 CUIRobber::SetStealPose(entity, false);
                 break;
             default:
-                if (CUIRobber* robber = CUIRobber::Find(); robber && robber->IsVisible()) robber->Finish(false);
+                if (CUIRobber* robber = CUIRobber::Find(); robber && robber->IsVisible())
+                    robber->Finish(false);
                 break;
         }
     };

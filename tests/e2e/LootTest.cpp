@@ -92,7 +92,9 @@ TEST_F(EndToEnd, AFallenMonstersLootBoxHandsItsRingToTheBagAndSettlesItsRecord) 
     ASSERT_TRUE(opened) << m_Client->Log();
     EXPECT_EQ(GateBodies(gate, 0x2404), std::vector<std::string>{std::string(1, '\0')});
     ASSERT_TRUE(WaitUntil(
-        [&] { return CountColourIn(m_Display->Capture(m_Window), Items::kLootRingColour, IconArea(8)) > 200u; },
+        [&] {
+            return CountColourIn(m_Display->Capture(m_Window), Items::kLootRingColour, IconArea(8)) > 200u;
+        },
         5000))
         << "the ring in the box's first slot";
 

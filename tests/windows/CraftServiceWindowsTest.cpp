@@ -73,7 +73,8 @@ protected:
         const std::string folder = env.dir.Path();
         testsupport::WriteCraftServiceLayouts(folder, true, 110);
         const std::string ui = folder + "/bitmaps/interface4/UI";
-        testsupport::WriteSampleFile(ui + "/Center_Bar_Collate.ui", fixtures::WriteUiLayout(testsupport::GaugeLayout()));
+        testsupport::WriteSampleFile(ui + "/Center_Bar_Collate.ui",
+                                     fixtures::WriteUiLayout(testsupport::GaugeLayout()));
         testsupport::WriteSampleFile(ui + "/UIEffect_2.ui",
                                      fixtures::WriteUiLayout(testsupport::RollingResultLayout(60)));
         kit.AddScript(kRing, 30, {}, "ring");
@@ -159,13 +160,16 @@ protected:
         }
     }
     std::string RingRecord(uint32_t id, int inven = 255, int slot = 255) {
-        return GrItemBuilder(kRing, id).Inven(static_cast<uint8_t>(inven)).Slot(static_cast<uint8_t>(slot)).Bytes();
+        return GrItemBuilder(kRing, id)
+            .Inven(static_cast<uint8_t>(inven))
+            .Slot(static_cast<uint8_t>(slot))
+            .Bytes();
     }
 
     testsupport::ScopedFeatures features{{146, 1}, {193, 1}, {179, 1}, {150, 1}};
     itemtest::ItemTestKit kit;
-    itemtest::ScopedTexts texts{1102, 1500, 2518, 3701, 3703, 3704, 3706, 3707, 3708, 3712, 3713, 3714, 3715,
-                                6526, 6548, 6551, 6552, 6553, 6554, 3610, 3611, 3612};
+    itemtest::ScopedTexts texts{1102, 1500, 2518, 3701, 3703, 3704, 3706, 3707, 3708, 3712, 3713,
+                                3714, 3715, 6526, 6548, 6551, 6552, 6553, 6554, 3610, 3611, 3612};
     HalixItemSlotManager slots;
     testsupport::FlatEntityWorld world;
     CPlayer player;
@@ -205,7 +209,8 @@ TEST_F(CraftServiceTest, LootRepliesAreReadAtTheirOffsetsAndCountsBeyondTheSlots
     const std::string records =
         testsupport::LootRecordBytes(0, 1, 1, 11, {{0xBEEF, kRing, 9, 5, 100, 200, -3000000000LL}});
     LootRecordReply recordReply;
-    ASSERT_TRUE(ReadLootRecordReply(reinterpret_cast<const uint8_t*>(records.data()), records.size(), recordReply));
+    ASSERT_TRUE(
+        ReadLootRecordReply(reinterpret_cast<const uint8_t*>(records.data()), records.size(), recordReply));
     EXPECT_EQ(recordReply.count, LootRecordReply::kRecords);
     EXPECT_EQ(recordReply.records[0].key, 0xBEEFu);
     EXPECT_EQ(recordReply.records[0].itemType, static_cast<int32_t>(kRing));
@@ -222,9 +227,9 @@ TEST_F(CraftServiceTest, LootRepliesAreReadAtTheirOffsetsAndCountsBeyondTheSlots
 }
 
 TEST_F(CraftServiceTest, LootErrorLinesByCode) {
-    const std::pair<int32_t, std::string> cases[] = {{2, "T2518"}, {13, "T2518"}, {19, "T3706"},
-                                                     {22, "T3712"}, {23, "Error Code : 23"},
-                                                     {0, "Error Code : 0"}, {26, "Error Code : 26"}};
+    const std::pair<int32_t, std::string> cases[] = {
+        {2, "T2518"},          {13, "T2518"},          {19, "T3706"}, {22, "T3712"}, {23, "Error Code : 23"},
+        {0, "Error Code : 0"}, {26, "Error Code : 26"}};
     for (const auto& [code, line] : cases) {
         CUIBootyMgr::ShowLootBoxError(code);
         EXPECT_EQ(LastLine(), line) << code;
@@ -358,7 +363,8 @@ TEST_F(LootTest, RecordsSettleByTheirKeysAndPagingStopsAtTheEnds) {
     EXPECT_EQ(LastLine(), "T3707");
     EXPECT_EQ(records->GetMoneyTotal(), 0);
 
-    Deliver(0x2403, testsupport::LootRecordBytes(0, 2, 2, 2, {{11, kRing, 0, 5, 0, 0, 700}, {12, kRing, 0, 5, 0, 0, 50}}));
+    Deliver(0x2403, testsupport::LootRecordBytes(
+                        0, 2, 2, 2, {{11, kRing, 0, 5, 0, 0, 700}, {12, kRing, 0, 5, 0, 0, 50}}));
     EXPECT_EQ(records->GetMoneyTotal(), 750);
     ClickPage(*loot, 9);
     EXPECT_EQ(LastLine(), "T3707");
@@ -476,7 +482,8 @@ TEST_F(CraftTablesTest, ARefusedOrCutExtractionLetsTheItemGoAndAnUnansweredOneTi
     CUINpcMenu::Hooks().extractionAtNpc(kNpc);
     windows->OpenWindowById(CUIEquipmentExtraction::kWindowId, 0);
     HalixItem* blade = kit.Put(slots, kBlade, 71, 1, 4);
-    for (const std::string& body : {std::string(ExtractionReply::kSize, '\x07'), std::string(30, '\0'), std::string()}) {
+    for (const std::string& body :
+         {std::string(ExtractionReply::kSize, '\x07'), std::string(30, '\0'), std::string()}) {
         Drop(*window, blade, CUIEquipmentExtraction::kSlot);
         Click(*window, CUIEquipmentExtraction::kExtract);
         ASSERT_TRUE(window->IsWaiting());
@@ -523,8 +530,8 @@ TEST_F(CraftServiceTest, ReinforceSendsAfterTheGaugeAndClosesOnlyWithTheAnswer) 
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].id, 0x230F);
     EXPECT_EQ(sent[0].body, Le32(kBlade) + Le32(82) + std::string("\x01\x07", 2) + Le32(kBoost) + Le32(80) +
-                                std::string("\x01\x05", 2) + Le32(kSide) + Le32(83) + std::string("\x01\x08", 2) +
-                                std::string(1, '\x06'));
+                                std::string("\x01\x05", 2) + Le32(kSide) + Le32(83) +
+                                std::string("\x01\x08", 2) + std::string(1, '\x06'));
     EXPECT_EQ(slots.GetBusyState(), CUIEquipMentReinforce::kBusyCode);
 
     // Gauge and picture are through, the answer is not: the window stays.

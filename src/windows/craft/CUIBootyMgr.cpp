@@ -53,23 +53,48 @@ void LootLine(const std::string& text) {
 
 int32_t LootErrorText(int32_t code) {
     switch (code) {
-        case 1: case 6: case 14: case 17: case 18: return 7801;
-        case 2: case 13: return 2518;
-        case 3: return 3701;
-        case 4: case 5: case 11: return 3705;
-        case 7: return 3708;
-        case 8: return 3709;
-        case 9: case 15: return 3704;
-        case 10: return 3710;
-        case 12: return 3702;
-        case 16: return 3711;
-        case 19: return 3706;
-        case 20: return 3707;
-        case 21: return 3703;
-        case 22: return 3712;
-        case 24: return 3715;
-        case 25: return 1102;
-        default: return 0;
+        case 1:
+        case 6:
+        case 14:
+        case 17:
+        case 18:
+            return 7801;
+        case 2:
+        case 13:
+            return 2518;
+        case 3:
+            return 3701;
+        case 4:
+        case 5:
+        case 11:
+            return 3705;
+        case 7:
+            return 3708;
+        case 8:
+            return 3709;
+        case 9:
+        case 15:
+            return 3704;
+        case 10:
+            return 3710;
+        case 12:
+            return 3702;
+        case 16:
+            return 3711;
+        case 19:
+            return 3706;
+        case 20:
+            return 3707;
+        case 21:
+            return 3703;
+        case 22:
+            return 3712;
+        case 24:
+            return 3715;
+        case 25:
+            return 1102;
+        default:
+            return 0;
     }
 }
 
@@ -146,7 +171,8 @@ bool CUIBootyPage::OnLButtonUp() {
         if (!control || !control->OnLButtonUp()) continue;
         if (std::find(m_Closes.begin(), m_Closes.end(), index) != m_Closes.end()) {
             LootSound("click.wav");
-            if (CUIWindowMgr* windows = m_pManager->GetWindows()) windows->CloseWindowById(CUIBootyMgr::kWindowId);
+            if (CUIWindowMgr* windows = m_pManager->GetWindows())
+                windows->CloseWindowById(CUIBootyMgr::kWindowId);
             return true;
         }
         for (const Tab& tab : m_Tabs)
@@ -233,7 +259,8 @@ std::string CUIBootyPage::Price(const HalixItem* item, int rateIndex) const {
     const HalixItemManager* catalogue = HalixItemManager::GetInstance();
     const CItemScript* script = item && catalogue ? catalogue->FindScript(item->GetID().m_Type) : nullptr;
     if (!script) return {};
-    const float rate = g_pReservedDefTable ? g_pReservedDefTable->GetFloat(kLootBattleModeKey, rateIndex) : -1.0f;
+    const float rate =
+        g_pReservedDefTable ? g_pReservedDefTable->GetFloat(kLootBattleModeKey, rateIndex) : -1.0f;
     const double price = static_cast<double>(script->GetAttribute(3)) * rate * 0.01;
     std::string text;
     FontClass::FormatMoney(text, std::isfinite(price) ? static_cast<int64_t>(price) : 0);
@@ -428,10 +455,18 @@ void CUIBooty_Person::Page(LootList& list, uint8_t kind, int step) {
     CUIBooty_Auto::RequestList(*m_pManager, list.page + step, kind);
 }
 
-void CUIBooty_Person::PrevPage1() { Page(m_List1, 1, -1); }
-void CUIBooty_Person::NextPage1() { Page(m_List1, 1, 1); }
-void CUIBooty_Person::PrevPage2() { Page(m_List2, 2, -1); }
-void CUIBooty_Person::NextPage2() { Page(m_List2, 2, 1); }
+void CUIBooty_Person::PrevPage1() {
+    Page(m_List1, 1, -1);
+}
+void CUIBooty_Person::NextPage1() {
+    Page(m_List1, 1, 1);
+}
+void CUIBooty_Person::PrevPage2() {
+    Page(m_List2, 2, -1);
+}
+void CUIBooty_Person::NextPage2() {
+    Page(m_List2, 2, 1);
+}
 
 void CUIBooty_Person::OnList1Result(const LootListReply& reply) {
     ClearTexts(13, 36);
@@ -457,12 +492,23 @@ void CUIBooty_Person::OnClick(int control) {
     if (control != 5 && (control < 37 || control > 40)) return;
     LootSound("click.wav");
     switch (control) {
-        case 5: TakeItem(); break;
-        case 37: PrevPage1(); break;
-        case 38: NextPage1(); break;
-        case 39: PrevPage2(); break;
-        case 40: NextPage2(); break;
-        default: break;
+        case 5:
+            TakeItem();
+            break;
+        case 37:
+            PrevPage1();
+            break;
+        case 38:
+            NextPage1();
+            break;
+        case 39:
+            PrevPage2();
+            break;
+        case 40:
+            NextPage2();
+            break;
+        default:
+            break;
     }
 }
 
@@ -555,10 +601,18 @@ void CUIBooty_Guild::Page(LootList& list, uint8_t kind, int step) {
     CUIBooty_Auto::RequestList(*m_pManager, list.page + step, kind);
 }
 
-void CUIBooty_Guild::PrevPage1() { Page(m_List1, 3, -1); }
-void CUIBooty_Guild::NextPage1() { Page(m_List1, 3, 1); }
-void CUIBooty_Guild::PrevPage2() { Page(m_List2, 4, -1); }
-void CUIBooty_Guild::NextPage2() { Page(m_List2, 4, 1); }
+void CUIBooty_Guild::PrevPage1() {
+    Page(m_List1, 3, -1);
+}
+void CUIBooty_Guild::NextPage1() {
+    Page(m_List1, 3, 1);
+}
+void CUIBooty_Guild::PrevPage2() {
+    Page(m_List2, 4, -1);
+}
+void CUIBooty_Guild::NextPage2() {
+    Page(m_List2, 4, 1);
+}
 
 void CUIBooty_Guild::OnList1Result(const LootListReply& reply) {
     ClearTexts(12, 35);
@@ -574,10 +628,18 @@ void CUIBooty_Guild::OnClick(int control) {
     if (control < 36 || control > 39) return;
     LootSound("click.wav");
     switch (control) {
-        case 36: PrevPage1(); break;
-        case 37: NextPage1(); break;
-        case 38: PrevPage2(); break;
-        default: NextPage2(); break;
+        case 36:
+            PrevPage1();
+            break;
+        case 37:
+            NextPage1();
+            break;
+        case 38:
+            PrevPage2();
+            break;
+        default:
+            NextPage2();
+            break;
     }
 }
 
@@ -701,7 +763,8 @@ void CUIBooty_Record::DrawContent() {
         SetControlText(*this, 26 + i, script ? script->m_Name : "");
         const auto* player =
             scene ? dynamic_cast<const NetEntityClass2*>(scene->FindPlayerById(record.playerId)) : nullptr;
-        SetControlText(*this, 36 + i, player ? (local ? local->GetNameShownTo(player) : player->GetName()) : "");
+        SetControlText(*this, 36 + i,
+                       player ? (local ? local->GetNameShownTo(player) : player->GetName()) : "");
         std::string money;
         FontClass::FormatMoney(money, record.money);
         SetControlText(*this, 46 + i, money);
@@ -766,8 +829,8 @@ void CUIBootyMgr::SelectPage(int index) {
         m_pCurrent = nullptr;
     }
     m_CurrentIndex = -1;
-    CUIBase* pages[kPages] = {m_pAll.get(), m_pPerson.get(), m_pGuild.get(),
-                              m_pRecord.get(), m_pHelp.get(), m_pAuto.get()};
+    CUIBase* pages[kPages] = {m_pAll.get(),    m_pPerson.get(), m_pGuild.get(),
+                              m_pRecord.get(), m_pHelp.get(),   m_pAuto.get()};
     if (index < 0 || index >= kPages || !pages[index]) return;
     m_pCurrent = pages[index];
     m_CurrentIndex = static_cast<int16_t>(index);
@@ -847,14 +910,23 @@ bool CUIBootyMgr::TakeReply(uint8_t result) {
 void CUIBootyMgr::OnListResult(const LootListReply& reply) {
     if (!TakeReply(reply.result)) return;
     switch (reply.kind) {
-        case 1: m_pPerson->OnList1Result(reply); break;
-        case 2: m_pPerson->OnList2Result(reply); break;
-        case 3: m_pGuild->OnList1Result(reply); break;
-        case 4: m_pGuild->OnList2Result(reply); break;
+        case 1:
+            m_pPerson->OnList1Result(reply);
+            break;
+        case 2:
+            m_pPerson->OnList2Result(reply);
+            break;
+        case 3:
+            m_pGuild->OnList1Result(reply);
+            break;
+        case 4:
+            m_pGuild->OnList2Result(reply);
+            break;
         case 6:
             if (m_pAuto) m_pAuto->OnListResult(reply);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -881,10 +953,18 @@ void CUIBootyMgr::OnSettleResult(uint8_t result) {
     if (TakeReply(result)) m_pRecord->RequestCurrentPage();
 }
 
-bool CUIBootyMgr::OnLButtonDown() { return m_pCurrent && m_pCurrent->OnLButtonDown(); }
-bool CUIBootyMgr::OnLButtonUp() { return m_pCurrent && m_pCurrent->OnLButtonUp(); }
-bool CUIBootyMgr::OnMouseWheel(int delta) { return m_pCurrent && m_pCurrent->OnMouseWheel(delta); }
-bool CUIBootyMgr::IsMouseOver() { return m_pCurrent && m_pCurrent->IsMouseOver(); }
+bool CUIBootyMgr::OnLButtonDown() {
+    return m_pCurrent && m_pCurrent->OnLButtonDown();
+}
+bool CUIBootyMgr::OnLButtonUp() {
+    return m_pCurrent && m_pCurrent->OnLButtonUp();
+}
+bool CUIBootyMgr::OnMouseWheel(int delta) {
+    return m_pCurrent && m_pCurrent->OnMouseWheel(delta);
+}
+bool CUIBootyMgr::IsMouseOver() {
+    return m_pCurrent && m_pCurrent->IsMouseOver();
+}
 
 bool CUIBootyMgr::OnMouseMove() {
     if (m_pCurrent) m_pCurrent->OnMouseMove();

@@ -25,7 +25,8 @@
 namespace {
 
 void ReinforceRefuse(int32_t code) {
-    if (const HalixItemManager* catalogue = HalixItemManager::GetInstance()) catalogue->ShowSocketResult(code);
+    if (const HalixItemManager* catalogue = HalixItemManager::GetInstance())
+        catalogue->ShowSocketResult(code);
 }
 
 void ReinforceSound(const char* name) {
@@ -50,7 +51,8 @@ bool ReadReinforceReply(const uint8_t* body, size_t size, ReinforceReply& out) {
     return true;
 }
 
-CUIEquipMentReinforce::CUIEquipMentReinforce(CUIWindowMgr* windows) : CUIBase(kWindowId), m_pWindows(windows) {
+CUIEquipMentReinforce::CUIEquipMentReinforce(CUIWindowMgr* windows)
+    : CUIBase(kWindowId), m_pWindows(windows) {
     LoadCountedLayout(*this, kLayoutFile, kControlCount);
 }
 
@@ -68,12 +70,19 @@ HalixItem* ReinforceItem(const HalixID2& key) {
 }
 }  // namespace
 
-HalixItem* CUIEquipMentReinforce::GetWorkItem() const { return ReinforceItem(m_Work); }
-HalixItem* CUIEquipMentReinforce::GetBooster() const { return ReinforceItem(m_Booster); }
-HalixItem* CUIEquipMentReinforce::GetSideItem() const { return ReinforceItem(m_Side); }
+HalixItem* CUIEquipMentReinforce::GetWorkItem() const {
+    return ReinforceItem(m_Work);
+}
+HalixItem* CUIEquipMentReinforce::GetBooster() const {
+    return ReinforceItem(m_Booster);
+}
+HalixItem* CUIEquipMentReinforce::GetSideItem() const {
+    return ReinforceItem(m_Side);
+}
 
 CUIEffect_SF* CUIEquipMentReinforce::ResultPicture() const {
-    return m_pWindows ? dynamic_cast<CUIEffect_SF*>(m_pWindows->FindWindowById(CUIEffect_SF::kWindowId)) : nullptr;
+    return m_pWindows ? dynamic_cast<CUIEffect_SF*>(m_pWindows->FindWindowById(CUIEffect_SF::kWindowId))
+                      : nullptr;
 }
 
 bool CUIEquipMentReinforce::TakeBooster(HalixItem* booster) {
@@ -127,7 +136,8 @@ void CUIEquipMentReinforce::RequestReinforce() {
     ByteWriter w;
     auto put = [&](const HalixItem* item) {
         w.U32(item ? item->GetID().m_Type : 0).U32(item ? item->GetID().m_ID : 0);
-        w.U8(static_cast<uint8_t>(item ? item->GetInven() : 0)).U8(static_cast<uint8_t>(item ? item->GetSlot() : 0));
+        w.U8(static_cast<uint8_t>(item ? item->GetInven() : 0))
+            .U8(static_cast<uint8_t>(item ? item->GetSlot() : 0));
     };
     put(work);
     put(booster);
@@ -322,7 +332,8 @@ void CUIEquipMentReinforce::Draw() {
         for (int index = kWorkSlot; index <= kSideSlot; ++index) {
             HalixItem* item = ReinforceItem(*keys[index - kWorkSlot]);
             const CUIControlBase* at = GetControl(index);
-            HalixTexture* texture = item && at ? batcher.GetTexture(catalogue->GetItemIconHandle(item)) : nullptr;
+            HalixTexture* texture =
+                item && at ? batcher.GetTexture(catalogue->GetItemIconHandle(item)) : nullptr;
             if (texture) batcher.DrawTexture(texture, at->m_X, at->m_Y, 2);
         }
         if (HalixItem* tip = ReinforceItem(m_Tooltip)) catalogue->ShowItemToolTip(tip, 1, 1, 0, 0, -1);

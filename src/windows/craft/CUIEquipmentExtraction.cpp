@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ByteReader.h"
+#include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
 #include "core/ServiceHub.h"
 #include "core/StateID.h"
@@ -16,7 +17,6 @@
 #include "item/ItemMessages.h"
 #include "net/CEntityMessageRouter.h"
 #include "platform/win32/Crt.h"
-#include "core/CFeatureSwitch.h"
 #include "tables/CTextTable.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIControlBase.h"
@@ -55,7 +55,8 @@ bool ReadExtractionReply(const uint8_t* body, size_t size, ExtractionReply& out)
     return true;
 }
 
-CUIEquipmentExtraction::CUIEquipmentExtraction(CUIWindowMgr* windows) : CUIBase(kWindowId), m_pWindows(windows) {
+CUIEquipmentExtraction::CUIEquipmentExtraction(CUIWindowMgr* windows)
+    : CUIBase(kWindowId), m_pWindows(windows) {
     if (!LoadCountedLayout(*this, kLayoutFile, kControlCount)) return;
     if (const CUIControlBase* gauge = GetControl(kGauge)) {
         m_GaugeWidth = gauge->m_Width;
@@ -234,8 +235,8 @@ void CUIEquipmentExtraction::Update(float elapsedSeconds) {
 void CUIEquipmentExtraction::UpdateGauge() {
     CUIControlBase* gauge = GetControl(kGauge);
     if (!gauge || !m_Animating) return;
-    const int width = std::clamp(static_cast<int>(m_Elapsed / kLength * static_cast<float>(m_GaugeWidth)), 0,
-                                 m_GaugeWidth);
+    const int width =
+        std::clamp(static_cast<int>(m_Elapsed / kLength * static_cast<float>(m_GaugeWidth)), 0, m_GaugeWidth);
     gauge->m_Width = width;
     gauge->m_Height = m_GaugeHeight;
 }
@@ -336,7 +337,8 @@ bool CUIEquipmentExtraction::OnMouseMove() {
 
 void CUIEquipmentExtraction::Draw() {
     for (CUIControlBase* control : m_BackControls) DrawControl(control);
-    DrawControl(GetControl(m_Animating ? kFirstFrame + std::clamp(m_FrameIndex, 0, kFrames - 1) : kFirstFrame));
+    DrawControl(
+        GetControl(m_Animating ? kFirstFrame + std::clamp(m_FrameIndex, 0, kFrames - 1) : kFirstFrame));
     for (int index = 0; index < GetControlCount(); ++index)
         if (index < kFirstFrame || index >= kFirstFrame + kFrames) DrawControl(GetControl(index));
     HalixItemManager* catalogue = HalixItemManager::GetInstance();
@@ -352,7 +354,8 @@ void CUIEquipmentExtraction::Draw() {
     const int count = std::min<int>(m_Result.count, ExtractionReply::kItems);
     for (int k = 0; k < kShownResults && k < count; ++k)
         if (s_Revealed[static_cast<size_t>(k)])
-            drawAt(catalogue->GetIconHandleByID(m_Result.items[static_cast<size_t>(k)].type), kFirstResult + k);
+            drawAt(catalogue->GetIconHandleByID(m_Result.items[static_cast<size_t>(k)].type),
+                   kFirstResult + k);
     if (m_Tooltip && material) catalogue->ShowItemToolTip(material, 1, 1, 0, 0, -1);
 }
 

@@ -77,7 +77,8 @@ void CUIProcessingInfo::LoadProcessing() {
     m_Materials.fill(ProcessingEntry{});
     m_ProcessingTime = 0;
     const CraftSystemMgr* craft = CraftSystemMgr::GetInstance();
-    const ItemRecipeInfoRecord* recipe = craft ? craft->FindRecipeInfo(static_cast<int32_t>(m_Recipe)) : nullptr;
+    const ItemRecipeInfoRecord* recipe =
+        craft ? craft->FindRecipeInfo(static_cast<int32_t>(m_Recipe)) : nullptr;
     if (!recipe) return;
     m_Product = ProcessingEntryOf(static_cast<uint32_t>(recipe->m_ProductType));
     m_Product.value1 = recipe->m_ProcessValue1;
@@ -159,7 +160,8 @@ void CUIProcessingInfo::Send() {
         slots->SendPlainRequest(ProcessingReply::kMessage, w.Bytes().data(), w.Bytes().size())) {
         m_Waiting = true;
         m_SentAt = win32::timeGetTime();
-        for (int k = 0; k < kRecipeMaterials; ++k) m_SentMaterials[static_cast<size_t>(k)] = m_Materials[static_cast<size_t>(k)];
+        for (int k = 0; k < kRecipeMaterials; ++k)
+            m_SentMaterials[static_cast<size_t>(k)] = m_Materials[static_cast<size_t>(k)];
     }
     if (m_pGauge) m_pGauge->Hide();
     Hide();
@@ -215,7 +217,8 @@ void CUIProcessingInfo::OnProcessingResult(const ProcessingReply& reply) {
         HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
         if (catalogue && slots && reply.product.type != 0)
             if (HalixItem* product = catalogue->CreateItemFromGR(reply.product))
-                slots->PlaceNewItem(product, reply.product.inven, reply.product.slot, "Craft Processing Result");
+                slots->PlaceNewItem(product, reply.product.inven, reply.product.slot,
+                                    "Craft Processing Result");
         if (m_Waiting) ConsumeMaterials();
     }
     m_Waiting = false;

@@ -63,7 +63,8 @@ int CUIProcessingList::ScrollPosition() const {
 }
 
 void CUIProcessingList::SetScroll(int maximum) {
-    if (auto* bar = dynamic_cast<CUIControlScrollBar*>(GetControl(kScroll))) bar->SetRange(0, maximum, kRows, 0);
+    if (auto* bar = dynamic_cast<CUIControlScrollBar*>(GetControl(kScroll)))
+        bar->SetRange(0, maximum, kRows, 0);
 }
 
 void CUIProcessingList::FillList() {
@@ -76,8 +77,9 @@ void CUIProcessingList::FillList() {
     m_Total = static_cast<int>(list->size());
     SetScroll(m_Total);
     if (m_Total > kEntries)
-        ClientLogOnce("processing.list.long", "processing: %d recipes of type %d, only the first %d are listed",
-                      m_Total, type, kEntries);
+        ClientLogOnce("processing.list.long",
+                      "processing: %d recipes of type %d, only the first %d are listed", m_Total, type,
+                      kEntries);
     UI2DBatcher& batcher = GetUI2DBatcher();
     for (size_t i = 0; i < list->size() && i < m_All.size(); ++i) {
         const std::vector<uint8_t>& record = (*list)[i];

@@ -58,7 +58,8 @@ bool ReadStealResult(const uint8_t* body, size_t size, StealResult& out) {
     out.result = r.U8();
     out.money = r.I64();
     out.count = r.I32();
-    for (size_t i = 0; i < out.items.size(); ++i) out.items[i] = ReadItemRecordAt(r, 13 + i * sizeof(GR_Item));
+    for (size_t i = 0; i < out.items.size(); ++i)
+        out.items[i] = ReadItemRecordAt(r, 13 + i * sizeof(GR_Item));
     return true;
 }
 
@@ -253,7 +254,8 @@ void CUIRobber::Finish(bool success) {
 void CUIRobber::PrintResults() {
     if (m_StealReceived) {
         RobberyLine(m_Steal.money, m_Steal.count, 3612);
-        for (const GR_Item& record : m_Steal.items) RobberyPut(record, record.inven, record.slot, "Get Steal Item");
+        for (const GR_Item& record : m_Steal.items)
+            RobberyPut(record, record.inven, record.slot, "Get Steal Item");
     }
     if (m_RobberyReceived) {
         RobberyLine(m_Robbery.money, m_Robbery.count, 3611);

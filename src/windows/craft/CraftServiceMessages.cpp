@@ -12,7 +12,8 @@ int RegisterCraftServiceMessages() {
         {ReinforceReply::kMessage, nullptr, nullptr, "Unflat_230F", Unflat_230F},
         {ProcessingReply::kMessage, nullptr, nullptr, "Unflat_2315", Unflat_2315},
     };
-    static const uint16_t kSent[] = {ExtractionReply::kMessage, ReinforceReply::kMessage, ProcessingReply::kMessage};
+    static const uint16_t kSent[] = {ExtractionReply::kMessage, ReinforceReply::kMessage,
+                                     ProcessingReply::kMessage};
     MarkSentMessages("crafting service windows", kSent);
     return RegisterMessageFunctions(kFunctions);
 }
