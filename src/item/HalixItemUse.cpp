@@ -632,6 +632,8 @@ bool HalixItemSlotManager::TryUseDownEnchantItem(HalixItem* item) {
 
 bool HalixItemSlotManager::TryUseEquipmentReinforceItem(HalixItem* item) {
     if (!CheckUseAllowed(true) || item->IsInUse()) return false;
+    const auto& take = GetItemUseLinks().takeReinforceBooster;
+    if (!take || !take(item)) return false;
     return TakeIntoWindow(323, item, false, false);
 }
 

@@ -78,6 +78,8 @@ struct ItemUseLinks {
         "ItemUseLinks.scrollResult"};
     // The home portal window (252) keeps a used home-portal scroll and opens; false when it did not.
     Hook<std::function<bool(HalixItem* item)>> takeHomePortalItem{"ItemUseLinks.takeHomePortalItem"};
+    // The equipment reinforce window (323) keeps a used booster; false when it did not take it.
+    Hook<std::function<bool(HalixItem* item)>> takeReinforceBooster{"ItemUseLinks.takeReinforceBooster"};
     // The accusation window (232) takes a used accusation item; false when it did not.
     Hook<std::function<bool(HalixItem* item)>> takeAccusationItem{"ItemUseLinks.takeAccusationItem"};
     // The character window (313) equips the bag item the mouse holds (the equip confirmation's OK).

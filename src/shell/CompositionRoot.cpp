@@ -92,6 +92,7 @@
 #include "shell/PartyWiring.h"
 #include "shell/TradeWiring.h"
 #include "shell/CompositionWindowWiring.h"
+#include "shell/CraftServiceWiring.h"
 #include "shell/PointResetWiring.h"
 #include "windows/skill/CUIEraseAbility.h"
 #include "shell/ExchangeWiring.h"
@@ -727,6 +728,7 @@ void InstallGameWindowWiring() {
     InstallExchangeWiring();
     InstallItemMallWiring();
     InstallCompositionWindowWiring();
+    InstallCraftServiceWiring();
     InstallPointResetWiring();
     InstallBankWiring();
     InstallPlayerStoreWiring();
@@ -762,6 +764,7 @@ void InstallMessageReaders() {
     RegisterExchangeMessages();
     RegisterItemMallMessages();
     RegisterCompositionMessages();
+    RegisterCraftServiceWindowMessages();
     RegisterResetWindowMessages();
     RegisterMoneyExchangeMessages();
     RegisterAutoQuestionMessages();

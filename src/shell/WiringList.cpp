@@ -6,10 +6,8 @@
 const std::vector<WiringListEntry>& WiringList() {
     // clang-format off
     static const std::vector<WiringListEntry> list = {
-        {"CUINpcMenuHooks.extractionAtNpc", "crafting and loot (21)", "CUIEquipmentExtraction::ResetExtraction"},
         {"CUINpcMenuHooks.occupyWarState", "guild war, siege and PvP (23)", "CUIAreaOccupyGuildWarNpcMgr::SetWarState"},
         {"CUINpcMenuHooks.playerValue", "crafting and loot (21), guild war (23), pets (25): player fields", "NetEntityClass2::SetCraftLevel"},
-        {"CUINpcMenuHooks.processingAtNpc", "crafting and loot (21)", "CUIProcessingInfo::LoadProcessing"},
         {"CUINpcMenuHooks.recipeWindowsAtNpc", "crafting and loot (21)", "CUIRecipeSortList::SetRecipes"},
         {"CharacterWindowLinks.collectState", "crafting and loot (21): the player's collecting values", "NetEntityClass2::SetCollectLevel"},
         {"CharacterWindowLinks.craftState", "crafting and loot (21): the player's craft values", "NetEntityClass2::SetCraftLevel"},
@@ -60,13 +58,11 @@ const std::vector<WiringListEntry>& WiringList() {
         {"message 0x1D", "guilds (22): the guild warehouse", "CGuildWareHouse::ClearPage"},
         {"message 0x22", "guild war, siege and PvP (23)", "RegisterAreaOccupyMessages"},
         {"message 0x23", "crafting and loot (21)", "RegisterCraftMessages"},
-        {"message 0x24", "crafting and loot (21)", "RegisterCraftMessages"},
         {"ItemSlotHooks.playerCraft", "crafting and loot (21): the player's gathering and crafting values", "NetEntityClass2::SetCollectLevel"},
         {"SkillWindowHooks.guildSkillPopup", "guilds (22): the guild skill message window", "CUIGuildSkillMessageManager::ShowPopup"},
         {"SkillWindowHooks.raiseFishingRate", "mini-games (26): the fishing manager", "CFishManager::RaiseRate"},
         {"SkillWindowHooks.resetFishingRate", "mini-games (26): the fishing manager", "CFishManager::ResetRate"},
         {"SkillWindowHooks.refreshGuildWarMap", "guild war, siege and PvP (23): the guild-war map (window 75)", "CUIWorldMap_GuildWar::SetAreaOwner"},
-        {"SkillWindowHooks.transformWindow", "crafting and loot (21): the steal window (316)", "CUIRobber::SetTargets"},
     };
     // clang-format on
     return list;

@@ -67,6 +67,10 @@ struct SampleNpcMenu {
     static constexpr const char* kStatEnchantText = "Stat enchant";
     // The ticketer's menu type offers the ticket window (function 64).
     static constexpr int32_t kTicketerMenuType = 15;
+    // Menu type 8 offers the loot box (function 104, text 3700).
+    static constexpr int32_t kLootBoxMenuType = 8;
+    static constexpr int32_t kLootTextId = 3700;
+    static constexpr const char* kLootText = "Open the loot box";
     static constexpr int32_t kTicketTextId = 1901103;
     static constexpr const char* kTicketText = "Use a ticket";
 };

@@ -283,7 +283,10 @@ void WriteSampleItemTables(const std::string& folder) {
     TableRecordBuilder gem =
         items::ItemRecord(ItemFile::Etc, SampleItems::kSocketGem, "sample_gem", "Sample gem");
     gem.I32(128, 10).Text(164, 52, "sample_gem.gtx");
-    AppendSampleRecords(data, etc.name, etc.recordSize, {arrows, booster, gem});
+    TableRecordBuilder ring =
+        items::ItemRecord(ItemFile::Etc, SampleItems::kLootRing, "sample_loot_ring", "Loot ring");
+    ring.I32(128, 1).Text(164, 52, "sample_loot_ring.gtx");
+    AppendSampleRecords(data, etc.name, etc.recordSize, {arrows, booster, gem, ring});
     // The ticket: kind, largest stack, icon, the portal it leads to and the NPC kind that takes it.
     TableRecordBuilder ticket =
         items::ItemRecord(ItemFile::Scroll, SampleItems::kTicket, "sample_ticket", "Lamp ticket");
@@ -295,6 +298,7 @@ void WriteSampleItemTables(const std::string& folder) {
     WriteIconPicture(folder + "/bitmaps/item", "sample_booster.gtx", SampleItems::kBoosterColour);
     WriteIconPicture(folder + "/bitmaps/item", "sample_ticket.gtx", SampleItems::kTicketColour);
     WriteIconPicture(folder + "/bitmaps/item", "sample_gem.gtx", SampleItems::kSocketGemColour);
+    WriteIconPicture(folder + "/bitmaps/item", "sample_loot_ring.gtx", SampleItems::kLootRingColour);
     // The potion: kind, then its lowest level (attribute 27) and its cool-down (attribute 23, ms), its
     // largest stack (attribute 10) and its icon.
     TableRecordBuilder potion =
@@ -356,7 +360,7 @@ void WriteSampleCreatures(const std::string& folder) {
          {SampleCreatures::kGuardWolf, SampleCreatures::kWanderingBoar, SampleCreatures::kInnkeeper,
           SampleCreatures::kFerryman, SampleCreatures::kBanker, SampleCreatures::kBroker,
           SampleCreatures::kOreNode, SampleCreatures::kTrap, SampleCreatures::kSmith,
-          SampleCreatures::kEnchanter, SampleCreatures::kTicketer}) {
+          SampleCreatures::kEnchanter, SampleCreatures::kTicketer, SampleCreatures::kLootBox}) {
         std::string kindFolder = folder + "/model/monster";
         if ((c.typeWord >> 16) == 65) {
             TableRecordBuilder r(212);
@@ -391,6 +395,7 @@ void WriteSampleCreatures(const std::string& folder) {
                   : c.typeWord == SampleCreatures::kBroker.typeWord    ? SampleNpcMenu::kBrokerMenuType
                   : c.typeWord == SampleCreatures::kEnchanter.typeWord ? SampleNpcMenu::kEnchanterMenuType
                   : c.typeWord == SampleCreatures::kTicketer.typeWord  ? SampleNpcMenu::kTicketerMenuType
+                  : c.typeWord == SampleCreatures::kLootBox.typeWord   ? SampleNpcMenu::kLootBoxMenuType
                                                                        : SampleNpcMenu::kFerrymanMenuType);
             for (size_t at : {239u, 289u, 339u}) r.Text(at, 50, SampleNpcMenu::kGreetingFile);
             npcs.push_back(r);

@@ -102,6 +102,11 @@ struct SampleItems {
     static constexpr int kTicketBagSlot = 14;
     static constexpr int32_t kTicketKind = 98;
     static constexpr uint32_t kTicketColour = 0xFF30D0F0;
+    // A ring a loot box hands out; taken, it lands in bag slot 21.
+    static constexpr uint32_t kLootRing = 0x320004;
+    static constexpr uint32_t kLootRingId = 650;
+    static constexpr int kLootRingBagSlot = 21;
+    static constexpr uint32_t kLootRingColour = 0xFFE0C040;
 };
 
 // The four looks of the sample's characters, then the look the creation test picks (look button 0).
@@ -137,6 +142,8 @@ struct SampleCreatures {
     // Its menu opens the ticket window (NPC function 64); it appears only once asked for.
     static constexpr SampleCreature kTicketer = {0x50007, "Sample ticketer", "n_sample_ticket.gbf",
                                                  0xFFFF80C0};
+    // A monster's loot box (NPC function 104 with feature 146); it appears only where a monster fell.
+    static constexpr SampleCreature kLootBox = {0x50009, "Sample loot box", "n_sample_loot.gbf", 0xFF00FFC0};
     // A gathering node (kind 76): any character gathers it (gathering type 4) for 1.5 s.
     static constexpr SampleCreature kOreNode = {0x4C0001, "Sample ore", "i_sample_ore.gbf", 0xFF40F080};
     static constexpr int32_t kOreGatheringType = 4;

@@ -11,6 +11,7 @@
 #include "platform/win32/Paths.h"
 #include "support/ChatSample.h"
 #include "support/CompositionFixtures.h"
+#include "support/CraftServiceLayouts.h"
 #include "support/ConsignPages.h"
 #include "support/EnchantLayouts.h"
 #include "support/FrontEndLayouts.h"
@@ -158,6 +159,10 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {2040, "Seal"},
     {2045, "Unknown place"},
     {7619, "You do not have that much money."},
+    {1500, "is yours."},
+    {3700, "Open the loot box"},
+    {3713, "fell to you."},
+    {3714, "An item of the box was taken."},
     {7758, "A transfer to the guild is still waiting for its answer."},
     {7759, "Enter an amount."},
     {7760, "Enter digits only."},
@@ -370,6 +375,7 @@ void WriteSampleData(const std::string& folder) {
     WriteSampleLoadingPictures(folder);
     WriteFrontEndLayouts(folder);
     WriteItemExplainLayouts(folder);
+    WriteCraftServiceLayouts(folder, true, NpcMenuTextureIds::kButton, LootWindowGeometry::kLeft, LootWindowGeometry::kTop);
     WriteFrontEndTextures(folder);
     WriteSampleMap(folder);
     WriteSampleSky(folder);

@@ -10,6 +10,7 @@
 #include "fixtures/EntityAppearanceBuilders.h"
 #include "fixtures/EntityMovementBuilders.h"
 #include "fixtures/GrItemBuilder.h"
+#include "fixtures/LootMessageBuilders.h"
 #include "fixtures/SkillLearnBuilders.h"
 #include "fixtures/SkillRecordBuilders.h"
 #include "fixtures/SocialMessageBuilders.h"
@@ -198,6 +199,22 @@ void WorldScript::Attach(FakeGameServer& wire) {
         reply.messages = AnswerBoost(request.body);
         return reply;
     });
+    // The loot box's menu (type 8) is opened once the server says the character may enter it.
+    wire.OnReceive(0x1A1F, [](const FakeMessage& request) {
+        FakeGameServer::Reply reply;
+        if (request.body.size() == 8u) {
+            ByteWriter w;
+            w.U8(0).Bytes(request.body.data(), request.body.size()).I32(0).I32(0);
+            reply.messages.push_back({0x1A1F, w.Str()});
+        }
+        return reply;
+    });
+    for (uint16_t id : {uint16_t{0x2402}, uint16_t{0x2403}, uint16_t{0x2404}, uint16_t{0x2405}, uint16_t{0x2406}})
+        wire.OnReceive(id, [this, id](const FakeMessage& request) {
+            FakeGameServer::Reply reply;
+            reply.messages = AnswerLoot(id, request.body);
+            return reply;
+        });
     wire.OnReceive(0x1414, [](const FakeMessage& request) {
         FakeGameServer::Reply reply;
         reply.messages = AnswerTicket(request.body);
@@ -429,6 +446,93 @@ void WorldScript::PlaceTicketer() {
     std::lock_guard lock(m_Lock);
     m_Queued.push_back({0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kTicketer.typeWord,
                                                                     kTicketerId, tx, Ground(tx, tz), tz))});
+}
+
+void WorldScript::DropLootBox() {
+    const float lx = m_Centre[0] + kLootOffset[0], lz = m_Centre[2] + kLootOffset[1];
+    std::lock_guard lock(m_Lock);
+    m_Queued.push_back({0x1203, fixtures::MonsterSkillsBody(WorldScriptHeader(SampleCreatures::kGuardWolf.typeWord,
+                                                                              kLootWolfId, lx, Ground(lx, lz), lz),
+                                                            0, 0, 0, 0, {}, {})});
+    m_LootStep = 1;
+}
+
+std::vector<FakeMessage> WorldScript::LootRequests() const {
+    std::lock_guard lock(m_Lock);
+    return m_LootRequests;
+}
+
+// The other player's last blow at the loot monster, and the box where it fell.
+std::vector<FakeMessage> WorldScript::LootFallLocked() const {
+    fixtures::AttackFields blow;
+    blow.type = kPlayerType;
+    blow.id = kPlayerId;
+    fixtures::HitFields hit;
+    hit.sequence = 1;
+    hit.type = SampleCreatures::kGuardWolf.typeWord;
+    hit.id = kLootWolfId;
+    hit.result = 1;
+    hit.base = 100;
+    hit.hp = 0;
+    blow.hits = {hit};
+    const float lx = m_Centre[0] + kLootOffset[0], lz = m_Centre[2] + kLootOffset[1];
+    return {{0x1301, fixtures::AttackResultBody(blow)},
+            {0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kLootBox.typeWord, kLootBoxId, lx + 30.0f,
+                                                         Ground(lx + 30.0f, lz), lz))}};
+}
+
+// The loot window's requests: the ring in the box and in the first list until taken, one record until settled.
+std::vector<FakeMessage> WorldScript::AnswerLoot(uint16_t id, const std::string& request) {
+    std::lock_guard lock(m_Lock);
+    if (m_LootRequests.size() < kHeardKept) m_LootRequests.push_back({id, request});
+    const std::string ring = GrItemBuilder(SampleItems::kLootRing, SampleItems::kLootRingId)
+                                 .Inven(SampleItems::kBag)
+                                 .Slot(static_cast<uint8_t>(SampleItems::kLootRingBagSlot))
+                                 .Stack(1)
+                                 .Bytes();
+    switch (id) {
+        case 0x2404:
+            return {{id, LootBoxBytes(0, m_LootTaken ? 0 : 1, {ring})}};
+        case 0x2402: {
+            if (request.size() != 2u) return {};
+            const uint8_t kind = static_cast<uint8_t>(request[1]);
+            LootEntryFields entry;
+            entry.texts[0] = kPlayerName;
+            entry.texts[1] = "Sample wolf";
+            entry.state = 1;
+            entry.time1 = 1700000000;
+            entry.item = ring;
+            const bool listed = kind == 1 && !m_LootTaken;
+            return {{id, LootListBytes(0, 1, kind, 1, listed ? 1 : 0, listed ? std::vector<LootEntryFields>{entry}
+                                                                          : std::vector<LootEntryFields>{})}};
+        }
+        case 0x2405: {
+            if (request.size() != 4u || m_LootTaken) return {{id, LootTakeBytes(3, "")}};
+            ByteReader r(request);
+            if (r.U32() != SampleItems::kLootRingId) return {{id, LootTakeBytes(3, "")}};
+            m_LootTaken = true;
+            return {{id, LootTakeBytes(0, ring)}};
+        }
+        case 0x2403: {
+            LootRecordFields record;
+            record.key = kLootRecordKey;
+            record.itemType = SampleItems::kLootRing;
+            record.playerId = kPlayerId;
+            record.time1 = record.time2 = 1700000000;
+            record.money = kLootRecordMoney;
+            return {{id, LootRecordBytes(0, 1, 1, m_LootSettled ? 0 : 1,
+                                         m_LootSettled ? std::vector<LootRecordFields>{}
+                                                       : std::vector<LootRecordFields>{record})}};
+        }
+        case 0x2406: {
+            ByteReader r(request);
+            const bool ours = request.size() == 44u && r.U32() == kLootRecordKey;
+            if (ours) m_LootSettled = true;
+            return {{id, LootSettleBytes(ours ? 0 : 24)}};
+        }
+        default:
+            return {};
+    }
 }
 
 // Owner, item type and id asked about; the answer: result, the item id at 9, the count at 13, then
@@ -1087,6 +1191,12 @@ std::vector<FakeMessage> WorldScript::NextMessages() {
     if (m_KillWanted) {
         out.push_back(KillingBlowLocked());
         m_KillWanted = false;
+    }
+    if (m_LootStep == 2) {
+        for (FakeMessage& m : LootFallLocked()) out.push_back(std::move(m));
+        m_LootStep = 0;
+    } else if (m_LootStep == 1) {
+        m_LootStep = 2;
     }
     return out;
 }

@@ -95,6 +95,11 @@ public:
     // The ticketer takes the lamp ticket (0x1414, granted with the ticket used up); it stands where the
     // banker would.
     static constexpr uint32_t kTicketerId = 7007;
+    static constexpr uint32_t kLootWolfId = 6010;
+    static constexpr uint32_t kLootBoxId = 7010;
+    static constexpr float kLootOffset[2] = {-90.0f, 170.0f};
+    static constexpr uint32_t kLootRecordKey = 0x5150;
+    static constexpr int64_t kLootRecordMoney = 1200;
     static constexpr float kOreOffset[2] = {-60.0f, 330.0f};
     static constexpr uint32_t kOreId = 9101;
     // The trap strikes once, when a position report (0x1207) puts the character within kTrapReach of it.
@@ -174,6 +179,14 @@ public:
     void SetSiegeBuildingStatus(uint32_t typeWord, uint32_t id, uint8_t status);
     // The ticketer appears at the next keep-alive.
     void PlaceTicketer();
+    // A monster of the wolf's look appears; at the keep-alive after next it falls to the other player's blow
+    // and leaves a loot box where it fell (menu type 8: the loot window, after the entry check 0x1A1F, which
+    // the server grants). The box's contents (0x2404) and
+    // the first list of the player's own loot (0x2402 kind 1, state 1) hold the loot ring, the second list is
+    // empty; taking the ring (0x2405 with its id) puts it into bag slot 21; the records (0x2403) hold one
+    // record until it is settled (0x2406 with its key). Every loot request is kept (LootRequests).
+    void DropLootBox();
+    std::vector<FakeMessage> LootRequests() const;
     // The trap appears at the next keep-alive; its strikes so far.
     void PlaceTrap();
     int TrapStrikes() const;
@@ -212,6 +225,8 @@ private:
     static std::vector<FakeMessage> AnswerSocketInfo(const std::string& request);
     static std::vector<FakeMessage> AnswerBoost(const std::string& request);
     static std::vector<FakeMessage> AnswerTicket(const std::string& request);
+    std::vector<FakeMessage> AnswerLoot(uint16_t id, const std::string& request);
+    std::vector<FakeMessage> LootFallLocked() const;
     // The 4-byte stat index; answered with the character's stat update (0x1808) while points are left.
     std::vector<FakeMessage> AnswerStatRaise(const std::string& request);
     // The 10-byte item use record: type, id, inventory, slot.
@@ -252,6 +267,11 @@ private:
     mutable std::mutex m_Lock;
     std::vector<FakeMessage> m_Queued;  // sent with the next step
     bool m_TrapPlaced = false;
+    // 0 none; 1 the loot monster was shown; 2 it falls with the next keep-alive.
+    int m_LootStep = 0;
+    bool m_LootTaken = false;
+    bool m_LootSettled = false;
+    std::vector<FakeMessage> m_LootRequests;
     int m_TrapStrikes = 0;
     FakeMessage OreAppearance() const;
     int m_Steps = 0;

@@ -27,6 +27,7 @@
 #include "windows/market/CItemExplain.h"
 #include "windows/market/ExplainScriptText.h"
 
+namespace itemexplaintest {
 namespace {
 
 using testsupport::ScopedFeatures;
@@ -607,3 +608,4 @@ TEST_F(ItemExplainTest, TranslationFolderTakesThePlaceOfThePackedFile) {
 }
 
 }  // namespace
+}  // namespace itemexplaintest

@@ -38,7 +38,7 @@
     X(Unflat_0350) X(Unflat_0351) X(Unflat_0352) X(Unflat_0353) \
     X(Unflat_1304) X(Unflat_1306) X(Unflat_130C) X(Unflat_130E) \
     X(Unflat_1405) X(Unflat_142D) X(Unflat_1444) X(Unflat_1446) \
-    X(Unflat_144B) X(Unflat_144C) X(Unflat_1611) X(Unflat_1612) \
+    X(Unflat_1611) X(Unflat_1612) \
     X(Unflat_1810) X(Unflat_181E) X(Unflat_181F) X(Unflat_1A0F) \
     X(Unflat_1A15) \
     X(Unflat_RCRES_MAP_CONSIGN_SELL_MSG) \
@@ -64,11 +64,11 @@
     X(Unflat_222E) X(Unflat_2230) X(Unflat_2231) X(Unflat_2232) \
     X(Unflat_2233) X(Unflat_2234) X(Unflat_2236) X(Unflat_2301) \
     X(Unflat_2304) X(Unflat_2305) X(Unflat_2306) X(Unflat_2307) \
-    X(Unflat_2308) X(Unflat_2309) X(Unflat_230A) X(Unflat_230B) \
-    X(Unflat_230C) X(Unflat_230D) X(Unflat_230E) X(Unflat_230F) \
-    X(Unflat_2315) X(Unflat_2316) X(Unflat_2317) X(Unflat_2318) \
-    X(Unflat_231A) X(Unflat_2401) X(Unflat_2402) X(Unflat_2403) \
-    X(Unflat_2404) X(Unflat_2405) X(Unflat_2406) \
+    X(Unflat_2308) X(Unflat_230A) X(Unflat_230B) \
+    X(Unflat_230C) X(Unflat_230D) X(Unflat_230E) \
+    X(Unflat_2316) X(Unflat_2317) X(Unflat_2318) \
+    X(Unflat_231A) \
+    \
 
 #define ZERAV_DECLARE_PENDING_WRITER(fn) int fn(CPacketWriter* writer, const void* payload);
 #define ZERAV_DECLARE_PENDING_READER(fn) int fn(CPacketReader* reader);

@@ -466,6 +466,9 @@ bool CUINpcMenu::RunCode(int32_t code, int32_t row) {
             if (hooks.recipeWindowsAtNpc) hooks.recipeWindowsAtNpc(npc);
             sendEmpty(0x2307);
             break;
+        case 92:
+            open(323, 0, false, false);
+            break;
         case 103:
             if (hooks.extractionAtNpc) hooks.extractionAtNpc(npc);
             if (m_pWindows) m_pWindows->RequestOpenWindow(324);
