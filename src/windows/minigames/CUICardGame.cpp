@@ -87,7 +87,9 @@ CUIBase* CUICardGame::WindowOfScreen(int32_t state) const {
 void CUICardGame::StopWorldMusic() {
     SoundServices& sound = Services().Sound();
     const std::string music = sound.GetCurrentBackgroundMusic();
-    if (!music.empty() && sound.IsMusicPlaying(music.c_str())) sound.StopMusic(music.c_str(), 0.0f);
+    // The card games' own music is never the world's.
+    if (music.empty() || music == kRootChannelMusic || music == "MiniCardGame\\card_bgm01.mp3") return;
+    if (sound.IsMusicPlaying(music.c_str())) sound.StopMusic(music.c_str(), 0.0f);
 }
 
 void CUICardGame::ShowScreen(int32_t state) {
