@@ -1,8 +1,10 @@
 #include "windows/minigames/CCardGameManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
