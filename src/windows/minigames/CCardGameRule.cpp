@@ -225,7 +225,7 @@ void CCardGameRule::OnReady(const uint32_t (&ids)[5], const uint32_t (&numbers)[
     if (!m_ReplayPending) {
         int occupied = 0;
         for (const CardSeat& seat : m_Seats) occupied += seat.key.IsEmpty() ? 0 : 1;
-        m_Pot = occupied * m_Stake;
+        m_Pot = CardMoneyMul(occupied, m_Stake);
         m_CallAmount = m_Stake;
     }
     StopCountdown();
@@ -261,7 +261,7 @@ void CCardGameRule::StartRound() {
 void CCardGameRule::TakeAnte() {
     if (!m_ReplayPending)
         for (CardSeat& seat : m_Seats)
-            if (!seat.key.IsEmpty()) seat.money -= m_Stake;
+            if (!seat.key.IsEmpty()) seat.money = CardMoneySub(seat.money, m_Stake);
     m_ReplayPending = 0;
 }
 

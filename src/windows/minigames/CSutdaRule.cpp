@@ -181,8 +181,9 @@ void CSutdaRule::ApplyRoundResult(const CardRoundResult (&results)[5]) {
         }
         const CardSeat& s = before[seat];
         if (r.winner)
-            r.moneyChange =
-                replay >= 0 && r.newMoney == s.money ? -s.betTotal : r.newMoney - s.betTotal - s.money;
+            r.moneyChange = replay >= 0 && r.newMoney == s.money
+                                ? CardMoneySub(0, s.betTotal)
+                                : CardMoneySub(CardMoneySub(r.newMoney, s.betTotal), s.money);
         else
             r.moneyChange = s.betTotal;
         r.name = s.name;
@@ -190,7 +191,7 @@ void CSutdaRule::ApplyRoundResult(const CardRoundResult (&results)[5]) {
     }
     const CardSeat* local = SeatAtTurn(0);
     if (m_pPlayWindow && local && IsLocal(local->key))
-        m_pPlayWindow->ShowMyResult(local->money - m_EntryMoney);
+        m_pPlayWindow->ShowMyResult(CardMoneySub(local->money, m_EntryMoney));
     RevealResultCards();
     NameHands();
     if (CUICardGamePlay* w = m_pPlayWindow) {

@@ -1,5 +1,6 @@
 #include "windows/minigames/CUICardGamePlay.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -358,7 +359,7 @@ void CUICardGamePlay::ShowMyResult(int64_t amount) {
         m_pMyResultText->SetText("+" + PlayMoney(amount));
         m_pMyResultText->m_Colour = 0xff10de6c;
     } else if (amount < 0) {
-        m_pMyResultText->SetText("-" + PlayMoney(-amount));
+        m_pMyResultText->SetText("-" + PlayMoney(amount == INT64_MIN ? INT64_MAX : -amount));
         m_pMyResultText->m_Colour = 0xffde1019;
     } else {
         m_pMyResultText->SetText("0");

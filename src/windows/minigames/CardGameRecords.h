@@ -1,6 +1,7 @@
 #pragma once
 // The records the card games share: player keys, seats, the turn list, room states, bet and round results,
 // and the lobby's room information. In memory only; messages are read field by field (CardGameMessages).
+#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -105,3 +106,20 @@ inline int32_t CardCode(uint8_t suit, uint8_t number) {
 }
 
 constexpr int32_t kFaceDownCard = 1000;
+
+// Amounts come from the server: sums and products saturate instead of overflowing.
+inline int64_t CardMoneyAdd(int64_t a, int64_t b) {
+    int64_t out;
+    if (!__builtin_add_overflow(a, b, &out)) return out;
+    return b > 0 ? INT64_MAX : INT64_MIN;
+}
+inline int64_t CardMoneySub(int64_t a, int64_t b) {
+    int64_t out;
+    if (!__builtin_sub_overflow(a, b, &out)) return out;
+    return b < 0 ? INT64_MAX : INT64_MIN;
+}
+inline int64_t CardMoneyMul(int64_t a, int64_t b) {
+    int64_t out;
+    if (!__builtin_mul_overflow(a, b, &out)) return out;
+    return (a < 0) != (b < 0) ? INT64_MIN : INT64_MAX;
+}
