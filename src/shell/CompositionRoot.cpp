@@ -44,6 +44,7 @@
 #include "net/messages/SharedWriters.h"
 #include "platform/win32/Messages.h"
 #include "render/Halix3DClass.h"
+#include "shell/CardGameWiring.h"
 #include "shell/BankWiring.h"
 #include "shell/PlayerStoreWiring.h"
 #include "shell/EnchantWiring.h"
@@ -157,7 +158,7 @@
 #include "windows/market/InventoryMessages.h"
 #include "windows/market/InventoryWindowServices.h"
 #include "windows/minigames/CUIBaccaratData.h"
-#include "windows/minigames/CardGameJoinMessage.h"
+#include "windows/minigames/CardGameMessages.h"
 #include "windows/npc/CUINpcMenu.h"
 #include "windows/npc/TeleportMessages.h"
 #include "windows/npc/NpcShopWiring.h"
@@ -742,6 +743,7 @@ void InstallGameWindowWiring() {
     InstallDisplayCommandWiring();
     InstallPartyWiring();
     InstallFriendWiring();
+    InstallCardGameWiring();
 }
 
 void InstallMessageReaders() {
@@ -789,7 +791,7 @@ void InstallMessageReaders() {
     RegisterAutoCheckMessages();
     RegisterMagicBoxMessages();
     RegisterCharacterNoticeMessages();
-    RegisterCardGameJoinMessages();
+    RegisterCardGameMessages();
     RegisterWorldMapMemoMessages();
     RegisterSiegeCastleMessages();
 }

@@ -21,7 +21,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"ItemSlotHooks.classIndexOf", "skill windows and automation (20)", "CUIGuildMsgManager::ValidateClassIndex"},
         {"ItemSlotHooks.isCurrentPet", "pets (25)", "CUIPetMgr::SelectPetWindow"},
         {"ItemSlotHooks.localMaxCarryWeight", "HUD and common windows (15)", "CCharacterStatusWindow::GetMaxCarryWeight"},
-        {"ItemTooltipHooks.cardGameRunning", "mini-games (26): the card game window", "CUICardGame::GetPlayWindow"},
         {"ItemTooltipHooks.craftGradeRank", "crafting and loot (21): craft grade ranks", "CCraftSystem::GetGradeRank"},
         {"ItemTooltipHooks.craftValues", "crafting and loot (21): the player's craft level and types", "NetEntityClass2::SetCraftLevel"},
         {"ItemUseLinks.fishingBait", "mini-games (26)", "CUIFishing::ClearBait"},

@@ -27,7 +27,6 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/InteractionWiringReset.h"
-#include "windows/minigames/CardGameJoinMessage.h"
 
 namespace characternoticetest {
 namespace {
@@ -57,14 +56,6 @@ std::string Name21(const std::string& name) {
     return field;
 }
 
-// The card game window as the join result reaches it (the mini-games are not built).
-struct RecordingCardTable final : CardGameTableLink {
-    void ClearTablePane() override { calls.push_back("clear"); }
-    void OpenWithTable(int32_t a, int32_t b, int32_t c) override {
-        calls.push_back("open " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
-    }
-    std::vector<std::string> calls;
-};
 
 // The local player "Me" and the player "Ann" in a flat world, texts "T<id>", the program's windows and
 // message readers, and the real dispatcher on a scripted server.
@@ -90,7 +81,6 @@ protected:
         ASSERT_TRUE(interactiontest::ConnectToScriptedServer(disposer, server));
     }
     void TearDown() override {
-        CardGameTableLink::Set(nullptr);
         HalixItemSlotManager::SetLocal(nullptr);
         chat.reset();
         boxes.reset();
@@ -172,15 +162,6 @@ TEST_F(CharacterNoticeTest, NoticesPrintTheirLinesAndACutBodyPrintsNothing) {
     for (const auto& c : cases)
         EXPECT_EQ(LinesOf(c.id, c.body), c.lines)
             << std::hex << "0x" << c.id << " body of " << std::dec << c.body.size();
-}
-
-TEST_F(CharacterNoticeTest, CardTableJoinClearsThePaneAndOpensTheTableOnlyOnSuccess) {
-    RecordingCardTable table;
-    CardGameTableLink::Set(&table);
-    Deliver(0x0328, B(0) + Le32(100) + Le32(-2) + Le32(7));
-    Deliver(0x0328, B(0x28) + Le32(1) + Le32(1) + Le32(1));
-    EXPECT_EQ(table.calls, (std::vector<std::string>{"clear", "open 100 -2 7", "clear"}));
-    EXPECT_EQ(chat->lines, (std::vector<std::string>{"T19083"}));
 }
 
 TEST_F(CharacterNoticeTest, PartsModeChangesOnlyPlayersWhoseModeIsSetAndDiffers) {

@@ -28,14 +28,8 @@
     X(Unflat_WOLNAMPONG_LEAVE_BROADCAST) X(Unflat_WOLNAMPONG_CHANGESTATE_BROADCAST) X(Unflat_WOLNAMPONG_START) X(Unflat_WOLNAMPONG_START_ROOM_BROADCAST) \
     X(Unflat_WOLNAMPONG_ASSIGN_ROOM_BROADCAST) X(Unflat_AUTOGIVEUP_ROOM_BROADCAST) X(Unflat_WOLNAMPONG_STARTBETTING_ROOM_BROADCAST) X(Unflat_WOLNAMPONG_BETTING) \
     X(Unflat_WOLNAMPONG_BETTING_ROOM_BROADCAST) X(Unflat_WOLNAMPONG_GIVEUP) X(Unflat_WOLNAMPONG_GIVEUP_ROOM_BROADCAST) X(Unflat_WOLNAMPONG_RESERVELEAVE) \
-    X(Unflat_WOLNAMPONG_RESERVELEAVE_ROOM_BROADCAST) X(Unflat_0329) X(Unflat_032A) X(Unflat_032B) \
-    X(Unflat_032C) X(Unflat_032E) X(Unflat_0330) X(Unflat_0331) \
-    X(Unflat_0332) X(Unflat_0333) X(Unflat_0334) X(Unflat_0335) \
-    X(Unflat_0336) X(Unflat_0337) X(Unflat_0339) X(Unflat_033A) \
-    X(Unflat_033B) X(Unflat_033D) X(Unflat_0341) X(Unflat_0346) \
-    X(Unflat_0348) X(Unflat_0349) X(Unflat_034A) X(Unflat_034B) \
-    X(Unflat_034C) X(Unflat_034D) X(Unflat_034E) X(Unflat_034F) \
-    X(Unflat_0350) X(Unflat_0351) X(Unflat_0352) X(Unflat_0353) \
+    X(Unflat_WOLNAMPONG_RESERVELEAVE_ROOM_BROADCAST) \
+    X(Unflat_0353) \
     X(Unflat_1304) X(Unflat_1306) X(Unflat_130C) X(Unflat_130E) \
     X(Unflat_1405) X(Unflat_142D) X(Unflat_1444) X(Unflat_1446) \
     X(Unflat_1611) X(Unflat_1612) \

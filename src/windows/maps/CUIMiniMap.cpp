@@ -29,6 +29,8 @@
 #include "ui/UIWindowFrame.h"
 #include "windows/chat/CPartyData.h"
 #include "windows/maps/MapTextures.h"
+#include "windows/minigames/CCardGameManager.h"
+#include "windows/minigames/CUICardGame.h"
 #include "windows/quest/CTutorialMgr.h"
 #include "windows/quest/QuestSystemManager.h"
 #include "world/CRegionAttrMap.h"
@@ -253,6 +255,10 @@ void CUIMiniMap::OpenMiniGame(uint32_t feature, int32_t windowId, const char* na
     if (!Feature(feature)) return;
     if (!InSafeZone()) {
         Services().Chat().AddSystemMessage(GameText(13024), 6);
+        return;
+    }
+    if (windowId == CUICardGame::kWindowId) {
+        if (CCardGameManager* manager = CUICardGame::FindManager()) manager->RequestEnterCardGame();
         return;
     }
     if (m_pWindows && m_pWindows->FindWindowById(windowId))

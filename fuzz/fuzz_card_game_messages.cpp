@@ -1,0 +1,92 @@
+// The card-game replies and broadcasts (0x0328 to 0x0352) with hostile bodies reaching window 306: its
+// manager, the sutda rule and table, the channel and the lobby, in whatever state the earlier inputs left.
+// The first byte picks the id, the second may put the manager at a sutda table first; the rest is the body.
+#include <string>
+#include <vector>
+
+#include "FuzzTarget.h"
+#include "net/CPacketWriter.h"
+#include "net/messages/ProtocolCatalogue.h"
+#include "shell/CompositionRoot.h"
+#include "support/ScopedFeatures.h"
+#include "ui/CUIWindowMgr.h"
+#include "windows/minigames/CCardGameManager.h"
+#include "windows/minigames/CUICardGame.h"
+#include "windows/minigames/CardGameMessages.h"
+
+namespace {
+
+constexpr uint16_t kCardIds[] = {0x0328, 0x0329, 0x032A, 0x032B, 0x032C, 0x032E, 0x0330, 0x0331,
+                                 0x0332, 0x0333, 0x0334, 0x0335, 0x0336, 0x0337, 0x0339, 0x033A,
+                                 0x033B, 0x033D, 0x0341, 0x0346, 0x0348, 0x0349, 0x034A, 0x034B,
+                                 0x034C, 0x034D, 0x034E, 0x034F, 0x0350, 0x0351, 0x0352};
+
+struct CardClient {
+    CardClient() {
+        InstallInterfaceWiring();
+        InstallGameWindowWiring();
+        windows = new CUIWindowMgr();
+        RegisterCardGameMessages();
+    }
+    testsupport::ScopedFeatures features{{149, 1}, {173, 1}, {181, 0}};
+    CUIWindowMgr* windows = nullptr;
+};
+
+CardClient& CardFuzzClient() {
+    static CardClient* client = new CardClient;
+    return *client;
+}
+
+std::string CardLe(uint64_t v, int bytes) {
+    std::string out(static_cast<size_t>(bytes), '\0');
+    for (int i = 0; i < bytes; ++i) out[static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i));
+    return out;
+}
+
+std::vector<std::string> CardSeeds() {
+    auto msg = [](int pick, int table, const std::string& body) {
+        return std::string(1, static_cast<char>(pick)) + std::string(1, static_cast<char>(table)) + body;
+    };
+    std::string room = std::string(1, '\x02') + CardLe(5, 4) + CardLe(3, 4) + CardLe(5, 4) + CardLe(3, 4) +
+                       CardLe(100, 8) + std::string(1, '\x02');
+    for (int i = 0; i < 5; ++i)
+        room += CardLe(i < 2 ? 5 + i : 0, 4) + CardLe(3, 4) + "\x02" + CardLe(900, 8) + std::string(21, 'n');
+    std::string rooms = std::string("\x00\x01\x02\x09", 4);
+    for (int i = 0; i < 9; ++i) rooms += CardLe(300 + i, 2) + "\x01\x02\x05" + std::string(51, 't') + "\x04";
+    return {msg(0, 0, std::string(1, '\0') + CardLe(1000, 8) + CardLe(3, 4)),
+            msg(3, 1, rooms),
+            msg(5, 1, std::string(52, '\0') + room),
+            msg(6, 1, CardLe(6, 4) + CardLe(4, 4) + CardLe(50, 8) + std::string(21, 'b') + "\x07"),
+            msg(13, 1, "\x09\x01\x05"),
+            msg(15, 1, "\x00\x01\x09\x01\x01\x02\x00\x00\x03\x04"),
+            msg(18, 1, std::string(160, '\x01')),
+            msg(21, 1, "\x07")};
+}
+
+}  // namespace
+
+ZERAV_FUZZ_TARGET(fuzz_card_game_messages, CardSeeds) {
+    if (size < 2) return 0;
+    CardClient& client = CardFuzzClient();
+    CUICardGame* root = CUICardGame::Find();
+    if (!root) {
+        client.windows->OpenWindowById(CUICardGame::kWindowId, 0);
+        root = CUICardGame::Find();
+    }
+    if (root && (data[1] & 1)) {
+        CCardGameManager* manager = root->GetManager();
+        manager->m_RoomType = 1;
+        manager->m_GameKind = 1;
+        manager->m_CurrentRule = manager->GetRule(1);
+    }
+    const std::string body(reinterpret_cast<const char*>(data + 2), size - 2);
+    const uint16_t id = kCardIds[data[0] % (sizeof kCardIds / sizeof kCardIds[0])];
+    CPacketReader reader(static_cast<int>(body.size()), body.data());
+    for (const ProtocolCatalogueEntry& entry : ProtocolCatalogue())
+        if (entry.id == id && entry.read) {
+            entry.read(&reader);
+            break;
+        }
+    if ((root = CUICardGame::Find())) root->Update(0.6f);
+    return 0;
+}

@@ -1,0 +1,164 @@
+#include "windows/minigames/CUICardGameChannel.h"
+
+#include <string>
+
+#include "core/CFeatureSwitch.h"
+#include "core/ClientLog.h"
+#include "core/ServiceHub.h"
+#include "ui/CUIControlBase.h"
+#include "ui/CUIControlTextBox.h"
+#include "ui/FontClass.h"
+#include "ui/UIScreen.h"
+#include "ui/UIWindowFrame.h"
+#include "windows/minigames/CCardGameManager.h"
+#include "windows/minigames/CUICardGame.h"
+
+namespace {
+
+constexpr int kChannelMoneyText = 16;
+
+void ChannelClickSound() {
+    Services().Sound().PlayInterfaceSound("MiniCardGame\\b_click_01.wav");
+}
+
+}  // namespace
+
+CUICardGameChannel::CUICardGameChannel(CUICardGame* root) : CUIBase(253), m_pRoot(root) {
+    const char* file = CFeatureSwitch::Instance().IsEnabled(160) ? "07_Card_MiniGame_new_plus.ui"
+                                                                 : "07_Card_MiniGame_new.ui";
+    if (!LoadCountedLayout(*this, file, kControlCount)) return;
+    SetControlText(*this, kChannelMoneyText, "");
+}
+
+void CUICardGameChannel::SetCardMoney(int64_t money) {
+    m_CardMoney = money;
+    std::string text;
+    FontClass::FormatMoney(text, money);
+    SetControlText(*this, kChannelMoneyText, text);
+}
+
+void CUICardGameChannel::OnMoneyExchanged(int64_t money) {
+    SetCardMoney(money);
+}
+
+void CUICardGameChannel::SetExchangeReplyAmount(int64_t) {
+    // The exchange window is not built; nothing shows the amount.
+}
+
+bool CUICardGameChannel::Click(int index) {
+    CCardGameManager* manager = m_pRoot ? m_pRoot->GetManager() : nullptr;
+    if (!manager) return false;
+    auto roomType = [&](int32_t type) {
+        manager->RequestSelectRoomType(type);
+        ChannelClickSound();
+    };
+    const bool twenty = CFeatureSwitch::Instance().IsEnabled(160);
+    switch (index) {
+        case 1:
+        case 13:
+            ChannelClickSound();
+            manager->RequestLeaveCardGame();
+            return true;
+        case 3:
+            roomType(1);
+            return true;
+        case 4:
+            roomType(3);
+            return true;
+        case 6:
+            roomType(4);
+            return true;
+        case 7:
+            roomType(6);
+            return true;
+        case 9:
+            if (twenty) roomType(7);
+            return true;
+        case 10:
+            if (twenty) roomType(9);
+            return true;
+        case 11:
+            if (CFeatureSwitch::Instance().IsEnabled(29)) m_pRoot->SwitchToBaccarat();
+            return true;
+        case 12:
+        case 17:
+            ChannelClickSound();
+            ClientLogOnce("cardgame.money-windows", "card games: the card money windows are not built");
+            return true;
+        case 14:
+            manager->RequestWebRechargeInfo();
+            ChannelClickSound();
+            return true;
+        case 18:
+        case 19:
+            ChannelClickSound();
+            manager->OpenMall();
+            m_MallButtonDown = 0;
+            for (int i : {18, 19})
+                if (CUIControlBase* c = GetControl(i)) c->m_Pressed = 0;
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CUICardGameChannel::OnLButtonUp() {
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CUIControlBase* c = GetControl(i);
+        if (!c || !c->OnLButtonUp()) continue;
+        Click(i);
+        return true;
+    }
+    return false;
+}
+
+bool CUICardGameChannel::OnLButtonDown() {
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CUIControlBase* c = GetControl(i);
+        if (!c || !c->OnLButtonDown()) continue;
+        if (i == 18 || i == 19) m_MallButtonDown = 1;
+        return true;
+    }
+    return false;
+}
+
+bool CUICardGameChannel::OnMouseMove() {
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CUIControlBase* c = GetControl(i);
+        if (!c || !c->OnMouseHover()) continue;
+        if (i == 18 || i == 19) {
+            m_MallButtonHover = 1;
+        } else {
+            m_MallButtonHover = 0;
+            m_MallButtonDown = 0;
+        }
+    }
+    return IsMouseOver();
+}
+
+void CUICardGameChannel::Update(float) {
+    if (m_MallButtonDown && m_MallButtonHover)
+        for (int i : {18, 19})
+            if (CUIControlBase* c = GetControl(i)) c->m_Pressed = 1;
+}
+
+void CUICardGameChannel::Draw() {
+    for (CUIControlBase* c : m_BackControls) DrawControl(c);
+    for (CUIControlBase* c : m_Controls) DrawControl(c);
+}
+
+void CUICardGameChannel::Show() {
+    Services().Sound().StopAllSounds();
+    CUIBase::Show();
+}
+
+void CUICardGameChannel::Hide() {
+    SetControlText(*this, kChannelMoneyText, "");
+    CUIBase::Hide();
+}
+
+void CUICardGameChannel::SetPosition(int, int) {
+    m_X = g_UIScreenWidth / 2 - m_Width / 2;
+    m_Y = g_UIScreenHeight / 2 - m_Height / 2;
+    ArrangeControls();
+}

@@ -1,0 +1,262 @@
+#include "windows/minigames/CUICardGameLobby.h"
+
+#include <cstdio>
+
+#include "core/ClientLog.h"
+#include "tables/CTextTable.h"
+#include "ui/CUIControlButton.h"
+#include "ui/CUIControlImage.h"
+#include "ui/CUIControlItemListBox.h"
+#include "ui/CUIControlListBox.h"
+#include "ui/CUIControlTextBox.h"
+#include "ui/CUIListBoxItem2.h"
+#include "ui/CUIMsgBox.h"
+#include "ui/CUIMsgBoxMgr.h"
+#include "ui/FontClass.h"
+#include "ui/UIScreen.h"
+#include "windows/minigames/CCardGameManager.h"
+#include "windows/minigames/CUICardGame.h"
+
+namespace {
+
+std::string LobbyFormat(const char* format, int a, int b) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+
+void LobbySetText(CUIControlTextBox* box, const std::string& text) {
+    if (box) box->SetText(text);
+}
+
+void LobbyShowShortBox(int32_t textId, float lifetime) {
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (!boxes) return;
+    if (CUIMsgBox* box =
+            boxes->ShowMessageBox(253, 9, HalixID2(), 0, 0, 0, 0, GameText(textId), false, false, lifetime))
+        box->CenterOnScreen();
+}
+
+}  // namespace
+
+CUICardGameLobby::CUICardGameLobby(CUICardGame* root) : CUIBase(253), m_pRoot(root) {}
+
+CUIControlTextBox* CUICardGameLobby::BindTextBox(int index, bool clear) {
+    auto* box = dynamic_cast<CUIControlTextBox*>(GetControl(index));
+    if (box && clear) box->SetText("");
+    return box;
+}
+
+CUIControlImage* CUICardGameLobby::BindImage(int index) {
+    return dynamic_cast<CUIControlImage*>(GetControl(index));
+}
+
+CUIControlButton* CUICardGameLobby::BindButton(int index) {
+    return dynamic_cast<CUIControlButton*>(GetControl(index));
+}
+
+CUIControlBase* CUICardGameLobby::BindBox(int index) {
+    CUIControlBase* c = GetControl(index);
+    return c && c->GetClassType() == kUIControlBox ? c : nullptr;
+}
+
+void CUICardGameLobby::ClearRoomInfo() {
+    for (CUIControlTextBox* box :
+         {m_pTitleText, m_pStateText, m_pStakeText, m_pSeatsText, m_pMemberNameText, m_pMemberMoneyText})
+        LobbySetText(box, "");
+    for (CUIControlButton* button : m_pMemberChatButtons)
+        if (button) button->SetVisible(false);
+    for (CUIControlButton* button : m_pMemberButtons)
+        if (button)
+            if (auto* caption = dynamic_cast<CUIControlTextBox*>(button->GetChild(3))) caption->SetText("");
+    if (m_pMemberList) m_pMemberList->Clear();
+}
+
+void CUICardGameLobby::ResetRoomList() {
+    if (m_pRoomList) {
+        m_pRoomList->SetSelectedIndex(-1);
+        m_pRoomList->ClearRows();
+    }
+    m_Selected = -1;
+    ClearRoomInfo();
+}
+
+void CUICardGameLobby::OnRoomList(int32_t page, int32_t pageCount, int32_t count,
+                                  const CardGameRoomRecord* records) {
+    ResetRoomList();
+    m_Rooms.clear();
+    m_Page = page;
+    m_PageCount = pageCount;
+    LobbySetText(m_pPageText, LobbyFormat("%d / %d", page, pageCount));
+    for (int i = 0; i < count && i < kMaxRooms; ++i) {
+        const CardGameRoomRecord& r = records[i];
+        m_Rooms.push_back({r.roomNumber, r.locked != 0, r.players, r.maxPlayers, r.title, r.stakeKind});
+    }
+    m_ListValid = 1;
+    FillRoomList();
+}
+
+void CUICardGameLobby::FillRoomList() {
+    if (!m_pRoomList) return;
+    m_pRoomList->ClearRows();
+    for (const CardGameRoomEntry& room : m_Rooms) {
+        CUIListBoxItem2* row = m_pRoomList->AddRowEx("", 0xFFFFFFFF, 3, 1);
+        if (!row) continue;
+        row->AddCellEx(LobbyFormat("%d", room.roomNumber, 0).c_str(), 0xFFFFFFFF, 3, 1);
+        row->AddCellEx(room.title.c_str(), 0xFFFFFFFF, 3, 1);
+        row->AddCellEx(LobbyFormat("%d/%d", room.players, room.maxPlayers).c_str(), 0xFFFFFFFF, 3, 1);
+    }
+}
+
+void CUICardGameLobby::SelectRoom() {
+    ClearRoomInfo();
+    m_Selected = m_pRoomList ? m_pRoomList->GetSelectedIndex() : -1;
+    CCardGameManager* manager = m_pRoot ? m_pRoot->GetManager() : nullptr;
+    if (ValidSelection() && manager) manager->RequestRoomInfo(m_Rooms[m_Selected].roomNumber);
+}
+
+void CUICardGameLobby::OnRoomInfo(const CardGameRoomInfo& info) {
+    if (!ValidSelection()) return;
+    m_RoomInfo = info;
+    CardGameRoomEntry& room = m_Rooms[m_Selected];
+    LobbySetText(m_pTitleText, room.title);
+    LobbySetText(m_pStateText, GameText(info.memberCount < room.maxPlayers ? 19104 : 19105));
+    char stake[32];
+    std::snprintf(stake, sizeof stake, "%lld", static_cast<long long>(info.stake));
+    LobbySetText(m_pStakeText, stake);
+    const std::string seats = LobbyFormat("%d/%d ", info.memberCount, room.maxPlayers);
+    LobbySetText(m_pSeatsText, seats);
+    room.players = info.memberCount;
+    if (m_pRoomList)
+        if (CUIListBoxItem2* row = m_pRoomList->GetItem(m_Selected)) {
+            row->RemoveCell(2);
+            row->AddCellEx(seats.c_str(), 0xFFFFFFFF, 3, 1);
+        }
+    if (m_pMemberList) {
+        m_pMemberList->Clear();
+        for (const CardGameRoomMember& member : info.members) {
+            if (member.key.IsEmpty()) continue;
+            char line[64];
+            std::snprintf(line, sizeof line, "[%u]%s", member.key.playerNumber, member.name.c_str());
+            m_pMemberList->AddText(line, 13, 1, 15, 0, 0);
+        }
+    }
+}
+
+void CUICardGameLobby::JoinSelectedRoom() {
+    CCardGameManager* manager = m_pRoot ? m_pRoot->GetManager() : nullptr;
+    if (!ValidSelection()) {
+        LobbyShowShortBox(m_Rooms.empty() ? 19075 : 19076, 1.0f);
+        return;
+    }
+    if (m_Rooms[m_Selected].locked) {
+        ClientLogOnce("cardgame.password",
+                      "card games: the password window is not built; locked room not joined");
+        return;
+    }
+    if (manager) manager->RequestJoinRoom(m_Rooms[m_Selected].roomNumber, "");
+}
+
+void CUICardGameLobby::BackToChannel() {
+    if (CCardGameManager* manager = m_pRoot ? m_pRoot->GetManager() : nullptr) {
+        manager->RequestLeaveLobby();
+        manager->RequestMoney();
+    }
+}
+
+void CUICardGameLobby::QuickJoin() {
+    if (CCardGameManager* manager = m_pRoot ? m_pRoot->GetManager() : nullptr) manager->RequestQuickJoin();
+}
+
+void CUICardGameLobby::OpenMakeRoom() {
+    ClientLogOnce("cardgame.make-room", "card games: the make-room window is not built");
+}
+
+void CUICardGameLobby::OpenHelp() {
+    ClientLogOnce("cardgame.help", "card games: the help window is not built");
+}
+
+void CUICardGameLobby::RefreshPage() {
+    ClearRoomInfo();
+    if (CCardGameManager* manager = m_pRoot ? m_pRoot->GetManager() : nullptr)
+        manager->RequestRoomList(m_Page, m_StakeFilter);
+}
+
+void CUICardGameLobby::FirstPage() {
+    if (m_Page >= 2 && m_pRoot) m_pRoot->GetManager()->RequestRoomList(1, m_StakeFilter);
+}
+
+void CUICardGameLobby::PrevPage() {
+    if (m_Page >= 2 && m_pRoot) m_pRoot->GetManager()->RequestRoomList(m_Page - 1, m_StakeFilter);
+}
+
+void CUICardGameLobby::NextPage() {
+    if (m_Page < m_PageCount && m_pRoot) m_pRoot->GetManager()->RequestRoomList(m_Page + 1, m_StakeFilter);
+}
+
+void CUICardGameLobby::LastPage() {
+    if (m_Page < m_PageCount && m_pRoot) m_pRoot->GetManager()->RequestRoomList(m_PageCount, m_StakeFilter);
+}
+
+void CUICardGameLobby::ShowMember(int32_t slot) {
+    if (slot < 0 || slot >= 5 || m_RoomInfo.members[slot].name.empty()) return;
+    LobbySetText(m_pMemberNameText, m_RoomInfo.members[slot].name);
+    std::string money;
+    FontClass::FormatMoney(money, m_RoomInfo.members[slot].money);
+    LobbySetText(m_pMemberMoneyText, money);
+}
+
+void CUICardGameLobby::ShowListedMember() {
+    if (!m_pMemberList) return;
+    ShowMember(m_pMemberList->GetSelectedIndex());
+}
+
+void CUICardGameLobby::ShowTypeLabel() {
+    const int32_t type = m_pRoot && m_pRoot->GetManager() ? m_pRoot->GetManager()->m_RoomType : 0;
+    const int shown = type >= 1 && type <= 9 ? (type - 1) % 3 : -1;
+    for (int i = 0; i < 3; ++i)
+        if (m_pTypeLabels[i]) m_pTypeLabels[i]->SetVisible(i == shown);
+}
+
+void CUICardGameLobby::Update(float seconds) {
+    if (m_ClickReady) return;
+    m_ClickTimer += seconds;
+    if (m_ClickTimer >= m_ClickDelay) m_ClickReady = 1;
+}
+
+void CUICardGameLobby::Draw() {
+    if (!m_ListValid || !m_pRoomList || !m_pLockImage) return;
+    CUIControlBase* cellBox = m_pRoomList->GetChild(3);
+    CUIControlBase* cell = cellBox ? cellBox->GetChild(2) : nullptr;
+    if (!cell) return;
+    int y = cell->m_Y + 10;
+    const int rows = m_pRoomList->GetVisibleRowCount();
+    for (int i = m_pRoomList->m_TopRow;
+         i < m_pRoomList->m_TopRow + rows && i < static_cast<int>(m_Rooms.size()); ++i) {
+        if (i < 0) continue;
+        m_pLockImage->SetPosition(cell->m_X + cell->m_Width, y);
+        if (m_Rooms[i].locked) m_pLockImage->Draw();
+        y += m_pRoomList->m_RowHeight + m_pRoomList->m_RowGap;
+    }
+}
+
+void CUICardGameLobby::Show() {
+    CUIBase::Show();
+    ShowTypeLabel();
+    m_RoomInfo.Clear();
+}
+
+void CUICardGameLobby::Hide() {
+    m_PageCount = 1;
+    m_Page = 1;
+    m_Selected = -1;
+    m_Rooms.clear();
+    m_ListValid = 0;
+    CUIBase::Hide();
+}
+
+void CUICardGameLobby::SetPosition(int, int) {
+    m_X = g_UIScreenWidth / 2 - m_Width / 2;
+    m_Y = g_UIScreenHeight / 2 - m_Height / 2;
+    ArrangeControls();
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The base of the card-game lobbies: one page of a room type's rooms, the selected room's information
+// and members, paging, joining and the way back to the channel. The derived lobbies bind the controls.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/CUIBase.h"
+#include "windows/minigames/CardGameRecords.h"
+
+class CUICardGame;
+class CUIControlButton;
+class CUIControlImage;
+class CUIControlItemListBox;
+class CUIControlListBox;
+class CUIControlTextBox;
+
+struct CardGameRoomEntry {
+    int32_t roomNumber = 0;
+    bool locked = false;
+    int32_t players = 0;
+    int32_t maxPlayers = 0;
+    std::string title;
+    int32_t stakeKind = 0;
+};
+
+class CUICardGameLobby : public CUIBase {
+public:
+    static constexpr int kMaxRooms = 9;
+
+    explicit CUICardGameLobby(CUICardGame* root);
+
+    bool OnLButtonDown() override { return false; }
+    bool OnLButtonUp() override { return false; }
+    bool OnMouseMove() override { return false; }
+    void Update(float seconds) override;
+    void Draw() override;
+    void Show() override;
+    void Hide() override;
+    void SetPosition(int x, int y) override;
+
+    void OnRoomList(int32_t page, int32_t pageCount, int32_t count, const CardGameRoomRecord* records);
+    void OnRoomInfo(const CardGameRoomInfo& info);
+    void ResetRoomList();
+    void ClearRoomInfo();
+
+    void BackToChannel();
+    void RefreshPage();
+    void JoinSelectedRoom();
+    void QuickJoin();
+    void OpenMakeRoom();
+    void SelectRoom();
+    void OpenHelp();
+    void FirstPage();
+    void PrevPage();
+    void NextPage();
+    void LastPage();
+    void ShowMember(int32_t slot);
+    void ShowListedMember();
+    void ShowTypeLabel();
+
+    const std::vector<CardGameRoomEntry>& GetRooms() const { return m_Rooms; }
+    int32_t GetSelected() const { return m_Selected; }
+
+    CUICardGame* m_pRoot;
+    std::vector<CardGameRoomEntry> m_Rooms;
+    CUIControlItemListBox* m_pRoomList = nullptr;
+    CardGameRoomInfo m_RoomInfo;
+    int32_t m_Selected = -1;
+    int32_t m_PageCount = 1;
+    int32_t m_Page = 1;
+    int32_t m_StakeFilter = 0;
+    CUIControlTextBox* m_pTypeLabels[3] = {};
+    CUIControlTextBox* m_pTitleText = nullptr;
+    CUIControlTextBox* m_pStateText = nullptr;
+    CUIControlTextBox* m_pStakeText = nullptr;
+    CUIControlTextBox* m_pSeatsText = nullptr;
+    CUIControlTextBox* m_pMemberNameText = nullptr;
+    CUIControlTextBox* m_pMemberMoneyText = nullptr;
+    CUIControlImage* m_pLockImage = nullptr;
+    CUIControlListBox* m_pMemberList = nullptr;
+    CUIControlTextBox* m_pPageText = nullptr;
+    CUIControlBase* m_pChatFrame = nullptr;
+    CUIControlButton* m_pMemberButtons[5] = {};
+    CUIControlButton* m_pMemberChatButtons[5] = {};
+    float m_ClickDelay = 0.49999899f;
+    float m_ClickTimer = 0.0f;
+    uint8_t m_ClickReady = 1;
+    uint8_t m_ListValid = 0;
+
+protected:
+    CUIControlTextBox* BindTextBox(int index, bool clear);
+    CUIControlImage* BindImage(int index);
+    CUIControlButton* BindButton(int index);
+    CUIControlBase* BindBox(int index);
+    void FillRoomList();
+    bool ValidSelection() const {
+        return m_Selected >= 0 && m_Selected < static_cast<int32_t>(m_Rooms.size());
+    }
+};

@@ -1,0 +1,499 @@
+#include "windows/minigames/CardGameMessages.h"
+
+#include <vector>
+
+#include "core/ByteReader.h"
+#include "core/ClientLog.h"
+#include "core/ServiceHub.h"
+#include "net/messages/ProtocolCatalogue.h"
+#include "net/messages/SocialMessageHooks.h"
+#include "tables/CTextTable.h"
+#include "ui/CUIWindowMgr.h"
+#include "windows/minigames/CCardGameManager.h"
+#include "windows/minigames/CCardGameRule.h"
+#include "windows/minigames/CUICardGame.h"
+
+namespace {
+
+// A body of the message's full size; a short one is logged once and dropped (the zero-filled rest is never
+// read as data).
+struct CardBody {
+    std::vector<uint8_t> bytes;
+    bool complete = false;
+    ByteReader Reader() const { return ByteReader(bytes.data(), bytes.size()); }
+};
+
+CardBody CardReadBody(CPacketReader* reader, size_t size, const char* name) {
+    CardBody body;
+    size_t received = 0;
+    body.bytes = ReadSocialBlock(reader, size, &received);
+    body.complete = received >= size;
+    if (!body.complete)
+        ClientLogOnce(std::string("cardgame.short.") + name,
+                      "card games: %s cut short (%zu of %zu bytes); dropped", name, received, size);
+    return body;
+}
+
+// The manager of window 306; a reply marked pending-clearing clears the flag before anything else.
+CCardGameManager* CardManager(bool clearsPending) {
+    CCardGameManager* manager = CUICardGame::FindManager();
+    if (manager && clearsPending) manager->m_RequestPending = 0;
+    return manager;
+}
+
+CardPlayerKey CardReadKey(ByteReader& r) {
+    CardPlayerKey key;
+    key.characterId = r.U32();
+    key.playerNumber = r.U32();
+    return key;
+}
+
+int32_t CardReadCard(ByteReader& r) {
+    const uint8_t suit = r.U8();
+    const uint8_t number = r.U8();
+    return CardCode(suit, number);
+}
+
+// A one-byte result reply: the error box for a non-zero result; true for success.
+bool CardResultOk(CCardGameManager* manager, uint8_t result) {
+    if (result == 0) return true;
+    manager->ShowReplyError(result);
+    return false;
+}
+
+}  // namespace
+
+CardRoomState ReadCardRoomState(ByteReader& r) {
+    CardRoomState room;
+    const uint8_t count = r.U8();
+    if (count > CardRoomState::kSeats)
+        ClientLogOnce("cardgame.room-count", "card games: room state with %u seats; clamped to 5", count);
+    room.count = count > CardRoomState::kSeats ? CardRoomState::kSeats : count;
+    room.owner = CardReadKey(r);
+    room.firstPlayer = CardReadKey(r);
+    room.stake = r.I64();
+    room.dealtCount = r.U8();
+    for (CardRoomSeatEntry& seat : room.seats) {
+        seat.key = CardReadKey(r);
+        seat.state = r.U8();
+        seat.money = r.I64();
+        seat.name = r.FixedString(21);
+    }
+    return room;
+}
+
+CardGameRoomRecord ReadCardGameRoomRecord(ByteReader& r) {
+    CardGameRoomRecord record;
+    record.roomNumber = r.I16();
+    record.locked = r.U8();
+    record.players = r.U8();
+    record.maxPlayers = r.U8();
+    record.title = r.FixedString(51);
+    record.stakeKind = r.U8();
+    return record;
+}
+
+int Unflat_0328(CPacketReader* reader) {
+    const CardBody body = CardReadBody(reader, 13, "0x0328");
+    if (!body.complete) {
+        CardManager(true);
+        return 0;
+    }
+    ByteReader r = body.Reader();
+    const uint8_t result = r.U8();
+    const int64_t cardMoney = r.I64();
+    const uint32_t localNumber = r.U32();
+    if (result != 0) {
+        CardManager(true);
+        const int32_t text = result == 50 ? 19072 : result == 40 ? 19083 : result == 49 ? 19084 : 19085;
+        Services().Chat().AddSystemMessage(GameText(text), 12);
+        return 0;
+    }
+    if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance())
+        windows->OpenWindowById(CUICardGame::kWindowId, 0);
+    if (CCardGameManager* manager = CardManager(true)) manager->OnEnterCardGame(cardMoney, localNumber);
+    return 0;
+}
+
+int Unflat_0329(CPacketReader* reader) {
+    const CardBody body = CardReadBody(reader, 1, "0x0329");
+    CCardGameManager* manager = CardManager(true);
+    if (!manager || !body.complete) return 0;
+    if (CardResultOk(manager, body.bytes[0])) manager->OnRoomTypeSelected();
+    return 0;
+}
+
+int Unflat_032A(CPacketReader* reader) {
+    const CardBody body = CardReadBody(reader, 1, "0x032A");
+    CCardGameManager* manager = CardManager(true);
+    if (manager && body.complete && body.bytes[0] == 0) manager->OnLeaveLobby();
+    return 0;
+}
+
+int Unflat_032B(CPacketReader* reader) {
+    const CardBody body = CardReadBody(reader, 4 + 9 * CardGameRoomRecord::kSize, "0x032B");
+    CCardGameManager* manager = CardManager(true);
+    if (!manager || !body.complete) return 0;
+    ByteReader r = body.Reader();
+    if (!CardResultOk(manager, r.U8())) return 0;
+    const int32_t page = r.U8();
+    const int32_t pageCount = r.U8();
+    int32_t count = r.U8();
+    if (count > 9) {
+        ClientLogOnce("cardgame.room-list-count", "card games: room list of %d rooms; clamped to 9", count);
+        count = 9;
+    }
+    CardGameRoomRecord records[9];
+    for (CardGameRoomRecord& record : records) record = ReadCardGameRoomRecord(r);
+    manager->OnRoomList(page, pageCount, count, records);
+    return 0;
+}
+
+int Unflat_032C(CPacketReader* reader) {
+    const CardBody body = CardReadBody(reader, 1 + CardRoomState::kSize, "0x032C");
+    CCardGameManager* manager = CardManager(true);
+    if (!manager || !body.complete) return 0;
+    ByteReader r = body.Reader();
+    if (!CardResultOk(manager, r.U8())) return 0;
+    manager->OnRoomInfo(ReadCardRoomState(r));
+    return 0;
+}
+
+int Unflat_032E(CPacketReader* reader) {
+    const CardBody body = CardReadBody(reader, 52 + CardRoomState::kSize, "0x032E");
+    CCardGameManager* manager = CardManager(true);
+    if (!manager || !body.complete) return 0;
+    ByteReader r = body.Reader();
+    if (!CardResultOk(manager, r.U8())) return 0;
+    const std::string title = r.FixedString(51);
+    manager->OnEnterRoom(title, ReadCardRoomState(r));
+    return 0;
+}
+
+int Unflat_0330(CPacketReader* reader) {
+    const CardBody body = CardReadBody(reader, 38, "0x0330");
+    CCardGameManager* manager = CardManager(false);
+    if (!manager || !body.complete) return 0;
+    ByteReader r = body.Reader();
+    CardPlayerRecord record;
+    record.key = CardReadKey(r);
+    record.money = r.I64();
+    record.name = r.FixedString(21);
+    const uint8_t seat = r.U8();
+    if (seat >= CCardGameRule::kSeats) {
+        ClientLogOnce("cardgame.enter-seat", "card games: player enters seat %u of 5; dropped", seat);
+        return 0;
+    }
+    manager->OnPlayerEnter(seat, record);
+    return 0;
+}
+
+int Unflat_0331(CPacketReader* reader) {
+    const CardBody body = CardReadBody(reader, 4, "0x0331");
+    CCardGameManager* manager = CardManager(true);
+    if (!manager || !body.complete) return 0;
+    ByteReader r = body.Reader();
+    if (r.I32() == 0) manager->OnLeaveRoom();
+    return 0;
+}
+
+int Unflat_0332(CPacketReader* reader) {
+    const CardBody body = CardReadBody(reader, 9, "0x0332");
+    CCardGameManager* manager = CardManager(false);
+    if (!manager || !body.complete) return 0;
+    ByteReader r = body.Reader();
+    manager->OnPlayerLeave(CardReadKey(r));
+    return 0;
+}
+
+int Unflat_0333(CPacketReader* reader) {
+    const CardBody body = CardReadBody(reader, 9, "0x0333");
+    CCardGameManager* manager = CardManager(false);
+    if (!manager || !body.complete) return 0;
+    ByteReader r = body.Reader();
+    const uint8_t kind = r.U8();
+    manager->OnSeatMark(kind, CardReadKey(r));
+    return 0;
+}
+
+int Unflat_0334(CPacketReader* reader) {
+    const CardBody body = CardReadBody(reader, 40, "0x0334");
+    CCardGameManager* manager = CardManager(false);
+    if (!manager || !body.complete) return 0;
+    ByteReader r = body.Reader();
+    uint32_t ids[5], numbers[5];
+    for (uint32_t& id : ids) id = r.U32();
+    for (uint32_t& number : numbers) number = r.U32();
+    manager->OnReady(ids, numbers);
+    return 0;
+}
+
+int Unflat_0335(CPacketReader* reader) {
+    const CardBody body = CardReadBody(reader, 1, "0x0335");
+    CCardGameManager* manager = CardManager(true);
+    if (manager && body.complete) manager->OnStart();
+    return 0;
+}
+
+int Unflat_0336(CPacketReader* reader) {
+    const CardBody body = CardReadBody(reader, 8, "0x0336");
+    CCardGameManager* manager = CardManager(true);
+    if (!manager || !body.complete) return 0;
+    ByteReader r = body.Reader();
+    manager->OnStartWithFirst(CardReadKey(r));
+    return 0;
+}
+
+int Unflat_0337(CPacketReader* reader) {
+    const CardBody body = CardReadBody(reader, 3, "0x0337");
+    CCardGameManager* manager = CardManager(false);
+    if (!manager || !body.complete) return 0;
+    ByteReader r = body.Reader();
+    const uint8_t position = r.U8();
+    const int32_t card = CardReadCard(r);
+    if (position >= 4) {
+        ClientLogOnce("cardgame.card-position", "card games: card dealt at position %u of 4; dropped",
+                      position);
+        return 0;
+    }
+    manager->OnGiveCard(position, card);
+    return 0;
+}
+
+int Unflat_0339(CPacketReader* reader) {
+    const CardBody body = CardReadBody(reader, 9, "0x0339");
+    CCardGameManager* manager = CardManager(false);
+    if (!manager || !body.complete) return 0;
+    ByteReader r = body.Reader();
+    const CardPlayerKey key = CardReadKey(r);
+    const uint8_t mask = r.U8();
+    if (mask & 0xF0)
+        ClientLogOnce("cardgame.deal-mask", "card games: exchange mask 0x%02X names cards past 4", mask);
+    manager->OnDealCards(mask & 0x0F, key);
+    return 0;
+}
+
+int Unflat_033A(CPacketReader* reader) {
+    const CardBody body = CardReadBody(reader, 10, "0x033A");
+    CCardGameManager* manager = CardManager(true);
+    if (!manager || !body.complete) return 0;
+    ByteReader r = body.Reader();
+    const uint8_t result = r.U8();
+    const uint8_t changed = r.U8();
+    if (result != 0 && changed == 0) {
+        manager->OnExchangeRefused();
+        return 0;
+    }
+    CCardGameRule* rule = manager->GetCurrentRule();
+    if (result != 0 || changed == 0 || !rule) return 0;
+    int32_t cards[4];
+    for (int i = 0; i < 4; ++i) {
+        const uint8_t suit = r.U8();
+        const uint8_t number = r.U8();
+        cards[i] = suit >= 1 && suit <= 4 ? CardCode(suit, number) : rule->GetTurnCard(0, i);
+    }
+    manager->OnExchangedCards(cards);
+    return 0;
+}
+
+int Unflat_033B(CPacketReader* reader) {
+    const CardBody body = CardReadBody(reader, 17, "0x033B");
+    CCardGameManager* manager = CardManager(false);
+    if (!manager || !body.complete) return 0;
+    ByteReader r = body.Reader();
+    const CardPlayerKey key = CardReadKey(r);
+    const uint8_t allowed = r.U8();
+    manager->OnBettingBegin(key, allowed, r.I64());
+    return 0;
+}
+
+int Unflat_033D(CPacketReader* reader) {
+    const CardBody body = CardReadBody(reader, 41, "0x033D");
+    CCardGameManager* manager = CardManager(true);
+    if (!manager || !body.complete) return 0;
+    ByteReader r = body.Reader();
+    CardBetResult result;
+    result.key = CardReadKey(r);
+    result.action = r.U8();
+    result.pot = r.I64();
+    result.betTotal = r.I64();
+    result.money = r.I64();
+    result.amount = r.I64();
+    manager->OnBettingResult(result);
+    return 0;
+}
+
+int Unflat_0341(CPacketReader* reader) {
+    const CardBody body = CardReadBody(reader, 160, "0x0341");
+    CCardGameManager* manager = CardManager(false);
+    if (!manager || !body.complete) return 0;
+    CCardGameRule* rule = manager->GetCurrentRule();
+    CardRoundResult results[5];
+    ByteReader r = body.Reader();
+    for (int i = 0; i < 5; ++i) {
+        CardRoundResult entry;
+        entry.key = CardReadKey(r);
+        // A card of an unknown suit is no card, as everywhere else.
+        for (int32_t& card : entry.cards) card = CardReadCard(r);
+        entry.newMoney = r.I64();
+        entry.winner = r.I32() != 0 ? 1 : 0;
+        entry.replay = r.I32() != 0 ? 1 : 0;
+        const int32_t seat = rule ? rule->FindSeat(entry.key) : -1;
+        if (seat >= 0) results[seat] = entry;
+    }
+    manager->OnRoundResult(results);
+    return 0;
+}
+
+int Unflat_0346(CPacketReader* reader) {
+    CardReadBody(reader, 4, "0x0346");
+    return 0;
+}
+
+int Unflat_0348(CPacketReader* reader) {
+    const CardBody body = CardReadBody(reader, 8, "0x0348");
+    CCardGameManager* manager = CardManager(false);
+    if (!manager || !body.complete) return 0;
+    ByteReader r = body.Reader();
+    int32_t cards[4];
+    for (int32_t& card : cards) card = CardReadCard(r);
+    manager->OnGiveCards(cards);
+    return 0;
+}
+
+int Unflat_0349(CPacketReader* reader) {
+    const CardBody body = CardReadBody(reader, 1, "0x0349");
+    CCardGameManager* manager = CardManager(false);
+    if (!manager || !body.complete) return 0;
+    const uint8_t step = body.bytes[0];
+    if (step > 3) {
+        ClientLogOnce("cardgame.exchange-step", "card games: exchange step %u outside 0 to 3; dropped", step);
+        return 0;
+    }
+    manager->OnExchangeStep(step);
+    return 0;
+}
+
+int Unflat_034A(CPacketReader* reader) {
+    const CardBody body = CardReadBody(reader, 17, "0x034A");
+    CCardGameManager* manager = CardManager(true);
+    if (!manager || !body.complete) return 0;
+    ByteReader r = body.Reader();
+    if (!CardResultOk(manager, r.U8())) return 0;
+    r.I64();
+    manager->OnMoney(r.I64());
+    return 0;
+}
+
+int Unflat_034B(CPacketReader* reader) {
+    const CardBody body = CardReadBody(reader, 9, "0x034B");
+    CCardGameManager* manager = CardManager(true);
+    if (!manager || !body.complete) return 0;
+    ByteReader r = body.Reader();
+    if (CardResultOk(manager, r.U8())) manager->OnMoney(r.I64());
+    return 0;
+}
+
+int Unflat_034C(CPacketReader* reader) {
+    const CardBody body = CardReadBody(reader, 9, "0x034C");
+    CCardGameManager* manager = CardManager(false);
+    if (!manager || !body.complete) return 0;
+    ByteReader r = body.Reader();
+    manager->OnTurn(CardReadKey(r));
+    return 0;
+}
+
+int Unflat_034D(CPacketReader* reader) {
+    const CardBody body = CardReadBody(reader, 1, "0x034D");
+    CCardGameManager* manager = CardManager(true);
+    if (manager && body.complete) CardResultOk(manager, body.bytes[0]);
+    return 0;
+}
+
+int Unflat_034E(CPacketReader* reader) {
+    const CardBody body = CardReadBody(reader, 17, "0x034E");
+    CCardGameManager* manager = CardManager(true);
+    if (!manager || !body.complete) return 0;
+    ByteReader r = body.Reader();
+    if (!CardResultOk(manager, r.U8())) return 0;
+    // The free recharge window is not built: a result outside it changes nothing.
+    ClientLogOnce("cardgame.free-recharge", "card games: free recharge result without its window; ignored");
+    return 0;
+}
+
+int Unflat_034F(CPacketReader* reader) {
+    const CardBody body = CardReadBody(reader, 1, "0x034F");
+    CCardGameManager* manager = CardManager(true);
+    if (manager && body.complete) manager->OnBanished();
+    return 0;
+}
+
+int Unflat_0350(CPacketReader* reader) {
+    const CardBody body = CardReadBody(reader, 64, "0x0350");
+    CCardGameManager* manager = CardManager(true);
+    if (!manager || !body.complete) return 0;
+    // The mall is not built: its purchase result has no window to go to.
+    ClientLogOnce("cardgame.mall-result", "card games: mall purchase result without the mall; ignored");
+    return 0;
+}
+
+int Unflat_0351(CPacketReader* reader) {
+    const CardBody body = CardReadBody(reader, 9, "0x0351");
+    CCardGameManager* manager = CardManager(true);
+    if (!manager || !body.complete) return 0;
+    if (CardResultOk(manager, body.bytes[0]))
+        ClientLogOnce("cardgame.web-recharge", "card games: the web money window is not built");
+    return 0;
+}
+
+int Unflat_0352(CPacketReader* reader) {
+    const CardBody body = CardReadBody(reader, 10, "0x0352");
+    CCardGameManager* manager = CardManager(true);
+    if (!manager || !body.complete) return 0;
+    const uint8_t result = body.bytes[0];
+    if (result == 0 || result == 0x22 || result == 0x23)
+        ClientLogOnce("cardgame.free-recharge-info", "card games: the free recharge window is not built");
+    else
+        manager->ShowReplyError(result);
+    return 0;
+}
+
+int RegisterCardGameMessages() {
+    static const uint16_t kSent[] = {0x0328, 0x0329, 0x032A, 0x032B, 0x032C, 0x032E, 0x032F, 0x0331,
+                                     0x0335, 0x033A, 0x033C, 0x0342, 0x034B, 0x034D, 0x0351, 0x0352};
+    static const MessageFunctions kFunctions[] = {
+        {0x0328, nullptr, nullptr, "Unflat_0328", Unflat_0328},
+        {0x0329, nullptr, nullptr, "Unflat_0329", Unflat_0329},
+        {0x032A, nullptr, nullptr, "Unflat_032A", Unflat_032A},
+        {0x032B, nullptr, nullptr, "Unflat_032B", Unflat_032B},
+        {0x032C, nullptr, nullptr, "Unflat_032C", Unflat_032C},
+        {0x032E, nullptr, nullptr, "Unflat_032E", Unflat_032E},
+        {0x0330, nullptr, nullptr, "Unflat_0330", Unflat_0330},
+        {0x0331, nullptr, nullptr, "Unflat_0331", Unflat_0331},
+        {0x0332, nullptr, nullptr, "Unflat_0332", Unflat_0332},
+        {0x0333, nullptr, nullptr, "Unflat_0333", Unflat_0333},
+        {0x0334, nullptr, nullptr, "Unflat_0334", Unflat_0334},
+        {0x0335, nullptr, nullptr, "Unflat_0335", Unflat_0335},
+        {0x0336, nullptr, nullptr, "Unflat_0336", Unflat_0336},
+        {0x0337, nullptr, nullptr, "Unflat_0337", Unflat_0337},
+        {0x0339, nullptr, nullptr, "Unflat_0339", Unflat_0339},
+        {0x033A, nullptr, nullptr, "Unflat_033A", Unflat_033A},
+        {0x033B, nullptr, nullptr, "Unflat_033B", Unflat_033B},
+        {0x033D, nullptr, nullptr, "Unflat_033D", Unflat_033D},
+        {0x0341, nullptr, nullptr, "Unflat_0341", Unflat_0341},
+        {0x0346, nullptr, nullptr, "Unflat_0346", Unflat_0346},
+        {0x0348, nullptr, nullptr, "Unflat_0348", Unflat_0348},
+        {0x0349, nullptr, nullptr, "Unflat_0349", Unflat_0349},
+        {0x034A, nullptr, nullptr, "Unflat_034A", Unflat_034A},
+        {0x034B, nullptr, nullptr, "Unflat_034B", Unflat_034B},
+        {0x034C, nullptr, nullptr, "Unflat_034C", Unflat_034C},
+        {0x034D, nullptr, nullptr, "Unflat_034D", Unflat_034D},
+        {0x034E, nullptr, nullptr, "Unflat_034E", Unflat_034E},
+        {0x034F, nullptr, nullptr, "Unflat_034F", Unflat_034F},
+        {0x0350, nullptr, nullptr, "Unflat_0350", Unflat_0350},
+        {0x0351, nullptr, nullptr, "Unflat_0351", Unflat_0351},
+        {0x0352, nullptr, nullptr, "Unflat_0352", Unflat_0352},
+    };
+    MarkSentMessages("card games", kSent);
+    return RegisterMessageFunctions(kFunctions);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Layouts of the card-game windows: the channel (20 controls), the lower lobbies (25 and 36) and the
+// sutda table (157 and 159), each control of the kind its window binds, and the card pictures the table
+// draws (faces in one colour, the back in another).
+#include <cstdint>
+#include <string>
+
+#include "fixtures/UiLayoutWriter.h"
+
+namespace testsupport {
+
+struct CardGameGeometry {
+    // Channel: the sutda button (3) and the leave button (1).
+    static constexpr int kChannelWidth = 400, kChannelHeight = 300;
+    // Lobby: the room list (6) and the join button (3).
+    static constexpr int kLobbyWidth = 500, kLobbyHeight = 400;
+    static constexpr int kListX = 20, kListY = 40, kListWidth = 300, kListHeight = 200;
+    // Table.
+    static constexpr int kTableWidth = 800, kTableHeight = 560;
+    // Where display seat s (0 the local player) rests its first card in the table.
+    static int SeatX(int s);
+    static int SeatY(int s);
+    // Button positions inside their window.
+    static int ChannelButtonX(int control) { return 20 + (control % 5) * 72; }
+    static int ChannelButtonY(int control) { return 40 + (control / 5) * 60; }
+    static int LobbyButtonX(int control) { return 340 + (control % 2) * 76; }
+    static int LobbyButtonY(int control) { return 40 + (control / 2) * 26; }
+    static int BetButtonX(int index) { return 330 + index * 64; }
+    static constexpr int kBetButtonY = 500;
+};
+
+struct CardGameColours {
+    static constexpr uint32_t kPanel = 0xFF1E5A32;
+    static constexpr uint32_t kButton = 0xFF8C6414;
+    static constexpr uint32_t kFace = 0xFFF0E6C8;
+    static constexpr uint32_t kBack = 0xFF9B1B30;
+};
+
+fixtures::UiLayout CardGameChannelLayout(int controls = 20);
+fixtures::UiLayout CardGameLobbyLayout(int controls = 25);
+fixtures::UiLayout SutdaTableLayout(int controls = 157);
+
+// Writes every card-game layout under folder/bitmaps/interface4/UI and the card pictures under the
+// folders the card image set reads.
+void WriteCardGameLayouts(const std::string& folder);
+
+}  // namespace testsupport

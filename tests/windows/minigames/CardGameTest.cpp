@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "entity/CPlayer.h"
+#include "net/CDisposer.h"
+#include "net/CProtocolDataPool.h"
+#include "net/messages/ProtocolCatalogue.h"
+#include "shell/CompositionRoot.h"
+#include "support/CardGameLayouts.h"
+#include "support/FakeGameServer.h"
+#include "support/FlatEntityWorld.h"
+#include "support/FrontEndLayouts.h"
+#include "support/RecordingServices.h"
+#include "support/ScopedFeatures.h"
+#include "support/SyncedDelivery.h"
+#include "support/TextTables.h"
+#include "tables/CTextTable.h"
+#include "ui/CUIControlButton.h"
+#include "ui/CUIControlTextBox.h"
+#include "ui/CUIMsgBoxMgr.h"
+#include "ui/CUIWindowMgr.h"
+#include "ui/UiControlTestEnv.h"
+#include "windows/InteractionWiringReset.h"
+#include "windows/minigames/CCardGameManager.h"
+#include "windows/minigames/CSutdaRule.h"
+#include "windows/minigames/CUICardGame.h"
+#include "windows/minigames/CUICardGameChannel.h"
+#include "windows/minigames/CUICardGameLobby.h"
+#include "windows/minigames/CUICardGameRoomChat.h"
+#include "windows/minigames/CUISutdaPlay.h"
+
+namespace {
+
+constexpr uint32_t kPlayerType = 0x30100;
+constexpr uint32_t kMe = 77, kAnn = 5;
+constexpr uint32_t kMyNumber = 12, kAnnNumber = 3;
+
+std::string Le(int64_t v, int bytes) {
+    std::string out(static_cast<size_t>(bytes), '\0');
+    for (int i = 0; i < bytes; ++i) out[static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i));
+    return out;
+}
+std::string B(int v) {
+    return Le(v, 1);
+}
+std::string Key(uint32_t id, uint32_t number) {
+    return Le(id, 4) + Le(number, 4);
+}
+std::string Field(const std::string& text, size_t size) {
+    std::string field = text;
+    field.resize(size, '\0');
+    return field;
+}
+
+// A room state: count, owner, first player, stake, dealt count, five 38-byte seats.
+struct Seat {
+    uint32_t id = 0, number = 0;
+    uint8_t state = 1;
+    int64_t money = 0;
+    std::string name;
+};
+std::string RoomState(uint8_t count, const Seat& owner, int64_t stake, uint8_t dealt,
+                      const std::vector<Seat>& seats) {
+    std::string out =
+        B(count) + Key(owner.id, owner.number) + Key(owner.id, owner.number) + Le(stake, 8) + B(dealt);
+    for (size_t i = 0; i < 5; ++i) {
+        const Seat s = i < seats.size() ? seats[i] : Seat();
+        out += Key(s.id, s.number) + B(s.state) + Le(s.money, 8) + Field(s.name, 21);
+    }
+    return out;
+}
+std::string RoomRecord(int16_t number, uint8_t locked, uint8_t players, uint8_t max,
+                       const std::string& title) {
+    return Le(number, 2) + B(locked) + B(players) + B(max) + Field(title, 51) + B(0);
+}
+// One 0x0341 entry: key, four cards, new money, winner, replay.
+std::string ResultEntry(uint32_t id, uint32_t number, std::string cards, int64_t money, int winner) {
+    return Key(id, number) + cards + Le(money, 8) + Le(winner, 4) + Le(0, 4);
+}
+
+class CardGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::WriteFrontEndLayouts(env.dir.Path());
+        testsupport::WriteCardGameLayouts(env.dir.Path());
+        for (int32_t id : {13071, 19003, 19004, 19006, 19007, 19021, 19026, 19027, 19059, 19075, 19076, 19093,
+                           19104, 19105, 19303, 19305, 19319, 19320, 70404})
+            testsupport::AddText(texts, id, "T" + std::to_string(id));
+        savedTexts = g_pTextTable;
+        g_pTextTable = &texts;
+        const HalixID2 key(kPlayerType, kMe);
+        const D3DXVECTOR3 pos(1000, testsupport::FlatGround::kGround, 1000), rot(0, 0, 0), scale(1, 1, 1);
+        me.Setup(&key, "Me", &pos, &rot, &scale, 0, StateID(0x60006));
+        world.graph.AddEntity(&me);
+        world.graph.SetLocalPlayerKey(key);
+
+        CUIWindowMgr::ClearWindowClasses();
+        InstallInterfaceWiring();
+        InstallGameWindowWiring();
+        windows = std::make_unique<CUIWindowMgr>();
+        if (!CUIMsgBoxMgr::GetInstance()) boxes = std::make_unique<CUIMsgBoxMgr>();
+        ASSERT_TRUE(interactiontest::ConnectToScriptedServer(disposer, server));
+        root = CUICardGame::Find();
+        ASSERT_NE(root, nullptr);
+        manager = root->GetManager();
+    }
+    void TearDown() override {
+        boxes.reset();
+        windows.reset();
+        interactiontest::ResetInteractionWiring();
+        world.graph.RemoveEntity(&me);
+        world.graph.SetLocalPlayerKey(HalixID2());
+        g_pTextTable = savedTexts;
+        ResetMessageFunctions();
+    }
+    void Deliver(uint16_t id, const std::string& body) {
+        ASSERT_TRUE(testsupport::DeliverAndSync(disposer, server, id, body));
+    }
+    std::vector<testsupport::FakeMessage> SentAfter(size_t from, size_t wait) {
+        return testsupport::SentSinceSync(server, from, wait);
+    }
+    // Into the sutda lobby of room type 1 with the enter and room-type replies.
+    void EnterLobby() {
+        Deliver(0x0328, B(0) + Le(5000, 8) + Le(kMyNumber, 4));
+        manager->RequestSelectRoomType(1);
+        Deliver(0x0329, B(0));
+    }
+    // At a sutda table: Ann owns it from seat 0, the local player sits at seat 2.
+    void EnterTable() {
+        EnterLobby();
+        Deliver(0x032B,
+                B(0) + B(1) + B(1) + B(1) + RoomRecord(7, 0, 1, 5, "Hall") + std::string(8 * 57, '\0'));
+        const Seat ann{kAnn, kAnnNumber, 1, 1000, "Ann"};
+        Deliver(0x032E, B(0) + Field("Hall", 51) + RoomState(1, ann, 100, 0, {ann}));
+        Deliver(0x0330, Key(kMe, kMyNumber) + Le(900, 8) + Field("Me", 21) + B(2));
+    }
+    std::vector<std::string> RoomLog() {
+        std::vector<std::string> lines;
+        if (CUICardGameRoomChat* chat = sutda()->GetRoomChat())
+            for (int i = 0; i < chat->LineCount(); ++i) lines.push_back(chat->LineText(i));
+        return lines;
+    }
+    CUISutdaPlay* sutda() { return dynamic_cast<CUISutdaPlay*>(root->GetPlayWindow(1)); }
+
+    testsupport::ScopedFeatures features{{149, 1}, {173, 0}, {181, 0}};
+    testsupport::FlatEntityWorld world;
+    uitest::UiEnv env;
+    testsupport::RecordingSound sound;
+    testsupport::RecordingChat chat;
+    CTextTable texts{"nodata"};
+    CTextTable* savedTexts = nullptr;
+    CPlayer me;
+    std::unique_ptr<CUIWindowMgr> windows;
+    std::unique_ptr<CUIMsgBoxMgr> boxes;
+    CProtocolDataPool pool{8, 4};
+    CDisposer disposer{0};
+    testsupport::FakeGameServer server;
+    CUICardGame* root = nullptr;
+    CCardGameManager* manager = nullptr;
+};
+
+TEST(SutdaRank, HandsRankByTheFirstMatchingTest) {
+    const struct {
+        int32_t a, b, rank;
+    } cases[] = {
+        {403, 408, 1},  {203, 208, 2},  {110, 210, 3},  {101, 201, 12}, {101, 102, 13},
+        {404, 409, 24}, {104, 309, 23}, {303, 107, 22}, {102, 107, 19}, {102, 105, 20},
+        {101, 109, 15}, {102, 208, 21}, {1000, 101, 0}, {0, 101, 0},    {111, 211, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CSutdaRule::RankCards(c.a, c.b).rank, c.rank) << c.a << " " << c.b;
+}
+
+TEST(CardPlayAmounts, PotTextKeepsEveryDigit) {
+    std::string groups[3];
+    CUICardGamePlay::SplitAmount(1234567, groups);
+    EXPECT_EQ(groups[0], "    ");
+    EXPECT_EQ(groups[1], " 123");
+    EXPECT_EQ(groups[2], "4567");
+    CUICardGamePlay::SplitAmount(98765432109876LL, groups);
+    EXPECT_EQ(groups[0] + groups[1] + groups[2], "98765432109876");
+    EXPECT_EQ(groups[2], "9876");
+}
+
+TEST_F(CardGameTest, EnteringOpensTheChannelAndGuardedRequestsWaitForTheirReply) {
+    const size_t from = server.Received().size();
+    manager->RequestEnterCardGame();
+    manager->RequestEnterCardGame();
+    const auto sent = SentAfter(from, 1);
+    ASSERT_EQ(sent.size(), 1u) << "the second click waits for the reply";
+    EXPECT_EQ(sent[0].id, 0x0328);
+
+    Deliver(0x0328, B(0) + Le(1234567, 8) + Le(kMyNumber, 4));
+    EXPECT_TRUE(windows->IsWindowOpen(306));
+    EXPECT_EQ(root->GetScreenState(), 1);
+    EXPECT_TRUE(root->IsGameRunning());
+    EXPECT_EQ(root->GetChannel()->GetCardMoney(), 1234567);
+    EXPECT_EQ(sound.music, "MiniCardGame\\channel_bgm.mp3");
+    EXPECT_EQ(manager->m_RequestPending, 0);
+
+    // However the window closes, the mouse is given back.
+    windows->CloseWindowById(306);
+    EXPECT_FALSE(root->IsGameRunning());
+}
+
+TEST_F(CardGameTest, LobbyListsAPageAndJoinsTheSelectedRoom) {
+    EnterLobby();
+    EXPECT_EQ(root->GetScreenState(), 2);
+    EXPECT_EQ(manager->GetCurrentRule(), manager->GetSutdaRule());
+
+    // A count past nine is clamped to the nine records the reply holds.
+    std::string rooms;
+    for (int i = 0; i < 9; ++i)
+        rooms += RoomRecord(static_cast<int16_t>(300 + i), i == 1, 2, 5, "R" + std::to_string(i));
+    Deliver(0x032B, B(0) + B(1) + B(3) + B(200) + rooms);
+    CUICardGameLobby* lobby = root->GetLobby(1);
+    ASSERT_EQ(lobby->GetRooms().size(), 9u);
+    EXPECT_EQ(lobby->GetRooms()[0].roomNumber, 300);
+    EXPECT_TRUE(lobby->GetRooms()[1].locked);
+    EXPECT_EQ(lobby->m_PageCount, 3);
+
+    // No selection: the join is refused with text 19076.
+    lobby->JoinSelectedRoom();
+    EXPECT_NE(CUIMsgBoxMgr::GetInstance()->FindBoxByKind(9), nullptr);
+
+    const size_t from = server.Received().size();
+    lobby->m_Selected = 0;
+    lobby->JoinSelectedRoom();
+    const auto sent = SentAfter(from, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x032E);
+    EXPECT_EQ(sent[0].body, std::string(7, '\0') + Le(300, 2));
+}
+
+TEST_F(CardGameTest, RoomInfoRequestCarriesTheLowByteOfTheRoomNumber) {
+    EnterLobby();
+    Deliver(0x032B, B(0) + B(1) + B(1) + B(1) + RoomRecord(300, 0, 2, 5, "Big") + std::string(8 * 57, '\0'));
+    const size_t from = server.Received().size();
+    manager->RequestRoomInfo(300);
+    const auto sent = SentAfter(from, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, B(300 & 0xFF));
+
+    // The reply's member count names seven seats: five are read.
+    CUICardGameLobby* lobby = root->GetLobby(1);
+    lobby->m_Selected = 0;
+    const Seat ann{kAnn, kAnnNumber, 1, 1000, "Ann"};
+    Deliver(0x032C, B(0) + RoomState(7, ann, 100, 0, {ann, Seat{}, ann, ann, ann}));
+    EXPECT_EQ(lobby->m_RoomInfo.memberCount, 4);
+    EXPECT_EQ(lobby->m_pSeatsText ? lobby->m_pSeatsText->GetText() : "", "4/5 ");
+}
+
+TEST_F(CardGameTest, ASutdaRoundRunsToItsRankedResultInTheRoomLog) {
+    EnterTable();
+    EXPECT_EQ(root->GetScreenState(), 8);
+    CCardGameRule* rule = manager->GetSutdaRule();
+    // The local player's seat is turn position 0; Ann sits three places on.
+    EXPECT_EQ(rule->m_Turns[0].seat, 2);
+    EXPECT_EQ(rule->FindTurnPosition({kAnn, kAnnNumber}), 3);
+    // A player entering a seat past the table is dropped.
+    Deliver(0x0330, Key(99, 1) + Le(1, 8) + Field("Bad", 21) + B(5));
+    EXPECT_EQ(rule->FindSeat({99, 1}), -1);
+
+    uint32_t ids[5] = {kAnn, kMe, 0, 0, 0}, numbers[5] = {kAnnNumber, kMyNumber, 0, 0, 0};
+    std::string ready;
+    for (uint32_t id : ids) ready += Le(id, 4);
+    for (uint32_t n : numbers) ready += Le(n, 4);
+    Deliver(0x0334, ready);
+    EXPECT_EQ(rule->m_Pot, 200);
+    Deliver(0x0335, B(0));
+    EXPECT_EQ(sound.music, "MiniCardGame\\card_bgm01.mp3");
+    EXPECT_EQ(rule->m_Seats[2].money, 800) << "the ante";
+
+    // Cards: a position past the four is dropped; a card of another suit is no card.
+    Deliver(0x0337, B(0) + B(1) + B(8));
+    Deliver(0x0337, B(9) + B(1) + B(8));
+    Deliver(0x0337, B(1) + B(2) + B(8));
+    EXPECT_EQ(rule->GetTurnCard(0, 0), 108);
+    EXPECT_EQ(rule->GetTurnCard(0, 1), 208);
+    EXPECT_EQ(rule->GetTurnCard(3, 0), 1000);
+    EXPECT_EQ(rule->m_Seats[2].handValue, 5);
+
+    // The local player's turn with codes 1, 4 and 32 enables buttons 0, 3 and 1.
+    Deliver(0x033B, Key(kMe, kMyNumber) + B(0x25) + Le(100, 8));
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(sutda()->m_ButtonEnabled[i], i == 0 || i == 1 || i == 3) << i;
+    const size_t from = server.Received().size();
+    sutda()->PressBetButton(3);
+    auto sent = SentAfter(from, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x033C);
+    EXPECT_EQ(sent[0].body, B(4));
+    Deliver(0x033D, Key(kMe, kMyNumber) + B(4) + Le(400, 8) + Le(300, 8) + Le(600, 8) + Le(200, 8));
+    EXPECT_EQ(rule->m_Pot, 400);
+    EXPECT_EQ(sutda()->m_ButtonEnabled[0], 0);
+
+    // The result: the local player wins with the pair of eights; Ann's cards of suit 7 are no cards.
+    const std::string mine = B(1) + B(8) + B(2) + B(8) + std::string(4, '\0');
+    Deliver(0x0341, ResultEntry(kAnn, kAnnNumber, B(7) + B(3) + B(7) + B(4) + std::string(4, '\0'), 700, 0) +
+                        std::string(32, '\0') + ResultEntry(kMe, kMyNumber, mine, 1000, 1) +
+                        std::string(64, '\0'));
+    EXPECT_EQ(manager->m_RoundPhase, 0);
+    EXPECT_TRUE(sound.music.empty()) << "the table music stops with the result";
+    const auto log = RoomLog();
+    auto has = [&](const std::string& line) {
+        for (const auto& l : log)
+            if (l == line) return true;
+        return false;
+    };
+    EXPECT_TRUE(has("T19026"));
+    EXPECT_TRUE(has("[winner][12][Me] : + 100")) << testing::PrintToString(log);
+    EXPECT_TRUE(has("[Loser][3][Ann] : - 100")) << testing::PrintToString(log);
+    EXPECT_EQ(sutda()->m_ResultMark[0], 1);
+    EXPECT_EQ(sutda()->m_ResultMark[3], 2);
+    ASSERT_NE(sutda()->m_pHandText[0], nullptr);
+    EXPECT_EQ(sutda()->m_pHandText[0]->GetText(), "T19305");
+}
+
+TEST_F(CardGameTest, RepliesWithErrorsShowTheirTextOrNothing) {
+    EnterLobby();
+    EXPECT_EQ(CCardGameManager::ReplyErrorText(5), 0);
+    EXPECT_EQ(CCardGameManager::ReplyErrorText(29), 70404);
+    manager->m_RequestPending = 1;
+    Deliver(0x034B, B(29) + Le(0, 8));
+    EXPECT_EQ(manager->m_RequestPending, 0) << "every reply of a guarded request ends its wait";
+    EXPECT_NE(CUIMsgBoxMgr::GetInstance()->FindBoxByKind(9), nullptr);
+}
+
+}  // namespace
