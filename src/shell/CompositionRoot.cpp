@@ -48,6 +48,8 @@
 #include "shell/PlayerStoreWiring.h"
 #include "shell/EnchantWiring.h"
 #include "shell/NpcStyleWiring.h"
+#include "shell/PetWiring.h"
+#include "windows/pets/ItemPetMessages.h"
 #include "shell/BasicActionWiring.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/CharacterWindowWiring.h"
@@ -731,6 +733,7 @@ void InstallGameWindowWiring() {
     InstallPlayerStoreWiring();
     InstallEnchantWiring();
     InstallNpcStyleWiring();
+    InstallPetWiring();
     InstallBasicActionWiring();
     InstallPlayerMenuWiring();
     InstallQuestWiring();
@@ -780,6 +783,7 @@ void InstallMessageReaders() {
     RegisterTicketMessages();
     RegisterStyleShopMessages();
     RegisterPetStyleMessages();
+    RegisterItemPetMessages();
     RegisterDemeritMessages();
     RegisterAutoCheckMessages();
     RegisterMagicBoxMessages();
