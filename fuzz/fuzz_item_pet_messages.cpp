@@ -44,6 +44,7 @@ struct PetClient {
         }
         scripts.RegisterScript(kPlayer, std::make_unique<PlayerScript>());
         auto pet = std::make_unique<PetAsItemScript>();
+        pet->m_Type = kPetScript;
         pet->m_PetAbility = 4;
         scripts.RegisterScript(kPetScript, std::move(pet));
         EntityTemplateDb::SetScriptTable(&scripts);
@@ -69,7 +70,7 @@ struct PetClient {
     }
 
     testsupport::FlatEntityWorld world;
-    CEntityFactory factory{0.01f};
+    CEntityFactory factory{0.1f};
     testsupport::ScopedFeatures features{{4, 1}, {77, 1}, {167, 1}, {174, 1}, {191, 1}, {197, 1}};
     HalixItemManager catalogue{"no-such-data-folder"};
     std::vector<std::unique_ptr<CItemScript>> items;

@@ -164,7 +164,8 @@ ItemPetEntity* CreateItemPet(CPlayer* owner, int32_t kindIndex, int32_t variant,
     if (graph->FindEntity(key)) return nullptr;
     const D3DXVECTOR3 rotation = owner->GetRotation();
     D3DXVECTOR3 spawn = InOwnerFrame(owner->GetPosition(), rotation.y, 0.0f, 100.0f);
-    if (PhysicsClass* physics = PhysicsClass::GetInstance()) physics->GetGroundHeight(key, &spawn, nullptr, 100);
+    if (PhysicsClass* physics = PhysicsClass::GetInstance())
+        physics->GetGroundHeight(key, &spawn, nullptr, 100);
     auto* pet = dynamic_cast<ItemPetEntity*>(EntityTemplateDb::AllocEntityObject(&key));
     if (!pet) return nullptr;
     const D3DXVECTOR3 one(1, 1, 1);
@@ -185,9 +186,9 @@ ItemPetEntity* AttachItemPetFromItem(CPlayer* owner, uint32_t itemType, uint32_t
     const CItemScript* script = scripts ? scripts(itemType) : nullptr;
     const int32_t kindIndex = script ? GetItemPetKindIndex(script->Kind()) : 0;
     if (kindIndex == 0) return nullptr;
-    ItemPetEntity* pet = CreateItemPet(owner, kindIndex, static_cast<int32_t>(look & 0xFF) + 1, true,
-                                       static_cast<int32_t>((look >> 16) & 0xFF),
-                                       static_cast<int32_t>((look >> 8) & 0xFF));
+    ItemPetEntity* pet =
+        CreateItemPet(owner, kindIndex, static_cast<int32_t>(look & 0xFF) + 1, true,
+                      static_cast<int32_t>((look >> 16) & 0xFF), static_cast<int32_t>((look >> 8) & 0xFF));
     if (pet) pet->SetPetItemType(itemType);
     return pet;
 }
@@ -238,8 +239,8 @@ void UpdateItemPetFollow(CPlayer* owner) {
     if (!owner || owner->GetKind() != 3) return;
     ItemPetEntity* pet = FindItemPet(owner);
     if (!pet) return;
-    pet->SetOwnerPose(owner->GetPosition(), owner->GetRotation(), owner->GetMoveSpeed(), owner->GetState().Get(),
-                      owner->GetPendingSocialMotion());
+    pet->SetOwnerPose(owner->GetPosition(), owner->GetRotation(), owner->GetMoveSpeed(),
+                      owner->GetState().Get(), owner->GetPendingSocialMotion());
 }
 
 void NetEntityClass2::UpdateItemPet() {
@@ -252,7 +253,8 @@ void CPlayer::DetachSceneItemPet() {
 
 // ---- the pet ----
 
-void ItemPetEntity::SetItemPetFields(int32_t kindIndex, uint32_t itemType, int32_t wornKind, int32_t wornIndex) {
+void ItemPetEntity::SetItemPetFields(int32_t kindIndex, uint32_t itemType, int32_t wornKind,
+                                     int32_t wornIndex) {
     m_KindIndex = kindIndex;
     if (itemType != 0) m_ItemType = itemType;
     m_StyleTab = wornKind;
@@ -260,8 +262,9 @@ void ItemPetEntity::SetItemPetFields(int32_t kindIndex, uint32_t itemType, int32
     m_StyleApplied = 0;
 }
 
-void ItemPetEntity::Setup(const HalixID2* id, const char* name, const D3DXVECTOR3* pos, const D3DXVECTOR3* rot,
-                          const D3DXVECTOR3* scale, uint32_t actorArgument, StateID initial) {
+void ItemPetEntity::Setup(const HalixID2* id, const char* name, const D3DXVECTOR3* pos,
+                          const D3DXVECTOR3* rot, const D3DXVECTOR3* scale, uint32_t actorArgument,
+                          StateID initial) {
     // Pooled pets start afresh.
     m_AuraMode = m_SavedAuraMode = 0;
     m_KindIndex = 0;
@@ -451,7 +454,9 @@ bool ItemPetEntity::TeleportCheck() {
 
 bool ItemPetEntity::MoveStepToTarget(uint32_t state) {
     if (TeleportCheck()) return false;
-    const float speed = (state == kToItem || state == kReturn) ? 600.0f : m_MoveSpeed * 1.05f;
+    // A path queued while the owner stood still has no speed of its own: the pet walks then.
+    const float own = m_MoveSpeed > 0.0f ? m_MoveSpeed : 100.0f;
+    const float speed = (state == kToItem || state == kReturn) ? 600.0f : own * 1.05f;
     const D3DXVECTOR3 before = m_Position;
     HalixSystemClass* system = HalixSystemClass::GetInstance();
     StepToward(speed, system ? system->GetStep() : 0.0);
@@ -516,9 +521,11 @@ bool ItemPetEntity::SearchLoot() {
     m_LootRequested.erase(std::remove_if(m_LootRequested.begin(), m_LootRequested.end(),
                                          [&](const HalixID2& k) { return graph->FindEntity(k) == nullptr; }),
                           m_LootRequested.end());
-    graph->CollectInRangeAll(D3DXVECTOR4(m_OwnerPosition.x, m_OwnerPosition.y, m_OwnerPosition.z, kLootSearchRange));
+    graph->CollectInRangeAll(
+        D3DXVECTOR4(m_OwnerPosition.x, m_OwnerPosition.y, m_OwnerPosition.z, kLootSearchRange));
     std::vector<std::pair<float, HalixID2>> found;
-    const D3DXVECTOR3 from = CPlayer::GetLocalPlayer() ? CPlayer::GetLocalPlayer()->GetPosition() : m_OwnerPosition;
+    const D3DXVECTOR3 from =
+        CPlayer::GetLocalPlayer() ? CPlayer::GetLocalPlayer()->GetPosition() : m_OwnerPosition;
     for (SceneGraphEntity* e : graph->GetRangeResults()) {
         const HalixID2& key = e->GetSceneKey();
         if ((key.m_Type >> 16) != 11) continue;

@@ -32,8 +32,8 @@ void RegisterPetWindow(const char* name) {
 
 CUIPetRebirthCountUp* RebirthWindow() {
     CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
-    return dynamic_cast<CUIPetRebirthCountUp*>(windows ? windows->FindWindowById(CUIPetRebirthCountUp::kWindowId)
-                                                       : nullptr);
+    return dynamic_cast<CUIPetRebirthCountUp*>(
+        windows ? windows->FindWindowById(CUIPetRebirthCountUp::kWindowId) : nullptr);
 }
 
 }  // namespace
@@ -44,9 +44,11 @@ void InstallPetWiring() {
     RegisterPetWindow<CNpcPetRevivalTrade>("CNpcPetRevivalTrade");
     RegisterPetWindow<CUIPetLootPickOpt>("CUIPetLootPickOpt");
     RegisterPetWindow<CUIPetRebirthCountUp>("CUIPetRebirthCountUp");
-    RegisterNpcServiceWindow(CNpcPetRevivalTrade::kWindowId, [](CUIBase& window, const HalixID2& npc, int32_t) {
-        if (auto* revival = dynamic_cast<CNpcPetRevivalTrade*>(&window)) revival->SetNpcKey(npc);
-    });
+    RegisterNpcServiceWindow(CNpcPetRevivalTrade::kWindowId,
+                             [](CUIBase& window, const HalixID2& npc, int32_t) {
+                                 if (auto* revival = dynamic_cast<CNpcPetRevivalTrade*>(&window))
+                                     revival->SetNpcKey(npc);
+                             });
 
     ItemPetHooks& pet = GetItemPetHooks();
     pet.itemScript = [](uint32_t type) -> const CItemScript* {

@@ -30,7 +30,8 @@ void Write(const std::string& folder, const char* file, int count, const Kinds& 
     layout.anchorX = G::kLeft;
     layout.anchorY = G::kTop;
     layout.width = G::kWidth;
-    layout.height = G::Height(count);
+    // The ability list stands under the grid, as wide as the window.
+    layout.height = G::Height(count) + (kinds.lists.empty() ? 0 : G::kListHeight + 10);
     layout.background.push_back(
         fixtures::UiPictureRecord(0, 0, layout.width, layout.height, FrontEndTextureIds::kPanel));
     for (int i = 0; i < count; ++i) {
@@ -38,8 +39,8 @@ void Write(const std::string& folder, const char* file, int count, const Kinds& 
         if (kinds.texts.count(i)) {
             r = fixtures::UiTextBoxRecord(i + 1, G::X(i), G::Y(i), 56, 20, "");
         } else if (kinds.lists.count(i)) {
-            r = Typed(fixtures::kUiListBox, i, 56, 20);
-            r.children = {fixtures::UiPictureRecord(0, 0, 56, 12, FrontEndTextureIds::kField)};
+            r = Typed(fixtures::kUiListBox, i, G::kWidth - 20, G::kListHeight);
+            r.children = {fixtures::UiPictureRecord(0, 0, G::kWidth - 20, 12, FrontEndTextureIds::kField)};
         } else if (kinds.checks.count(i)) {
             r = Typed(fixtures::kUiCheckBox, i, 14, 14);
             for (int k = 0; k < 4; ++k)
@@ -51,8 +52,9 @@ void Write(const std::string& folder, const char* file, int count, const Kinds& 
             r.width = 32;
             r.height = 20;
         }
-        r.absX = r.offsetX = G::X(i);
-        r.absY = r.offsetY = G::Y(i);
+        const bool list = kinds.lists.count(i) != 0;
+        r.absX = r.offsetX = list ? 10 : G::X(i);
+        r.absY = r.offsetY = list ? G::Height(count) : G::Y(i);
         layout.controls.push_back(r);
     }
     const std::string path = folder + "/bitmaps/interface4/UI/" + file;

@@ -83,6 +83,7 @@ protected:
         auto player = std::make_unique<PlayerScript>();
         scripts.RegisterScript(kPlayerType, std::move(player));
         auto pet = std::make_unique<PetAsItemScript>();
+        pet->m_Type = kPetScriptType;
         pet->m_PetAbility = 4;
         scripts.RegisterScript(kPetScriptType, std::move(pet));
         EntityTemplateDb::SetScriptTable(&scripts);
@@ -138,8 +139,8 @@ protected:
         const auto sent = TakeSent();
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].id, 0x0102);
-        FakeItemDisposer::Deliver(0x0102, B(0) + Ref(kLootPet, kPetId, kBag, kPetSlot) + B(0) + B(enabled) +
-                                              std::string(4, '\0'));
+        FakeItemDisposer::Deliver(
+            0x0102, B(0) + Ref(kLootPet, kPetId, kBag, kPetSlot) + B(0) + B(enabled) + std::string(4, '\0'));
     }
     void Over(CUIBase& window, int control) {
         const CUIControlBase* c = window.GetControl(control);
@@ -166,7 +167,7 @@ protected:
     std::string LastLine() const { return chat->lines.empty() ? "(none)" : chat->lines.back(); }
 
     testsupport::FlatEntityWorld world;
-    CEntityFactory factory{0.01f};
+    CEntityFactory factory{0.1f};
     testsupport::ScopedFeatures features{{4, 1}, {77, 1}, {174, 1}, {191, 1}, {113, 1}};
     itemtest::ItemTestKit kit;
     itemtest::ScopedTexts texts{5020, 5026, 5027, 5040, 5046, 5047, 5052, 5061, 5064,
@@ -217,7 +218,7 @@ TEST_F(PetWindowsTest, ASummonedPetFollowsItsOwnerAndItsWindowOpens) {
     const float before = std::abs(pet->GetPosition().x - 1800.0f);
     for (int i = 0; i < 20; ++i) {
         UpdateItemPetFollow(&me);
-        pet->Update();
+        pet->ProcessUpdateEvent();
     }
     EXPECT_LT(std::abs(pet->GetPosition().x - 1800.0f), before);
 }
@@ -243,7 +244,8 @@ TEST_F(PetWindowsTest, FeedingSendsTheFoodAndAnyReplyLetsItGo) {
     FakeItemDisposer::Deliver(0x0101, Info(0, 60000, 0, 0, 0));
     TakeSent();
     CUIPetAbilityWindow& window = *LootWindow();
-    Drop(window, kit.Item(kSpeedFood, 600), 2);
+    std::unique_ptr<HalixItem> other(kit.Item(kSpeedFood, 600));
+    Drop(window, other.get(), 2);
     EXPECT_EQ(window.GetFoodItem(), nullptr);
     EXPECT_EQ(LastLine(), "T5027") << "another pet's food";
     Drop(window, food, 2);
@@ -258,8 +260,8 @@ TEST_F(PetWindowsTest, FeedingSendsTheFoodAndAnyReplyLetsItGo) {
     EXPECT_FLOAT_EQ(window.m_gaugemax, 600000.0f) << "10 minutes";
 
     // A refusal still frees the food.
-    FakeItemDisposer::Deliver(0x0104, B(9) + Le32(kFoodId).substr(0, 3) + Le32(kFoodId).substr(3) + B(0) +
-                                          B(0) + B(2));
+    FakeItemDisposer::Deliver(
+        0x0104, B(9) + Le32(kFoodId).substr(0, 3) + Le32(kFoodId).substr(3) + B(0) + B(0) + B(2));
     EXPECT_EQ(window.GetFoodItem(), nullptr);
     EXPECT_FALSE(food->IsInUse());
     EXPECT_EQ(food->GetCurStack(), 3);
@@ -277,7 +279,7 @@ TEST_F(PetWindowsTest, HidingAnyAbilityWindowReleasesItsFood) {
     for (int kind : {1, 4, 5, 6, 7}) {
         CUIPetAbilityWindow* window = Mgr()->WindowOfKind(kind);
         if (!window) continue;
-        HalixItem* f = kit.Put(slots, kFood, 700 + static_cast<uint32_t>(kind), kBag, 30 + kind);
+        HalixItem* f = food;
         Drop(*window, f, 2);
         ASSERT_EQ(window->GetFoodItem(), f) << "kind " << kind;
         window->Hide();
@@ -347,9 +349,10 @@ TEST_F(PetWindowsTest, TheLootPetWalksToMoneyAndAsksToPickItUp) {
     TakeSent();
     ItemPetEntity* pet = FindItemPet(&me);
     pet->SetLootOptions(0x2);
-    auto* money = world.Add(0xB0000, 9001, {pet->GetPosition().x + 300, testsupport::FlatGround::kGround,
-                                            pet->GetPosition().z});
-    world.Add(kFood, 9002, {pet->GetPosition().x - 300, testsupport::FlatGround::kGround, pet->GetPosition().z});
+    auto* money = world.Add(
+        0xB0000, 9001, {pet->GetPosition().x + 300, testsupport::FlatGround::kGround, pet->GetPosition().z});
+    world.Add(kFood, 9002,
+              {pet->GetPosition().x - 300, testsupport::FlatGround::kGround, pet->GetPosition().z});
     UpdateItemPetFollow(&me);
     ASSERT_TRUE(pet->SearchLoot());
     EXPECT_EQ(pet->GetLootTargets().size(), 1u) << "only money is allowed";
@@ -357,25 +360,25 @@ TEST_F(PetWindowsTest, TheLootPetWalksToMoneyAndAsksToPickItUp) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].id, 0x0118);
     EXPECT_EQ(sent[0].body.size(), 38u);
-    pet->ProcessUpdateEvent();
-    for (int i = 0; i < 30 && TakeSent().empty(); ++i) pet->ProcessUpdateEvent();
+    for (int i = 0; i < 30 && !slots.IsRequestPending(); ++i) pet->ProcessUpdateEvent();
     EXPECT_TRUE(slots.IsRequestPending()) << "the pick-up request went out";
     // Another player's notice of the pick-up ends the wait and removes the item.
-    FakeItemDisposer::Deliver(0x011C, Le32(kPlayerType) + Le32(77) + std::string(8, '\0') + Le32(0xB0000) +
-                                          Le32(9001));
+    FakeItemDisposer::Deliver(
+        0x011C, Le32(kPlayerType) + Le32(77) + std::string(8, '\0') + Le32(0xB0000) + Le32(9001));
     EXPECT_FALSE(slots.IsRequestPending());
     EXPECT_EQ(world.graph.FindEntity(money->GetID()), nullptr);
 }
 
 TEST_F(PetWindowsTest, TheRevivalWindowTakesOnlyADeadPetAndLeavesItsOptionsToTheReply) {
-    auto* revival = dynamic_cast<CNpcPetRevivalTrade*>(windows->FindWindowById(CNpcPetRevivalTrade::kWindowId));
+    auto* revival =
+        dynamic_cast<CNpcPetRevivalTrade*>(windows->FindWindowById(CNpcPetRevivalTrade::kWindowId));
     ASSERT_NE(revival, nullptr);
     // A pet item of the revival windows carries kind 62 in its type word.
     constexpr uint32_t kDeadPet = 0x3E0102;
     kit.AddScript(kDeadPet, 66, {{118, 5}}, "dead pet");
-    HalixItem* pet = kit.Put(slots, kDeadPet, 801, kBag, 40);
+    HalixItem* pet = kit.Put(slots, kDeadPet, 801, kBag, 26);
     pet->SetOption(43, 250);
-    HalixItem* item = kit.Put(slots, kRevival, 802, kBag, 41);
+    HalixItem* item = kit.Put(slots, kRevival, 802, kBag, 27);
     auto openWithItem = [&] {
         ASSERT_TRUE(slots.TryUsePetRevivalItem(item));
         ASSERT_TRUE(windows->IsWindowOpen(CNpcPetRevivalTrade::kWindowId));
@@ -401,13 +404,13 @@ TEST_F(PetWindowsTest, TheRevivalWindowTakesOnlyADeadPetAndLeavesItsOptionsToThe
     const auto sent = TakeSent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].id, 0x011E);
-    EXPECT_EQ(sent[0].body, Ref(kRevival, 802, kBag, 41) + Ref(kDeadPet, 801, kBag, 40));
+    EXPECT_EQ(sent[0].body, Ref(kRevival, 802, kBag, 27) + Ref(kDeadPet, 801, kBag, 26));
     EXPECT_EQ(pet->GetOption(43), 250) << "no guess before the reply";
     EXPECT_FALSE(windows->IsWindowOpen(CNpcPetRevivalTrade::kWindowId));
     EXPECT_TRUE(slots.IsRequestPending()) << "the reply ends the wait";
     // 0x011E: the used item, four unread bytes, the pet's id and place, options 43, 42 and 44.
-    FakeItemDisposer::Deliver(0x011E, B(0) + Ref(kRevival, 802, kBag, 41) + std::string(4, '\0') + Le32(801) +
-                                          B(kBag) + B(40) + B(4) + B(1) + B(0) + B(0));
+    FakeItemDisposer::Deliver(0x011E, B(0) + Ref(kRevival, 802, kBag, 27) + std::string(4, '\0') + Le32(801) +
+                                          B(kBag) + B(26) + B(4) + B(1) + B(0) + B(0));
     EXPECT_FALSE(slots.IsRequestPending());
     EXPECT_EQ(pet->GetOption(43), 4);
     EXPECT_EQ(pet->GetOption(47), 0);

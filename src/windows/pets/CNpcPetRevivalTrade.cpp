@@ -93,7 +93,8 @@ CNpcPetRevivalTrade::CNpcPetRevivalTrade(CUIWindowMgr* windows) : CUIBase(kWindo
         char text[256] = "";
         if (g_pTextTable) g_pTextTable->FormatText(1500287, text, sizeof text, "%u,%s", level, money.c_str());
         for (int i = 0; i < GetBackControlCount(); ++i)
-            if (auto* box = dynamic_cast<CUIControlTextBox*>(GetBackControl(i)); box && box->m_Id == 15 + level) {
+            if (auto* box = dynamic_cast<CUIControlTextBox*>(GetBackControl(i));
+                box && box->m_Id == 15 + level) {
                 box->SetText(text);
                 break;
             }
@@ -220,7 +221,8 @@ void CNpcPetRevivalTrade::Draw() {
     HalixItem* pet = GetPetItem();
     DrawItemAt(pet, GetControl(kSlot));
     if (pet && m_slothover)
-        if (HalixItemManager* items = HalixItemManager::GetInstance()) items->ShowItemToolTip(pet, 1, 1, 0, 1, -1);
+        if (HalixItemManager* items = HalixItemManager::GetInstance())
+            items->ShowItemToolTip(pet, 1, 1, 0, 1, -1);
 }
 
 void CNpcPetRevivalTrade::Show() {
@@ -353,7 +355,8 @@ void CUIPetRebirthCountUp::Draw() {
     const CUIControlBase* slot = GetControl(kSlot);
     DrawItemAt(pet, slot);
     if (pet && slot && IsMouseOverControl(slot))
-        if (HalixItemManager* items = HalixItemManager::GetInstance()) items->ShowItemToolTip(pet, 1, 1, 0, 0, -1);
+        if (HalixItemManager* items = HalixItemManager::GetInstance())
+            items->ShowItemToolTip(pet, 1, 1, 0, 0, -1);
 }
 
 void CUIPetRebirthCountUp::Show() {

@@ -365,7 +365,9 @@ void CUIPetAbilityWindow::DrawPetStatus() {
     }
     SetControlText(*this, m_Layout.name, type->m_Name);
     if (type->GetAttribute(27) < 2) {
-        m_growthmax = m_level == 1 ? type->GetAttribute(40) * 1000 : m_level == 2 ? type->GetAttribute(41) * 1000 : 0;
+        m_growthmax = m_level == 1   ? type->GetAttribute(40) * 1000
+                      : m_level == 2 ? type->GetAttribute(41) * 1000
+                                     : 0;
         SetControlText(*this, m_Layout.growth, Fmt("%d / %d", m_growth, m_growthmax));
     }
     CUIControlBase* gauge = GetControl(m_Layout.gauge);
@@ -513,8 +515,8 @@ void AddTail(Rows& rows, const CUIPetAbilityWindow& w, bool rebirth, const CUIPe
 
 }  // namespace
 
-#define PET_TAIL(rows)                                                                                  \
-    AddTail(rows, *this, m_RebirthRowMade, StarvationRow(),                                             \
+#define PET_TAIL(rows)                                      \
+    AddTail(rows, *this, m_RebirthRowMade, StarvationRow(), \
             RebirthRow(ItemPetEntity::GetItemPetItem(CPlayer::GetLocalPlayer())), StatusRow())
 
 CUIPetSpeed::CUIPetSpeed(CUIPetMgr* owner) : CUIPetAbilityValueWindow(owner, kPet2, 69, 1800000) {
@@ -522,8 +524,12 @@ CUIPetSpeed::CUIPetSpeed(CUIPetMgr* owner) : CUIPetAbilityValueWindow(owner, kPe
 }
 
 std::vector<CUIPetAbilityWindow::Row> CUIPetSpeed::ComposeRows() {
-    Rows rows{LevelRow(), {"", 13}, {SpeedLike(5034, 5041, m_ability), 13}, {BonusRow(8, m_bonus), 13},
-              {SpeedLike(5037, 5041, m_abilitynext), 13}, {BonusRow(21, m_bonusnext), 13}};
+    Rows rows{LevelRow(),
+              {"", 13},
+              {SpeedLike(5034, 5041, m_ability), 13},
+              {BonusRow(8, m_bonus), 13},
+              {SpeedLike(5037, 5041, m_abilitynext), 13},
+              {BonusRow(21, m_bonusnext), 13}};
     PET_TAIL(rows);
     return rows;
 }
@@ -533,8 +539,12 @@ CUIPetStrength::CUIPetStrength(CUIPetMgr* owner) : CUIPetAbilityValueWindow(owne
 }
 
 std::vector<CUIPetAbilityWindow::Row> CUIPetStrength::ComposeRows() {
-    Rows rows{LevelRow(), {"", 13}, {SpeedLike(5034, 5043, m_ability), 13}, {BonusRow(8, m_bonus), 13},
-              {SpeedLike(5037, 5043, m_abilitynext), 13}, {BonusRow(21, m_bonusnext), 13}};
+    Rows rows{LevelRow(),
+              {"", 13},
+              {SpeedLike(5034, 5043, m_ability), 13},
+              {BonusRow(8, m_bonus), 13},
+              {SpeedLike(5037, 5043, m_abilitynext), 13},
+              {BonusRow(21, m_bonusnext), 13}};
     PET_TAIL(rows);
     return rows;
 }
@@ -587,11 +597,13 @@ std::vector<CUIPetAbilityWindow::Row> CUIPetStat::ComposeRows() {
         rows.push_back(LevelRow());
         rows.push_back({"", 13});
     }
-    rows.push_back({PetText(5034) + " " + PetText(5091) + " " + Fmt(" +%d ", m_ability) + " " + PetText(5042), 13});
+    rows.push_back(
+        {PetText(5034) + " " + PetText(5091) + " " + Fmt(" +%d ", m_ability) + " " + PetText(5042), 13});
     rows.push_back({BonusRow(8, m_bonus), 13});
     if (!m_onelevel) {
         rows.push_back(
-            {PetText(5037) + " " + PetText(5091) + " " + Fmt(" +%d ", m_abilitynext) + " " + PetText(5042), 13});
+            {PetText(5037) + " " + PetText(5091) + " " + Fmt(" +%d ", m_abilitynext) + " " + PetText(5042),
+             13});
         rows.push_back({BonusRow(21, m_bonusnext), 13});
     }
     const HalixItem* pet = m_petmgr ? m_petmgr->GetPetItem() : nullptr;
@@ -671,7 +683,8 @@ std::vector<CUIPetAbilityWindow::Row> CUIPetAttack::ComposeRows() {
                                PetText(5075).c_str());
     };
     auto chance = [](int32_t first, int32_t value) {
-        return Fmt("%s %s %d%% %s", PetText(first).c_str(), PetText(3026).c_str(), value, PetText(5074).c_str());
+        return Fmt("%s %s %d%% %s", PetText(first).c_str(), PetText(3026).c_str(), value,
+                   PetText(5074).c_str());
     };
     Rows rows{LevelRow(),
               {"", 13},
@@ -694,17 +707,18 @@ std::vector<CUIPetAbilityWindow::Row> CUIPetCritical::ComposeRows() {
     auto pct = [](int32_t a, int32_t value, int32_t b) {
         return Fmt("%s %d%% %s", PetText(a).c_str(), value, PetText(b).c_str());
     };
-    Rows rows{LevelRow(),
-              {"", 13},
-              {Fmt("%s %s %d%% %s", PetText(5034).c_str(), PetText(5072).c_str(), m_chance, PetText(5074).c_str()),
-               13},
-              {Blanks(8) + pct(5073, m_amount, 5075), 13},
-              {BonusRow(8, m_bonus), 13},
-              {"", 13},
-              {PetText(5037), 13},
-              {Blanks(7) + pct(5072, m_chancenext, 5074), 13},
-              {Blanks(7) + pct(5073, m_amountnext, 5075), 13},
-              {BonusRow(7, m_bonusnext), 13}};
+    Rows rows{
+        LevelRow(),
+        {"", 13},
+        {Fmt("%s %s %d%% %s", PetText(5034).c_str(), PetText(5072).c_str(), m_chance, PetText(5074).c_str()),
+         13},
+        {Blanks(8) + pct(5073, m_amount, 5075), 13},
+        {BonusRow(8, m_bonus), 13},
+        {"", 13},
+        {PetText(5037), 13},
+        {Blanks(7) + pct(5072, m_chancenext, 5074), 13},
+        {Blanks(7) + pct(5073, m_amountnext, 5075), 13},
+        {BonusRow(7, m_bonusnext), 13}};
     PET_TAIL(rows);
     return rows;
 }
@@ -714,15 +728,16 @@ CUIPetDamage::CUIPetDamage(CUIPetMgr* owner) : CUIPetChanceWindow(owner, kPet2, 
 }
 
 std::vector<CUIPetAbilityWindow::Row> CUIPetDamage::ComposeRows() {
-    Rows rows{LevelRow(),
-              {"", 13},
-              {Fmt("%s %s %d%% %s", PetText(5034).c_str(), PetText(5077).c_str(), m_chance, PetText(5078).c_str()),
-               13},
-              {BonusRow(8, m_bonus), 13},
-              {"", 13},
-              {PetText(5037), 13},
-              {Blanks(7) + Fmt("%s %d%% %s", PetText(5077).c_str(), m_chancenext, PetText(5078).c_str()), 13},
-              {BonusRow(7, m_bonusnext), 13}};
+    Rows rows{
+        LevelRow(),
+        {"", 13},
+        {Fmt("%s %s %d%% %s", PetText(5034).c_str(), PetText(5077).c_str(), m_chance, PetText(5078).c_str()),
+         13},
+        {BonusRow(8, m_bonus), 13},
+        {"", 13},
+        {PetText(5037), 13},
+        {Blanks(7) + Fmt("%s %d%% %s", PetText(5077).c_str(), m_chancenext, PetText(5078).c_str()), 13},
+        {BonusRow(7, m_bonusnext), 13}};
     PET_TAIL(rows);
     return rows;
 }
@@ -737,8 +752,8 @@ std::vector<CUIPetAbilityWindow::Row> CUIPetHealing::ComposeRows() {
     auto hpmp = [](int32_t a, int32_t b) { return a == b ? Fmt("HP MP %d", a) : Fmt("HP %d, MP %d,", a, b); };
     Rows rows{LevelRow(),
               {"", 13},
-              {PetText(5034) + " " + PetText(5092) + " " + Fmt(" %d %%,", m_ability) + " " + hpmp(m_hp, m_mp) + " " +
-                   PetText(5093),
+              {PetText(5034) + " " + PetText(5092) + " " + Fmt(" %d %%,", m_ability) + " " +
+                   hpmp(m_hp, m_mp) + " " + PetText(5093),
                13},
               {BonusRow(8, m_bonus), 13},
               {PetText(5037), 13},

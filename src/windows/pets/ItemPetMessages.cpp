@@ -52,7 +52,8 @@ std::optional<std::vector<uint8_t>> PetBody(CPacketReader* reader, uint16_t id) 
     if (body.size() != size) {
         char key[32];
         std::snprintf(key, sizeof key, "itempet.size.%04X", id);
-        ClientLogOnce(key, "item pet: message 0x%04X of %zu bytes, %zu expected; ignored", id, body.size(), size);
+        ClientLogOnce(key, "item pet: message 0x%04X of %zu bytes, %zu expected; ignored", id, body.size(),
+                      size);
         return std::nullopt;
     }
     return body;
@@ -73,8 +74,8 @@ CUIMiniPetStatus* MiniStatus() {
 }
 
 bool MatchesActive(const HalixItem* active, uint32_t type, uint32_t id, int inven, int slot) {
-    return active && active->GetID().m_Type == type && active->GetID().m_ID == id && active->GetInven() == inven &&
-           active->GetSlot() == slot;
+    return active && active->GetID().m_Type == type && active->GetID().m_ID == id &&
+           active->GetInven() == inven && active->GetSlot() == slot;
 }
 
 void ReportMismatch(const char* subject) {
@@ -103,7 +104,6 @@ CPlayer* PlayerBySerial(uint32_t serial) {
     SceneGraphClass* graph = SceneGraphClass::GetInstance();
     return dynamic_cast<CPlayer*>(graph ? graph->FindPlayerById(serial) : nullptr);
 }
-
 
 void PetGone(HalixItem* active, bool died) {
     if (CUIPetAbilityWindow* window = KindWindow()) window->OnPetGone();
@@ -178,7 +178,10 @@ bool SendItemPetPosition() {
     const D3DXVECTOR3 d = local->GetPosition() - pet->GetPosition();
     if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) > 1500.0f) return false;
     ByteWriter w;
-    w.Bytes(body->data(), body->size()).F32(pet->GetPosition().x).F32(pet->GetPosition().y).F32(pet->GetPosition().z);
+    w.Bytes(body->data(), body->size())
+        .F32(pet->GetPosition().x)
+        .F32(pet->GetPosition().y)
+        .F32(pet->GetPosition().z);
     return SendPet(0x0107, w.Bytes());
 }
 
@@ -196,8 +199,14 @@ bool SendItemPetLootMove(uint32_t state, const D3DXVECTOR3& pet, const D3DXVECTO
     auto body = ActiveBody(false);
     if (!body) return false;
     ByteWriter w;
-    w.Bytes(body->data(), body->size()).U32(state).F32(pet.x).F32(pet.y).F32(pet.z).F32(target.x).F32(target.y).F32(
-        target.z);
+    w.Bytes(body->data(), body->size())
+        .U32(state)
+        .F32(pet.x)
+        .F32(pet.y)
+        .F32(pet.z)
+        .F32(target.x)
+        .F32(target.y)
+        .F32(target.z);
     return SendPet(0x0118, w.Bytes());
 }
 
@@ -218,7 +227,10 @@ bool SendItemPetPickUp(const HalixID2& groundItem) {
 bool SendPetRevivalAtNpc(uint32_t npcId, const HalixItem& pet) {
     if (!Local()) return false;
     ByteWriter w;
-    w.U32(npcId).U32(pet.GetID().m_ID).U8(static_cast<uint8_t>(pet.GetInven())).U8(static_cast<uint8_t>(pet.GetSlot()));
+    w.U32(npcId)
+        .U32(pet.GetID().m_ID)
+        .U8(static_cast<uint8_t>(pet.GetInven()))
+        .U8(static_cast<uint8_t>(pet.GetSlot()));
     return SendPet(0x0115, w.Bytes());
 }
 
@@ -390,7 +402,8 @@ int Unflat_0102(CPacketReader* reader) {
             if (kind == 3) window->RestartCoolClock();
             if (auto* healing = dynamic_cast<CUIPetHealing*>(window)) healing->SetAutoHealOn();
             if (auto* stat = dynamic_cast<CUIPetStat*>(window)) {
-                stat->m_onelevel = CFeatureSwitch::Instance().IsEnabled(197) && active->GetAttribute(0) == 150;
+                stat->m_onelevel =
+                    CFeatureSwitch::Instance().IsEnabled(197) && active->GetAttribute(0) == 150;
                 stat->BuildAbilityText();
             }
         }
@@ -404,7 +417,8 @@ int Unflat_0102(CPacketReader* reader) {
     }
     active->SetInUse(true);
     const int32_t style = active->GetOption(60);
-    ItemPetEntity* pet = CreateItemPet(local, kind, active->GetOption(41) + 1, false, style / 256, style % 256);
+    ItemPetEntity* pet =
+        CreateItemPet(local, kind, active->GetOption(41) + 1, false, style / 256, style % 256);
     if (pet) {
         pet->SetEnabled(enabled);
         pet->SetPetItemType(type);
@@ -485,7 +499,8 @@ int Unflat_0106(CPacketReader* reader) {
         return 0;
     }
     if (!matches) {
-        ReportMismatch(active ? "Pet Item Server Info != Client Info" : "Pet Item Server Count != Client Count");
+        ReportMismatch(active ? "Pet Item Server Info != Client Info"
+                              : "Pet Item Server Count != Client Count");
         return 0;
     }
     active->SetOption(47, 1);
@@ -582,8 +597,7 @@ void OtherPlayersPet(const std::vector<uint8_t>& body, bool styled) {
     const CItemScript* script = items ? items->FindScript(itemType) : nullptr;
     const int32_t kind = script ? GetItemPetKindIndex(script->Kind()) : 0;
     if (kind == 0) return;
-    ItemPetEntity* pet =
-        CreateItemPet(owner, kind, step + 1, false, styled ? tab : -1, styled ? part : -1);
+    ItemPetEntity* pet = CreateItemPet(owner, kind, step + 1, false, styled ? tab : -1, styled ? part : -1);
     if (!pet) return;
     pet->SetEnabled(enabled);
     pet->SetPetItemType(itemType);
@@ -722,7 +736,8 @@ int Unflat_0115(CPacketReader* reader) {
         if (CUIPetAbilityWindow* window = KindWindow()) window->m_rebirthused = rebirths;
     }
     pet->SetOption(47, 0);
-    ClientLogOnce("itempet.revivalstats", "item pet: the revival reply's two player values wait for the stat record");
+    ClientLogOnce("itempet.revivalstats",
+                  "item pet: the revival reply's two player values wait for the stat record");
     PetLine(5066);
     return 0;
 }
@@ -743,7 +758,8 @@ int Unflat_0119(CPacketReader* reader) {
     if (!pet || pet->GetPetKindIndex() != 4) return 0;
     for (const float v : {at.x, at.y, at.z, target.x, target.y, target.z})
         if (!std::isfinite(v)) return 0;
-    if (SceneGraphClass* graph = SceneGraphClass::GetInstance()) graph->SetEntityPosition(pet, at.x, at.y, at.z);
+    if (SceneGraphClass* graph = SceneGraphClass::GetInstance())
+        graph->SetEntityPosition(pet, at.x, at.y, at.z);
     pet->SetMoveTarget(target, 0, 1);
     if (state == kReturnState) {
         pet->ReturnToOwner(false);
@@ -812,7 +828,8 @@ int Unflat_011C(CPacketReader* reader) {
             router->SendEntityMessage(kMsgStateChange, pet->GetID(), pet->GetID(), StateID(kPickUpState));
     }
     const HalixID2 ground(itemType, itemId);
-    if (CGroundItemBufferManager* buffer = CGroundItemBufferManager::GetInstance()) buffer->RemoveItem(ground);
+    if (CGroundItemBufferManager* buffer = CGroundItemBufferManager::GetInstance())
+        buffer->RemoveItem(ground);
     if (SceneGraphClass* graph = SceneGraphClass::GetInstance()) graph->DeleteNetEntity(ground);
     return 0;
 }
@@ -906,8 +923,8 @@ int RegisterItemPetMessages() {
         {0x0122, nullptr, nullptr, "Unflat_0122", Unflat_0122},
         {0x0123, nullptr, nullptr, "Unflat_0123", Unflat_0123},
     };
-    static const uint16_t kSent[] = {0x0101, 0x0103, 0x0104, 0x0107, 0x0108, 0x010A, 0x0115, 0x0118,
-                                     0x011A, 0x011B, 0x011E, 0x0120, 0x0122, 0x0124};
+    static const uint16_t kSent[] = {0x0101, 0x0103, 0x0104, 0x0107, 0x0108, 0x010A, 0x0115,
+                                     0x0118, 0x011A, 0x011B, 0x011E, 0x0120, 0x0122, 0x0124};
     MarkSentMessages("item pets", kSent);
     return RegisterMessageFunctions(kFunctions);
 }
