@@ -35,7 +35,6 @@ public:
     bool IsMouseOver() override;
     void KeepPositionOnResize() override;
     void ResetToLayoutPosition() override;
-    bool CanOpen() override { return m_curwinptr != nullptr; }
 
     void SelectPetWindow(int16_t index);
     // The ability window of a pet kind index (1-9); null when that window does not exist.
