@@ -235,6 +235,7 @@ public:
     void SetWalkMode(bool on) { m_bWalkMode = on ? 1 : 0; }
     bool ShowsHiddenPlayers() const { return m_bShowHiddenPlayers != 0; }
     void SetShowHiddenPlayers(bool on) { m_bShowHiddenPlayers = on ? 1 : 0; }
+    void DetachSceneItemPet() override;
     std::vector<HalixID2>* GetScenePetKeys() override { return IsLocalPlayer() ? &m_OwnPets : nullptr; }
     // The local player's summoned pets; every entry equal to the key leaves.
     bool HasOwnPet(const HalixID2& key) const {

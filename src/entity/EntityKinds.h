@@ -1,7 +1,6 @@
 #pragma once
 // The entity classes of the kinds the factory makes.
-// Minimal for now: the pet and the item pet are their base with no behaviour of their own; their
-// issues give them theirs.
+// Minimal for now: the pet is its base with no behaviour of its own.
 #include <functional>
 #include <string>
 
@@ -11,29 +10,10 @@
 #include "entity/CPlayer.h"
 #include "entity/HalixMonsterClass.h"
 #include "entity/HalixTrap.h"
+#include "entity/ItemPetEntity.h"
 #include "entity/NetEntityClass2.h"
 
 class CPet : public HalixMonsterClass {};
-// An item pet: what a pet item makes of it (kind index, item type and the two worn values of option 60).
-// Minimal for now: dressing the model by the worn values belongs to the pets subsystem (25); until it
-// lands the values are kept and the first setting logs that the model stays undressed.
-class ItemPetEntity : public NetEntityClass2 {
-public:
-    void SetItemPetFields(int32_t kindIndex, uint32_t itemType, int32_t wornKind, int32_t wornIndex);
-    int32_t GetPetKindIndex() const { return m_PetKindIndex; }
-    uint32_t GetPetItemType() const { return m_PetItemType; }
-    int32_t GetWornKind() const { return m_WornKind; }
-    int32_t GetWornIndex() const { return m_WornIndex; }
-
-private:
-    int32_t m_PetKindIndex = 0;
-    uint32_t m_PetItemType = 0;
-    int32_t m_WornKind = 0;
-    int32_t m_WornIndex = 0;
-};
-
-// The pet kind index of a pet item kind (66 -> 1 ... 148 -> 8, 149 and 150 -> 9); 0 for other kinds.
-int32_t GetItemPetKindIndex(int32_t itemKind);
 // A guild statue (kind 71): shows its owning guild's name, crumbles in three damage stages while a
 // guild war runs, collapses when destroyed and can be restored.
 class CHalixStatue : public NetEntityClass2 {

@@ -348,6 +348,12 @@ public:
     // True and stored when the motion is a social motion and the state allows one.
     bool RequestSocialMotion(int32_t motionId);
     int32_t GetPendingSocialMotion() const;
+    // The item pet that follows this player, by key (null key: none).
+    bool HasItemPet() const { return !m_ItemPetKey.IsNull(); }
+    const HalixID2& GetItemPetKey() const { return m_ItemPetKey; }
+    void SetItemPetKey(const HalixID2& key) { m_ItemPetKey = key; }
+    // The pet's follow step for this frame (players only).
+    void UpdateItemPet();
 
     // Sends a report message whose writer reads this entity (0x1207 and the other position reports).
     void SendEntityReport(uint16_t id);
@@ -395,6 +401,7 @@ protected:
     D3DXVECTOR3 m_ReturnPosition{0, 0, 0};
 
 private:
+    HalixID2 m_ItemPetKey;
     // The animation commands of the playing animation, made on the first change.
     std::unique_ptr<EntityActionCommands> m_pActionCommands;
     void AdvanceActionCommands();

@@ -1,5 +1,8 @@
 #include "entity/SceneNetEntityLink.h"
 
+#include "entity/CPlayer.h"
+#include "entity/ItemPetEntity.h"
+
 #include "core/CFeatureSwitch.h"
 #include "core/HalixSystemClass.h"
 #include "core/ServiceHub.h"
@@ -57,6 +60,12 @@ std::optional<HalixID2> SceneNetEntityLink::FindPlayerById(uint32_t id) {
     SceneGraphEntity* player = graph ? graph->FindPlayerById(id) : nullptr;
     if (!player) return std::nullopt;
     return player->GetSceneKey();
+}
+
+void SceneNetEntityLink::UpdateItemPet(uint32_t playerId, uint32_t itemType, uint32_t look) {
+    SceneGraphClass* graph = Graph();
+    if (auto* player = dynamic_cast<CPlayer*>(graph ? graph->FindPlayerById(playerId) : nullptr))
+        AttachItemPetFromItem(player, itemType, look);
 }
 
 HalixID2 SceneNetEntityLink::LocalPlayerKey() {

@@ -71,6 +71,7 @@ public:
     void PlayEtcEffect(const HalixID2& key, int32_t id, int32_t subtype) override;
     void PlayBoxOpeningEffect(const HalixID2& key) override;
     std::optional<HalixID2> FindPlayerById(uint32_t id) override;
+    void UpdateItemPet(uint32_t playerId, uint32_t itemType, uint32_t look) override;
     HalixID2 LocalPlayerKey() override;
     bool IsDead(const HalixID2& key) override;
     StateID CurrentState(const HalixID2& key) override;

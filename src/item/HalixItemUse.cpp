@@ -699,7 +699,7 @@ bool HalixItemSlotManager::TryUsePetItem(HalixItem* item) {
     }
     if (item->IsInUse()) return false;
     if (!SendUseRecord(kPetItemMessage, item)) return false;
-    OpenItemUseWindow(48, false);
+    if (links.petSummonSent) links.petSummonSent(*item);
     return true;
 }
 

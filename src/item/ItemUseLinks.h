@@ -41,6 +41,8 @@ struct ItemUseLinks {
     Hook<std::function<bool(HalixID2* shown)>> itemPetShown{"ItemUseLinks.itemPetShown"};
     Hook<std::function<void(const HalixID2& petItem)>> sendSelectedItemPet{
         "ItemUseLinks.sendSelectedItemPet"};
+    // The summon request (0x0102) of that pet item went out: the pet window remembers the item.
+    Hook<std::function<void(const HalixItem& petItem)>> petSummonSent{"ItemUseLinks.petSummonSent"};
     // The deed's target: false when the target is no binder; the castle and binder indices.
     Hook<std::function<bool(bool* subBuilding, int32_t* castle, int32_t* binder)>> deedTarget{
         "ItemUseLinks.deedTarget"};

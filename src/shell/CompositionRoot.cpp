@@ -49,6 +49,8 @@
 #include "shell/PlayerStoreWiring.h"
 #include "shell/EnchantWiring.h"
 #include "shell/NpcStyleWiring.h"
+#include "shell/PetWiring.h"
+#include "windows/pets/ItemPetMessages.h"
 #include "shell/BasicActionWiring.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/CharacterWindowWiring.h"
@@ -735,6 +737,7 @@ void InstallGameWindowWiring() {
     InstallPlayerStoreWiring();
     InstallEnchantWiring();
     InstallNpcStyleWiring();
+    InstallPetWiring();
     InstallBasicActionWiring();
     InstallPlayerMenuWiring();
     InstallQuestWiring();
@@ -787,6 +790,7 @@ void InstallMessageReaders() {
     RegisterTicketMessages();
     RegisterStyleShopMessages();
     RegisterPetStyleMessages();
+    RegisterItemPetMessages();
     RegisterDemeritMessages();
     RegisterAutoCheckMessages();
     RegisterMagicBoxMessages();

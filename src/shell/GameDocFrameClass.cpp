@@ -11,6 +11,7 @@
 #include "core/HalixSystemClass.h"
 #include "core/LoginState.h"
 #include "core/PerformanceTime.h"
+#include "entity/ItemPetEntity.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CGroundItemBufferManager.h"
 #include "entity/CPlayer.h"
@@ -126,6 +127,7 @@ GameDocFrameClass::~GameDocFrameClass() {
     QuestSystemManager::Instance().StopTimer();
     // Leaving the world: the next entry starts the zone music afresh.
     if (CZoneBgmPlayer* zone = CZoneBgmPlayer::GetInstance()) zone->Reset();
+    ReleaseAllFadingItemPets();
     // The local player leaves the scene with the frame and goes back to the factory's pool.
     if (SceneGraphClass* scene = SceneGraphClass::GetInstance())
         if (SceneGraphEntity* player = scene->GetLocalPlayer()) {
@@ -218,6 +220,7 @@ void GameDocFrameClass::Update(double elapsed) {
     if (scene) scene->FrustumTest();
     if (world) world->Update(elapsed);
     if (scene) scene->Update();
+    UpdateFadingItemPets();
     if (CSiegeCastleMgr* castles = CSiegeCastleMgr::GetInstance())
         castles->UpdateVisibility(player->GetScenePosition());
     if (BitmapFont* numbers = BitmapFont::GetInstance()) numbers->Update(elapsed);

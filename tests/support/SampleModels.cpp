@@ -299,6 +299,21 @@ void WriteSampleItemTables(const std::string& folder) {
     WriteIconPicture(folder + "/bitmaps/item", "sample_ticket.gtx", SampleItems::kTicketColour);
     WriteIconPicture(folder + "/bitmaps/item", "sample_gem.gtx", SampleItems::kSocketGemColour);
     WriteIconPicture(folder + "/bitmaps/item", "sample_loot_ring.gtx", SampleItems::kLootRingColour);
+    // The loot pet: kind, growth shown (27), ability 10 % a level (37-39), growth needed (40, 41, in
+    // thousands), it eats (42), bonus 5 % a level (48-50), five rebirths (118); and its food (kind 72,
+    // 10 minutes of satiety as attribute 45).
+    TableRecordBuilder pet = items::ItemRecord(ItemFile::Pet, SampleItems::kLootPet, "sample_pet", "Loot pet");
+    pet.I32(108, SampleItems::kLootPetKind).I32(124, 1).I32(128, 10).I32(132, 12).I32(136, 14);
+    pet.I32(140, 2).I32(144, 3).I32(164, 1).I32(172, 5).I32(176, 6).I32(180, 7).I32(240, 5);
+    pet.Text(244, 50, "sample_pet.gtx");
+    const ItemFileInfo& pets = GetItemFileInfo(ItemFile::Pet);
+    AppendSampleRecords(data, pets.name, pets.recordSize, {pet});
+    TableRecordBuilder food = items::ItemRecord(ItemFile::Etc, SampleItems::kPetFood, "sample_food", "Pet food");
+    food.I32(108, SampleItems::kPetFoodKind).I32(128, 10).I32(132, 45).I32(148, SampleItems::kPetFoodMinutes);
+    food.Text(164, 52, "sample_food.gtx");
+    AppendSampleRecords(data, etc.name, etc.recordSize, {food});
+    WriteIconPicture(folder + "/bitmaps/item", "sample_pet.gtx", SampleItems::kLootPetColour);
+    WriteIconPicture(folder + "/bitmaps/item", "sample_food.gtx", SampleItems::kPetFoodColour);
     // The potion: kind, then its lowest level (attribute 27) and its cool-down (attribute 23, ms), its
     // largest stack (attribute 10) and its icon.
     TableRecordBuilder potion =
@@ -410,6 +425,18 @@ void WriteSampleCreatures(const std::string& folder) {
         WriteSampleModelFile(kindFolder + "/bin/" + c.model, SampleCreatureModel(name, body, trap));
         WriteSampleModelFile(kindFolder + "/Mesh/" + body, SampleBlockMesh(name, kSampleBody));
         WriteSampleMaterial(kindFolder, name, c.argb);
+    }
+    // The loot pet's creature (PetAsItem.bin): type, names, model, the loot ability.
+    {
+        TableRecordBuilder r(224);
+        r.U32(0, SampleItemPet::kTypeWord).Text(4, 50, "sample").Text(54, 50, "Sample pet");
+        r.Text(104, 50, SampleItemPet::kModel).Text(172, 52, "ITEM_PET_LOOT");
+        items::WriteRecords(data, "PetAsItem.bin", 224, {r});
+        const std::string kindFolder = folder + "/model/monster";
+        WriteSampleModelFile(kindFolder + "/bin/" + SampleItemPet::kModel,
+                             SampleCreatureModel("sample_pet", "c_sample_pet_body.gmf"));
+        WriteSampleModelFile(kindFolder + "/Mesh/c_sample_pet_body.gmf", SampleBlockMesh("sample_pet", kSampleBody));
+        WriteSampleMaterial(kindFolder, "sample_pet", SampleItemPet::kArgb);
     }
     items::WriteRecords(data, "Monster.bin", 744, monsters);
     items::WriteRecords(data, "NPC.bin", 492, npcs);

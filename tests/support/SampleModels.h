@@ -107,6 +107,30 @@ struct SampleItems {
     static constexpr uint32_t kLootRingId = 650;
     static constexpr int kLootRingBagSlot = 21;
     static constexpr uint32_t kLootRingColour = 0xFFE0C040;
+    // The loot pet (kind 93, its type word of kind 62) that may pick up potions (loot option bit 7), its
+    // food and the potion it picks up for the character, in bag slots 24 to 26.
+    static constexpr uint32_t kLootPet = 0x3E0001;
+    static constexpr uint32_t kLootPetId = 660;
+    static constexpr int kLootPetBagSlot = 24;
+    static constexpr int32_t kLootPetKind = 93;
+    static constexpr int32_t kLootPetOptions = 0x80;
+    static constexpr uint32_t kLootPetColour = 0xFF904818;
+    static constexpr uint32_t kPetFood = 0x320007;
+    static constexpr uint32_t kPetFoodId = 661;
+    static constexpr int kPetFoodBagSlot = 25;
+    static constexpr int32_t kPetFoodKind = 72;
+    static constexpr int32_t kPetFoodMinutes = 10;
+    static constexpr uint8_t kPetFoodStack = 3;
+    static constexpr uint32_t kPetFoodColour = 0xFFD0F060;
+    static constexpr uint32_t kLootedPotionId = 662;
+    static constexpr int kLootedPotionBagSlot = 26;
+};
+
+// The loot pet's creature (PetAsItem.bin, kind 62): a block in a colour no other creature shades into.
+struct SampleItemPet {
+    static constexpr uint32_t kTypeWord = 0x3E0104;
+    static constexpr const char* kModel = "m_sample_pet.gbf";
+    static constexpr uint32_t kArgb = 0xFF00A0FF;
 };
 
 // The four looks of the sample's characters, then the look the creation test picks (look button 0).

@@ -22,6 +22,7 @@
 #include "support/NpcMenuLayouts.h"
 #include "support/PartyLayouts.h"
 #include "support/PartyMatchingLayouts.h"
+#include "support/PetLayouts.h"
 #include "support/SampleEffectPaths.h"
 #include "support/SampleEffects.h"
 #include "support/SampleMap.h"
@@ -292,9 +293,9 @@ std::string SampleEquipment() {
 }
 
 // The bag part of the map login: the potions, the spare sword, the vehicle, the enchanter's sword, the
-// socketed blade, its booster and the ticket.
+// socketed blade, its booster, the ticket, the loot pet and its food.
 std::string SampleBag() {
-    return fixtures::ItemPartBody(0, 1, 7,
+    return fixtures::ItemPartBody(0, 1, 9,
                                   {GrItemBuilder(SampleItems::kPotion, SampleItems::kPotionId)
                                        .Inven(SampleItems::kBag)
                                        .Slot(SampleItems::kPotionBagSlot)
@@ -327,6 +328,16 @@ std::string SampleBag() {
                                        .Inven(SampleItems::kBag)
                                        .Slot(SampleItems::kTicketBagSlot)
                                        .Stack(1)
+                                       .Bytes(),
+                                   GrItemBuilder(SampleItems::kLootPet, SampleItems::kLootPetId)
+                                       .Inven(SampleItems::kBag)
+                                       .Slot(SampleItems::kLootPetBagSlot)
+                                       .Option(0, 61, SampleItems::kLootPetOptions)
+                                       .Bytes(),
+                                   GrItemBuilder(SampleItems::kPetFood, SampleItems::kPetFoodId)
+                                       .Inven(SampleItems::kBag)
+                                       .Slot(SampleItems::kPetFoodBagSlot)
+                                       .Stack(SampleItems::kPetFoodStack)
                                        .Bytes()});
 }
 
@@ -391,6 +402,7 @@ void WriteSampleData(const std::string& folder) {
     WriteItemMallLayouts(folder);
     WriteCompositionLayouts(folder);
     WriteEnchantLayouts(folder);
+    WritePetLayouts(folder);
     WriteItemEnchantTable(folder, {ItemEnchantRecord(SampleItems::kMainHandSword)
                                        .StrengthFee(1, WorldScript::kEnchantFee)
                                        .StrengthFee(2, WorldScript::kEnchantFee)});

@@ -189,6 +189,12 @@ void WorldScript::Attach(FakeGameServer& wire) {
             reply.messages = AnswerBankPin(id, request.body);
             return reply;
         });
+    for (uint16_t id : {uint16_t{0x0101}, uint16_t{0x0102}, uint16_t{0x0103}, uint16_t{0x0104}, uint16_t{0x011A}})
+        wire.OnReceive(id, [this, id](const FakeMessage& request) {
+            FakeGameServer::Reply reply;
+            reply.messages = AnswerPet(id, request.body);
+            return reply;
+        });
     wire.OnReceive(0x2311, [](const FakeMessage& request) {
         FakeGameServer::Reply reply;
         reply.messages = AnswerSocketInfo(request.body);
@@ -572,6 +578,63 @@ std::vector<FakeMessage> WorldScript::AnswerBoost(const std::string& request) {
     w.U8(0).U32(itemType).U32(itemId).U16(0).U32(SampleItems::kSocketGem).U32(boosterType).U16(0);
     w.U8(1).U8(socket).I32(SampleItems::kBoostValue);
     return {{0x2310, w.Str()}};
+}
+
+void WorldScript::DropLoot() {
+    const float x = m_Centre[0] + kLootOffset[0], z = m_Centre[2] + kLootOffset[1];
+    ByteWriter w;
+    w.U32(kLootGroundType).U32(kLootGroundId).F32(x).F32(Ground(x, z)).F32(z);
+    w.F32(0).F32(0).F32(0).U32(0).U32(0).U32(SampleItems::kPotion).Zeros(4);
+    std::lock_guard lock(m_Lock);
+    m_Queued.push_back({0x1201, w.Str()});
+}
+
+std::vector<FakeMessage> WorldScript::AnswerPet(uint16_t id, const std::string& request) {
+    ByteReader r(request);
+    const uint32_t petType = r.U32(), petId = r.U32();
+    const uint8_t inven = r.U8(), slot = r.U8();
+    const std::string pet = request.substr(0, 10);
+    const bool ours = petType == SampleItems::kLootPet && petId == SampleItems::kLootPetId;
+    switch (id) {
+        case 0x0102:
+        case 0x0103:
+            if (request.size() != 10u || !ours) return {};
+            if (id == 0x0103) return {{0x0103, std::string(1, '\0') + pet}};
+            return {{0x0102, std::string(1, '\0') + pet + std::string(1, '\0') + std::string(1, '\1') +
+                                 std::string(4, '\0')}};
+        case 0x0101: {
+            if (request.size() != 10u || !ours) return {};
+            // Level 1, an hour of starvation left, no satiety: the pet is hungry and may be fed.
+            ByteWriter w;
+            w.U8(0).U8(0).U32(0).U32(3600000).U32(500).U32(0).Zeros(14).U32(0).U8(0).U8(0);
+            return {{0x0101, w.Str()}};
+        }
+        case 0x0104: {
+            if (request.size() != 10u || petType != SampleItems::kPetFood || petId != SampleItems::kPetFoodId)
+                return {};
+            ByteWriter w;
+            w.U8(0).U32(petId).U8(inven).U8(slot).U8(SampleItems::kPetFoodStack - 1);
+            return {{0x0104, w.Str()}};
+        }
+        case 0x011A: {
+            if (request.size() != 18u || !ours) return {};
+            r.Seek(10);
+            const uint32_t groundType = r.U32(), groundId = r.U32();
+            if (groundType != kLootGroundType || groundId != kLootGroundId) return {};
+            const std::string potion = GrItemBuilder(SampleItems::kPotion, SampleItems::kLootedPotionId)
+                                           .Inven(SampleItems::kBag)
+                                           .Slot(SampleItems::kLootedPotionBagSlot)
+                                           .Stack(1)
+                                           .Bytes();
+            ByteWriter notice;
+            notice.U32(m_OwnType).U32(m_OwnId).Zeros(8).U32(groundType).U32(groundId);
+            ByteWriter result;
+            result.U8(0).Bytes(potion.data(), potion.size()).U32(m_OwnId).U8(0);
+            return {{0x011C, notice.Str()}, {0x011A, result.Str()}};
+        }
+        default:
+            return {};
+    }
 }
 
 // Ticket type and id, bag and slot, the NPC's type word and id: the ticketer's lamp ticket is used up.

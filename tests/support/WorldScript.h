@@ -208,6 +208,11 @@ public:
     void TellTimeAndLevelUp(uint32_t seconds, uint8_t level);
     // The quest requests received (bodies of 0x1A03, 0x1A09 and 0x1A05, the first kHeardKept each).
     std::vector<std::string> QuestRequests(uint16_t id) const;
+    // A potion (kLootedPotionId) drops kLootOffset from the character at the next keep-alive, for the loot
+    // pet to fetch.
+    void DropLoot();
+    static constexpr float kLootOffset[2] = {260.0f, 120.0f};
+    static constexpr uint32_t kLootGroundType = 0xB0001, kLootGroundId = 9301;
 
 private:
     void KeepStaffRequest(const FakeMessage& request);
@@ -252,6 +257,9 @@ private:
     // The 30-byte purchase: item key, seller, price, coupon key and place.
     std::vector<FakeMessage> AnswerMarketBuy(const std::string& request);
     std::vector<FakeMessage> AnswerBankPin(uint16_t id, const std::string& request);
+    // The loot pet: summon (0x0102), status (0x0101), food (0x0104), put away (0x0103) and a pick-up
+    // (0x011A), each answered only for the sample's pet item and food.
+    std::vector<FakeMessage> AnswerPet(uint16_t id, const std::string& request);
     // The accepted quest's progress when the boar falls; m_Lock held.
     std::vector<FakeMessage> BoarFellLocked() const;
     // The running attack's next blow; m_Lock held.

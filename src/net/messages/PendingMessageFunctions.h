@@ -7,18 +7,11 @@
 
 // clang-format off
 #define ZERAV_PENDING_WRITERS(X) \
-    X(Flat_0118) X(Flat_WOLNAMPONG_CREATE) X(Flat_WOLNAMPONG_ENTER) X(Flat_WOLNAMPONG_START) \
+    X(Flat_WOLNAMPONG_CREATE) X(Flat_WOLNAMPONG_ENTER) X(Flat_WOLNAMPONG_START) \
     X(Flat_WOLNAMPONG_BETTING) X(Flat_WOLNAMPONG_GIVEUP) X(Flat_WOLNAMPONG_RESERVELEAVE) X(Flat_1810) \
 
 #define ZERAV_PENDING_READERS(X) \
-    X(Unflat_0101) X(Unflat_0102) X(Unflat_0103) X(Unflat_0104) \
-    X(Unflat_0105) X(Unflat_0106) X(Unflat_0107) X(Unflat_0108) \
-    X(Unflat_0109) X(Unflat_010A) X(Unflat_010B) X(Unflat_010C) \
-    X(Unflat_010D) X(Unflat_010E) X(Unflat_010F) X(Unflat_0110) \
-    X(Unflat_0111) X(Unflat_0112) X(Unflat_0113) X(Unflat_0114) \
-    X(Unflat_0115) X(Unflat_0119) X(Unflat_011A) X(Unflat_011B) \
-    X(Unflat_011C) X(Unflat_011D) X(Unflat_0120) X(Unflat_0121) \
-    X(Unflat_0122) X(Unflat_0123) X(Unflat_0301) X(Unflat_0302) \
+    X(Unflat_0301) X(Unflat_0302) \
     X(Unflat_0303) X(Unflat_0304) X(Unflat_0305) X(Unflat_0306) \
     X(Unflat_0307) X(Unflat_0308) X(Unflat_0309) X(Unflat_030A) \
     X(Unflat_030B) X(Unflat_030C) X(Unflat_030D) X(Unflat_030E) \

@@ -1,0 +1,132 @@
+// The loot pet in the real client: a double click on the pet item in the bag summons it (byte for byte at
+// the map server), the pet appears beside the character, its window opens and its status is asked for. The
+// food dropped on the pet window is fed to it, and the put-away button sends the pet away.
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "core/ByteReader.h"
+#include "e2e/EndToEndSupport.h"
+#include "support/PetLayouts.h"
+#include "support/SampleModels.h"
+#include "support/WorldScript.h"
+
+namespace e2e {
+namespace {
+
+using Items = testsupport::SampleItems;
+using Pet = testsupport::PetGeometry;
+
+std::string ItemRef(uint32_t type, uint32_t id, uint8_t slot) {
+    ByteWriter w;
+    w.U32(type).U32(id).U8(Items::kBag).U8(slot);
+    return w.Str();
+}
+
+// Pixels of any shade of the colour around the character, away from the lake, whose ripples show shades
+// of the pet's colour too.
+size_t PetPixels(const testsupport::WindowImage& screen, uint32_t argb) {
+    size_t count = 0;
+    for (int y = 250; y < 560 && y < screen.height; ++y)
+        for (int x = 400; x < 760 && x < screen.width; ++x) {
+            const size_t at =
+                (static_cast<size_t>(y) * static_cast<size_t>(screen.width) + static_cast<size_t>(x)) * 4;
+            if (IsShadeOf(&screen.rgba[at], argb, 0.3f)) ++count;
+        }
+    return count;
+}
+
+// The middle of a control of the open pet window.
+std::pair<int, int> PetControl(int control) {
+    return {Pet::kLeft + Pet::X(control) + 16, Pet::kTop + Pet::Y(control) + 10};
+}
+
+TEST_F(EndToEnd, TheLootPetIsSummonedFedAndSentAway) {
+    ASSERT_NO_FATAL_FAILURE(LoginToGate());
+    ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
+    testsupport::FakeGateServer& gate = m_World->Gate(0);
+    testsupport::WindowImage screen;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColourIn(screen, Items::kPotionColour, Area{0, 600, 1024, 768}) > 500u;
+        },
+        30000))
+        << m_Client->Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const Area petCell = InventoryCell(Items::kLootPetBagSlot);
+    const Area foodCell = InventoryCell(Items::kPetFoodBagSlot);
+    m_Display->PressKey("i");
+    const bool bag = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColourIn(screen, Items::kLootPetColour, petCell) > 300u &&
+                   CountColourIn(screen, Items::kPetFoodColour, foodCell) > 500u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/170-pet-bag.png"));
+    ASSERT_TRUE(bag) << m_Client->Log();
+    const testsupport::WindowImage bagScreen = screen;
+
+    // A double click summons the pet: its item goes out, and the pet and its window appear.
+    m_Display->MoveMouse(m_Window, petCell.left + 16, petCell.top + 16);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (int i = 0; i < 2; ++i) {
+        m_Display->Button(1, true);
+        m_Display->Button(1, false);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x0102); }, 5000)) << m_Client->Log();
+    const std::string petRef = ItemRef(Items::kLootPet, Items::kLootPetId, Items::kLootPetBagSlot);
+    EXPECT_EQ(GateBody(gate, 0x0102), petRef);
+    m_Display->MoveMouse(m_Window, 600, 700);
+    const uint32_t petColour = testsupport::SampleItemPet::kArgb;
+    const size_t without = PetPixels(bagScreen, petColour);
+    const bool summoned = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return PetPixels(screen, petColour) > without + 80u;
+        },
+        10000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/171-pet-summoned.png"));
+    ASSERT_TRUE(summoned) << m_Client->Log();
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x0101); }, 5000)) << m_Client->Log();
+    EXPECT_EQ(GateBody(gate, 0x0101), petRef) << "its status asked for";
+
+    // The food dropped on the pet window's food slot, then the feed button.
+    const std::pair<int, int> slot = PetControl(2);
+    m_Display->MoveMouse(m_Window, foodCell.left + 16, foodCell.top + 16);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    m_Display->Button(1, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    m_Display->MoveMouse(m_Window, slot.first, slot.second);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    m_Display->Button(1, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    screen = m_Display->Capture(m_Window);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/174-pet-food-placed.png"));
+    const std::pair<int, int> feed = PetControl(6);
+    m_Display->Click(m_Window, feed.first, feed.second);
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x0104); }, 5000)) << m_Client->Log();
+    EXPECT_EQ(GateBody(gate, 0x0104), ItemRef(Items::kPetFood, Items::kPetFoodId, Items::kPetFoodBagSlot));
+
+    // The put-away button sends the pet away; it fades and is gone.
+    const std::pair<int, int> away = PetControl(5);
+    m_Display->Click(m_Window, away.first, away.second);
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x0103); }, 5000)) << m_Client->Log();
+    EXPECT_EQ(GateBody(gate, 0x0103), petRef);
+    m_Display->MoveMouse(m_Window, 600, 700);
+    const bool gone = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return PetPixels(screen, petColour) < without + 20u;
+        },
+        10000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/175-pet-gone.png"));
+    EXPECT_TRUE(gone) << PetPixels(screen, petColour) << " pixels of the pet's colour, " << without
+                      << " before it came";
+
+    CloseAndExpectCleanExit();
+}
+
+}  // namespace
+}  // namespace e2e

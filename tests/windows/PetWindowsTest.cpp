@@ -1,0 +1,431 @@
+// The pet windows and the item-pet messages as the client builds them: the program's window classes and
+// readers, the local player on a flat world, a loot pet item and foods in the bag, and a recording
+// dispatcher for the sends. Replies are written field by field from their layouts.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "InteractionWiringReset.h"
+#include "core/PerformanceTime.h"
+#include "entity/CEntityFactory.h"
+#include "entity/CPlayer.h"
+#include "entity/EntityTemplateDb.h"
+#include "entity/ItemPetEntity.h"
+#include "entity/SceneNetEntityLink.h"
+#include "item/HalixItemSlotManager.h"
+#include "item/ItemSlotHooks.h"
+#include "item/ItemTestKit.h"
+#include "item/ItemTextsKit.h"
+#include "net/NetEntityLink.h"
+#include "net/messages/ProtocolCatalogue.h"
+#include "shell/CompositionRoot.h"
+#include "support/BugReportCapture.h"
+#include "support/FakeItemDisposer.h"
+#include "support/FlatEntityWorld.h"
+#include "support/ManualClock.h"
+#include "support/PetLayouts.h"
+#include "support/RecordingServices.h"
+#include "support/ScopedFeatures.h"
+#include "tables/CEntityScriptTable.h"
+#include "tables/EntityScript.h"
+#include "ui/CMouseHandler.h"
+#include "ui/CUIControlCheckBox.h"
+#include "ui/CUIControlListBox.h"
+#include "ui/CUIWindowMgr.h"
+#include "ui/EditControlTestEnv.h"
+#include "windows/pets/CNpcPetRevivalTrade.h"
+#include "windows/pets/CUIMiniPetStatus.h"
+#include "windows/pets/CUIPetAbilityWindows.h"
+#include "windows/pets/CUIPetLootPickOpt.h"
+#include "windows/pets/CUIPetMgr.h"
+#include "windows/pets/ItemPetMessages.h"
+
+namespace pettest {
+namespace {
+
+using testsupport::FakeItemDisposer;
+
+constexpr uint32_t kPlayerType = 0x30100, kPetScriptType = 0x3E0004;
+constexpr uint32_t kLootPet = 0x3E0101, kFood = 0x3F0001, kSpeedFood = 0x3F0002, kRevival = 0x3F0003;
+constexpr uint32_t kPetId = 501, kFoodId = 502;
+constexpr int kBag = 1, kPetSlot = 24, kFoodSlot = 25;
+
+std::string B(int v) {
+    return std::string(1, static_cast<char>(v));
+}
+std::string Le32(uint32_t v) {
+    std::string out(4, '\0');
+    for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i));
+    return out;
+}
+std::string Ref(uint32_t type, uint32_t id, int inven, int slot) {
+    return Le32(type) + Le32(id) + B(inven) + B(slot);
+}
+
+// 0x0101: result, level - 1, starvation at 6, growth at 10, cool-down at 14, satiety at 32, 36, 37.
+std::string Info(int step, uint32_t starvation, uint32_t growth, uint32_t satiety, int rebirths) {
+    std::string b(38, '\0');
+    b[1] = static_cast<char>(step);
+    b.replace(6, 4, Le32(starvation));
+    b.replace(10, 4, Le32(growth));
+    b.replace(32, 4, Le32(satiety));
+    b[37] = static_cast<char>(rebirths);
+    return b;
+}
+
+class PetWindowsTest : public uitest::EditFixture {
+protected:
+    void SetUp() override {
+        EditFixture::SetUp();
+        testsupport::WritePetLayouts(env.dir.Path());
+        auto player = std::make_unique<PlayerScript>();
+        scripts.RegisterScript(kPlayerType, std::move(player));
+        auto pet = std::make_unique<PetAsItemScript>();
+        pet->m_Type = kPetScriptType;
+        pet->m_PetAbility = 4;
+        scripts.RegisterScript(kPetScriptType, std::move(pet));
+        EntityTemplateDb::SetScriptTable(&scripts);
+        kit.AddScript(kLootPet, 93, {{42, 1}, {37, 10}, {48, 5}, {118, 5}}, "loot pet");
+        kit.AddScript(kFood, 72, {{45, 10}}, "food");
+        kit.AddScript(kSpeedFood, 69, {{45, 10}}, "speed food");
+        kit.AddScript(kRevival, 150, {}, "revival");
+        slots.Reset(nullptr);
+        HalixItemSlotManager::SetLocal(&slots);
+        const HalixID2 key(kPlayerType, 77);
+        const D3DXVECTOR3 at(1000, testsupport::FlatGround::kGround, 1000), rot(0, 0, 0), scale(1, 1, 1);
+        me.Setup(&key, "Me", &at, &rot, &scale, 0, StateID(0x60006));
+        world.graph.AddEntity(&me);
+        world.graph.SetLocalPlayerKey(me.GetID());
+        NetEntityLink::Install(&sceneLink);
+
+        CUIWindowMgr::ClearWindowClasses();
+        GetItemSlotHooks() = ItemSlotHooks{};
+        InstallItemWiring();
+        InstallInterfaceWiring();
+        InstallGameWindowWiring();
+        items = std::make_unique<FakeItemDisposer>();
+        ResetMessageFunctions();
+        InstallMessageReaders();
+        windows = std::make_unique<CUIWindowMgr>();
+        chat = std::make_unique<testsupport::RecordingChat>();
+        petItem = kit.Put(slots, kLootPet, kPetId, kBag, kPetSlot);
+        food = kit.Put(slots, kFood, kFoodId, kBag, kFoodSlot, 3);
+    }
+    void TearDown() override {
+        env.mouse.SetHeldItem(nullptr);
+        DetachItemPet(&me, false, false);
+        ReleaseAllFadingItemPets();
+        chat.reset();
+        windows.reset();
+        items.reset();
+        interactiontest::ResetInteractionWiring();
+        NetEntityLink::Install(nullptr);
+        world.graph.RemoveEntity(&me);
+        world.graph.SetLocalPlayerKey(HalixID2());
+        HalixItemSlotManager::SetLocal(nullptr);
+        EntityTemplateDb::SetScriptTable(nullptr);
+        ResetMessageFunctions();
+        EditFixture::TearDown();
+    }
+
+    CUIPetMgr* Mgr() { return dynamic_cast<CUIPetMgr*>(windows->FindWindowById(CUIPetMgr::kWindowId)); }
+    CUIPetAbilityWindow* LootWindow() { return Mgr() ? Mgr()->WindowOfKind(4) : nullptr; }
+
+    // The pet item used and its summon answered: the pet follows and its window opens.
+    void Summon(bool enabled = true) {
+        ASSERT_TRUE(slots.TryUsePetItem(petItem));
+        const auto sent = TakeSent();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].id, 0x0102);
+        FakeItemDisposer::Deliver(
+            0x0102, B(0) + Ref(kLootPet, kPetId, kBag, kPetSlot) + B(0) + B(enabled) + std::string(4, '\0'));
+    }
+    void Over(CUIBase& window, int control) {
+        const CUIControlBase* c = window.GetControl(control);
+        ASSERT_NE(c, nullptr);
+        MoveMouse(c->m_X + c->m_Width / 2, c->m_Y + c->m_Height / 2);
+        window.OnMouseMove();
+    }
+    void Click(CUIBase& window, int control) {
+        Over(window, control);
+        window.OnLButtonDown();
+        window.OnLButtonUp();
+    }
+    void Drop(CUIBase& window, HalixItem* item, int control) {
+        env.mouse.SetHeldItem(item);
+        Over(window, control);
+        window.OnLButtonUp();
+        env.mouse.SetHeldItem(nullptr);
+    }
+    std::vector<FakeItemDisposer::Sent> TakeSent() {
+        std::vector<FakeItemDisposer::Sent> out;
+        out.swap(items->sent);
+        return out;
+    }
+    std::string LastLine() const { return chat->lines.empty() ? "(none)" : chat->lines.back(); }
+
+    testsupport::FlatEntityWorld world;
+    CEntityFactory factory{0.1f};
+    testsupport::ScopedFeatures features{{4, 1}, {77, 1}, {174, 1}, {191, 1}, {113, 1}};
+    itemtest::ItemTestKit kit;
+    itemtest::ScopedTexts texts{5020, 5026, 5027, 5040, 5046, 5047, 5052, 5061, 5064,
+                                5066, 5067, 5069, 5099, 5248, 5253, 5802, 1105};
+    CEntityScriptTable scripts{""};
+    HalixItemSlotManager slots;
+    SceneNetEntityLink sceneLink;
+    CPlayer me;
+    std::unique_ptr<FakeItemDisposer> items;
+    std::unique_ptr<CUIWindowMgr> windows;
+    std::unique_ptr<testsupport::RecordingChat> chat;
+    HalixItem* petItem = nullptr;
+    HalixItem* food = nullptr;
+};
+
+TEST_F(PetWindowsTest, ASummonedPetFollowsItsOwnerAndItsWindowOpens) {
+    ASSERT_NE(Mgr(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Summon());
+    ItemPetEntity* pet = FindItemPet(&me);
+    ASSERT_NE(pet, nullptr);
+    EXPECT_EQ(pet->GetPetKindIndex(), 4);
+    EXPECT_TRUE(pet->IsEnabled());
+    EXPECT_TRUE(petItem->IsInUse());
+    EXPECT_EQ(Mgr()->m_curwinptr, LootWindow());
+    EXPECT_TRUE(windows->IsWindowOpen(CUIPetMgr::kWindowId));
+    EXPECT_TRUE(windows->IsWindowOpen(CUIMiniPetStatus::kWindowId));
+    EXPECT_EQ(LastLine(), "T5046");
+    // The status request follows the summon, with the pet item's body.
+    const auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x0101);
+    EXPECT_EQ(sent[0].body, Ref(kLootPet, kPetId, kBag, kPetSlot));
+
+    FakeItemDisposer::Deliver(0x0101, Info(1, 60000, 700, 0, 2));
+    EXPECT_EQ(LootWindow()->m_level, 2);
+    EXPECT_EQ(LootWindow()->m_growth, 700);
+    EXPECT_EQ(pet->GetLevel(), 2);
+    EXPECT_EQ(petItem->GetOption(42), 2) << "700 / 256";
+    EXPECT_EQ(petItem->GetOption(43), 700 % 256);
+    EXPECT_EQ(LootWindow()->m_rebirthused, 2);
+
+    // The owner walks off: the pet queues the owner's place and walks there.
+    UpdateItemPetFollow(&me);
+    EXPECT_TRUE(pet->GetPath().empty()) << "within 400 of the pet";
+    me.SetPosition(D3DXVECTOR3(1800, testsupport::FlatGround::kGround, 1000));
+    UpdateItemPetFollow(&me);
+    ASSERT_EQ(pet->GetPath().size(), 1u);
+    const float before = std::abs(pet->GetPosition().x - 1800.0f);
+    for (int i = 0; i < 20; ++i) {
+        UpdateItemPetFollow(&me);
+        pet->ProcessUpdateEvent();
+    }
+    EXPECT_LT(std::abs(pet->GetPosition().x - 1800.0f), before);
+}
+
+TEST_F(PetWindowsTest, WrongSizedBodiesOfTheFamilyChangeNothing) {
+    ASSERT_NO_FATAL_FAILURE(Summon());
+    TakeSent();
+    FakeItemDisposer::Deliver(0x0101, Info(2, 0, 900, 0, 1).substr(0, 37));
+    FakeItemDisposer::Deliver(0x0101, Info(2, 0, 900, 0, 1) + B(0));
+    EXPECT_EQ(LootWindow()->m_level, 0) << "a short or a long status is ignored";
+    FakeItemDisposer::Deliver(0x0103, B(0) + Ref(kLootPet, kPetId, kBag, kPetSlot) + B(0));
+    EXPECT_NE(FindItemPet(&me), nullptr) << "a put-away reply of 12 bytes is ignored";
+    FakeItemDisposer::Deliver(0x0103, B(0) + Ref(kLootPet, kPetId, kBag, kPetSlot));
+    EXPECT_EQ(FindItemPet(&me), nullptr);
+    EXPECT_EQ(CountFadingItemPets(), 1u) << "it fades before it goes";
+    EXPECT_FALSE(windows->IsWindowOpen(CUIPetMgr::kWindowId));
+    EXPECT_FALSE(petItem->IsInUse());
+    EXPECT_EQ(LastLine(), "T5047");
+}
+
+TEST_F(PetWindowsTest, FeedingSendsTheFoodAndAnyReplyLetsItGo) {
+    ASSERT_NO_FATAL_FAILURE(Summon());
+    FakeItemDisposer::Deliver(0x0101, Info(0, 60000, 0, 0, 0));
+    TakeSent();
+    CUIPetAbilityWindow& window = *LootWindow();
+    std::unique_ptr<HalixItem> other(kit.Item(kSpeedFood, 600));
+    Drop(window, other.get(), 2);
+    EXPECT_EQ(window.GetFoodItem(), nullptr);
+    EXPECT_EQ(LastLine(), "T5027") << "another pet's food";
+    Drop(window, food, 2);
+    ASSERT_EQ(window.GetFoodItem(), food);
+    EXPECT_TRUE(food->IsInUse());
+
+    Click(window, 6);
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x0104);
+    EXPECT_EQ(sent[0].body, Ref(kFood, kFoodId, kBag, kFoodSlot));
+    EXPECT_FLOAT_EQ(window.m_gaugemax, 600000.0f) << "10 minutes";
+
+    // A refusal still frees the food.
+    FakeItemDisposer::Deliver(
+        0x0104, B(9) + Le32(kFoodId).substr(0, 3) + Le32(kFoodId).substr(3) + B(0) + B(0) + B(2));
+    EXPECT_EQ(window.GetFoodItem(), nullptr);
+    EXPECT_FALSE(food->IsInUse());
+    EXPECT_EQ(food->GetCurStack(), 3);
+
+    Drop(window, food, 2);
+    Click(window, 6);
+    TakeSent();
+    FakeItemDisposer::Deliver(0x0104, B(0) + Le32(kFoodId) + B(0) + B(0) + B(2));
+    EXPECT_EQ(food->GetCurStack(), 2);
+    EXPECT_FALSE(food->IsInUse());
+    EXPECT_EQ(LastLine(), "T5248");
+}
+
+TEST_F(PetWindowsTest, HidingAnyAbilityWindowReleasesItsFood) {
+    for (int kind : {1, 4, 5, 6, 7}) {
+        CUIPetAbilityWindow* window = Mgr()->WindowOfKind(kind);
+        if (!window) continue;
+        HalixItem* f = food;
+        Drop(*window, f, 2);
+        ASSERT_EQ(window->GetFoodItem(), f) << "kind " << kind;
+        window->Hide();
+        EXPECT_EQ(window->GetFoodItem(), nullptr) << "kind " << kind;
+        EXPECT_FALSE(f->IsInUse()) << "kind " << kind;
+    }
+}
+
+TEST_F(PetWindowsTest, FeedingAPetThatIsNotHungryIsRefusedAndAsksForItsStatus) {
+    ASSERT_NO_FATAL_FAILURE(Summon());
+    TakeSent();
+    CUIPetAbilityWindow& window = *LootWindow();
+    EXPECT_GT(window.m_satiety, 0) << "a loot pet starts sated";
+    Drop(window, food, 2);
+    Click(window, 6);
+    EXPECT_EQ(LastLine(), "T5020");
+    EXPECT_EQ(window.GetFoodItem(), nullptr);
+    const auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x0101);
+}
+
+TEST_F(PetWindowsTest, CountdownsAndTheAbilityList) {
+    const double now = GetPerformanceTime();
+    EXPECT_EQ(CUIPetAbilityWindow::Countdown(90500, now), 90500) << "less than a second passed";
+    EXPECT_EQ(CUIPetAbilityWindow::Countdown(500, now - 2.0), 0) << "never below 0";
+
+    ASSERT_NO_FATAL_FAILURE(Summon());
+    FakeItemDisposer::Deliver(0x0101, Info(0, 0, 0, 0, 2));
+    CUIPetAbilityWindow& window = *LootWindow();
+    window.Draw();
+    auto* list = dynamic_cast<CUIControlListBox*>(window.GetControl(7));
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(list->GetRowCount(), 10);
+    EXPECT_STREQ(list->GetRowText(8), "T5099 3 / 5") << "five rebirths, two used";
+    EXPECT_EQ(list->GetRow(9)->m_ColourIndex, 15) << "the enabled pet's status";
+}
+
+TEST_F(PetWindowsTest, LootOptionsAreLimitedByTheLevelAndConfirmedByTheServer) {
+    ASSERT_NO_FATAL_FAILURE(Summon());
+    TakeSent();
+    auto* options = dynamic_cast<CUIPetLootPickOpt*>(windows->FindWindowById(CUIPetLootPickOpt::kWindowId));
+    ASSERT_NE(options, nullptr);
+    windows->OpenWindowById(CUIPetLootPickOpt::kWindowId, 0);
+    for (int control : {15, 16, 11}) {
+        auto* box = dynamic_cast<CUIControlCheckBox*>(options->GetControl(control));
+        ASSERT_NE(box, nullptr);
+        box->SetChecked(true);
+        options->ToggleOption(control);
+    }
+    EXPECT_EQ(options->m_pickmask, 0x0007u);
+    EXPECT_EQ(options->GetControl(2)->m_Visible, 0) << "a level-1 pet chooses three";
+    Click(*options, CUIPetLootPickOpt::kConfirm);
+    const auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x011B);
+    EXPECT_EQ(sent[0].body, Ref(kLootPet, kPetId, kBag, kPetSlot) + B(7) + B(0));
+    FakeItemDisposer::Deliver(0x011B, B(0) + B(2) + B(0));
+    EXPECT_EQ(FindItemPet(&me)->GetLootOptions(), 2u);
+    EXPECT_EQ(petItem->GetOption(61), 2);
+    EXPECT_EQ(CUIPetLootPickOpt::LimitOfLevel(3), 13);
+    EXPECT_EQ(CUIPetLootPickOpt::LimitOfLevel(2), 7);
+}
+
+TEST_F(PetWindowsTest, TheLootPetWalksToMoneyAndAsksToPickItUp) {
+    ASSERT_NO_FATAL_FAILURE(Summon());
+    TakeSent();
+    ItemPetEntity* pet = FindItemPet(&me);
+    pet->SetLootOptions(0x2);
+    auto* money = world.Add(
+        0xB0000, 9001, {pet->GetPosition().x + 300, testsupport::FlatGround::kGround, pet->GetPosition().z});
+    world.Add(kFood, 9002,
+              {pet->GetPosition().x - 300, testsupport::FlatGround::kGround, pet->GetPosition().z});
+    UpdateItemPetFollow(&me);
+    ASSERT_TRUE(pet->SearchLoot());
+    EXPECT_EQ(pet->GetLootTargets().size(), 1u) << "only money is allowed";
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x0118);
+    EXPECT_EQ(sent[0].body.size(), 38u);
+    for (int i = 0; i < 30 && !slots.IsRequestPending(); ++i) pet->ProcessUpdateEvent();
+    EXPECT_TRUE(slots.IsRequestPending()) << "the pick-up request went out";
+    // Another player's notice of the pick-up ends the wait and removes the item.
+    FakeItemDisposer::Deliver(
+        0x011C, Le32(kPlayerType) + Le32(77) + std::string(8, '\0') + Le32(0xB0000) + Le32(9001));
+    EXPECT_FALSE(slots.IsRequestPending());
+    EXPECT_EQ(world.graph.FindEntity(money->GetID()), nullptr);
+}
+
+TEST_F(PetWindowsTest, TheRevivalWindowTakesOnlyADeadPetAndLeavesItsOptionsToTheReply) {
+    auto* revival =
+        dynamic_cast<CNpcPetRevivalTrade*>(windows->FindWindowById(CNpcPetRevivalTrade::kWindowId));
+    ASSERT_NE(revival, nullptr);
+    // A pet item of the revival windows carries kind 62 in its type word.
+    constexpr uint32_t kDeadPet = 0x3E0102;
+    kit.AddScript(kDeadPet, 66, {{118, 5}}, "dead pet");
+    HalixItem* pet = kit.Put(slots, kDeadPet, 801, kBag, 26);
+    pet->SetOption(43, 250);
+    HalixItem* item = kit.Put(slots, kRevival, 802, kBag, 27);
+    auto openWithItem = [&] {
+        ASSERT_TRUE(slots.TryUsePetRevivalItem(item));
+        ASSERT_TRUE(windows->IsWindowOpen(CNpcPetRevivalTrade::kWindowId));
+        EXPECT_EQ(revival->GetReviveItem(), item);
+        EXPECT_TRUE(slots.IsRequestPending());
+    };
+
+    // Closed without a request, the window ends the item's wait.
+    ASSERT_NO_FATAL_FAILURE(openWithItem());
+    windows->CloseWindowById(CNpcPetRevivalTrade::kWindowId);
+    EXPECT_FALSE(slots.IsRequestPending());
+    EXPECT_FALSE(item->IsInUse());
+
+    ASSERT_NO_FATAL_FAILURE(openWithItem());
+    Drop(*revival, pet, CNpcPetRevivalTrade::kSlot);
+    EXPECT_EQ(LastLine(), "T5067") << "a living pet";
+    EXPECT_EQ(revival->GetPetItem(), nullptr);
+    pet->SetOption(47, 1);
+    Drop(*revival, pet, CNpcPetRevivalTrade::kSlot);
+    ASSERT_EQ(revival->GetPetItem(), pet);
+    TakeSent();
+    Click(*revival, CNpcPetRevivalTrade::kConfirm);
+    const auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x011E);
+    EXPECT_EQ(sent[0].body, Ref(kRevival, 802, kBag, 27) + Ref(kDeadPet, 801, kBag, 26));
+    EXPECT_EQ(pet->GetOption(43), 250) << "no guess before the reply";
+    EXPECT_FALSE(windows->IsWindowOpen(CNpcPetRevivalTrade::kWindowId));
+    EXPECT_TRUE(slots.IsRequestPending()) << "the reply ends the wait";
+    // 0x011E: the used item, four unread bytes, the pet's id and place, options 43, 42 and 44.
+    FakeItemDisposer::Deliver(0x011E, B(0) + Ref(kRevival, 802, kBag, 27) + std::string(4, '\0') + Le32(801) +
+                                          B(kBag) + B(26) + B(4) + B(1) + B(0) + B(0));
+    EXPECT_FALSE(slots.IsRequestPending());
+    EXPECT_EQ(pet->GetOption(43), 4);
+    EXPECT_EQ(pet->GetOption(47), 0);
+}
+
+TEST_F(PetWindowsTest, APetWindowNearAnEdgeIsPutFlushWithoutAReport) {
+    ASSERT_NO_FATAL_FAILURE(Summon());
+    testsupport::BugReportCapture reports;
+    Mgr()->Hide();
+    Mgr()->SetPosition(5, 200);
+    Mgr()->Show();
+    EXPECT_EQ(LootWindow()->m_X, 0);
+    EXPECT_EQ(Mgr()->WindowOfKind(1)->m_X, 0) << "all windows move together";
+    EXPECT_TRUE(reports.Reports().empty());
+}
+
+}  // namespace
+}  // namespace pettest
