@@ -57,7 +57,7 @@ void InstallGuildWiring() {
         return static_cast<int32_t>(GuildDataManager::Instance().GetGuildFlags());
     };
 
-    // The war lists of the guilds in view. The item pet's per-frame work joins here when pets are built.
+    // The war lists of the guilds in view; the pet wiring adds the item pet's per-frame work after it.
     GetPlayerHooks().updateSubsystems = [](CPlayer* p) {
         if (p && p->GetGuildId() != 0 && !p->GetGuildName().empty())
             GuildDataManager::Instance().RequestGuildWarList(static_cast<int32_t>(p->GetGuildId()));

@@ -71,7 +71,9 @@ void InstallPetWiring() {
     pet.sendPickUp = &SendItemPetPickUp;
 
     PlayerHooks& players = GetPlayerHooks();
-    players.updateSubsystems = [](CPlayer* player) {
+    // The guild's per-frame work, installed before, runs first.
+    players.updateSubsystems = [earlier = players.updateSubsystems](CPlayer* player) {
+        if (earlier) earlier(player);
         if (player) player->UpdateItemPet();
     };
     players.destroySubsystems = [](CPlayer* player) { DetachItemPet(player, false, false); };
