@@ -4,53 +4,27 @@
 #include <string>
 
 #include "core/CFeatureSwitch.h"
-#include "core/ServiceHub.h"
-#include "entity/CPlayer.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
-#include "skill/CSkillSlotManager.h"
 #include "tables/CItemCombinationTable.h"
 #include "tables/CItemScript.h"
-#include "tables/CTextTable.h"
 #include "tables/ClientSetItemScript.h"
-#include "ui/CUIChildDlg.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlScrollBar.h"
-#include "ui/CUIIMECommon.h"
 #include "ui/CUIInfoBox.h"
-#include "ui/CUIWindowMgr.h"
 #include "ui/InputDeviceClass.h"
 #include "ui/UI2DBatcher.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/craft/CCompositionWindowMgr.h"
-#include "windows/hud/CUIEffectMgr.h"
-#include "windows/hud/CUIEffect_SF.h"
 
 namespace {
 
 constexpr int32_t kArmorAttrTimeLimit = 78;
 
-bool ArmorFeature(uint32_t n) {
-    return CFeatureSwitch::Instance().IsEnabled(n);
-}
-
-void ArmorChatText(int32_t id, int kind) {
-    const char* text = GameText(id);
-    Services().Chat().AddSystemMessage(text ? text : "", kind);
-}
-
-void ArmorSound(const char* name) {
-    Services().Sound().PlayInterfaceSound(name);
-}
-
-HalixItemSlotManager* ArmorLocalSlots() {
-    return HalixItemSlotManager::GetLocal();
-}
-
 // Without feature 80 no protection item is taken, sent or drawn.
 bool ArmorProtectionColumn() {
-    return ArmorFeature(80);
+    return CFeatureSwitch::Instance().IsEnabled(80);
 }
 
 }  // namespace
@@ -61,7 +35,7 @@ const CompositionArmorSetWindowKind CCompositionArmorSetWindow::kArmorUnique{4, 
 
 CCompositionArmorSetWindow::CCompositionArmorSetWindow(CCompositionWindowMgr* owner,
                                                        const CompositionArmorSetWindowKind& kind)
-    : CCompositionBase(owner, kind.type), m_Kind(kind) {
+    : CCompositionMaterialBase(owner, kind.type, kSlots, CompositionReply::Armor), m_Kind(kind) {
     if (const SetItemRecord* first = GetSetEntry(0)) m_SelectedSetId = first->m_Type;
     if (!LoadCountedLayout(*this, m_Kind.layout, kControlCount)) return;
     if (CUIControlScrollBar* bar = SetScrollBar(); bar && SetCount() > 0)
@@ -103,10 +77,8 @@ const ItemCombinationEntry* CCompositionArmorSetWindow::GetRowRecipe(int row) co
 }
 
 HalixItem* CCompositionArmorSetWindow::GetMaterial(int row, int column) const {
-    const HalixItemSlotManager* slots = ArmorLocalSlots();
-    if (!slots || row < 0 || row >= kRows || column < 0 || column >= kColumns) return nullptr;
-    const HalixID2& id = m_Materials[row * kColumns + column];
-    return id.IsNull() ? nullptr : slots->FindItemByID2(id);
+    if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return nullptr;
+    return GetMaterial(row * kColumns + column);
 }
 
 bool CCompositionArmorSetWindow::AnyMaterialPlaced() const {
@@ -115,17 +87,12 @@ bool CCompositionArmorSetWindow::AnyMaterialPlaced() const {
     return false;
 }
 
-void CCompositionArmorSetWindow::PlayItemSound(const HalixItem* item) const {
-    const CItemScript* script = item ? item->GetScript() : nullptr;
-    if (script && !script->m_Sound1.empty()) ArmorSound(script->m_Sound1.c_str());
-}
-
 bool CCompositionArmorSetWindow::CheckMaterial(int column, int row, HalixItem* item) {
     if (!item || GetMaterial(row, column)) return false;
     const ItemCombinationEntry* recipe = GetRowRecipe(row);
     if (!recipe) return false;
-    if (ArmorFeature(150) && item->GetAttribute(kArmorAttrTimeLimit) > 0) {
-        ArmorChatText(3517, 6);
+    if (Feature(150) && item->GetAttribute(kArmorAttrTimeLimit) > 0) {
+        ChatText(3517, 6);
         return false;
     }
     const auto type = static_cast<int32_t>(item->GetID().m_Type);
@@ -133,18 +100,16 @@ bool CCompositionArmorSetWindow::CheckMaterial(int column, int row, HalixItem* i
     if (column == kMainB) return type == recipe->m_ItemType3;
     if (!ArmorProtectionColumn()) return false;
     if (item->GetAttribute(kItemAttrKind) == m_Kind.protectionKind) return true;
-    ArmorChatText(611, 6);
+    ChatText(611, 6);
     return false;
 }
 
 bool CCompositionArmorSetWindow::PutMaterial(int control, HalixItem* item) {
-    if (!item || !ArmorLocalSlots() || !IsCell(control)) return false;
+    if (!item || !LocalSlots() || !IsCell(control)) return false;
     const int row = (control - kFirstCell) / kColumns;
     const int column = (control - kFirstCell) % kColumns;
     if (!CheckMaterial(column, row, item) || item->IsInUse()) return false;
-    PlayItemSound(item);
-    item->SetInUse(true);
-    m_Materials[row * kColumns + column] = item->GetID();
+    HoldMaterial(row * kColumns + column, item, false);
     return true;
 }
 
@@ -156,15 +121,8 @@ void CCompositionArmorSetWindow::ClearHover() {
     m_HoveredSet = -1;
 }
 
-void CCompositionArmorSetWindow::RemoveMaterial() {
-    if (!ArmorLocalSlots() || m_HoveredSlot < 0 || m_HoveredSlot >= kSlots) return;
-    HalixItem* item = GetMaterial(m_HoveredSlot / kColumns, m_HoveredSlot % kColumns);
-    if (!item) return;
-    PlayItemSound(item);
-    item->SetInUse(false);
-    m_Materials[m_HoveredSlot] = HalixID2();
-    ClearHover();
-    m_HoveredSlot = -1;
+void CCompositionArmorSetWindow::ClearSelection() {
+    for (bool& sent : m_Sent) sent = false;
 }
 
 bool CCompositionArmorSetWindow::CheckProtectionItems() const {
@@ -188,34 +146,22 @@ bool CCompositionArmorSetWindow::ExceedsOptionLimit() {
 }
 
 void CCompositionArmorSetWindow::Compose() {
-    ArmorSound("click.wav");
+    Sound("click.wav");
     if (m_RequestPending || !AnyMaterialPlaced()) return;
     if (ArmorProtectionColumn()) {
         if (!CheckProtectionItems()) {
-            ArmorChatText(613, 12);
+            ChatText(613, 12);
             return;
         }
         m_ExtraMaterial = 0;
         for (int row = 0; row < kRows; ++row)
             if (GetMaterial(row, kProtection)) m_ExtraMaterial = 1;
     }
-    if (ExceedsOptionLimit())
-        ShowOptionLimitConfirm();
-    else
-        StartComposition();
-}
-
-void CCompositionArmorSetWindow::StartComposition() {
-    if (m_pOwner) m_pOwner->CloseProgressGauge();
-    if (!m_RequestPending && RequestComposition() && m_pOwner) {
-        m_pOwner->StartProgressGauge();
-        if (CUIEffect_SF* animation = ResultAnimation()) animation->Show();
-    }
-    ArmorSound("ing.wav");
+    ConfirmOrStart();
 }
 
 bool CCompositionArmorSetWindow::RequestComposition() {
-    HalixItemSlotManager* slots = ArmorLocalSlots();
+    HalixItemSlotManager* slots = LocalSlots();
     if (!slots || m_RequestPending || !m_pOwner) return false;
     if (slots->IsRequestPending()) {
         ResetComposition();
@@ -233,7 +179,7 @@ bool CCompositionArmorSetWindow::RequestComposition() {
         const ItemCombinationEntry* recipe = GetRowRecipe(row);
         if (!a || !b || !recipe) {
             ResetComposition();
-            ArmorChatText(603, 12);
+            ChatText(603, 12);
             return false;
         }
         CompositionOrder& order = request.m_Orders[orders++];
@@ -248,17 +194,12 @@ bool CCompositionArmorSetWindow::RequestComposition() {
     }
     if (orders == 0) {
         ResetComposition();
-        ArmorChatText(603, 12);
+        ChatText(603, 12);
         return false;
     }
-    if (!slots->SendPlainRequest(ArmorFeature(117) ? 0x143C : 0x1428, &request, sizeof request)) {
-        ResetComposition();
+    if (!SendRequest(*slots, Feature(117) ? 0x143C : 0x1428, &request, sizeof request, kBusyCode))
         return false;
-    }
     for (int slot = 0; slot < kSlots; ++slot) m_Sent[slot] = sent[slot];
-    slots->SetBusyState(kBusyCode);
-    m_RequestPending = 1;
-    m_pOwner->OnRequestSent(*this);
     return true;
 }
 
@@ -266,90 +207,30 @@ bool CCompositionArmorSetWindow::TakesReply(CompositionReply kind) const {
     return m_RequestPending && (kind == CompositionReply::Armor || kind == CompositionReply::ArmorEx);
 }
 
-void CCompositionArmorSetWindow::StoreCompositionResult(const CompositionResult& result) {
-    m_ResultStored = 1;
-    m_Result = result;
-    // Hidden while on the wire: no gauge or animation will run for it, so it is applied now.
-    if (!IsVisible()) {
-        ApplyCompositionResult();
-        return;
-    }
-    if (CUIEffect_SF* animation = ResultAnimation()) animation->Start(result.Succeeded());
-}
-
 void CCompositionArmorSetWindow::ApplyCompositionResult() {
-    HalixItemSlotManager* slots = ArmorLocalSlots();
+    HalixItemSlotManager* slots = LocalSlots();
     if (!slots) return;
     const bool baseKept = m_Result.BaseKept() != 0;
     // Only what the request named is used up; anything else goes back with the reset.
-    for (int slot = 0; slot < kSlots; ++slot) {
-        if (!m_Sent[slot] || (baseKept && slot % kColumns != kProtection)) continue;
-        if (HalixItem* item = GetMaterial(slot / kColumns, slot % kColumns))
-            slots->DeleteSlotItem(item, __LINE__, __FILE__, "Composition");
-        m_Materials[slot] = HalixID2();
-    }
+    for (int slot = 0; slot < kSlots; ++slot)
+        if (m_Sent[slot] && (!baseKept || slot % kColumns == kProtection)) UseUpMaterial(*slots, slot);
     if (m_Result.Succeeded()) {
         const HalixItemManager* catalogue = HalixItemManager::GetInstance();
         for (int n = 0; n < LayoutOf(m_Result.kind).records; ++n) {
             const GR_Item product = m_Result.Item(n);
             if (product.type == 0 && product.id == 0) continue;
-            HalixItem* made = catalogue ? catalogue->CreateAndAddItem(product, *slots, true) : nullptr;
-            if (!made) {
-                ArmorChatText(1101, 12);
-                continue;
-            }
-            ArmorSound("suces.wav");
-            ArmorChatText(602, 12);
-            if (CUIEffectMgr* effects = CUIEffectMgr::GetInstance()) {
-                effects->AddEffect(CUIEffect::kSuccess);
-                effects->SetEffectsLifetime(2.0f);
-            }
-            Services().Sound().PlaySystemVoice("SystemVoice\\sys_voice22.wav");
-            PlayItemSound(made);
+            AnnounceProduct(catalogue ? catalogue->CreateAndAddItem(product, *slots, true) : nullptr);
         }
     } else {
-        ArmorSound("fail.wav");
-        int32_t text = baseKept ? 612 : 601;
-        if (baseKept && m_Result.kind == CompositionReply::ArmorEx && !m_ExtraMaterial) {
-            const CPlayer* player = CPlayer::GetLocalPlayer();
-            const CSkillSlotManager* skills = player ? player->GetSkillSlotManager() : nullptr;
-            if (skills && skills->HasSkillEffect(kKeptEffect)) text = 614;
-        }
-        ArmorChatText(text, 12);
-        if (CUIEffectMgr* effects = CUIEffectMgr::GetInstance()) {
-            effects->AddEffect(CUIEffect::kFailure);
-            effects->SetEffectsLifetime(2.0f);
-        }
-        Services().Sound().PlaySystemVoice("SystemVoice\\sys_voice21.wav");
+        const bool byEffect = m_Result.kind == CompositionReply::ArmorEx && !m_ExtraMaterial &&
+                              LocalPlayerHasEffect(kKeptEffect);
+        AnnounceFailure(baseKept ? (byEffect ? 614 : 612) : 601);
     }
     ResetComposition();
 }
 
-void CCompositionArmorSetWindow::ResetComposition() {
-    HalixItemSlotManager* slots = ArmorLocalSlots();
-    if (!slots) return;
-    const bool wasPending = m_RequestPending != 0;
-    ClearHover();
-    m_HoveredSlot = -1;
-    if (m_pOwner) m_pOwner->CloseProgressGauge();
-    m_RequestPending = 0;
-    m_ResultStored = 0;
-    m_Result = CompositionResult(CompositionReply::Armor);
-    for (int slot = 0; slot < kSlots; ++slot) {
-        if (HalixItem* item = GetMaterial(slot / kColumns, slot % kColumns)) {
-            PlayItemSound(item);
-            item->SetInUse(false);
-        }
-        m_Materials[slot] = HalixID2();
-        m_Sent[slot] = false;
-    }
-    if (wasPending) slots->ReleaseRequest();
-    CloseConfirmDialog();
-    if (m_pOwner) m_pOwner->OnCompositionFinished(*this);
-}
-
 void CCompositionArmorSetWindow::SelectSet(int control) {
-    ArmorSound("click.wav");
+    Sound("click.wav");
     const int index = kSetsPerRow * RowOffset() + control - kFirstSet;
     const SetItemRecord* set = GetSetEntry(index);
     if (!set || index == m_SelectedSet) return;
@@ -359,16 +240,10 @@ void CCompositionArmorSetWindow::SelectSet(int control) {
 }
 
 void CCompositionArmorSetWindow::HandleClick(int control) {
-    CUIWindowMgr* windows = m_pOwner ? m_pOwner->GetWindows() : nullptr;
     if (control == kClose || control == kSecondClose) {
-        ArmorSound("click.wav");
-        ArmorChatText(10003, 12);
-        if (windows) windows->CloseWindowById(CCompositionWindowMgr::kWindowId);
+        CloseByButton(false);
     } else if (control == kSwitch) {
-        ArmorSound("click.wav");
-        if (windows) windows->CloseWindowById(CCompositionWindowMgr::kWindowId);
-        if (m_pOwner) m_pOwner->SelectComposition(m_Kind.siblingType);
-        if (windows) windows->OpenWindowById(CCompositionWindowMgr::kWindowId, 0);
+        SwitchTo(m_Kind.siblingType, false);
     } else if (control >= kFirstSet && control < kFirstSet + kSetIcons) {
         SelectSet(control);
     } else if (IsCell(control)) {
@@ -378,37 +253,7 @@ void CCompositionArmorSetWindow::HandleClick(int control) {
     }
 }
 
-bool CCompositionArmorSetWindow::OnLButtonDown() {
-    if (m_pConfirm) return m_pConfirm->OnLButtonDown();
-    if (IsGaugeRunning()) return false;
-    for (int i = 0; i < GetControlCount(); ++i) {
-        CUIControlBase* control = GetControl(i);
-        if (!control || !control->OnLButtonDown()) continue;
-        if (i == kTitle) GrabWindow(*this, m_DragX, m_DragY);
-        return true;
-    }
-    return false;
-}
-
-bool CCompositionArmorSetWindow::OnLButtonUp() {
-    return MaterialButtonUp([this](int control) { HandleClick(control); },
-                            [this](int control, HalixItem* item) { return PutMaterial(control, item); });
-}
-
-bool CCompositionArmorSetWindow::OnMouseMove() {
-    if (m_pConfirm) {
-        m_pConfirm->OnMouseMove();
-        return IsMouseOver();
-    }
-    const InputDeviceClass* input = InputDeviceClass::GetInstance();
-    const CUIControlBase* title = GetControl(kTitle);
-    if (title && title->m_Pressed && input && m_pOwner) {
-        int x = input->GetMouseX() - m_DragX;
-        int y = input->GetMouseY() - m_DragY;
-        SnapWindowPosToScreen(x, y, m_Width, m_Height);
-        m_pOwner->MoveAllWindows(x, y);
-    }
-    ClearHover();
+bool CCompositionArmorSetWindow::TrackHover(const InputDeviceClass* input) {
     if (input) {
         const int mx = input->GetMouseX();
         const int my = input->GetMouseY();
@@ -435,12 +280,7 @@ bool CCompositionArmorSetWindow::OnMouseMove() {
     }
     for (int i = 0; i < GetControlCount(); ++i)
         if (CUIControlBase* control = GetControl(i)) control->OnMouseHover();
-    return IsMouseOver();
-}
-
-void CCompositionArmorSetWindow::Update(float elapsedSeconds) {
-    AnswerConfirm(elapsedSeconds, [this] { StartComposition(); });
-    if (AdvanceResultRoll(elapsedSeconds) && m_ResultStored) ApplyCompositionResult();
+    return true;
 }
 
 void CCompositionArmorSetWindow::DrawTooltips() {
@@ -470,8 +310,7 @@ void CCompositionArmorSetWindow::DrawTooltips() {
 }
 
 void CCompositionArmorSetWindow::Draw() {
-    if (CUIIMECommon::IsDeviceLost()) return;
-    for (int i = 0; i < GetBackControlCount(); ++i) DrawControl(GetBackControl(i));
+    if (!DrawBack()) return;
     UI2DBatcher& batcher = GetUI2DBatcher();
     auto draw = [&batcher](ResHandle handle, const CUIControlBase* at) {
         if (!at || handle == ResHandle::Null()) return;
@@ -498,23 +337,9 @@ void CCompositionArmorSetWindow::Draw() {
         }
     }
     const int selected = kFirstSet + m_SelectedSet - kSetsPerRow * RowOffset();
-    for (int i = 0; i < GetControlCount(); ++i) {
-        CUIControlBase* control = GetControl(i);
-        if (i == selected && i >= kFirstSet && i < kFirstSet + kSetIcons && control && control->GetChild(1))
-            DrawControl(control->GetChild(1));
-        else
-            DrawControl(control);
-    }
+    DrawControls(selected >= kFirstSet && selected < kFirstSet + kSetIcons ? selected : -1);
     DrawTooltips();
-    if (CUIEffect_SF* animation = ResultAnimation(); animation && animation->IsVisible()) animation->Draw();
-    if (m_pConfirm) m_pConfirm->Draw();
-}
-
-void CCompositionArmorSetWindow::Hide() {
-    CUIBase::Hide();
-    if (CUIEffect_SF* animation = ResultAnimation()) animation->Hide();
-    if (m_ResultStored) ApplyCompositionResult();
-    if (!m_RequestPending) ResetComposition();
+    DrawResultAndConfirm();
 }
 
 void CCompositionArmorSetWindow::SetRect(int x, int y, int width, int height) {

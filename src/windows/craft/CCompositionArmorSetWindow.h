@@ -5,7 +5,6 @@
 // differ only by the row of the difference table they are built with.
 #include <cstdint>
 
-#include "core/HalixID2.h"
 #include "windows/craft/CCompositionBase.h"
 
 class CUIControlScrollBar;
@@ -20,7 +19,7 @@ struct CompositionArmorSetWindowKind {
     int32_t protectionKind;  // item kind of the protection item
 };
 
-class CCompositionArmorSetWindow : public CCompositionBase {
+class CCompositionArmorSetWindow : public CCompositionMaterialBase {
 public:
     static constexpr int kTitle = 0;
     static constexpr int kClose = 1;
@@ -57,60 +56,43 @@ public:
     int32_t GetSelectedSetId() const { return m_SelectedSetId; }
     // Recipe `row` of the selected set; null past the fifth or the group's end.
     const ItemCombinationEntry* GetRowRecipe(int row) const;
+    using CCompositionMaterialBase::GetMaterial;
     HalixItem* GetMaterial(int row, int column) const;
     bool AnyMaterialPlaced() const;
-    bool HasResultStored() const { return m_ResultStored != 0; }
 
     // Every complete row holds a protection item once any row does.
     bool CheckProtectionItems() const;
     bool CheckMaterial(int column, int row, HalixItem* item);
-    bool PutMaterial(int control, HalixItem* item);
-    void RemoveMaterial();
-    bool RequestComposition();
-    void StartComposition();
-    void ApplyCompositionResult();
+    bool PutMaterial(int control, HalixItem* item) override;
+    bool RequestComposition() override;
+    void ApplyCompositionResult() override;
 
     bool ExceedsOptionLimit() override;
     bool TakesReply(CompositionReply kind) const override;
-    void StoreCompositionResult(const CompositionResult& result) override;
-    void ResetComposition() override;
-    bool IsRequestPending() const override { return m_RequestPending != 0; }
 
-    bool OnLButtonDown() override;
-    bool OnLButtonUp() override;
-    bool OnMouseMove() override;
-    void Update(float elapsedSeconds) override;
     void Draw() override;
-    void Hide() override;
     void SetRect(int x, int y, int width, int height) override;
-    bool CanOpen() override { return m_Openable != 0; }
 
 private:
     CUIControlScrollBar* SetScrollBar() const;
     // The first shown row of the set grid: the scroll bar's position.
     int RowOffset() const;
-    void HandleClick(int control);
+    void HandleClick(int control) override;
+    void ClearHover() override;
+    void ClearSelection() override;
+    bool TrackHover(const InputDeviceClass* input) override;
     void SelectSet(int control);
     void Compose();
-    void ClearHover();
-    void PlayItemSound(const HalixItem* item) const;
     void DrawTooltips();
 
     const CompositionArmorSetWindowKind& m_Kind;
-    HalixID2 m_Materials[kSlots];
     // The slots the request on the wire named: only these are used up by its result.
     bool m_Sent[kSlots] = {};
-    int32_t m_HoveredSlot = -1;
     int32_t m_HoveredColumn = -1;
     const ItemCombinationEntry* m_pHoveredRecipe = nullptr;
     uint8_t m_ProductHover = 0;
     uint8_t m_SetHover = 0;
     int32_t m_HoveredSet = -1;
-    int32_t m_DragX = 0;
-    int32_t m_DragY = 0;
     int32_t m_SelectedSet = 0;
     int32_t m_SelectedSetId = 0;
-    uint8_t m_RequestPending = 0;
-    uint8_t m_ResultStored = 0;
-    CompositionResult m_Result{CompositionReply::Armor};
 };

@@ -3,28 +3,18 @@
 #include <algorithm>
 #include <iterator>
 
-#include "core/CFeatureSwitch.h"
-#include "core/ServiceHub.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemBase.h"
 #include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
 #include "tables/CItemCombinationTable.h"
 #include "tables/CItemScript.h"
-#include "tables/CTextTable.h"
-#include "ui/CMouseHandler.h"
-#include "ui/CUIChildDlg.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlScrollBar.h"
-#include "ui/CUIIMECommon.h"
-#include "ui/CUIWindowMgr.h"
 #include "ui/InputDeviceClass.h"
 #include "ui/UI2DBatcher.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/craft/CCompositionWindowMgr.h"
-#include "windows/hud/CUIEffectMgr.h"
-#include "windows/hud/CUIEffect_SF.h"
-#include "windows/hud/CUIGauge.h"
 
 namespace {
 
@@ -32,23 +22,10 @@ namespace {
 constexpr int32_t kPotionKinds[3] = {24, 25, 27};
 constexpr int32_t kPotionExtraAttributes[3] = {21, 22, 89};
 
-void PotionChat(int32_t id, int kind) {
-    const char* text = GameText(id);
-    Services().Chat().AddSystemMessage(text ? text : "", kind);
-}
-
-void PotionSound(const char* name) {
-    Services().Sound().PlayInterfaceSound(name);
-}
-
-void PotionItemSound(const HalixItem* item) {
-    const CItemScript* script = item ? item->GetScript() : nullptr;
-    if (script && !script->m_Sound1.empty()) PotionSound(script->m_Sound1.c_str());
-}
-
 }  // namespace
 
-CCompositionPotion::CCompositionPotion(CCompositionWindowMgr* owner) : CCompositionBase(owner, kType) {
+CCompositionPotion::CCompositionPotion(CCompositionWindowMgr* owner)
+    : CCompositionMaterialBase(owner, kType, kSlots, CompositionReply::PotionList) {
     if (!LoadCountedLayout(*this, kLayout, kControlCount)) return;
     if (CUIControlScrollBar* bar = ScrollBar(); bar && RecipeCount() > 0)
         bar->SetRange(0, RecipeCount(), 5, 0);
@@ -98,12 +75,6 @@ int CCompositionPotion::ScrollPosition() const {
     return bar ? bar->m_Position : 0;
 }
 
-HalixItem* CCompositionPotion::GetMaterial(int slot) const {
-    const HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    if (!slots || slot < 0 || slot >= kSlots || m_Slots[static_cast<size_t>(slot)].IsNull()) return nullptr;
-    return slots->FindItemByID2(m_Slots[static_cast<size_t>(slot)]);
-}
-
 bool CCompositionPotion::HasAnyMaterial() const {
     for (int slot = 0; slot < kSlots; ++slot)
         if (GetMaterial(slot)) return true;
@@ -133,7 +104,7 @@ bool CCompositionPotion::CheckMaterial(int column, int row, HalixItem* item) {
         if (m_pOwner) m_pOwner->PrintResultText(13, 0);
         return false;
     }
-    if (!CFeatureSwitch::Instance().IsEnabled(114)) return false;
+    if (!Feature(114)) return false;
     if (item->GetAttribute(kItemAttrKind) != kExtraKind || item->GetAttribute(GetExtraAttribute()) == 0) {
         if (m_pOwner) m_pOwner->PrintResultText(13, 0);
         return false;
@@ -141,7 +112,7 @@ bool CCompositionPotion::CheckMaterial(int column, int row, HalixItem* item) {
     for (int s = 0; s < kSlots; ++s) {
         if (!GetMaterial(s)) continue;
         if ((s < kPairSlots ? s / 2 : s - kPairSlots) != row) {
-            PotionChat(2309, 12);
+            ChatText(2309, 12);
             return false;
         }
     }
@@ -161,9 +132,7 @@ bool CCompositionPotion::PutMaterial(int control, HalixItem* item) {
     if (column < 0 || !item) return false;
     const int row = ScrollPosition() + visible;
     if (!CheckMaterial(column, row, item) || item->IsInUse()) return false;
-    PotionItemSound(item);
-    item->SetInUse(true);
-    m_Slots[static_cast<size_t>(column == 2 ? kPairSlots + row : 2 * row + column)] = item->GetID();
+    HoldMaterial(column == 2 ? kPairSlots + row : 2 * row + column, item, false);
     return true;
 }
 
@@ -171,17 +140,6 @@ void CCompositionPotion::ClearHover() {
     m_pHoveredRecipe = nullptr;
     m_HoveredColumn = 0;
     m_HoveredProduct = 0;
-}
-
-void CCompositionPotion::RemoveMaterial() {
-    if (m_HoveredSlot < 0 || m_HoveredSlot >= kSlots) return;
-    HalixItem* item = GetMaterial(m_HoveredSlot);
-    if (!item) return;
-    PotionItemSound(item);
-    item->SetInUse(false);
-    m_Slots[static_cast<size_t>(m_HoveredSlot)] = HalixID2();
-    ClearHover();
-    m_HoveredSlot = -1;
 }
 
 bool CCompositionPotion::ExceedsOptionLimit() {
@@ -194,7 +152,7 @@ bool CCompositionPotion::ExceedsOptionLimit() {
     return false;
 }
 
-bool CCompositionPotion::StartComposition() {
+bool CCompositionPotion::ReadyToStart() {
     if (!PotionRecipes(m_pOwner, GetResultKind())) {
         ResetComposition();
         return false;
@@ -205,17 +163,11 @@ bool CCompositionPotion::StartComposition() {
             return false;
         }
     }
-    if (m_pOwner) m_pOwner->CloseProgressGauge();
-    if (!m_RequestPending && RequestComposition() && m_pOwner) {
-        m_pOwner->StartProgressGauge();
-        if (CUIEffect_SF* animation = ResultAnimation()) animation->Show();
-    }
-    PotionSound("ing.wav");
     return true;
 }
 
 bool CCompositionPotion::RequestComposition() {
-    HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
+    HalixItemSlotManager* slots = LocalSlots();
     if (!slots || m_RequestPending || !m_pOwner) return false;
     if (slots->IsRequestPending()) {
         ResetComposition();
@@ -237,15 +189,7 @@ bool CCompositionPotion::RequestComposition() {
         ResetComposition();
         return false;
     }
-    const uint16_t id = CFeatureSwitch::Instance().IsEnabled(117) ? kRequestIdEx : kRequestId;
-    if (!slots->SendPlainRequest(id, &request, sizeof request)) {
-        ResetComposition();
-        return false;
-    }
-    slots->SetBusyState(kBusyCode);
-    m_RequestPending = 1;
-    m_pOwner->OnRequestSent(*this);
-    return true;
+    return SendRequest(*slots, Feature(117) ? kRequestIdEx : kRequestId, &request, sizeof request, kBusyCode);
 }
 
 bool CCompositionPotion::TakesReply(CompositionReply kind) const {
@@ -254,29 +198,16 @@ bool CCompositionPotion::TakesReply(CompositionReply kind) const {
             kind == CompositionReply::PotionItem);
 }
 
-void CCompositionPotion::StoreCompositionResult(const CompositionResult& result) {
-    m_ResultStored = 1;
-    m_Result = result;
-    // The single reply has no success flag: its code says it (2 a failed attempt).
-    m_Success = result.kind == CompositionReply::PotionItem ? (result.Code() == 0 ? 1 : 0)
-                                                            : (result.Succeeded() ? 1 : 0);
-    if (!IsVisible()) {
-        ApplyCompositionResult();
-        return;
-    }
-    if (CUIEffect_SF* animation = ResultAnimation()) animation->Start(m_Success != 0);
+bool CCompositionPotion::Succeeded(const CompositionResult& result) const {
+    return result.kind == CompositionReply::PotionItem ? result.Code() == 0 : result.Succeeded();
 }
 
 void CCompositionPotion::ApplyCompositionResult() {
-    HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
+    HalixItemSlotManager* slots = LocalSlots();
     if (!slots) return;
     // The sent pairs are used up; the extra slots never went out and come back.
-    for (int slot = 0; slot < kPairSlots; ++slot) {
-        if (HalixItem* item = GetMaterial(slot))
-            slots->DeleteSlotItem(item, __LINE__, __FILE__, "Composition");
-        m_Slots[static_cast<size_t>(slot)] = HalixID2();
-    }
-    if (m_Success) {
+    for (int slot = 0; slot < kPairSlots; ++slot) UseUpMaterial(*slots, slot);
+    if (Succeeded(m_Result)) {
         // The count byte of a list reply, bounded by its ten records; a single reply carries one item.
         const int count = m_Result.kind == CompositionReply::PotionItem
                               ? 1
@@ -285,58 +216,17 @@ void CCompositionPotion::ApplyCompositionResult() {
         for (int i = 0; i < count; ++i) {
             const GR_Item record = m_Result.Item(i);
             if (record.type == 0 && record.id == 0) continue;
-            HalixItem* made = catalogue ? catalogue->CreateAndAddItem(record, *slots, true) : nullptr;
-            if (!made) {
-                PotionChat(1101, 12);
-                continue;
-            }
-            PotionSound("suces.wav");
-            PotionChat(602, 12);
-            if (CUIEffectMgr* effects = CUIEffectMgr::GetInstance()) {
-                effects->AddEffect(CUIEffect::kSuccess);
-                effects->SetEffectsLifetime(2.0f);
-            }
-            Services().Sound().PlaySystemVoice("SystemVoice\\sys_voice22.wav");
-            PotionItemSound(made);
+            AnnounceProduct(catalogue ? catalogue->CreateAndAddItem(record, *slots, true) : nullptr);
         }
     } else {
-        PotionSound("fail.wav");
         const bool kept = m_Result.kind == CompositionReply::PotionListEx && m_Result.bytes[3] != 0;
-        PotionChat(kept ? 612 : 601, 12);
-        if (CUIEffectMgr* effects = CUIEffectMgr::GetInstance()) {
-            effects->AddEffect(CUIEffect::kFailure);
-            effects->SetEffectsLifetime(2.0f);
-        }
-        Services().Sound().PlaySystemVoice("SystemVoice\\sys_voice21.wav");
+        AnnounceFailure(kept ? 612 : 601);
     }
     ResetComposition();
 }
 
-void CCompositionPotion::ResetComposition() {
-    HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    if (!slots) return;
-    const bool pending = m_RequestPending != 0;
-    ClearHover();
-    m_HoveredSlot = -1;
-    if (m_pOwner) m_pOwner->CloseProgressGauge();
-    m_RequestPending = 0;
-    m_ResultStored = 0;
-    m_Success = 0;
-    m_Result = CompositionResult(CompositionReply::PotionList);
-    for (int slot = 0; slot < kSlots; ++slot) {
-        if (HalixItem* item = GetMaterial(slot)) {
-            PotionItemSound(item);
-            item->SetInUse(false);
-        }
-        m_Slots[static_cast<size_t>(slot)] = HalixID2();
-    }
-    if (pending) slots->ReleaseRequest();
-    CloseConfirmDialog();
-    if (m_pOwner) m_pOwner->OnCompositionFinished(*this);
-}
-
 void CCompositionPotion::SelectTab(int control) {
-    PotionSound("click.wav");
+    Sound("click.wav");
     m_Tab = control;
     if (!PotionRecipes(m_pOwner, GetResultKind())) return;
     if (CUIControlScrollBar* bar = ScrollBar()) bar->SetRange(0, RecipeCount(), 5, 0);
@@ -344,59 +234,24 @@ void CCompositionPotion::SelectTab(int control) {
 }
 
 void CCompositionPotion::HandleClick(int control) {
-    CUIWindowMgr* windows = m_pOwner ? m_pOwner->GetWindows() : nullptr;
     if (control == kClose || control == kCloseB) {
-        PotionSound("click.wav");
-        PotionChat(10003, 12);
-        if (windows) windows->CloseWindowById(CCompositionWindowMgr::kWindowId);
+        CloseByButton(false);
     } else if (control >= kFirstTab && control <= kLastTab) {
         SelectTab(control);
     } else if (control == kCompose) {
-        PotionSound("click.wav");
+        Sound("click.wav");
         if (m_RequestPending || !HasAnyMaterial()) return;
-        if (ExceedsOptionLimit())
-            ShowOptionLimitConfirm();
-        else
-            StartComposition();
+        ConfirmOrStart();
     } else if ((control >= 5 && control < 20 && (control - 5) % 3 != 2) ||
                (control >= kFirstExtra && control < kFirstExtra + kVisibleRows)) {
         RemoveMaterial();
     }
 }
 
-bool CCompositionPotion::OnLButtonDown() {
-    if (m_pConfirm) return m_pConfirm->OnLButtonDown();
-    if (IsGaugeRunning()) return false;
-    for (int i = 0; i < GetControlCount(); ++i) {
-        CUIControlBase* control = GetControl(i);
-        if (!control || !control->OnLButtonDown()) continue;
-        if (i == kTitle) GrabWindow(*this, m_DragX, m_DragY);
-        return true;
-    }
-    return false;
-}
-
-bool CCompositionPotion::OnLButtonUp() {
-    return MaterialButtonUp([this](int control) { HandleClick(control); },
-                            [this](int control, HalixItem* item) { return PutMaterial(control, item); });
-}
-
-bool CCompositionPotion::OnMouseMove() {
-    if (m_pConfirm) {
-        m_pConfirm->OnMouseMove();
-        return IsMouseOver();
-    }
-    const InputDeviceClass* input = InputDeviceClass::GetInstance();
-    if (const CUIControlBase* title = GetControl(kTitle); title && title->m_Pressed && input && m_pOwner) {
-        int x = input->GetMouseX() - m_DragX;
-        int y = input->GetMouseY() - m_DragY;
-        SnapWindowPosToScreen(x, y, m_Width, m_Height);
-        m_pOwner->MoveAllWindows(x, y);
-    }
-    ClearHover();
+bool CCompositionPotion::TrackHover(const InputDeviceClass* input) {
     for (int i = 0; i < GetControlCount(); ++i)
         if (CUIControlBase* control = GetControl(i)) control->OnMouseHover();
-    if (!input) return IsMouseOver();
+    if (!input) return true;
     const int p = ScrollPosition();
     for (int i = 0; i < GetControlCount(); ++i) {
         const CUIControlBase* control = GetControl(i);
@@ -416,7 +271,7 @@ bool CCompositionPotion::OnMouseMove() {
         }
         break;
     }
-    return IsMouseOver();
+    return true;
 }
 
 bool CCompositionPotion::OnMouseWheel(int delta) {
@@ -424,14 +279,8 @@ bool CCompositionPotion::OnMouseWheel(int delta) {
     return bar && bar->OnMouseWheel(delta);
 }
 
-void CCompositionPotion::Update(float elapsedSeconds) {
-    AnswerConfirm(elapsedSeconds, [this] { StartComposition(); });
-    if (AdvanceResultRoll(elapsedSeconds) && m_ResultStored) ApplyCompositionResult();
-}
-
 void CCompositionPotion::Draw() {
-    if (CUIIMECommon::IsDeviceLost()) return;
-    for (int i = 0; i < GetBackControlCount(); ++i) DrawControl(GetBackControl(i));
+    if (!DrawBack()) return;
     if (!PotionRecipes(m_pOwner, GetResultKind())) return;
     HalixItemManager* catalogue = HalixItemManager::GetInstance();
     UI2DBatcher& batcher = GetUI2DBatcher();
@@ -474,15 +323,7 @@ void CCompositionPotion::Draw() {
             catalogue->ShowItemTypeToolTip(static_cast<uint32_t>(type), 0, 0, 0, nullptr, nullptr, 0, 0.0);
         }
     }
-    if (CUIEffect_SF* animation = ResultAnimation(); animation && animation->IsVisible()) animation->Draw();
-    if (m_pConfirm) m_pConfirm->Draw();
-}
-
-void CCompositionPotion::Hide() {
-    CUIBase::Hide();
-    if (CUIEffect_SF* animation = ResultAnimation()) animation->Hide();
-    if (m_ResultStored) ApplyCompositionResult();
-    if (!m_RequestPending) ResetComposition();
+    DrawResultAndConfirm();
 }
 
 void CCompositionPotion::SetPosition(int x, int y) {

@@ -4,14 +4,11 @@
 // every complete row with one request (0x1D29, or 0x1D2C with feature 117). Only the first ten recipes can
 // take materials (the request carries ten orders), and the extra slots, never sent, are returned rather
 // than used up.
-#include <array>
 #include <cstdint>
 
-#include "core/HalixID2.h"
 #include "windows/craft/CCompositionBase.h"
 
 class CUIControlScrollBar;
-class CUIEffect_SF;
 class HalixItem;
 struct ItemCombinationEntry;
 
@@ -30,7 +27,7 @@ struct PotionCompositionRequest {
 static_assert(sizeof(PotionCompositionRequest) == 445);
 #pragma pack(pop)
 
-class CCompositionPotion : public CCompositionBase {
+class CCompositionPotion : public CCompositionMaterialBase {
 public:
     static constexpr int32_t kType = 5;
     static constexpr const char* kLayout = "Collate_P.ui";
@@ -51,51 +48,36 @@ public:
     int32_t GetExtraAttribute() const;
     const ItemCombinationEntry* GetRecipe(int index) const;
     int RecipeCount() const;
-    // Slot s: 2r and 2r + 1 the pair of row r, 20 + r its extra slot.
-    HalixItem* GetMaterial(int slot) const;
+    // Material slot s: 2r and 2r + 1 the pair of row r, 20 + r its extra slot.
     bool HasAnyMaterial() const;
     static int MaterialControl(int visibleRow, int column) { return 5 + 3 * visibleRow + column; }
     static int ExtraControl(int visibleRow) { return kFirstExtra + visibleRow; }
 
     bool CheckMaterial(int column, int row, HalixItem* item);
-    bool PutMaterial(int control, HalixItem* item);
-    void RemoveMaterial();
-    bool StartComposition();
-    bool RequestComposition();
-    void ApplyCompositionResult();
+    bool PutMaterial(int control, HalixItem* item) override;
+    bool RequestComposition() override;
+    void ApplyCompositionResult() override;
 
     bool ExceedsOptionLimit() override;
     bool TakesReply(CompositionReply kind) const override;
-    void StoreCompositionResult(const CompositionResult& result) override;
-    void ResetComposition() override;
-    bool IsRequestPending() const override { return m_RequestPending != 0; }
 
-    bool OnLButtonDown() override;
-    bool OnLButtonUp() override;
-    bool OnMouseMove() override;
     bool OnMouseWheel(int delta) override;
-    void Update(float elapsedSeconds) override;
     void Draw() override;
-    void Hide() override;
     void SetPosition(int x, int y) override;
-    bool CanOpen() override { return m_Openable != 0; }
 
 private:
     int ScrollPosition() const;
     CUIControlScrollBar* ScrollBar() const;
-    void HandleClick(int control);
+    void HandleClick(int control) override;
+    void ClearHover() override;
+    bool TrackHover(const InputDeviceClass* input) override;
+    // Every row's pair complete or empty, and recipes for the tab.
+    bool ReadyToStart() override;
+    // The single reply has no success flag: its code says it (2 a failed attempt).
+    bool Succeeded(const CompositionResult& result) const override;
     void SelectTab(int control);
-    void ClearHover();
 
-    int32_t m_HoveredSlot = -1;
-    int32_t m_DragX = 0;
-    int32_t m_DragY = 0;
     int32_t m_Tab = kFirstTab;
-    std::array<HalixID2, kSlots> m_Slots{};
-    uint8_t m_RequestPending = 0;
-    uint8_t m_ResultStored = 0;
-    uint8_t m_Success = 0;
-    CompositionResult m_Result{CompositionReply::PotionList};
     const ItemCombinationEntry* m_pHoveredRecipe = nullptr;
     uint8_t m_HoveredColumn = 0;
     uint8_t m_HoveredProduct = 0;

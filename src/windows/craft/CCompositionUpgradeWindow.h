@@ -8,10 +8,8 @@
 #include <cstdint>
 #include <list>
 
-#include "core/HalixID2.h"
 #include "windows/craft/CCompositionBase.h"
 
-class CUIControlScrollBar;
 struct ItemUpgradeEntry;
 struct SetItemRecord;
 
@@ -37,7 +35,7 @@ struct CompositionUpgradeWindowKind {
     bool textWhenEmpty;        // compose with no material prints 603 instead of doing nothing
 };
 
-class CCompositionUpgradeWindow : public CCompositionBase {
+class CCompositionUpgradeWindow : public CCompositionRowWindow<ItemUpgradeEntry> {
 public:
     static constexpr int kTitle = 0;
     static constexpr int kClose = 1;
@@ -49,7 +47,6 @@ public:
     static constexpr int kListScroll = 32;
     static constexpr int kFirstProductIcon = 33;
     static constexpr int kControlCount = 38;
-    static constexpr int kRows = 5;
     static constexpr int kSlots = 3;
     static constexpr int kBase = 0, kMaterial = 1, kExtra = 2;
     static constexpr int32_t kSetKind = 11;
@@ -65,7 +62,6 @@ public:
     ~CCompositionUpgradeWindow() override;
 
     static int Cell(int row, int column) { return kFirstCell + kSlots * row + column; }
-    static bool IsCell(int control) { return control >= kFirstCell && control < kFirstCell + kRows * kSlots; }
 
     const CompositionUpgradeWindowKind& GetKind() const { return m_Kind; }
     int32_t GetTabKind() const;
@@ -73,72 +69,39 @@ public:
     int SelectorCount() const;
     int32_t GetSelected() const { return m_Selected; }
     const SetItemRecord* GetSetEntry(int index) const;
-    // The entry of row `index` (list index, not the row on the screen).
-    const ItemUpgradeEntry* GetRecipe(int index) const;
-    const ItemUpgradeEntry* GetChosenRecipe() const { return m_pRecipe; }
-    int32_t GetChosenRow() const { return m_ChosenRow; }
-    int32_t GetFirstRow() const;
-    HalixItem* GetMaterial(int slot) const;
+    const ItemUpgradeEntry* GetRecipe(int index) const override;
+    int32_t GetFirstRow() const { return FirstRow(); }
     bool AnyMaterialPlaced() const;
-    bool HasResultStored() const { return m_ResultStored != 0; }
 
-    bool CheckMaterial(int control, HalixItem* item);
-    bool PutMaterial(int control, HalixItem* item);
-    void DeselectIfEmpty();
-    void RemoveMaterial();
-    bool RequestComposition();
-    void StartComposition();
-    void ApplyCompositionResult();
-
-    bool ExceedsOptionLimit() override;
+    bool RequestComposition() override;
     bool TakesReply(CompositionReply kind) const override;
-    void StoreCompositionResult(const CompositionResult& result) override;
-    void ResetComposition() override;
-    bool IsRequestPending() const override { return m_RequestPending != 0; }
 
-    bool OnLButtonDown() override;
-    bool OnLButtonUp() override;
-    bool OnMouseMove() override;
-    bool OnMouseWheel(int delta) override;
-    void Update(float elapsedSeconds) override;
     void Draw() override;
-    void Hide() override;
-    void SetRect(int x, int y, int width, int height) override;
-    bool CanOpen() override { return m_Openable != 0; }
+
+protected:
+    int32_t FirstRow() const override;
 
 private:
     using EntryList = std::list<const ItemUpgradeEntry*>;
     const EntryList* RowList() const;
     const EntryList* ShieldList() const;
-    CUIControlScrollBar* ScrollBar(int control) const;
     // The selector a selector control shows; -1 for none.
     int SelectorAt(int control) const;
     void SetListRange();
-    void HandleClick(int control);
+    void HandleClick(int control) override;
+    bool FitsColumn(int column, HalixItem& item, const ItemUpgradeEntry& entry) override;
+    int32_t FailureText(bool baseKept) const override;
+    bool WheelScrolls() const override { return m_Kind.wheel; }
+    void HoverOther(int control) override;
+    void ClearHover() override;
     void Select(int control);
     void Compose();
-    void ClearHover();
-    void PlayItemSound(const HalixItem* item, bool placing) const;
     void DrawSelectors();
     void DrawTooltips();
 
     const CompositionUpgradeWindowKind& m_Kind;
-    HalixID2 m_Materials[kSlots];
-    int32_t m_HoveredSlot = -1;
-    int32_t m_HoveredColumn = -1;
-    const ItemUpgradeEntry* m_pHoveredRecipe = nullptr;
-    uint8_t m_ProductHover = 0;
     int32_t m_HoveredSelector = -1;
-    int32_t m_DragX = 0;
-    int32_t m_DragY = 0;
     // The tab control, the shield entry index or the set index.
     int32_t m_Selected = kFirstSelector;
     int32_t m_SetKey = 0;
-    int32_t m_InertPosition = 0;
-    int32_t m_ListPosition = 0;  // control 32: the first row, the first listed entry or the grid step
-    const ItemUpgradeEntry* m_pRecipe = nullptr;
-    int32_t m_ChosenRow = -1;
-    uint8_t m_RequestPending = 0;
-    uint8_t m_ResultStored = 0;
-    CompositionResult m_Result{CompositionReply::Upgrade};
 };

@@ -110,9 +110,52 @@ void PrintUnknownStoreCode(int32_t code) {
     StoreLine(StoreText(kOwnUnknownCodeText) + std::to_string(code));
 }
 
-// ---- the window ----
+// ---- both shop windows ----
 
-CUIMyClientStore::CUIMyClientStore(CUIWindowMgr* windows) : CUIBase(kWindowId), m_pWindows(windows) {
+CUIClientStoreBase::CUIClientStoreBase(int32_t windowId, CUIWindowMgr* windows, int firstSlot, int priceText)
+    : CUIBase(windowId), m_pWindows(windows), m_FirstSlot(firstSlot), m_PriceText(priceText) {}
+
+void CUIClientStoreBase::DrawGoods() {
+    std::string price;
+    if (GetSlotItem(m_Selected)) FontClass::FormatMoney(price, GetSlotPrice(m_Selected));
+    SetControlText(*this, m_PriceText, price);
+    for (int i = 0; i < GetBackControlCount(); ++i) DrawControl(GetBackControl(i));
+    const HalixItemManager* catalogue = HalixItemManager::GetInstance();
+    UI2DBatcher& batcher = GetUI2DBatcher();
+    for (int s = 0; s < kSlots && catalogue; ++s) {
+        HalixItem* item = GetSlotItem(s);
+        const CUIControlBase* button = GetControl(m_FirstSlot + s);
+        if (!item || !button) continue;
+        if (HalixTexture* icon = batcher.GetTexture(catalogue->GetItemIconHandle(item)))
+            batcher.DrawTexture(icon, button->m_X, button->m_Y, 2);
+        if (FontClass* fonts = FontClass::GetInstance(); fonts && item->GetCurStack() > 1) {
+            const RECT rect{button->m_X + 2, button->m_Y + 22, button->m_X + 32, button->m_Y + 32};
+            fonts->PutStringToRect(2, rect, 1, 0xFFFFFFFF, 2, "%d", item->GetCurStack());
+        }
+    }
+}
+
+void CUIClientStoreBase::DrawSelectedMark() {
+    if (GetSlotItem(m_Selected))
+        if (CUIControlBase* button = GetControl(m_FirstSlot + m_Selected))
+            if (CUIControlBase* mark = button->GetChild(1)) mark->Draw();
+}
+
+void CUIClientStoreBase::SetRect(int x, int y, int width, int height) {
+    CUIBase::SetRect(x, y, width, height);
+    SetPosition(x, y);
+}
+
+void CUIClientStoreBase::SetPosition(int x, int y) {
+    SnapWindowPosToScreen(x, y, m_Width, m_Height);
+    CUIBase::SetPosition(x, y);
+    ArrangeControls();
+}
+
+// ---- the own shop ----
+
+CUIMyClientStore::CUIMyClientStore(CUIWindowMgr* windows)
+    : CUIClientStoreBase(kWindowId, windows, kFirstSlot, kPriceText) {
     g_pMyClientStore = this;
     m_SlotPrices.fill(0);
     if (!LoadCountedLayout(*this, "UserTrade_1.ui", kControlCount)) return;
@@ -510,54 +553,27 @@ bool CUIMyClientStore::OnMouseMove() {
 }
 
 void CUIMyClientStore::Draw() {
-    std::string price;
-    if (GetSlotItem(m_Selected)) FontClass::FormatMoney(price, GetSlotPrice(m_Selected));
-    SetControlText(*this, kPriceText, price);
     char rate[256];
     std::snprintf(rate, sizeof rate, "%s : %d %%", StoreText(kOwnGuildRateText).c_str(),
                   GuildDataManager::Instance().GetGuildRate());
     SetControlText(*this, kGuildText, rate);
-    for (int i = 0; i < GetBackControlCount(); ++i) DrawControl(GetBackControl(i));
-    HalixItemManager* catalogue = HalixItemManager::GetInstance();
-    UI2DBatcher& batcher = GetUI2DBatcher();
-    for (int s = 0; s < kSlots && catalogue; ++s) {
-        HalixItem* item = GetSlotItem(s);
-        const CUIControlBase* button = GetControl(kFirstSlot + s);
-        if (!item || !button) continue;
-        if (HalixTexture* icon = batcher.GetTexture(catalogue->GetItemIconHandle(item)))
-            batcher.DrawTexture(icon, button->m_X, button->m_Y, 2);
-        if (FontClass* fonts = FontClass::GetInstance(); fonts && item->GetCurStack() > 1) {
-            const RECT rect{button->m_X + 2, button->m_Y + 22, button->m_X + 32, button->m_Y + 32};
-            fonts->PutStringToRect(2, rect, 1, 0xFFFFFFFF, 2, "%d", item->GetCurStack());
-        }
-    }
+    DrawGoods();
     for (int i = 0; i < GetControlCount(); ++i) {
         if (m_Selling ? (i == kStartButton || i == kSetupOnly) : (i == kStopButton || i == kSellingOnly))
             continue;
         DrawControl(GetControl(i));
     }
-    if (GetSlotItem(m_Selected))
-        if (CUIControlBase* button = GetControl(kFirstSlot + m_Selected))
-            if (CUIControlBase* mark = button->GetChild(1)) mark->Draw();
-    if (m_pPriceInput)
+    DrawSelectedMark();
+    if (m_pPriceInput) {
         m_pPriceInput->Draw();
-    else if (HalixItem* hovered = StoreItemById(m_Hovered); hovered && catalogue)
-        catalogue->ShowItemToolTip(hovered, 1, 0, 0, 0, 100);
+    } else if (HalixItem* hovered = StoreItemById(m_Hovered)) {
+        if (HalixItemManager* catalogue = HalixItemManager::GetInstance())
+            catalogue->ShowItemToolTip(hovered, 1, 0, 0, 0, 100);
+    }
 }
 
 bool CUIMyClientStore::IsMouseOver() {
     return (m_pPriceInput && m_pPriceInput->IsMouseOver()) || CUIBase::IsMouseOver();
-}
-
-void CUIMyClientStore::SetRect(int x, int y, int width, int height) {
-    CUIBase::SetRect(x, y, width, height);
-    SetPosition(x, y);
-}
-
-void CUIMyClientStore::SetPosition(int x, int y) {
-    SnapWindowPosToScreen(x, y, m_Width, m_Height);
-    CUIBase::SetPosition(x, y);
-    ArrangeControls();
 }
 
 // ---- read functions ----

@@ -23,14 +23,45 @@ int32_t StoreResultText(int32_t code, const char** voice);
 // Prints text 1905211 followed by the code.
 void PrintUnknownStoreCode(int32_t code);
 
-class CUIMyClientStore : public CUIBase {
+// What both shop windows share: eighteen goods cells from control `firstSlot`, the selected item's price
+// in control `priceText`, and a window kept on the screen when placed.
+class CUIClientStoreBase : public CUIBase {
+public:
+    static constexpr int kSlots = 18;
+
+    virtual HalixItem* GetSlotItem(int32_t slot) const = 0;
+    virtual int64_t GetSlotPrice(int32_t slot) const = 0;
+    int32_t GetItemCount() const { return m_ItemCount; }
+    int32_t GetSelectedSlot() const { return m_Selected; }
+
+    void SetRect(int x, int y, int width, int height) override;
+    void SetPosition(int x, int y) override;
+
+protected:
+    CUIClientStoreBase(int32_t windowId, CUIWindowMgr* windows, int firstSlot, int priceText);
+
+    // The selected item's price, the back controls and the goods' icons with their stack counts.
+    void DrawGoods();
+    void DrawSelectedMark();
+
+    CUIWindowMgr* m_pWindows;
+    int32_t m_ItemCount = 0;
+    int32_t m_Selected = -1;
+    int32_t m_DragX = 0;
+    int32_t m_DragY = 0;
+
+private:
+    int m_FirstSlot;
+    int m_PriceText;
+};
+
+class CUIMyClientStore : public CUIClientStoreBase {
 public:
     static constexpr int32_t kWindowId = 31;
     static constexpr int kControlCount = 29;
     static constexpr int kTitleBar = 0, kClose = 1, kStartButton = 2, kStopButton = 3, kTakeOutButton = 4,
                          kFirstSlot = 5, kOwnerName = 23, kTitleEdit = 24, kSetupOnly = 25, kSellingOnly = 26,
                          kPriceText = 27, kGuildText = 28;
-    static constexpr int kSlots = 18;
     static constexpr int kTitleLimit = 64;
     static constexpr size_t kTitleBytes = 100;
     static constexpr size_t kSaleRecordSize = 417;
@@ -65,11 +96,9 @@ public:
     // entries in slot order.
     std::vector<uint8_t> BuildSaleRecord(const std::string& title) const;
 
-    HalixItem* GetSlotItem(int32_t slot) const;
-    int64_t GetSlotPrice(int32_t slot) const;
-    int32_t GetItemCount() const { return m_ItemCount; }
+    HalixItem* GetSlotItem(int32_t slot) const override;
+    int64_t GetSlotPrice(int32_t slot) const override;
     bool IsSelling() const { return m_Selling != 0; }
-    int32_t GetSelectedSlot() const { return m_Selected; }
     CUIItemCountInput* GetPriceInput() const { return m_pPriceInput.get(); }
     void SetTitleText(const std::string& text);
     std::string GetTitleText() const;
@@ -83,8 +112,6 @@ public:
     bool OnLButtonUp() override;
     bool OnMouseMove() override;
     bool IsMouseOver() override;
-    void SetRect(int x, int y, int width, int height) override;
-    void SetPosition(int x, int y) override;
 
 private:
     bool DropHeldItem();
@@ -93,17 +120,12 @@ private:
     void SendStateToSelf(uint32_t state);
     void EmptySlot(int32_t slot);
 
-    CUIWindowMgr* m_pWindows;
     std::array<HalixID2, kSlots> m_SlotItems{};
     std::array<int64_t, kSlots> m_SlotPrices{};
-    int32_t m_ItemCount = 0;
-    int32_t m_Selected = -1;
     HalixID2 m_Hovered;
     HalixID2 m_PendingItem;
     std::unique_ptr<CUIItemCountInput> m_pPriceInput;
     uint8_t m_Selling = 0;
-    int32_t m_DragX = 0;
-    int32_t m_DragY = 0;
 };
 
 int Unflat_1D01(CPacketReader* reader);

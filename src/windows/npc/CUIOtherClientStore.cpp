@@ -87,7 +87,8 @@ bool IsBagPlace(const HalixItemSlotManager& slots, int inven, int slot) {
 
 }  // namespace
 
-CUIOtherClientStore::CUIOtherClientStore(CUIWindowMgr* windows) : CUIBase(kWindowId), m_pWindows(windows) {
+CUIOtherClientStore::CUIOtherClientStore(CUIWindowMgr* windows)
+    : CUIClientStoreBase(kWindowId, windows, kFirstSlot, kPriceText) {
     g_pOtherClientStore = this;
     m_Prices.fill(0);
     if (!LoadCountedLayout(*this, "UserTrade_2.ui", kControlCount)) return;
@@ -308,27 +309,10 @@ bool CUIOtherClientStore::OnMouseMove() {
 }
 
 void CUIOtherClientStore::Draw() {
-    std::string price;
-    if (GetSlotItem(m_Selected)) FontClass::FormatMoney(price, GetSlotPrice(m_Selected));
-    SetControlText(*this, kPriceText, price);
-    for (int i = 0; i < GetBackControlCount(); ++i) DrawControl(GetBackControl(i));
-    HalixItemManager* catalogue = HalixItemManager::GetInstance();
-    UI2DBatcher& batcher = GetUI2DBatcher();
-    for (int s = 0; s < kSlots && catalogue; ++s) {
-        HalixItem* item = GetSlotItem(s);
-        const CUIControlBase* button = GetControl(kFirstSlot + s);
-        if (!item || !button) continue;
-        if (HalixTexture* icon = batcher.GetTexture(catalogue->GetItemIconHandle(item)))
-            batcher.DrawTexture(icon, button->m_X, button->m_Y, 2);
-        if (FontClass* fonts = FontClass::GetInstance(); fonts && item->GetCurStack() > 1) {
-            const RECT rect{button->m_X + 2, button->m_Y + 22, button->m_X + 32, button->m_Y + 32};
-            fonts->PutStringToRect(2, rect, 1, 0xFFFFFFFF, 2, "%d", item->GetCurStack());
-        }
-    }
+    DrawGoods();
     for (int i = 0; i < GetControlCount(); ++i) DrawControl(GetControl(i));
-    if (GetSlotItem(m_Selected))
-        if (CUIControlBase* button = GetControl(kFirstSlot + m_Selected))
-            if (CUIControlBase* mark = button->GetChild(1)) mark->Draw();
+    DrawSelectedMark();
+    HalixItemManager* catalogue = HalixItemManager::GetInstance();
     HalixItem* hovered = GetSlotItem(m_Hovered);
     if (!hovered || !catalogue) return;
     if (catalogue->IsSocketInfoReady(hovered)) {
@@ -341,17 +325,6 @@ void CUIOtherClientStore::Draw() {
         (pending && pending->IsPending(HalixItemManager::kSocketInfoMessage)))
         return;
     if (catalogue->RequestSocketInfo(hovered, m_OwnerId) == 0) m_SocketAskedId = hovered->GetID().m_ID;
-}
-
-void CUIOtherClientStore::SetRect(int x, int y, int width, int height) {
-    CUIBase::SetRect(x, y, width, height);
-    SetPosition(x, y);
-}
-
-void CUIOtherClientStore::SetPosition(int x, int y) {
-    SnapWindowPosToScreen(x, y, m_Width, m_Height);
-    CUIBase::SetPosition(x, y);
-    ArrangeControls();
 }
 
 // ---- read functions ----

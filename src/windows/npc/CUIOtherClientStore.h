@@ -8,19 +8,18 @@
 #include <vector>
 
 #include "net/CPacketWriter.h"
-#include "ui/CUIBase.h"
+#include "windows/npc/CUIMyClientStore.h"
 
 class CUIWindowMgr;
 class HalixItem;
 class NetEntityClass2;
 
-class CUIOtherClientStore : public CUIBase {
+class CUIOtherClientStore : public CUIClientStoreBase {
 public:
     static constexpr int32_t kWindowId = 32;
     static constexpr int kControlCount = 26;
     static constexpr int kTitleBar = 0, kClose = 1, kBuyButton = 2, kCloseButton = 3, kFirstSlot = 4,
                          kOwnerName = 22, kPriceText = 24, kShopTitle = 25;
-    static constexpr int kSlots = 18;
     static constexpr int kListRecords = 21;
     static constexpr size_t kListRecordSize = 64;
     static constexpr size_t kListSize = 2 + kListRecords * kListRecordSize;
@@ -44,10 +43,8 @@ public:
     bool BuyItem(int32_t slot, HalixItem* item);
     void CloseIfShowing(uint32_t playerId);
 
-    HalixItem* GetSlotItem(int32_t slot) const;
-    int64_t GetSlotPrice(int32_t slot) const;
-    int32_t GetItemCount() const { return m_ItemCount; }
-    int32_t GetSelectedSlot() const { return m_Selected; }
+    HalixItem* GetSlotItem(int32_t slot) const override;
+    int64_t GetSlotPrice(int32_t slot) const override;
     void SelectSlot(int32_t slot) { m_Selected = slot >= 0 && slot < kSlots ? slot : -1; }
 
     void Hide() override;
@@ -56,24 +53,17 @@ public:
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
     bool OnMouseMove() override;
-    void SetRect(int x, int y, int width, int height) override;
-    void SetPosition(int x, int y) override;
 
 private:
     void EmptySlot(int32_t slot);
     NetEntityClass2* FindOwner() const;
 
-    CUIWindowMgr* m_pWindows;
     std::array<std::unique_ptr<HalixItem>, kSlots> m_Items;
     std::array<int64_t, kSlots> m_Prices{};
-    int32_t m_ItemCount = 0;
-    int32_t m_Selected = -1;
     int32_t m_Hovered = -1;
     uint32_t m_OwnerId = 0;
     // The copy whose socket record was last asked for: asked once, not every frame.
     uint32_t m_SocketAskedId = 0;
-    int32_t m_DragX = 0;
-    int32_t m_DragY = 0;
 };
 
 int Unflat_1D02(CPacketReader* reader);
