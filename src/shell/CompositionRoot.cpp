@@ -91,6 +91,7 @@
 #include "shell/PartyWiring.h"
 #include "shell/TradeWiring.h"
 #include "shell/CompositionWindowWiring.h"
+#include "shell/ProductionWiring.h"
 #include "shell/PointResetWiring.h"
 #include "windows/skill/CUIEraseAbility.h"
 #include "shell/ExchangeWiring.h"
@@ -726,6 +727,7 @@ void InstallGameWindowWiring() {
     InstallExchangeWiring();
     InstallItemMallWiring();
     InstallCompositionWindowWiring();
+    InstallProductionWiring();
     InstallPointResetWiring();
     InstallBankWiring();
     InstallPlayerStoreWiring();
@@ -775,6 +777,7 @@ void InstallMessageReaders() {
     RegisterLevelDownMessages();
     RegisterEnchantPointMessages();
     RegisterExplainWindowMessages();
+    RegisterProductionWindowMessages();
     RegisterBankPinMessages();
     RegisterGuildFoundMessages();
     RegisterTicketMessages();

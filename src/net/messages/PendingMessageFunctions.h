@@ -62,12 +62,11 @@
     X(Unflat_2225) X(Unflat_2226) X(Unflat_2227) X(Unflat_2228) \
     X(Unflat_2229) X(Unflat_222A) X(Unflat_222C) X(Unflat_222D) \
     X(Unflat_222E) X(Unflat_2230) X(Unflat_2231) X(Unflat_2232) \
-    X(Unflat_2233) X(Unflat_2234) X(Unflat_2236) X(Unflat_2301) \
-    X(Unflat_2304) X(Unflat_2305) X(Unflat_2306) X(Unflat_2307) \
-    X(Unflat_2308) X(Unflat_2309) X(Unflat_230A) X(Unflat_230B) \
-    X(Unflat_230C) X(Unflat_230D) X(Unflat_230E) X(Unflat_230F) \
-    X(Unflat_2315) X(Unflat_2316) X(Unflat_2317) X(Unflat_2318) \
-    X(Unflat_231A) X(Unflat_2401) X(Unflat_2402) X(Unflat_2403) \
+    X(Unflat_2233) X(Unflat_2234) X(Unflat_2236) \
+    X(Unflat_2309) \
+    X(Unflat_230F) \
+    X(Unflat_2315) X(Unflat_2318) \
+    X(Unflat_2401) X(Unflat_2402) X(Unflat_2403) \
     X(Unflat_2404) X(Unflat_2405) X(Unflat_2406) \
 
 #define ZERAV_DECLARE_PENDING_WRITER(fn) int fn(CPacketWriter* writer, const void* payload);
