@@ -22,6 +22,7 @@
 #include "support/ListedPictures.h"
 #include "support/MapLoginScript.h"
 #include "support/NpcMenuLayouts.h"
+#include "support/SampleCrafting.h"
 #include "support/SampleFiles.h"
 #include "support/SampleMap.h"
 #include "tables/ItemFileRecords.h"
@@ -356,7 +357,7 @@ void WriteSampleCreatures(const std::string& folder) {
          {SampleCreatures::kGuardWolf, SampleCreatures::kWanderingBoar, SampleCreatures::kInnkeeper,
           SampleCreatures::kFerryman, SampleCreatures::kBanker, SampleCreatures::kBroker,
           SampleCreatures::kOreNode, SampleCreatures::kTrap, SampleCreatures::kSmith,
-          SampleCreatures::kEnchanter, SampleCreatures::kTicketer}) {
+          SampleCreatures::kEnchanter, SampleCreatures::kTicketer, SampleCreatures::kCrafter}) {
         std::string kindFolder = folder + "/model/monster";
         if ((c.typeWord >> 16) == 65) {
             TableRecordBuilder r(212);
@@ -384,14 +385,15 @@ void WriteSampleCreatures(const std::string& folder) {
             // A box around the model, so the mouse can pick the NPC for its menu.
             r.I32(156, 1);
             r.U8(237, 1);  // shown on the maps
-            r.I32(176,
-                  c.typeWord == SampleCreatures::kInnkeeper.typeWord   ? SampleNpcMenu::kInnkeeperMenuType
-                  : c.typeWord == SampleCreatures::kBanker.typeWord    ? SampleNpcMenu::kBankerMenuType
-                  : c.typeWord == SampleCreatures::kSmith.typeWord     ? SampleNpcMenu::kSmithMenuType
-                  : c.typeWord == SampleCreatures::kBroker.typeWord    ? SampleNpcMenu::kBrokerMenuType
-                  : c.typeWord == SampleCreatures::kEnchanter.typeWord ? SampleNpcMenu::kEnchanterMenuType
-                  : c.typeWord == SampleCreatures::kTicketer.typeWord  ? SampleNpcMenu::kTicketerMenuType
-                                                                       : SampleNpcMenu::kFerrymanMenuType);
+            r.I32(176, c.typeWord == SampleCreatures::kInnkeeper.typeWord ? SampleNpcMenu::kInnkeeperMenuType
+                       : c.typeWord == SampleCreatures::kBanker.typeWord  ? SampleNpcMenu::kBankerMenuType
+                       : c.typeWord == SampleCreatures::kSmith.typeWord   ? SampleNpcMenu::kSmithMenuType
+                       : c.typeWord == SampleCreatures::kBroker.typeWord  ? SampleNpcMenu::kBrokerMenuType
+                       : c.typeWord == SampleCreatures::kEnchanter.typeWord
+                           ? SampleNpcMenu::kEnchanterMenuType
+                       : c.typeWord == SampleCreatures::kTicketer.typeWord ? SampleNpcMenu::kTicketerMenuType
+                       : c.typeWord == SampleCreatures::kCrafter.typeWord  ? SampleCrafting::kMenuType
+                                                                          : SampleNpcMenu::kFerrymanMenuType);
             for (size_t at : {239u, 289u, 339u}) r.Text(at, 50, SampleNpcMenu::kGreetingFile);
             npcs.push_back(r);
         }

@@ -137,6 +137,8 @@ struct SampleCreatures {
     // Its menu opens the ticket window (NPC function 64); it appears only once asked for.
     static constexpr SampleCreature kTicketer = {0x50007, "Sample ticketer", "n_sample_ticket.gbf",
                                                  0xFFFF80C0};
+    // Its menu opens the recipe list (NPC function 93, craft type 5). Plum: no other creature shades into it.
+    static constexpr SampleCreature kCrafter = {0x50008, "Sample crafter", "n_sample_craft.gbf", 0xFF804080};
     // A gathering node (kind 76): any character gathers it (gathering type 4) for 1.5 s.
     static constexpr SampleCreature kOreNode = {0x4C0001, "Sample ore", "i_sample_ore.gbf", 0xFF40F080};
     static constexpr int32_t kOreGatheringType = 4;

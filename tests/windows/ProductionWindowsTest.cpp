@@ -279,11 +279,13 @@ TEST_F(ProductionWindowsTest, TheGaugeRunsOnUpdateAloneAndEndsWhenFullOrOutOfSte
 }
 
 TEST_F(ProductionWindowsTest, AnActionUsesSeveralStacksAndAFailureCostsPointsThreeStepsLater) {
-    HalixItem* first = Put(kFlux, 5, 5, 2);
+    Put(kFlux, 5, 5, 2);
     Put(kFlux, 6, 6, 4, true);
     HalixItem* last = Put(kFlux, 7, 7, 2);
-    StartRun(std::vector<uint8_t>(8, 1));
+    // Up and down: the run stays below the target while the penalty comes.
+    StartRun({1, 2, 1, 2, 1, 2, 1, 2});
     Deliver(0x230C, msg::ProductionEvent(1, 0));
+    EXPECT_EQ(gauge->GetRedBoxKey(), 5 * 256 + 1);
     RunFor(1.5);
     EXPECT_FALSE(windows->IsWindowOpen(CUIProductionAction::kWindowId));
     RunFor(0.6);
@@ -305,7 +307,7 @@ TEST_F(ProductionWindowsTest, AnActionUsesSeveralStacksAndAFailureCostsPointsThr
 
     // The count claims more entries than the ten the body holds.
     Deliver(0x230D, msg::ActionReply(0, 1000, 200, {a, b}));
-    EXPECT_EQ(slots.FindItemByID2(first->GetID()), nullptr);
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kFlux, 5)), nullptr) << "used to its last";
     EXPECT_EQ(Stack(last), 1);
     EXPECT_EQ(gauge->GetActionResult(), 2);
     EXPECT_EQ(gauge->GetPenaltyStep(), 3);

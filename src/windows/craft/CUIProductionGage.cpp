@@ -189,9 +189,11 @@ void CUIProductionGage::StartSteps(const uint8_t* reply, size_t size) {
 
 void CUIProductionGage::StartRedBox(int32_t actionNumber, int32_t eventStep) {
     m_RedBoxStart = Now();
+    m_RedBoxActive = true;
     m_RedBoxKey = CCraftActionTable::MakeKey(CraftPlayerType(), actionNumber);
     m_EventStep = eventStep;
     m_RedBoxTime = m_RedBoxStart;
+    m_ResultMarkActive = true;
     StopSound(m_RedBoxSound, 0.0f);
     m_RedBoxSound = Services().Sound().PlayInterfaceSound("redbox_item.wav", true);
 }
@@ -312,7 +314,7 @@ void CUIProductionGage::Advance() {
         m_ShownValue = GaugeClamp32(shown);
     }
     // The red-box action window opens 2 s into the event.
-    if (m_pWindows && m_pWindows->FindWindowById(kActionWindowId) && m_RedBoxStart != 0) {
+    if (m_pWindows && m_pWindows->FindWindowById(kActionWindowId) && m_RedBoxActive) {
         const uint32_t since = Now() - m_RedBoxStart;
         const CraftSystemMgr* craft = CraftSystemMgr::GetInstance();
         const CraftActionRecord* record = craft ? craft->FindCraftAction(m_RedBoxKey) : nullptr;
@@ -334,16 +336,16 @@ void CUIProductionGage::PlaceActionWindow() {
 void CUIProductionGage::UpdateTimers() {
     if (!m_pWindows || !m_pWindows->FindWindowById(kActionWindowId)) return;
     const uint32_t now = Now();
-    if (m_RedBoxStart == 0 || now - m_RedBoxStart >= kRedBoxMs) {
-        m_RedBoxStart = 0;
+    if (!m_RedBoxActive || now - m_RedBoxStart >= kRedBoxMs) {
+        m_RedBoxActive = false;
         m_RedBoxKey = 0;
         m_ActionPending = false;
         StopSound(m_RedBoxSound, 0.0f);
         if (m_pWindows->IsWindowOpen(kActionWindowId)) m_pWindows->CloseWindowById(kActionWindowId);
     }
-    if (m_RedBoxTime != 0 && now - m_RedBoxTime > kResultMarkMs) {
+    if (m_ResultMarkActive && now - m_RedBoxTime > kResultMarkMs) {
         m_ActionResult = 0;
-        m_RedBoxTime = 0;
+        m_ResultMarkActive = false;
     }
 }
 
@@ -353,7 +355,7 @@ void CUIProductionGage::Update(float elapsedSeconds) {
     if (m_Finished && m_pWindows) {
         CUIBase* item = m_pWindows->FindWindowById(kItemWindowId);
         if (item && !m_pWindows->IsWindowOpen(kItemWindowId)) {
-            m_RedBoxStart = 0;
+            m_RedBoxActive = false;
             m_pWindows->OpenWindowById(kItemWindowId, 0);
             CraftMoveWindow(*item, m_X + (m_Width - item->m_Width) / 2,
                             m_Y + (m_Height - item->m_Height) / 2);
@@ -477,7 +479,7 @@ void CUIProductionGage::Draw() {
         CraftSetText(*this, kFirstActionCount + k, CraftFormat("%d/%d", owned, m_ActionItemCount),
                      owned < m_ActionItemCount ? kGaugeRed : kGaugeGreen);
     }
-    if (m_RedBoxStart != 0 && Now() - m_RedBoxStart <= kRedBoxMs) DrawPulsing(kRedBox, m_RedBoxPulse, 25);
+    if (m_RedBoxActive && Now() - m_RedBoxStart <= kRedBoxMs) DrawPulsing(kRedBox, m_RedBoxPulse, 25);
     if (const CUIControlBase* bar = GetControl(kBar)) {
         const double scale = m_Target > 0 ? static_cast<double>(bar->m_Width) / m_Target : 0.0;
         if (const CUIControlBase* lost = GetControl(kLostMark))
@@ -504,7 +506,7 @@ void CUIProductionGage::Draw() {
 void CUIProductionGage::Hide() {
     StopSound(m_ProductionSound, 2.0f);
     StopSound(m_RedBoxSound, 0.0f);
-    m_RedBoxStart = 0;
+    m_RedBoxActive = false;
     m_RedBoxKey = 0;
     if (m_pWindows && m_pWindows->IsWindowOpen(kActionWindowId)) m_pWindows->CloseWindowById(kActionWindowId);
     CUIBase::Hide();

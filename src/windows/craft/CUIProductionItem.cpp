@@ -114,6 +114,12 @@ bool CUIProductionItem::OnMouseMove() {
     return IsMouseInRect(m_X, m_Y, m_Width, m_Height);
 }
 
+// The title bar takes the grab, the buttons their press.
+bool CUIProductionItem::OnLButtonDown() {
+    PressFirstControl(kTitle, m_DragX, m_DragY);
+    return false;
+}
+
 bool CUIProductionItem::OnLButtonUp() {
     int taken = -1;
     for (int index = 0; index < GetControlCount() && taken < 0; ++index)

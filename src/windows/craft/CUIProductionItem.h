@@ -31,6 +31,7 @@ public:
     void StoreResult(const uint8_t* body, size_t size);
     void ApplyResult();
 
+    bool OnLButtonDown() override;
     bool OnLButtonUp() override;
     bool OnMouseMove() override;
     void Draw() override;

@@ -125,7 +125,8 @@ int Unflat_2305(CPacketReader* reader) {
     ByteReader r(body.data(), body.size());
     const uint32_t playerType = r.U32();
     const uint32_t playerId = r.U32();
-    const HalixID2 resource(r.U32(), r.U32());
+    const uint32_t resourceType = r.U32();
+    const HalixID2 resource(resourceType, r.U32());
     if (NetEntityClass2* player = ProductionPlayerOf(playerType, playerId)) {
         ProductionSendState(player, kProductionIdleState);
         player->StopProductionEffects();
@@ -247,7 +248,8 @@ int Unflat_230D(CPacketReader* reader) {
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     for (size_t i = 0; i < count && slots; ++i) {
         r.Seek(kProductionEntryOffset + i * kProductionEntrySize);
-        const HalixID2 key(r.U32(), r.U32());
+        const uint32_t type = r.U32();
+        const HalixID2 key(type, r.U32());
         r.Seek(kProductionEntryOffset + i * kProductionEntrySize + 10);
         const int32_t used = r.U8();
         HalixItem* item = slots->FindItemByID2(key);
