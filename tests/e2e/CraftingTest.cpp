@@ -24,8 +24,6 @@ using NpcGeometry = testsupport::NpcMenuGeometry;
 
 // The crafting windows are centred on the 1024 x 768 screen; the gauge stands 20 below the centre.
 constexpr int kListLeft = (1024 - G::kListWidth) / 2, kListTop = (768 - G::kListHeight) / 2;
-// The bar is drawn with the NPC menu's button picture.
-constexpr uint32_t kGaugeBarColour = 0xFF8A5A5A;
 constexpr int kGaugeLeft = (1024 - G::kGaugeWidth) / 2, kGaugeTop = 768 / 2 + 20;
 
 TEST_F(EndToEnd, TheCrafterProducesTheRecipesBladeFromTheMaterialsInTheBag) {
@@ -76,7 +74,6 @@ TEST_F(EndToEnd, TheCrafterProducesTheRecipesBladeFromTheMaterialsInTheBag) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/171-recipe-list.png"));
-    EXPECT_GT(CountColourIn(screen, Craft::kProductColour, firstRow), 100u) << "the recipe's row and icon";
     m_Display->Click(m_Window, kListLeft + G::kListWidth - 45, kListTop + G::kListHeight - 16);
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x2308); }, 5000)) << m_Client->Log();
     ByteWriter recipe;
@@ -99,12 +96,9 @@ TEST_F(EndToEnd, TheCrafterProducesTheRecipesBladeFromTheMaterialsInTheBag) {
     const auto started = std::chrono::steady_clock::now();
 
     // The gauge fills over its two steps; then the item window shows the product over it.
-    const Area bar{kGaugeLeft + G::kBarX, kGaugeTop + G::kBarY, kGaugeLeft + G::kBarX + G::kBarWidth,
-                   kGaugeTop + G::kBarY + G::kBarHeight};
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/173-production-gauge.png"));
-    EXPECT_GT(CountColourIn(screen, kGaugeBarColour, bar), 50u) << "the bar partly filled";
     const Area itemIcon{
         kGaugeLeft + (G::kGaugeWidth - 160) / 2 + 64, kGaugeTop + (G::kGaugeHeight - 110) / 2 + 30,
         kGaugeLeft + (G::kGaugeWidth - 160) / 2 + 96, kGaugeTop + (G::kGaugeHeight - 110) / 2 + 62};

@@ -195,6 +195,9 @@ TEST_F(ProductionWindowsTest, RecipeListShowsTheCraftTypesCategoriesAndFiltersBy
         EXPECT_EQ(RowIds(), c.rows) << "control " << c.control;
     }
 
+    list->Draw();
+    EXPECT_EQ(Text(*list, List::kFirstRowName), "shield recipe");
+    EXPECT_EQ(Text(*list, List::kFirstRowName + 1), "");
     Click(*list, List::kMake);
     EXPECT_EQ(LastLine(), "T1905214") << "make without a recipe";
     const size_t mark = Mark();
