@@ -2,6 +2,7 @@
 // tool marks and the fishing tool of the fishing states.
 #include <cstdint>
 
+#include "core/ClientLog.h"
 #include "core/HalixException.h"
 #include "core/ServiceHub.h"
 #include "entity/CAniSFManager.h"
@@ -131,4 +132,18 @@ void NetEntityClass2::UpdateFishingTool() {
     const uint32_t state = m_CurState.Get();
     if (state == 0x12000E) tool(this, true);
     if (state == 0x120011) tool(this, false);
+}
+
+void NetEntityClass2::SetCraftLevel(int32_t level, bool raised) {
+    m_nCraftLevel = level;
+    if (raised)
+        if (auto* player = dynamic_cast<CPlayer*>(this)) Services().Skills().PlayEtcEffect(player, 3, 108);
+}
+
+void NetEntityClass2::StartProductionEffect(int32_t kind) {
+    ClientLogOnce("entity.production-effect", "production effect %d: not built yet", kind);
+}
+
+void NetEntityClass2::StopProductionEffects() {
+    ClientLogOnce("entity.production-effect-stop", "production effects stop: not built yet");
 }

@@ -256,6 +256,22 @@ public:
     void SendTimedUseReport();
     void EndTimedUse();
 
+    // Crafting: the production craft type (0 none, 1 to 10), its experience and level, and the
+    // processing craft type.
+    int32_t GetCraftType() const { return m_nCraftType; }
+    void SetCraftType(int32_t type) { m_nCraftType = type; }
+    int32_t GetCraftExp() const { return m_nCraftExp; }
+    void SetCraftExp(int32_t experience) { m_nCraftExp = experience; }
+    int32_t GetCraftLevel() const { return m_nCraftLevel; }
+    int32_t GetProcessingType() const { return m_nProcessingType; }
+    void SetProcessingType(int32_t type) { m_nProcessingType = type; }
+    // Stores the level; with raised set the player plays the level-up action (108).
+    void SetCraftLevel(int32_t level, bool raised);
+    // The production effect of a kind (1-4 gathering, 5 crafting) and their end. Minimal: the effect
+    // records of production are not built; the calls are logged.
+    void StartProductionEffect(int32_t kind);
+    void StopProductionEffects();
+
     // Appearance from the server
     void SetStyleNumber(uint8_t v) { m_StyleNumber = v; }
     void SetStyleNumber2(uint8_t v) { m_StyleNumber2 = v; }
@@ -402,6 +418,10 @@ protected:
 
 private:
     HalixID2 m_ItemPetKey;
+    int32_t m_nCraftType = 0;
+    int32_t m_nCraftExp = 0;
+    int32_t m_nCraftLevel = 0;
+    int32_t m_nProcessingType = 0;
     // The animation commands of the playing animation, made on the first change.
     std::unique_ptr<EntityActionCommands> m_pActionCommands;
     void AdvanceActionCommands();

@@ -96,6 +96,7 @@
 #include "shell/TradeWiring.h"
 #include "shell/CompositionWindowWiring.h"
 #include "shell/CraftServiceWiring.h"
+#include "shell/ProductionWiring.h"
 #include "shell/PointResetWiring.h"
 #include "windows/skill/CUIEraseAbility.h"
 #include "shell/ExchangeWiring.h"
@@ -732,6 +733,7 @@ void InstallGameWindowWiring() {
     InstallItemMallWiring();
     InstallCompositionWindowWiring();
     InstallCraftServiceWiring();
+    InstallProductionWiring();
     InstallPointResetWiring();
     InstallBankWiring();
     InstallPlayerStoreWiring();
@@ -784,6 +786,7 @@ void InstallMessageReaders() {
     RegisterLevelDownMessages();
     RegisterEnchantPointMessages();
     RegisterExplainWindowMessages();
+    RegisterProductionWindowMessages();
     RegisterBankPinMessages();
     RegisterGuildFoundMessages();
     RegisterGuildMessages();

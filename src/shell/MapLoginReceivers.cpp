@@ -192,6 +192,10 @@ void MapLoginReceivers::ApplyCharacter(const MapLoginCharacter& c, NetEntityClas
         g_pStyleTable->GetRaceValue(c.typeWord, static_cast<uint8_t>(c.style1),
                                     static_cast<uint8_t>(c.style2)) != 0)
         player.SetStyleBytes(static_cast<uint8_t>(c.style1), static_cast<uint8_t>(c.style2));
+    player.SetCraftType(c.craftType);
+    player.SetCraftExp(static_cast<int32_t>(c.craftPoints));
+    player.SetCraftLevel(c.craftLevel, false);
+    player.SetProcessingType(c.processingType);
     player.SetDisplayState(static_cast<uint8_t>(c.presence));
     player.SetDisplayFlags(c.displayFlags);
     if (auto* local = dynamic_cast<CPlayer*>(&player)) {

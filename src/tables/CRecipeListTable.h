@@ -6,11 +6,12 @@
 
 #include "tables/KeyedRecordTable.h"
 
+// One category of a craft type: the item kind of its products and its icon id.
 struct RecipeListEntry {
-    int32_t m_Value = 0;
-    int32_t m_RecipeType = 0;  // 0: an empty entry
+    int32_t m_ItemKind = 0;
+    int32_t m_IconId = 0;  // 0: an empty cell
 
-    bool IsEmpty() const { return m_RecipeType == 0; }
+    bool IsEmpty() const { return m_IconId == 0; }
 };
 
 struct RecipeListRecord {

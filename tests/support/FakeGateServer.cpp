@@ -4,6 +4,7 @@
 
 #include "core/ByteReader.h"
 #include "platform/crypto/LibCrypto.h"
+#include "support/SampleCrafting.h"
 
 namespace testsupport {
 namespace {
@@ -96,6 +97,7 @@ std::optional<fixtures::CharacterReplyFields> FakeGateServer::MapLoginCharacter(
     reply.statPoints = WorldScript::kStatPoints;
     reply.returnPoint = kReturnPoint;
     reply.money = kStartingMoney;
+    reply.craftType = static_cast<uint8_t>(SampleCrafting::kCraftType);
     for (const auto& [staffId, grade] : m_StaffGrades)
         if (staffId == id) reply.presence = grade;
     return reply;

@@ -22,6 +22,7 @@
 #include "support/ListedPictures.h"
 #include "support/MapLoginScript.h"
 #include "support/NpcMenuLayouts.h"
+#include "support/SampleCrafting.h"
 #include "support/SampleFiles.h"
 #include "support/SampleMap.h"
 #include "tables/ItemFileRecords.h"
@@ -375,7 +376,8 @@ void WriteSampleCreatures(const std::string& folder) {
          {SampleCreatures::kGuardWolf, SampleCreatures::kWanderingBoar, SampleCreatures::kInnkeeper,
           SampleCreatures::kFerryman, SampleCreatures::kBanker, SampleCreatures::kBroker,
           SampleCreatures::kOreNode, SampleCreatures::kTrap, SampleCreatures::kSmith,
-          SampleCreatures::kEnchanter, SampleCreatures::kTicketer, SampleCreatures::kLootBox}) {
+          SampleCreatures::kEnchanter, SampleCreatures::kTicketer, SampleCreatures::kLootBox,
+          SampleCreatures::kCrafter}) {
         std::string kindFolder = folder + "/model/monster";
         if ((c.typeWord >> 16) == 65) {
             TableRecordBuilder r(212);
@@ -411,6 +413,7 @@ void WriteSampleCreatures(const std::string& folder) {
                   : c.typeWord == SampleCreatures::kEnchanter.typeWord ? SampleNpcMenu::kEnchanterMenuType
                   : c.typeWord == SampleCreatures::kTicketer.typeWord  ? SampleNpcMenu::kTicketerMenuType
                   : c.typeWord == SampleCreatures::kLootBox.typeWord   ? SampleNpcMenu::kLootBoxMenuType
+                  : c.typeWord == SampleCreatures::kCrafter.typeWord   ? SampleCrafting::kMenuType
                                                                        : SampleNpcMenu::kFerrymanMenuType);
             for (size_t at : {239u, 289u, 339u}) r.Text(at, 50, SampleNpcMenu::kGreetingFile);
             npcs.push_back(r);

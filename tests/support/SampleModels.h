@@ -168,6 +168,8 @@ struct SampleCreatures {
                                                  0xFFFF80C0};
     // A monster's loot box (NPC function 104 with feature 146); it appears only where a monster fell.
     static constexpr SampleCreature kLootBox = {0x50009, "Sample loot box", "n_sample_loot.gbf", 0xFF00FFC0};
+    // Its menu opens the recipe list (NPC function 93, craft type 5). Plum: no other creature shades into it.
+    static constexpr SampleCreature kCrafter = {0x50008, "Sample crafter", "n_sample_craft.gbf", 0xFF804080};
     // A gathering node (kind 76): any character gathers it (gathering type 4) for 1.5 s.
     static constexpr SampleCreature kOreNode = {0x4C0001, "Sample ore", "i_sample_ore.gbf", 0xFF40F080};
     static constexpr int32_t kOreGatheringType = 4;

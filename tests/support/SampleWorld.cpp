@@ -23,6 +23,7 @@
 #include "support/PartyLayouts.h"
 #include "support/PartyMatchingLayouts.h"
 #include "support/PetLayouts.h"
+#include "support/SampleCrafting.h"
 #include "support/SampleEffectPaths.h"
 #include "support/SampleEffects.h"
 #include "support/SampleMap.h"
@@ -295,50 +296,52 @@ std::string SampleEquipment() {
 // The bag part of the map login: the potions, the spare sword, the vehicle, the enchanter's sword, the
 // socketed blade, its booster, the ticket, the loot pet and its food.
 std::string SampleBag() {
-    return fixtures::ItemPartBody(0, 1, 9,
-                                  {GrItemBuilder(SampleItems::kPotion, SampleItems::kPotionId)
-                                       .Inven(SampleItems::kBag)
-                                       .Slot(SampleItems::kPotionBagSlot)
-                                       .Stack(SampleItems::kPotionStack)
-                                       .Bytes(),
-                                   GrItemBuilder(SampleItems::kMainHandSword, SampleItems::kBagSwordId)
-                                       .Inven(SampleItems::kBag)
-                                       .Slot(SampleItems::kSwordBagSlot)
-                                       .Bytes(),
-                                   GrItemBuilder(SampleItems::kVehicle, SampleItems::kVehicleId)
-                                       .Inven(SampleItems::kBag)
-                                       .Slot(SampleItems::kVehicleBagSlot)
-                                       .Bytes(),
-                                   GrItemBuilder(SampleItems::kMainHandSword, SampleItems::kEnchantSwordId)
-                                       .Inven(SampleItems::kBag)
-                                       .Slot(SampleItems::kEnchantSwordBagSlot)
-                                       .Abilities(SampleItems::kEnchantSwordStrength, 0, 0)
-                                       .Bytes(),
-                                   GrItemBuilder(SampleItems::kSocketBlade, SampleItems::kSocketBladeId)
-                                       .Inven(SampleItems::kBag)
-                                       .Slot(SampleItems::kSocketBladeBagSlot)
-                                       .Option(0, 75, SampleItems::kSocketSelector)
-                                       .Bytes(),
-                                   GrItemBuilder(SampleItems::kBooster, SampleItems::kBoosterId)
-                                       .Inven(SampleItems::kBag)
-                                       .Slot(SampleItems::kBoosterBagSlot)
-                                       .Stack(1)
-                                       .Bytes(),
-                                   GrItemBuilder(SampleItems::kTicket, SampleItems::kTicketId)
-                                       .Inven(SampleItems::kBag)
-                                       .Slot(SampleItems::kTicketBagSlot)
-                                       .Stack(1)
-                                       .Bytes(),
-                                   GrItemBuilder(SampleItems::kLootPet, SampleItems::kLootPetId)
-                                       .Inven(SampleItems::kBag)
-                                       .Slot(SampleItems::kLootPetBagSlot)
-                                       .Option(0, 61, SampleItems::kLootPetOptions)
-                                       .Bytes(),
-                                   GrItemBuilder(SampleItems::kPetFood, SampleItems::kPetFoodId)
-                                       .Inven(SampleItems::kBag)
-                                       .Slot(SampleItems::kPetFoodBagSlot)
-                                       .Stack(SampleItems::kPetFoodStack)
-                                       .Bytes()});
+    std::vector<std::string> bag = {GrItemBuilder(SampleItems::kPotion, SampleItems::kPotionId)
+                                        .Inven(SampleItems::kBag)
+                                        .Slot(SampleItems::kPotionBagSlot)
+                                        .Stack(SampleItems::kPotionStack)
+                                        .Bytes(),
+                                    GrItemBuilder(SampleItems::kMainHandSword, SampleItems::kBagSwordId)
+                                        .Inven(SampleItems::kBag)
+                                        .Slot(SampleItems::kSwordBagSlot)
+                                        .Bytes(),
+                                    GrItemBuilder(SampleItems::kVehicle, SampleItems::kVehicleId)
+                                        .Inven(SampleItems::kBag)
+                                        .Slot(SampleItems::kVehicleBagSlot)
+                                        .Bytes(),
+                                    GrItemBuilder(SampleItems::kMainHandSword, SampleItems::kEnchantSwordId)
+                                        .Inven(SampleItems::kBag)
+                                        .Slot(SampleItems::kEnchantSwordBagSlot)
+                                        .Abilities(SampleItems::kEnchantSwordStrength, 0, 0)
+                                        .Bytes(),
+                                    GrItemBuilder(SampleItems::kSocketBlade, SampleItems::kSocketBladeId)
+                                        .Inven(SampleItems::kBag)
+                                        .Slot(SampleItems::kSocketBladeBagSlot)
+                                        .Option(0, 75, SampleItems::kSocketSelector)
+                                        .Bytes(),
+                                    GrItemBuilder(SampleItems::kBooster, SampleItems::kBoosterId)
+                                        .Inven(SampleItems::kBag)
+                                        .Slot(SampleItems::kBoosterBagSlot)
+                                        .Stack(1)
+                                        .Bytes(),
+                                    GrItemBuilder(SampleItems::kTicket, SampleItems::kTicketId)
+                                        .Inven(SampleItems::kBag)
+                                        .Slot(SampleItems::kTicketBagSlot)
+                                        .Stack(1)
+                                        .Bytes(),
+                                    GrItemBuilder(SampleItems::kLootPet, SampleItems::kLootPetId)
+                                        .Inven(SampleItems::kBag)
+                                        .Slot(SampleItems::kLootPetBagSlot)
+                                        .Option(0, 61, SampleItems::kLootPetOptions)
+                                        .Bytes(),
+                                    GrItemBuilder(SampleItems::kPetFood, SampleItems::kPetFoodId)
+                                        .Inven(SampleItems::kBag)
+                                        .Slot(SampleItems::kPetFoodBagSlot)
+                                        .Stack(SampleItems::kPetFoodStack)
+                                        .Bytes()};
+    // The crafter's recipe materials in slots 18-20.
+    for (const std::string& material : SampleCraftingBagItems()) bag.push_back(material);
+    return fixtures::ItemPartBody(0, 1, static_cast<uint8_t>(bag.size()), bag);
 }
 
 // The layout file of every sample character on either server, whatever number the login gives it: the
@@ -378,6 +381,7 @@ void WriteSampleData(const std::string& folder) {
     for (const auto& [id, text] : SampleSkillTexts()) texts.AppendRecord(tables::TextRecord(id, text));
     for (const auto& [id, text] : SampleItemExplainTexts()) texts.AppendRecord(tables::TextRecord(id, text));
     for (const auto& [id, text] : SampleQuestTexts()) texts.AppendRecord(tables::TextRecord(id, text));
+    for (const auto& [id, text] : SampleCraftingTexts()) texts.AppendRecord(tables::TextRecord(id, text));
     texts.WriteTo(folder + "/data/Text.bin");
     TableWriter uiTexts(CTextTable::kUITextRecordSize);
     uiTexts.AppendRecord(tables::UITextRecord(1, "OK"));
@@ -391,6 +395,7 @@ void WriteSampleData(const std::string& folder) {
     WriteSampleMap(folder);
     WriteSampleSky(folder);
     WriteSampleModels(folder);
+    WriteSampleCrafting(folder);
     WriteSampleSiege(folder);
     WriteSampleEffects(folder);
     WriteSampleSounds(folder);

@@ -16,6 +16,7 @@
 #include "fixtures/SocialMessageBuilders.h"
 #include "support/BankReplies.h"
 #include "support/FakeGateServer.h"
+#include "support/SampleCrafting.h"
 #include "support/SampleMap.h"
 #include "support/SampleModels.h"
 #include "support/SampleSiege.h"
@@ -219,6 +220,12 @@ void WorldScript::Attach(FakeGameServer& wire) {
         wire.OnReceive(id, [this, id](const FakeMessage& request) {
             FakeGameServer::Reply reply;
             reply.messages = AnswerLoot(id, request.body);
+            return reply;
+        });
+    for (uint16_t id : {uint16_t{0x2307}, uint16_t{0x2308}, uint16_t{0x230A}})
+        wire.OnReceive(id, [id](const FakeMessage& request) {
+            FakeGameServer::Reply reply;
+            reply.messages = AnswerCrafting(id, request.body);
             return reply;
         });
     wire.OnReceive(0x1414, [](const FakeMessage& request) {
@@ -635,6 +642,38 @@ std::vector<FakeMessage> WorldScript::AnswerPet(uint16_t id, const std::string& 
         default:
             return {};
     }
+}
+
+// The crafter's recipe: the list (0x2307) holds it, its info (0x2308) is granted, and its production
+// (0x230a, the recipe type) runs two rising steps and makes the product in bag slot 21 (0x230b).
+std::vector<FakeMessage> WorldScript::AnswerCrafting(uint16_t id, const std::string& request) {
+    using C = SampleCrafting;
+    if (id == 0x2307) {
+        ByteWriter w;
+        w.U8(0).U8(0).U32(C::kRecipe);
+        std::string body = w.Str();
+        body.resize(3202, '\0');
+        return {{0x2307, body}};
+    }
+    if (request.size() != 4u) return {};
+    ByteReader r(request);
+    if (r.U32() != C::kRecipe) return {};
+    if (id == 0x2308) {
+        ByteWriter w;
+        w.U8(0).U32(0).I32(0);
+        return {{0x2308, w.Str()}};
+    }
+    std::string steps(102, '\0');
+    steps[1] = static_cast<char>(C::kSteps);
+    for (int i = 0; i < C::kSteps; ++i) steps[2 + static_cast<size_t>(i)] = 1;
+    ByteWriter result;
+    result.U8(0).I32(150).I32(1);
+    std::string body = result.Str() + GrItemBuilder(C::kProduct, C::kProductId)
+                                          .Inven(SampleItems::kBag)
+                                          .Slot(static_cast<uint8_t>(C::kProductBagSlot))
+                                          .Stack(1)
+                                          .Bytes();
+    return {{0x230A, steps}, {0x230B, body}};
 }
 
 // Ticket type and id, bag and slot, the NPC's type word and id: the ticketer's lamp ticket is used up.
@@ -1323,6 +1362,9 @@ std::vector<FakeMessage> WorldScript::Appearances() const {
     const float ex = cx + kEnchanterOffset[0], ez = cz + kEnchanterOffset[1];
     out.push_back({0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kEnchanter.typeWord,
                                                                kEnchanterId, ex, Ground(ex, ez), ez))});
+    const float kx = cx + kCrafterOffset[0], kz = cz + kCrafterOffset[1];
+    out.push_back({0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kCrafter.typeWord, kCrafterId,
+                                                               kx, Ground(kx, kz), kz))});
     return out;
 }
 

@@ -100,6 +100,10 @@ public:
     static constexpr float kLootOffset[2] = {-90.0f, 170.0f};
     static constexpr uint32_t kLootRecordKey = 0x5150;
     static constexpr int64_t kLootRecordMoney = 1200;
+    // The crafter lists the sample recipe (0x2307), describes it (0x2308) and produces it (0x230a: two
+    // rising steps, then the product in bag slot 21 with 0x230b); it stands behind the smith.
+    static constexpr uint32_t kCrafterId = 7008;
+    static constexpr float kCrafterOffset[2] = {-500.0f, 330.0f};
     static constexpr float kOreOffset[2] = {-60.0f, 330.0f};
     static constexpr uint32_t kOreId = 9101;
     // The trap strikes once, when a position report (0x1207) puts the character within kTrapReach of it.
@@ -232,6 +236,7 @@ private:
     static std::vector<FakeMessage> AnswerTicket(const std::string& request);
     std::vector<FakeMessage> AnswerLoot(uint16_t id, const std::string& request);
     std::vector<FakeMessage> LootFallLocked() const;
+    static std::vector<FakeMessage> AnswerCrafting(uint16_t id, const std::string& request);
     // The 4-byte stat index; answered with the character's stat update (0x1808) while points are left.
     std::vector<FakeMessage> AnswerStatRaise(const std::string& request);
     // The 10-byte item use record: type, id, inventory, slot.

@@ -82,7 +82,7 @@ TEST(CraftingTables, RecipeListEntries) {
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->m_Entries[0].IsEmpty()) << "(17, 0) is empty";
     EXPECT_FALSE(list->m_Entries[1].IsEmpty()) << "(0, 9000) is shown";
-    EXPECT_EQ(list->m_Entries[20].m_RecipeType, 77);
+    EXPECT_EQ(list->m_Entries[20].m_IconId, 77);
     CRecipeListTable missing;
     EXPECT_TRUE(missing.Load((dir.Path() + "\\data\\none.bin").c_str()));
     EXPECT_EQ(missing.Size(), 0u);

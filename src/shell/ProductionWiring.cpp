@@ -1,0 +1,95 @@
+#include "shell/ProductionWiring.h"
+
+#include "core/ClientLog.h"
+#include "entity/CPlayer.h"
+#include "item/ItemResultMessages.h"
+#include "item/ItemTooltipHooks.h"
+#include "ui/CUIWindowMgr.h"
+#include "windows/craft/CUIProductEffect.h"
+#include "windows/craft/CUIProductionAction.h"
+#include "windows/craft/CUIProductionGage.h"
+#include "windows/craft/CUIProductionItem.h"
+#include "windows/craft/CUIRecipeInfo.h"
+#include "windows/craft/CUIRecipeSortList.h"
+#include "windows/craft/ProductionMessages.h"
+#include "windows/hud/CharacterWindowLinks.h"
+#include "windows/market/CItemExplain.h"
+#include "windows/npc/CUINpcMenu.h"
+
+namespace {
+
+template <class Window>
+void RegisterProductionClass(const char* name) {
+    CUIWindowMgr::RegisterWindowClass(
+        name, [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&, uint32_t) -> CUIBase* {
+            return new Window(&manager);
+        });
+}
+
+}  // namespace
+
+void InstallProductionWiring() {
+    RegisterProductionClass<CUIRecipeSortList>("CUIRecipeSortList");
+    RegisterProductionClass<CUIRecipeInfo>("CUIRecipeInfo");
+    RegisterProductionClass<CUIProductionGage>("CUIProductionGage");
+    RegisterProductionClass<CUIProductionAction>("CUIProductionAction");
+    RegisterProductionClass<CUIProductionItem>("CUIProductionItem");
+    RegisterProductionClass<CUIProductEffect>("CUIProductEffect");
+
+    CUINpcMenuHooks& npcMenu = CUINpcMenu::Hooks();
+    npcMenu.recipeWindowsAtNpc = [](const HalixID2& npc) {
+        CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+        if (CUIRecipeSortList* list = CUIRecipeSortList::Find(windows)) {
+            list->SetOpenedAtNpc(true);
+            list->SetNpc(npc);
+        }
+        if (CUIRecipeInfo* info = CUIRecipeInfo::Find(windows)) info->SetNpc(npc);
+    };
+    npcMenu.playerValue = [](NpcPlayerValue which) -> int32_t {
+        const CPlayer* player = CPlayer::GetLocalPlayer();
+        if (!player) return 0;
+        switch (which) {
+            case NpcPlayerValue::kProductionType:
+                return player->GetCraftType();
+            case NpcPlayerValue::kProcessingType:
+                return player->GetProcessingType();
+            default:
+                // The war status and the item pet belong to the guild war and pet windows, not built yet.
+                ClientLogOnce("npc-menu.player-value", "NPC menu: player value %d is not kept yet; 0",
+                              static_cast<int>(which));
+                return 0;
+        }
+    };
+
+    CharacterWindowLinks& character = GetCharacterWindowLinks();
+    character.resetRecipeList = [] {
+        if (CUIRecipeSortList* list = CUIRecipeSortList::Find(CUIWindowMgr::GetInstance()))
+            list->SetOpenedAtNpc(false);
+    };
+    character.craftState = []() -> CharacterCraftState {
+        const CPlayer* player = CPlayer::GetLocalPlayer();
+        if (!player) return {};
+        return {player->GetCraftType(), player->GetCraftLevel(), player->GetCraftExp()};
+    };
+    CItemExplain::Hooks().playerCraft = [](int32_t* level, int32_t* type) {
+        const CPlayer* player = CPlayer::GetLocalPlayer();
+        if (level) *level = player ? player->GetCraftLevel() : 0;
+        if (type) *type = player ? player->GetCraftType() : 0;
+    };
+    GetItemTooltipHooks().craftValues = []() -> ItemTooltipCraftValues {
+        const CPlayer* player = CPlayer::GetLocalPlayer();
+        ItemTooltipCraftValues values;
+        if (!player) return values;
+        values.level = player->GetCraftLevel();
+        values.firstType = player->GetGatheringType();
+        values.secondType = player->GetCraftType();
+        return values;
+    };
+    GetItemResultHooks().showProductEffect = [](int32_t effect) {
+        CUIProductEffect::Open(CUIWindowMgr::GetInstance(), effect);
+    };
+}
+
+int RegisterProductionWindowMessages() {
+    return RegisterProductionMessages();
+}

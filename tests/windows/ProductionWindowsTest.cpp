@@ -1,0 +1,364 @@
+// Production as the client runs it: the program's window classes and readers on the sample's crafting
+// layouts, the crafting tables of the test's own data folder, the local player "Me" with craft type 5,
+// and the real dispatcher against a scripted server that records the requests.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fixtures/CraftTableWriter.h"
+#include "fixtures/GrItemBuilder.h"
+#include "fixtures/ProductionMessageBuilders.h"
+#include "item/CraftSystemMgr.h"
+#include "item/HalixItem.h"
+#include "item/HalixItemSlotManager.h"
+#include "item/ItemTestKit.h"
+#include "support/CraftingLayouts.h"
+#include "ui/CUIControlBase.h"
+#include "ui/CUIControlTextBox.h"
+#include "windows/ScriptedServerWorld.h"
+#include "windows/craft/CUIProductEffect.h"
+#include "windows/craft/CUIProductionAction.h"
+#include "windows/craft/CUIProductionGage.h"
+#include "windows/craft/CUIProductionItem.h"
+#include "windows/craft/CUIRecipeInfo.h"
+#include "windows/craft/CUIRecipeSortList.h"
+
+namespace {
+
+namespace craft = testsupport::craft;
+namespace msg = testsupport::production;
+using testsupport::FakeMessage;
+using List = CUIRecipeSortList;
+using Info = CUIRecipeInfo;
+using Gauge = CUIProductionGage;
+
+constexpr uint32_t kBladeRecipe = 0x930001, kSpareRecipe = 0x930002, kShieldRecipe = 0x930003;
+constexpr uint32_t kBlade = 0x10001, kSpare = 0x10002, kShield = 0x20001;
+constexpr uint32_t kOre = 0x500001, kWood = 0x500002, kFlux = 0x510001, kSalt = 0x510002;
+constexpr int32_t kGroup = 5;
+constexpr int kBag = 1;
+// Craft value 10 at level 2: a rising step adds 10, a falling one takes 5; the target is 25.
+constexpr int32_t kStepPoints = 10, kTarget = 25;
+
+class ProductionWindowsTest : public interactiontest::ScriptedServerWorld {
+protected:
+    void SetUp() override {
+        EditFixture::SetUp();
+        const std::string folder = env.dir.Path();
+        testsupport::WriteCraftingLayouts(folder, 101, 102);
+        craft::RecipeInfo blade{.recipeType = static_cast<int32_t>(kBladeRecipe),
+                                .productType = static_cast<int32_t>(kBlade),
+                                .processValue2 = 4,
+                                .gaugeLength = kTarget,
+                                .zoneStart = 400000,
+                                .zoneWidth = 300000,
+                                .recipeValue = 60};
+        blade.materials[0] = {static_cast<int32_t>(kOre), 3};
+        blade.materials[2] = {static_cast<int32_t>(kWood), 1};
+        blade.gaugeValue = 3;
+        blade.counterLimit = 50;
+        craft::RecipeInfo spare = blade;
+        spare.recipeType = static_cast<int32_t>(kSpareRecipe);
+        spare.productType = static_cast<int32_t>(kSpare);
+        craft::RecipeInfo shield = blade;
+        shield.recipeType = static_cast<int32_t>(kShieldRecipe);
+        shield.productType = static_cast<int32_t>(kShield);
+        craft::WriteCraftFile(folder, craft::CraftFile::Decomposition, {craft::DecompositionRow(1)});
+        craft::WriteCraftFile(
+            folder, craft::CraftFile::RecipeInfo,
+            {craft::RecipeInfoRow(blade), craft::RecipeInfoRow(spare), craft::RecipeInfoRow(shield)});
+        craft::WriteCraftFile(folder, craft::CraftFile::CraftAction,
+                              {craft::CraftActionRow(kGroup, 1, static_cast<int32_t>(kFlux), "Stir the melt"),
+                               craft::CraftActionRow(kGroup, 2, static_cast<int32_t>(kSalt), "Salt it")});
+        // Cell 1 has a kind but no icon: it stays empty and keeps its place.
+        craft::WriteCraftFile(
+            folder, craft::CraftFile::RecipeList,
+            {craft::RecipeListRow(5, {{1, 9001}, {7, 0}, {2, 9002}}), craft::RecipeListRow(6, {{2, 9003}})});
+        craft::WriteCraftFile(folder, craft::CraftFile::Exp, {craft::ExpLevelRow(2, kStepPoints)});
+        ASSERT_TRUE(tables.Load(folder.c_str()));
+
+        kit.AddScript(kBladeRecipe, 147, {{88, kGroup}}, "blade recipe");
+        kit.AddScript(kSpareRecipe, 147, {{88, kGroup}}, "spare recipe");
+        kit.AddScript(kShieldRecipe, 147, {{88, kGroup}}, "shield recipe");
+        kit.AddScript(kBlade, 1, {{121, 2}}, "blade");
+        kit.AddScript(kSpare, 1, {{121, 3}}, "spare");
+        kit.AddScript(kShield, 2, {{121, 2}}, "shield");
+        kit.AddScript(kOre, 60, {{10, 99}}, "ore");
+        kit.AddScript(kWood, 60, {{10, 99}}, "wood");
+        kit.AddScript(kFlux, 61, {{10, 99}}, "flux");
+        kit.AddScript(kSalt, 61, {{10, 99}}, "salt");
+        HalixItemSlotManager::SetLocal(&slots);
+
+        SetUpWorld({1905214, 6402, 6408, 70418, 70433, 70434, 70435, 70441, 111005, 1100003});
+        me.SetCraftType(5);
+        me.SetCraftLevel(2, false);
+        InstallWindows();
+        list = List::Find(windows.get());
+        info = Info::Find(windows.get());
+        gauge = Gauge::Find(windows.get());
+        ASSERT_TRUE(list && info && gauge);
+        ASSERT_TRUE(ConnectToServer());
+    }
+    void TearDown() override {
+        HalixItemSlotManager::SetLocal(nullptr);
+        ScriptedServerWorld::TearDown();
+    }
+
+    std::vector<FakeMessage> SentSince(size_t from, size_t wait = 0) {
+        return testsupport::SentSinceSync(server, from, wait);
+    }
+    void Click(CUIBase& window, int control) {
+        const CUIControlBase* c = window.GetControl(control);
+        ASSERT_NE(c, nullptr);
+        MoveMouse(c->m_X + c->m_Width / 2, c->m_Y + c->m_Height / 2);
+        window.OnMouseMove();
+        window.OnLButtonDown();
+        window.OnLButtonUp();
+    }
+    std::string Text(CUIBase& window, int control) {
+        auto* box = dynamic_cast<CUIControlTextBox*>(window.GetControl(control));
+        return box ? box->GetText() : "(none)";
+    }
+    HalixItem* Put(uint32_t type, uint32_t id, int slot, int stack, bool inUse = false) {
+        HalixItem* item = kit.Put(slots, type, id, kBag, slot, stack);
+        item->SetInUse(inUse);
+        return item;
+    }
+    std::vector<int32_t> RowIds() const {
+        std::vector<int32_t> ids;
+        for (int r = 0; r < list->GetRowCount(); ++r)
+            ids.push_back(list->GetRows()[static_cast<size_t>(r)].m_Id);
+        return ids;
+    }
+    // The recipe info window of the blade recipe, as the server's reply opens it.
+    void OpenInfo() {
+        info->SetRecipe(static_cast<int32_t>(kBladeRecipe));
+        Deliver(0x2308, msg::RecipeInfoReply(0, 1000));
+        windows->ProcessOpenRequests();
+        ASSERT_TRUE(windows->IsWindowOpen(Info::kWindowId));
+    }
+    // The run started by the server's reply; frames of a tenth of a second up to `seconds`.
+    void StartRun(const std::vector<uint8_t>& steps) {
+        OpenInfo();
+        Deliver(0x230A, msg::ProductionStartReply(0, steps));
+        ASSERT_TRUE(windows->IsWindowOpen(Gauge::kWindowId));
+    }
+    void RunFor(double seconds) {
+        for (long frame = std::lround(seconds * 10); frame > 0; --frame) {
+            world.clock.Advance(0.1);
+            windows->Update(0.1f);
+        }
+    }
+    int32_t Stack(HalixItem* item) const { return item ? item->GetCurStack() : -1; }
+
+    itemtest::ItemTestKit kit;
+    CraftSystemMgr tables;
+    HalixItemSlotManager slots;
+    List* list = nullptr;
+    Info* info = nullptr;
+    Gauge* gauge = nullptr;
+};
+
+TEST_F(ProductionWindowsTest, RecipeListShowsTheCraftTypesCategoriesAndFiltersByKindAndGrade) {
+    Deliver(0x2307, msg::RecipeListReply(3, {static_cast<int32_t>(kBladeRecipe)}));
+    EXPECT_FALSE(windows->IsWindowOpen(List::kWindowId)) << "a refused list opens nothing";
+
+    Deliver(0x2307, msg::RecipeListReply(
+                        0, {0x999, static_cast<int32_t>(kBladeRecipe), static_cast<int32_t>(kShieldRecipe),
+                            static_cast<int32_t>(kSpareRecipe)}));
+    ASSERT_TRUE(windows->IsWindowOpen(List::kWindowId));
+    const auto& cells = list->GetCategories();
+    EXPECT_EQ(cells[0].m_Value1, 1);
+    EXPECT_EQ(cells[1].m_Id, 0) << "a category without an icon stays empty";
+    EXPECT_EQ(cells[2].m_Value1, 2) << "cells keep their place";
+    EXPECT_EQ(Text(*list, List::kTitle), "T6402T6408") << "title and the craft type's name";
+
+    struct Case {
+        int control;
+        std::vector<int32_t> rows;
+    };
+    const Case cases[] = {
+        {List::kFirstCell, {static_cast<int32_t>(kBladeRecipe), static_cast<int32_t>(kSpareRecipe)}},
+        {List::kFirstTab + 3, {static_cast<int32_t>(kSpareRecipe)}},
+        {List::kFirstTab + 2, {static_cast<int32_t>(kBladeRecipe)}},
+        {List::kFirstCell + 2, {static_cast<int32_t>(kShieldRecipe)}},
+        {List::kFirstTab + 3, {}},
+        {List::kFirstTab + 2, {static_cast<int32_t>(kShieldRecipe)}},
+        {List::kFirstCell + 1, {static_cast<int32_t>(kShieldRecipe)}},
+    };
+    for (const Case& c : cases) {
+        Click(*list, c.control);
+        EXPECT_EQ(RowIds(), c.rows) << "control " << c.control;
+    }
+
+    list->Draw();
+    EXPECT_EQ(Text(*list, List::kFirstRowName), "shield recipe");
+    EXPECT_EQ(Text(*list, List::kFirstRowName + 1), "");
+    Click(*list, List::kMake);
+    EXPECT_EQ(LastLine(), "T1905214") << "make without a recipe";
+    const size_t mark = Mark();
+    Click(*list, List::kFirstRow);
+    EXPECT_EQ(list->GetSelectedRecipe(), static_cast<int32_t>(kShieldRecipe));
+    Click(*list, List::kMake);
+    const auto sent = SentSince(mark, 2);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], (FakeMessage{0x1826, ""}));
+    EXPECT_EQ(sent[1], (FakeMessage{0x2308, msg::Le32(kShieldRecipe)}));
+    EXPECT_EQ(info->GetRecipe(), static_cast<int32_t>(kShieldRecipe));
+    windows->ProcessCloseRequests();
+    EXPECT_FALSE(windows->IsWindowOpen(List::kWindowId));
+}
+
+TEST_F(ProductionWindowsTest, ProductionUsesUpTheMaterialsButLeavesItemsInUseElsewhere) {
+    HalixItem* small = Put(kOre, 1, 0, 2);
+    HalixItem* held = Put(kOre, 2, 1, 2, true);
+    HalixItem* large = Put(kOre, 3, 2, 5);
+    Put(kWood, 4, 3, 1);
+    OpenInfo();
+    info->Draw();
+    EXPECT_EQ(info->GetMaterials()[0].m_Id, static_cast<int32_t>(kOre));
+    EXPECT_EQ(info->GetMaterials()[1].m_Id, static_cast<int32_t>(kWood)) << "materials are packed";
+    EXPECT_EQ(Text(*info, Info::kFirstOwned), "9");
+    EXPECT_EQ(Text(*info, Info::kFirstNeeded), "3");
+    EXPECT_EQ(Text(*info, Info::kMaxCount), "1");
+    EXPECT_EQ(Text(*info, Info::kTime), "12 T111005");
+    EXPECT_EQ(Text(*info, Info::kTarget), "25 CP");
+
+    const size_t mark = Mark();
+    Click(*info, Info::kMake);
+    Click(*info, Info::kMake);
+    const auto sent = SentSince(mark, 1);
+    ASSERT_EQ(sent.size(), 1u) << "one request until its answer";
+    EXPECT_EQ(sent[0], (FakeMessage{0x230A, msg::Le32(kBladeRecipe)}));
+
+    Deliver(0x230A, msg::ProductionStartReply(7, {1}));
+    EXPECT_TRUE(windows->IsWindowOpen(Info::kWindowId)) << "a refusal removes nothing";
+    EXPECT_EQ(slots.CountItemsOfType(kOre), 9);
+
+    Deliver(0x230A, msg::ProductionStartReply(0, {1, 1, 1, 1}));
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kOre, 1)), nullptr) << "the small stack is used up";
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kOre, 2)), held) << "the stack in use elsewhere is not taken";
+    EXPECT_EQ(Stack(held), 2);
+    EXPECT_EQ(Stack(large), 4);
+    EXPECT_EQ(slots.CountItemsOfType(kWood), 0);
+    (void)small;
+    EXPECT_FALSE(windows->IsWindowOpen(Info::kWindowId));
+    EXPECT_TRUE(windows->IsWindowOpen(Gauge::kWindowId));
+}
+
+TEST_F(ProductionWindowsTest, TheGaugeRunsOnUpdateAloneAndEndsWhenFullOrOutOfSteps) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> steps;
+        double seconds;
+        bool finished;
+        int32_t shown;
+    };
+    const Case cases[] = {
+        {"rising past the target ends early", {1, 1, 1, 1}, 7.5, false, 25},
+        {"... and is full a moment later", {1, 1, 1, 1}, 7.8, true, kTarget},
+        {"steps ending below the target end after n x 3 s", {1, 2}, 5.9, false, 5},
+        {"... on the dot", {1, 2}, 6.0, true, 5},
+        {"a falling step from nothing shows nothing", {2, 1}, 1.5, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        windows->CloseWindowById(CUIProductionItem::kWindowId);
+        windows->CloseWindowById(Gauge::kWindowId);
+        StartRun(c.steps);
+        EXPECT_EQ(gauge->GetStepPoints(), kStepPoints);
+        RunFor(c.seconds);
+        EXPECT_EQ(gauge->IsFinished(), c.finished);
+        EXPECT_EQ(gauge->GetShownValue(), c.shown);
+        EXPECT_EQ(windows->IsWindowOpen(CUIProductionItem::kWindowId), c.finished)
+            << "the item window opens with the end of the run, without a single draw";
+    }
+    Deliver(0x230A, msg::ProductionStartReply(0, std::vector<uint8_t>(100, 1), 250));
+    EXPECT_EQ(gauge->GetStepCount(), Gauge::kMaxSteps) << "a count past the body's hundred steps";
+}
+
+TEST_F(ProductionWindowsTest, AnActionUsesSeveralStacksAndAFailureCostsPointsThreeStepsLater) {
+    Put(kFlux, 5, 5, 2);
+    Put(kFlux, 6, 6, 4, true);
+    HalixItem* last = Put(kFlux, 7, 7, 2);
+    // Up and down: the run stays below the target while the penalty comes.
+    StartRun({1, 2, 1, 2, 1, 2, 1, 2});
+    Deliver(0x230C, msg::ProductionEvent(1, 0));
+    EXPECT_EQ(gauge->GetRedBoxKey(), 5 * 256 + 1);
+    RunFor(1.5);
+    EXPECT_FALSE(windows->IsWindowOpen(CUIProductionAction::kWindowId));
+    RunFor(0.6);
+    ASSERT_TRUE(windows->IsWindowOpen(CUIProductionAction::kWindowId)) << "2 s into the event";
+    EXPECT_EQ(Text(*CUIProductionAction::Find(windows.get()), CUIProductionAction::kText), "Stir the melt");
+
+    size_t mark = Mark();
+    Click(*gauge, Gauge::kFirstActionButton + 1);
+    EXPECT_EQ(LastLine(), "saltT70418") << "no salt at all";
+    EXPECT_TRUE(SentSince(mark).empty());
+
+    Click(*gauge, Gauge::kFirstActionButton);
+    Click(*gauge, Gauge::kFirstActionButton);
+    const msg::ActionEntry a{kFlux, 5, kBag, 5, 2}, b{kFlux, 7, kBag, 7, 1};
+    auto sent = SentSince(mark, 1);
+    ASSERT_EQ(sent.size(), 1u) << "one request until its answer";
+    EXPECT_EQ(sent[0], (FakeMessage{0x230D, msg::ActionRequest({a, b})}))
+        << "each stack once, in-use skipped";
+
+    // The count claims more entries than the ten the body holds.
+    Deliver(0x230D, msg::ActionReply(0, 1000, 200, {a, b}));
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kFlux, 5)), nullptr) << "used to its last";
+    EXPECT_EQ(Stack(last), 1);
+    EXPECT_EQ(gauge->GetActionResult(), 2);
+    EXPECT_EQ(gauge->GetPenaltyStep(), 3);
+    RunFor(7.0);
+    EXPECT_EQ(gauge->GetPenaltyOffset(), gauge->GetCumulative(2)) << "never more than was reached";
+    EXPECT_EQ(gauge->GetShownValue(), 0);
+    RunFor(3.0);
+    EXPECT_EQ(gauge->GetLostPoints(), 0) << "the mark lasts one step";
+    EXPECT_FALSE(windows->IsWindowOpen(CUIProductionAction::kWindowId));
+}
+
+TEST_F(ProductionWindowsTest, TheProducedItemEntersTheBagOnceWhicheverComesFirst) {
+    const std::string blade = testsupport::GrItemBuilder(kBlade, 900).Inven(kBag).Slot(10).Stack(1).Bytes();
+    enum class Order { ResultFirst, GaugeFirst, GaugeClosed };
+    for (Order order : {Order::ResultFirst, Order::GaugeFirst, Order::GaugeClosed}) {
+        SCOPED_TRACE(static_cast<int>(order));
+        me.SetCraftLevel(2, false);
+        StartRun({1, 1, 1});
+        if (order == Order::ResultFirst) {
+            Deliver(0x230B, msg::ProductionResult(0, 1234, 3, blade));
+            EXPECT_EQ(slots.CountItemsOfType(kBlade), 0) << "waits for the end of the gauge";
+            RunFor(9.1);
+        } else if (order == Order::GaugeFirst) {
+            RunFor(9.1);
+            EXPECT_TRUE(windows->IsWindowOpen(CUIProductionItem::kWindowId));
+            Deliver(0x230B, msg::ProductionResult(0, 1234, 3, blade));
+        } else {
+            windows->CloseWindowById(Gauge::kWindowId);
+            Deliver(0x230B, msg::ProductionResult(0, 1234, 3, blade));
+        }
+        EXPECT_EQ(slots.CountItemsOfType(kBlade), 1);
+        EXPECT_EQ(me.GetCraftLevel(), 3);
+        EXPECT_EQ(me.GetCraftExp(), 1234);
+        windows->ProcessOpenRequests();
+        EXPECT_TRUE(windows->IsWindowOpen(CUIProductEffect::kWindowId)) << "the level rose";
+        windows->CloseWindowById(CUIProductEffect::kWindowId);
+        if (order != Order::GaugeClosed) {
+            const size_t mark = Mark();
+            Click(*CUIProductionItem::Find(windows.get()), CUIProductionItem::kOk);
+            const auto sent = SentSince(mark, 2);
+            ASSERT_EQ(sent.size(), 2u);
+            EXPECT_EQ(sent[1], (FakeMessage{0x2308, msg::Le32(kBladeRecipe)})) << "the recipe again";
+            EXPECT_FALSE(windows->IsWindowOpen(Gauge::kWindowId));
+            EXPECT_FALSE(windows->IsWindowOpen(CUIProductionItem::kWindowId));
+        }
+        EXPECT_EQ(slots.CountItemsOfType(kBlade), 1);
+        slots.DeleteSlotItem(slots.FindItemByType(kBlade), __LINE__, __FILE__, "test");
+    }
+}
+
+}  // namespace
