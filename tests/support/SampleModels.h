@@ -102,6 +102,20 @@ struct SampleItems {
     static constexpr int kTicketBagSlot = 14;
     static constexpr int32_t kTicketKind = 98;
     static constexpr uint32_t kTicketColour = 0xFF30D0F0;
+    // A step-1 skill reinforcement item (kind 52) in bag slot 15 and a stat point reset item (kind 54) in
+    // bag slot 16; the loot of a monster killed during automatic hunting (a potion) lands in slot 17.
+    static constexpr uint32_t kReinforceItem = 0x320007;
+    static constexpr uint32_t kReinforceItemId = 643;
+    static constexpr int32_t kReinforceKind = 52;
+    static constexpr int kReinforceBagSlot = 15;
+    static constexpr uint32_t kReinforceColour = 0xFF8040F0;
+    static constexpr uint32_t kResetItem = 0x320008;
+    static constexpr uint32_t kResetItemId = 644;
+    static constexpr int32_t kResetKind = 54;
+    static constexpr int kResetBagSlot = 16;
+    static constexpr uint32_t kResetColour = 0xFFF060A0;
+    static constexpr uint32_t kLootId = 645;
+    static constexpr int kLootBagSlot = 17;
 };
 
 // The four looks of the sample's characters, then the look the creation test picks (look button 0).

@@ -203,6 +203,27 @@ void WorldScript::Attach(FakeGameServer& wire) {
         reply.messages = AnswerTicket(request.body);
         return reply;
     });
+    wire.OnReceive(0x1606, [](const FakeMessage& request) {
+        FakeGameServer::Reply reply;
+        reply.messages = AnswerSkillReinforce(request.body);
+        return reply;
+    });
+    for (uint16_t id : {uint16_t{0x1417}, uint16_t{0x1418}, uint16_t{0x1433}})
+        wire.OnReceive(id, [id](const FakeMessage& request) {
+            FakeGameServer::Reply reply;
+            reply.messages = AnswerPointReset(id, request.body);
+            return reply;
+        });
+    wire.OnReceive(0x1A1B, [](const FakeMessage&) {
+        FakeGameServer::Reply reply;
+        reply.messages = {{0x1A1B, std::string(1, '\x01')}};
+        return reply;
+    });
+    wire.OnReceive(0x1504, [this](const FakeMessage& request) {
+        FakeGameServer::Reply reply;
+        reply.messages = AnswerPickUp(request.body);
+        return reply;
+    });
     wire.OnReceive(0x1807, [this](const FakeMessage& raise) {
         FakeGameServer::Reply reply;
         reply.messages = AnswerStatRaise(raise.body);
@@ -968,6 +989,9 @@ std::vector<FakeMessage> WorldScript::BlowLocked() {
     std::vector<FakeMessage> out = {{0x1301, fixtures::AttackResultBody(blow)}};
     if (*life <= 0) {
         m_Attack.reset();
+        const float* fell = life == &m_WolfLife ? kWolfOffset : kBoarRound[0];
+        for (FakeMessage& m : LootLocked(m_Centre[0] + fell[0], m_Centre[2] + fell[1]))
+            out.push_back(std::move(m));
         if (life == &m_BoarLife)
             for (FakeMessage& m : BoarFellLocked()) out.push_back(std::move(m));
     }

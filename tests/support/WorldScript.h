@@ -51,6 +51,12 @@
 // sale notice (0x1D0A: its shop slot, the character's money plus the price) comes with the next keep-alive.
 // After PlaceBroker a broker appears (where the banker would stand), whose market sells the sample
 // market's sword: a purchase (0x1D1C) is granted with the money less its price.
+// The skill and automation items: a skill reinforcement (0x1606) is granted, the skill one step up and
+// the item used up; a point reset by item (0x1417, 0x1418, 0x1433) is granted with the character's stat
+// block and kResetStatPoints free points, the item used up; the hunting settings (0x1A1B) are taken
+// (result 1). After DropLootOnKill the next monster the character's blows kill leaves a potion on the
+// ground (0x1201, kLootGroundId) where it stood; a pick-up of it (0x1504) puts it in bag slot
+// SampleItems::kLootBagSlot and takes it off the ground (0x1204).
 // Attachable to any FakeGameServer (the sample's gates attach it beside the map login script).
 #include <chrono>
 #include <cstdint>
@@ -135,6 +141,9 @@ public:
     // The maximum life and mana a stat update carries (the sample's, SampleStatBlock).
     static constexpr int32_t kStatLife = 120;
     static constexpr int32_t kStatMana = 80;
+    static constexpr uint16_t kResetStatPoints = 12;
+    static constexpr uint32_t kLootGroundType = 0xB0001;
+    static constexpr uint32_t kLootGroundId = 9301;
 
     // One attack request as the client wrote it: target, kind (1 melee, 2 ranged), position, force.
     struct AttackRequest {
@@ -193,6 +202,8 @@ public:
     // The server's clock (0x1826, seconds since 1970) and a level-up of the character (0x180A, its stat
     // points kept) with the next keep-alive's answer.
     void TellTimeAndLevelUp(uint32_t seconds, uint8_t level);
+    // The next monster killed by the character's blows leaves loot on the ground.
+    void DropLootOnKill();
     // The quest requests received (bodies of 0x1A03, 0x1A09 and 0x1A05, the first kHeardKept each).
     std::vector<std::string> QuestRequests(uint16_t id) const;
 
@@ -237,6 +248,14 @@ private:
     // The 30-byte purchase: item key, seller, price, coupon key and place.
     std::vector<FakeMessage> AnswerMarketBuy(const std::string& request);
     std::vector<FakeMessage> AnswerBankPin(uint16_t id, const std::string& request);
+    // 12 bytes: item type and id, its place, the skill.
+    static std::vector<FakeMessage> AnswerSkillReinforce(const std::string& request);
+    // The 10-byte use record (0x1418: and the choice).
+    static std::vector<FakeMessage> AnswerPointReset(uint16_t id, const std::string& request);
+    // 8 bytes: the ground item's type and id.
+    std::vector<FakeMessage> AnswerPickUp(const std::string& request);
+    // The loot of a monster that fell at (x, z), when armed; m_Lock held.
+    std::vector<FakeMessage> LootLocked(float x, float z);
     // The accepted quest's progress when the boar falls; m_Lock held.
     std::vector<FakeMessage> BoarFellLocked() const;
     // The running attack's next blow; m_Lock held.
@@ -267,6 +286,7 @@ private:
     std::vector<AttackRequest> m_AttackRequests;
     std::optional<AttackRequest> m_Attack;
     int32_t m_WolfLife = kMonsterLife, m_BoarLife = kMonsterLife;
+    bool m_LootArmed = false, m_LootOnGround = false;
     uint32_t m_BlowSequence = 100;
     int m_SkillUses = 0;
     // The skill last used, ended (0x1603 with the end phase) at the first keep-alive after its
