@@ -1,7 +1,8 @@
 // The real client with the skill and automation items of the bag: a skill reinforcement item dropped on
 // a learned skill of the skill window and confirmed goes out after its gauge (0x1606, byte for byte) and
-// is used up; a stat reset scroll, double-clicked and confirmed, goes out after its gauge (0x1417); the U key
-// opens the automatic hunting window, whose Start sends the settings (0x1A1B) and starts the hunt.
+// is used up; a stat reset scroll, double-clicked and confirmed, goes out after its gauge (0x1417) and its
+// granted reply uses it up; the U key opens the automatic hunting window, whose Start sends the settings
+// (0x1A1B), and the hunt then targets the nearest monster, attacks it to its death and picks up its loot.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -53,12 +54,13 @@ std::string UseRecord(uint32_t type, uint32_t id, uint8_t inven, uint8_t slot) {
     return w.Str();
 }
 
-TEST_F(EndToEnd, SkillItemsAndAResetScrollGoOutAndUTheHuntingWindowStartsTheHunt) {
+TEST_F(EndToEnd, SkillItemsAndAResetScrollAreUsedAndTheHuntKillsAndLootsTheWolf) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::FakeGateServer& gate = m_World->Gate(0);
-    // The wolf must still stand when the hunt begins.
+    // The wolf must still stand when the hunt begins; it leaves loot when it falls.
     gate.World().HoldScene();
+    gate.World().DropLootOnKill();
     testsupport::WindowImage screen;
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -184,9 +186,15 @@ TEST_F(EndToEnd, SkillItemsAndAResetScrollGoOutAndUTheHuntingWindowStartsTheHunt
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1417); }, 10000)) << m_Client->Log();
     EXPECT_EQ(GateBody(gate, 0x1417),
               UseRecord(Items::kResetItem, Items::kResetItemId, Items::kBag, Items::kResetBagSlot));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    screen = m_Display->Capture(m_Window);
+    // Granted: the scroll is used up.
+    const bool resetApplied = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return FindShadedColourIn(screen, Items::kResetColour, scrollCell) == 0u;
+        },
+        5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/134-points-reset.png"));
+    EXPECT_TRUE(resetApplied) << m_Client->Log();
 
     // Both windows away, U opens the hunting window.
     m_Display->PressKey("i");
@@ -220,6 +228,38 @@ TEST_F(EndToEnd, SkillItemsAndAResetScrollGoOutAndUTheHuntingWindowStartsTheHunt
     EXPECT_EQ(GateBody(gate, 0x1A1B), settings);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/136-hunting-started.png"));
+    // Closing the window leaves the hunt running.
+    m_Display->Click(m_Window, huntX + 240, huntY + Hunt::kButtonsY + 10);
+
+    // On its own the character targets the nearest monster, the wolf, attacks it until it falls and picks
+    // up what it left (0x1504 byte for byte), which lands in the bag.
+    testsupport::WorldScript& world = gate.World();
+    const uint32_t wolf = testsupport::WorldScript::kWolfId;
+    const bool attacked = WaitUntil(
+        [&] {
+            for (const auto& request : world.AttackRequests())
+                if (request.targetId == wolf) return true;
+            return false;
+        },
+        20000);
+    screen = m_Display->Capture(m_Window);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/137-hunt-attacks.png"));
+    ASSERT_TRUE(attacked) << m_Client->Log();
+    ASSERT_TRUE(WaitUntil([&] { return world.MonsterLife(wolf) <= 0; }, 30000)) << m_Client->Log();
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1504); }, 20000)) << m_Client->Log();
+    ByteWriter pickUp;
+    pickUp.U32(testsupport::WorldScript::kLootGroundType).U32(testsupport::WorldScript::kLootGroundId);
+    EXPECT_EQ(GateBody(gate, 0x1504), pickUp.Str());
+    m_Display->PressKey("i");
+    const Area lootCell = InventoryCell(Items::kLootBagSlot);
+    const bool looted = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColourIn(screen, Items::kPotionColour, lootCell) > 200u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/138-hunt-looted.png"));
+    EXPECT_TRUE(looted) << m_Client->Log();
 
     CloseAndExpectCleanExit();
 }

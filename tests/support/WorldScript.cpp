@@ -214,6 +214,12 @@ void WorldScript::Attach(FakeGameServer& wire) {
             reply.messages = AnswerPointReset(id, request.body);
             return reply;
         });
+    for (uint16_t id : {uint16_t{0x1E01}, uint16_t{0x1E02}, uint16_t{0x1E03}, uint16_t{0x1E04}})
+        wire.OnReceive(id, [this, id](const FakeMessage& request) {
+            FakeGameServer::Reply reply;
+            reply.messages = AnswerMemo(id, request.body);
+            return reply;
+        });
     wire.OnReceive(0x1A1B, [](const FakeMessage&) {
         FakeGameServer::Reply reply;
         reply.messages = {{0x1A1B, std::string(1, '\x01')}};

@@ -57,6 +57,9 @@
 // (result 1). After DropLootOnKill the next monster the character's blows kill leaves a potion on the
 // ground (0x1201, kLootGroundId) where it stood; a pick-up of it (0x1504) puts it in bag slot
 // SampleItems::kLootBagSlot and takes it off the ground (0x1204).
+// The world-map memos: an add (0x1E01), change (0x1E04) or delete (0x1E02) is granted and kept, at most
+// kMaxMemos, for as long as the script lives (across the client's reconnections); the list request (0x1E03)
+// returns what is kept.
 // Attachable to any FakeGameServer (the sample's gates attach it beside the map login script).
 #include <chrono>
 #include <cstdint>
@@ -204,6 +207,9 @@ public:
     void TellTimeAndLevelUp(uint32_t seconds, uint8_t level);
     // The next monster killed by the character's blows leaves loot on the ground.
     void DropLootOnKill();
+    static constexpr size_t kMaxMemos = 15, kMemoRecordSize = 39;
+    // The memos kept, each its 39-byte record (x, y, map index, text) as the client sent it.
+    std::vector<std::string> Memos() const;
     // The quest requests received (bodies of 0x1A03, 0x1A09 and 0x1A05, the first kHeardKept each).
     std::vector<std::string> QuestRequests(uint16_t id) const;
 
@@ -254,6 +260,7 @@ private:
     static std::vector<FakeMessage> AnswerPointReset(uint16_t id, const std::string& request);
     // 8 bytes: the ground item's type and id.
     std::vector<FakeMessage> AnswerPickUp(const std::string& request);
+    std::vector<FakeMessage> AnswerMemo(uint16_t id, const std::string& request);
     // The loot of a monster that fell at (x, z), when armed; m_Lock held.
     std::vector<FakeMessage> LootLocked(float x, float z);
     // The accepted quest's progress when the boar falls; m_Lock held.
@@ -287,6 +294,7 @@ private:
     std::optional<AttackRequest> m_Attack;
     int32_t m_WolfLife = kMonsterLife, m_BoarLife = kMonsterLife;
     bool m_LootArmed = false, m_LootOnGround = false;
+    std::vector<std::string> m_Memos;
     uint32_t m_BlowSequence = 100;
     int m_SkillUses = 0;
     // The skill last used, ended (0x1603 with the end phase) at the first keep-alive after its
