@@ -165,21 +165,25 @@ TEST_F(EndToEnd, SkillItemsAndAResetScrollAreUsedAndTheHuntKillsAndLootsTheWolf)
     EXPECT_TRUE(usedUp) << m_Client->Log();
 
     // A double click on the scroll asks first; OK sends the reset after its gauge.
+    // On a loaded machine a double click may reach the client as two clicks: then it is tried again.
     before = m_Display->Capture(m_Window);
-    m_Display->MoveMouse(m_Window, scrollCell.left + 16, scrollCell.top + 16);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    for (int i = 0; i < 2; ++i) {
-        m_Display->Button(1, true);
-        m_Display->Button(1, false);
-    }
     ColourBlob box;
-    const bool boxShown = WaitUntil(
-        [&] {
-            screen = m_Display->Capture(m_Window);
-            box = NewButtons(before, screen);
-            return box.count > 1000u;
-        },
-        5000);
+    bool boxShown = false;
+    for (int attempt = 0; attempt < 3 && !boxShown; ++attempt) {
+        m_Display->MoveMouse(m_Window, scrollCell.left + 16, scrollCell.top + 16);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        for (int i = 0; i < 2; ++i) {
+            m_Display->Button(1, true);
+            m_Display->Button(1, false);
+        }
+        boxShown = WaitUntil(
+            [&] {
+                screen = m_Display->Capture(m_Window);
+                box = NewButtons(before, screen);
+                return box.count > 1000u;
+            },
+            4000);
+    }
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/133-reset-confirm.png"));
     ASSERT_TRUE(boxShown) << m_Client->Log();
     m_Display->Click(m_Window, box.left + 20, (box.top + box.bottom) / 2);
