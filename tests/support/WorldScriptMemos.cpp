@@ -16,7 +16,8 @@ std::vector<FakeMessage> WorldScript::AnswerMemo(uint16_t id, const std::string&
         if (request.size() != 4u) return {};
         std::string body(2 + kMaxMemos * kMemoRecordSize, '\0');
         body[1] = static_cast<char>(m_Memos.size());
-        for (size_t i = 0; i < m_Memos.size(); ++i) body.replace(2 + i * kMemoRecordSize, kMemoRecordSize, m_Memos[i]);
+        for (size_t i = 0; i < m_Memos.size(); ++i)
+            body.replace(2 + i * kMemoRecordSize, kMemoRecordSize, m_Memos[i]);
         return {{id, body}};
     }
     const size_t size = id == 0x1E02 ? 8u : kMemoRecordSize;
@@ -26,8 +27,10 @@ std::vector<FakeMessage> WorldScript::AnswerMemo(uint16_t id, const std::string&
                              [&](const std::string& memo) { return memo.compare(0, 8, request, 0, 8) == 0; });
     char result = 0;
     if (id == 0x1E01) {
-        if (m_Memos.size() >= kMaxMemos) result = 5;
-        else m_Memos.push_back(request);
+        if (m_Memos.size() >= kMaxMemos)
+            result = 5;
+        else
+            m_Memos.push_back(request);
     } else if (same == m_Memos.end()) {
         result = 8;
     } else if (id == 0x1E02) {
