@@ -96,8 +96,12 @@ TEST_F(EndToEnd, TheMinimapShowsTheGroundAndTheCharacterAndTheWorldMapKeyOpensIt
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/152-memo-window.png"));
     ASSERT_TRUE(memoOpen) << m_Client->Log();
+    // Keys typed before the box has the focus would reach the hotkeys: its caret shows when it has it.
+    const testsupport::WindowImage unfocused = m_Display->Capture(m_Window);
     m_Display->Click(m_Window, kMemoX + 100, kMemoY + 34);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const Area edit{kMemoX + 10, kMemoY + 10, kMemoX + 190, kMemoY + 58};
+    WaitUntil([&] { return ChangedIn(unfocused, m_Display->Capture(m_Window), edit) > 3u; }, 3000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     m_Display->PressKey("End");
     m_Display->PressKey("BackSpace");
     m_Display->Type("camp");
