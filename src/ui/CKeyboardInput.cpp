@@ -232,7 +232,10 @@ bool CKeyboardInput::HandleKey(uint32_t key, bool press, bool focus) {
             if (act) ToggleWindowHotkey(28);
             break;
         case 22:
-            if (act && KeyboardFeature(151)) game.SendProtocol(0x1A1C);
+            if (!act || !KeyboardFeature(151)) break;
+            game.SendProtocol(0x1A1C);
+            // Nothing answering 0x1A1C opens the hunting window, so the key opens it itself.
+            ToggleWindowHotkey(310);
             break;
         case 23:
             if (act) ToggleWindowHotkey(1);

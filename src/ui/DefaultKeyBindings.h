@@ -38,7 +38,7 @@ inline constexpr DefaultKeyBinding kDefaultKeyBindings[] = {
     {0x100F, 0, 38, "player finder, window 47 (L)"},
     {0x1010, 0, 49, "help, window 287 (N)"},
     {0x1011, 0, 46, "character, window 313 (C)"},
-    {0x1012, 0, 22, "request 0x1A1C (U)"},
+    {0x1012, 0, 22, "request 0x1A1C and hunting window (U)"},
     {0x1013, 0, 0, nullptr},
 
     {0x2000, 0, 2, "quick slot 1"},

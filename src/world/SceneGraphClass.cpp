@@ -25,6 +25,13 @@ constexpr uint32_t kSceneKindPlayer = 3;
 constexpr uint32_t kSceneKindMonster = 4;
 constexpr uint32_t kSceneKindNpc = 5;
 constexpr uint32_t kSceneKindGroundItem = 11;
+
+// Feature 74 keeps monsters out of the next-monster list, but automatic hunting (151) picks its
+// targets from it, so with 151 the list is kept.
+bool MonsterListKept() {
+    const CFeatureSwitch& features = CFeatureSwitch::Instance();
+    return !features.IsEnabled(74) || features.IsEnabled(151);
+}
 constexpr uint32_t kSceneKindPet = 27;
 constexpr uint32_t kSceneKindRider = 28;
 constexpr uint32_t kSceneKindMarker49 = 49;
@@ -176,7 +183,7 @@ void SceneGraphClass::AddEntity(SceneGraphEntity* entity) {
     if (kind == kSceneKindPlayer || kind == kSceneKindNpc) {
         m_PlayerNpcKeys.push_back(key);
         if (m_PlayerNpcKeys.size() >= 2) SortByDistance(m_PlayerNpcKeys);
-    } else if (kind == kSceneKindMonster && !CFeatureSwitch::Instance().IsEnabled(74)) {
+    } else if (kind == kSceneKindMonster && MonsterListKept()) {
         m_MonsterKeys.push_back(key);
         SortByDistance(m_MonsterKeys);
     }

@@ -1,9 +1,12 @@
 // The real client's maps over the sample: the minimap in the top-right corner shows the ground around
 // the character with the character's arrow, and the world-map key opens the world map on the
-// character's own tile.
+// character's own tile. A memo written there is kept by the map server and shows again after a restart.
 #include <cstdlib>
+#include <string>
 
+#include "core/ByteReader.h"
 #include "e2e/EndToEndSupport.h"
+#include "support/WorldScript.h"
 
 namespace e2e {
 namespace {
@@ -27,6 +30,16 @@ MinimapPixels CountMinimap(const testsupport::WindowImage& image) {
             if (!ground && std::abs(x - (left + 64)) <= 6 && std::abs(y - (top + 64)) <= 6) ++n.centreOther;
         }
     return n;
+}
+
+// The world map stands at (100, 0) with its 512 x 512 map at (120, 40); a memo made at this point shows
+// as the overview's 10 x 10 marker (the check texture) centred there.
+constexpr int kMemoX = 320, kMemoY = 240;
+constexpr uint32_t kMemoMarker = 0xFFD0D0D0;
+constexpr uint32_t kPanel = 0xFF304878;
+
+size_t MemoMarkerPixels(const testsupport::WindowImage& image) {
+    return CountColourIn(image, kMemoMarker, Area{kMemoX - 8, kMemoY - 8, kMemoX + 8, kMemoY + 8});
 }
 
 TEST_F(EndToEnd, TheMinimapShowsTheGroundAndTheCharacterAndTheWorldMapKeyOpensIt) {
@@ -61,6 +74,79 @@ TEST_F(EndToEnd, TheMinimapShowsTheGroundAndTheCharacterAndTheWorldMapKeyOpensIt
         5000))
         << m_Client->Log();
     EXPECT_TRUE(after.SavePng(ScreenFolder() + "/151-world-map.png"));
+
+    // A double click on the map opens the memo window there; the space a new memo starts with goes, the
+    // text is typed and saved (0x1E01), and the granted memo shows its marker on the map.
+    testsupport::FakeGateServer& gate = m_World->Gate(0);
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1E03); }, 5000)) << m_Client->Log();
+    EXPECT_EQ(MemoMarkerPixels(after), 0u);
+    m_Display->MoveMouse(m_Window, kMemoX, kMemoY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int i = 0; i < 2; ++i) {
+        m_Display->Button(1, true);
+        m_Display->Button(1, false);
+    }
+    testsupport::WindowImage screen;
+    const Area memoWindow{kMemoX, kMemoY, kMemoX + 200, kMemoY + 90};
+    const bool memoOpen = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColourIn(screen, kPanel, memoWindow) > 5000u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/152-memo-window.png"));
+    ASSERT_TRUE(memoOpen) << m_Client->Log();
+    // Keys typed before the box has the focus would reach the hotkeys: its caret shows when it has it.
+    const testsupport::WindowImage unfocused = m_Display->Capture(m_Window);
+    m_Display->Click(m_Window, kMemoX + 100, kMemoY + 34);
+    const Area edit{kMemoX + 10, kMemoY + 10, kMemoX + 190, kMemoY + 58};
+    WaitUntil([&] { return ChangedIn(unfocused, m_Display->Capture(m_Window), edit) > 3u; }, 3000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    m_Display->PressKey("End");
+    m_Display->PressKey("BackSpace");
+    m_Display->Type("camp");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    m_Display->Click(m_Window, kMemoX + 162, kMemoY + 74);
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1E01); }, 5000)) << m_Client->Log();
+    const std::string memo = GateBody(gate, 0x1E01);
+    ASSERT_EQ(memo.size(), testsupport::WorldScript::kMemoRecordSize);
+    ByteReader r(memo.data(), memo.size());
+    // The point is taken from the map window's own origin: on the map, whatever the origin.
+    const uint16_t x = r.U16(), y = r.U16();
+    EXPECT_TRUE(x <= 512 && y <= 512) << x << "," << y;
+    const int32_t mapIndex = r.I32();
+    EXPECT_TRUE(mapIndex >= 0 && mapIndex < 26) << mapIndex;
+    EXPECT_EQ(memo.substr(8), std::string("camp") + std::string(27, '\0'));
+    const bool marked = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return MemoMarkerPixels(screen) > 50u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/153-memo-saved.png"));
+    ASSERT_TRUE(marked) << m_Client->Log();
+    ASSERT_EQ(gate.World().Memos(), std::vector<std::string>{memo});
+
+    // A restart: the new connection's world map asks for the memos and shows the kept one where it was made.
+    CloseAndExpectCleanExit();
+    m_Client = std::make_unique<ClientProcess>(*m_World, ClientProgram());
+    SetWatchedClient(m_Client.get());
+    m_Window = m_Display->WaitForWindow("Zerav", 60000);
+    ASSERT_NE(m_Window, 0u) << m_Client->Log();
+    ASSERT_NO_FATAL_FAILURE(LoginToGate());
+    ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
+    ASSERT_TRUE(WaitUntil([&] { return StatusPanelShows(m_Display->Capture(m_Window)); }, 30000))
+        << m_Client->Log();
+    m_Display->PressKey("m");
+    const bool kept = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return GateReceived(gate, 0x1E03) && MemoMarkerPixels(screen) > 50u;
+        },
+        10000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/154-memo-after-restart.png"));
+    EXPECT_TRUE(kept) << m_Client->Log();
+    CloseAndExpectCleanExit();
 }
 
 }  // namespace

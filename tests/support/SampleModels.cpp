@@ -278,6 +278,13 @@ void WriteSampleItemTables(const std::string& folder) {
     const ItemFileInfo& etc = GetItemFileInfo(ItemFile::Etc);
     AppendSampleRecords(data, weapon.name, weapon.recordSize, swords);
     AppendSampleRecords(data, shield.name, shield.recordSize, shields);
+    // The skill reinforcement and point reset items: kind, largest stack, icon.
+    TableRecordBuilder reinforce =
+        items::ItemRecord(ItemFile::Etc, SampleItems::kReinforceItem, "sample_reinforce", "Skill stone");
+    reinforce.I32(108, SampleItems::kReinforceKind).I32(128, 1).Text(164, 52, "sample_reinforce.gtx");
+    TableRecordBuilder reset =
+        items::ItemRecord(ItemFile::Etc, SampleItems::kResetItem, "sample_reset", "Stat reset scroll");
+    reset.I32(108, SampleItems::kResetKind).I32(128, 1).Text(164, 52, "sample_reset.gtx");
     TableRecordBuilder booster =
         items::ItemRecord(ItemFile::Etc, SampleItems::kBooster, "sample_booster", "Socket booster");
     booster.I32(108, SampleItems::kBoosterKind).I32(128, 10).Text(164, 52, "sample_booster.gtx");
@@ -287,7 +294,7 @@ void WriteSampleItemTables(const std::string& folder) {
     TableRecordBuilder ring =
         items::ItemRecord(ItemFile::Etc, SampleItems::kLootRing, "sample_loot_ring", "Loot ring");
     ring.I32(128, 1).Text(164, 52, "sample_loot_ring.gtx");
-    AppendSampleRecords(data, etc.name, etc.recordSize, {arrows, booster, gem, ring});
+    AppendSampleRecords(data, etc.name, etc.recordSize, {arrows, booster, gem, ring, reinforce, reset});
     // The ticket: kind, largest stack, icon, the portal it leads to and the NPC kind that takes it.
     TableRecordBuilder ticket =
         items::ItemRecord(ItemFile::Scroll, SampleItems::kTicket, "sample_ticket", "Lamp ticket");
@@ -315,6 +322,8 @@ void WriteSampleItemTables(const std::string& folder) {
     AppendSampleRecords(data, etc.name, etc.recordSize, {food});
     WriteIconPicture(folder + "/bitmaps/item", "sample_pet.gtx", SampleItems::kLootPetColour);
     WriteIconPicture(folder + "/bitmaps/item", "sample_food.gtx", SampleItems::kPetFoodColour);
+    WriteIconPicture(folder + "/bitmaps/item", "sample_reinforce.gtx", SampleItems::kReinforceColour);
+    WriteIconPicture(folder + "/bitmaps/item", "sample_reset.gtx", SampleItems::kResetColour);
     // The potion: kind, then its lowest level (attribute 27) and its cool-down (attribute 23, ms), its
     // largest stack (attribute 10) and its icon.
     TableRecordBuilder potion =

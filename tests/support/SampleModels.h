@@ -110,19 +110,19 @@ struct SampleItems {
     // The loot pet (kind 93, its type word of kind 62) that may pick up potions (loot option bit 7), its
     // food and the potion it picks up for the character, in bag slots 24 to 26.
     static constexpr uint32_t kLootPet = 0x3E0001;
-    static constexpr uint32_t kLootPetId = 660;
+    static constexpr uint32_t kLootPetId = 670;
     static constexpr int kLootPetBagSlot = 24;
     static constexpr int32_t kLootPetKind = 93;
     static constexpr int32_t kLootPetOptions = 0x80;
     static constexpr uint32_t kLootPetColour = 0xFF904818;
-    static constexpr uint32_t kPetFood = 0x320007;
-    static constexpr uint32_t kPetFoodId = 661;
+    static constexpr uint32_t kPetFood = 0x320009;
+    static constexpr uint32_t kPetFoodId = 671;
     static constexpr int kPetFoodBagSlot = 25;
     static constexpr int32_t kPetFoodKind = 72;
     static constexpr int32_t kPetFoodMinutes = 10;
     static constexpr uint8_t kPetFoodStack = 3;
     static constexpr uint32_t kPetFoodColour = 0xFFD0F060;
-    static constexpr uint32_t kLootedPotionId = 662;
+    static constexpr uint32_t kLootedPotionId = 672;
     static constexpr int kLootedPotionBagSlot = 26;
 };
 
@@ -131,6 +131,20 @@ struct SampleItemPet {
     static constexpr uint32_t kTypeWord = 0x3E0104;
     static constexpr const char* kModel = "m_sample_pet.gbf";
     static constexpr uint32_t kArgb = 0xFF00A0FF;
+    // A step-1 skill reinforcement item (kind 52) in bag slot 15 and a stat point reset item (kind 54) in
+    // bag slot 16; the loot of a monster killed during automatic hunting (a potion) lands in slot 17.
+    static constexpr uint32_t kReinforceItem = 0x320007;
+    static constexpr uint32_t kReinforceItemId = 643;
+    static constexpr int32_t kReinforceKind = 52;
+    static constexpr int kReinforceBagSlot = 15;
+    static constexpr uint32_t kReinforceColour = 0xFF8040F0;
+    static constexpr uint32_t kResetItem = 0x320008;
+    static constexpr uint32_t kResetItemId = 644;
+    static constexpr int32_t kResetKind = 54;
+    static constexpr int kResetBagSlot = 16;
+    static constexpr uint32_t kResetColour = 0xFFF060A0;
+    static constexpr uint32_t kLootId = 645;
+    static constexpr int kLootBagSlot = 17;
 };
 
 // The four looks of the sample's characters, then the look the creation test picks (look button 0).

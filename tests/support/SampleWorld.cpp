@@ -9,6 +9,7 @@
 #include "fixtures/TextureWriter.h"
 #include "item/SkillTables.h"
 #include "platform/win32/Paths.h"
+#include "support/AutomationLayouts.h"
 #include "support/ChatSample.h"
 #include "support/CompositionFixtures.h"
 #include "support/CraftServiceLayouts.h"
@@ -48,6 +49,9 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {1044, " declined the party invitation."},
     {1050, "Party: "},
     {1626, "Select a row first."},
+    {2801, "Reset your stat points?"},
+    {9200, "Automatic hunting started."},
+    {80000, "Reinforce the skill?"},
     {6118, "Somewhere"},
     {6303, ""},
     {6305, "Found: "},
@@ -294,7 +298,7 @@ std::string SampleEquipment() {
 }
 
 // The bag part of the map login: the potions, the spare sword, the vehicle, the enchanter's sword, the
-// socketed blade, its booster, the ticket, the loot pet and its food.
+// socketed blade, its booster, the ticket, the skill and reset items, the loot pet and its food.
 std::string SampleBag() {
     std::vector<std::string> bag = {GrItemBuilder(SampleItems::kPotion, SampleItems::kPotionId)
                                         .Inven(SampleItems::kBag)
@@ -328,6 +332,14 @@ std::string SampleBag() {
                                         .Inven(SampleItems::kBag)
                                         .Slot(SampleItems::kTicketBagSlot)
                                         .Stack(1)
+                                        .Bytes(),
+                                    GrItemBuilder(SampleItems::kReinforceItem, SampleItems::kReinforceItemId)
+                                        .Inven(SampleItems::kBag)
+                                        .Slot(SampleItems::kReinforceBagSlot)
+                                        .Bytes(),
+                                    GrItemBuilder(SampleItems::kResetItem, SampleItems::kResetItemId)
+                                        .Inven(SampleItems::kBag)
+                                        .Slot(SampleItems::kResetBagSlot)
                                         .Bytes(),
                                     GrItemBuilder(SampleItems::kLootPet, SampleItems::kLootPetId)
                                         .Inven(SampleItems::kBag)
@@ -414,6 +426,7 @@ void WriteSampleData(const std::string& folder) {
     WritePartyLayouts(folder);
     WritePartyMatchingLayouts(folder);
     WriteSocialLayouts(folder);
+    WriteAutomationLayouts(folder);
     WriteSampleQuests(folder);
     WriteSampleTutorial(folder);
 }

@@ -233,6 +233,33 @@ void WorldScript::Attach(FakeGameServer& wire) {
         reply.messages = AnswerTicket(request.body);
         return reply;
     });
+    wire.OnReceive(0x1606, [](const FakeMessage& request) {
+        FakeGameServer::Reply reply;
+        reply.messages = AnswerSkillReinforce(request.body);
+        return reply;
+    });
+    for (uint16_t id : {uint16_t{0x1417}, uint16_t{0x1418}, uint16_t{0x1433}})
+        wire.OnReceive(id, [id](const FakeMessage& request) {
+            FakeGameServer::Reply reply;
+            reply.messages = AnswerPointReset(id, request.body);
+            return reply;
+        });
+    for (uint16_t id : {uint16_t{0x1E01}, uint16_t{0x1E02}, uint16_t{0x1E03}, uint16_t{0x1E04}})
+        wire.OnReceive(id, [this, id](const FakeMessage& request) {
+            FakeGameServer::Reply reply;
+            reply.messages = AnswerMemo(id, request.body);
+            return reply;
+        });
+    wire.OnReceive(0x1A1B, [](const FakeMessage&) {
+        FakeGameServer::Reply reply;
+        reply.messages = {{0x1A1B, std::string(1, '\x01')}};
+        return reply;
+    });
+    wire.OnReceive(0x1504, [this](const FakeMessage& request) {
+        FakeGameServer::Reply reply;
+        reply.messages = AnswerPickUp(request.body);
+        return reply;
+    });
     wire.OnReceive(0x1807, [this](const FakeMessage& raise) {
         FakeGameServer::Reply reply;
         reply.messages = AnswerStatRaise(raise.body);
@@ -590,7 +617,7 @@ std::vector<FakeMessage> WorldScript::AnswerBoost(const std::string& request) {
 void WorldScript::DropLoot() {
     const float x = m_Centre[0] + kLootOffset[0], z = m_Centre[2] + kLootOffset[1];
     ByteWriter w;
-    w.U32(kLootGroundType).U32(kLootGroundId).F32(x).F32(Ground(x, z)).F32(z);
+    w.U32(kPetLootGroundType).U32(kPetLootGroundId).F32(x).F32(Ground(x, z)).F32(z);
     w.F32(0).F32(0).F32(0).U32(0).U32(0).U32(SampleItems::kPotion).Zeros(4);
     std::lock_guard lock(m_Lock);
     m_Queued.push_back({0x1201, w.Str()});
@@ -627,7 +654,7 @@ std::vector<FakeMessage> WorldScript::AnswerPet(uint16_t id, const std::string& 
             if (request.size() != 18u || !ours) return {};
             r.Seek(10);
             const uint32_t groundType = r.U32(), groundId = r.U32();
-            if (groundType != kLootGroundType || groundId != kLootGroundId) return {};
+            if (groundType != kPetLootGroundType || groundId != kPetLootGroundId) return {};
             const std::string potion = GrItemBuilder(SampleItems::kPotion, SampleItems::kLootedPotionId)
                                            .Inven(SampleItems::kBag)
                                            .Slot(SampleItems::kLootedPotionBagSlot)
@@ -1174,6 +1201,9 @@ std::vector<FakeMessage> WorldScript::BlowLocked() {
     std::vector<FakeMessage> out = {{0x1301, fixtures::AttackResultBody(blow)}};
     if (*life <= 0) {
         m_Attack.reset();
+        const float* fell = life == &m_WolfLife ? kWolfOffset : kBoarRound[0];
+        for (FakeMessage& m : LootLocked(m_Centre[0] + fell[0], m_Centre[2] + fell[1]))
+            out.push_back(std::move(m));
         if (life == &m_BoarLife)
             for (FakeMessage& m : BoarFellLocked()) out.push_back(std::move(m));
     }

@@ -51,6 +51,15 @@
 // sale notice (0x1D0A: its shop slot, the character's money plus the price) comes with the next keep-alive.
 // After PlaceBroker a broker appears (where the banker would stand), whose market sells the sample
 // market's sword: a purchase (0x1D1C) is granted with the money less its price.
+// The skill and automation items: a skill reinforcement (0x1606) is granted, the skill one step up and
+// the item used up; a point reset by item (0x1417, 0x1418, 0x1433) is granted with the character's stat
+// block and kResetStatPoints free points, the item used up; the hunting settings (0x1A1B) are taken
+// (result 1). After DropLootOnKill the next monster the character's blows kill leaves a potion on the
+// ground (0x1201, kLootGroundId) where it stood; a pick-up of it (0x1504) puts it in bag slot
+// SampleItems::kLootBagSlot and takes it off the ground (0x1204).
+// The world-map memos: an add (0x1E01), change (0x1E04) or delete (0x1E02) is granted and kept, at most
+// kMaxMemos, for as long as the script lives (across the client's reconnections); the list request (0x1E03)
+// returns what is kept.
 // Attachable to any FakeGameServer (the sample's gates attach it beside the map login script).
 #include <chrono>
 #include <cstdint>
@@ -144,6 +153,9 @@ public:
     // The maximum life and mana a stat update carries (the sample's, SampleStatBlock).
     static constexpr int32_t kStatLife = 120;
     static constexpr int32_t kStatMana = 80;
+    static constexpr uint16_t kResetStatPoints = 12;
+    static constexpr uint32_t kLootGroundType = 0xB0001;
+    static constexpr uint32_t kLootGroundId = 9301;
 
     // One attack request as the client wrote it: target, kind (1 melee, 2 ranged), position, force.
     struct AttackRequest {
@@ -210,13 +222,18 @@ public:
     // The server's clock (0x1826, seconds since 1970) and a level-up of the character (0x180A, its stat
     // points kept) with the next keep-alive's answer.
     void TellTimeAndLevelUp(uint32_t seconds, uint8_t level);
+    // The next monster killed by the character's blows leaves loot on the ground.
+    void DropLootOnKill();
+    static constexpr size_t kMaxMemos = 15, kMemoRecordSize = 39;
+    // The memos kept, each its 39-byte record (x, y, map index, text) as the client sent it.
+    std::vector<std::string> Memos() const;
     // The quest requests received (bodies of 0x1A03, 0x1A09 and 0x1A05, the first kHeardKept each).
     std::vector<std::string> QuestRequests(uint16_t id) const;
     // A potion (kLootedPotionId) drops kLootOffset from the character at the next keep-alive, for the loot
     // pet to fetch.
     void DropLoot();
     static constexpr float kLootOffset[2] = {260.0f, 120.0f};
-    static constexpr uint32_t kLootGroundType = 0xB0001, kLootGroundId = 9301;
+    static constexpr uint32_t kPetLootGroundType = 0xB0002, kPetLootGroundId = 9302;
 
 private:
     void KeepStaffRequest(const FakeMessage& request);
@@ -265,6 +282,15 @@ private:
     // The loot pet: summon (0x0102), status (0x0101), food (0x0104), put away (0x0103) and a pick-up
     // (0x011A), each answered only for the sample's pet item and food.
     std::vector<FakeMessage> AnswerPet(uint16_t id, const std::string& request);
+    // 12 bytes: item type and id, its place, the skill.
+    static std::vector<FakeMessage> AnswerSkillReinforce(const std::string& request);
+    // The 10-byte use record (0x1418: and the choice).
+    static std::vector<FakeMessage> AnswerPointReset(uint16_t id, const std::string& request);
+    // 8 bytes: the ground item's type and id.
+    std::vector<FakeMessage> AnswerPickUp(const std::string& request);
+    std::vector<FakeMessage> AnswerMemo(uint16_t id, const std::string& request);
+    // The loot of a monster that fell at (x, z), when armed; m_Lock held.
+    std::vector<FakeMessage> LootLocked(float x, float z);
     // The accepted quest's progress when the boar falls; m_Lock held.
     std::vector<FakeMessage> BoarFellLocked() const;
     // The running attack's next blow; m_Lock held.
@@ -300,6 +326,8 @@ private:
     std::vector<AttackRequest> m_AttackRequests;
     std::optional<AttackRequest> m_Attack;
     int32_t m_WolfLife = kMonsterLife, m_BoarLife = kMonsterLife;
+    bool m_LootArmed = false, m_LootOnGround = false;
+    std::vector<std::string> m_Memos;
     uint32_t m_BlowSequence = 100;
     int m_SkillUses = 0;
     // The skill last used, ended (0x1603 with the end phase) at the first keep-alive after its

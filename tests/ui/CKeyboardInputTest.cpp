@@ -282,7 +282,7 @@ TEST_F(CKeyboardInputTest, TheDefaultKeyLayoutIsWhatTheHotkeysDo) {
         {0x100F, {"toggle 47"}},
         {0x1010, {"toggle 287"}},
         {0x1011, {"toggle 313"}},
-        {0x1012, {"send " + std::to_string(0x1A1C)}},
+        {0x1012, {"send " + std::to_string(0x1A1C), "toggle 310"}},
         {0x2000, {"slot 0"}},
         {0x2001, {"slot 1"}},
         {0x2002, {"slot 2"}},

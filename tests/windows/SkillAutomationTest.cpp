@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "entity/CBioticTarget.h"
 #include "entity/CPlayer.h"
 #include "fixtures/ItemTableWriter.h"
 #include "fixtures/SkillTableWriter.h"
@@ -474,6 +475,26 @@ TEST_F(AutoHuntTest, TheCycleTargetsAttacksWaitsForTheFightToEndAndLeavesTheSlot
     Skills()->LowerSkillLevel(static_cast<uint16_t>(kSkill), 1);
     EXPECT_EQ(settings->GetSkillIcon(3), nullptr);
     settings->UseSkillSlot(3);
+}
+
+TEST_F(AutoHuntTest, WithTheHomeKeyOffTheHuntStillPicksTheNearestMonsterAndAttacksIt) {
+    world.SetFeature(74, true);
+    world.SetFeature(151, true);
+    testsupport::FlatWorldEntity* boar =
+        world.Add(0x40001, 900, D3DXVECTOR3(1150, testsupport::FlatGround::kGround, 1000));
+    world.Add(0x40001, 901, D3DXVECTOR3(3000, testsupport::FlatGround::kGround, 1000));
+    Tick(38);
+    Tick(39);
+    settings->SetRunning(true);
+    me->m_AutoRunning = me->m_AutoTarget = me->m_AutoAttack = 1;
+    const CBioticTarget& record = me->GetBioticTarget();
+    manager->RunFrame();
+    manager->RunFrame();
+    EXPECT_EQ(record.GetCurrentTarget(), boar->GetID()) << "the nearer monster, as a first click picks it";
+    EXPECT_EQ(record.GetSelectedTarget(), boar->GetID());
+    manager->RunFrame();
+    EXPECT_EQ(record.GetCurrentTarget(), boar->GetID());
+    EXPECT_EQ(record.GetTargetState(), CBioticTarget::kApproachAndAttack) << "the attack step acts on it";
 }
 
 // ---- portal warp ----

@@ -6,6 +6,7 @@
 
 #include "render/HalixFrustum.h"
 #include "support/BugReportCapture.h"
+#include "support/ScopedFeatures.h"
 #include "world/EntityCollisionBase.h"
 #include "world/SceneGraphClass.h"
 
@@ -189,6 +190,20 @@ TEST_F(SceneGraphFixture, TargetListsSortNearestFirstAndMissingLast) {
     std::vector<HalixID2> keys = graph.GetMonsterKeys();
     EXPECT_EQ(keys.size(), 11u);
     EXPECT_EQ(std::count(keys.begin(), keys.end(), monsters[3]->GetSceneKey()), 0);
+}
+
+TEST_F(SceneGraphFixture, FeatureSeventyFourKeepsMonstersOutOfTheListUnlessHuntingIsOn) {
+    const struct {
+        bool homeKeyOff, hunting, listed;
+    } cases[] = {{false, false, true}, {true, false, false}, {true, true, true}};
+    uint32_t id = 1;
+    for (const auto& c : cases) {
+        testsupport::ScopedFeatures features{{74, c.homeKeyOff ? 1 : 0}, {151, c.hunting ? 1 : 0}};
+        FakeSceneEntity* monster = Make(4, id++, {0, 0, 0}, 0x34);
+        graph.AddEntity(monster);
+        EXPECT_EQ(graph.GetNextNearbyMonster() == monster, c.listed) << c.homeKeyOff << c.hunting;
+        graph.RemoveEntity(monster);
+    }
 }
 
 TEST_F(SceneGraphFixture, PurgeAndDeleteReleaseThroughTheHook) {

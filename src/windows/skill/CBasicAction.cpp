@@ -252,7 +252,12 @@ void CBasicAction::TargetNextNpc() {
     if (!player || !graph) return;
     auto* next = dynamic_cast<NetEntityClass2*>(graph->GetNextNearbyMonster());
     if (!next || next->IsDead()) return;
-    CPlayerTarget(player->GetBioticTarget()).SetTarget(next);
+    // As a first click on it: the current target, which the target window shows and keeps open; a marker
+    // alone would leave the window nothing to show, and it would close and drop the choice.
+    CBioticTarget& record = player->GetBioticTarget();
+    CPlayerTarget(record).ChangeTarget(next);
+    // The hunt's attack step acts on the selected target.
+    if (player->m_AutoRunning) record.SetSelectedTarget(next->GetID());
     if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->OpenWindowById(kActionTargetWindow, 0);
 }
 
