@@ -1,9 +1,13 @@
 #pragma once
 // Item scripts for the targets' catalogues: the script table holds plain pointers, these own them.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "item/HalixItemManager.h"
+#include "item/HalixItemSlotManager.h"
 #include "tables/CItemScript.h"
 #include "tables/CItemScriptTable.h"
 
@@ -23,6 +27,18 @@ public:
 
 private:
     std::vector<std::unique_ptr<CItemScript>> m_Scripts;
+};
+
+// The local inventory over a catalogue that knows the given item types and kinds.
+struct LocalItems {
+    explicit LocalItems(std::initializer_list<std::pair<uint32_t, int32_t>> kinds) {
+        for (auto [type, kind] : kinds) scripts.Add(*catalogue.GetScriptTable(), type, kind);
+        slots.Reset(nullptr);
+        HalixItemSlotManager::SetLocal(&slots);
+    }
+    HalixItemManager catalogue{"no-such-data-folder"};
+    ItemScripts scripts;
+    HalixItemSlotManager slots;
 };
 
 }  // namespace fuzzsupport

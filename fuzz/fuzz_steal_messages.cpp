@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzItemScripts.h"
 #include "FuzzTarget.h"
 #include "fixtures/GrItemBuilder.h"
 #include "item/HalixItemManager.h"
@@ -18,20 +19,8 @@ namespace {
 
 constexpr uint32_t kRing = 0x280031;
 
-struct StealClient {
-    StealClient() {
-        auto script = std::make_unique<CItemScript>();
-        script->m_Type = kRing;
-        script->m_Attributes.Set(kItemAttrKind, 30);
-        catalogue.GetScriptTable()->m_Scripts[static_cast<int32_t>(kRing)] = script.get();
-        scripts.push_back(std::move(script));
-        slots.Reset(nullptr);
-        HalixItemSlotManager::SetLocal(&slots);
-        RegisterStealMessages();
-    }
-    HalixItemManager catalogue{"no-such-data-folder"};
-    std::vector<std::unique_ptr<CItemScript>> scripts;
-    HalixItemSlotManager slots;
+struct StealClient : fuzzsupport::LocalItems {
+    StealClient() : LocalItems({{kRing, 30}}) { RegisterStealMessages(); }
     testsupport::FakeItemDisposer sends;
     CUIRobber robber{nullptr};
 };

@@ -124,13 +124,6 @@ struct SampleItems {
     static constexpr uint32_t kPetFoodColour = 0xFFD0F060;
     static constexpr uint32_t kLootedPotionId = 672;
     static constexpr int kLootedPotionBagSlot = 26;
-};
-
-// The loot pet's creature (PetAsItem.bin, kind 62): a block in a colour no other creature shades into.
-struct SampleItemPet {
-    static constexpr uint32_t kTypeWord = 0x3E0104;
-    static constexpr const char* kModel = "m_sample_pet.gbf";
-    static constexpr uint32_t kArgb = 0xFF00A0FF;
     // A step-1 skill reinforcement item (kind 52) in bag slot 15 and a stat point reset item (kind 54) in
     // bag slot 16; the loot of a monster killed during automatic hunting (a potion) lands in slot 17.
     static constexpr uint32_t kReinforceItem = 0x320007;
@@ -145,6 +138,13 @@ struct SampleItemPet {
     static constexpr uint32_t kResetColour = 0xFFF060A0;
     static constexpr uint32_t kLootId = 645;
     static constexpr int kLootBagSlot = 17;
+};
+
+// The loot pet's creature (PetAsItem.bin, kind 62): a block in a colour no other creature shades into.
+struct SampleItemPet {
+    static constexpr uint32_t kTypeWord = 0x3E0104;
+    static constexpr const char* kModel = "m_sample_pet.gbf";
+    static constexpr uint32_t kArgb = 0xFF00A0FF;
 };
 
 // The four looks of the sample's characters, then the look the creation test picks (look button 0).

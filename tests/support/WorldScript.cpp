@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <initializer_list>
 
 #include "core/ByteReader.h"
 #include "fixtures/ChatMessageBuilders.h"
@@ -60,6 +62,17 @@ std::vector<FakeMessage> AnswerComposition(uint16_t id, const std::string& reque
     return {{id, w.Str()}};
 }
 
+// Answers each listed request with the messages the function makes of its id and body.
+void AnswerWith(FakeGameServer& wire, std::initializer_list<uint16_t> ids,
+                const std::function<std::vector<FakeMessage>(uint16_t, const std::string&)>& answer) {
+    for (uint16_t id : ids)
+        wire.OnReceive(id, [answer, id](const FakeMessage& request) {
+            FakeGameServer::Reply reply;
+            reply.messages = answer(id, request.body);
+            return reply;
+        });
+}
+
 }  // namespace
 
 WorldScript::WorldScript(const float* centre) : m_Centre{centre[0], centre[1], centre[2]} {}
@@ -70,41 +83,17 @@ void WorldScript::Attach(FakeGameServer& wire) {
         reply.messages = NextMessages();
         return reply;
     });
-    wire.OnReceive(0x1307, [this](const FakeMessage& request) {
-        FakeGameServer::Reply reply;
-        reply.messages = AnswerAttack(request.body);
-        return reply;
-    });
-    wire.OnReceive(0x8001, [this](const FakeMessage& request) {
-        FakeGameServer::Reply reply;
-        reply.messages = AnswerRevive(request.body);
-        return reply;
-    });
+    AnswerWith(wire, {0x1307}, [this](uint16_t, const std::string& body) { return AnswerAttack(body); });
+    AnswerWith(wire, {0x8001}, [this](uint16_t, const std::string& body) { return AnswerRevive(body); });
     wire.OnReceive(0x1308, [this](const FakeMessage&) {
         StopAttack();
         return FakeGameServer::Reply{};
     });
-    wire.OnReceive(0x1602, [this](const FakeMessage& use) {
-        FakeGameServer::Reply reply;
-        reply.messages = AnswerSkill(use.body);
-        return reply;
-    });
-    wire.OnReceive(0x1413, [this](const FakeMessage& use) {
-        FakeGameServer::Reply reply;
-        reply.messages = AnswerPotion(use.body);
-        return reply;
-    });
-    for (uint16_t id : {uint16_t{0x150F}, uint16_t{0x150D}, uint16_t{0x150B}})
-        wire.OnReceive(id, [id](const FakeMessage& request) {
-            FakeGameServer::Reply reply;
-            reply.messages = AnswerEquipment(id, request.body);
-            return reply;
-        });
-    wire.OnReceive(0x1814, [this](const FakeMessage& use) {
-        FakeGameServer::Reply reply;
-        reply.messages = AnswerVehicle(use.body);
-        return reply;
-    });
+    AnswerWith(wire, {0x1602}, [this](uint16_t, const std::string& body) { return AnswerSkill(body); });
+    AnswerWith(wire, {0x1413}, [this](uint16_t, const std::string& body) { return AnswerPotion(body); });
+    AnswerWith(wire, {0x150F, 0x150D, 0x150B},
+               [](uint16_t id, const std::string& body) { return AnswerEquipment(id, body); });
+    AnswerWith(wire, {0x1814}, [this](uint16_t, const std::string& body) { return AnswerVehicle(body); });
     // Gathering: the start is granted, the end report answered with the gathering value unchanged.
     wire.OnReceive(0x2302, [](const FakeMessage&) {
         FakeGameServer::Reply reply;
@@ -116,96 +105,34 @@ void WorldScript::Attach(FakeGameServer& wire) {
         reply.messages = {{0x2303, std::string(3, '\0')}};
         return reply;
     });
-    wire.OnReceive(0x1207, [this](const FakeMessage& report) {
-        FakeGameServer::Reply reply;
-        reply.messages = AnswerPositionReport(report.body);
-        return reply;
-    });
-    for (uint16_t id : {uint16_t{0x1410}, uint16_t{0x1411}, uint16_t{0x1412}})
-        wire.OnReceive(id, [this, id](const FakeMessage& request) {
-            FakeGameServer::Reply reply;
-            reply.messages = AnswerStatEnchant(id, request.body);
-            return reply;
-        });
-    for (uint16_t id : {uint16_t{0x1427}, uint16_t{0x143B}})
-        wire.OnReceive(id, [id](const FakeMessage& request) {
-            FakeGameServer::Reply reply;
-            reply.messages = AnswerComposition(id, request.body);
-            return reply;
-        });
-    wire.OnReceive(0x1507, [](const FakeMessage& move) {
-        FakeGameServer::Reply reply;
-        reply.messages = AnswerMove(move.body);
-        return reply;
-    });
-    for (uint16_t id : {uint16_t{0x1513}, uint16_t{0x1515}})
-        wire.OnReceive(id, [this, id](const FakeMessage& purchase) {
-            FakeGameServer::Reply reply;
-            reply.messages = AnswerPurchase(id, purchase.body);
-            return reply;
-        });
-    for (uint16_t id : {uint16_t{0x1901}, uint16_t{0x1903}, uint16_t{0x1904}, uint16_t{0x1906},
-                        uint16_t{0x1907}, uint16_t{0x1802}, uint16_t{0x1804}})
-        wire.OnReceive(id, [this, id](const FakeMessage& request) {
-            FakeGameServer::Reply reply;
-            reply.messages = AnswerTrade(id, request.body);
-            return reply;
-        });
-    for (uint16_t id :
-         {uint16_t{0x1701}, uint16_t{0x170C}, uint16_t{0x1705}, uint16_t{0x1001}, uint16_t{0x1002},
-          uint16_t{0x1003}, uint16_t{0x1006}, uint16_t{0x1007}, uint16_t{0x100C}, uint16_t{0x1F16},
-          uint16_t{0x1F19}, uint16_t{0x170F}, uint16_t{0x1710}})
-        wire.OnReceive(id, [this, id](const FakeMessage& request) {
-            FakeGameServer::Reply reply;
-            reply.messages = AnswerSocial(id, request.body);
-            return reply;
-        });
-    for (uint16_t id : {uint16_t{0x1A03}, uint16_t{0x1A05}, uint16_t{0x1A09}})
-        wire.OnReceive(id, [this, id](const FakeMessage& request) {
-            FakeGameServer::Reply reply;
-            reply.messages = AnswerQuest(id, request.body);
-            return reply;
-        });
-    for (uint16_t id : {uint16_t{0x1D2A}, uint16_t{0x1D2B}, uint16_t{0x1D0E}, uint16_t{0x1D0F},
-                        uint16_t{0x1D10}, uint16_t{0x1D11}})
-        wire.OnReceive(id, [this, id](const FakeMessage& request) {
-            FakeGameServer::Reply reply;
-            reply.messages = AnswerBank(id, request.body);
-            return reply;
-        });
-    for (uint16_t id : {uint16_t{0x1D01}, uint16_t{0x1D03}, uint16_t{0x1D05}, uint16_t{0x1D07}})
-        wire.OnReceive(id, [this, id](const FakeMessage& request) {
-            FakeGameServer::Reply reply;
-            reply.messages = AnswerOwnShop(id, request.body);
-            return reply;
-        });
-    wire.OnReceive(0x1D1C, [this](const FakeMessage& request) {
-        FakeGameServer::Reply reply;
-        reply.messages = AnswerMarketBuy(request.body);
-        return reply;
-    });
-    for (uint16_t id : {uint16_t{0x1D18}, uint16_t{0x8005}, uint16_t{0x8006}})
-        wire.OnReceive(id, [this, id](const FakeMessage& request) {
-            FakeGameServer::Reply reply;
-            reply.messages = AnswerBankPin(id, request.body);
-            return reply;
-        });
-    for (uint16_t id : {uint16_t{0x0101}, uint16_t{0x0102}, uint16_t{0x0103}, uint16_t{0x0104}, uint16_t{0x011A}})
-        wire.OnReceive(id, [this, id](const FakeMessage& request) {
-            FakeGameServer::Reply reply;
-            reply.messages = AnswerPet(id, request.body);
-            return reply;
-        });
-    wire.OnReceive(0x2311, [](const FakeMessage& request) {
-        FakeGameServer::Reply reply;
-        reply.messages = AnswerSocketInfo(request.body);
-        return reply;
-    });
-    wire.OnReceive(0x2310, [](const FakeMessage& request) {
-        FakeGameServer::Reply reply;
-        reply.messages = AnswerBoost(request.body);
-        return reply;
-    });
+    AnswerWith(wire, {0x1207},
+               [this](uint16_t, const std::string& body) { return AnswerPositionReport(body); });
+    AnswerWith(wire, {0x1410, 0x1411, 0x1412},
+               [this](uint16_t id, const std::string& body) { return AnswerStatEnchant(id, body); });
+    AnswerWith(wire, {0x1427, 0x143B},
+               [](uint16_t id, const std::string& body) { return AnswerComposition(id, body); });
+    AnswerWith(wire, {0x1507}, [](uint16_t, const std::string& body) { return AnswerMove(body); });
+    AnswerWith(wire, {0x1513, 0x1515},
+               [this](uint16_t id, const std::string& body) { return AnswerPurchase(id, body); });
+    AnswerWith(wire, {0x1901, 0x1903, 0x1904, 0x1906, 0x1907, 0x1802, 0x1804},
+               [this](uint16_t id, const std::string& body) { return AnswerTrade(id, body); });
+    AnswerWith(wire,
+               {0x1701, 0x170C, 0x1705, 0x1001, 0x1002, 0x1003, 0x1006, 0x1007, 0x100C, 0x1F16, 0x1F19,
+                0x170F, 0x1710},
+               [this](uint16_t id, const std::string& body) { return AnswerSocial(id, body); });
+    AnswerWith(wire, {0x1A03, 0x1A05, 0x1A09},
+               [this](uint16_t id, const std::string& body) { return AnswerQuest(id, body); });
+    AnswerWith(wire, {0x1D2A, 0x1D2B, 0x1D0E, 0x1D0F, 0x1D10, 0x1D11},
+               [this](uint16_t id, const std::string& body) { return AnswerBank(id, body); });
+    AnswerWith(wire, {0x1D01, 0x1D03, 0x1D05, 0x1D07},
+               [this](uint16_t id, const std::string& body) { return AnswerOwnShop(id, body); });
+    AnswerWith(wire, {0x1D1C}, [this](uint16_t, const std::string& body) { return AnswerMarketBuy(body); });
+    AnswerWith(wire, {0x1D18, 0x8005, 0x8006},
+               [this](uint16_t id, const std::string& body) { return AnswerBankPin(id, body); });
+    AnswerWith(wire, {0x0101, 0x0102, 0x0103, 0x0104, 0x011A},
+               [this](uint16_t id, const std::string& body) { return AnswerPet(id, body); });
+    AnswerWith(wire, {0x2311}, [](uint16_t, const std::string& body) { return AnswerSocketInfo(body); });
+    AnswerWith(wire, {0x2310}, [](uint16_t, const std::string& body) { return AnswerBoost(body); });
     // The loot box's menu (type 8) is opened once the server says the character may enter it.
     wire.OnReceive(0x1A1F, [](const FakeMessage& request) {
         FakeGameServer::Reply reply;
@@ -216,60 +143,24 @@ void WorldScript::Attach(FakeGameServer& wire) {
         }
         return reply;
     });
-    for (uint16_t id : {uint16_t{0x2402}, uint16_t{0x2403}, uint16_t{0x2404}, uint16_t{0x2405}, uint16_t{0x2406}})
-        wire.OnReceive(id, [this, id](const FakeMessage& request) {
-            FakeGameServer::Reply reply;
-            reply.messages = AnswerLoot(id, request.body);
-            return reply;
-        });
-    for (uint16_t id : {uint16_t{0x2307}, uint16_t{0x2308}, uint16_t{0x230A}})
-        wire.OnReceive(id, [id](const FakeMessage& request) {
-            FakeGameServer::Reply reply;
-            reply.messages = AnswerCrafting(id, request.body);
-            return reply;
-        });
-    wire.OnReceive(0x1414, [](const FakeMessage& request) {
-        FakeGameServer::Reply reply;
-        reply.messages = AnswerTicket(request.body);
-        return reply;
-    });
-    wire.OnReceive(0x1606, [](const FakeMessage& request) {
-        FakeGameServer::Reply reply;
-        reply.messages = AnswerSkillReinforce(request.body);
-        return reply;
-    });
-    for (uint16_t id : {uint16_t{0x1417}, uint16_t{0x1418}, uint16_t{0x1433}})
-        wire.OnReceive(id, [id](const FakeMessage& request) {
-            FakeGameServer::Reply reply;
-            reply.messages = AnswerPointReset(id, request.body);
-            return reply;
-        });
-    for (uint16_t id : {uint16_t{0x1E01}, uint16_t{0x1E02}, uint16_t{0x1E03}, uint16_t{0x1E04}})
-        wire.OnReceive(id, [this, id](const FakeMessage& request) {
-            FakeGameServer::Reply reply;
-            reply.messages = AnswerMemo(id, request.body);
-            return reply;
-        });
+    AnswerWith(wire, {0x2402, 0x2403, 0x2404, 0x2405, 0x2406},
+               [this](uint16_t id, const std::string& body) { return AnswerLoot(id, body); });
+    AnswerWith(wire, {0x2307, 0x2308, 0x230A},
+               [](uint16_t id, const std::string& body) { return AnswerCrafting(id, body); });
+    AnswerWith(wire, {0x1414}, [](uint16_t, const std::string& body) { return AnswerTicket(body); });
+    AnswerWith(wire, {0x1606}, [](uint16_t, const std::string& body) { return AnswerSkillReinforce(body); });
+    AnswerWith(wire, {0x1417, 0x1418, 0x1433},
+               [](uint16_t id, const std::string& body) { return AnswerPointReset(id, body); });
+    AnswerWith(wire, {0x1E01, 0x1E02, 0x1E03, 0x1E04},
+               [this](uint16_t id, const std::string& body) { return AnswerMemo(id, body); });
     wire.OnReceive(0x1A1B, [](const FakeMessage&) {
         FakeGameServer::Reply reply;
         reply.messages = {{0x1A1B, std::string(1, '\x01')}};
         return reply;
     });
-    wire.OnReceive(0x1504, [this](const FakeMessage& request) {
-        FakeGameServer::Reply reply;
-        reply.messages = AnswerPickUp(request.body);
-        return reply;
-    });
-    wire.OnReceive(0x1807, [this](const FakeMessage& raise) {
-        FakeGameServer::Reply reply;
-        reply.messages = AnswerStatRaise(raise.body);
-        return reply;
-    });
-    wire.OnReceive(0x1601, [](const FakeMessage& learn) {
-        FakeGameServer::Reply reply;
-        reply.messages = AnswerLearn(learn.body);
-        return reply;
-    });
+    AnswerWith(wire, {0x1504}, [this](uint16_t, const std::string& body) { return AnswerPickUp(body); });
+    AnswerWith(wire, {0x1807}, [this](uint16_t, const std::string& body) { return AnswerStatRaise(body); });
+    AnswerWith(wire, {0x1601}, [](uint16_t, const std::string& body) { return AnswerLearn(body); });
     // A staff notice goes out to every player as a server notice; a test move is taken as it is.
     wire.OnReceive(0x1F09, [this](const FakeMessage& notice) {
         FakeGameServer::Reply reply;
@@ -491,9 +382,10 @@ void WorldScript::PlaceTicketer() {
 void WorldScript::DropLootBox() {
     const float lx = m_Centre[0] + kLootOffset[0], lz = m_Centre[2] + kLootOffset[1];
     std::lock_guard lock(m_Lock);
-    m_Queued.push_back({0x1203, fixtures::MonsterSkillsBody(WorldScriptHeader(SampleCreatures::kGuardWolf.typeWord,
-                                                                              kLootWolfId, lx, Ground(lx, lz), lz),
-                                                            0, 0, 0, 0, {}, {})});
+    m_Queued.push_back(
+        {0x1203, fixtures::MonsterSkillsBody(WorldScriptHeader(SampleCreatures::kGuardWolf.typeWord,
+                                                               kLootWolfId, lx, Ground(lx, lz), lz),
+                                             0, 0, 0, 0, {}, {})});
     m_LootStep = 1;
 }
 
@@ -517,11 +409,12 @@ std::vector<FakeMessage> WorldScript::LootFallLocked() const {
     blow.hits = {hit};
     const float lx = m_Centre[0] + kLootOffset[0], lz = m_Centre[2] + kLootOffset[1];
     return {{0x1301, fixtures::AttackResultBody(blow)},
-            {0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kLootBox.typeWord, kLootBoxId, lx + 30.0f,
-                                                         Ground(lx + 30.0f, lz), lz))}};
+            {0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kLootBox.typeWord, kLootBoxId,
+                                                         lx + 30.0f, Ground(lx + 30.0f, lz), lz))}};
 }
 
-// The loot window's requests: the ring in the box and in the first list until taken, one record until settled.
+// The loot window's requests: the ring in the box and in the first list until taken, one record until
+// settled.
 std::vector<FakeMessage> WorldScript::AnswerLoot(uint16_t id, const std::string& request) {
     std::lock_guard lock(m_Lock);
     if (m_LootRequests.size() < kHeardKept) m_LootRequests.push_back({id, request});
@@ -543,8 +436,9 @@ std::vector<FakeMessage> WorldScript::AnswerLoot(uint16_t id, const std::string&
             entry.time1 = 1700000000;
             entry.item = ring;
             const bool listed = kind == 1 && !m_LootTaken;
-            return {{id, LootListBytes(0, 1, kind, 1, listed ? 1 : 0, listed ? std::vector<LootEntryFields>{entry}
-                                                                          : std::vector<LootEntryFields>{})}};
+            return {{id, LootListBytes(
+                             0, 1, kind, 1, listed ? 1 : 0,
+                             listed ? std::vector<LootEntryFields>{entry} : std::vector<LootEntryFields>{})}};
         }
         case 0x2405: {
             if (request.size() != 4u || m_LootTaken) return {{id, LootTakeBytes(3, "")}};
@@ -615,7 +509,7 @@ std::vector<FakeMessage> WorldScript::AnswerBoost(const std::string& request) {
 }
 
 void WorldScript::DropLoot() {
-    const float x = m_Centre[0] + kLootOffset[0], z = m_Centre[2] + kLootOffset[1];
+    const float x = m_Centre[0] + kPetLootOffset[0], z = m_Centre[2] + kPetLootOffset[1];
     ByteWriter w;
     w.U32(kPetLootGroundType).U32(kPetLootGroundId).F32(x).F32(Ground(x, z)).F32(z);
     w.F32(0).F32(0).F32(0).U32(0).U32(0).U32(SampleItems::kPotion).Zeros(4);

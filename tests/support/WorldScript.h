@@ -229,10 +229,10 @@ public:
     std::vector<std::string> Memos() const;
     // The quest requests received (bodies of 0x1A03, 0x1A09 and 0x1A05, the first kHeardKept each).
     std::vector<std::string> QuestRequests(uint16_t id) const;
-    // A potion (kLootedPotionId) drops kLootOffset from the character at the next keep-alive, for the loot
-    // pet to fetch.
+    // A potion (kLootedPotionId) drops kPetLootOffset from the character at the next keep-alive, for the
+    // loot pet to fetch.
     void DropLoot();
-    static constexpr float kLootOffset[2] = {260.0f, 120.0f};
+    static constexpr float kPetLootOffset[2] = {260.0f, 120.0f};
     static constexpr uint32_t kPetLootGroundType = 0xB0002, kPetLootGroundId = 9302;
 
 private:

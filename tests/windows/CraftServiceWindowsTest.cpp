@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -366,6 +367,16 @@ TEST_F(LootTest, RecordsSettleByTheirKeysAndPagingStopsAtTheEnds) {
     Deliver(0x2403, testsupport::LootRecordBytes(
                         0, 2, 2, 2, {{11, kRing, 0, 5, 0, 0, 700}, {12, kRing, 0, 5, 0, 0, 50}}));
     EXPECT_EQ(records->GetMoneyTotal(), 750);
+    // Hostile figures do not wrap the total.
+    constexpr int64_t kHuge = std::numeric_limits<int64_t>::max() - 5;
+    Deliver(0x2403, testsupport::LootRecordBytes(
+                        0, 2, 2, 2, {{11, kRing, 0, 5, 0, 0, kHuge}, {12, kRing, 0, 5, 0, 0, kHuge}}));
+    EXPECT_EQ(records->GetMoneyTotal(), std::numeric_limits<int64_t>::max());
+    Deliver(0x2403, testsupport::LootRecordBytes(
+                        0, 2, 2, 2, {{11, kRing, 0, 5, 0, 0, -kHuge}, {12, kRing, 0, 5, 0, 0, -kHuge}}));
+    EXPECT_EQ(records->GetMoneyTotal(), std::numeric_limits<int64_t>::min());
+    Deliver(0x2403, testsupport::LootRecordBytes(
+                        0, 2, 2, 2, {{11, kRing, 0, 5, 0, 0, 700}, {12, kRing, 0, 5, 0, 0, 50}}));
     ClickPage(*loot, 9);
     EXPECT_EQ(LastLine(), "T3707");
     ClickPage(*loot, 6);

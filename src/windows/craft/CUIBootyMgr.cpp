@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
@@ -738,8 +739,13 @@ void CUIBooty_Record::OnRecordList(const LootRecordReply& reply) {
 }
 
 int64_t CUIBooty_Record::GetMoneyTotal() const {
+    // The server's figures are summed without wrapping: a total past the range stays at its end.
     int64_t total = 0;
-    for (size_t i = 0; i < m_Count; ++i) total += m_Records[i].money;
+    for (size_t i = 0; i < m_Count; ++i) {
+        const int64_t money = m_Records[i].money;
+        if (__builtin_add_overflow(total, money, &total))
+            return money > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    }
     return total;
 }
 
