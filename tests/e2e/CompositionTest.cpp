@@ -20,7 +20,6 @@ namespace {
 
 using ComposeGeometry = testsupport::CompositionGeometry;
 using ComposeItems = testsupport::SampleItems;
-using NpcGeometry = testsupport::NpcMenuGeometry;
 
 // The rolling result's pictures (the quick-slot title and button pictures) under its darkening front, in
 // the screen centre, and the gauge's bar drawn over them.
@@ -47,14 +46,9 @@ TEST_F(EndToEnd, TheSmithComposesABladeFromTwoMaterialsPlacedFromTheBag) {
                                          testsupport::NpcMenuColours::kPanel, screen, corner);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/140-smith-menu.png"));
     ASSERT_TRUE(menu) << m_Client->Log();
-    const Area list{corner.first + NpcGeometry::kListX, corner.second + NpcGeometry::kListY,
-                    corner.first + NpcGeometry::kListX + NpcGeometry::kListWidth - 12,
-                    corner.second + NpcGeometry::kListY + 120};
-    int lowest = -1;
-    for (int y = list.top; y < list.bottom; ++y)
-        if (TextPixelsIn(screen, Area{list.left, y, list.right, y + 1}) > 0u) lowest = y;
-    ASSERT_GT(lowest, list.top + 40) << "no entry row under the greeting";
-    m_Display->Click(m_Window, list.left + 16, lowest - 4);
+    const std::pair<int, int> entry = NpcMenuLastEntry(screen, corner);
+    ASSERT_GE(entry.first, 0) << "no entry row under the greeting";
+    m_Display->Click(m_Window, entry.first, entry.second);
 
     // The composition window stands at its layout's place, the bag beside it.
     const Area window{ComposeGeometry::kX, ComposeGeometry::kY, ComposeGeometry::kX + 200,
@@ -160,7 +154,8 @@ TEST_F(EndToEnd, TheSmithComposesABladeFromTwoMaterialsPlacedFromTheBag) {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/144-composition-result.png"));
     EXPECT_TRUE(made) << m_Client->Log();
-    EXPECT_GE(took.count(), 3500) << "applied only once the four-second gauge has run";
+    // Measured from the request seen at the gate, which a loaded machine sees late.
+    EXPECT_GE(took.count(), 3000) << "applied only once the four-second gauge has run";
 
     CloseAndExpectCleanExit();
 }

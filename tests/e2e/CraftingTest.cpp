@@ -20,7 +20,6 @@ namespace {
 
 using Craft = testsupport::SampleCrafting;
 using G = testsupport::CraftingLayoutGeometry;
-using NpcGeometry = testsupport::NpcMenuGeometry;
 
 // The crafting windows are centred on the 1024 x 768 screen; the gauge stands 20 below the centre.
 constexpr int kListLeft = (1024 - G::kListWidth) / 2, kListTop = (768 - G::kListHeight) / 2;
@@ -45,15 +44,10 @@ TEST_F(EndToEnd, TheCrafterProducesTheRecipesBladeFromTheMaterialsInTheBag) {
                                          testsupport::NpcMenuColours::kPanel, screen, corner);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/170-crafter-menu.png"));
     ASSERT_TRUE(menu) << m_Client->Log();
-    const Area list{corner.first + NpcGeometry::kListX, corner.second + NpcGeometry::kListY,
-                    corner.first + NpcGeometry::kListX + NpcGeometry::kListWidth - 12,
-                    corner.second + NpcGeometry::kListY + 120};
-    int lowest = -1;
-    for (int y = list.top; y < list.bottom; ++y)
-        if (TextPixelsIn(screen, Area{list.left, y, list.right, y + 1}) > 0u) lowest = y;
-    ASSERT_GT(lowest, list.top + 40) << "no entry row under the greeting";
+    const std::pair<int, int> entry = NpcMenuLastEntry(screen, corner);
+    ASSERT_GE(entry.first, 0) << "no entry row under the greeting";
     testsupport::FakeGateServer& gate = m_World->Gate(0);
-    m_Display->Click(m_Window, list.left + 16, lowest - 4);
+    m_Display->Click(m_Window, entry.first, entry.second);
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x2307); }, 5000)) << m_Client->Log();
 
     // The recipe list: the sword category (the product's icon), then its one recipe, then make.

@@ -20,7 +20,6 @@ namespace {
 
 using EnchantGeometry = testsupport::EnchantGeometry;
 using EnchantItems = testsupport::SampleItems;
-using NpcGeometry = testsupport::NpcMenuGeometry;
 
 Area EnchantCell(int cell) {
     const int x = EnchantGeometry::kX + EnchantGeometry::CellX(cell);
@@ -48,14 +47,9 @@ TEST_F(EndToEnd, TheEnchanterLowersTheStrengthOfASwordDroppedFromTheBag) {
                                          testsupport::NpcMenuColours::kPanel, screen, corner);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/150-enchanter-menu.png"));
     ASSERT_TRUE(menu) << m_Client->Log();
-    const Area list{corner.first + NpcGeometry::kListX, corner.second + NpcGeometry::kListY,
-                    corner.first + NpcGeometry::kListX + NpcGeometry::kListWidth - 12,
-                    corner.second + NpcGeometry::kListY + 120};
-    int lowest = -1;
-    for (int y = list.top; y < list.bottom; ++y)
-        if (TextPixelsIn(screen, Area{list.left, y, list.right, y + 1}) > 0u) lowest = y;
-    ASSERT_GT(lowest, list.top + 40) << "no entry row under the greeting";
-    m_Display->Click(m_Window, list.left + 16, lowest - 4);
+    const std::pair<int, int> entry = NpcMenuLastEntry(screen, corner);
+    ASSERT_GE(entry.first, 0) << "no entry row under the greeting";
+    m_Display->Click(m_Window, entry.first, entry.second);
 
     // The stat page stands at its layout's place, the bag beside it.
     const Area window{EnchantGeometry::kX, EnchantGeometry::kY, EnchantGeometry::kX + 200,

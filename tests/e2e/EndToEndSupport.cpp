@@ -17,6 +17,7 @@
 
 #include "platform/win32/Module.h"
 #include "support/InventoryLayouts.h"
+#include "support/NpcMenuLayouts.h"
 #include "support/QuickSlotLayouts.h"
 #include "support/SampleModels.h"
 
@@ -576,6 +577,19 @@ bool RightClickForPanel(testsupport::XDisplayDriver& display, unsigned long wind
                 2000);
         },
         30000);
+}
+
+std::pair<int, int> NpcMenuLastEntry(const testsupport::WindowImage& screen, std::pair<int, int> corner,
+                                     int listHeight) {
+    using Geometry = testsupport::NpcMenuGeometry;
+    const Area list{corner.first + Geometry::kListX, corner.second + Geometry::kListY,
+                    corner.first + Geometry::kListX + Geometry::kListWidth - 12,
+                    corner.second + Geometry::kListY + listHeight};
+    int lowest = -1;
+    for (int y = list.top; y < list.bottom; ++y)
+        if (TextPixelsIn(screen, Area{list.left, y, list.right, y + 1}) > 0u) lowest = y;
+    if (lowest <= list.top + 40) return {-1, -1};
+    return {list.left + 16, lowest - 4};
 }
 
 std::vector<std::pair<int, int>> TextLines(const testsupport::WindowImage& image, const Area& area) {

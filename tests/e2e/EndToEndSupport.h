@@ -156,6 +156,10 @@ size_t ChangedIn(const testsupport::WindowImage& a, const testsupport::WindowIma
 std::pair<int, int> PanelCorner(const testsupport::WindowImage& image, uint32_t argb);
 // An NPC's body below the horizon (the region name above it can show in a similar colour), or (-1, -1).
 std::pair<int, int> CreatureCentre(const testsupport::WindowImage& image, uint32_t argb);
+// Where to click the last entry row of the NPC menu standing at corner, found by its text within
+// listHeight pixels of the list's top; {-1, -1} when nothing is written under the greeting.
+std::pair<int, int> NpcMenuLastEntry(const testsupport::WindowImage& screen, std::pair<int, int> corner,
+                                     int listHeight = 120);
 // Right-clicks the NPC of that colour until a panel of panelArgb shows; the last capture and the panel's
 // corner are left in screen and corner.
 bool RightClickForPanel(testsupport::XDisplayDriver& display, unsigned long window, uint32_t argb,

@@ -18,7 +18,6 @@ namespace e2e {
 namespace {
 
 using Items = testsupport::SampleItems;
-using NpcGeometry = testsupport::NpcMenuGeometry;
 using Loot = testsupport::LootWindowGeometry;
 
 constexpr uint32_t kButtonColour = 0xFF8A5A5A;  // the NPC menu's button picture
@@ -71,14 +70,9 @@ TEST_F(EndToEnd, AFallenMonstersLootBoxHandsItsRingToTheBagAndSettlesItsRecord) 
         RightClickForPanel(*m_Display, m_Window, box, testsupport::NpcMenuColours::kPanel, screen, corner);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/181-loot-menu.png"));
     ASSERT_TRUE(menu) << m_Client->Log();
-    const Area list{corner.first + NpcGeometry::kListX, corner.second + NpcGeometry::kListY,
-                    corner.first + NpcGeometry::kListX + NpcGeometry::kListWidth - 12,
-                    corner.second + NpcGeometry::kListY + 200};
-    int lowest = -1;
-    for (int y = list.top; y < list.bottom; ++y)
-        if (TextPixelsIn(screen, Area{list.left, y, list.right, y + 1}) > 0u) lowest = y;
-    ASSERT_GT(lowest, list.top + 40) << "no entry row under the greeting";
-    m_Display->Click(m_Window, list.left + 16, lowest - 4);
+    const std::pair<int, int> entry = NpcMenuLastEntry(screen, corner, 200);
+    ASSERT_GE(entry.first, 0) << "no entry row under the greeting";
+    m_Display->Click(m_Window, entry.first, entry.second);
     m_Display->MoveMouse(m_Window, 600, 700);
 
     // The box's contents are asked for as the window opens (one byte that carries no value).

@@ -218,17 +218,12 @@ TEST_F(EndToEnd, TheFerrymansWarpMovesThePlayerAndReportsIt) {
                                              testsupport::SampleCreatures::kFerryman.argb, screen, corner);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/85-ferryman-menu.png"));
     ASSERT_TRUE(opened) << m_Client->Log();
-    const Area list{corner.first + NpcGeometry::kListX, corner.second + NpcGeometry::kListY,
-                    corner.first + NpcGeometry::kListX + NpcGeometry::kListWidth - 12,
-                    corner.second + NpcGeometry::kListY + 120};
-    int lowest = -1;
-    for (int y = list.top; y < list.bottom; ++y)
-        if (TextPixelsIn(screen, Area{list.left, y, list.right, y + 1}) > 0u) lowest = y;
-    ASSERT_GT(lowest, list.top + 40) << "no entry row under the greeting";
+    const std::pair<int, int> entry = NpcMenuLastEntry(screen, corner);
+    ASSERT_GE(entry.first, 0) << "no entry row under the greeting";
 
     // The travel entry: the warp is reported with the lamp portal's place, kind 28 and its number.
     testsupport::FakeGateServer& gate = m_World->Gate(0);
-    m_Display->Click(m_Window, list.left + 16, lowest - 4);
+    m_Display->Click(m_Window, entry.first, entry.second);
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x8002); }, 5000)) << m_Client->Log();
     const std::string warp = GateBody(gate, 0x8002);
     ASSERT_EQ(warp.size(), 21u);

@@ -71,7 +71,14 @@ TEST_F(EndToEnd, TheWatchLevelUpNoticeKeyHelpAndCostumePreviewShow) {
     // copy rendered into the snapshot target: the target's clear colour around the model.
     m_Display->Click(m_Window, kKeyHelp.left + 342 + 9, kKeyHelp.top + 9);
     m_Display->PressKey("c");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const Area status{Character::kLeft, Character::kTop, Character::kLeft + Character::kWidth,
+                      Character::kTop + Character::kStatusHeight};
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return CountColourIn(m_Display->Capture(m_Window), testsupport::CharacterWindowColours::kPanel,
+                                 status) > 20000u;
+        },
+        5000));
     m_Display->Click(m_Window, Character::kLeft + 6 + 62 + 30, Character::kTop + 312 + 10);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     m_Display->Click(m_Window, Character::kLeft + 208, Character::kTop + Character::kAnchorY + 70);

@@ -25,7 +25,6 @@ namespace {
 using Items = testsupport::SampleItems;
 using Booster = testsupport::SlotBoosterGeometry;
 using Ticket = testsupport::TicketWindowGeometry;
-using NpcGeometry = testsupport::NpcMenuGeometry;
 
 constexpr uint32_t kButtonColour = 0xFF8A5A5A;  // the NPC menu's button picture
 // Both windows are centred on the 1024 x 768 screen.
@@ -211,14 +210,9 @@ TEST_F(EndToEnd, TheBoosterRaisesASocketAndTheTicketerMovesThePlayer) {
                                          screen, corner);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/166-ticketer-menu.png"));
     ASSERT_TRUE(menu) << m_Client->Log();
-    const Area list{corner.first + NpcGeometry::kListX, corner.second + NpcGeometry::kListY,
-                    corner.first + NpcGeometry::kListX + NpcGeometry::kListWidth - 12,
-                    corner.second + NpcGeometry::kListY + 120};
-    int lowest = -1;
-    for (int y = list.top; y < list.bottom; ++y)
-        if (TextPixelsIn(screen, Area{list.left, y, list.right, y + 1}) > 0u) lowest = y;
-    ASSERT_GT(lowest, list.top + 40) << "no entry row under the greeting";
-    m_Display->Click(m_Window, list.left + 16, lowest - 4);
+    const std::pair<int, int> entry = NpcMenuLastEntry(screen, corner);
+    ASSERT_GE(entry.first, 0) << "no entry row under the greeting";
+    m_Display->Click(m_Window, entry.first, entry.second);
     const Area ticketWindow{Ticket::kLeft, Ticket::kTop, Ticket::kLeft + Ticket::kWidth,
                             Ticket::kTop + Ticket::kHeight};
     const bool opened = WaitUntil(
