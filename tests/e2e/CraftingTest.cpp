@@ -84,6 +84,8 @@ TEST_F(EndToEnd, TheCrafterProducesTheRecipesBladeFromTheMaterialsInTheBag) {
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/172-recipe-info.png"));
     ASSERT_TRUE(info) << m_Client->Log();
+    // The list's make stood at the same spot: a click there within the double-click time is a double click.
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
     m_Display->Click(m_Window, kListLeft + G::kInfoWidth - 45, kListTop + G::kInfoHeight - 16);
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x230A); }, 5000)) << m_Client->Log();
     EXPECT_EQ(GateBody(gate, 0x230A), recipe.Str()) << "the recipe item type, four bytes";

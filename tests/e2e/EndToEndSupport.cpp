@@ -574,7 +574,8 @@ bool RightClickForPanel(testsupport::XDisplayDriver& display, unsigned long wind
                     corner = PanelCorner(screen, panelArgb);
                     return corner.first >= 0;
                 },
-                2000);
+                // A creature out of reach is walked to first: its menu opens on arrival.
+                5000);
         },
         30000);
 }

@@ -15,9 +15,10 @@ namespace {
 
 using Siege = testsupport::SampleSiege;
 
-// Pixels of any lit shade of the colour in the scene (below the status panel, above the chat window).
+// Pixels of any lit shade of the colour where the castle stands (below the status panel, above the chat
+// window). The pink house to the right stays out: the wanderer's name and speech pass over it.
 size_t SiegeShadesOf(const testsupport::WindowImage& image, uint32_t argb) {
-    const Area scene{0, 70, 1024, 550};
+    const Area scene{260, 70, 660, 550};
     return PixelsIn(image, scene, [&](size_t at) { return IsShadeOf(&image.rgba[at], argb, 0.3f); });
 }
 
