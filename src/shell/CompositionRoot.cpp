@@ -45,6 +45,7 @@
 #include "platform/win32/Messages.h"
 #include "render/Halix3DClass.h"
 #include "shell/CardGameWiring.h"
+#include "shell/FishingWiring.h"
 #include "shell/BankWiring.h"
 #include "shell/PlayerStoreWiring.h"
 #include "shell/EnchantWiring.h"
@@ -162,6 +163,7 @@
 #include "windows/market/InventoryWindowServices.h"
 #include "windows/minigames/CUIBaccaratData.h"
 #include "windows/minigames/CardGameMessages.h"
+#include "windows/minigames/FishingMessages.h"
 #include "windows/npc/CUINpcMenu.h"
 #include "windows/npc/TeleportMessages.h"
 #include "windows/npc/NpcShopWiring.h"
@@ -749,6 +751,7 @@ void InstallGameWindowWiring() {
     InstallPartyWiring();
     InstallFriendWiring();
     InstallCardGameWiring();
+    InstallFishingWiring();
 }
 
 void InstallMessageReaders() {
@@ -799,6 +802,7 @@ void InstallMessageReaders() {
     RegisterMagicBoxMessages();
     RegisterCharacterNoticeMessages();
     RegisterCardGameMessages();
+    RegisterFishingMessages();
     RegisterWorldMapMemoMessages();
     RegisterSiegeCastleMessages();
 }

@@ -13,6 +13,7 @@
 #include "windows/hud/CUIMiniPartyMemberStatus.h"
 #include "windows/hud/CUIQuickSlotMgr.h"
 #include "windows/maps/ZeravMapManager.h"
+#include "windows/minigames/CUIFishing.h"
 #include "windows/skill/CBasicAction.h"
 #include "world/CRegionAttrMap.h"
 
@@ -152,4 +153,9 @@ void GameKeyboardPartner::MapScroll(int32_t dl, int32_t dt, int32_t dr, int32_t 
     if (ZeravMapManager* maps = ZeravMapManager::GetInstance())
         maps->NudgeCalibration(static_cast<float>(dl), static_cast<float>(dt), static_cast<float>(dr),
                                static_cast<float>(db));
+}
+
+bool GameKeyboardPartner::FishingTakesSpace() {
+    CUIFishing* window = CUIFishing::Find(CUIWindowMgr::GetInstance());
+    return window && window->Strike();
 }

@@ -17,6 +17,7 @@ public:
     void ToggleWindow(int32_t id) override;
     bool OptionStoreExists() override;
     bool OptionPageShown() override;
+    bool FishingTakesSpace() override;
     void CloseOptionPages() override;
     bool HotkeysNeedCtrl() override;
     void PlaySound(const char* fileName) override;

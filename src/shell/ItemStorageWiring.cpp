@@ -38,10 +38,9 @@ void InstallItemStorageLinks() {
     // Guild data (guilds, 22); the warehouse's links: GuildWiring.
     Waiting(links.guildPermits);
     Waiting(links.showGuildResult);
-    // Magic-box (39) and fishing (227) windows (the trade window's links: TradeWiring; the consignment
+    // Magic-box window (39; the fishing window's bait: FishingWiring) (the trade window's links: TradeWiring; the consignment
     // market's: PlayerStoreWiring).
     Waiting(links.magicBoxShow);
-    Waiting(links.fishingBait);
     // Skill book learned flags and learnability (skill windows, 20); item results (12).
     Waiting(links.skillLearnedFlag);
     Waiting(links.canLearnSkill);

@@ -1,0 +1,180 @@
+#include "windows/minigames/FishingRoulette.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "core/ServiceHub.h"
+#include "item/HalixItem.h"
+#include "item/HalixItemManager.h"
+#include "item/HalixItemSlotManager.h"
+#include "ui/CUIControlBase.h"
+#include "ui/CUIWindowMgr.h"
+#include "ui/UIWindowFrame.h"
+
+namespace {
+
+constexpr float kSlotAngles[CUIFishingRoulette::kSlots] = {0.0f, 0.75f, 1.5f, 2.25f, 3.1f, -2.25f, -1.5f, -0.75f};
+constexpr int32_t kItemKindAttr = 0;
+
+float FastDelay(float spinTime) {
+    static constexpr float kDelays[6] = {0.1f, 0.1f, 0.2f, 0.2f, 0.25f, 0.8f};
+    if (spinTime > 5.0f) return 0.25f;
+    const int second = static_cast<int>(spinTime);
+    return kDelays[second < 0 ? 0 : second > 5 ? 5 : second];
+}
+
+void Tick() {
+    Services().Sound().PlayInterfaceSound("FishingGame\\v_rullet02.wav");
+}
+
+}  // namespace
+
+CUIFishingRoulette::CUIFishingRoulette(CUIWindowMgr* windows) : CUIBase(kWindowId), m_winmgr(windows) {
+    LoadCountedLayout(*this, kLayoutFile, kControlCount);
+    if (CUIControlBase* pointer = GetControl(kPointer)) pointer->SetVisible(false);
+}
+
+CUIFishingRoulette::~CUIFishingRoulette() = default;
+
+CUIFishingRoulette* CUIFishingRoulette::Find(CUIWindowMgr* windows) {
+    return windows ? dynamic_cast<CUIFishingRoulette*>(windows->FindWindowById(kWindowId)) : nullptr;
+}
+
+int32_t CUIFishingRoulette::SlotOfKind(int32_t kind) {
+    if (kind == 46) return 0;
+    if (kind >= 1 && kind <= 12) return 1;
+    if (kind == 52) return 2;
+    if (kind >= 13 && kind <= 17) return 3;
+    if (kind == 32) return 4;
+    if ((kind >= 24 && kind <= 27) || (kind >= 82 && kind <= 84)) return 5;
+    if (kind == 18) return 7;
+    return 6;
+}
+
+float CUIFishingRoulette::AngleOfSlot(int32_t slot) {
+    return slot >= 0 && slot < kSlots ? kSlotAngles[slot] : 0.0f;
+}
+
+bool CUIFishingRoulette::Start(const GR_Item& record, int32_t prizeKind, int extraSteps, int spinMode) {
+    m_extrasteps = extraSteps;
+    m_spinmode = spinMode;
+    m_prizeslot = SlotOfKind(prizeKind);
+    switch (m_spinmode) {
+        case 1:
+            m_fastendslot = m_prizeslot > 0 ? m_prizeslot - 1 : 0;
+            break;
+        case 2:
+            m_fastendslot = m_prizeslot < kSlots - 1 ? m_prizeslot + 1 : kSlots - 1;
+            break;
+        default:
+            m_fastendslot = m_prizeslot;
+            break;
+    }
+    m_stepsleft = m_extrasteps;
+    m_prizerecord = record;
+    m_active = 1;
+    m_curslot = 0;
+    m_spintime = m_spinstep = m_overtime = m_slowtime = 0.0f;
+    m_fastspin = 1;
+    m_stopped = 0;
+    m_forward = 1;
+    if (m_winmgr) m_winmgr->OpenWindowById(kWindowId, 0);
+    return true;
+}
+
+void CUIFishingRoulette::Show() {
+    CUIBase::Show();
+    Services().Sound().PlayInterfaceSound("FishingGame\\v_rullet01.wav");
+}
+
+void CUIFishingRoulette::Deliver(bool closeNow) {
+    if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal()) slots->ExchangeFishingItemResult(m_prizerecord);
+    if (m_winmgr) {
+        if (closeNow)
+            m_winmgr->CloseWindowById(kWindowId);
+        else
+            m_winmgr->RequestCloseWindow(kWindowId);
+    }
+    m_active = 0;
+}
+
+void CUIFishingRoulette::Update(float dt) {
+    if (!m_active || !std::isfinite(dt) || dt < 0.0f) return;
+    m_spintime += dt;
+    if (m_fastspin && m_spintime - m_spinstep > FastDelay(m_spintime)) {
+        m_spinstep = m_spintime;
+        Tick();
+        m_curslot = (m_curslot + 1) % kSlots;
+        m_angle = AngleOfSlot(m_curslot);
+    }
+    if (m_spintime > 5.0f && m_fastspin) {
+        if (m_curslot == m_fastendslot)
+            m_fastspin = 0;
+        else
+            m_overtime += dt;
+    }
+    if (!m_stopped && !m_fastspin) {
+        if (m_spintime - m_spinstep > 0.8f) {
+            m_spinstep = m_spintime;
+            const bool ahead = m_spinmode == 1 ? m_forward != 0 : m_forward == 0;
+            if (m_spinmode == 3 || (m_spinmode != 1 && m_spinmode != 2))
+                m_stopped = 1;
+            else
+                m_curslot = ahead ? (m_curslot + 1) % kSlots : (m_curslot + kSlots - 1) % kSlots;
+            Tick();
+            --m_stepsleft;
+            if (m_forward && m_stepsleft <= 0) {
+                m_stepsleft = m_extrasteps;
+                m_forward = 0;
+            } else if (!m_forward && m_stepsleft <= 0) {
+                m_curslot = m_prizeslot;
+                m_stopped = 1;
+                Services().Sound().PlayInterfaceSound("FishingGame\\fish_win.wav");
+            }
+            m_angle = AngleOfSlot(m_curslot);
+        }
+        m_slowtime += dt;
+    }
+    if (!m_fastspin && m_stopped && m_slowtime + m_overtime + 10.0f < m_spintime) Deliver(false);
+}
+
+bool CUIFishingRoulette::OnLButtonDown() {
+    for (CUIControlBase* c : m_Controls)
+        if (c) c->OnLButtonDown();
+    return false;
+}
+
+bool CUIFishingRoulette::OnLButtonUp() {
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CUIControlBase* c = GetControl(i);
+        if (!c || !c->OnLButtonUp()) continue;
+        Services().Sound().PlayInterfaceSound("click.wav");
+        if (i == kPrize && m_active && !m_fastspin && m_stopped) Deliver(true);
+        return true;
+    }
+    return false;
+}
+
+void CUIFishingRoulette::Draw() {
+    if (!m_active) return;
+    for (int i = 0; i < GetBackControlCount(); ++i) DrawControl(GetBackControl(i));
+    for (int i = 0; i < GetControlCount(); ++i)
+        if (i != kHighlight && i != kPointer) DrawControl(GetControl(i));
+    if (CUIControlBase* highlight = GetControl(kHighlight)) {
+        if (const CUIControlBase* slot = GetControl(m_curslot)) highlight->SetPosition(slot->m_X, slot->m_Y);
+        DrawControl(highlight);
+    }
+}
+
+void DeliverFishingPrize(const GR_Item& record) {
+    CUIFishingRoulette* roulette = CUIFishingRoulette::Find(CUIWindowMgr::GetInstance());
+    const HalixItemManager* items = HalixItemManager::GetInstance();
+    std::unique_ptr<HalixItem> prize(items ? items->CreateItemFromGR(record) : nullptr);
+    // A prize still spinning is not overwritten: the new one goes straight to the inventory.
+    if (roulette && roulette->CanOpen() && !roulette->IsActive() && prize) {
+        roulette->Start(record, prize->GetAttribute(kItemKindAttr), std::rand() % 2 + 2, std::rand() % 3 + 1);
+        return;
+    }
+    if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal()) slots->ExchangeFishingItemResult(record);
+}
