@@ -1,0 +1,34 @@
+#pragma once
+// Layouts of the fishing window (13 controls) and the prize roulette (11 controls), and a bait table of
+// one bait, written where the windows and the item catalogue read them.
+#include <cstdint>
+#include <string>
+
+#include "fixtures/UiLayoutWriter.h"
+
+namespace testsupport {
+
+struct FishingGeometry {
+    static constexpr int kWidth = 300, kHeight = 260;
+    static constexpr int kBoxX = 200, kBoxY = 40, kBoxWidth = 20, kBoxHeight = 100;
+    static constexpr int kCursorHeight = 10, kZoneHeight = 30;
+    static constexpr int kBarX = 240, kBarY = 40, kBarHeight = 200;
+    static constexpr int kButtonY = 220;
+    static int ButtonX(int control) { return 10 + (control - 1) * 30; }
+};
+
+// One bait: its item type, its gauge period (ms) and its zone height.
+struct FishingBaitRow {
+    int32_t itemType = 0;
+    int32_t periodMs = 0;
+    int32_t zoneHeight = 0;
+};
+
+fixtures::UiLayout FishingWindowLayout(int controls = 13);
+fixtures::UiLayout FishingRouletteLayout(int controls = 11);
+void WriteFishingLayouts(const std::string& folder);
+// ItemFishingBait.bin under the data folder: 44-byte records, the type at 8, the period at 16 and the
+// zone height at 24.
+void WriteFishingBaits(const std::string& dataFolder, const FishingBaitRow& bait);
+
+}  // namespace testsupport

@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ClientGlobals.h"
+#include "entity/CPlayer.h"
+#include "fixtures/ItemTableWriter.h"
+#include "fixtures/RegionFileWriter.h"
+#include "item/HalixItem.h"
+#include "item/HalixItemBase.h"
+#include "item/HalixItemManager.h"
+#include "item/HalixItemSlotManager.h"
+#include "net/CDisposer.h"
+#include "net/CProtocolDataPool.h"
+#include "net/messages/ProtocolCatalogue.h"
+#include "shell/CompositionRoot.h"
+#include "support/FakeGameServer.h"
+#include "support/FishingLayouts.h"
+#include "support/FlatEntityWorld.h"
+#include "support/FrontEndLayouts.h"
+#include "support/RecordingServices.h"
+#include "support/ScopedFeatures.h"
+#include "support/SyncedDelivery.h"
+#include "support/TextTables.h"
+#include "tables/CTextTable.h"
+#include "ui/CUIControlBase.h"
+#include "ui/CUIWindowMgr.h"
+#include "ui/UiControlTestEnv.h"
+#include "windows/InteractionWiringReset.h"
+#include "windows/minigames/CFishManager.h"
+#include "windows/minigames/CUIFishing.h"
+#include "windows/minigames/FishingRoulette.h"
+#include "world/RegionSystem.h"
+
+namespace fishingtest {
+
+using G = testsupport::FishingGeometry;
+
+constexpr uint32_t kPlayerType = 0x30100;
+constexpr uint32_t kMe = 77, kAnn = 5;
+constexpr uint32_t kBaitType = 0x50100, kBaitId = 31;
+constexpr int32_t kPeriodMs = 2000;
+constexpr float kTile = 262144.0f;
+// Tile 6-0 of the region files is all fishing zone; tile 5-0 has no file.
+const D3DXVECTOR3 kInZone(6 * kTile + 1000.0f, testsupport::FlatGround::kGround, 1000.0f);
+const D3DXVECTOR3 kOutside(5 * kTile + 1000.0f, testsupport::FlatGround::kGround, 1000.0f);
+
+std::string Le(int64_t v, int bytes) {
+    std::string out(static_cast<size_t>(bytes), '\0');
+    for (int i = 0; i < bytes; ++i) out[static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i));
+    return out;
+}
+std::string B(int v) {
+    return Le(v, 1);
+}
+int32_t I32At(const std::string& body, size_t at) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<uint8_t>(body[at + i])) << (8 * i);
+    return static_cast<int32_t>(v);
+}
+
+class FishingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::WriteFrontEndLayouts(env.dir.Path());
+        testsupport::WriteFishingLayouts(env.dir.Path());
+        testsupport::WriteFishingBaits(env.dir.Path(), {static_cast<int32_t>(kBaitType), kPeriodMs, 30});
+        testsupport::items::WriteItemFile(env.dir.Path(), ItemFile::Etc,
+                                          {testsupport::items::ItemRecord(ItemFile::Etc, kBaitType, "bait", "Bait")});
+        env.dir.Write("regions/6-0.rdf",
+                      testsupport::BuildRdf([](int, int) { return static_cast<uint16_t>(141); }));
+        CreateRegionSystem("", (env.dir.Path() + "/regions").c_str());
+        for (int32_t id : {2307, 2320, 1900205, 1900206, 1900213, 1900214, 1900216})
+            testsupport::AddText(texts, id, "T" + std::to_string(id));
+        savedTexts = g_pTextTable;
+        g_pTextTable = &texts;
+        catalogue = std::make_unique<HalixItemManager>(env.dir.Path(), "BMP");
+        HalixItemSlotManager::SetLocal(&bag);
+        bait = catalogue->CreateItemFromID(HalixID2(kBaitType, kBaitId));
+        ASSERT_NE(bait, nullptr);
+        bait->SetAttribute(kItemAttrStack, 3);
+        ASSERT_EQ(bag.SetItem(1, 0, bait, nullptr), 1);
+
+        const HalixID2 key(kPlayerType, kMe);
+        const D3DXVECTOR3 rot(0, 0, 0), scale(1, 1, 1);
+        me.Setup(&key, "Me", &kInZone, &rot, &scale, 0, StateID(CFishManager::kStateWaiting));
+        world.graph.AddEntity(&me);
+        world.graph.SetLocalPlayerKey(key);
+        g_InWorldFlag = true;
+
+        CUIWindowMgr::ClearWindowClasses();
+        InstallInterfaceWiring();
+        InstallGameWindowWiring();
+        windows = std::make_unique<CUIWindowMgr>();
+        ASSERT_TRUE(interactiontest::ConnectToScriptedServer(disposer, server));
+        // After the wiring, which installs the game's chat.
+        recordedChat = std::make_unique<testsupport::RecordingChat>();
+        window = CUIFishing::Find(windows.get());
+        ASSERT_NE(window, nullptr);
+        manager = CFishManager::OfLocalPlayer();
+        ASSERT_NE(manager, nullptr);
+    }
+    void TearDown() override {
+        recordedChat.reset();
+        windows.reset();
+        interactiontest::ResetInteractionWiring();
+        CFishManager::ForgetAll();
+        world.graph.RemoveEntity(&me);
+        world.graph.SetLocalPlayerKey(HalixID2());
+        g_InWorldFlag = false;
+        HalixItemSlotManager::SetLocal(nullptr);
+        g_pTextTable = savedTexts;
+        DestroyRegionSystem();
+        ResetMessageFunctions();
+    }
+    void Deliver(uint16_t id, const std::string& body) {
+        ASSERT_TRUE(testsupport::DeliverAndSync(disposer, server, id, body));
+    }
+    std::vector<uint16_t> SentIds(size_t from) {
+        std::vector<uint16_t> ids;
+        for (const auto& m : testsupport::SentSinceSync(server, from)) ids.push_back(m.id);
+        return ids;
+    }
+    void UpdateTimes(int n) {
+        for (int i = 0; i < n; ++i) manager->Update();
+    }
+    bool Played(const std::string& name) const {
+        return std::find(sound.sounds.begin(), sound.sounds.end(), name) != sound.sounds.end();
+    }
+    std::string LastLine() { return Lines().empty() ? std::string() : Lines().back(); }
+    CUIControlBase* Control(int i) { return window->GetControl(i); }
+    // The cast reply and the bite: the gauge set up and the cursor running.
+    void CastAndBite(int32_t cursorStart, int32_t zoneStart) {
+        ASSERT_TRUE(window->TakeBait(bait));
+        Deliver(0x030E, B(0) + Le(cursorStart, 4) + Le(zoneStart, 4) + Le(20, 4));
+        ASSERT_TRUE(window->IsGaugeActive());
+        Deliver(0x0315, B(0) + B(1) + Le(20, 4));
+        ASSERT_TRUE(window->IsReeling());
+    }
+
+    testsupport::ScopedFeatures features{{53, 1}, {150, 0}};
+    testsupport::FlatEntityWorld world;
+    uitest::UiEnv env;
+    testsupport::RecordingSound sound;
+    std::unique_ptr<testsupport::RecordingChat> recordedChat;
+    std::vector<std::string>& Lines() { return recordedChat->lines; }
+    CTextTable texts{"nodata"};
+    CTextTable* savedTexts = nullptr;
+    std::unique_ptr<HalixItemManager> catalogue;
+    HalixItemSlotManager bag;
+    HalixItem* bait = nullptr;
+    CPlayer me;
+    std::unique_ptr<CUIWindowMgr> windows;
+    CProtocolDataPool pool{8, 4};
+    CDisposer disposer{0};
+    testsupport::FakeGameServer server;
+    CUIFishing* window = nullptr;
+    CFishManager* manager = nullptr;
+};
+
+TEST_F(FishingTest, ZoneRequestsGoOncePerCrossingAndALateLeaveReplyDoesNotPingPong) {
+    size_t from = server.Received().size();
+    UpdateTimes(3);
+    EXPECT_EQ(SentIds(from), std::vector<uint16_t>{0x030C});
+    Deliver(0x030C, B(0));
+    EXPECT_TRUE(manager->IsFishingMode());
+    EXPECT_TRUE(Played("FishingGame\\fish_in.wav"));
+
+    from = server.Received().size();
+    me.SetPosition(kOutside);
+    UpdateTimes(3);
+    EXPECT_EQ(SentIds(from), std::vector<uint16_t>{0x030D});
+
+    // Back inside before the leave reply: the reply leaves fishing mode without asking to leave again,
+    // and the next frame enters once more.
+    me.SetPosition(kInZone);
+    from = server.Received().size();
+    Deliver(0x030D, B(0));
+    Deliver(0x030D, B(0));
+    EXPECT_FALSE(manager->IsFishingMode());
+    EXPECT_TRUE(SentIds(from).empty());
+    UpdateTimes(2);
+    EXPECT_EQ(SentIds(from), std::vector<uint16_t>{0x030C});
+
+    Deliver(0x030C, B(5));
+    ASSERT_FALSE(Lines().empty());
+    EXPECT_EQ(LastLine(), "T2307");
+}
+
+TEST_F(FishingTest, CastBiteStrikeAndAMissEndTheCast) {
+    CastAndBite(10, 20);
+    EXPECT_TRUE(manager->IsCasting());
+    EXPECT_TRUE(Played("FishingGame\\v_start.wav"));
+    const int boxY = Control(CUIFishing::kBox)->m_Y;
+    EXPECT_EQ(Control(CUIFishing::kCursor)->m_Y, boxY + 10);
+    EXPECT_EQ(Control(CUIFishing::kZone)->m_Y, boxY + 20);
+
+    // A period of 2000 ms over a 100-pixel box: a quarter second moves the cursor 25 pixels.
+    window->SetZoneDown(true);
+    for (int i = 0; i < 5; ++i) window->Update(0.05f);
+    EXPECT_EQ(Control(CUIFishing::kCursor)->m_Y, boxY + 35);
+
+    size_t from = server.Received().size();
+    EXPECT_TRUE(window->Strike());
+    EXPECT_FALSE(window->Strike());
+    const auto sent = testsupport::SentSinceSync(server, from, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x0310);
+    EXPECT_EQ(I32At(sent[0].body, 0), 35 - window->GetZoneDrift());
+    EXPECT_TRUE(Played("FishingGame\\point_in.wav"));
+
+    // A refused strike lets the cursor run again; a miss ends the cast without an item.
+    Deliver(0x0310, B(3) + std::string(55, '\0'));
+    EXPECT_TRUE(window->IsReeling());
+    Deliver(0x0310, B(1) + std::string(55, '\0'));
+    EXPECT_EQ(LastLine(), "T2320");
+    EXPECT_FALSE(manager->IsCasting());
+    EXPECT_FALSE(window->IsReeling());
+    EXPECT_EQ(window->GetBaitItem(), nullptr);
+    EXPECT_FALSE(bait->IsInUse());
+}
+
+TEST_F(FishingTest, BadGaugeSetUpsReportCode25AndLeaveTheGaugeInactive) {
+    struct Case {
+        const char* name;
+        int32_t cursor, zone, limit;
+        bool withBait;
+    } cases[] = {
+        {"negative cursor start", -1, 0, 20, true},
+        {"zone start below the box", 0, 200, 20, true},
+        {"no time limit", 0, 10, 0, true},
+        {"bait taken back before the reply", 0, 10, 20, false},
+    };
+    for (const Case& c : cases) {
+        window->ClearBait();
+        if (c.withBait) ASSERT_TRUE(window->TakeBait(bait));
+        Lines().clear();
+        EXPECT_FALSE(window->SetupGauge(c.cursor, c.zone, c.limit)) << c.name;
+        EXPECT_FALSE(window->IsGaugeActive()) << c.name;
+        ASSERT_EQ(Lines().size(), 1u) << c.name;
+        EXPECT_EQ(Lines()[0], "T1900213") << c.name;
+    }
+}
+
+TEST_F(FishingTest, ABiteOutsideTheWaitingStateOrWithoutItsFlagChangesNothing) {
+    ASSERT_TRUE(window->TakeBait(bait));
+    Deliver(0x030E, B(0) + Le(0, 4) + Le(10, 4) + Le(20, 4));
+    Deliver(0x0315, B(0) + B(0) + Le(20, 4));
+    EXPECT_FALSE(window->IsReeling());
+    // Short bodies are dropped whole.
+    Deliver(0x0315, B(0) + B(1));
+    EXPECT_FALSE(window->IsReeling());
+    Deliver(0x0312, B(0));
+    EXPECT_FALSE(manager->IsCasting());
+}
+
+TEST_F(FishingTest, OtherPlayersBroadcastsActOnTheirOwnManager) {
+    CPlayer ann;
+    const HalixID2 key(kPlayerType, kAnn);
+    const D3DXVECTOR3 rot(0, 0, 0), scale(1, 1, 1);
+    ann.Setup(&key, "Ann", &kInZone, &rot, &scale, 0, StateID(0x60006));
+    world.graph.AddEntity(&ann);
+    CFishManager* hers = CFishManager::Of(&ann);
+    ASSERT_NE(hers, nullptr);
+    Deliver(0x030F, B(0) + Le(kPlayerType, 4) + Le(kAnn, 4));
+    EXPECT_TRUE(hers->IsCasting());
+    EXPECT_FALSE(manager->IsCasting());
+    Deliver(0x0313, B(0) + Le(kPlayerType, 4) + Le(kAnn, 4));
+    EXPECT_FALSE(hers->IsCasting());
+    // An entity the scene no longer holds is skipped.
+    Deliver(0x030F, B(0) + Le(kPlayerType, 4) + Le(999, 4));
+    world.graph.RemoveEntity(&ann);
+    CFishManager::Forget(key);
+}
+
+TEST(FishingManager, ErrorTextsZonePauseAndRodOffsets) {
+    const struct {
+        int32_t code, text;
+    } texts[] = {{1, 2320}, {8, 0}, {11, 1900208}, {18, 5014}, {26, 1900222}, {27, 0}, {0, 0}, {-3, 0}};
+    for (const auto& t : texts) EXPECT_EQ(FishingErrorText(t.code), t.text) << t.code;
+
+    CFishManager manager{HalixID2(kPlayerType, kMe)};
+    manager.RaiseRate(50);
+    EXPECT_FLOAT_EQ(manager.GetZonePause(), 0.225f);
+    manager.ResetRate();
+    EXPECT_FLOAT_EQ(manager.GetZonePause(), 0.15f);
+}
+
+TEST(FishingRoulette, PrizeKindsPickTheirSlot) {
+    const struct {
+        int32_t kind, slot;
+    } cases[] = {{46, 0}, {1, 1}, {12, 1}, {52, 2}, {13, 3}, {32, 4}, {24, 5}, {84, 5}, {18, 7}, {100, 6}, {0, 6}};
+    for (const auto& c : cases) EXPECT_EQ(CUIFishingRoulette::SlotOfKind(c.kind), c.slot) << c.kind;
+}
+
+TEST(FishingRoulette, EverySpinModeStopsOnThePrize) {
+    testsupport::RecordingSound sound;
+    for (int mode = 1; mode <= 3; ++mode) {
+        for (int32_t kind : {46, 18, 100}) {
+            CUIFishingRoulette roulette(nullptr);
+            roulette.Start(GR_Item{}, kind, 2, mode);
+            for (int i = 0; i < 400 && !roulette.IsStopped(); ++i) roulette.Update(0.05f);
+            EXPECT_TRUE(roulette.IsStopped()) << mode << " " << kind;
+            EXPECT_EQ(roulette.GetCurrentSlot(), CUIFishingRoulette::SlotOfKind(kind)) << mode << " " << kind;
+            EXPECT_FLOAT_EQ(roulette.GetAngle(), CUIFishingRoulette::AngleOfSlot(roulette.GetCurrentSlot()));
+        }
+    }
+}
+
+}  // namespace fishingtest
