@@ -2,7 +2,8 @@
 // readers, the local player's fishing manager, the fishing window's gauge and the prize roulette, with a
 // bait in the bag and a second player in the scene. The first byte picks the id, the second whether the
 // body is padded to the message's size (so the handlers behind the size check are reached) and whether
-// the local player is the one waiting for a bite; the rest is the body. Each input ends with a few frames of the window.
+// the local player is the one waiting for a bite; the rest is the body. Each input ends with a few frames of
+// the window.
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +31,8 @@
 namespace {
 
 constexpr uint32_t kFishPlayer = 0x30100, kFishBait = 0x50100;
-constexpr uint16_t kFishIds[] = {0x030C, 0x030D, 0x030E, 0x030F, 0x0310, 0x0311, 0x0312, 0x0313, 0x0314, 0x0315};
+constexpr uint16_t kFishIds[] = {0x030C, 0x030D, 0x030E, 0x030F, 0x0310,
+                                 0x0311, 0x0312, 0x0313, 0x0314, 0x0315};
 constexpr size_t kFishSizes[] = {1, 1, 13, 9, 56, 9, 1, 9, 56, 6};
 
 struct FishingClient {
@@ -94,15 +96,18 @@ std::vector<std::string> FishSeeds() {
     auto msg = [](int pick, int mode, const std::string& body) {
         return std::string(1, static_cast<char>(pick)) + std::string(1, static_cast<char>(mode)) + body;
     };
-    const std::string item = FishLe(kFishBait, 4) + FishLe(44, 4) + std::string(36, '\0') + "\x01\x02\x01" + std::string(8, '\0');
-    return {msg(0, 0, std::string(1, '\0')),
-            msg(2, 2, std::string(1, '\0') + FishLe(10, 4) + FishLe(20, 4) + FishLe(20, 4)),
-            msg(9, 2, std::string(1, '\0') + "\x01" + FishLe(20, 4)),
-            msg(4, 1, std::string(1, '\0') + item),
-            msg(4, 1, std::string(1, '\x03') + item),
-            msg(3, 1, std::string(1, '\0') + FishLe(kFishPlayer, 4) + FishLe(5, 4)),
-            msg(8, 1, std::string(1, '\0') + item),
-            msg(2, 1, std::string(1, '\0') + FishLe(0xFFFFFFFF, 4) + FishLe(0x7FFFFFFF, 4) + FishLe(0x80000000, 4))};
+    const std::string item =
+        FishLe(kFishBait, 4) + FishLe(44, 4) + std::string(36, '\0') + "\x01\x02\x01" + std::string(8, '\0');
+    return {
+        msg(0, 0, std::string(1, '\0')),
+        msg(2, 2, std::string(1, '\0') + FishLe(10, 4) + FishLe(20, 4) + FishLe(20, 4)),
+        msg(9, 2, std::string(1, '\0') + "\x01" + FishLe(20, 4)),
+        msg(4, 1, std::string(1, '\0') + item),
+        msg(4, 1, std::string(1, '\x03') + item),
+        msg(3, 1, std::string(1, '\0') + FishLe(kFishPlayer, 4) + FishLe(5, 4)),
+        msg(8, 1, std::string(1, '\0') + item),
+        msg(2, 1,
+            std::string(1, '\0') + FishLe(0xFFFFFFFF, 4) + FishLe(0x7FFFFFFF, 4) + FishLe(0x80000000, 4))};
 }
 
 }  // namespace

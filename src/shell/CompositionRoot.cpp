@@ -164,6 +164,7 @@
 #include "windows/minigames/CUIBaccaratData.h"
 #include "windows/minigames/CardGameMessages.h"
 #include "windows/minigames/FishingMessages.h"
+#include "windows/minigames/WolnampongMessages.h"
 #include "windows/npc/CUINpcMenu.h"
 #include "windows/npc/TeleportMessages.h"
 #include "windows/npc/NpcShopWiring.h"
@@ -803,6 +804,7 @@ void InstallMessageReaders() {
     RegisterCharacterNoticeMessages();
     RegisterCardGameMessages();
     RegisterFishingMessages();
+    RegisterWolnampongMessages();
     RegisterWorldMapMemoMessages();
     RegisterSiegeCastleMessages();
 }

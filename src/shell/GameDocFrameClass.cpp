@@ -49,6 +49,7 @@
 #include "windows/hud/CMainInterface.h"
 #include "windows/hud/CUIRestart.h"
 #include "windows/hud/CUIWatch.h"
+#include "windows/minigames/CVietnamGame1Doc.h"
 #include "windows/quest/CTutorialMgr.h"
 #include "windows/quest/QuestSystemManager.h"
 #include "windows/skill/CAutoBattleMgr.h"
@@ -105,6 +106,7 @@ GameDocFrameClass::GameDocFrameClass(int32_t frameId) : m_pMessageToken(std::mak
     s_pInstance = this;
     m_pMessageToken->Seed(0, 0);
     m_pMainInterface = std::make_unique<CMainInterface>();
+    m_pRoomGameDoc = std::make_unique<CVietnamGame1Doc>();
     m_pCameraControl = MakeCameraControl();
     if (InputDeviceClass* input = InputDeviceClass::GetInstance()) input->ClearButtons();
     if (GameFrameLocalMode()) return;

@@ -24,6 +24,7 @@
 class ZeravTerrainDecalPlane;
 class CMainInterface;
 class CTutorialMgr;
+class CVietnamGame1Doc;
 class CMessageToken;
 class CameraMouseLook;
 class Halix3DClass;
@@ -180,6 +181,8 @@ private:
     std::unique_ptr<CMessageToken> m_pMessageToken;
     std::unique_ptr<CMainInterface> m_pMainInterface;
     std::unique_ptr<CTutorialMgr> m_pTutorial;
+    // The two-card room document lives as long as the world frame.
+    std::unique_ptr<CVietnamGame1Doc> m_pRoomGameDoc;
     bool m_bLayoutLoaded = false;
     inline static GameDocFrameClass* s_pInstance = nullptr;
 };

@@ -46,16 +46,16 @@ fixtures::UiLayout Window() {
 fixtures::UiLayout FishingWindowLayout(int controls) {
     fixtures::UiLayout layout = Window();
     auto& c = layout.controls;
-    c.push_back(Button(0, 0, G::kWidth - 30, 20));                             // title bar
-    c.push_back(Button(G::kWidth - 25, 0, 20, 20));                            // close
-    c.push_back(Image(10, 30, 20, 20));                                        // decoration
-    c.push_back(Button(20, 60, 32, 32));                                       // bait slot
+    c.push_back(Button(0, 0, G::kWidth - 30, 20));                                         // title bar
+    c.push_back(Button(G::kWidth - 25, 0, 20, 20));                                        // close
+    c.push_back(Image(10, 30, 20, 20));                                                    // decoration
+    c.push_back(Button(20, 60, 32, 32));                                                   // bait slot
     for (int i = 4; i <= 5; ++i) c.push_back(Button(G::ButtonX(i), G::kButtonY, 28, 20));  // cast, strike
     for (int i = 0; i < 2; ++i) c.push_back(Image(G::kBoxX, G::kBoxY, G::kBoxWidth, G::kZoneHeight));
     for (int i = 0; i < 2; ++i) c.push_back(Image(G::kBoxX, G::kBoxY, G::kBoxWidth, G::kCursorHeight));
     c.push_back(Box(G::kBoxX, G::kBoxY, G::kBoxWidth, G::kBoxHeight));
-    c.push_back(Image(G::kBarX, G::kBarY, 10, G::kBarHeight));                 // time bar
-    c.push_back(Button(G::ButtonX(6), G::kButtonY, 28, 20));                  // help
+    c.push_back(Image(G::kBarX, G::kBarY, 10, G::kBarHeight));  // time bar
+    c.push_back(Button(G::ButtonX(6), G::kButtonY, 28, 20));    // help
     c.resize(static_cast<size_t>(controls), Image(0, 0, 1, 1));
     return layout;
 }

@@ -5,11 +5,11 @@
 #include <map>
 #include <memory>
 
+#include "core/CFeatureSwitch.h"
 #include "core/ClientGlobals.h"
 #include "core/ClientLog.h"
-#include "core/StateID.h"
-#include "core/CFeatureSwitch.h"
 #include "core/ServiceHub.h"
+#include "core/StateID.h"
 #include "entity/CPlayer.h"
 #include "entity/NetEntityStateHooks.h"
 #include "item/GR_Item.h"
@@ -47,10 +47,10 @@ int g_ReelMusicChannel = -1;
 struct RodOffset {
     float x, y, z;
 };
-constexpr RodOffset kRodOffsets[16] = {
-    {-16, 25, 71}, {-6, 26, 71}, {-2, 50, 60}, {12, 7, 68}, {-10, 30, 72}, {-10, 36, 72},
-    {-3, 20, 71},  {-5, 28, 70}, {0, 0, 0},    {0, 0, 0},   {0, 0, 0},     {0, 0, 0},
-    {0, 0, 0},     {0, 0, 0},    {-10, 26, 67}, {-10, 25, 64}};
+constexpr RodOffset kRodOffsets[16] = {{-16, 25, 71}, {-6, 26, 71},  {-2, 50, 60},  {12, 7, 68},
+                                       {-10, 30, 72}, {-10, 36, 72}, {-3, 20, 71},  {-5, 28, 70},
+                                       {0, 0, 0},     {0, 0, 0},     {0, 0, 0},     {0, 0, 0},
+                                       {0, 0, 0},     {0, 0, 0},     {-10, 26, 67}, {-10, 25, 64}};
 
 bool FishingOn() {
     return CFeatureSwitch::Instance().IsEnabled(CFishManager::kFeature);
@@ -160,7 +160,8 @@ void CFishManager::ChangeState(uint32_t state) {
 }
 
 void CFishManager::ShowNotice(int32_t textId) {
-    if (CQuestItemDisplayer* notice = GetNotice()) notice->SetText(std::string(GameText(textId)).substr(0, 254));
+    if (CQuestItemDisplayer* notice = GetNotice())
+        notice->SetText(std::string(GameText(textId)).substr(0, 254));
 }
 
 void CFishManager::Update() {
@@ -170,7 +171,8 @@ void CFishManager::Update() {
         if (!m_inzone && m_fishingmode) SendRequest(kLeaveZoneMessage);
         if (!m_inzone) return;
         CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
-        const auto* jukebox = windows ? dynamic_cast<CUIJukeBox*>(windows->FindWindowById(kJukeBoxWindow)) : nullptr;
+        const auto* jukebox =
+            windows ? dynamic_cast<CUIJukeBox*>(windows->FindWindowById(kJukeBoxWindow)) : nullptr;
         if (!jukebox || !jukebox->IsPlaying()) {
             SoundServices& sound = Services().Sound();
             const std::string music = sound.GetCurrentBackgroundMusic();
@@ -258,7 +260,8 @@ void CFishManager::PlayStateSound(uint32_t state) {
             // A reel started again must not leave the earlier loop playing.
             if (g_ReelMusicChannel >= 0) sound.StopInterfaceSound(g_ReelMusicChannel, 0.0f);
             g_ReelMusicChannel = sound.PlayInterfaceSound(
-                (std::rand() & 1) ? "FishingGame\\fish_music_02.wav" : "FishingGame\\fish_music_01.wav", true);
+                (std::rand() & 1) ? "FishingGame\\fish_music_02.wav" : "FishingGame\\fish_music_01.wav",
+                true);
             return;
         case kStateWaiting:
             if (!IsLocal()) return;
@@ -275,7 +278,9 @@ void CFishManager::PlayStateSound(uint32_t state) {
 
 void CFishManager::StopStateSound(uint32_t state) {
     if (!IsLocal()) return;
-    int* channel = state == kStateReeling ? &g_ReelMusicChannel : state == kStateWaiting ? &g_WaitVoiceChannel : nullptr;
+    int* channel = state == kStateReeling   ? &g_ReelMusicChannel
+                   : state == kStateWaiting ? &g_WaitVoiceChannel
+                                            : nullptr;
     if (!channel || *channel < 0) return;
     if (Services().Sound().StopInterfaceSound(*channel, 0.0f)) *channel = -1;
 }
@@ -332,7 +337,8 @@ void CFishManager::OnCatchResult(const GR_Item& record) {
     if (IsLocal()) {
         const bool caught = record.type != 0 && record.id != 0;
         if (caught)
-            if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal()) slots->FishingGetItemResult(record);
+            if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal())
+                slots->FishingGetItemResult(record);
         EndCastOnWindow(caught ? 1900215 : 0);
     }
     m_casting = 0;

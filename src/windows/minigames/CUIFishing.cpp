@@ -56,7 +56,8 @@ void MoveControls(CUIBase& window, int a, int b, int x, int y) {
 
 bool MouseIn(const CUIControlBase* c) {
     const InputDeviceClass* input = InputDeviceClass::GetInstance();
-    return c && input && IsPointInRect(input->GetMouseX(), input->GetMouseY(), c->m_X, c->m_Y, c->m_Width, c->m_Height);
+    return c && input &&
+           IsPointInRect(input->GetMouseX(), input->GetMouseY(), c->m_X, c->m_Y, c->m_Width, c->m_Height);
 }
 
 }  // namespace
@@ -210,7 +211,9 @@ bool CUIFishing::Strike() {
         m_reeling = 0;
     }
     if (const CUIControlBase* zone = GetControl(kZone); zone && cursor) {
-        auto within = [zone](int64_t y) { return y >= zone->m_Y && y <= int64_t{zone->m_Y} + zone->m_Height; };
+        auto within = [zone](int64_t y) {
+            return y >= zone->m_Y && y <= int64_t{zone->m_Y} + zone->m_Height;
+        };
         if (within(cursor->m_Y) || within(int64_t{cursor->m_Y} + cursor->m_Height - 4))
             Services().Sound().PlayInterfaceSound("FishingGame\\point_in.wav");
     }

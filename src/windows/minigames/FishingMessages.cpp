@@ -24,8 +24,8 @@ std::vector<uint8_t> FishingBody(CPacketReader* reader, size_t size, const char*
     size_t received = 0;
     std::vector<uint8_t> body = ReadSocialBlock(reader, size, &received);
     if (received >= size) return body;
-    ClientLogOnce(std::string("fishing.short.") + name, "fishing: %s cut short (%zu of %zu bytes); dropped", name,
-                  received, size);
+    ClientLogOnce(std::string("fishing.short.") + name, "fishing: %s cut short (%zu of %zu bytes); dropped",
+                  name, received, size);
     return {};
 }
 
@@ -113,7 +113,8 @@ int Unflat_0310(CPacketReader* reader) {
     }
     if (body[0] == 1) {
         manager->OnCatchResult(NoCatch());
-    } else if (CUIFishing* window = CUIFishing::Find(CUIWindowMgr::GetInstance()); window && window->IsStrikeSent()) {
+    } else if (CUIFishing* window = CUIFishing::Find(CUIWindowMgr::GetInstance());
+               window && window->IsStrikeSent()) {
         // The strike was refused: the cursor runs again and one more strike may go out.
         window->SetReeling(true);
         window->SetStrikeSent(false);
@@ -168,11 +169,16 @@ int Unflat_0315(CPacketReader* reader) {
 int RegisterFishingMessages() {
     static const uint16_t kSent[] = {0x030C, 0x030D, 0x030E, 0x0310, 0x0312};
     static const MessageFunctions kFunctions[] = {
-        {0x030C, nullptr, nullptr, "Unflat_030C", Unflat_030C}, {0x030D, nullptr, nullptr, "Unflat_030D", Unflat_030D},
-        {0x030E, nullptr, nullptr, "Unflat_030E", Unflat_030E}, {0x030F, nullptr, nullptr, "Unflat_030F", Unflat_030F},
-        {0x0310, nullptr, nullptr, "Unflat_0310", Unflat_0310}, {0x0311, nullptr, nullptr, "Unflat_0311", Unflat_0311},
-        {0x0312, nullptr, nullptr, "Unflat_0312", Unflat_0312}, {0x0313, nullptr, nullptr, "Unflat_0313", Unflat_0313},
-        {0x0314, nullptr, nullptr, "Unflat_0314", Unflat_0314}, {0x0315, nullptr, nullptr, "Unflat_0315", Unflat_0315},
+        {0x030C, nullptr, nullptr, "Unflat_030C", Unflat_030C},
+        {0x030D, nullptr, nullptr, "Unflat_030D", Unflat_030D},
+        {0x030E, nullptr, nullptr, "Unflat_030E", Unflat_030E},
+        {0x030F, nullptr, nullptr, "Unflat_030F", Unflat_030F},
+        {0x0310, nullptr, nullptr, "Unflat_0310", Unflat_0310},
+        {0x0311, nullptr, nullptr, "Unflat_0311", Unflat_0311},
+        {0x0312, nullptr, nullptr, "Unflat_0312", Unflat_0312},
+        {0x0313, nullptr, nullptr, "Unflat_0313", Unflat_0313},
+        {0x0314, nullptr, nullptr, "Unflat_0314", Unflat_0314},
+        {0x0315, nullptr, nullptr, "Unflat_0315", Unflat_0315},
     };
     MarkSentMessages("fishing", kSent);
     return RegisterMessageFunctions(kFunctions);

@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr float kSlotAngles[CUIFishingRoulette::kSlots] = {0.0f, 0.75f, 1.5f, 2.25f, 3.1f, -2.25f, -1.5f, -0.75f};
+constexpr float kSlotAngles[CUIFishingRoulette::kSlots] = {0.0f, 0.75f,  1.5f,  2.25f,
+                                                           3.1f, -2.25f, -1.5f, -0.75f};
 constexpr int32_t kItemKindAttr = 0;
 
 float FastDelay(float spinTime) {
@@ -89,7 +90,8 @@ void CUIFishingRoulette::Show() {
 }
 
 void CUIFishingRoulette::Deliver(bool closeNow) {
-    if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal()) slots->ExchangeFishingItemResult(m_prizerecord);
+    if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal())
+        slots->ExchangeFishingItemResult(m_prizerecord);
     if (m_winmgr) {
         if (closeNow)
             m_winmgr->CloseWindowById(kWindowId);
@@ -176,5 +178,6 @@ void DeliverFishingPrize(const GR_Item& record) {
         roulette->Start(record, prize->GetAttribute(kItemKindAttr), std::rand() % 2 + 2, std::rand() % 3 + 1);
         return;
     }
-    if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal()) slots->ExchangeFishingItemResult(record);
+    if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal())
+        slots->ExchangeFishingItemResult(record);
 }

@@ -69,8 +69,9 @@ protected:
         testsupport::WriteFrontEndLayouts(env.dir.Path());
         testsupport::WriteFishingLayouts(env.dir.Path());
         testsupport::WriteFishingBaits(env.dir.Path(), {static_cast<int32_t>(kBaitType), kPeriodMs, 30});
-        testsupport::items::WriteItemFile(env.dir.Path(), ItemFile::Etc,
-                                          {testsupport::items::ItemRecord(ItemFile::Etc, kBaitType, "bait", "Bait")});
+        testsupport::items::WriteItemFile(
+            env.dir.Path(), ItemFile::Etc,
+            {testsupport::items::ItemRecord(ItemFile::Etc, kBaitType, "bait", "Bait")});
         env.dir.Write("regions/6-0.rdf",
                       testsupport::BuildRdf([](int, int) { return static_cast<uint16_t>(141); }));
         CreateRegionSystem("", (env.dir.Path() + "/regions").c_str());
@@ -293,7 +294,8 @@ TEST(FishingManager, ErrorTextsZonePauseAndRodOffsets) {
 TEST(FishingRoulette, PrizeKindsPickTheirSlot) {
     const struct {
         int32_t kind, slot;
-    } cases[] = {{46, 0}, {1, 1}, {12, 1}, {52, 2}, {13, 3}, {32, 4}, {24, 5}, {84, 5}, {18, 7}, {100, 6}, {0, 6}};
+    } cases[] = {{46, 0}, {1, 1},  {12, 1}, {52, 2},  {13, 3}, {32, 4},
+                 {24, 5}, {84, 5}, {18, 7}, {100, 6}, {0, 6}};
     for (const auto& c : cases) EXPECT_EQ(CUIFishingRoulette::SlotOfKind(c.kind), c.slot) << c.kind;
 }
 
