@@ -19,6 +19,7 @@
 #include "windows/guild/CUIGuildMsgManager.h"
 #include "windows/guild/CUIGuildSkill.h"
 #include "windows/guild/CUIGuildSkillMessageManager.h"
+#include "windows/guild/CUINpcGuildWareHouseMgr.h"
 #include "windows/guild/GuildDataManager.h"
 #include "windows/guild/GuildMessageLink.h"
 #include "windows/hud/CPlayerFloatMenu.h"
@@ -65,6 +66,10 @@ void InstallGuildWiring() {
 
     RegisterGuildWindow<CUIGuildSkillMessageManager>("CUIGuildSkillMessageManager");
     RegisterGuildWindow<CUIGuildSkillHelp>("CUIGuildSkillHelp");
+    RegisterGuildWindow<CUINpcGuildWareHouseMgr>("CUINpcGuildWareHouseMgr");
+    RegisterNpcServiceWindow(CUINpcGuildWareHouseMgr::kWindowId, [](CUIBase& window, const HalixID2& npc, int32_t) {
+        if (auto* wareHouse = dynamic_cast<CUINpcGuildWareHouseMgr*>(&window)) wareHouse->SetNpc(npc);
+    });
     SkillWindowHooks& skills = GetSkillWindowHooks();
     skills.guildSkillUsable = [](uint16_t skillId) {
         return GuildDataManager::Instance().IsSkillUsableByMembers(skillId);

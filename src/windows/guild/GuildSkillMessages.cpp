@@ -51,5 +51,8 @@ int RegisterGuildSkillMessages() {
         {0x1611, nullptr, nullptr, "Unflat_1611", Unflat_1611},
         {0x1612, nullptr, nullptr, "Unflat_1612", Unflat_1612},
     };
+    // The popups' answers and the guild warehouse window's page request.
+    static const uint16_t kSent[] = {0x160B, 0x1D20};
+    MarkSentMessages("guild skills and warehouse", kSent);
     return RegisterMessageFunctions(kFunctions);
 }
