@@ -17,6 +17,7 @@
 #include "skill/SkillWindowHooks.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/guild/CUIGuildMsgManager.h"
+#include "windows/guild/CUIGuildMemberSearch.h"
 #include "windows/guild/CUIGuildSkill.h"
 #include "windows/guild/CUIGuildSkillMessageManager.h"
 #include "windows/guild/CUINpcGuildWareHouseMgr.h"
@@ -67,6 +68,8 @@ void InstallGuildWiring() {
     RegisterGuildWindow<CUIGuildSkillMessageManager>("CUIGuildSkillMessageManager");
     RegisterGuildWindow<CUIGuildSkillHelp>("CUIGuildSkillHelp");
     RegisterGuildWindow<CUINpcGuildWareHouseMgr>("CUINpcGuildWareHouseMgr");
+    RegisterGuildWindow<CUIGuildMemberSearch>("CUIGuildMemberSearch");
+    RegisterGuildWindow<CUIGuildMemberSearchHelp>("CUIGuildMemberSearchHelp");
     RegisterNpcServiceWindow(CUINpcGuildWareHouseMgr::kWindowId, [](CUIBase& window, const HalixID2& npc, int32_t) {
         if (auto* wareHouse = dynamic_cast<CUINpcGuildWareHouseMgr*>(&window)) wareHouse->SetNpc(npc);
     });
