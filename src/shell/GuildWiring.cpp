@@ -16,8 +16,8 @@
 #include "net/messages/SocialMessageHooks.h"
 #include "skill/SkillWindowHooks.h"
 #include "ui/CUIWindowMgr.h"
-#include "windows/guild/CUIGuildMsgManager.h"
 #include "windows/guild/CUIGuildMemberSearch.h"
+#include "windows/guild/CUIGuildMsgManager.h"
 #include "windows/guild/CUIGuildSkill.h"
 #include "windows/guild/CUIGuildSkillMessageManager.h"
 #include "windows/guild/CUINpcGuildWareHouseMgr.h"
@@ -70,9 +70,11 @@ void InstallGuildWiring() {
     RegisterGuildWindow<CUINpcGuildWareHouseMgr>("CUINpcGuildWareHouseMgr");
     RegisterGuildWindow<CUIGuildMemberSearch>("CUIGuildMemberSearch");
     RegisterGuildWindow<CUIGuildMemberSearchHelp>("CUIGuildMemberSearchHelp");
-    RegisterNpcServiceWindow(CUINpcGuildWareHouseMgr::kWindowId, [](CUIBase& window, const HalixID2& npc, int32_t) {
-        if (auto* wareHouse = dynamic_cast<CUINpcGuildWareHouseMgr*>(&window)) wareHouse->SetNpc(npc);
-    });
+    RegisterNpcServiceWindow(CUINpcGuildWareHouseMgr::kWindowId,
+                             [](CUIBase& window, const HalixID2& npc, int32_t) {
+                                 if (auto* wareHouse = dynamic_cast<CUINpcGuildWareHouseMgr*>(&window))
+                                     wareHouse->SetNpc(npc);
+                             });
     SkillWindowHooks& skills = GetSkillWindowHooks();
     skills.guildSkillUsable = [](uint16_t skillId) {
         return GuildDataManager::Instance().IsSkillUsableByMembers(skillId);

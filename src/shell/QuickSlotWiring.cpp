@@ -72,7 +72,9 @@ void InstallQuickSlotWiring() {
         CPlayer* player = CPlayer::GetLocalPlayer();
         CSkillSlotManager* skills = player ? player->GetSkillSlotManager() : nullptr;
         CUIQuickSlotMgr* slots = QuickSlotWindow();
-        if (skills && slots) skills->RefreshGuildSkillIcons([slots](LearnedSkill& skill) { slots->RefreshSkillEntries(skill); });
+        if (skills && slots)
+            skills->RefreshGuildSkillIcons(
+                [slots](LearnedSkill& skill) { slots->RefreshSkillEntries(skill); });
     };
     GetSkillRequestHooks().skillRemoved = [](const LearnedSkill& skill) {
         if (CUIQuickSlotMgr* slots = QuickSlotWindow()) slots->RemoveSkillEntries(skill);

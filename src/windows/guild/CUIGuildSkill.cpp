@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/CFeatureSwitch.h"
@@ -140,18 +140,21 @@ bool CUIGuildSkillIcon::HandleRelease(int control) {
             if (m_State == 1) {
                 GuildSkillChat(1905169);
             } else if (m_State == 2 && allowed) {
-                if (CSkillSlotManager* skills = SkillTabLocalSkills()) skills->UseSkillChecked(m_Entry.skillId);
+                if (CSkillSlotManager* skills = SkillTabLocalSkills())
+                    skills->UseSkillChecked(m_Entry.skillId);
             }
             return true;
         case 1:
             if (m_State == 0)
                 GuildSkillChat(1905170);
             else if (m_State == 1 && m_pParent)
-                allowed ? m_pParent->ShowLearnConfirmation(m_Entry.skillId, 1905183) : m_pParent->ShowRefusal();
+                allowed ? m_pParent->ShowLearnConfirmation(m_Entry.skillId, 1905183)
+                        : m_pParent->ShowRefusal();
             return true;
         default:
             if (m_State == 0 && m_pParent)
-                allowed ? m_pParent->ShowLearnConfirmation(m_Entry.skillId, 1905182) : m_pParent->ShowRefusal();
+                allowed ? m_pParent->ShowLearnConfirmation(m_Entry.skillId, 1905182)
+                        : m_pParent->ShowRefusal();
             return true;
     }
 }
@@ -302,7 +305,8 @@ bool CUIGuildSkill::AskReset() {
     const char* costLabel = GameText(1905181);
     const char* unitName = GameText(205);
     char line[256];
-    std::snprintf(line, sizeof line, "%s: %d %s", costLabel ? costLabel : "", row * unit, unitName ? unitName : "");
+    std::snprintf(line, sizeof line, "%s: %d %s", costLabel ? costLabel : "", row * unit,
+                  unitName ? unitName : "");
     box->SetText(line, 13);
     const char* note = GameText(2811);
     box->SetText(note ? note : "", 13);
@@ -328,7 +332,8 @@ bool CUIGuildSkill::OnLButtonDown() {
         CSkillSlotManager* skills = SkillTabLocalSkills();
         if (skills && skills->FindSkill(icon->Entry().skillId)) {
             Services().Sound().PlayInterfaceSound("pickup.wav");
-            if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->SetHeldSkill(icon->Entry().skillId);
+            if (CMouseHandler* mouse = CMouseHandler::GetInstance())
+                mouse->SetHeldSkill(icon->Entry().skillId);
         }
         return true;
     }
@@ -399,7 +404,8 @@ bool CUIGuildSkill::OnRButtonUp() {
         int level = 0;
         if (IsLocalMaster())
             if (CSkillSlotManager* skills = SkillTabLocalSkills())
-                if (const LearnedSkill* learned = skills->FindSkill(icon->Entry().skillId)) level = learned->m_Level;
+                if (const LearnedSkill* learned = skills->FindSkill(icon->Entry().skillId))
+                    level = learned->m_Level;
         if (auto* explain = dynamic_cast<CSkillExplain*>(windows->FindWindowById(kExplainWindow)))
             explain->SetSkill(icon->Entry().skillId, level);
         Services().Sound().PlayInterfaceSound("openwindow.wav");
@@ -454,7 +460,8 @@ void CUIGuildSkill::RunLayoutPasses() {
     for (size_t i = kMainTreeEntries; i < m_Icons.size(); ++i) {
         CUIGuildSkillIcon& icon = *m_Icons[i];
         const int r = icon.Entry().row;
-        icon.CUIBase::SetPosition(columnX, side->m_Y - kRowHeight * m_ScrollPosition + 15 + kRowHeight * (r - 2));
+        icon.CUIBase::SetPosition(columnX,
+                                  side->m_Y - kRowHeight * m_ScrollPosition + 15 + kRowHeight * (r - 2));
         if (r == 10 && !secondColumn) {
             secondColumn = true;
             columnX = side->m_X + side->m_Width - gap - m_IconWidth;
@@ -493,7 +500,8 @@ void CUIGuildSkill::Draw() {
         const CUIControlBase* tree = GetControl(kTreeArea);
         for (int row = 2; row <= 10 && area && tree; row += 2) {
             if (!IsRowVisible(row)) continue;
-            stripe->SetPosition(area->m_X, tree->m_Y - kRowHeight * m_ScrollPosition + 15 + kRowHeight * (row - 2) -
+            stripe->SetPosition(area->m_X, tree->m_Y - kRowHeight * m_ScrollPosition + 15 +
+                                               kRowHeight * (row - 2) -
                                                (stripe->m_Height - m_IconHeight) / 2);
             DrawControl(stripe);
         }

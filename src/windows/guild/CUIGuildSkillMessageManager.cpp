@@ -23,11 +23,11 @@ struct PopupKind {
 };
 
 constexpr PopupKind kPopups[CUIGuildSkillMessageManager::kPopupCount] = {
-    {36899, "GS_GuildRecall.ui", 4},        {36900, "GS_StrengthErase.ui", 4},
-    {36901, "GS_AgilityErase.ui", 4},       {36902, "GS_IntelligenceErase.ui", 4},
-    {36903, "GS_AvoidErase.ui", 4},         {36904, "GS_StaminaErase.ui", 4},
-    {36905, "GS_MentalityErase.ui", 4},     {36906, "GS_KingsSummons.ui", 4},
-    {36874, "GS_GuildSlogan.ui", 5},        {36871, "GS_KingsMessenger.ui", 5},
+    {36899, "GS_GuildRecall.ui", 4},    {36900, "GS_StrengthErase.ui", 4},
+    {36901, "GS_AgilityErase.ui", 4},   {36902, "GS_IntelligenceErase.ui", 4},
+    {36903, "GS_AvoidErase.ui", 4},     {36904, "GS_StaminaErase.ui", 4},
+    {36905, "GS_MentalityErase.ui", 4}, {36906, "GS_KingsSummons.ui", 4},
+    {36874, "GS_GuildSlogan.ui", 5},    {36871, "GS_KingsMessenger.ui", 5},
 };
 constexpr int kSloganIndex = 8;
 constexpr size_t kSloganLimit = 30;
@@ -251,7 +251,8 @@ void CUIGuildSkillMessageManager::SetPosition(int x, int y) {
 
 // ---- Help ----
 
-CUIGuildSkillHelp::CUIGuildSkillHelp(CUIWindowMgr* windows) : CUIBase(kWindowId, 0, 0, 0, 0), m_pWindows(windows) {
+CUIGuildSkillHelp::CUIGuildSkillHelp(CUIWindowMgr* windows)
+    : CUIBase(kWindowId, 0, 0, 0, 0), m_pWindows(windows) {
     if (!LoadCountedLayout(*this, "Guild_3_Help.ui", 3)) return;
     if (auto* list = dynamic_cast<CUIControlListBox*>(GetControl(2)))
         for (int32_t id = 1905154; id <= 1905167; ++id) {

@@ -208,7 +208,8 @@ void CUINpcGuildWareHousePage::Drop(int page, int slot) {
         mouse->ResetHeld();
         return;
     }
-    HalixItem* held = mouse->GetHeldKind() == CMouseHandler::kHeldGuildWarehouseItem ? mouse->m_pHeldItem : nullptr;
+    HalixItem* held =
+        mouse->GetHeldKind() == CMouseHandler::kHeldGuildWarehouseItem ? mouse->m_pHeldItem : nullptr;
     if (!held) {
         mouse->ResetHeld();
         return;
@@ -234,7 +235,8 @@ void CUINpcGuildWareHousePage::Drop(int page, int slot) {
         if (count < held->GetCurStack())
             GuildDataManager::Instance().ShowResultMessage(kWhPartialMergeResult);
         else
-            store.TryMergeItem(id.m_Type, id.m_ID, fromPage, fromSlot, target->GetID().m_ID, page, slot, count);
+            store.TryMergeItem(id.m_Type, id.m_ID, fromPage, fromSlot, target->GetID().m_ID, page, slot,
+                               count);
     } else if (held->GetAttribute(10) > 1 && held->GetCurStack() > 1 && shift) {
         if (WhUnsplittable(*held))
             WhChat(kWhNoSplitText, 6);
@@ -316,10 +318,12 @@ void CUINpcGuildWareHouseMgr::OpenCountDialog(bool money, bool deposit, int page
         y = input->GetMouseY();
     }
     CMouseHandler* mouse = CMouseHandler::GetInstance();
-    HalixItem* held = mouse && mouse->GetHeldKind() == CMouseHandler::kHeldGuildWarehouseItem ? mouse->m_pHeldItem
-                                                                                                : nullptr;
+    HalixItem* held = mouse && mouse->GetHeldKind() == CMouseHandler::kHeldGuildWarehouseItem
+                          ? mouse->m_pHeldItem
+                          : nullptr;
     if (!money && (!held || page < 0 || page >= CUINpcGuildWareHousePage::kTabs)) return;
-    m_pCount = std::make_unique<CUIItemCountInput>(this, x, y, 32, 32, CUIItemCountInput::kDigitLimit, false, 0);
+    m_pCount =
+        std::make_unique<CUIItemCountInput>(this, x, y, 32, 32, CUIItemCountInput::kDigitLimit, false, 0);
     m_CountMoney = money;
     m_CountDeposit = deposit;
     const char* text = GameText(money ? (deposit ? kWhDepositText : kWhWithdrawText) : kWhCountText);
@@ -334,8 +338,8 @@ void CUINpcGuildWareHouseMgr::OpenCountDialog(bool money, bool deposit, int page
         m_CountFromSlot = mouse->m_SourceSlot;
         m_CountToPage = page;
         m_CountToSlot = slot;
-        m_pCount->SetContext(18, 0, static_cast<int32_t>(m_CountItemId), m_CountFromPage, m_CountFromSlot, page,
-                             slot);
+        m_pCount->SetContext(18, 0, static_cast<int32_t>(m_CountItemId), m_CountFromPage, m_CountFromSlot,
+                             page, slot);
     }
     m_pCount->Show();
 }
@@ -348,14 +352,15 @@ void CUINpcGuildWareHouseMgr::FinishCountDialog() {
         if (!slots || count <= 0) return;
         const auto low = static_cast<uint32_t>(static_cast<uint64_t>(count));
         const auto high = static_cast<int32_t>(static_cast<uint64_t>(count) >> 32);
-        m_CountDeposit ? slots->TryDepositGuildMoney(npc, low, high) : slots->TryWithdrawGuildMoney(npc, low, high);
+        m_CountDeposit ? slots->TryDepositGuildMoney(npc, low, high)
+                       : slots->TryWithdrawGuildMoney(npc, low, high);
         return;
     }
     CGuildWareHouse& store = GuildDataManager::Instance().WareHouse();
     const int n = static_cast<int>(std::clamp<int64_t>(count, 0, 255));
     if (HalixItem* target = store.GetItem(m_CountToPage, m_CountToSlot))
-        store.TryMergeItem(m_CountItemType, m_CountItemId, m_CountFromPage, m_CountFromSlot, target->GetID().m_ID,
-                           m_CountToPage, m_CountToSlot, n);
+        store.TryMergeItem(m_CountItemType, m_CountItemId, m_CountFromPage, m_CountFromSlot,
+                           target->GetID().m_ID, m_CountToPage, m_CountToSlot, n);
     else
         store.TrySplitItem(m_CountItemType, m_CountItemId, m_CountFromPage, m_CountFromSlot, m_CountToPage,
                            m_CountToSlot, n);
@@ -433,7 +438,8 @@ bool CUINpcGuildWareHouseMgr::IsMouseOver() {
 
 bool CUINpcGuildWareHouseMgr::IsNpcInRange() const {
     SceneGraphClass* scene = SceneGraphClass::GetInstance();
-    const auto* npc = scene && !m_Npc.IsNull() ? dynamic_cast<NetEntityClass2*>(scene->FindEntity(m_Npc)) : nullptr;
+    const auto* npc =
+        scene && !m_Npc.IsNull() ? dynamic_cast<NetEntityClass2*>(scene->FindEntity(m_Npc)) : nullptr;
     const CPlayer* player = CPlayer::GetLocalPlayer();
     if (!npc || !player) return false;
     const D3DXVECTOR3 a = npc->GetPosition(), b = player->GetPosition();

@@ -30,7 +30,9 @@ public:
     int GetPage() const { return m_Page; }
     // Who may use a control: the tabs by the guild's page count, the master's rights and the member's rank.
     static bool CanUsePageControl(int control, bool underMouse, bool forClick);
-    static bool CanUsePage(int page, bool forClick) { return CanUsePageControl(kFirstTab + page, true, forClick); }
+    static bool CanUsePage(int page, bool forClick) {
+        return CanUsePageControl(kFirstTab + page, true, forClick);
+    }
     float GetElapsed() const { return m_Elapsed; }
     void SetElapsed(float seconds) { m_Elapsed = seconds; }
     // The slot (0-29) of a control, -1 for others.
