@@ -141,7 +141,7 @@ HalixItem* CGuildWareHouse::FindItemById(uint32_t itemId, int* tab, int* slot) c
     return nullptr;
 }
 
-void CGuildWareHouse::ClearTab(int tab) {
+void CGuildWareHouse::ClearPage(int tab) {
     if (tab < 0 || tab >= kTabs) return;
     CMouseHandler* mouse = CMouseHandler::GetInstance();
     for (int s = 0; s < kSlots; ++s)
@@ -354,7 +354,7 @@ int Unflat_1D20(CPacketReader* reader) {
     CGuildWareHouse* wareHouse = CGuildWareHouse::GetInstance();
     if (!wareHouse) return 0;
     ByteReader r(body.data(), body.size());
-    wareHouse->ClearTab(CGuildWareHouse::TabOfCode(body[9]));
+    wareHouse->ClearPage(CGuildWareHouse::TabOfCode(body[9]));
     wareHouse->SetMoney(StorageI64(r, 1));
     const size_t count = std::min<size_t>(body[10], kWareHouseRecords);
     for (size_t i = 0; i < count; ++i) {

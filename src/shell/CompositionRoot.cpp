@@ -59,6 +59,7 @@
 #include "shell/OptionWindowWiring.h"
 #include "shell/MapWiring.h"
 #include "windows/guild/GuildServerMessages.h"
+#include "windows/guild/GuildSkillMessages.h"
 #include "windows/maps/CWorldMapManager.h"
 #include "windows/siege/SiegeCastleMessages.h"
 #include "shell/SiegeWiring.h"
@@ -794,6 +795,7 @@ void InstallMessageReaders() {
     RegisterBankPinMessages();
     RegisterGuildFoundMessages();
     RegisterGuildMessages();
+    RegisterGuildSkillMessages();
     RegisterTicketMessages();
     RegisterStyleShopMessages();
     RegisterPetStyleMessages();

@@ -14,7 +14,13 @@
 #include "item/ItemTooltipHooks.h"
 #include "item/ItemUseLinks.h"
 #include "net/messages/SocialMessageHooks.h"
+#include "skill/SkillWindowHooks.h"
+#include "ui/CUIWindowMgr.h"
+#include "windows/guild/CUIGuildMemberSearch.h"
 #include "windows/guild/CUIGuildMsgManager.h"
+#include "windows/guild/CUIGuildSkill.h"
+#include "windows/guild/CUIGuildSkillMessageManager.h"
+#include "windows/guild/CUINpcGuildWareHouseMgr.h"
 #include "windows/guild/GuildDataManager.h"
 #include "windows/guild/GuildMessageLink.h"
 #include "windows/hud/CPlayerFloatMenu.h"
@@ -29,6 +35,23 @@ int32_t GuildOfEntity(const NetEntityClass2* entity) {
 
 constexpr uint32_t kNewGuildWindowSwitch = 93;
 
+// Until the guild window group owns its skills tab, the wiring keeps one so the tab's state follows
+// the server.
+CUIGuildSkill* GuildSkillTab() {
+    static std::unique_ptr<CUIGuildSkill> tab;
+    if (CUIGuildSkill* live = CUIGuildSkill::Find()) return live;
+    tab = std::make_unique<CUIGuildSkill>(nullptr);
+    return tab.get();
+}
+
+template <typename Window>
+void RegisterGuildWindow(const char* className) {
+    CUIWindowMgr::RegisterWindowClass(
+        className, [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&, uint32_t) -> CUIBase* {
+            return new Window(&manager);
+        });
+}
+
 }  // namespace
 
 void InstallGuildWiring() {
@@ -40,6 +63,31 @@ void InstallGuildWiring() {
     GetItemSlotHooks().guildMessageHasAttachments = [] {
         const CUIGuildMsgManager* manager = CUIGuildMsgManager::Find();
         return manager && manager->HasAttachedEntries();
+    };
+
+    RegisterGuildWindow<CUIGuildSkillMessageManager>("CUIGuildSkillMessageManager");
+    RegisterGuildWindow<CUIGuildSkillHelp>("CUIGuildSkillHelp");
+    RegisterGuildWindow<CUINpcGuildWareHouseMgr>("CUINpcGuildWareHouseMgr");
+    RegisterGuildWindow<CUIGuildMemberSearch>("CUIGuildMemberSearch");
+    RegisterGuildWindow<CUIGuildMemberSearchHelp>("CUIGuildMemberSearchHelp");
+    RegisterNpcServiceWindow(CUINpcGuildWareHouseMgr::kWindowId,
+                             [](CUIBase& window, const HalixID2& npc, int32_t) {
+                                 if (auto* wareHouse = dynamic_cast<CUINpcGuildWareHouseMgr*>(&window))
+                                     wareHouse->SetNpc(npc);
+                             });
+    SkillWindowHooks& skills = GetSkillWindowHooks();
+    skills.guildSkillUsable = [](uint16_t skillId) {
+        return GuildDataManager::Instance().IsSkillUsableByMembers(skillId);
+    };
+    skills.guildSkillPopup = [](uint16_t skillId, bool show) {
+        CUIGuildSkillMessageManager* popups = CUIGuildSkillMessageManager::Find();
+        if (!popups) return;
+        show ? popups->ShowPopup(skillId) : popups->HidePopup(skillId);
+    };
+    skills.refreshGuildSkills = [] {
+        CUIGuildSkill* tab = GuildSkillTab();
+        tab->UpdatePointText();
+        tab->UpdateSkillStates();
     };
 
     CPlayerFloatMenu::Hooks().inviteToGuild = [](const HalixID2& target) {

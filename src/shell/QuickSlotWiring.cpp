@@ -68,6 +68,14 @@ void InstallQuickSlotWiring() {
         if (CAutoControlSystem* automation = CAutoBattleMgr::FindSettings())
             automation->RemoveSkillSlots(skill->m_Identity);
     };
+    GetSkillWindowHooks().refreshGuildSkillIcons = [] {
+        CPlayer* player = CPlayer::GetLocalPlayer();
+        CSkillSlotManager* skills = player ? player->GetSkillSlotManager() : nullptr;
+        CUIQuickSlotMgr* slots = QuickSlotWindow();
+        if (skills && slots)
+            skills->RefreshGuildSkillIcons(
+                [slots](LearnedSkill& skill) { slots->RefreshSkillEntries(skill); });
+    };
     GetSkillRequestHooks().skillRemoved = [](const LearnedSkill& skill) {
         if (CUIQuickSlotMgr* slots = QuickSlotWindow()) slots->RemoveSkillEntries(skill);
         if (CAutoControlSystem* automation = CAutoBattleMgr::FindSettings())

@@ -421,6 +421,8 @@ public:
     // The guild master's map skill 36935 with the two values the world-map windows give.
     void UseGuildMapSkill(int32_t first, int32_t second);
     void EnableGuildSkills();
+    // Each learned guild skill is handed to the refresh (the quick slots' icons of it).
+    void RefreshGuildSkillIcons(const std::function<void(LearnedSkill& skill)>& refresh);
     void ClearAllSkills(bool erase);
     void ResetClassSkills();
     void ResetSkills(int kind);

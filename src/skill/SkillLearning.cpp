@@ -209,6 +209,13 @@ void CSkillSlotManager::EnableGuildSkills() {
     MarkGuildSkillsEnabled();
 }
 
+void CSkillSlotManager::RefreshGuildSkillIcons(const std::function<void(LearnedSkill& skill)>& refresh) {
+    if (!refresh) return;
+    for (uint16_t id : GetLearnedSkillIds())
+        if (IsSpecialId(id))
+            if (LearnedSkill* skill = FindSkill(id)) refresh(*skill);
+}
+
 void CSkillSlotManager::ResetEntityAppearance() {
     const bool setA = HasEffectFromSetA();
     ClearOrdinaryEffects(0);

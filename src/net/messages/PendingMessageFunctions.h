@@ -15,8 +15,8 @@
     X(Unflat_0309) X(Unflat_030A) X(Unflat_030B) X(Unflat_0353) \
     X(Unflat_1304) X(Unflat_1306) X(Unflat_130C) X(Unflat_130E) \
     X(Unflat_1405) X(Unflat_142D) X(Unflat_1444) X(Unflat_1446) \
-    X(Unflat_1611) X(Unflat_1612) X(Unflat_1810) X(Unflat_181E) \
-    X(Unflat_181F) X(Unflat_1A0F) X(Unflat_1A15) X(Unflat_RCRES_MAP_CONSIGN_SELL_MSG) \
+    X(Unflat_1810) X(Unflat_181E) \
+    X(Unflat_181F) X(Unflat_1A0F) X(Unflat_1A15) \
     X(Unflat_2201) X(Unflat_2202) X(Unflat_2203) X(Unflat_2204) \
     X(Unflat_2205) X(Unflat_2206) X(Unflat_2207) X(Unflat_2208) \
     X(Unflat_2209) X(Unflat_220A) X(Unflat_220D) X(Unflat_2210) \

@@ -242,6 +242,8 @@ public:
     void ClearSkillLevels() { m_SkillLevels.clear(); }
     void SetSkillLevel(uint16_t skillId, uint8_t level);
     int GetSkillLevel(uint16_t skillId) const;
+    // A member who is not the master may use a guild skill the guild holds at level 2.
+    bool IsSkillUsableByMembers(uint16_t skillId) const;
 
     // Requests the player starts; false when refused here (the refusal is printed).
     bool InviteToGuild(uint32_t typeWord, uint32_t characterId);

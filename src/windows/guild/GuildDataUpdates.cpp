@@ -271,6 +271,10 @@ int GuildDataManager::GetSkillLevel(uint16_t skillId) const {
     return it == m_SkillLevels.end() ? 0 : it->second;
 }
 
+bool GuildDataManager::IsSkillUsableByMembers(uint16_t skillId) const {
+    return GetSkillLevel(skillId) == 2;
+}
+
 void GuildDataManager::RemoveOpponentEverywhere(int32_t guildId) {
     for (auto& [id, record] : m_Directory) record.RemoveOpponent(guildId);
 }

@@ -18,6 +18,7 @@
 #include "ui/CUIWindowMgr.h"
 #include "windows/chat/CChatWindows.h"
 #include "windows/guild/CUIGuildMsgManager.h"
+#include "windows/guild/CUIGuildSkill.h"
 #include "windows/guild/GuildDataManager.h"
 #include "windows/quest/QuestSystemManager.h"
 #include "world/SceneGraphClass.h"
@@ -159,6 +160,7 @@ int Unflat_2101(CPacketReader* reader) {
     guilds.SetLocalAuthority(0xFF);
     local->SetGuildGrade(5);
     MsgMembersChanged();
+    if (CUIGuildSkill* skills = CUIGuildSkill::Find()) skills->RefreshAll();
     QuestSystemManager::Instance().UpdateSubQuests(3, -1);
     return 0;
 }
@@ -172,6 +174,7 @@ int Unflat_2102(CPacketReader* reader) {
 int Unflat_2103(CPacketReader* reader) {
     const MsgBody b = MsgRead(reader, 244);
     MsgGuilds().ApplyGuildInfo(b.block.data(), b.received);
+    if (CUIGuildSkill* skills = CUIGuildSkill::Find()) skills->RefreshAll();
     if (CUIGuildMsgManager* messages = MsgMsgManager()) messages->RefreshFromGuildData();
     return 0;
 }
@@ -493,8 +496,9 @@ int Unflat_2128(CPacketReader* reader) {
 }
 
 int Unflat_2129(CPacketReader* reader) {
-    const MsgBody b = MsgRead(reader, 4);
-    MsgGuilds().SetGuildPoints(b.At(0).U32());
+    const MsgBody b = MsgRead(reader, 8);
+    MsgGuilds().SetGuildPoints(b.At(4).U32());
+    if (CUIGuildSkill* skills = CUIGuildSkill::Find()) skills->UpdateExperienceText();
     return 0;
 }
 

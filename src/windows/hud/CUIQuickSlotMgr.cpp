@@ -200,6 +200,18 @@ void CUIQuickSlotMgr::RemoveSkillEntries(const LearnedSkill& skill) {
         }
 }
 
+void CUIQuickSlotMgr::RefreshSkillEntries(LearnedSkill& skill) {
+    const HalixID2 key = skill.m_Identity;
+    for (const auto& bar : m_Bars)
+        for (int32_t slot = 0; slot < kSlotCount; ++slot) {
+            auto* icon = dynamic_cast<CSkillIcon*>(bar->GetSlotIcon(slot));
+            if (!icon || icon->GetKey() != key) continue;
+            icon->m_pSkill = &skill;
+            const ResHandle image = SlotSkillIcon(skill.m_SkillId);
+            icon->SetImages(image, image);
+        }
+}
+
 void CUIQuickSlotMgr::RemoveHeldEntry() {
     CMouseHandler* mouse = CMouseHandler::GetInstance();
     CUIWindowMgr* windows = CUIWindowMgr::GetInstance();

@@ -69,6 +69,8 @@ public:
     // Points every entry of the item at the replacement (removes them with a null replacement).
     void ReplaceItemEntries(const HalixItem* item, HalixItem* replacement);
     void RemoveSkillEntries(const LearnedSkill& skill);
+    // The skill's slot icons take its record and picture again.
+    void RefreshSkillEntries(LearnedSkill& skill);
     // The entry the mouse holds was let go over the world: it leaves its slot (window 11's, if any).
     static void RemoveHeldEntry();
     // The index of a bar by its address (a held entry's source), -1 when it is none of ours.

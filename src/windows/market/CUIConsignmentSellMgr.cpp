@@ -9,7 +9,9 @@
 
 #include "core/ByteReader.h"
 #include "core/CFeatureSwitch.h"
+#include "core/CBugReport.h"
 #include "core/ClientLog.h"
+#include "core/HalixException.h"
 #include "core/LoginState.h"
 #include "core/PerformanceTime.h"
 #include "core/ServiceHub.h"
@@ -1449,6 +1451,27 @@ int Unflat_1D1E(CPacketReader* reader) {
     return 0;
 }
 
+int Unflat_RCRES_MAP_CONSIGN_SELL_MSG(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 16, "consignment sale");
+    if (body.empty()) return 0;
+    ByteReader r(body.data(), body.size());
+    const uint32_t type = r.U32();
+    const uint32_t id = r.U32();
+    const HalixItemManager* catalogue = HalixItemManager::GetInstance();
+    const char* sold = GameText(90000);
+    if (const CItemScript* script = catalogue ? catalogue->FindScript(type) : nullptr) {
+        const std::string line = script->m_Name + " - " + (sold ? sold : "");
+        Services().Chat().AddSystemMessage(line.c_str(), 6);
+        return 0;
+    }
+    HalixException(10, "Invalid Item", "no function info", "Network/NetGameFunction", 0);
+    char report[96];
+    std::snprintf(report, sizeof report, "Invalid Item Type Received! - id:%u, type:%u", id, type);
+    SendBugReport(33, "Recv RCRES_MAP_CONSIGN_SELL_MSG", report);
+    Services().Chat().AddSystemMessage(sold ? sold : "", 12);
+    return 0;
+}
+
 int RegisterConsignmentMessages() {
     static const MessageFunctions kFunctions[] = {
         {0x1D19, nullptr, nullptr, "Unflat_1D19", Unflat_1D19},
@@ -1456,6 +1479,7 @@ int RegisterConsignmentMessages() {
         {0x1D1B, nullptr, nullptr, "Unflat_1D1B", Unflat_1D1B},
         {0x1D1C, nullptr, nullptr, "Unflat_1D1C", Unflat_1D1C},
         {0x1D1E, nullptr, nullptr, "Unflat_1D1E", Unflat_1D1E},
+        {0x1D1F, nullptr, nullptr, "Unflat_RCRES_MAP_CONSIGN_SELL_MSG", Unflat_RCRES_MAP_CONSIGN_SELL_MSG},
     };
     return RegisterMessageFunctions(kFunctions);
 }

@@ -1,0 +1,285 @@
+// Guild skills (levels, guild points, the skills tab's states and rules), the skill popups' answers and
+// stacking, the guild warehouse's page rights and the member search's ranges.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/ClientGlobals.h"
+#include "entity/CBiotic.h"
+#include "fixtures/GuildSkillBuilders.h"
+#include "item/ItemSlotHooks.h"
+#include "item/SkillTables.h"
+#include "shell/GuildWiring.h"
+#include "skill/CSkillSlotManager.h"
+#include "skill/SkillSlotHooks.h"
+#include "skill/SkillWindowHooks.h"
+#include "support/RecordingServices.h"
+#include "support/ScopedFeatures.h"
+#include "windows/ChatTestWorld.h"
+#include "windows/guild/CUIGuildMemberSearch.h"
+#include "windows/guild/CUIGuildSkill.h"
+#include "windows/guild/CUIGuildSkillMessageManager.h"
+#include "windows/guild/CUINpcGuildWareHouseMgr.h"
+#include "windows/guild/GuildDataManager.h"
+#include "windows/guild/GuildServerMessages.h"
+#include "windows/guild/GuildSkillMessages.h"
+
+namespace {
+
+using fixtures::GuildSkillLevel;
+
+class GuildSkillWorld : public chattest::ChatWorld {
+protected:
+    void SetUp() override {
+        ChatWorld::SetUp();
+        ASSERT_GT(RegisterGuildMessages(), 40);
+        ASSERT_EQ(RegisterGuildSkillMessages(), 2);
+        InstallGuildWiring();
+        g_InWorldFlag = true;
+        hero.SetGuildId(500);
+        tab = std::make_unique<CUIGuildSkill>(nullptr);
+    }
+    void TearDown() override {
+        tab.reset();
+        g_InWorldFlag = false;
+        ChatWorld::TearDown();
+    }
+    int StateOf(uint16_t id) const {
+        const CUIGuildSkillIcon* icon = tab->FindIcon(id);
+        return icon ? icon->GetState() : -1;
+    }
+
+    GuildDataManager& guilds = GuildDataManager::Instance();
+    std::unique_ptr<CUIGuildSkill> tab;
+};
+
+TEST_F(GuildSkillWorld, LevelsReplaceTheTableKeepOnlyGuildSkillsAndShowMembersTheStates) {
+    guilds.SetSkillLevel(36870, 2);
+    Deliver(0x1611,
+            fixtures::GuildSkillLevelsBody({{0, 2}, {0x904C, 2}, {0x9000, 2}, {36865, 2}, {36920, 1}}));
+    EXPECT_EQ(guilds.GetSkillLevel(36870), 0) << "the list replaces what was there";
+    EXPECT_EQ(guilds.GetSkillLevel(36865), 2);
+    EXPECT_EQ(guilds.GetSkillLevel(36920), 1);
+    EXPECT_EQ(guilds.GetSkillLevel(0x904C), 0);
+    EXPECT_EQ(guilds.GetSkillLevel(0x9000), 0);
+    EXPECT_EQ(StateOf(36865), 2);
+    EXPECT_EQ(StateOf(36920), 1);
+    EXPECT_EQ(StateOf(36870), 0);
+
+    Deliver(0x1612, fixtures::GuildSkillLevelBody(36920, 2));
+    EXPECT_EQ(StateOf(36920), 2);
+    // Cut short: says nothing reliable.
+    Deliver(0x1612, fixtures::GuildSkillLevelBody(36920, 1).substr(0, 2));
+    EXPECT_EQ(guilds.GetSkillLevel(36920), 2);
+
+    auto& usable = GetSkillWindowHooks().guildSkillUsable;
+    ASSERT_TRUE(usable);
+    EXPECT_TRUE(usable(36865));
+    EXPECT_FALSE(usable(36870));
+}
+
+TEST_F(GuildSkillWorld, GuildPointsAreTheSecondWordAndOnlyTheMasterSeesThem) {
+    Deliver(0x2129, fixtures::GuildPointsBody(999, 1234));
+    EXPECT_EQ(guilds.GetGuildPoints(), 1234u);
+    EXPECT_EQ(tab->GetShownExperience(), 0) << "not the master";
+    hero.SetGuildId(kHeroId);
+    Deliver(0x2129, fixtures::GuildPointsBody(0, 4321));
+    EXPECT_EQ(tab->GetShownExperience(), 4321);
+}
+
+TEST_F(GuildSkillWorld, TheMasterSeesItsLearnedRecordsAndTheResetCountsTheHighestUsableRow) {
+    // A master made with its skill slots, standing in for the hero.
+    InstallSkillSlotHooks();
+    CPlayer master;
+    HalixID2 id(kHeroType, 88);
+    D3DXVECTOR3 pos(0, 0, 0), rot(0, 0, 0), scale(1, 1, 1);
+    master.Setup(&id, "Master", &pos, &rot, &scale, 0, StateID(0x60006));
+    world.graph.AddEntity(&master);
+    world.graph.SetLocalPlayerKey(id);
+    CSkillSlotManager* skills = master.GetSkillSlotManager();
+    ASSERT_NE(skills, nullptr);
+    master.SetGuildId(88);
+    guilds.SetSkillLevel(36866, 2);
+    for (const auto& [id, state] : {std::pair<uint16_t, int>{36865, 2}, {36895, 2}, {36872, 1}, {36899, 3}}) {
+        auto* learned = new LearnedSkill(id, 0, 0);
+        learned->m_Enabled = state;
+        skills->AddLearnedSkill(learned);
+    }
+    GetSkillWindowHooks().refreshGuildSkills();
+    EXPECT_EQ(StateOf(36865), 2);
+    EXPECT_EQ(StateOf(36872), 1);
+    EXPECT_EQ(StateOf(36899), 0) << "an unknown record state";
+    EXPECT_EQ(StateOf(36866), 0) << "the guild's levels are the members' view";
+    EXPECT_EQ(tab->HighestUsableRow(), 7);
+
+    master.SetGuildId(500);
+    tab->UpdateSkillStates();
+    EXPECT_EQ(StateOf(36866), 2);
+    EXPECT_EQ(StateOf(36865), 0);
+    world.graph.SetLocalPlayerKey(HalixID2(kHeroType, kHeroId));
+    world.graph.RemoveEntity(&master);
+    CBiotic::SetSkillSlotHooks({});
+}
+
+TEST(GuildSkillTab, TheTreeHoldsSixtyEightDistinctGuildSkillsRowByRow) {
+    const auto& table = CUIGuildSkill::IconTable();
+    std::set<uint16_t> ids;
+    for (const GuildSkillIconEntry& e : table) {
+        EXPECT_GE(e.skillId, GuildDataManager::kFirstSkill);
+        EXPECT_LE(e.skillId, GuildDataManager::kLastSkill);
+        EXPECT_GE(e.connector, 0);
+        EXPECT_LE(e.connector, 7);
+        ids.insert(e.skillId);
+    }
+    EXPECT_EQ(ids.size(), 68u);
+    size_t at = 0;
+    for (const fixtures::GuildSkillRow& row : fixtures::GuildSkillMainRows())
+        for (int k = 0; k < row.mainTree; ++k, ++at) EXPECT_EQ(table[at].row, row.row) << at;
+    EXPECT_EQ(at, 50u);
+    for (int column = 0; column < 2; ++column)
+        for (int r = 0; r < 9; ++r, ++at) {
+            EXPECT_EQ(table[at].skillId, fixtures::GuildSkillSideColumn(column)[r]);
+            EXPECT_EQ(table[at].row, r + 2);
+        }
+}
+
+TEST(GuildSkillTab, SwitchesDecideWhichSkillsAreOffered) {
+    struct Case {
+        int switch117, switch146;
+        uint16_t id;
+        int row;
+        bool allowed;
+    };
+    for (const Case& c :
+         {Case{1, 0, 36892, 6, false}, Case{1, 0, 36913, 9, false}, Case{1, 0, 36912, 9, true},
+          Case{1, 0, 36925, 2, true}, Case{0, 0, 36912, 9, false}, Case{0, 0, 36922, 10, false},
+          Case{0, 0, 36925, 2, false}, Case{0, 0, 36934, 8, false}, Case{0, 0, 36865, 2, true},
+          Case{0, 0, 36897, 7, false}, Case{1, 0, 36897, 7, false}, Case{0, 1, 36897, 7, true},
+          Case{1, 1, 36897, 7, true}}) {
+        SCOPED_TRACE(testing::Message() << c.id << " 117=" << c.switch117 << " 146=" << c.switch146);
+        testsupport::ScopedFeatures features{{{117, c.switch117}, {146, c.switch146}}};
+        EXPECT_EQ(CUIGuildSkillIcon::IsSkillAllowed(c.id, c.row), c.allowed);
+    }
+}
+
+TEST(GuildSkillTab, OnlyRowsInTheScrolledWindowAreShown) {
+    CUIGuildSkill tab(nullptr);
+    tab.SetScrollPosition(4);
+    EXPECT_FALSE(tab.IsRowVisible(5));
+    EXPECT_TRUE(tab.IsRowVisible(6));
+    EXPECT_TRUE(tab.IsRowVisible(10));
+    tab.SetScrollPosition(99);
+    EXPECT_EQ(tab.GetScrollPosition(), CUIGuildSkill::kMaxScroll);
+    EXPECT_EQ(CUIGuildSkill::Find(), &tab);
+}
+
+TEST(GuildSkillPopups, AnswersCarryTheSkillTheAnswerAndACutText) {
+    struct Case {
+        uint16_t skill;
+        int answer;
+        std::string text;
+        size_t size;
+        uint16_t length;
+    };
+    const std::string longText(200, 'a');
+    for (const Case& c :
+         {Case{36899, 1, "", 13, 0}, Case{36905, 0, "", 13, 0}, Case{36871, 1, longText, 172, 160},
+          Case{36874, 1, longText, 42, 30}, Case{36874, 0, "hello", 12, 0}, Case{36874, 1, "ok", 14, 2}}) {
+        SCOPED_TRACE(c.skill);
+        const int index = CUIGuildSkillMessageManager::FindPopupIndex(c.skill);
+        ASSERT_GE(index, 0);
+        const std::vector<uint8_t> body = CUIGuildSkillMessage::BuildAnswer(c.skill, index, c.answer, c.text);
+        ASSERT_EQ(body.size(), c.size);
+        EXPECT_EQ(body[0] | body[1] << 8, c.skill);
+        EXPECT_EQ(body[2], c.answer);
+        if (index >= 8) {
+            EXPECT_EQ(body[3] | body[4] << 8, c.length);
+            EXPECT_EQ(std::string(body.begin() + 5, body.begin() + 5 + c.length), c.text.substr(0, c.length));
+        }
+        for (size_t i = body.size() - 7; i < body.size(); ++i) EXPECT_EQ(body[i], 0);
+    }
+    EXPECT_EQ(CUIGuildSkillMessageManager::FindPopupIndex(36898), -1);
+}
+
+TEST(GuildSkillPopups, ANewPopupOverTheFrontOneMovesAsideAndComesToTheFront) {
+    std::vector<std::pair<uint16_t, size_t>> sent;
+    GetItemSlotHooks().send = [&sent](uint16_t id, const void*, size_t size) {
+        sent.emplace_back(id, size);
+        return 0;
+    };
+    CUIGuildSkillMessageManager popups(nullptr);
+    auto& hook = GetSkillWindowHooks().guildSkillPopup;
+    InstallGuildWiring();
+    hook(36899, true);
+    hook(36900, true);
+    hook(40000, true);
+    ASSERT_EQ(popups.Listed().size(), 2u);
+    const CUIGuildSkillMessage* front = popups.Listed()[0];
+    const CUIGuildSkillMessage* back = popups.Listed()[1];
+    EXPECT_EQ(front->GetSkillId(), 36900);
+    EXPECT_EQ(front->m_X, back->m_X + 10);
+    EXPECT_EQ(front->m_Y, back->m_Y + 10);
+
+    popups.GetPopup(0)->Answer(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], (std::pair<uint16_t, size_t>{0x160B, 13}));
+    EXPECT_EQ(popups.Listed().size(), 2u) << "answering leaves the popup up";
+
+    hook(36900, false);
+    hook(36899, false);
+    EXPECT_TRUE(popups.Listed().empty());
+    GetItemSlotHooks().send = nullptr;
+}
+
+class GuildWareHouseRights : public chattest::ChatWorld {
+protected:
+    void SetUp() override {
+        ChatWorld::SetUp();
+        hero.SetGuildRank(3);
+        GuildDataManager::Instance().SetWareHousePages(9);
+    }
+    testsupport::ScopedFeatures features{{{93, 1}}};
+    testsupport::RecordingChat chat;
+};
+
+TEST_F(GuildWareHouseRights, MembersOpenPagesUpToTheirRankAndTheMasterAllTwelve) {
+    for (int page = 0; page < 12; ++page)
+        EXPECT_EQ(CUINpcGuildWareHousePage::CanUsePage(page, false), page < 3) << page;
+    EXPECT_TRUE(chat.lines.empty());
+    EXPECT_FALSE(CUINpcGuildWareHousePage::CanUsePage(3, true));
+    ASSERT_EQ(chat.lines.size(), 1u);
+    EXPECT_EQ(chat.kinds[0], 6);
+    EXPECT_TRUE(CUINpcGuildWareHousePage::CanUsePageControl(34, true, true)) << "not a tab";
+
+    GuildDataManager::Instance().SetLocalAuthority(0xFF);
+    for (int page = 0; page < 12; ++page)
+        EXPECT_TRUE(CUINpcGuildWareHousePage::CanUsePage(page, false)) << page;
+    GuildDataManager::Instance().SetWareHousePages(2);
+    EXPECT_FALSE(CUINpcGuildWareHousePage::CanUsePage(2, false));
+    EXPECT_TRUE(CUINpcGuildWareHousePage::CanUsePage(11, false));
+}
+
+TEST(GuildMemberSearch, RanksRunOneToTenAndPositionsOneToTheLevelWidth) {
+    using Check = CUIGuildMemberSearch::Check;
+    struct Case {
+        int rank, position;
+        Check check;
+    };
+    for (const Case& c :
+         {Case{10, 1, Check::kOk}, Case{10, 2, Check::kBadPosition}, Case{10, 0, Check::kBadPosition},
+          Case{1, 512, Check::kOk}, Case{1, 513, Check::kBadPosition}, Case{0, 1, Check::kBadRank},
+          Case{11, 1, Check::kBadRank}, Case{5, 32, Check::kOk}, Case{5, -1, Check::kBadPosition}}) {
+        SCOPED_TRACE(testing::Message() << c.rank << "/" << c.position);
+        EXPECT_EQ(CUIGuildMemberSearch::CheckInput(c.rank, c.position), c.check);
+    }
+    EXPECT_EQ(CUIGuildMemberSearch::ReadNumber(""), 0);
+    EXPECT_EQ(CUIGuildMemberSearch::ReadNumber("1x"), 0);
+    EXPECT_EQ(CUIGuildMemberSearch::ReadNumber("99999999999999"), 0);
+    EXPECT_EQ(CUIGuildMemberSearch::ReadNumber("12"), 12);
+}
+
+}  // namespace
