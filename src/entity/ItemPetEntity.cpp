@@ -580,7 +580,18 @@ void ItemPetEntity::OnPickUpRefused(const HalixID2& item) {
     if (IsLocalLootPet()) GoToNextLootTarget();
 }
 
+bool ItemPetEntity::ExpirePickUp() {
+    if (!m_PickUpPending || PetNow() - m_PickUpSentAt < kPickUpWaitSeconds) return false;
+    ClientLogOnce("itempet.pickup-timeout", "item pet: no answer to the pick-up of %u/%u; given up",
+                  m_PickUpItem.m_Type, m_PickUpItem.m_ID);
+    m_PickUpPending = 0;
+    if (const auto& abandon = GetItemPetHooks().abandonPickUp) abandon(m_PickUpItem);
+    if (IsLocalLootPet()) GoToNextLootTarget();
+    return true;
+}
+
 void ItemPetEntity::LootStep() {
+    if (ExpirePickUp()) return;
     if (m_PickUpPending || m_LootTargets.empty()) return;
     SceneGraphClass* graph = SceneGraphClass::GetInstance();
     const HalixID2 key = m_LootTargets.back();
@@ -595,6 +606,8 @@ void ItemPetEntity::LootStep() {
     m_LootTargets.pop_back();
     if (send && send(key)) {
         m_PickUpPending = 1;
+        m_PickUpSentAt = PetNow();
+        m_PickUpItem = key;
         m_LootRequested.push_back(key);
     }
 }
@@ -602,6 +615,7 @@ void ItemPetEntity::LootStep() {
 void ItemPetEntity::IdleUpdate() {
     ApplyStyle();
     if (IsFading()) return RequestState(kDying);
+    ExpirePickUp();
     if (IsLocalLootPet() && SearchLoot()) {
         UpdateSoundActions();
         return;
