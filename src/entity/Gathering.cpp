@@ -140,6 +140,12 @@ void NetEntityClass2::SetCraftLevel(int32_t level, bool raised) {
         if (auto* player = dynamic_cast<CPlayer*>(this)) Services().Skills().PlayEtcEffect(player, 3, 108);
 }
 
+void NetEntityClass2::SetCollectLevel(int32_t level, bool raised) {
+    m_nCollectLevel = level;
+    if (raised)
+        if (auto* player = dynamic_cast<CPlayer*>(this)) Services().Skills().PlayEtcEffect(player, 3, 109);
+}
+
 void NetEntityClass2::StartProductionEffect(int32_t kind) {
     ClientLogOnce("entity.production-effect", "production effect %d: not built yet", kind);
 }

@@ -25,6 +25,8 @@ constexpr float kArrive = 5.0f;
 constexpr float kTeleportFar = 1500.0f, kLootTeleportFar = 5000.0f, kLootSearchRange = 5000.0f;
 constexpr float kMaxStep = 10000.0f;
 constexpr double kFadeSeconds = 5.0, kWanderSeconds = 200.0;
+// A model without the appear animation never ends it: the pet then stands idle after this long.
+constexpr double kAppearSeconds = 3.0;
 constexpr uint32_t kNoPickUpEffect = 4131;
 constexpr uint32_t kMoneyGroundType = 0xB0000;
 
@@ -580,7 +582,18 @@ void ItemPetEntity::OnPickUpRefused(const HalixID2& item) {
     if (IsLocalLootPet()) GoToNextLootTarget();
 }
 
+bool ItemPetEntity::ExpirePickUp() {
+    if (!m_PickUpPending || PetNow() - m_PickUpSentAt < kPickUpWaitSeconds) return false;
+    ClientLogOnce("itempet.pickup-timeout", "item pet: no answer to the pick-up of %u/%u; given up",
+                  m_PickUpItem.m_Type, m_PickUpItem.m_ID);
+    m_PickUpPending = 0;
+    if (const auto& abandon = GetItemPetHooks().abandonPickUp) abandon(m_PickUpItem);
+    if (IsLocalLootPet()) GoToNextLootTarget();
+    return true;
+}
+
 void ItemPetEntity::LootStep() {
+    if (ExpirePickUp()) return;
     if (m_PickUpPending || m_LootTargets.empty()) return;
     SceneGraphClass* graph = SceneGraphClass::GetInstance();
     const HalixID2 key = m_LootTargets.back();
@@ -595,6 +608,8 @@ void ItemPetEntity::LootStep() {
     m_LootTargets.pop_back();
     if (send && send(key)) {
         m_PickUpPending = 1;
+        m_PickUpSentAt = PetNow();
+        m_PickUpItem = key;
         m_LootRequested.push_back(key);
     }
 }
@@ -602,6 +617,7 @@ void ItemPetEntity::LootStep() {
 void ItemPetEntity::IdleUpdate() {
     ApplyStyle();
     if (IsFading()) return RequestState(kDying);
+    ExpirePickUp();
     if (IsLocalLootPet() && SearchLoot()) {
         UpdateSoundActions();
         return;
@@ -721,16 +737,23 @@ bool ItemPetEntity::HandleStateEvent(int event, EntityMessage* message, StateID*
                 OnAnimationChanged();
                 m_MoveSpeed = 0.0f;
                 m_AppearCount = 0;
+                m_StateTime = PetNow();
                 FaceOwner();
             } else if (update) {
-                if (IsFading())
+                if (IsFading()) {
                     RequestState(kDying);
-                else if (!m_Path.empty())
+                } else if (!m_Path.empty()) {
                     RequestState(kWalk);
-                else if (m_ActionFlag)
+                } else if (m_ActionFlag) {
                     RequestState(kSpecial);
-                // Without an actor no animation ends: the pet appears at once.
-                if (!m_pActor) RequestState(kIdle);
+                } else if (!m_pActor) {
+                    // Without an actor no animation ends: the pet appears at once.
+                    RequestState(kIdle);
+                } else if (PetNow() - m_StateTime > kAppearSeconds) {
+                    ClientLogOnce("itempet.appear-timeout",
+                                  "item pet: its appear animation did not end; idle");
+                    RequestState(kIdle);
+                }
                 UpdateSoundActions();
             } else if (exit) {
                 m_dIdleActionDelay = 0.0;

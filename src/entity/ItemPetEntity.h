@@ -24,6 +24,8 @@ struct ItemPetHooks {
     Hook<std::function<void(uint32_t state, const D3DXVECTOR3& pet, const D3DXVECTOR3& target)>> sendLootMove{
         "ItemPetHooks.sendLootMove"};
     Hook<std::function<bool(const HalixID2& groundItem)>> sendPickUp{"ItemPetHooks.sendPickUp"};
+    // A pick-up request that got no answer in time: the request it holds is let go.
+    Hook<std::function<void(const HalixID2& groundItem)>> abandonPickUp{"ItemPetHooks.abandonPickUp"};
 };
 ItemPetHooks& GetItemPetHooks();
 
@@ -83,6 +85,10 @@ public:
     void ClearLootRequested() { m_LootRequested.clear(); }
     bool IsPickUpPending() const { return m_PickUpPending != 0; }
     void SetPickUpPending(bool on) { m_PickUpPending = on ? 1 : 0; }
+    // Seconds a pick-up waits for the server before the pet gives that item up and loots on.
+    static constexpr double kPickUpWaitSeconds = 5.0;
+    // True when a pending pick-up ran out of time (and was given up).
+    bool ExpirePickUp();
     const std::vector<HalixID2>& GetLootTargets() const { return m_LootTargets; }
     // A refused pick-up: never chosen again while it lies there; looting goes on.
     void OnPickUpRefused(const HalixID2& item);
@@ -141,6 +147,8 @@ private:
     int32_t m_StylePart = -1;
     uint32_t m_LootOptions = 0;
     uint8_t m_PickUpPending = 0;
+    double m_PickUpSentAt = 0.0;
+    HalixID2 m_PickUpItem;
     std::vector<HalixID2> m_LootTargets;
     std::vector<HalixID2> m_LootRequested;
     uint8_t m_StyleApplied = 0;

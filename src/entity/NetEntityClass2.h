@@ -267,6 +267,13 @@ public:
     void SetProcessingType(int32_t type) { m_nProcessingType = type; }
     // Stores the level; with raised set the player plays the level-up action (108).
     void SetCraftLevel(int32_t level, bool raised);
+    // Collecting: the points (the character data calls them the production state), and the grade
+    // the character window works out of them. With raised set the player plays action 109.
+    int32_t GetCollectLevel() const { return m_nCollectLevel; }
+    void SetCollectLevel(int32_t level, bool raised);
+    void SetProductionState(int32_t state, bool finished) { SetCollectLevel(state, finished); }
+    int32_t GetCollectGrade() const { return m_nCollectGrade; }
+    void SetCollectGrade(int32_t grade) { m_nCollectGrade = grade; }
     // The production effect of a kind (1-4 gathering, 5 crafting) and their end. Minimal: the effect
     // records of production are not built; the calls are logged.
     void StartProductionEffect(int32_t kind);
@@ -421,6 +428,8 @@ private:
     int32_t m_nCraftType = 0;
     int32_t m_nCraftExp = 0;
     int32_t m_nCraftLevel = 0;
+    int32_t m_nCollectLevel = 0;
+    int32_t m_nCollectGrade = 0;
     int32_t m_nProcessingType = 0;
     // The animation commands of the playing animation, made on the first change.
     std::unique_ptr<EntityActionCommands> m_pActionCommands;

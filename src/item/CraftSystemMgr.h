@@ -27,6 +27,8 @@ public:
 
     // The collecting level a grade requires; -1 for a grade the table lacks (no requirement).
     int32_t GetCollectGradeLevel(int32_t grade) const;
+    // The rank a craft grade stands for: the collecting level it requires, -1 when absent.
+    int32_t GetGradeRank(int32_t grade) const { return GetCollectGradeLevel(grade); }
 
     const CConversionOptionInfoTable::Record* FindConversionOption(int32_t key) const {
         return m_ConversionOptions.Find(key);

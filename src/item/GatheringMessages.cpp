@@ -11,8 +11,10 @@
 #include "entity/CPlayer.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/NetEntityStateHooks.h"
+#include "item/CraftSystemMgr.h"
 #include "item/HalixItemManager.h"
 #include "item/ItemMessages.h"
+#include "item/ItemResultMessages.h"
 #include "net/CEntityMessageRouter.h"
 #include "net/CPendingProtocolList.h"
 #include "net/messages/ProtocolCatalogue.h"
@@ -35,6 +37,24 @@ void SendGatheringStop() {
     if (pending) pending->AddPending(0x2303);
     const uint8_t body = 0;
     EntitySend(0x2303, &body);
+}
+
+// The last collecting grade (2 to 6) whose threshold the points reach; 0 when none.
+int32_t CollectGradeOf(int32_t points) {
+    const CraftSystemMgr* craft = CraftSystemMgr::GetInstance();
+    int32_t grade = 0;
+    for (int32_t n = 2; craft && n <= 6; ++n) {
+        const int32_t threshold = craft->GetCollectGradeLevel(n);
+        if (threshold >= 0 && points >= threshold) grade = n;
+    }
+    return grade;
+}
+
+void ApplyGatheringValue(CPlayer& player, int32_t value) {
+    const bool rose = CollectGradeOf(value) > CollectGradeOf(player.GetCollectLevel());
+    player.SetCollectLevel(value, rose);
+    if (rose)
+        if (const auto& show = GetItemResultHooks().showProductEffect) show(2);
 }
 
 }  // namespace
@@ -62,9 +82,10 @@ void ApplyGatheringStart(uint8_t result) {
     SendGatheringStop();
 }
 
-void ApplyGatheringEnd(uint8_t result) {
+void ApplyGatheringEnd(uint8_t result, int32_t value) {
     if (CPendingProtocolList* pending = CPendingProtocolList::GetInstance()) pending->RemovePending(0x2302);
     CPlayer* player = CPlayer::GetLocalPlayer();
+    if (result == 0 && player) ApplyGatheringValue(*player, value);
     if (result != 0) {
         ShowGatheringResult(result);
         if (player) Services().Targeting().ClearTargets(player);
@@ -84,7 +105,11 @@ int Unflat_2302(CPacketReader* reader) {
 
 int Unflat_2303(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, kGatherEndSize, "gathering end");
-    if (!body.empty()) ApplyGatheringEnd(body[0]);
+    if (body.empty()) return 0;
+    ByteReader r(body.data(), body.size());
+    r.U8();
+    const int32_t value = r.I16();
+    ApplyGatheringEnd(body[0], value);
     return 0;
 }
 

@@ -6,7 +6,7 @@
 #include "net/CPacketWriter.h"
 
 void ApplyGatheringStart(uint8_t result);
-void ApplyGatheringEnd(uint8_t result);
+void ApplyGatheringEnd(uint8_t result, int32_t value);
 int Unflat_2302(CPacketReader* reader);
 int Unflat_2303(CPacketReader* reader);
 int RegisterGatheringMessages();

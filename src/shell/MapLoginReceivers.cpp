@@ -1,5 +1,7 @@
 #include "shell/MapLoginReceivers.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -196,6 +198,7 @@ void MapLoginReceivers::ApplyCharacter(const MapLoginCharacter& c, NetEntityClas
     player.SetCraftExp(static_cast<int32_t>(c.craftPoints));
     player.SetCraftLevel(c.craftLevel, false);
     player.SetProcessingType(c.processingType);
+    player.SetProductionState(static_cast<int32_t>(std::min<uint32_t>(c.productionState, INT32_MAX)), false);
     player.SetDisplayState(static_cast<uint8_t>(c.presence));
     player.SetDisplayFlags(c.displayFlags);
     if (auto* local = dynamic_cast<CPlayer*>(&player)) {

@@ -69,6 +69,7 @@ void InstallPetWiring() {
         SendItemPetLootMove(state, at, target);
     };
     pet.sendPickUp = &SendItemPetPickUp;
+    pet.abandonPickUp = &AbandonItemPetPickUp;
 
     PlayerHooks& players = GetPlayerHooks();
     // The guild's per-frame work, installed before, runs first.

@@ -2,8 +2,11 @@
 
 #include "core/ClientLog.h"
 #include "entity/CPlayer.h"
+#include "item/CraftSystemMgr.h"
 #include "item/ItemResultMessages.h"
+#include "item/ItemSlotHooks.h"
 #include "item/ItemTooltipHooks.h"
+#include "item/ItemUseLinks.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/craft/CUIProductEffect.h"
 #include "windows/craft/CUIProductionAction.h"
@@ -83,7 +86,40 @@ void InstallProductionWiring() {
         values.level = player->GetCraftLevel();
         values.firstType = player->GetGatheringType();
         values.secondType = player->GetCraftType();
+        values.gradeRank = player->GetCollectLevel();
         return values;
+    };
+    GetItemTooltipHooks().craftGradeRank = [](int32_t grade) -> int32_t {
+        const CraftSystemMgr* craft = CraftSystemMgr::GetInstance();
+        return craft ? craft->GetGradeRank(grade) : -1;
+    };
+    character.collectState = []() -> CharacterCollectState {
+        const CPlayer* player = CPlayer::GetLocalPlayer();
+        if (!player) return {};
+        return {player->GetGatheringType(), player->GetCollectLevel()};
+    };
+    character.setCollectGrade = [](int32_t grade) {
+        if (CPlayer* player = CPlayer::GetLocalPlayer()) player->SetCollectGrade(grade);
+    };
+    GetItemSlotHooks().playerCraft = []() -> ItemCraftValues {
+        const CPlayer* player = CPlayer::GetLocalPlayer();
+        if (!player) return {};
+        ItemCraftValues values;
+        const int32_t phase = player->GetGatheringPhase();
+        values.collectingState = phase >= 1 && phase <= 4 ? phase : 0;
+        values.collectingClass = player->GetGatheringType();
+        values.collectingLevel = player->GetCollectLevel();
+        values.craftingClass = player->GetCraftType();
+        values.craftingLevel = player->GetCraftLevel();
+        return values;
+    };
+    // Recipe scrolls ask for the player's craft type and level.
+    GetItemUseLinks().production = [](int32_t* kind, int32_t* grade) {
+        const CPlayer* player = CPlayer::GetLocalPlayer();
+        if (!player) return false;
+        if (kind) *kind = player->GetCraftType();
+        if (grade) *grade = player->GetCraftLevel();
+        return true;
     };
     GetItemResultHooks().showProductEffect = [](int32_t effect) {
         CUIProductEffect::Open(CUIWindowMgr::GetInstance(), effect);

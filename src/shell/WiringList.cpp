@@ -7,13 +7,9 @@ const std::vector<WiringListEntry>& WiringList() {
     // clang-format off
     static const std::vector<WiringListEntry> list = {
         {"CUINpcMenuHooks.occupyWarState", "guild war, siege and PvP (23)", "CUIAreaOccupyGuildWarNpcMgr::SetWarState"},
-        {"CharacterWindowLinks.collectState", "crafting and loot (21): the player's collecting values", "NetEntityClass2::SetCollectLevel"},
-        {"CharacterWindowLinks.setCollectGrade", "crafting and loot (21): the player's collecting values", "NetEntityClass2::SetCollectLevel"},
         {"EntityMovementHooks.isAutoMode", "skill windows and automation (20)", "CUserCtrlManager::IsAutoMode"},
         {"ItemSlotHooks.classIndexOf", "skill windows and automation (20)", "CUIGuildMsgManager::ValidateClassIndex"},
         {"ItemSlotHooks.localMaxCarryWeight", "HUD and common windows (15)", "CCharacterStatusWindow::GetMaxCarryWeight"},
-        {"ItemTooltipHooks.craftGradeRank", "crafting and loot (21): craft grade ranks", "CCraftSystem::GetGradeRank"},
-        {"ItemUseLinks.production", "crafting and loot (21)", "NetEntityClass2::SetProductionState"},
         {"ItemUseLinks.recoverableExperience", "HUD and common windows (15)", "CUIExpRecovery::GetRecoverableExperience"},
         // Message-box answers: the windows that own the questions.
         {"NetEntityPursuitHooks.openSiegeMenu", "guild war, siege and PvP (23)", "CUISiegeBuildingMenu::OpenForBuilding"},
@@ -27,12 +23,10 @@ const std::vector<WiringListEntry>& WiringList() {
         {"SceneGraphHooks.markerOwner", "guild war, siege and PvP (23)", "CUIMiniMap::PlaceStatueMarkers"},
         {"message 0x03", "mini-games (26)", "RegisterMiniGameMessages"},
         {"message 0x13", "guild war, siege and PvP (23)", "RegisterPvPRecordMessages"},
-        {"message 0x14", "items (12): item operations; crafting and loot (21): the steal window", "RegisterItemOperationMessages"},
+        {"message 0x14", "items (12): item operations", "RegisterItemOperationMessages"},
         {"message 0x18", "HUD and common windows (15)", "RegisterVehicleStateMessages"},
         {"message 0x1A", "skills (14): social motions; items (12): the release item", "RegisterSocialMotionMessages"},
         {"message 0x22", "guild war, siege and PvP (23)", "RegisterAreaOccupyMessages"},
-        {"message 0x23", "crafting and loot (21)", "RegisterCraftMessages"},
-        {"ItemSlotHooks.playerCraft", "crafting and loot (21): the player's gathering and crafting values", "NetEntityClass2::SetCollectLevel"},
         {"SkillWindowHooks.refreshGuildWarMap", "guild war, siege and PvP (23): the guild-war map (window 75)", "CUIWorldMap_GuildWar::SetAreaOwner"},
     };
     // clang-format on

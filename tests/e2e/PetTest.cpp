@@ -1,12 +1,15 @@
 // The loot pet in the real client: a double click on the pet item in the bag summons it (byte for byte at
 // the map server), the pet appears beside the character, its window opens and its status is asked for. The
-// food dropped on the pet window is fed to it, and the put-away button sends the pet away.
+// food dropped on the pet window is fed to it; walked off, the character keeps its pet beside it, which
+// fetches a potion dropped nearby; and the put-away button sends the pet away.
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <thread>
 
 #include "core/ByteReader.h"
 #include "e2e/EndToEndSupport.h"
+#include "support/MapLoginScript.h"
 #include "support/PetLayouts.h"
 #include "support/SampleModels.h"
 #include "support/WorldScript.h"
@@ -36,12 +39,24 @@ size_t PetPixels(const testsupport::WindowImage& screen, uint32_t argb) {
     return count;
 }
 
+// A position report (0x1207) whose target lies away from where the character entered.
+bool HeadsAway(const std::string& report) {
+    if (report.size() < 28) return false;
+    ByteReader r(report);
+    r.Seek(16);
+    const float x = r.F32();
+    r.F32();
+    const float z = r.F32();
+    const float* start = testsupport::MapLoginScript::kDefaultPosition;
+    return std::hypot(x - start[0], z - start[2]) > 100.0f;
+}
+
 // The middle of a control of the open pet window.
 std::pair<int, int> PetControl(int control) {
     return {Pet::kLeft + Pet::X(control) + 16, Pet::kTop + Pet::Y(control) + 10};
 }
 
-TEST_F(EndToEnd, TheLootPetIsSummonedFedAndSentAway) {
+TEST_F(EndToEnd, TheLootPetIsSummonedFedFollowsLootsAndIsSentAway) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::FakeGateServer& gate = m_World->Gate(0);
@@ -108,6 +123,42 @@ TEST_F(EndToEnd, TheLootPetIsSummonedFedAndSentAway) {
     m_Display->Click(m_Window, feed.first, feed.second);
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x0104); }, 5000)) << m_Client->Log();
     EXPECT_EQ(GateBody(gate, 0x0104), ItemRef(Items::kPetFood, Items::kPetFoodId, Items::kPetFoodBagSlot));
+
+    // With the bag shut, a click on the grass walks the character off; the pet keeps beside it.
+    m_Display->PressKey("i");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    m_Display->Click(m_Window, 880, 520);
+    ASSERT_TRUE(WaitUntil([&] { return HeadsAway(GateBody(gate, 0x1207)); }, 10000)) << m_Client->Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(4000));
+    m_Display->MoveMouse(m_Window, 600, 700);
+    const bool followed = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return PetPixels(screen, petColour) > without + 80u;
+        },
+        10000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/176-pet-followed.png"));
+    EXPECT_TRUE(followed) << "the pet stays by the walked character";
+
+    // A potion drops nearby: the pet walks to it and asks to pick it up, and it lands in the bag.
+    gate.World().DropLoot();
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x0118); }, 15000)) << m_Client->Log();
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x011A); }, 20000)) << m_Client->Log();
+    ByteWriter loot;
+    loot.U32(testsupport::WorldScript::kPetLootGroundType).U32(testsupport::WorldScript::kPetLootGroundId);
+    EXPECT_EQ(GateBody(gate, 0x011A), petRef + loot.Str());
+    screen = m_Display->Capture(m_Window);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/177-pet-looted.png"));
+    m_Display->PressKey("i");
+    const Area lootedCell = InventoryCell(Items::kLootedPotionBagSlot);
+    const bool inBag = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColourIn(screen, Items::kPotionColour, lootedCell) > 300u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/178-pet-loot-in-bag.png"));
+    EXPECT_TRUE(inBag) << m_Client->Log();
 
     // The put-away button sends the pet away; it fades and is gone.
     const std::pair<int, int> away = PetControl(5);

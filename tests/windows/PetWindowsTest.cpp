@@ -369,6 +369,30 @@ TEST_F(PetWindowsTest, TheLootPetWalksToMoneyAndAsksToPickItUp) {
     EXPECT_EQ(world.graph.FindEntity(money->GetID()), nullptr);
 }
 
+// A pick-up the server never answers is given up after a while: the request it holds is let go and the
+// pet does not ask for that item again.
+TEST_F(PetWindowsTest, AnUnansweredPickUpIsGivenUp) {
+    ASSERT_NO_FATAL_FAILURE(Summon());
+    ItemPetEntity* pet = FindItemPet(&me);
+    pet->SetLootOptions(0x2);
+    world.Add(0xB0000, 9001,
+              {pet->GetPosition().x + 300, testsupport::FlatGround::kGround, pet->GetPosition().z});
+    UpdateItemPetFollow(&me);
+    ASSERT_TRUE(pet->SearchLoot());
+    for (int i = 0; i < 30 && !slots.IsRequestPending(); ++i) pet->ProcessUpdateEvent();
+    ASSERT_TRUE(pet->IsPickUpPending());
+    TakeSent();
+    world.clock.Advance(ItemPetEntity::kPickUpWaitSeconds - 0.5);
+    pet->ProcessUpdateEvent();
+    EXPECT_TRUE(pet->IsPickUpPending()) << "still within its time";
+    world.clock.Advance(1.0);
+    for (int i = 0; i < 5; ++i) pet->ProcessUpdateEvent();
+    EXPECT_FALSE(pet->IsPickUpPending());
+    EXPECT_FALSE(slots.IsRequestPending()) << "other requests may go out again";
+    EXPECT_FALSE(pet->SearchLoot()) << "the unanswered item is not chosen again";
+    for (const auto& sent : TakeSent()) EXPECT_NE(sent.id, 0x011A);
+}
+
 TEST_F(PetWindowsTest, TheRevivalWindowTakesOnlyADeadPetAndLeavesItsOptionsToTheReply) {
     auto* revival =
         dynamic_cast<CNpcPetRevivalTrade*>(windows->FindWindowById(CNpcPetRevivalTrade::kWindowId));

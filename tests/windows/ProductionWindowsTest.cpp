@@ -15,7 +15,10 @@
 #include "item/CraftSystemMgr.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemSlotManager.h"
+#include "item/ItemSlotHooks.h"
 #include "item/ItemTestKit.h"
+#include "item/ItemTooltipHooks.h"
+#include "item/ItemUseLinks.h"
 #include "support/CraftingLayouts.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlTextBox.h"
@@ -26,6 +29,7 @@
 #include "windows/craft/CUIProductionItem.h"
 #include "windows/craft/CUIRecipeInfo.h"
 #include "windows/craft/CUIRecipeSortList.h"
+#include "windows/hud/CharacterWindowLinks.h"
 
 namespace {
 
@@ -79,6 +83,8 @@ protected:
             folder, craft::CraftFile::RecipeList,
             {craft::RecipeListRow(5, {{1, 9001}, {7, 0}, {2, 9002}}), craft::RecipeListRow(6, {{2, 9003}})});
         craft::WriteCraftFile(folder, craft::CraftFile::Exp, {craft::ExpLevelRow(2, kStepPoints)});
+        craft::WriteCraftFile(folder, craft::CraftFile::CollectGrade,
+                              {craft::CollectGradeRow(2, 100), craft::CollectGradeRow(3, 300)});
         ASSERT_TRUE(tables.Load(folder.c_str()));
 
         kit.AddScript(kBladeRecipe, 147, {{88, kGroup}}, "blade recipe");
@@ -359,6 +365,57 @@ TEST_F(ProductionWindowsTest, TheProducedItemEntersTheBagOnceWhicheverComesFirst
         EXPECT_EQ(slots.CountItemsOfType(kBlade), 1);
         slots.DeleteSlotItem(slots.FindItemByType(kBlade), __LINE__, __FILE__, "test");
     }
+}
+
+TEST_F(ProductionWindowsTest, AStatBlockReachesThePlayerAndAShortOneIsDropped) {
+    me.SetMaxHP(500);
+    me.SetHP(500);
+    Deliver(0x2318, msg::StatBlock(17, 300, 120, 49));
+    EXPECT_EQ(me.GetMaxHP(), 500) << "a short block changes nothing";
+    Deliver(0x2318, msg::StatBlock(17, 300, 120));
+    EXPECT_EQ(me.GetMaxHP(), 300);
+    EXPECT_EQ(me.GetHP(), 300) << "lowered to the new maximum";
+    EXPECT_EQ(me.GetMaxMP(), 120);
+    ASSERT_NE(me.GetStats(), nullptr);
+    EXPECT_EQ(me.GetStats()->m_A[0], 17);
+}
+
+// The gathering value the server reports is the player's collecting level; a grade gained on the way
+// shows the collecting effect. The windows read the values through the installed links.
+TEST_F(ProductionWindowsTest, TheGatheringValueRaisesTheCollectingLevelAndTheLinksReadIt) {
+    me.SetGatheringType(2);
+    struct Case {
+        uint8_t result;
+        int16_t value;
+        int32_t level;  // afterwards
+        bool effect;
+    };
+    const Case cases[] = {
+        {0, 90, 90, false}, {0, 120, 120, true}, {0, 150, 150, false}, {7, 400, 150, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        windows->CloseWindowById(CUIProductEffect::kWindowId);
+        Deliver(0x2303, msg::GatheringEnd(c.result, c.value));
+        windows->ProcessOpenRequests();
+        EXPECT_EQ(me.GetCollectLevel(), c.level);
+        EXPECT_EQ(windows->IsWindowOpen(CUIProductEffect::kWindowId), c.effect);
+    }
+    const CharacterCollectState collect = GetCharacterWindowLinks().collectState();
+    EXPECT_EQ(collect.type, 2);
+    EXPECT_EQ(collect.points, 150);
+    GetCharacterWindowLinks().setCollectGrade(2);
+    EXPECT_EQ(me.GetCollectGrade(), 2);
+    const ItemCraftValues values = GetItemSlotHooks().playerCraft();
+    EXPECT_EQ(values.collectingClass, 2);
+    EXPECT_EQ(values.collectingLevel, 150);
+    EXPECT_EQ(values.craftingClass, 5);
+    EXPECT_EQ(values.craftingLevel, 2);
+    EXPECT_EQ(GetItemTooltipHooks().craftGradeRank(3), 300);
+    EXPECT_EQ(GetItemTooltipHooks().craftGradeRank(6), -1) << "a grade the table lacks";
+    int32_t kind = 0, grade = 0;
+    ASSERT_TRUE(GetItemUseLinks().production(&kind, &grade));
+    EXPECT_EQ(kind, 5);
+    EXPECT_EQ(grade, 2);
 }
 
 }  // namespace

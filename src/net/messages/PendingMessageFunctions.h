@@ -28,7 +28,7 @@
     X(Unflat_2226) X(Unflat_2227) X(Unflat_2228) X(Unflat_2229) \
     X(Unflat_222A) X(Unflat_222C) X(Unflat_222D) X(Unflat_222E) \
     X(Unflat_2230) X(Unflat_2231) X(Unflat_2232) X(Unflat_2233) \
-    X(Unflat_2234) X(Unflat_2236) X(Unflat_2318) \
+    X(Unflat_2234) X(Unflat_2236) \
 
 #define ZERAV_DECLARE_PENDING_WRITER(fn) int fn(CPacketWriter* writer, const void* payload);
 #define ZERAV_DECLARE_PENDING_READER(fn) int fn(CPacketReader* reader);

@@ -691,7 +691,7 @@ const ProtocolCatalogueEntry kCatalogueRows[] = {
     {0x2315, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_011B), ZERAV_CAT_OWNED_READ(Unflat_2315)},
     {0x2316, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_2316)},
     {0x2317, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_2317)},
-    {0x2318, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_2318)},
+    {0x2318, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_2318)},
     {0x2319, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_2319)},
     {0x231A, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_231A)},
     {0x2401, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_2401)},

@@ -36,6 +36,7 @@ constexpr int32_t kProductionToolAttr = 129;
 constexpr size_t kProductionEntryOffset = 4;
 constexpr size_t kProductionEntrySize = 11;
 constexpr size_t kProductionEntries = 10;
+constexpr size_t kProductionStatBlockSize = 50;
 
 CUIWindowMgr* ProductionWindows() {
     return CUIWindowMgr::GetInstance();
@@ -325,6 +326,14 @@ int Unflat_231A(CPacketReader* reader) {
     return 0;
 }
 
+int Unflat_2318(CPacketReader* reader) {
+    const std::vector<uint8_t> body =
+        ReadItemReplyBody(reader, kProductionStatBlockSize, "production stat block");
+    if (body.empty()) return 0;
+    if (CPlayer* player = CPlayer::GetLocalPlayer()) player->ApplyStatBlock(body.data(), body.size());
+    return 0;
+}
+
 int RegisterProductionMessages() {
     static const uint16_t kSent[] = {0x1826, 0x2307, 0x2308, 0x230A, 0x230D};
     MarkSentMessages("crafting windows", kSent);
@@ -342,6 +351,7 @@ int RegisterProductionMessages() {
         {0x230E, nullptr, nullptr, "Unflat_230E", Unflat_230E},
         {0x2316, nullptr, nullptr, "Unflat_2316", Unflat_2316},
         {0x2317, nullptr, nullptr, "Unflat_2317", Unflat_2317},
+        {0x2318, nullptr, nullptr, "Unflat_2318", Unflat_2318},
         {0x231A, nullptr, nullptr, "Unflat_231A", Unflat_231A},
     };
     return RegisterMessageFunctions(kFunctions);

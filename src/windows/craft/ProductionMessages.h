@@ -19,6 +19,8 @@ int Unflat_230D(CPacketReader* reader);
 int Unflat_230E(CPacketReader* reader);
 int Unflat_2316(CPacketReader* reader);
 int Unflat_2317(CPacketReader* reader);
+// The local player's new stat block after a production step.
+int Unflat_2318(CPacketReader* reader);
 int Unflat_231A(CPacketReader* reader);
 
 // The readers, and the requests the crafting windows send (0x1826, 0x2307, 0x2308, 0x230A, 0x230D).

@@ -224,6 +224,12 @@ bool SendItemPetPickUp(const HalixID2& groundItem) {
     return true;
 }
 
+void AbandonItemPetPickUp(const HalixID2& groundItem) {
+    if (!(groundItem == g_LastPickUp)) return;
+    g_LastPickUp = HalixID2();
+    if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal()) slots->ReleaseRequest();
+}
+
 bool SendPetRevivalAtNpc(uint32_t npcId, const HalixItem& pet) {
     if (!Local()) return false;
     ByteWriter w;

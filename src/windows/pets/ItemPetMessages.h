@@ -25,6 +25,8 @@ bool SendItemPetPosition();
 bool SendItemPetLootOption(uint32_t mask);
 bool SendItemPetLootMove(uint32_t state, const D3DXVECTOR3& pet, const D3DXVECTOR3& target);
 bool SendItemPetPickUp(const HalixID2& groundItem);
+// The pick-up of that ground item got no answer: the item slots' request it holds is let go.
+void AbandonItemPetPickUp(const HalixID2& groundItem);
 bool SendPetRevivalAtNpc(uint32_t npcId, const HalixItem& pet);
 bool SendPetRevivalItem(const HalixItem& revival, const HalixItem& pet);
 bool SendPetRebirthCountUp(const HalixItem& pet, const HalixItem& count);
