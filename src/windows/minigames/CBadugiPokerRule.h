@@ -13,7 +13,7 @@ public:
 
     // A card's suit bit ORed with its number bit (number n gives 2^(13 - n)); 0 below code 100.
     static uint32_t CardValue(int32_t card);
-    // The hand class (1 to 7) of four cards and its text; values receives the cards sorted as valued.
+    // The hand class (1 to 7) of four cards and its text (empty for class 1).
     static int32_t ClassifyHand(const int32_t (&cards)[4], std::string& text);
 
     void AttachPlayWindow(CUICardGamePlay* window) override;

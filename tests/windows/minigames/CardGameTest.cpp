@@ -207,7 +207,9 @@ TEST(BadugiHands, ClassesAndTextsFollowTheLargestSetWithoutSharedSuitOrNumber) {
     const struct {
         int32_t cards[4];
         int32_t sum;
-    } twenty[] = {{{112, 205, 303, 409}, 18}, {{112, 1000, 303, 409}, 0}, {{101, 0, 303, 409}, 0},
+    } twenty[] = {{{112, 205, 303, 409}, 18},
+                  {{112, 1000, 303, 409}, 0},
+                  {{101, 0, 303, 409}, 0},
                   {{113, 111, 110, 101}, 30}};
     for (const auto& c : twenty) EXPECT_EQ(C20BadugiPokerRule::SumOfCards(c.cards), c.sum) << c.cards[0];
 }
