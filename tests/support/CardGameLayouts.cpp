@@ -35,7 +35,7 @@ UiRecord Text(int x, int y, int w, int h) {
 }
 
 UiRecord Button(int x, int y, int w, int h, const std::string& caption = "") {
-    return Placed(fixtures::UiButtonRecord(0, x, y, caption), x, y, w, h);
+    return Placed(fixtures::UiCaptionButton(x, y, w, h, CardGameTextureIds::kButton, caption), x, y, w, h);
 }
 
 UiRecord Image(int x, int y, int w, int h) {
@@ -47,6 +47,7 @@ fixtures::UiLayout Window(int w, int h) {
     layout.width = w;
     layout.height = h;
     layout.anchorKind = 4;
+    layout.background.push_back(fixtures::UiPictureRecord(0, 0, w, h, CardGameTextureIds::kPanel));
     return layout;
 }
 
@@ -65,9 +66,9 @@ UiRecord RoomList() {
         x += widths[i];
     }
     UiRecord selection = Box(0, 0, 0, 0);
-    selection.children = {fixtures::UiImageRecord(0, 0, 0, 4, 16, 0),
-                          fixtures::UiImageRecord(0, 0, 0, 8, 16, 0),
-                          fixtures::UiImageRecord(0, 0, 0, 4, 16, 0)};
+    selection.children = {fixtures::UiImageRecord(0, 0, 0, 4, 16, CardGameTextureIds::kSelection),
+                          fixtures::UiImageRecord(0, 0, 0, 8, 16, CardGameTextureIds::kSelection),
+                          fixtures::UiImageRecord(0, 0, 0, 4, 16, CardGameTextureIds::kSelection)};
     UiRecord head = Box(0, 0, G::kListWidth, 18);
     head.children = header;
     UiRecord cells = Box(0, 0, 0, 0);
@@ -75,6 +76,14 @@ UiRecord RoomList() {
     list.children = {selection, fixtures::UiScrollBarRecord(0, G::kListWidth - 14, 0, G::kListHeight), head,
                      cells};
     return list;
+}
+
+// The bet buttons show their index in the bet row.
+std::string TableCaption(int control) {
+    const int bets[7] = {7, 9, 6, 8, 10, 68, 5};
+    for (int i = 0; i < 7; ++i)
+        if (bets[i] == control) return "Bet " + std::to_string(i);
+    return control == 40 ? "Leave" : "";
 }
 
 }  // namespace
@@ -95,7 +104,10 @@ fixtures::UiLayout CardGameChannelLayout(int controls) {
         else if (i == 0 || i == 2 || i == 5 || i == 8 || i == 15)
             layout.controls.push_back(Box(0, 0, 1, 1));
         else
-            layout.controls.push_back(Button(G::ChannelButtonX(i), G::ChannelButtonY(i), 64, 40));
+            layout.controls.push_back(Button(G::ChannelButtonX(i), G::ChannelButtonY(i), 64, 40,
+                                             i == 3   ? "Sutda"
+                                             : i == 1 ? "Leave"
+                                                      : ""));
     }
     return layout;
 }
@@ -118,7 +130,8 @@ fixtures::UiLayout CardGameLobbyLayout(int controls) {
         else if (i == 0)
             layout.controls.push_back(Box(0, 0, 1, 1));
         else
-            layout.controls.push_back(Button(G::LobbyButtonX(i), G::LobbyButtonY(i), 72, 22));
+            layout.controls.push_back(
+                Button(G::LobbyButtonX(i), G::LobbyButtonY(i), 72, 22, i == 3 ? "Join" : ""));
     }
     return layout;
 }
@@ -196,7 +209,7 @@ fixtures::UiLayout SutdaTableLayout(int controls) {
                 layout.controls.push_back(Text(r[0], r[1], r[2], r[3]));
                 break;
             case B:
-                layout.controls.push_back(Button(r[0], r[1], r[2], r[3]));
+                layout.controls.push_back(Button(r[0], r[1], r[2], r[3], TableCaption(i)));
                 break;
             case I:
                 layout.controls.push_back(Image(r[0], r[1], r[2], r[3]));
@@ -207,6 +220,19 @@ fixtures::UiLayout SutdaTableLayout(int controls) {
         }
     }
     return layout;
+}
+
+void WriteCardGameTextures(const std::string& folder, fixtures::CitWriter& list) {
+    const std::string dir = folder + "/bitmaps/cardgame";
+    std::filesystem::create_directories(dir);
+    list.Folder("cardgame");
+    auto solid = [](uint32_t argb) { return [argb](int, int) { return argb; }; };
+    WriteListedPicture(list, dir, CardGameTextureIds::kPanel, "card_panel.gtx", 16, 16,
+                       solid(CardGameColours::kPanel));
+    WriteListedPicture(list, dir, CardGameTextureIds::kButton, "card_button.gtx", 16, 16,
+                       solid(CardGameColours::kButton));
+    WriteListedPicture(list, dir, CardGameTextureIds::kSelection, "card_selection.gtx", 16, 16,
+                       solid(CardGameColours::kSelection));
 }
 
 void WriteCardGameLayouts(const std::string& folder) {

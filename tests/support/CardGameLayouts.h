@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fixtures/CitWriter.h"
 #include "fixtures/UiLayoutWriter.h"
 
 namespace testsupport {
@@ -13,7 +14,7 @@ struct CardGameGeometry {
     // Channel: the sutda button (3) and the leave button (1).
     static constexpr int kChannelWidth = 400, kChannelHeight = 300;
     // Lobby: the room list (6) and the join button (3).
-    static constexpr int kLobbyWidth = 500, kLobbyHeight = 400;
+    static constexpr int kLobbyWidth = 500, kLobbyHeight = 500;
     static constexpr int kListX = 20, kListY = 40, kListWidth = 300, kListHeight = 200;
     // Table.
     static constexpr int kTableWidth = 800, kTableHeight = 560;
@@ -29,9 +30,16 @@ struct CardGameGeometry {
     static constexpr int kBetButtonY = 500;
 };
 
+struct CardGameTextureIds {
+    static constexpr int32_t kPanel = 0x6731;
+    static constexpr int32_t kButton = 0x6732;
+    static constexpr int32_t kSelection = 0x6733;
+};
+
 struct CardGameColours {
     static constexpr uint32_t kPanel = 0xFF1E5A32;
     static constexpr uint32_t kButton = 0xFF8C6414;
+    static constexpr uint32_t kSelection = 0xFFC8B43C;
     static constexpr uint32_t kFace = 0xFFF0E6C8;
     static constexpr uint32_t kBack = 0xFF9B1B30;
 };
@@ -39,6 +47,9 @@ struct CardGameColours {
 fixtures::UiLayout CardGameChannelLayout(int controls = 20);
 fixtures::UiLayout CardGameLobbyLayout(int controls = 25);
 fixtures::UiLayout SutdaTableLayout(int controls = 157);
+
+// Lists the windows' panel, button and selection pictures (solid CardGameColours) under cardgame.
+void WriteCardGameTextures(const std::string& folder, fixtures::CitWriter& list);
 
 // Writes every card-game layout under folder/bitmaps/interface4/UI and the card pictures under the
 // folders the card image set reads.

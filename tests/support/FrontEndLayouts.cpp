@@ -10,6 +10,7 @@
 #include "support/OptionWindowLayouts.h"
 #include "support/MapLayouts.h"
 #include "support/SmallWindowLayouts.h"
+#include "support/CardGameLayouts.h"
 #include "support/ChatLayouts.h"
 #include "support/ChatSample.h"
 #include "support/CompositionFixtures.h"
@@ -415,6 +416,7 @@ void WriteFrontEndTextures(const std::string& folder) {
     WriteStrikeNumberTextures(folder, list);
     WriteInteractionTextures(folder, list);
     WriteCompositionTextures(folder, list);
+    WriteCardGameTextures(folder, list);
     // The pictures over the entities, at their controls' sizes.
     list.Folder("frontend");
     for (int i = 0; i < 10; ++i) {

@@ -149,6 +149,25 @@ void WriteSampleMap(const std::string& folder) {
                 page.waterTexture[0] = "sample_water.emp";
                 page.waterTexture[1] = "sample_water_alpha.emp";
             }
+            const float pageLeft = static_cast<float>(px) * SampleMap::kPageSize;
+            const float pageTop = static_cast<float>(pz) * SampleMap::kPageSize;
+            if (SampleMap::kSafeGroundX >= pageLeft &&
+                SampleMap::kSafeGroundX < pageLeft + SampleMap::kPageSize &&
+                SampleMap::kSafeGroundZ >= pageTop &&
+                SampleMap::kSafeGroundZ < pageTop + SampleMap::kPageSize) {
+                page.names[4] = "ground.atr";
+                const auto cell = [](float world, float origin) {
+                    return static_cast<int>((world - origin) / SampleMap::kCellSize);
+                };
+                const int x0 = cell(SampleMap::kSafeGroundX - SampleMap::kSafeGroundHalf, pageLeft);
+                const int x1 = cell(SampleMap::kSafeGroundX + SampleMap::kSafeGroundHalf, pageLeft);
+                const int z0 = cell(SampleMap::kSafeGroundZ - SampleMap::kSafeGroundHalf, pageTop);
+                const int z1 = cell(SampleMap::kSafeGroundZ + SampleMap::kSafeGroundHalf, pageTop);
+                WriteSampleMapFile(
+                    pageFolder + "/ground.atr", BuildTerrainAttrMap([=](int x, int z) {
+                        return static_cast<uint8_t>(x >= x0 && x <= x1 && z >= z0 && z <= z1 ? 2 : 0);
+                    }));
+            }
             WriteSampleMapFile(pageFolder + "/" + name + ".map", BuildWorldPageFile(page));
             WriteSampleMapFile(pageFolder + "/height.hmp", BuildHeaderHeightmap([px, pz](int x, int z) {
                                    return SampleMapHeight(px, pz, x, z);

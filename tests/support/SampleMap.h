@@ -19,6 +19,10 @@ struct SampleMap {
     static constexpr int kWaterPageX = 8, kWaterPageZ = 8;
     static constexpr float kWaterLevel = 21.0f;
     static constexpr uint32_t kWaterArgb = 0xFF2050C0;
+    // A square of safe ground (attribute bit 1, where the mini-games open) behind the start, away from
+    // where the others stand and walk; the start itself is not safe, so fights go on there.
+    static constexpr float kSafeGroundX = 269788.0f, kSafeGroundZ = 268860.0f;
+    static constexpr float kSafeGroundHalf = 192.0f;
 };
 
 // The hills the pages are written from, by grid point (fractions between them), and at a world point.

@@ -10,6 +10,7 @@
 #include "item/SkillTables.h"
 #include "platform/win32/Paths.h"
 #include "support/AutomationLayouts.h"
+#include "support/CardGameLayouts.h"
 #include "support/ChatSample.h"
 #include "support/CompositionFixtures.h"
 #include "support/CraftServiceLayouts.h"
@@ -138,6 +139,15 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {95, "[Event]"},
     {96, "[New]"},
     {98, "[Hot]"},
+    {13024, "Only on safe ground."},
+    {13071, "New round"},
+    {19021, "Waiting"},
+    {19026, "The round is over."},
+    {19027, "The cards are dealt."},
+    {19076, "Choose a room first."},
+    {19093, "You sit down at the table."},
+    {19305, "Pair of eights"},
+    {19320, " points"},
     {99, "  -"},
     {106, "Trade search is not available."},
     {123, "Recommended"},
@@ -427,6 +437,7 @@ void WriteSampleData(const std::string& folder) {
     WritePartyMatchingLayouts(folder);
     WriteSocialLayouts(folder);
     WriteAutomationLayouts(folder);
+    WriteCardGameLayouts(folder);
     WriteSampleQuests(folder);
     WriteSampleTutorial(folder);
 }

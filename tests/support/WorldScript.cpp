@@ -153,6 +153,8 @@ void WorldScript::Attach(FakeGameServer& wire) {
                [](uint16_t id, const std::string& body) { return AnswerPointReset(id, body); });
     AnswerWith(wire, {0x1E01, 0x1E02, 0x1E03, 0x1E04},
                [this](uint16_t id, const std::string& body) { return AnswerMemo(id, body); });
+    AnswerWith(wire, {0x0328, 0x0329, 0x032B, 0x032C, 0x032E, 0x033C},
+               [this](uint16_t id, const std::string& body) { return AnswerCardGame(id, body); });
     wire.OnReceive(0x1A1B, [](const FakeMessage&) {
         FakeGameServer::Reply reply;
         reply.messages = {{0x1A1B, std::string(1, '\x01')}};
@@ -199,10 +201,11 @@ std::optional<std::string> WorldScript::EchoLine(const std::string& said) {
     return fixtures::ChatLineBody({sender, "you", 0, said.substr(6, length), {}});
 }
 
-void WorldScript::SetOwnCharacter(uint32_t typeWord, uint32_t id) {
+void WorldScript::SetOwnCharacter(uint32_t typeWord, uint32_t id, const std::string& name) {
     std::lock_guard lock(m_Lock);
     m_OwnType = typeWord;
     m_OwnId = id;
+    m_OwnName = name;
 }
 
 std::vector<WorldScript::AttackRequest> WorldScript::AttackRequests() const {
@@ -333,6 +336,13 @@ FakeMessage WorldScript::OreAppearance() const {
 
 void WorldScript::ReturnOwnCharacter() {
     const float x = m_Centre[0], z = m_Centre[2];
+    std::lock_guard lock(m_Lock);
+    m_Queued.push_back(
+        {0x1206, fixtures::PlacedAgainBody(1, m_OwnType, m_OwnId, kMonsterLife, 50, x, Ground(x, z), z)});
+}
+
+void WorldScript::PlaceOwnCharacterOnSafeGround() {
+    const float x = SampleMap::kSafeGroundX, z = SampleMap::kSafeGroundZ;
     std::lock_guard lock(m_Lock);
     m_Queued.push_back(
         {0x1206, fixtures::PlacedAgainBody(1, m_OwnType, m_OwnId, kMonsterLife, 50, x, Ground(x, z), z)});

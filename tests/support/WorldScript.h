@@ -213,7 +213,7 @@ public:
     // The staff requests received (a notice, a test move), oldest first, the first kHeardKept.
     std::vector<FakeMessage> StaffRequests() const;
     // The character the client entered with, the attacker of its blows.
-    void SetOwnCharacter(uint32_t typeWord, uint32_t id);
+    void SetOwnCharacter(uint32_t typeWord, uint32_t id, const std::string& name = {});
     // The attack requests received so far (the first kHeardKept), and a monster's life left.
     std::vector<AttackRequest> AttackRequests() const;
     int32_t MonsterLife(uint32_t id) const;
@@ -234,6 +234,21 @@ public:
     void DropLoot();
     static constexpr float kPetLootOffset[2] = {260.0f, 120.0f};
     static constexpr uint32_t kPetLootGroundType = 0xB0002, kPetLootGroundId = 9302;
+    // The character is placed on the sample's safe ground (SampleMap::kSafeGroundX/Z, 0x1206) with the next
+    // keep-alive's answer.
+    void PlaceOwnCharacterOnSafeGround();
+    // The card games (WorldScriptCardGame.cpp): the entry (0x0328) grants kCardMoney and the player number
+    // kCardNumber; a sutda room type (0x0329) is granted and its list (0x032B) holds kCardRoom, where the
+    // other player (kCardPartnerNumber) waits at seat 0; a join (0x032E) seats the character at seat 2,
+    // starts the round at once (0x0334, 0x0335), deals it the pair of eights (0x0337) and gives it the
+    // first bet (0x033B: kCardBetMask, call kCardStake); its bet (0x033C) ends the round (0x033D, 0x0341):
+    // the character wins the partner's stake. Every card-game request is kept (CardGameRequests).
+    static constexpr int64_t kCardMoney = 5000, kCardStake = 100;
+    static constexpr uint32_t kCardNumber = 12, kCardPartnerNumber = 3;
+    static constexpr int16_t kCardRoom = 7;
+    static constexpr const char* kCardRoomTitle = "Sample table";
+    static constexpr uint8_t kCardBetMask = 0x25;
+    std::vector<FakeMessage> CardGameRequests() const;
 
 private:
     void KeepStaffRequest(const FakeMessage& request);
@@ -289,6 +304,7 @@ private:
     // 8 bytes: the ground item's type and id.
     std::vector<FakeMessage> AnswerPickUp(const std::string& request);
     std::vector<FakeMessage> AnswerMemo(uint16_t id, const std::string& request);
+    std::vector<FakeMessage> AnswerCardGame(uint16_t id, const std::string& request);
     // The loot of a monster that fell at (x, z), when armed; m_Lock held.
     std::vector<FakeMessage> LootLocked(float x, float z);
     // The accepted quest's progress when the boar falls; m_Lock held.
@@ -320,6 +336,7 @@ private:
     std::vector<std::string> m_Heard;
     std::vector<FakeMessage> m_StaffRequests;
     uint32_t m_OwnType = 0x30000, m_OwnId = 0;
+    std::string m_OwnName;
     uint16_t m_StatPoints = kStatPoints;
     // By stat index (strength, health, intelligence, dexterity, mentality, quickness).
     int16_t m_BaseStats[6] = {};
@@ -328,6 +345,7 @@ private:
     int32_t m_WolfLife = kMonsterLife, m_BoarLife = kMonsterLife;
     bool m_LootArmed = false, m_LootOnGround = false;
     std::vector<std::string> m_Memos;
+    std::vector<FakeMessage> m_CardGameRequests;
     uint32_t m_BlowSequence = 100;
     int m_SkillUses = 0;
     // The skill last used, ended (0x1603 with the end phase) at the first keep-alive after its

@@ -13,6 +13,7 @@
 #include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
+#include "windows/minigames/CBadugiPokerRule.h"
 #include "windows/minigames/CSutdaRule.h"
 #include "windows/minigames/CUICardGame.h"
 #include "windows/minigames/CUICardGameChannel.h"
@@ -66,7 +67,10 @@ int32_t CardGameLobbyScreenOfRoomType(int32_t type) {
 }
 
 CCardGameManager::CCardGameManager(CUICardGame* root)
-    : m_Root(root), m_SutdaRule(std::make_unique<CSutdaRule>(this)) {}
+    : m_Root(root),
+      m_SutdaRule(std::make_unique<CSutdaRule>(this)),
+      m_BadugiRule(std::make_unique<CBadugiPokerRule>(this)),
+      m_20BadugiRule(std::make_unique<C20BadugiPokerRule>(this)) {}
 
 CCardGameManager::~CCardGameManager() = default;
 
@@ -75,11 +79,9 @@ CCardGameRule* CCardGameManager::GetRule(int32_t kind) const {
         case 1:
             return m_SutdaRule.get();
         case 2:
+            return m_BadugiRule.get();
         case 3:
-            // The badugi rules are not built: their rooms have no table.
-            ClientLogOnce("cardgame.badugi",
-                          "card games: the badugi rules are not built; kind %d has no rule", kind);
-            return nullptr;
+            return m_20BadugiRule.get();
         default:
             return m_CurrentRule;
     }
@@ -207,7 +209,10 @@ void CCardGameManager::OnEnterCardGame(int64_t cardMoney, uint32_t localNumber) 
     m_ScreenState = 1;
     if (m_Root && m_Root->GetChannel()) m_Root->GetChannel()->SetCardMoney(cardMoney);
     if (m_Root) m_Root->ShowScreen(1);
-    m_SutdaRule->m_LocalNumber = localNumber;
+    for (CCardGameRule* rule :
+         {static_cast<CCardGameRule*>(m_SutdaRule.get()), static_cast<CCardGameRule*>(m_BadugiRule.get()),
+          static_cast<CCardGameRule*>(m_20BadugiRule.get())})
+        rule->m_LocalNumber = localNumber;
 }
 
 void CCardGameManager::ApplyRoomType() {

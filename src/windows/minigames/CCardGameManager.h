@@ -11,6 +11,8 @@
 class CUICardGame;
 class CCardGameRule;
 class CSutdaRule;
+class CBadugiPokerRule;
+class C20BadugiPokerRule;
 
 class CCardGameManager {
 public:
@@ -97,6 +99,8 @@ private:
     void ApplyRoomType();
 
     std::unique_ptr<CSutdaRule> m_SutdaRule;
+    std::unique_ptr<CBadugiPokerRule> m_BadugiRule;
+    std::unique_ptr<C20BadugiPokerRule> m_20BadugiRule;
 };
 
 // Room type to game kind and lobby screen; 0 for a type that selects nothing.

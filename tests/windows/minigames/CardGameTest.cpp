@@ -25,6 +25,7 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/InteractionWiringReset.h"
+#include "windows/minigames/CBadugiPokerRule.h"
 #include "windows/minigames/CCardGameManager.h"
 #include "windows/minigames/CSutdaRule.h"
 #include "windows/minigames/CUICardGame.h"
@@ -174,6 +175,45 @@ TEST(SutdaRank, HandsRankByTheFirstMatchingTest) {
     for (const auto& c : cases) EXPECT_EQ(CSutdaRule::RankCards(c.a, c.b).rank, c.rank) << c.a << " " << c.b;
 }
 
+TEST(BadugiHands, ClassesAndTextsFollowTheLargestSetWithoutSharedSuitOrNumber) {
+    CTextTable texts{"nodata"};
+    for (int32_t id : {19351, 19352, 19353, 19354, 19355, 19356, 19357})
+        testsupport::AddText(texts, id, "T" + std::to_string(id));
+    CTextTable* saved = g_pTextTable;
+    g_pTextTable = &texts;
+    const struct {
+        int32_t cards[4];
+        int32_t hand;
+        const char* text;
+    } cases[] = {
+        {{101, 202, 303, 404}, 7, "T19353,T19356"},
+        {{101, 202, 303, 405}, 6, "T19353,T19355"},
+        {{405, 101, 304, 202}, 5, "T19353,T19354"},
+        {{101, 202, 303, 413}, 4, "T19353,KT19357"},
+        // 101 and 102 share the suit: the best three leave 102 out.
+        {{101, 102, 203, 304}, 3, "T19352,4T19357"},
+        {{101, 102, 103, 204}, 2, "T19351,4T19357"},
+        {{113, 213, 313, 413}, 1, ""},
+        // A face-down card carries only its suit bit.
+        {{1000, 1000, 1000, 1000}, 1, ""},
+    };
+    for (const auto& c : cases) {
+        std::string text = "stale";
+        EXPECT_EQ(CBadugiPokerRule::ClassifyHand(c.cards, text), c.hand) << c.cards[0] << " " << c.cards[3];
+        EXPECT_EQ(text, c.text) << c.cards[0] << " " << c.cards[3];
+    }
+    g_pTextTable = saved;
+
+    const struct {
+        int32_t cards[4];
+        int32_t sum;
+    } twenty[] = {{{112, 205, 303, 409}, 18},
+                  {{112, 1000, 303, 409}, 0},
+                  {{101, 0, 303, 409}, 0},
+                  {{113, 111, 110, 101}, 30}};
+    for (const auto& c : twenty) EXPECT_EQ(C20BadugiPokerRule::SumOfCards(c.cards), c.sum) << c.cards[0];
+}
+
 TEST(CardPlayAmounts, PotTextKeepsEveryDigit) {
     std::string groups[3];
     CUICardGamePlay::SplitAmount(1234567, groups);
@@ -316,6 +356,36 @@ TEST_F(CardGameTest, ASutdaRoundRunsToItsRankedResultInTheRoomLog) {
     EXPECT_EQ(sutda()->m_ResultMark[3], 2);
     ASSERT_NE(sutda()->m_pHandText[0], nullptr);
     EXPECT_EQ(sutda()->m_pHandText[0]->GetText(), "T19305");
+}
+
+TEST_F(CardGameTest, ABadugiRoomTakesTheAnteEveryRoundAndCountsItsExchangeSteps) {
+    Deliver(0x0328, B(0) + Le(5000, 8) + Le(kMyNumber, 4));
+    manager->RequestSelectRoomType(4);
+    Deliver(0x0329, B(0));
+    auto* rule = dynamic_cast<CBadugiPokerRule*>(manager->GetCurrentRule());
+    ASSERT_NE(rule, nullptr);
+    const Seat ann{kAnn, kAnnNumber, 1, 1000, "Ann"};
+    Deliver(0x032E, B(0) + Field("Draw", 51) + RoomState(1, ann, 100, 0, {ann}));
+    Deliver(0x0330, Key(kMe, kMyNumber) + Le(900, 8) + Field("Me", 21) + B(2));
+    std::string ready = Le(kAnn, 4) + Le(kMe, 4) + std::string(12, '\0');
+    ready += Le(kAnnNumber, 4) + Le(kMyNumber, 4) + std::string(12, '\0');
+    Deliver(0x0334, ready);
+    // A replay asked by the last result does not spare this round its ante.
+    rule->m_ReplayPending = 1;
+    Deliver(0x0335, B(0));
+    EXPECT_EQ(rule->m_Seats[2].money, 800);
+    EXPECT_EQ(rule->m_Seats[0].money, 900);
+
+    Deliver(0x0349, B(1));
+    Deliver(0x0349, B(2));
+    EXPECT_EQ(rule->m_ExchangesLeft, 2);
+    EXPECT_EQ(rule->m_ExchangeCount, 2);
+    Deliver(0x0349, B(9));
+    EXPECT_EQ(rule->m_ExchangeCount, 2) << "a step past three is dropped";
+    // The local player's first betting turn after a step is its exchange turn.
+    Deliver(0x033B, Key(kMe, kMyNumber) + B(0x25) + Le(100, 8));
+    EXPECT_EQ(rule->m_ExchangeTurn, 1);
+    EXPECT_EQ(rule->m_ExchangeTurnPending, 0);
 }
 
 TEST_F(CardGameTest, RepliesWithErrorsShowTheirTextOrNothing) {
