@@ -54,11 +54,13 @@
 #include "shell/BasicActionWiring.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/CharacterWindowWiring.h"
+#include "shell/AreaWarWiring.h"
 #include "shell/AutoPlayWiring.h"
 #include "shell/OptionWindowWiring.h"
 #include "shell/MapWiring.h"
 #include "windows/guild/GuildServerMessages.h"
 #include "windows/maps/CWorldMapManager.h"
+#include "windows/guildwar/AreaOccupyMessages.h"
 #include "windows/siege/SiegeCastleMessages.h"
 #include "shell/SiegeWiring.h"
 #include "shell/SmallWindowWiring.h"
@@ -749,6 +751,7 @@ void InstallGameWindowWiring() {
     InstallPartyWiring();
     InstallFriendWiring();
     InstallCardGameWiring();
+    InstallAreaWarWiring();
 }
 
 void InstallMessageReaders() {
@@ -801,6 +804,7 @@ void InstallMessageReaders() {
     RegisterCardGameMessages();
     RegisterWorldMapMemoMessages();
     RegisterSiegeCastleMessages();
+    RegisterAreaOccupyMessages();
 }
 
 void RemoveWiring() {

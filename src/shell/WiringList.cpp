@@ -6,7 +6,6 @@
 const std::vector<WiringListEntry>& WiringList() {
     // clang-format off
     static const std::vector<WiringListEntry> list = {
-        {"CUINpcMenuHooks.occupyWarState", "guild war, siege and PvP (23)", "CUIAreaOccupyGuildWarNpcMgr::SetWarState"},
         {"CharacterWindowLinks.collectState", "crafting and loot (21): the player's collecting values", "NetEntityClass2::SetCollectLevel"},
         {"CharacterWindowLinks.setCollectGrade", "crafting and loot (21): the player's collecting values", "NetEntityClass2::SetCollectLevel"},
         {"EntityMovementHooks.isAutoMode", "skill windows and automation (20)", "CUserCtrlManager::IsAutoMode"},
@@ -41,7 +40,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"message 0x18", "HUD and common windows (15)", "RegisterVehicleStateMessages"},
         {"message 0x1A", "skills (14): social motions; items (12): the release item", "RegisterSocialMotionMessages"},
         {"message 0x1D", "guilds (22): the guild warehouse", "CGuildWareHouse::ClearPage"},
-        {"message 0x22", "guild war, siege and PvP (23)", "RegisterAreaOccupyMessages"},
         {"message 0x23", "crafting and loot (21)", "RegisterCraftMessages"},
         {"ItemSlotHooks.playerCraft", "crafting and loot (21): the player's gathering and crafting values", "NetEntityClass2::SetCollectLevel"},
         {"SkillWindowHooks.guildSkillPopup", "guilds (22): the guild skill message window", "CUIGuildSkillMessageManager::ShowPopup"},
