@@ -7,11 +7,14 @@
 
 namespace {
 
+// The windows given a screen rectangle by the table take it after their layout.
 template <typename T>
 void RegisterWarWindow(const char* name) {
     CUIWindowMgr::RegisterWindowClass(
-        name, [](CUIWindowMgr&, int32_t, const CUIWindowMgr::WindowRect&, uint32_t) -> CUIBase* {
-            return new T();
+        name, [](CUIWindowMgr&, int32_t, const CUIWindowMgr::WindowRect& r, uint32_t) -> CUIBase* {
+            T* window = new T();
+            if (r.given) window->SetRect(r.x, r.y, r.width, r.height);
+            return window;
         });
 }
 
