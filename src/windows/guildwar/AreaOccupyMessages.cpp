@@ -382,7 +382,6 @@ int Unflat_2223(CPacketReader* reader) {
                       count);
     if (CUIWindowMgr* windows = MsgWindows())
         windows->OpenWindowById(CUIAreaOccupyGuildWarScore::kWindowId, 0);
-    score->Show();
     score->LoadAreaObjects();
     score->ClearBlinkTimers();
     const int32_t own = GuildDataManager::Instance().GetGuildId();
