@@ -134,7 +134,11 @@ TEST_F(AreaWarTest, GuildListsPageInKeepTheFirstEntryAndBoundTheCount) {
 
     // A first page empties the list even without entries; a count past the block's room stops at 60.
     std::vector<AreaWarGuildFields> many;
-    for (int32_t i = 0; i < 60; ++i) many.push_back({1000 + i, "G", "M"});
+    for (int32_t i = 0; i < 60; ++i) {
+        AreaWarGuildFields g;
+        g.guildId = 1000 + i;
+        many.push_back(g);
+    }
     Deliver(0x2204, fixtures::AreaWarGuildListBody(false, 0, 1, 1, 0xFFFF, many));
     EXPECT_EQ(list.size(), 60u);
     Deliver(0x2204, fixtures::AreaWarGuildListBody(false, 0, 1, 1, 0, {}));
