@@ -299,6 +299,8 @@ public:
     // Attack and name rules: guild war phase, social motion and the weapon's attack animations.
     int32_t GetGuildWarPhase() const { return m_nGuildWarPhase; }
     void SetGuildWarPhase(int32_t phase) { m_nGuildWarPhase = phase; }
+    int32_t GetGuildWarSide() const { return m_nGuildWarSide; }
+    void SetGuildWarSide(int32_t side) { m_nGuildWarSide = side; }
     int32_t GetPendingSocialMotionId() const { return m_nPendingSocialMotion; }
     void SetPendingSocialMotionId(int32_t id) { m_nPendingSocialMotion = id; }
     int16_t GetFirstAttackAnimation() const { return m_nFirstAttackAnimation; }
@@ -354,6 +356,7 @@ protected:
     float m_fProtectionElapsed = -1.0f;
     float m_fOutOfCombatTime = 0.0f;
     int32_t m_nGuildWarPhase = 0;
+    int32_t m_nGuildWarSide = 0;
     int32_t m_nGuildWarMode = 0;
     int32_t m_nCraftingState = 0;
     int32_t m_nGatheringState = 0;

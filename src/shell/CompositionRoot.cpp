@@ -55,12 +55,14 @@
 #include "shell/BasicActionWiring.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/CharacterWindowWiring.h"
+#include "shell/AreaWarWiring.h"
 #include "shell/AutoPlayWiring.h"
 #include "shell/OptionWindowWiring.h"
 #include "shell/MapWiring.h"
 #include "windows/guild/GuildServerMessages.h"
 #include "windows/guild/GuildSkillMessages.h"
 #include "windows/maps/CWorldMapManager.h"
+#include "windows/guildwar/AreaOccupyMessages.h"
 #include "windows/siege/SiegeCastleMessages.h"
 #include "shell/SiegeWiring.h"
 #include "shell/SmallWindowWiring.h"
@@ -754,6 +756,7 @@ void InstallGameWindowWiring() {
     InstallFriendWiring();
     InstallCardGameWiring();
     InstallFishingWiring();
+    InstallAreaWarWiring();
 }
 
 void InstallMessageReaders() {
@@ -809,6 +812,7 @@ void InstallMessageReaders() {
     RegisterWolnampongMessages();
     RegisterWorldMapMemoMessages();
     RegisterSiegeCastleMessages();
+    RegisterAreaOccupyMessages();
 }
 
 void RemoveWiring() {

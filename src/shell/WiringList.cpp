@@ -6,7 +6,6 @@
 const std::vector<WiringListEntry>& WiringList() {
     // clang-format off
     static const std::vector<WiringListEntry> list = {
-        {"CUINpcMenuHooks.occupyWarState", "guild war, siege and PvP (23)", "CUIAreaOccupyGuildWarNpcMgr::SetWarState"},
         {"EntityMovementHooks.isAutoMode", "skill windows and automation (20)", "CUserCtrlManager::IsAutoMode"},
         {"ItemSlotHooks.classIndexOf", "skill windows and automation (20)", "CUIGuildMsgManager::ValidateClassIndex"},
         {"ItemSlotHooks.localMaxCarryWeight", "HUD and common windows (15)", "CCharacterStatusWindow::GetMaxCarryWeight"},
@@ -26,7 +25,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"message 0x14", "items (12): item operations", "RegisterItemOperationMessages"},
         {"message 0x18", "HUD and common windows (15)", "RegisterVehicleStateMessages"},
         {"message 0x1A", "skills (14): social motions; items (12): the release item", "RegisterSocialMotionMessages"},
-        {"message 0x22", "guild war, siege and PvP (23)", "RegisterAreaOccupyMessages"},
         {"SkillWindowHooks.refreshGuildWarMap", "guild war, siege and PvP (23): the guild-war map (window 75)", "CUIWorldMap_GuildWar::SetAreaOwner"},
     };
     // clang-format on

@@ -15,20 +15,8 @@
     X(Unflat_0309) X(Unflat_030A) X(Unflat_030B) X(Unflat_0353) \
     X(Unflat_1304) X(Unflat_1306) X(Unflat_130C) X(Unflat_130E) \
     X(Unflat_1405) X(Unflat_142D) X(Unflat_1444) X(Unflat_1446) \
-    X(Unflat_1810) X(Unflat_181E) \
-    X(Unflat_181F) X(Unflat_1A0F) X(Unflat_1A15) \
-    X(Unflat_2201) X(Unflat_2202) X(Unflat_2203) X(Unflat_2204) \
-    X(Unflat_2205) X(Unflat_2206) X(Unflat_2207) X(Unflat_2208) \
-    X(Unflat_2209) X(Unflat_220A) X(Unflat_220D) X(Unflat_2210) \
-    X(Unflat_2211) X(Unflat_2212) X(Unflat_2213) X(Unflat_2214) \
-    X(Unflat_2215) X(Unflat_2216) X(Unflat_2217) X(Unflat_2218) \
-    X(Unflat_2219) X(Unflat_221A) X(Unflat_221B) X(Unflat_221C) \
-    X(Unflat_221D) X(Unflat_221F) X(Unflat_2220) X(Unflat_2221) \
-    X(Unflat_2222) X(Unflat_2223) X(Unflat_2224) X(Unflat_2225) \
-    X(Unflat_2226) X(Unflat_2227) X(Unflat_2228) X(Unflat_2229) \
-    X(Unflat_222A) X(Unflat_222C) X(Unflat_222D) X(Unflat_222E) \
-    X(Unflat_2230) X(Unflat_2231) X(Unflat_2232) X(Unflat_2233) \
-    X(Unflat_2234) X(Unflat_2236) \
+    X(Unflat_1810) X(Unflat_181E) X(Unflat_181F) X(Unflat_1A0F) \
+    X(Unflat_1A15) \
 
 #define ZERAV_DECLARE_PENDING_WRITER(fn) int fn(CPacketWriter* writer, const void* payload);
 #define ZERAV_DECLARE_PENDING_READER(fn) int fn(CPacketReader* reader);

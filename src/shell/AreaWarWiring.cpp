@@ -1,0 +1,32 @@
+#include "shell/AreaWarWiring.h"
+
+#include "ui/CUIWindowMgr.h"
+#include "windows/guildwar/AreaWarWindows.h"
+#include "windows/guildwar/CUIAreaOccupyGuildWarNpcMgr.h"
+#include "windows/npc/CUINpcMenu.h"
+
+namespace {
+
+// The windows given a screen rectangle by the table take it after their layout.
+template <typename T>
+void RegisterWarWindow(const char* name) {
+    CUIWindowMgr::RegisterWindowClass(
+        name, [](CUIWindowMgr&, int32_t, const CUIWindowMgr::WindowRect& r, uint32_t) -> CUIBase* {
+            T* window = new T();
+            if (r.given) window->SetRect(r.x, r.y, r.width, r.height);
+            return window;
+        });
+}
+
+}  // namespace
+
+void InstallAreaWarWiring() {
+    RegisterWarWindow<CUIAreaOccupyGuildWarNpcMgr>("CUIAreaOccupyGuildWarNpcMgr");
+    RegisterWarWindow<CUIAreaOccupyGuildWarCurPoint>("CUIAreaOccupyGuildWarCurPoint");
+    RegisterWarWindow<CUIAreaOccupyGuildWarScore>("CUIAreaOccupyGuildWarScore");
+    RegisterWarWindow<CUIAreaOccupyGuildWar_StateDisplayer>("CUIAreaOccupyGuildWar_StateDisplayer");
+    CUINpcMenu::Hooks().occupyWarState = [] {
+        const CUIAreaOccupyGuildWarNpcMgr* manager = CUIAreaOccupyGuildWarNpcMgr::Find();
+        return manager ? manager->GetWarPhase() : 0;
+    };
+}

@@ -1,0 +1,537 @@
+#include "windows/guildwar/AreaOccupyMessages.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/ByteReader.h"
+#include "core/ClientLog.h"
+#include "core/ServiceHub.h"
+#include "entity/CPlayer.h"
+#include "entity/EntityKinds.h"
+#include "entity/EntityTemplateDb.h"
+#include "net/CPacketWriter.h"
+#include "net/messages/ProtocolCatalogue.h"
+#include "tables/CTextTable.h"
+#include "tables/EntityScript.h"
+#include "ui/CUIWindowMgr.h"
+#include "ui/FontClass.h"
+#include "windows/guild/GuildDataManager.h"
+#include "windows/guildwar/AreaWarWindows.h"
+#include "windows/guildwar/CUIAreaOccupyGuildWarNpcMgr.h"
+#include "world/SceneGraphClass.h"
+
+namespace {
+
+constexpr int kWarChatKind = 6;
+constexpr int kWarNoticeKind = 12;
+constexpr int32_t kCardGameWindow = 306;
+constexpr int32_t kObserverBoard = 201;
+constexpr int32_t kInfoWindow = 196;
+constexpr int32_t kItemRegisterWindow = 194;
+constexpr int kMaxStatusEntries = 3;
+constexpr int kMaxOwnerRows = 9;
+
+// The fixed body, or empty (logged once) when the server sent less; the message is taken off whole.
+std::vector<uint8_t> ReadWarBody(CPacketReader* reader, size_t size, const char* what) {
+    if (!reader) return {};
+    const int remaining = reader->Remaining();
+    if (remaining < 0 || static_cast<size_t>(remaining) < size) {
+        ClientLogOnce(std::string("areawar.short.") + what,
+                      "area war: %s cut short (%d of %zu bytes); ignored", what, remaining, size);
+        reader->m_nReadPos = reader->m_nLength;
+        return {};
+    }
+    std::vector<uint8_t> body(size);
+    reader->ReadBytes(static_cast<int>(size), body.data());
+    return body;
+}
+
+void WarLine(const std::string& text, int kind) {
+    Services().Chat().AddSystemMessage(text.c_str(), kind);
+}
+
+std::string Text(int32_t id) {
+    const char* text = GameText(id);
+    return text ? text : "";
+}
+
+CUIWindowMgr* MsgWindows() {
+    return CUIWindowMgr::GetInstance();
+}
+
+CUIAreaOccupyGuildWarNpcMgr* Manager() {
+    return CUIAreaOccupyGuildWarNpcMgr::Find();
+}
+
+// The window a message needs, not built yet: the message is read and dropped, said once.
+void NotBuilt(const char* what, const char* window) {
+    ClientLogOnce(std::string("areawar.notbuilt.") + what,
+                  "area war: %s for the %s, which is not built; dropped", what, window);
+}
+
+void OpenStateDisplay() {
+    if (CUIWindowMgr* windows = MsgWindows())
+        windows->OpenWindowById(CUIAreaOccupyGuildWar_StateDisplayer::kWindowId, 0);
+}
+
+// Replies whose result byte goes to the manager's printer and whose page is not built.
+int ResultOnly(CPacketReader* reader, size_t size, const char* what, const char* page) {
+    const std::vector<uint8_t> body = ReadWarBody(reader, size, what);
+    if (body.empty() || !Manager()) return 0;
+    if (body[0] != 0)
+        CUIAreaOccupyGuildWarNpcMgr::PrintResultMessage(body[0]);
+    else
+        NotBuilt(what, page);
+    return 0;
+}
+
+int Ignored(CPacketReader* reader, size_t size, const char* what) {
+    ReadWarBody(reader, size, what);
+    return 0;
+}
+
+}  // namespace
+
+int Unflat_2201(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadWarBody(reader, 2, "0x2201");
+    if (body.empty()) return 0;
+    CUIAreaOccupyGuildWarNpcMgr* manager = Manager();
+    if (!manager) return 0;
+    manager->SetWarPhase(body[0], body[1]);
+    CUIWindowMgr* windows = MsgWindows();
+    if (windows && windows->IsWindowOpen(kCardGameWindow)) return 0;
+    if (auto* display = CUIAreaOccupyGuildWar_StateDisplayer::Find()) {
+        OpenStateDisplay();
+        display->SetWarPhase(body[0]);
+    }
+    return 0;
+}
+
+int Unflat_2202(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadWarBody(reader, 1, "0x2202");
+    if (body.empty()) return 0;
+    if (CUIAreaOccupyGuildWarNpcMgr* manager = Manager()) {
+        manager->SetApplyResult(body[0]);
+        if (body[0] != 0) CUIAreaOccupyGuildWarNpcMgr::PrintResultMessage(body[0]);
+    }
+    return 0;
+}
+
+int Unflat_2203(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadWarBody(reader, 1, "0x2203");
+    if (body.empty()) return 0;
+    if (CUIAreaOccupyGuildWarNpcMgr* manager = Manager()) {
+        manager->SetCancelResult(body[0]);
+        if (body[0] != 0) CUIAreaOccupyGuildWarNpcMgr::PrintResultMessage(body[0]);
+    }
+    return 0;
+}
+
+int Unflat_2204(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadWarBody(reader, 4268, "0x2204");
+    if (!body.empty())
+        if (CUIAreaOccupyGuildWarNpcMgr* manager = Manager())
+            manager->AddApplicationList(body.data(), body.size());
+    return 0;
+}
+
+int Unflat_2205(CPacketReader* reader) {
+    return ResultOnly(reader, 526, "0x2205", "ranking page");
+}
+
+int Unflat_2206(CPacketReader* reader) {
+    return ResultOnly(reader, 5, "0x2206", "alliance page");
+}
+
+int Unflat_2207(CPacketReader* reader) {
+    if (!ReadWarBody(reader, 22, "0x2207").empty()) NotBuilt("0x2207", "alliance request dialog");
+    return 0;
+}
+
+int Unflat_2208(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadWarBody(reader, 28, "0x2208");
+    if (body.empty() || !Manager()) return 0;
+    if (body[0] != 0) {
+        CUIAreaOccupyGuildWarNpcMgr::PrintResultMessage(body[0]);
+        return 0;
+    }
+    ByteReader r(body.data(), body.size());
+    r.Seek(1);
+    const uint8_t accepted = r.U8();
+    const int32_t requester = r.I32();
+    GuildDataManager& guilds = GuildDataManager::Instance();
+    if (accepted) {
+        size_t n = 0;
+        while (n < 17 && body[10 + n] != 0) ++n;
+        guilds.SetAllianceName(std::string(reinterpret_cast<const char*>(body.data() + 10), n));
+    } else {
+        WarLine(Text(requester == guilds.GetGuildId() ? 70230 : 70293), kWarNoticeKind);
+    }
+    return 0;
+}
+
+int Unflat_2209(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadWarBody(reader, 5, "0x2209");
+    if (body.empty()) return 0;
+    NotBuilt("0x2209", "entrance windows");
+    if (body[0] != 0) return 0;
+    Services().Sound().PlayMusic("guildwar_bgm_start.mp3");
+    if (auto* score = CUIAreaOccupyGuildWarScore::Find()) {
+        ByteReader r(body.data(), body.size());
+        r.Seek(1);
+        score->SetCounter(r.I16());
+    }
+    return 0;
+}
+
+int Unflat_220A(CPacketReader* reader) {
+    if (!ReadWarBody(reader, 1, "0x220A").empty()) NotBuilt("0x220A", "war-zone move");
+    return 0;
+}
+
+int Unflat_220D(CPacketReader* reader) {
+    return ResultOnly(reader, 56, "0x220D", "item registration window");
+}
+
+int Unflat_2210(CPacketReader* reader) {
+    return ResultOnly(reader, 1814, "0x2210", "possession page");
+}
+
+int Unflat_2211(CPacketReader* reader) {
+    return ResultOnly(reader, 28, "0x2211", "possession page");
+}
+
+int Unflat_2212(CPacketReader* reader) {
+    return ResultOnly(reader, 10, "0x2212", "possession page");
+}
+
+int Unflat_2213(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadWarBody(reader, 55, "0x2213");
+    if (!body.empty())
+        if (CUIAreaOccupyGuildWarNpcMgr* manager = Manager()) manager->OnItemBought(body.data(), body.size());
+    return 0;
+}
+
+int Unflat_2214(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadWarBody(reader, 10, "0x2214");
+    if (!body.empty())
+        if (CUIAreaOccupyGuildWarNpcMgr* manager = Manager()) manager->OnEmptySlot(body[8], body[9]);
+    return 0;
+}
+
+int Unflat_2215(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadWarBody(reader, 3, "0x2215");
+    if (body.empty() || !Manager()) return 0;
+    const uint8_t flags = body[1];
+    const uint8_t code = (flags & 1) ? 1 : (flags & 2) ? 4 : (flags & 4) ? 6 : 0;
+    if (code != 0) SendAreaWarRequest(0x2210, code);
+    return 0;
+}
+
+int Unflat_2216(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadWarBody(reader, 4148, "0x2216");
+    if (!body.empty())
+        if (CUIAreaOccupyGuildWarNpcMgr* manager = Manager())
+            manager->AddAllianceList(body.data(), body.size());
+    return 0;
+}
+
+int Unflat_2217(CPacketReader* reader) {
+    return ResultOnly(reader, 23, "0x2217", "alliance page");
+}
+
+int Unflat_2218(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadWarBody(reader, 35, "0x2218");
+    if (body.empty()) return 0;
+    if (body[0] != 0) {
+        if (Manager()) CUIAreaOccupyGuildWarNpcMgr::PrintResultMessage(body[0]);
+        return 0;
+    }
+    if (auto* points = CUIAreaOccupyGuildWarCurPoint::Find()) points->OnPoints(body.data(), body.size());
+    return 0;
+}
+
+int Unflat_2219(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadWarBody(reader, 2, "0x2219");
+    if (body.empty()) return 0;
+    ByteReader r(body.data(), body.size());
+    const uint16_t flags = r.U16();
+    GuildDataManager::Instance().SetGuildFlags(flags);
+    std::string line;
+    if (flags & 1) line += Text(70275) + " ";
+    if (flags & 2) line += Text(70276) + " ";
+    if (flags & 4) line += Text(70277) + " ";
+    WarLine(line + Text(70273), kWarChatKind);
+    return 0;
+}
+
+int Unflat_221A(CPacketReader* reader) {
+    if (!ReadWarBody(reader, 1, "0x221A").empty()) WarLine(Text(70267), kWarChatKind);
+    return 0;
+}
+
+int Unflat_221B(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadWarBody(reader, 16, "0x221B");
+    if (body.empty()) return 0;
+    ByteReader r(body.data(), body.size());
+    const uint32_t type = r.U32();
+    const uint32_t id = r.U32();
+    const int32_t winner = r.I32();
+    const int32_t loser = r.I32();
+    const EntityScript* script = EntityTemplateDb::FindScript(type);
+    if (!script) return 0;
+    CPlayer* player = CPlayer::GetLocalPlayer();
+    CUIWindowMgr* windows = MsgWindows();
+    if (player && windows && windows->FindWindowById(kItemRegisterWindow) &&
+        Services().Targeting().GetTarget(player).m_ID == id)
+        windows->RequestCloseWindow(kItemRegisterWindow);
+    WarLine(script->m_Text2 + " " + Text(2404), kWarNoticeKind);
+    const int32_t own = GuildDataManager::Instance().GetGuildId();
+    if (own != 0 && own == winner)
+        WarLine(Text(2402), kWarNoticeKind);
+    else if (own != 0 && own == loser)
+        WarLine(Text(2403), kWarNoticeKind);
+    return 0;
+}
+
+int Unflat_221C(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadWarBody(reader, 24, "0x221C");
+    if (body.empty()) return 0;
+    ByteReader r(body.data(), body.size());
+    const uint32_t type = r.U32();
+    const uint32_t id = r.U32();
+    r.Skip(8);
+    const int32_t owner = r.I32();
+    const int32_t state = r.I32();
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    auto* statue = graph ? dynamic_cast<CHalixStatue*>(graph->FindEntity(HalixID2(type, id))) : nullptr;
+    if (!statue) return 0;
+    statue->SetOwnerStatus(state);
+    SetStatueGuild(statue, owner);
+    return 0;
+}
+
+int Unflat_221D(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadWarBody(reader, 8, "0x221D");
+    if (body.empty()) return 0;
+    ByteReader r(body.data(), body.size());
+    if (!EntityTemplateDb::FindScript(r.U32())) return 0;
+    if (auto* display = CUIAreaOccupyGuildWar_StateDisplayer::Find()) {
+        OpenStateDisplay();
+        display->ShowNoticeB();
+    }
+    return 0;
+}
+
+int Unflat_221F(CPacketReader* reader) {
+    if (ReadWarBody(reader, 1, "0x221F").empty()) return 0;
+    if (auto* display = CUIAreaOccupyGuildWar_StateDisplayer::Find()) {
+        OpenStateDisplay();
+        display->ShowNoticeA();
+    }
+    return 0;
+}
+
+int Unflat_2220(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadWarBody(reader, 40, "0x2220");
+    if (body.empty()) return 0;
+    CPlayer* player = CPlayer::GetLocalPlayer();
+    if (!player) return 0;
+    ByteReader r(body.data(), body.size());
+    r.Seek(2);
+    const int32_t claimed = r.I32();
+    const int32_t seconds = r.I32();
+    const int32_t count = std::clamp(claimed, 0, kMaxStatusEntries);
+    if (count != claimed)
+        ClientLogOnce("areawar.status.count", "area war: war status claims %d entries; %d used", claimed,
+                      count);
+    CUIWindowMgr* windows = MsgWindows();
+    if (player->IsObserver()) {
+        if (windows && windows->FindWindowById(kObserverBoard)) NotBuilt("0x2220", "observer board");
+        return 0;
+    }
+    if (windows && windows->FindWindowById(kInfoWindow)) {
+        NotBuilt("0x2220", "war information window");
+        if (auto* score = CUIAreaOccupyGuildWarScore::Find()) score->OnWarStatus(seconds);
+    }
+    return 0;
+}
+
+int Unflat_2221(CPacketReader* reader) {
+    if (ReadWarBody(reader, 1, "0x2221").empty()) return 0;
+    if (auto* score = CUIAreaOccupyGuildWarScore::Find()) score->SetCounter(score->GetCounter() + 1);
+    return 0;
+}
+
+int Unflat_2222(CPacketReader* reader) {
+    if (!ReadWarBody(reader, 12, "0x2222").empty()) NotBuilt("0x2222", "guild-war world map");
+    return 0;
+}
+
+int Unflat_2223(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadWarBody(reader, 110, "0x2223");
+    if (body.empty()) return 0;
+    auto* score = CUIAreaOccupyGuildWarScore::Find();
+    if (!score) return 0;
+    const int claimed = body[1];
+    const int count = std::min(claimed, kMaxOwnerRows);
+    if (count != claimed)
+        ClientLogOnce("areawar.owners.count", "area war: object owners claim %d rows; %d used", claimed,
+                      count);
+    if (CUIWindowMgr* windows = MsgWindows())
+        windows->OpenWindowById(CUIAreaOccupyGuildWarScore::kWindowId, 0);
+    score->LoadAreaObjects();
+    score->ClearBlinkTimers();
+    const int32_t own = GuildDataManager::Instance().GetGuildId();
+    int owned = 0;
+    ByteReader r(body.data(), body.size());
+    for (int i = 0; i < count; ++i) {
+        r.Seek(2 + static_cast<size_t>(i) * 12 + 8);
+        if (own != 0 && r.I32() == own) ++owned;
+    }
+    score->SetOwnedCount(owned);
+    return 0;
+}
+
+int Unflat_2224(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadWarBody(reader, 1, "0x2224");
+    if (body.empty() || body[0] == 0) return 0;
+    const int32_t text = CUIAreaOccupyGuildWarNpcMgr::ResultText(body[0]);
+    if (text != 0) {
+        CUIAreaOccupyGuildWarNpcMgr::PrintResultMessage(body[0]);
+    } else {
+        char line[48];
+        std::snprintf(line, sizeof(line), "Undifined ErrorCode.. (%u)", body[0]);
+        WarLine(line, kWarNoticeKind);
+    }
+    return 0;
+}
+
+int Unflat_2225(CPacketReader* reader) {
+    if (!ReadWarBody(reader, 9, "0x2225").empty()) NotBuilt("0x2225", "guild-war world map");
+    return 0;
+}
+
+int Unflat_2226(CPacketReader* reader) {
+    if (!ReadWarBody(reader, 17, "0x2226").empty())
+        NotBuilt("0x2226", "guild-war world map and minimap layer");
+    return 0;
+}
+
+int Unflat_2227(CPacketReader* reader) {
+    return ResultOnly(reader, 20, "0x2227", "possession page");
+}
+
+int Unflat_2228(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadWarBody(reader, 1, "0x2228");
+    if (body.empty() || !Manager()) return 0;
+    if (body[0] != 0)
+        CUIAreaOccupyGuildWarNpcMgr::PrintResultMessage(body[0]);
+    else
+        WarLine(Text(70327), kWarChatKind);
+    return 0;
+}
+
+int Unflat_2229(CPacketReader* reader) {
+    return Ignored(reader, 10, "0x2229");
+}
+
+int Unflat_222A(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadWarBody(reader, 13, "0x222A");
+    if (body.empty()) return 0;
+    ByteReader r(body.data(), body.size());
+    r.Seek(4);
+    const uint32_t type = r.U32();
+    const uint32_t id = r.U32();
+    if (auto* score = CUIAreaOccupyGuildWarScore::Find()) {
+        const int row = score->FindRow(type, id);
+        if (row < CUIAreaOccupyGuildWarScore::kRows)
+            score->SetBlinkTimer(row, CUIAreaOccupyGuildWarScore::kAlertSeconds);
+        else
+            ClientLogOnce("areawar.alert.row", "area war: alert for 0x%X:0x%X, which has no row; ignored",
+                          type, id);
+    }
+    return 0;
+}
+
+int Unflat_222C(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadWarBody(reader, 607, "0x222C");
+    if (body.empty()) return 0;
+    if (body[0] != 0) {
+        if (Manager()) CUIAreaOccupyGuildWarNpcMgr::PrintResultMessage(body[0]);
+        return 0;
+    }
+    NotBuilt("0x222C", "reward placement");
+    return 0;
+}
+
+int Unflat_222D(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadWarBody(reader, 14, "0x222D");
+    if (body.empty()) return 0;
+    if (body[0] != 0) {
+        if (Manager()) CUIAreaOccupyGuildWarNpcMgr::PrintResultMessage(body[0]);
+        return 0;
+    }
+    NotBuilt("0x222D", "war-zone entrance");
+    return 0;
+}
+
+int Unflat_222E(CPacketReader* reader) {
+    return Ignored(reader, 603, "0x222E");
+}
+int Unflat_2230(CPacketReader* reader) {
+    return Ignored(reader, 2502, "0x2230");
+}
+int Unflat_2231(CPacketReader* reader) {
+    if (!ReadWarBody(reader, 28, "0x2231").empty()) NotBuilt("0x2231", "observer area window");
+    return 0;
+}
+int Unflat_2232(CPacketReader* reader) {
+    return Ignored(reader, 40, "0x2232");
+}
+int Unflat_2233(CPacketReader* reader) {
+    return Ignored(reader, 223, "0x2233");
+}
+int Unflat_2234(CPacketReader* reader) {
+    return Ignored(reader, 247, "0x2234");
+}
+int Unflat_2236(CPacketReader* reader) {
+    return Ignored(reader, 12, "0x2236");
+}
+
+int RegisterAreaOccupyMessages() {
+#define AREA_WAR_READER(id, fn) \
+    { id, nullptr, nullptr, #fn, fn }
+    static const MessageFunctions kFunctions[] = {
+        AREA_WAR_READER(0x2201, Unflat_2201), AREA_WAR_READER(0x2202, Unflat_2202),
+        AREA_WAR_READER(0x2203, Unflat_2203), AREA_WAR_READER(0x2204, Unflat_2204),
+        AREA_WAR_READER(0x2205, Unflat_2205), AREA_WAR_READER(0x2206, Unflat_2206),
+        AREA_WAR_READER(0x2207, Unflat_2207), AREA_WAR_READER(0x2208, Unflat_2208),
+        AREA_WAR_READER(0x2209, Unflat_2209), AREA_WAR_READER(0x220A, Unflat_220A),
+        AREA_WAR_READER(0x220D, Unflat_220D), AREA_WAR_READER(0x2210, Unflat_2210),
+        AREA_WAR_READER(0x2211, Unflat_2211), AREA_WAR_READER(0x2212, Unflat_2212),
+        AREA_WAR_READER(0x2213, Unflat_2213), AREA_WAR_READER(0x2214, Unflat_2214),
+        AREA_WAR_READER(0x2215, Unflat_2215), AREA_WAR_READER(0x2216, Unflat_2216),
+        AREA_WAR_READER(0x2217, Unflat_2217), AREA_WAR_READER(0x2218, Unflat_2218),
+        AREA_WAR_READER(0x2219, Unflat_2219), AREA_WAR_READER(0x221A, Unflat_221A),
+        AREA_WAR_READER(0x221B, Unflat_221B), AREA_WAR_READER(0x221C, Unflat_221C),
+        AREA_WAR_READER(0x221D, Unflat_221D), AREA_WAR_READER(0x221E, Unflat_221D),
+        AREA_WAR_READER(0x221F, Unflat_221F), AREA_WAR_READER(0x2220, Unflat_2220),
+        AREA_WAR_READER(0x2221, Unflat_2221), AREA_WAR_READER(0x2222, Unflat_2222),
+        AREA_WAR_READER(0x2223, Unflat_2223), AREA_WAR_READER(0x2224, Unflat_2224),
+        AREA_WAR_READER(0x2225, Unflat_2225), AREA_WAR_READER(0x2226, Unflat_2226),
+        AREA_WAR_READER(0x2227, Unflat_2227), AREA_WAR_READER(0x2228, Unflat_2228),
+        AREA_WAR_READER(0x2229, Unflat_2229), AREA_WAR_READER(0x222A, Unflat_222A),
+        AREA_WAR_READER(0x222C, Unflat_222C), AREA_WAR_READER(0x222D, Unflat_222D),
+        AREA_WAR_READER(0x222E, Unflat_222E), AREA_WAR_READER(0x2230, Unflat_2230),
+        AREA_WAR_READER(0x2231, Unflat_2231), AREA_WAR_READER(0x2232, Unflat_2232),
+        AREA_WAR_READER(0x2233, Unflat_2233), AREA_WAR_READER(0x2234, Unflat_2234),
+        AREA_WAR_READER(0x2236, Unflat_2236),
+    };
+#undef AREA_WAR_READER
+    static const uint16_t kSent[] = {0x2210, 0x2218};
+    MarkSentMessages("area-occupation war", kSent);
+    return RegisterMessageFunctions(kFunctions);
+}
