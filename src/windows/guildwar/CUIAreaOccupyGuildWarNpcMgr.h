@@ -44,6 +44,7 @@ public:
 
     // 0x2201: byte 0 phase, byte 1 side.
     void SetWarPhase(uint8_t phase, uint8_t side);
+    void SetWarState(uint8_t phase, uint8_t side) { SetWarPhase(phase, side); }
     int32_t GetWarPhase() const { return m_WarPhase; }
 
     // 0x2204 / 0x2216: the whole block as received (its length bounds the entries read).
