@@ -68,7 +68,7 @@ FakeGateServer::FakeGateServer(std::string keyText) : m_KeyText(std::move(keyTex
         std::optional<fixtures::CharacterReplyFields> reply = MapLoginCharacter(id);
         // The world's blows come from the character that entered.
         for (const fixtures::CharacterEntryFields& c : Characters())
-            if (c.id == id) m_World.SetOwnCharacter(c.typeWord, id);
+            if (c.id == id) m_World.SetOwnCharacter(c.typeWord, id, c.name);
         return reply;
     });
     m_MapLogin.Attach(m_Wire);

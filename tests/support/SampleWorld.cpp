@@ -35,6 +35,7 @@
 #include "support/SampleSky.h"
 #include "support/SampleSounds.h"
 #include "support/SampleTutorial.h"
+#include "support/GuildLayouts.h"
 #include "support/SocialLayouts.h"
 #include "support/WorldScript.h"
 #include "tables/CTextTable.h"
@@ -426,6 +427,7 @@ void WriteSampleData(const std::string& folder) {
     WritePartyLayouts(folder);
     WritePartyMatchingLayouts(folder);
     WriteSocialLayouts(folder);
+    WriteGuildLayouts(folder);
     WriteAutomationLayouts(folder);
     WriteSampleQuests(folder);
     WriteSampleTutorial(folder);

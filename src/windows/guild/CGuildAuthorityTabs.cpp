@@ -159,8 +159,7 @@ void CGuildMemberAuthorityTab_2::LookUpMember(const std::string& name) {
     const FontClass* fonts = FontClass::GetInstance();
     if (!fonts || fonts->ValidateLongName(name.c_str()) != 0) {
         const char* text = GameText(kBadNameText);
-        if (CChatWindows* chat = CChatWindows::GetInstance())
-            chat->AddSystemMessage(text ? text : "", kResultChatKind);
+        Services().Chat().AddSystemMessage(text ? text : "", kResultChatKind);
         return;
     }
     char body[kTabNameBodySize] = {};

@@ -115,8 +115,8 @@ void CGuildInfoTab_2::Show() {
     CUIBase::Show();
     if (GuildDataManager::Instance().HasGuild()) {
         CGuildManager_2::RequestGuildInfo(0);
-    } else if (CChatWindows* chat = CChatWindows::GetInstance()) {
-        chat->AddSystemMessage(ManagerText(kNoGuildText).c_str(), 2);
+    } else {
+        Services().Chat().AddSystemMessage(ManagerText(kNoGuildText).c_str(), 2);
     }
 }
 
@@ -163,8 +163,8 @@ void CAllianceInfoTab_2::Show() {
     CUIBase::Show();
     if (GuildDataManager::Instance().HasAlliance()) {
         CGuildManager_2::RequestGuildInfo(1);
-    } else if (CChatWindows* chat = CChatWindows::GetInstance()) {
-        chat->AddSystemMessage(ManagerText(kNoGuildText).c_str(), 2);
+    } else {
+        Services().Chat().AddSystemMessage(ManagerText(kNoGuildText).c_str(), 2);
     }
 }
 

@@ -43,8 +43,7 @@ std::string PageText(int32_t id) {
 }
 
 void PageLine(int32_t id) {
-    if (CChatWindows* chat = CChatWindows::GetInstance())
-        chat->AddSystemMessage(PageText(id).c_str(), kTreeResultKind);
+    Services().Chat().AddSystemMessage(PageText(id).c_str(), kTreeResultKind);
 }
 
 bool PageSend(uint16_t id, const void* body) {
