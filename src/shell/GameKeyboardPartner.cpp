@@ -10,6 +10,7 @@
 #include "tables/CTextTable.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/chat/CChatWindow.h"
+#include "windows/guild/GuildDataManager.h"
 #include "windows/hud/CUIMiniPartyMemberStatus.h"
 #include "windows/hud/CUIQuickSlotMgr.h"
 #include "windows/maps/ZeravMapManager.h"
@@ -152,4 +153,8 @@ void GameKeyboardPartner::MapScroll(int32_t dl, int32_t dt, int32_t dr, int32_t 
     if (ZeravMapManager* maps = ZeravMapManager::GetInstance())
         maps->NudgeCalibration(static_cast<float>(dl), static_cast<float>(dt), static_cast<float>(dr),
                                static_cast<float>(db));
+}
+
+bool GameKeyboardPartner::InGuild() {
+    return GuildDataManager::Instance().HasGuild();
 }

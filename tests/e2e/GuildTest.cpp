@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/ByteReader.h"
 #include "e2e/EndToEndSupport.h"
@@ -49,6 +50,43 @@ size_t TagPixelsIn(const testsupport::WindowImage& image, const Area& area) {
     });
 }
 
+// The tag's green cropped to where it stands in the area: width, height and the pixels row by row.
+struct TagShape {
+    int width = 0, height = 0;
+    std::vector<bool> pixels;
+};
+TagShape TagShapeIn(const testsupport::WindowImage& image, const Area& area) {
+    auto green = [&](int x, int y) {
+        const uint8_t* p =
+            &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) *
+                        4];
+        return p[1] >= 230 && p[0] < 40 && p[2] < 40;
+    };
+    int left = area.right, right = area.left - 1, top = area.bottom, bottom = area.top - 1;
+    for (int y = std::max(area.top, 0); y < std::min(area.bottom, image.height); ++y)
+        for (int x = std::max(area.left, 0); x < std::min(area.right, image.width); ++x)
+            if (green(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    TagShape shape;
+    if (right < left) return shape;
+    shape.width = right - left + 1;
+    shape.height = bottom - top + 1;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) shape.pixels.push_back(green(x, y));
+    return shape;
+}
+// The same text in the same font: equal sizes and nearly every pixel alike.
+bool SameTag(const TagShape& a, const TagShape& b) {
+    if (a.width < 20 || a.width != b.width || a.height != b.height) return false;
+    size_t differ = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) differ += a.pixels[i] != b.pixels[i];
+    return differ * 10 < a.pixels.size();
+}
+
 TEST_F(EndToEnd, JoiningThePartnersGuildShowsItsTagAndMemberTree) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
@@ -89,17 +127,28 @@ TEST_F(EndToEnd, JoiningThePartnersGuildShowsItsTagAndMemberTree) {
     accept.U8(1).U32(World::kPlayerId);
     EXPECT_EQ(GateBody(gate, 0x210E), accept.Str());
 
-    // Joined: the tag stands over the character's name too (the middle of the screen) and still over the
-    // partner's.
-    const Area overCharacter{362, 200, 662, 330};
+    // Joined: the character's own guild tag (the middle of the screen) gives way to the partner's, the
+    // same letters as over the partner's name.
+    const Area overCharacter{452, 280, 572, 325};
+    int ownWidth = 0, partnerWidth = 0;
     const bool bothTagged = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return TagPixelsIn(screen, overCharacter) > 15u && TagPixelsIn(screen, overPartner) > 15u;
+            // The partner walks: its tag is looked for over it, and only while it stands clear of the
+            // character's.
+            const ColourBlob body = FindShadedColour(screen, partnerLook, 0.42f);
+            if (body.count < 40u) return false;
+            overPartner = Area{body.left - 80, body.top - 90, body.right + 80, body.top + 5};
+            if (overPartner.left < overCharacter.right && overPartner.right > overCharacter.left)
+                return false;
+            ownWidth = TagShapeIn(screen, overCharacter).width;
+            partnerWidth = TagShapeIn(screen, overPartner).width;
+            return SameTag(TagShapeIn(screen, overCharacter), TagShapeIn(screen, overPartner));
         },
-        15000);
+        30000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/191-guild-tags.png"));
-    EXPECT_TRUE(bothTagged) << TagPixelsIn(screen, overCharacter) << " tag pixels over the character\n"
+    EXPECT_TRUE(bothTagged) << ownWidth << " wide over the character, " << partnerWidth
+                            << " over the partner\n"
                             << m_Client->Log();
 
     // G opens the guild window on its member page: the zoom shows the partner's rank picture at the root
@@ -110,19 +159,14 @@ TEST_F(EndToEnd, JoiningThePartnersGuildShowsItsTagAndMemberTree) {
     const Area window{0, 0, 1024, 768};
     const size_t rankPixelsBefore = CountColourIn(m_Display->Capture(m_Window), rankColour, window);
     const size_t twoSlots = 2u * G::kRankWidth * G::kRankHeight;
+    m_Display->PressKey("g");
     const bool treeShown = WaitUntil(
         [&] {
-            m_Display->PressKey("g");
-            return WaitUntil(
-                [&] {
-                    screen = m_Display->Capture(m_Window);
-                    return CountColourIn(screen, rankColour, window) >=
-                               rankPixelsBefore + twoSlots * 9 / 10 &&
-                           CountColourIn(screen, emptyColour, window) >= twoSlots * 9 / 10;
-                },
-                3000);
+            screen = m_Display->Capture(m_Window);
+            return CountColourIn(screen, rankColour, window) >= rankPixelsBefore + twoSlots * 9 / 10 &&
+                   CountColourIn(screen, emptyColour, window) >= twoSlots * 9 / 10;
         },
-        15000);
+        8000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/192-guild-member-tree.png"));
     EXPECT_TRUE(treeShown) << CountColourIn(screen, rankColour, window) << " rank pixels\n"
                            << m_Client->Log();

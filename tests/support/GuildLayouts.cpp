@@ -96,13 +96,17 @@ fixtures::UiLayout GuildTabLayout(int controls, int editControl, int top) {
 
 fixtures::UiLayout GuildMemberViewLayout() {
     fixtures::UiLayout layout = GuildPanel(G::kWidth, G::kHeight);
+    // The tree panel's field lies in the background: the tree is drawn over it, before the controls.
+    layout.background.push_back(
+        GuildImage(G::kPanelX, G::kPanelY, G::kPanelWidth, G::kPanelHeight, Ids::kField));
     std::vector<UiRecord>& c = layout.controls;
     c.push_back(GuildButton(0, 0, G::kWidth - 24, 20, "Guild"));  // 0 title
     c.push_back(GuildButton(G::kWidth - 20, 2, 16, 16, "x"));     // 1 close
     c.push_back(fixtures::UiPlacedText(10, 24, 200, 16));         // 2 guild name
     for (int i = 3; i <= 8; ++i) c.push_back(GuildButton(220 + (i - 3) * 52, 24, 48, 18, ""));
-    c.push_back(GuildImage(G::kPanelX, G::kPanelY, G::kPanelWidth, G::kPanelHeight, Ids::kField));  // 9
-    c.push_back(GuildButton(10, G::kHeight - 26, 60, 20, "Master"));                                // 10
+    c.push_back(
+        GuildImage(G::kPanelX, G::kPanelY, G::kPanelWidth, G::kPanelHeight, 0));  // 9 the tree's place
+    c.push_back(GuildButton(10, G::kHeight - 26, 60, 20, "Master"));              // 10
     for (int i = 11; i <= 14; ++i) c.push_back(GuildButton(80 + (i - 11) * 52, G::kHeight - 26, 48, 20, ""));
     c.push_back(GuildEdit(290, G::kHeight - 26, 100, 18));               // 15
     c.push_back(fixtures::UiPlacedText(400, G::kHeight - 26, 120, 16));  // 16 counts
