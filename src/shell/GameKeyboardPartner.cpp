@@ -10,6 +10,7 @@
 #include "tables/CTextTable.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/chat/CChatWindow.h"
+#include "windows/guild/GuildDataManager.h"
 #include "windows/hud/CUIMiniPartyMemberStatus.h"
 #include "windows/hud/CUIQuickSlotMgr.h"
 #include "windows/maps/ZeravMapManager.h"
@@ -158,4 +159,8 @@ void GameKeyboardPartner::MapScroll(int32_t dl, int32_t dt, int32_t dr, int32_t 
 bool GameKeyboardPartner::FishingTakesSpace() {
     CUIFishing* window = CUIFishing::Find(CUIWindowMgr::GetInstance());
     return window && window->Strike();
+}
+
+bool GameKeyboardPartner::InGuild() {
+    return GuildDataManager::Instance().HasGuild();
 }

@@ -37,6 +37,7 @@ public:
     void TargetPartyMember(int32_t position) override;
     bool GameCameraExists() override;
     bool InAreas191To194() override;
+    bool InGuild() override;
     // The minimap's room calibration keys.
     bool MapManagerExists() override;
     void MapScroll(int32_t dl, int32_t dt, int32_t dr, int32_t db) override;

@@ -13,9 +13,11 @@
 #include "item/ItemStorageLinks.h"
 #include "item/ItemTooltipHooks.h"
 #include "item/ItemUseLinks.h"
+#include "net/messages/ProtocolCatalogue.h"
 #include "net/messages/SocialMessageHooks.h"
 #include "skill/SkillWindowHooks.h"
 #include "ui/CUIWindowMgr.h"
+#include "windows/guild/CGuildWindowMgr.h"
 #include "windows/guild/CUIGuildMemberSearch.h"
 #include "windows/guild/CUIGuildMsgManager.h"
 #include "windows/guild/CUIGuildSkill.h"
@@ -57,7 +59,17 @@ void RegisterGuildWindow(const char* className) {
 void InstallGuildWiring() {
     static GuildMessageLink link;
     GetSocialMessageHooks().guild = []() -> GuildLink* { return &link; };
-    // Until the guild window group is built, the message pages' state lives here.
+    // Content switch 93 picks the generation the window table builds: off 18, on 262.
+    CUIWindowMgr::RegisterWindowClass("CGuildWindowMgr2",
+                                      [](CUIWindowMgr& windows, int32_t, const CUIWindowMgr::WindowRect&,
+                                         uint32_t) -> CUIBase* { return new CGuildWindowMgr2(&windows); });
+    CUIWindowMgr::RegisterWindowClass("CGuildWindowMgr3",
+                                      [](CUIWindowMgr& windows, int32_t, const CUIWindowMgr::WindowRect&,
+                                         uint32_t) -> CUIBase* { return new CGuildWindowMgr3(&windows); });
+    static constexpr uint16_t kWindowRequests[] = {0x1C02, 0x1C03, 0x1C07, 0x1C08, 0x1C0B, 0x1C0C,
+                                                   0x1C0D, 0x1C0E, 0x1C1C, 0x2102, 0x210F, 0x2111};
+    MarkSentMessages("guild windows", kWindowRequests);
+    // Until the message pages of window 262 are built, their state lives here.
     static std::unique_ptr<CUIGuildMsgManager> messages;
     if (!messages) messages = std::make_unique<CUIGuildMsgManager>();
     GetItemSlotHooks().guildMessageHasAttachments = [] {

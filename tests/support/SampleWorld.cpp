@@ -36,6 +36,7 @@
 #include "support/SampleSky.h"
 #include "support/SampleSounds.h"
 #include "support/SampleTutorial.h"
+#include "support/GuildLayouts.h"
 #include "support/SocialLayouts.h"
 #include "support/WorldScript.h"
 #include "tables/CTextTable.h"
@@ -436,6 +437,7 @@ void WriteSampleData(const std::string& folder) {
     WritePartyLayouts(folder);
     WritePartyMatchingLayouts(folder);
     WriteSocialLayouts(folder);
+    WriteGuildLayouts(folder);
     WriteAutomationLayouts(folder);
     WriteCardGameLayouts(folder);
     WriteSampleQuests(folder);

@@ -12,6 +12,7 @@
 #include "fixtures/EntityAppearanceBuilders.h"
 #include "fixtures/EntityMovementBuilders.h"
 #include "fixtures/GrItemBuilder.h"
+#include "fixtures/GuildMessageBuilders.h"
 #include "fixtures/LootMessageBuilders.h"
 #include "fixtures/SkillLearnBuilders.h"
 #include "fixtures/SkillRecordBuilders.h"
@@ -105,6 +106,8 @@ void WorldScript::Attach(FakeGameServer& wire) {
         reply.messages = {{0x2303, std::string(3, '\0')}};
         return reply;
     });
+    AnswerWith(wire, {0x210E},
+               [this](uint16_t, const std::string& body) { return AnswerGuildInvitation(body); });
     AnswerWith(wire, {0x1207},
                [this](uint16_t, const std::string& body) { return AnswerPositionReport(body); });
     AnswerWith(wire, {0x1410, 0x1411, 0x1412},
@@ -206,6 +209,44 @@ void WorldScript::SetOwnCharacter(uint32_t typeWord, uint32_t id, const std::str
     m_OwnType = typeWord;
     m_OwnId = id;
     m_OwnName = name;
+}
+
+void WorldScript::InviteToGuild() {
+    std::lock_guard lock(m_Lock);
+    ByteWriter invitation;
+    invitation.U8(0).U32(kPlayerId);
+    m_Queued.push_back({0x210D, invitation.Str()});
+}
+
+std::vector<std::string> WorldScript::GuildRequests() const {
+    std::lock_guard lock(m_Lock);
+    return m_GuildRequests;
+}
+
+std::vector<FakeMessage> WorldScript::AnswerGuildInvitation(const std::string& request) {
+    std::lock_guard lock(m_Lock);
+    if (m_GuildRequests.size() < kHeardKept) m_GuildRequests.push_back(request);
+    if (request.size() != 5 || request[0] != 1 || ByteReader(request.data() + 1, 4).U32() != kPlayerId)
+        return {};
+    fixtures::GuildMemberEntry partner;
+    partner.type = kPlayerType;
+    partner.id = kPlayerId;
+    partner.name = kPlayerName;
+    partner.level = kGuildLevel;
+    partner.grade = 5;
+    partner.authority = 0xFF;
+    partner.depth = 1;
+    partner.position = 1;
+    fixtures::GuildMemberEntry own;
+    own.type = m_OwnType;
+    own.id = m_OwnId;
+    own.name = m_OwnName;
+    own.level = kOwnGuildLevel;
+    own.depth = 2;
+    own.position = 1;
+    return {{0x2106, fixtures::GuildMemberJoinedBody(m_OwnId, m_OwnType, m_OwnName, kOwnGuildLevel,
+                                                     kPlayerGuildId, kPlayerGuildName)},
+            {0x2104, fixtures::GuildMemberListBody(2, 1, {partner, own})}};
 }
 
 std::vector<WorldScript::AttackRequest> WorldScript::AttackRequests() const {

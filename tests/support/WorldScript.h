@@ -225,6 +225,13 @@ public:
     // The next monster killed by the character's blows leaves loot on the ground.
     void DropLootOnKill();
     static constexpr size_t kMaxMemos = 15, kMemoRecordSize = 39;
+    // The other player invites the character into its guild (0x210D) with the next keep-alive's answer.
+    // An accepted invitation (0x210E: 1, the inviter) is answered with the character joining (0x2106) and
+    // the guild's members (0x2104): the other player at the root of the tree, the character below it
+    // on the left. Every 0x210E is kept (GuildRequests).
+    void InviteToGuild();
+    std::vector<std::string> GuildRequests() const;
+    static constexpr uint8_t kGuildLevel = 30, kOwnGuildLevel = 12;
     // The memos kept, each its 39-byte record (x, y, map index, text) as the client sent it.
     std::vector<std::string> Memos() const;
     // The quest requests received (bodies of 0x1A03, 0x1A09 and 0x1A05, the first kHeardKept each).
@@ -305,6 +312,7 @@ private:
     std::vector<FakeMessage> AnswerPickUp(const std::string& request);
     std::vector<FakeMessage> AnswerMemo(uint16_t id, const std::string& request);
     std::vector<FakeMessage> AnswerCardGame(uint16_t id, const std::string& request);
+    std::vector<FakeMessage> AnswerGuildInvitation(const std::string& request);
     // The loot of a monster that fell at (x, z), when armed; m_Lock held.
     std::vector<FakeMessage> LootLocked(float x, float z);
     // The accepted quest's progress when the boar falls; m_Lock held.
@@ -321,6 +329,8 @@ private:
     float m_Centre[3];
     mutable std::mutex m_Lock;
     std::vector<FakeMessage> m_Queued;  // sent with the next step
+    std::string m_OwnName;
+    std::vector<std::string> m_GuildRequests;
     bool m_TrapPlaced = false;
     // 0 none; 1 the loot monster was shown; 2 it falls with the next keep-alive.
     int m_LootStep = 0;
@@ -336,7 +346,6 @@ private:
     std::vector<std::string> m_Heard;
     std::vector<FakeMessage> m_StaffRequests;
     uint32_t m_OwnType = 0x30000, m_OwnId = 0;
-    std::string m_OwnName;
     uint16_t m_StatPoints = kStatPoints;
     // By stat index (strength, health, intelligence, dexterity, mentality, quickness).
     int16_t m_BaseStats[6] = {};

@@ -11,6 +11,7 @@
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/FontClass.h"
 #include "windows/chat/CChatWindows.h"
+#include "windows/guild/CGuildWindowMgr.h"
 #include "windows/guild/GuildDataManager.h"
 #include "world/SceneGraphClass.h"
 
@@ -32,7 +33,8 @@ GuildDataManager& LinkGuilds() {
     return GuildDataManager::Instance();
 }
 
-// The second-generation guild window is not built; what it would show is kept in the store.
+// The rank formation and rank list pages of window 18 are not built; what they would show is kept in the
+// store.
 void LinkWindowNotBuilt(const char* what) {
     ClientLogOnce(what, "guild window 18 not built: %s", what);
 }
@@ -105,8 +107,16 @@ void GuildMessageLink::UpdateMemberRank(uint32_t memberId, uint8_t grade) {
     if (local && local->GetID().m_ID == memberId) local->SetGuildGrade(grade);
 }
 
-void GuildMessageLink::OnMemberResult(uint8_t, uint32_t, uint8_t) {
-    LinkWindowNotBuilt("member authority lookup");
+void GuildMessageLink::OnMemberResult(uint8_t result, uint32_t memberId, uint8_t value) {
+    CGuildWindowMgr2* window = CGuildWindowMgr2::Find();
+    if (!window) return;
+    const uint8_t body[6] = {result,
+                             static_cast<uint8_t>(memberId),
+                             static_cast<uint8_t>(memberId >> 8),
+                             static_cast<uint8_t>(memberId >> 16),
+                             static_cast<uint8_t>(memberId >> 24),
+                             value};
+    window->ApplyMemberAuthority(body, sizeof body);
 }
 
 void GuildMessageLink::SetLocalGuildRank(uint8_t rank) {

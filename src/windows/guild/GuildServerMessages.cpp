@@ -17,6 +17,7 @@
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/chat/CChatWindows.h"
+#include "windows/guild/CUIGuildMemberMgr.h"
 #include "windows/guild/CUIGuildMsgManager.h"
 #include "windows/guild/CUIGuildSkill.h"
 #include "windows/guild/GuildDataManager.h"
@@ -71,6 +72,10 @@ NetEntityClass2* MsgPlayerInView(uint32_t id) {
 }
 
 void MsgCloseNewGuildWindow() {
+    if (CUIGuildMemberMgr* page = CUIGuildMemberMgr::Find()) {
+        page->ClearMemberList();
+        page->ClearBoxLabels();
+    }
     if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->RequestCloseWindow(kMsgNewGuildWindow);
 }
 
@@ -78,8 +83,13 @@ void MsgCloseBoxes(int kind) {
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(0, kind, true);
 }
 
-// The member tree follows every change of the member list.
+// The member tree follows every change of the member list; the member page relabels its nodes.
 void MsgMembersChanged() {
+    if (CUIGuildMemberMgr* page = CUIGuildMemberMgr::Find()) {
+        page->ResetLevelLabels();
+        page->RebuildTree();
+        return;
+    }
     MsgGuilds().RebuildMemberTree();
 }
 

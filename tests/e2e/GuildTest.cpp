@@ -1,0 +1,177 @@
+// The real client joins the other player's guild: the invitation's box, its OK at the gate byte for
+// byte, the guild tag over both heads, and the guild window (G) with its member tree: the other player
+// at the root, the character below it.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/ByteReader.h"
+#include "e2e/EndToEndSupport.h"
+#include "support/ChatLayouts.h"
+#include "support/GuildLayouts.h"
+#include "support/SampleModels.h"
+#include "support/WorldScript.h"
+
+namespace e2e {
+namespace {
+
+using World = testsupport::WorldScript;
+
+// The message box's buttons that were not there before.
+ColourBlob NewBoxButtons(const testsupport::WindowImage& before, const testsupport::WindowImage& after) {
+    auto isButton = [](const uint8_t* p) {
+        return (p[0] == 0x60 && p[1] == 0x80 && p[2] == 0xB0) ||
+               (p[0] == 0x80 && p[1] == 0xA0 && p[2] == 0xD0);
+    };
+    ColourBlob blob;
+    blob.left = after.width;
+    blob.top = after.height;
+    for (int y = 0; y < std::min(after.height, before.height); ++y)
+        for (int x = 0; x < std::min(after.width, before.width); ++x) {
+            const size_t at =
+                (static_cast<size_t>(y) * static_cast<size_t>(after.width) + static_cast<size_t>(x)) * 4;
+            if (!isButton(&after.rgba[at]) || isButton(&before.rgba[at])) continue;
+            ++blob.count;
+            blob.left = std::min(blob.left, x);
+            blob.top = std::min(blob.top, y);
+            blob.right = std::max(blob.right, x);
+            blob.bottom = std::max(blob.bottom, y);
+        }
+    return blob;
+}
+
+// The guild tag's green.
+size_t TagPixelsIn(const testsupport::WindowImage& image, const Area& area) {
+    return PixelsIn(image, area, [&](size_t at) {
+        const uint8_t* p = &image.rgba[at];
+        return p[1] >= 230 && p[0] < 40 && p[2] < 40;
+    });
+}
+
+// The tag's green cropped to where it stands in the area: width, height and the pixels row by row.
+struct TagShape {
+    int width = 0, height = 0;
+    std::vector<bool> pixels;
+};
+TagShape TagShapeIn(const testsupport::WindowImage& image, const Area& area) {
+    auto green = [&](int x, int y) {
+        const uint8_t* p =
+            &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) *
+                        4];
+        return p[1] >= 230 && p[0] < 40 && p[2] < 40;
+    };
+    int left = area.right, right = area.left - 1, top = area.bottom, bottom = area.top - 1;
+    for (int y = std::max(area.top, 0); y < std::min(area.bottom, image.height); ++y)
+        for (int x = std::max(area.left, 0); x < std::min(area.right, image.width); ++x)
+            if (green(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    TagShape shape;
+    if (right < left) return shape;
+    shape.width = right - left + 1;
+    shape.height = bottom - top + 1;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) shape.pixels.push_back(green(x, y));
+    return shape;
+}
+// The same text in the same font: equal sizes and nearly every pixel alike.
+bool SameTag(const TagShape& a, const TagShape& b) {
+    if (a.width < 20 || a.width != b.width || a.height != b.height) return false;
+    size_t differ = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) differ += a.pixels[i] != b.pixels[i];
+    return differ * 10 < a.pixels.size();
+}
+
+TEST_F(EndToEnd, JoiningThePartnersGuildShowsItsTagAndMemberTree) {
+    ASSERT_NO_FATAL_FAILURE(LoginToGate());
+    ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
+    testsupport::FakeGateServer& gate = m_World->Gate(0);
+    gate.World().HoldScene();
+    const uint32_t partnerLook = testsupport::FindSampleLook(World::kPlayerType)->argb;
+
+    // The partner stands in view with its tag before anything else.
+    testsupport::WindowImage screen;
+    Area overPartner{};
+    const bool partnerTagged = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            const ColourBlob body = FindShadedColour(screen, partnerLook, 0.42f);
+            if (body.count < 40u) return false;
+            overPartner = Area{body.left - 80, body.top - 90, body.right + 80, body.top + 5};
+            return TagPixelsIn(screen, overPartner) > 15u;
+        },
+        30000);
+    ASSERT_TRUE(partnerTagged) << m_Client->Log();
+
+    // The invitation: a box with OK and Cancel; OK answers the partner.
+    const testsupport::WindowImage before = m_Display->Capture(m_Window);
+    gate.World().InviteToGuild();
+    ColourBlob box;
+    const bool asked = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            box = NewBoxButtons(before, screen);
+            return box.count > 1000u;
+        },
+        15000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/190-guild-invitation.png"));
+    ASSERT_TRUE(asked) << m_Client->Log();
+    m_Display->Click(m_Window, box.left + 20, (box.top + box.bottom) / 2);
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x210E); }, 10000)) << m_Client->Log();
+    ByteWriter accept;
+    accept.U8(1).U32(World::kPlayerId);
+    EXPECT_EQ(GateBody(gate, 0x210E), accept.Str());
+
+    // Joined: the character's own guild tag (the middle of the screen) gives way to the partner's, the
+    // same letters as over the partner's name.
+    const Area overCharacter{452, 280, 572, 325};
+    int ownWidth = 0, partnerWidth = 0;
+    const bool bothTagged = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            // The partner walks: its tag is looked for over it, and only while it stands clear of the
+            // character's.
+            const ColourBlob body = FindShadedColour(screen, partnerLook, 0.42f);
+            if (body.count < 40u) return false;
+            overPartner = Area{body.left - 80, body.top - 90, body.right + 80, body.top + 5};
+            if (overPartner.left < overCharacter.right && overPartner.right > overCharacter.left)
+                return false;
+            ownWidth = TagShapeIn(screen, overCharacter).width;
+            partnerWidth = TagShapeIn(screen, overPartner).width;
+            return SameTag(TagShapeIn(screen, overCharacter), TagShapeIn(screen, overPartner));
+        },
+        30000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/191-guild-tags.png"));
+    EXPECT_TRUE(bothTagged) << ownWidth << " wide over the character, " << partnerWidth
+                            << " over the partner\n"
+                            << m_Client->Log();
+
+    // G opens the guild window on its member page: the zoom shows the partner's rank picture at the root
+    // and the character's below it (two filled slots), the parent and the right child empty.
+    using G = testsupport::GuildWindowGeometry;
+    const uint32_t rankColour = testsupport::ChatColours::kCheck;
+    const uint32_t emptyColour = testsupport::ChatColours::kFrame;
+    const Area window{0, 0, 1024, 768};
+    const size_t rankPixelsBefore = CountColourIn(m_Display->Capture(m_Window), rankColour, window);
+    const size_t twoSlots = 2u * G::kRankWidth * G::kRankHeight;
+    m_Display->PressKey("g");
+    const bool treeShown = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColourIn(screen, rankColour, window) >= rankPixelsBefore + twoSlots * 9 / 10 &&
+                   CountColourIn(screen, emptyColour, window) >= twoSlots * 9 / 10;
+        },
+        8000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/192-guild-member-tree.png"));
+    EXPECT_TRUE(treeShown) << CountColourIn(screen, rankColour, window) << " rank pixels\n"
+                           << m_Client->Log();
+    CloseAndExpectCleanExit();
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,29 @@
+#pragma once
+// The guild windows' layouts as the sample ships them, on the chat windows' pictures: the frameless owner
+// (Guild_Mgr_Z.ui, no controls), the second generation's guild manager page and its tabs and notice box,
+// and the third generation's member view (Guild_1_1.ui, 69 controls) with its tree panel (control 9) and
+// the panel's images: small rank dots 23-32, the marker 37, large rank pictures 38-47 and the empty
+// slot 66, in the chat's check colour (ranks) and frame colour (empty).
+#include <string>
+
+#include "fixtures/UiLayoutWriter.h"
+
+namespace testsupport {
+
+struct GuildWindowGeometry {
+    static constexpr int kWidth = 540, kHeight = 460;
+    static constexpr int kPanelX = 10, kPanelY = 50, kPanelWidth = 500, kPanelHeight = 380;
+    static constexpr int kRankWidth = 86, kRankHeight = 35;
+    // The manager's upper tabs' controls start at 50, the lower tabs' here.
+    static constexpr int kLowerTabTop = 220;
+};
+
+fixtures::UiLayout GuildOwnerLayout(int controls = 0);
+fixtures::UiLayout GuildManagerLayout();
+// One of the guild manager's tabs or its notice box: `controls` buttons and text boxes in rows.
+fixtures::UiLayout GuildTabLayout(int controls, int editControl = -1, int top = 50);
+fixtures::UiLayout GuildMemberViewLayout();
+// All of them under folder/bitmaps/interface4/UI/.
+void WriteGuildLayouts(const std::string& folder);
+
+}  // namespace testsupport

@@ -1,0 +1,345 @@
+// The guild windows as the window manager builds them through the guild wiring, on the sample's layouts:
+// the generation content switch 93 picks, the second generation's guild manager with its tabs and notice
+// box, and the third generation's member tree page. Faked: display, sound and chat; requests reach a
+// scripted server through the real dispatcher.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/ByteReader.h"
+#include "entity/CPlayer.h"
+#include "net/CDisposer.h"
+#include "net/CProtocolDataPool.h"
+#include "net/CServerPacketManager.h"
+#include "net/messages/ProtocolCatalogue.h"
+#include "shell/GuildWiring.h"
+#include "support/FakeGameServer.h"
+#include "support/FlatEntityWorld.h"
+#include "support/GuildLayouts.h"
+#include "support/RecordingServices.h"
+#include "support/ScopedFeatures.h"
+#include "support/TextTables.h"
+#include "tables/CTextTable.h"
+#include "ui/CUIControlBase.h"
+#include "ui/CUIWindowMgr.h"
+#include "ui/EditControlTestEnv.h"
+#include "ui/UIScreen.h"
+#include "windows/guild/CGuildAuthorityTabs.h"
+#include "windows/guild/CGuildManager_2.h"
+#include "windows/guild/CGuildWindowMgr.h"
+#include "windows/guild/CUIGuildMemberMgr.h"
+#include "windows/guild/GuildDataManager.h"
+
+namespace guildwindowstest {
+
+constexpr uint32_t kHeroId = 77;
+
+std::string Txt(int32_t id) {
+    return "<" + std::to_string(id) + ">";
+}
+
+class GuildWindows : public uitest::EditFixture {
+protected:
+    void SetUp() override {
+        EditFixture::SetUp();
+        g_UIScreenWidth = 1024;
+        g_UIScreenHeight = 768;
+        testsupport::WriteGuildLayouts(env.dir.Path());
+        for (int32_t id : {7641, 7713, 7714, 7557, 1000008}) testsupport::AddText(texts, id, Txt(id));
+        savedTexts = g_pTextTable;
+        g_pTextTable = &texts;
+
+        const HalixID2 id(0x30100, kHeroId);
+        const D3DXVECTOR3 pos(1000, 0, 1000), rot(0, 0, 0), scale(1, 1, 1);
+        hero.Setup(&id, "Hero", &pos, &rot, &scale, 0, StateID(0x60006));
+        world.graph.AddEntity(&hero);
+        world.graph.SetLocalPlayerKey(id);
+
+        CServerPacketManager::ResetMessageCipher();
+        ResetMessageFunctions();
+        RegisterAllProtocols();
+        ASSERT_TRUE(disposer.ConnectServer(server.Address().c_str(), true, server.Port()) &&
+                    server.WaitForClients(1));
+        GuildDataManager::Instance().Clear();
+        InstallGuildWiring();
+    }
+    void TearDown() override {
+        windows.reset();
+        CUIWindowMgr::ClearWindowClasses();
+        world.graph.RemoveEntity(&hero);
+        world.graph.SetLocalPlayerKey(HalixID2());
+        GuildDataManager::Instance().Clear();
+        ResetMessageFunctions();
+        g_pTextTable = savedTexts;
+        EditFixture::TearDown();
+    }
+
+    void BuildWindows() {
+        windows = std::make_unique<CUIWindowMgr>();
+        windows->CreateWindows();
+    }
+    void OwnGuild(int32_t guildId) {
+        GuildDataManager& guilds = GuildDataManager::Instance();
+        guilds.SetGuildId(guildId);
+        guilds.SetGuildNameText("Lions");
+        hero.SetGuild(guildId, "Lions");
+    }
+    // Press and release over a control of a window, through the window given.
+    void Click(CUIBase& through, const CUIControlBase* control) {
+        ASSERT_NE(control, nullptr);
+        MoveMouse(control->m_X + control->m_Width / 2, control->m_Y + control->m_Height / 2);
+        through.OnMouseMove();
+        through.OnLButtonDown();
+        through.OnLButtonUp();
+    }
+    std::vector<testsupport::FakeMessage> Sent(uint16_t id) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        std::vector<testsupport::FakeMessage> out;
+        for (const testsupport::FakeMessage& m : server.Received())
+            if (m.id == id) out.push_back(m);
+        return out;
+    }
+    CGuildManager_2* OpenManager() {
+        BuildWindows();
+        auto* window = CGuildWindowMgr2::Find();
+        if (!window) return nullptr;
+        windows->OpenWindowById(CGuildWindowMgr2::kWindowId, 0);
+        return window->GetGuildManager();
+    }
+
+    testsupport::FlatEntityWorld world;
+    testsupport::RecordingSound sound;
+    testsupport::RecordingChat chat;
+    CTextTable texts{"nodata"};
+    CTextTable* savedTexts = nullptr;
+    CPlayer hero;
+    CProtocolDataPool pool{8, 4};
+    CDisposer disposer{0};
+    testsupport::FakeGameServer server;
+    std::unique_ptr<CUIWindowMgr> windows;
+};
+
+TEST_F(GuildWindows, ContentSwitch93PicksTheGeneration) {
+    {
+        testsupport::ScopedFeatures off({{93, 0}});
+        BuildWindows();
+        EXPECT_NE(CGuildWindowMgr2::Find(), nullptr);
+        EXPECT_EQ(windows->FindWindowById(CGuildWindowMgr3::kWindowId), nullptr);
+        ASSERT_NE(CGuildWindowMgr2::Find()->GetGuildManager(), nullptr);
+        EXPECT_EQ(CGuildWindowMgr2::Find()->GetCurrentPage(), CGuildWindowMgr2::Find()->GetGuildManager());
+        windows.reset();
+    }
+    testsupport::ScopedFeatures on({{93, 1}, {98, 0}});
+    BuildWindows();
+    EXPECT_EQ(windows->FindWindowById(CGuildWindowMgr2::kWindowId), nullptr);
+    CGuildWindowMgr3* third = CGuildWindowMgr3::Find();
+    ASSERT_NE(third, nullptr);
+    EXPECT_TRUE(third->CanOpen());
+    EXPECT_EQ(third->GetCurrentPage(), third->GetMemberManager());
+    // The skill page needs switch 98: refused, the member page stays.
+    third->ShowPage(CGuildWindowMgr3::kSkillPage);
+    EXPECT_EQ(third->GetCurrentPage(), third->GetMemberManager());
+    windows.reset();
+
+    // An owner layout with a control makes the window unopenable.
+    env.dir.Write("bitmaps/interface4/UI/Guild_Mgr_Z.ui",
+                  fixtures::WriteUiLayout(testsupport::GuildOwnerLayout(1)));
+    CGuildWindowMgr3 broken(nullptr);
+    EXPECT_FALSE(broken.CanOpen());
+}
+
+TEST_F(GuildWindows, InformationTabAsksOnlyWithAGuild) {
+    testsupport::ScopedFeatures off({{93, 0}});
+    CGuildManager_2* manager = OpenManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(chat.lines, std::vector<std::string>{Txt(7641)});
+    EXPECT_TRUE(Sent(0x1C03).empty());
+
+    OwnGuild(kHeroId);
+    manager->GetInfoTab()->Hide();
+    manager->GetInfoTab()->Show();
+    const auto sent = Sent(0x1C03);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, std::string(1, '\0'));
+
+    // A guild info reply of another kind changes nothing; kind 0 fills the store.
+    GuildDataManager& guilds = GuildDataManager::Instance();
+    std::string body(168, '\0');
+    body[1] = 2;
+    body.replace(6, 5, "Bears");
+    manager->ApplyGuildInfo(reinterpret_cast<const uint8_t*>(body.data()), body.size());
+    EXPECT_EQ(guilds.GetGuildName(), "Lions");
+    body[1] = 0;
+    body.replace(24, 4, "Olaf");
+    manager->ApplyGuildInfo(reinterpret_cast<const uint8_t*>(body.data()), body.size());
+    EXPECT_EQ(guilds.GetGuildName(), "Bears");
+    EXPECT_EQ(guilds.GetGuildMasterName(), "Olaf");
+}
+
+TEST_F(GuildWindows, GradeTabMarksAndTheMastersRate) {
+    testsupport::ScopedFeatures off({{93, 0}});
+    CGuildManager_2* manager = OpenManager();
+    ASSERT_NE(manager, nullptr);
+    CGuildGradeAuthorityTab_2* tab = manager->GetGradeTab();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(tab->IsVisible());
+    struct Case {
+        int button;
+        std::vector<int> marks;
+    };
+    for (const Case& c :
+         {Case{0, {5, 6, 7, 8, 9}}, Case{1, {7, 8, 9}}, Case{2, {7, 8}}, Case{3, {7}}, Case{4, {7}}}) {
+        SCOPED_TRACE(c.button);
+        Click(*manager, tab->GetControl(c.button));
+        std::vector<int> checked;
+        for (int i = 5; i <= 9; ++i)
+            if (tab->IsMarkChecked(i)) checked.push_back(i);
+        EXPECT_EQ(checked, c.marks);
+    }
+
+    // Not the master: plus and minus do nothing.
+    OwnGuild(500);
+    Click(*manager, tab->GetControl(CGuildGradeAuthorityTab_2::kPlusButton));
+    EXPECT_EQ(tab->GetEditedRate(), 0);
+    // The master: bounded at 0 and 5; the rate goes out.
+    OwnGuild(kHeroId);
+    Click(*manager, tab->GetControl(CGuildGradeAuthorityTab_2::kMinusButton));
+    EXPECT_EQ(tab->GetEditedRate(), 0);
+    for (int i = 0; i < 7; ++i) Click(*manager, tab->GetControl(CGuildGradeAuthorityTab_2::kPlusButton));
+    EXPECT_EQ(tab->GetEditedRate(), 5);
+    Click(*manager, tab->GetControl(CGuildGradeAuthorityTab_2::kRateButton));
+    EXPECT_EQ(Sent(0x1C1F).size(), 1u);
+}
+
+TEST_F(GuildWindows, MemberTabSendsOnlyForALookedUpMember) {
+    testsupport::ScopedFeatures off({{93, 0}});
+    CGuildManager_2* manager = OpenManager();
+    ASSERT_NE(manager, nullptr);
+    manager->ShowTab(CGuildManager_2::kMemberTab);
+    CGuildMemberAuthorityTab_2* tab = manager->GetMemberTab();
+    ASSERT_TRUE(tab->IsVisible());
+    Click(*manager, tab->GetControl(CGuildMemberAuthorityTab_2::kSendButton));
+    EXPECT_TRUE(Sent(0x1C0E).empty());
+
+    // A three-letter name is refused before anything goes out.
+    tab->LookUpMember("Bob");
+    EXPECT_EQ(chat.lines.back(), Txt(1000008));
+    EXPECT_TRUE(Sent(0x1C0D).empty());
+    tab->LookUpMember("Bjorn");
+    const auto asked = Sent(0x1C0D);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].body, std::string("Bjorn") + std::string(16, '\0'));
+
+    const uint8_t refused[6] = {3, 9, 0, 0, 0, 0x1F};
+    manager->ApplyMemberAuthority(refused, sizeof refused);
+    EXPECT_TRUE(tab->GetLookedUp().key.IsNull());
+    EXPECT_EQ(tab->GetSearchedName(), "");
+
+    tab->LookUpMember("Bjorn");
+    const uint8_t found[6] = {0, 9, 0, 0, 0, 0x05};
+    manager->ApplyMemberAuthority(found, sizeof found);
+    EXPECT_EQ(tab->GetLookedUp().key, HalixID2(9, 9));
+    EXPECT_EQ(tab->GetAuthorityChecks(), 0x05);
+    Click(*manager, tab->GetControl(CGuildMemberAuthorityTab_2::kSendButton));
+    const auto set = Sent(0x1C0E);
+    ASSERT_EQ(set.size(), 1u);
+    EXPECT_EQ(set[0].body, std::string("\x09\0\0\0\x05", 5));
+}
+
+TEST_F(GuildWindows, NoticeBoxSendsAtMost99Characters) {
+    testsupport::ScopedFeatures off({{93, 0}});
+    OwnGuild(kHeroId);
+    CGuildManager_2* manager = OpenManager();
+    ASSERT_NE(manager, nullptr);
+    manager->OpenNoticeBox();
+    CGuildInfoMsgBox_2* box = manager->GetNoticeBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetId(), CGuildManager_2::kInfoTab);
+    box->SetNoticeText(std::string(150, 'n').c_str());
+    Click(*manager, box->GetControl(0));
+    EXPECT_EQ(manager->GetNoticeBox(), nullptr);
+    const auto sent = Sent(0x1C0B);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, std::string(99, 'n') + std::string(2, '\0'));
+}
+
+GuildMemberRecord Member(uint32_t id, const std::string& name, int level, int depth, int position,
+                         bool online = true) {
+    GuildMemberRecord m;
+    m.key = HalixID2(0x30100, id);
+    m.name = name;
+    m.level = level;
+    m.treeDepth = depth;
+    m.treePosition = position;
+    m.online = online;
+    return m;
+}
+
+TEST_F(GuildWindows, MemberTreeLabelsRanksAndRequests) {
+    testsupport::ScopedFeatures on({{93, 1}});
+    OwnGuild(kHeroId);
+    BuildWindows();
+    CGuildWindowMgr3* window = CGuildWindowMgr3::Find();
+    ASSERT_NE(window, nullptr);
+    windows->OpenWindowById(CGuildWindowMgr3::kWindowId, 0);
+    CUIGuildMemberMgr* page = window->GetMemberManager();
+    GuildDataManager& guilds = GuildDataManager::Instance();
+    guilds.AddMemberRecord(Member(kHeroId, "Hero", 70, 1, 1));
+    guilds.AddMemberRecord(Member(11, "Ann", 30, 2, 1));
+    guilds.AddMemberRecord(Member(12, "Bo", 30, 2, 2, false));
+    guilds.AddMemberRecord(Member(13, "Cy", 9, 0, 0));
+    guilds.AddMemberRecord(Member(14, "Di", 40, 2, 2));  // the same node as Bo: the later owns it
+    page->ResetLevelLabels();
+    page->RebuildTree();
+
+    EXPECT_EQ(page->GetNodeMember(0), kHeroId);
+    EXPECT_EQ(page->GetNodeMember(1), 11u);
+    EXPECT_EQ(page->GetNodeMember(2), 14u);
+    EXPECT_EQ(page->GetNodeLabels(0).first, "Lv:70 Hero");
+    EXPECT_EQ(page->GetNodeLabels(0).second, "Rank 2(10/1)");
+    EXPECT_EQ(page->GetNodeLabels(1).second, "Rank 1 (9/1)");
+    EXPECT_EQ(page->GetNodeLabels(3).second, "(8/1)");
+    EXPECT_EQ(page->GetMemberView()->GetControlText(CUIGuildMember::kCounts), "4  /  3");
+
+    // Drawing the panel: the zoom centres the root; the level labels count down from its rank.
+    window->Draw();
+    EXPECT_EQ(page->GetMemberView()->GetControlText(CUIGuildMember::kFirstZoomLabel + 2), "Hero");
+    EXPECT_EQ(page->GetMemberView()->GetControlText(CUIGuildMember::kFirstLevelLabel), "Rank 2");
+    EXPECT_EQ(page->GetMemberView()->GetControlText(CUIGuildMember::kFirstLevelLabel + 2), "Rank 1");
+    EXPECT_EQ(page->GetMemberView()->GetControlText(CUIGuildMember::kFirstLevelLabel + 3), "...");
+
+    // A click on a dot selects its node.
+    const CUIControlBase* panel = page->GetMemberView()->GetControl(CUIGuildMember::kPanel);
+    const auto [dx, dy] = CUIGuildMemberMgr::DotOffset(2);
+    EXPECT_TRUE(page->OnTreePanelClick(panel->m_X + CUIGuildMemberMgr::kDotsX + dx + 1,
+                                       panel->m_Y + CUIGuildMemberMgr::kDotsY + dy + 1));
+    EXPECT_EQ(page->GetSelectedNode(), 2);
+
+    // Drops on a zoom slot: the root is refused, an unplaced member goes to the slot's node; either
+    // way the held member is released.
+    const auto slotPoint = [&](int slot) {
+        return std::pair<int, int>{panel->m_X + CUIGuildMemberMgr::kZoomSlots[slot].first + 5,
+                                   panel->m_Y + CUIGuildMemberMgr::kZoomSlots[slot].second + 5};
+    };
+    page->SetHeldMember(kHeroId);
+    auto [lx, ly] = slotPoint(2);
+    page->OnTreePanelClick(lx, ly);
+    EXPECT_EQ(chat.lines.back(), Txt(7713));
+    EXPECT_EQ(page->GetHeldMember(), 0u);
+    page->SetHeldMember(13);
+    page->OnTreePanelClick(lx, ly);  // node 5: depth 3, position 3
+    const auto sent = Sent(0x2111);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, std::string("\x0d\0\0\0\x03\x03\0", 7));
+
+    // A member removed by a later message leaves its node empty; nothing points at it.
+    page->RemoveMember(14);
+    EXPECT_EQ(page->GetNodeMember(2), 0u);
+    window->Draw();
+}
+
+}  // namespace guildwindowstest
