@@ -205,6 +205,28 @@ bool IsShadeOf(const uint8_t* rgb, uint32_t argb, float minShade) {
     return true;
 }
 
+ColourBlob NewButtonPixels(const testsupport::WindowImage& before, const testsupport::WindowImage& after) {
+    auto isButton = [](const uint8_t* p) {
+        return (p[0] == 0x60 && p[1] == 0x80 && p[2] == 0xB0) ||
+               (p[0] == 0x80 && p[1] == 0xA0 && p[2] == 0xD0);
+    };
+    ColourBlob blob;
+    blob.left = after.width;
+    blob.top = after.height;
+    for (int y = 0; y < after.height && y < before.height; ++y)
+        for (int x = 0; x < after.width && x < before.width; ++x) {
+            const size_t at =
+                (static_cast<size_t>(y) * static_cast<size_t>(after.width) + static_cast<size_t>(x)) * 4;
+            if (!isButton(&after.rgba[at]) || isButton(&before.rgba[at])) continue;
+            ++blob.count;
+            blob.left = std::min(blob.left, x);
+            blob.top = std::min(blob.top, y);
+            blob.right = std::max(blob.right, x);
+            blob.bottom = std::max(blob.bottom, y);
+        }
+    return blob;
+}
+
 ColourBlob FindShadedColour(const testsupport::WindowImage& image, uint32_t argb, float minShade) {
     ColourBlob blob;
     blob.left = image.width;

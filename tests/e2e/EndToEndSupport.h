@@ -131,6 +131,8 @@ struct ColourBlob {
     int left = 0, top = 0, right = -1, bottom = -1;
     std::pair<int, int> Middle() const { return {(left + right) / 2, (top + bottom) / 2}; }
 };
+// Where button pixels (plain or hovered) appeared between two captures: the buttons of a new dialog.
+ColourBlob NewButtonPixels(const testsupport::WindowImage& before, const testsupport::WindowImage& after);
 // minShade: the darkest shade counted, as a share of the colour (placed objects are lit more dimly).
 ColourBlob FindShadedColour(const testsupport::WindowImage& image, uint32_t argb, float minShade = 0.3f);
 // Whether a pixel (red, green, blue) is a shade of the colour: its brightest channel at least minShade of

@@ -43,29 +43,6 @@ testsupport::WindowImage Columns(const testsupport::WindowImage& image, int left
     return part;
 }
 
-// Where button pixels (plain or hovered) appeared between two captures: the buttons of a new dialog.
-ColourBlob NewButtonPixels(const testsupport::WindowImage& before, const testsupport::WindowImage& after) {
-    auto isButton = [](const uint8_t* p) {
-        return (p[0] == 0x60 && p[1] == 0x80 && p[2] == 0xB0) ||
-               (p[0] == 0x80 && p[1] == 0xA0 && p[2] == 0xD0);
-    };
-    ColourBlob blob;
-    blob.left = after.width;
-    blob.top = after.height;
-    for (int y = 0; y < after.height && y < before.height; ++y)
-        for (int x = 0; x < after.width && x < before.width; ++x) {
-            const size_t at =
-                (static_cast<size_t>(y) * static_cast<size_t>(after.width) + static_cast<size_t>(x)) * 4;
-            if (!isButton(&after.rgba[at]) || isButton(&before.rgba[at])) continue;
-            ++blob.count;
-            blob.left = std::min(blob.left, x);
-            blob.top = std::min(blob.top, y);
-            blob.right = std::max(blob.right, x);
-            blob.bottom = std::max(blob.bottom, y);
-        }
-    return blob;
-}
-
 uint32_t ColourOf(uint32_t lookId) {
     const testsupport::SampleLook* look = testsupport::FindSampleLook(lookId);
     return look ? look->argb : 0;

@@ -19,29 +19,6 @@ namespace {
 
 using World = testsupport::WorldScript;
 
-// The message box's buttons that were not there before.
-ColourBlob NewBoxButtons(const testsupport::WindowImage& before, const testsupport::WindowImage& after) {
-    auto isButton = [](const uint8_t* p) {
-        return (p[0] == 0x60 && p[1] == 0x80 && p[2] == 0xB0) ||
-               (p[0] == 0x80 && p[1] == 0xA0 && p[2] == 0xD0);
-    };
-    ColourBlob blob;
-    blob.left = after.width;
-    blob.top = after.height;
-    for (int y = 0; y < std::min(after.height, before.height); ++y)
-        for (int x = 0; x < std::min(after.width, before.width); ++x) {
-            const size_t at =
-                (static_cast<size_t>(y) * static_cast<size_t>(after.width) + static_cast<size_t>(x)) * 4;
-            if (!isButton(&after.rgba[at]) || isButton(&before.rgba[at])) continue;
-            ++blob.count;
-            blob.left = std::min(blob.left, x);
-            blob.top = std::min(blob.top, y);
-            blob.right = std::max(blob.right, x);
-            blob.bottom = std::max(blob.bottom, y);
-        }
-    return blob;
-}
-
 // The guild tag's green.
 size_t TagPixelsIn(const testsupport::WindowImage& image, const Area& area) {
     return PixelsIn(image, area, [&](size_t at) {
@@ -115,7 +92,7 @@ TEST_F(EndToEnd, JoiningThePartnersGuildShowsItsTagAndMemberTree) {
     const bool asked = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            box = NewBoxButtons(before, screen);
+            box = NewButtonPixels(before, screen);
             return box.count > 1000u;
         },
         15000);

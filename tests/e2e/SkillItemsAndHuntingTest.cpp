@@ -25,29 +25,6 @@ using Skills = testsupport::SampleSkills;
 using SkillPage = testsupport::SkillPageGeometry;
 using Hunt = testsupport::AutoHuntGeometry;
 
-// The buttons (either shade of the front end's button picture) that appeared between two captures.
-ColourBlob NewButtons(const testsupport::WindowImage& before, const testsupport::WindowImage& after) {
-    auto isButton = [](const uint8_t* p) {
-        return (p[0] == 0x60 && p[1] == 0x80 && p[2] == 0xB0) ||
-               (p[0] == 0x80 && p[1] == 0xA0 && p[2] == 0xD0);
-    };
-    ColourBlob blob;
-    blob.left = after.width;
-    blob.top = after.height;
-    for (int y = 0; y < std::min(after.height, before.height); ++y)
-        for (int x = 0; x < std::min(after.width, before.width); ++x) {
-            const size_t at =
-                (static_cast<size_t>(y) * static_cast<size_t>(after.width) + static_cast<size_t>(x)) * 4;
-            if (!isButton(&after.rgba[at]) || isButton(&before.rgba[at])) continue;
-            ++blob.count;
-            blob.left = std::min(blob.left, x);
-            blob.top = std::min(blob.top, y);
-            blob.right = std::max(blob.right, x);
-            blob.bottom = std::max(blob.bottom, y);
-        }
-    return blob;
-}
-
 std::string UseRecord(uint32_t type, uint32_t id, uint8_t inven, uint8_t slot) {
     ByteWriter w;
     w.U32(type).U32(id).U8(inven).U8(slot);
@@ -136,7 +113,7 @@ TEST_F(EndToEnd, SkillItemsAndAResetScrollAreUsedAndTheHuntKillsAndLootsTheWolf)
     const bool asked = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            dialog = NewButtons(before, screen);
+            dialog = NewButtonPixels(before, screen);
             return dialog.count > 1000u;
         },
         5000);
@@ -179,7 +156,7 @@ TEST_F(EndToEnd, SkillItemsAndAResetScrollAreUsedAndTheHuntKillsAndLootsTheWolf)
         boxShown = WaitUntil(
             [&] {
                 screen = m_Display->Capture(m_Window);
-                box = NewButtons(before, screen);
+                box = NewButtonPixels(before, screen);
                 return box.count > 1000u;
             },
             4000);
@@ -210,7 +187,7 @@ TEST_F(EndToEnd, SkillItemsAndAResetScrollAreUsedAndTheHuntKillsAndLootsTheWolf)
     const bool huntShown = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            hunt = NewButtons(before, screen);
+            hunt = NewButtonPixels(before, screen);
             return hunt.count > 4000u;
         },
         5000);

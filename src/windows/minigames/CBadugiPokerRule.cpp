@@ -207,17 +207,7 @@ void CBadugiPokerRule::ApplyRoundResult(const CardRoundResult (&results)[5]) {
         r.name = s.name;
         m_Seats[seat].money = r.newMoney;
     }
-    const CardSeat* local = SeatAtTurn(0);
-    if (m_pPlayWindow && local && IsLocal(local->key))
-        m_pPlayWindow->ShowMyResult(CardMoneySub(local->money, m_EntryMoney));
-    RevealResultCards();
-    NameHands();
-    if (CUICardGamePlay* w = m_pPlayWindow) {
-        w->ShowGameResult();
-        w->ClearChips();
-        w->DisableBetButtons();
-        w->ShowBet(-1, 0);
-    }
+    ShowRoundResult();
 }
 
 int32_t C20BadugiPokerRule::SumOfCards(const int32_t (&cards)[4]) {

@@ -405,6 +405,20 @@ void CCardGameRule::RevealResultCards() {
     }
 }
 
+void CCardGameRule::ShowRoundResult() {
+    const CardSeat* local = SeatAtTurn(0);
+    if (m_pPlayWindow && local && IsLocal(local->key))
+        m_pPlayWindow->ShowMyResult(CardMoneySub(local->money, m_EntryMoney));
+    RevealResultCards();
+    NameHands();
+    if (CUICardGamePlay* w = m_pPlayWindow) {
+        w->ShowGameResult();
+        w->ClearChips();
+        w->DisableBetButtons();
+        w->ShowBet(-1, 0);
+    }
+}
+
 void CCardGameRule::NameHands() {
     for (int p = 0; p < kSeats; ++p) {
         std::string text;

@@ -88,4 +88,6 @@ protected:
     int32_t WinnerRecord(const CardRoundResult (&results)[5], int32_t* localSeat) const;
     void RevealResultCards();
     void NameHands();
+    // The local result, the revealed cards and hand names, and the play window's end of round.
+    void ShowRoundResult();
 };
