@@ -37,10 +37,12 @@ int32_t GuildOfEntity(const NetEntityClass2* entity) {
 
 constexpr uint32_t kNewGuildWindowSwitch = 93;
 
-// Until the guild window group owns its skills tab, the wiring keeps one so the tab's state follows
-// the server.
+// The guild window group (262) owns the skills tab while it exists; otherwise the wiring keeps one so
+// the tab's state follows the server.
 CUIGuildSkill* GuildSkillTab() {
     static std::unique_ptr<CUIGuildSkill> tab;
+    if (const CGuildWindowMgr3* group = CGuildWindowMgr3::Find(); group && group->GetSkillTab())
+        return group->GetSkillTab();
     if (CUIGuildSkill* live = CUIGuildSkill::Find()) return live;
     tab = std::make_unique<CUIGuildSkill>(nullptr);
     return tab.get();

@@ -32,6 +32,7 @@
 #include "windows/guild/CGuildManager_2.h"
 #include "windows/guild/CGuildWindowMgr.h"
 #include "windows/guild/CUIGuildMemberMgr.h"
+#include "windows/guild/CUIGuildSkill.h"
 #include "windows/guild/GuildDataManager.h"
 
 namespace guildwindowstest {
@@ -144,6 +145,22 @@ TEST_F(GuildWindows, ContentSwitch93PicksTheGeneration) {
     third->ShowPage(CGuildWindowMgr3::kSkillPage);
     EXPECT_EQ(third->GetCurrentPage(), third->GetMemberManager());
     windows.reset();
+    {
+        // With 98 on the group shows its own skills tab, which switches back through the group.
+        testsupport::ScopedFeatures skills({{93, 1}, {98, 1}});
+        BuildWindows();
+        CGuildWindowMgr3* group = CGuildWindowMgr3::Find();
+        ASSERT_NE(group, nullptr);
+        group->ShowPage(CGuildWindowMgr3::kSkillPage);
+        CUIGuildSkill* tab = group->GetSkillTab();
+        ASSERT_NE(tab, nullptr);
+        EXPECT_EQ(group->GetCurrentPage(), tab);
+        EXPECT_TRUE(tab->IsVisible());
+        EXPECT_FALSE(group->GetMemberManager()->IsVisible());
+        group->ShowPage(CGuildWindowMgr3::kMemberPage);
+        EXPECT_FALSE(tab->IsVisible());
+        windows.reset();
+    }
 
     // An owner layout with a control makes the window unopenable.
     env.dir.Write("bitmaps/interface4/UI/Guild_Mgr_Z.ui",

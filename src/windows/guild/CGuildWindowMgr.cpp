@@ -11,6 +11,7 @@
 #include "ui/UIWindowFrame.h"
 #include "windows/guild/CGuildManager_2.h"
 #include "windows/guild/CUIGuildMemberMgr.h"
+#include "windows/guild/CUIGuildSkill.h"
 
 namespace {
 
@@ -30,7 +31,6 @@ void LoadOwnerLayout(CUIBase& owner) {
 
 void PageNotBuilt(int32_t page) {
     ClientLogOnce(page == 266   ? "guild page 266"
-                  : page == 269 ? "guild page 269"
                   : page == 270 ? "guild page 270"
                   : page == 120 ? "guild page 120"
                   : page == 121 ? "guild page 121"
@@ -181,12 +181,16 @@ bool CGuildWindowMgr2::IsMouseOver() {
 CGuildWindowMgr3::CGuildWindowMgr3(CUIWindowMgr* owner) : CUIBase(kWindowId, 0, 0, 0, 0), m_pOwner(owner) {
     LoadOwnerLayout(*this);
     m_pMembers = std::make_unique<CUIGuildMemberMgr>(this);
+    m_pSkills = std::make_unique<CUIGuildSkill>(this);
+    m_pSkills->SetTabSwitch([this](int32_t page) { ShowPage(page); });
+    m_pSkills->Hide();
     m_pCurrent = m_pMembers.get();
     MovePages(m_X, m_Y);
 }
 
 CGuildWindowMgr3::~CGuildWindowMgr3() {
     m_pCurrent = nullptr;
+    m_pSkills.reset();
     m_pMembers.reset();
 }
 
@@ -200,7 +204,9 @@ void CGuildWindowMgr3::ShowPage(int32_t pageId) {
     m_pCurrent = nullptr;
     if (pageId == kMemberPage)
         m_pCurrent = m_pMembers.get();
-    else if (pageId == kMessagePage || pageId == kSkillPage || pageId == kHelpPage)
+    else if (pageId == kSkillPage)
+        m_pCurrent = m_pSkills.get();
+    else if (pageId == kMessagePage || pageId == kHelpPage)
         PageNotBuilt(pageId);
     if (m_pCurrent) m_pCurrent->Show();
 }
@@ -209,6 +215,7 @@ void CGuildWindowMgr3::MovePages(int x, int y) {
     SnapWindowPosToScreen(x, y, m_Width, m_Height);
     CUIBase::SetPosition(x, y);
     if (m_pMembers) m_pMembers->SetPosition(x, y);
+    if (m_pSkills) m_pSkills->SetPosition(x, y);
 }
 
 void CGuildWindowMgr3::RemoveMember(uint32_t characterId) {

@@ -13,6 +13,7 @@ class CUIWindowMgr;
 class CUIChildDlg;
 class CGuildManager_2;
 class CUIGuildMemberMgr;
+class CUIGuildSkill;
 
 class CGuildWindowMgr2 : public CUIBase {
 public:
@@ -87,6 +88,7 @@ public:
     void MovePages(int x, int y);
     CUIBase* GetCurrentPage() const { return m_pCurrent; }
     CUIGuildMemberMgr* GetMemberManager() const { return m_pMembers.get(); }
+    CUIGuildSkill* GetSkillTab() const { return m_pSkills.get(); }
     CUIWindowMgr* GetOwner() const { return m_pOwner; }
 
     // The message layer's forwarders.
@@ -112,6 +114,7 @@ public:
 private:
     CUIWindowMgr* m_pOwner;
     CUIBase* m_pCurrent = nullptr;
-    // The message, skill and help pages are built elsewhere; until then their ids show nothing.
+    // The message and help pages are built elsewhere; until then their ids show nothing.
     std::unique_ptr<CUIGuildMemberMgr> m_pMembers;
+    std::unique_ptr<CUIGuildSkill> m_pSkills;
 };
