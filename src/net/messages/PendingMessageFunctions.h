@@ -11,7 +11,7 @@
     X(Flat_WOLNAMPONG_GIVEUP) X(Flat_WOLNAMPONG_RESERVELEAVE) X(Flat_1810) \
 
 #define ZERAV_PENDING_READERS(X) \
-    X(Unflat_0301) X(Unflat_0302) X(Unflat_0303) X(Unflat_0304) \
+    X(Unflat_0301) X(Unflat_0302) X(Unflat_0303) \
     X(Unflat_0305) X(Unflat_0306) X(Unflat_0307) X(Unflat_0308) \
     X(Unflat_0309) X(Unflat_030A) X(Unflat_030B) X(Unflat_030C) \
     X(Unflat_030D) X(Unflat_030E) X(Unflat_030F) X(Unflat_0310) \
