@@ -86,7 +86,70 @@ std::string TableCaption(int control) {
     return control == 40 ? "Leave" : "";
 }
 
+UiRecord AmountEdit(int x, int y, int w) {
+    UiRecord edit = Image(x, y, w, 18);
+    edit.type = fixtures::kUiEditBox;
+    edit.children = {Image(0, 0, 4, 18), Image(4, 0, w - 8, 18), Image(w - 4, 0, 4, 18)};
+    return edit;
+}
+
+// Buttons everywhere but the listed controls, which the callback makes.
+template <typename Make>
+fixtures::UiLayout MoneyWindow(int controls, Make make) {
+    fixtures::UiLayout layout = Window(G::kMoneyWidth, G::kMoneyHeight);
+    for (int i = 0; i < controls; ++i) {
+        UiRecord r;
+        if (!make(i, r)) r = Button(G::MoneyButtonX(i), G::kMoneyButtonY, 28, 24);
+        layout.controls.push_back(r);
+    }
+    return layout;
+}
+
 }  // namespace
+
+fixtures::UiLayout CardExchangeMoneyLayout() {
+    return MoneyWindow(9, [](int i, UiRecord& r) {
+        if (i == 0 || i == 2 || i == 3)
+            r = Box(0, 0, 1, 1);
+        else if (i == 4)
+            r = AmountEdit(20, 40, 160);
+        else if (i == 5 || i == 7)
+            r = Text(20, 60 + (i - 5) * 10, 200, 16);
+        else
+            return false;
+        return true;
+    });
+}
+
+fixtures::UiLayout CardFreeRechargeLayout() {
+    return MoneyWindow(8, [](int i, UiRecord& r) {
+        if (i == 0)
+            r = Box(0, 0, 1, 1);
+        else if (i == 6)
+            r = Text(20, 100, 200, 16);
+        else if (i == 7) {
+            r = Image(10, 10, 280, 80);
+            r.type = fixtures::kUiListBox;
+            r.children = {Image(0, 0, 280, 14)};
+        } else
+            return false;
+        return true;
+    });
+}
+
+fixtures::UiLayout CardWebRechargeLayout() {
+    return MoneyWindow(6, [](int i, UiRecord& r) {
+        if (i == 0)
+            r = Box(0, 0, 1, 1);
+        else if (i == 2)
+            r = Text(20, 20, 200, 16);
+        else if (i == 3)
+            r = AmountEdit(20, 40, 160);
+        else
+            return false;
+        return true;
+    });
+}
 
 int CardGameGeometry::SeatX(int s) {
     return kSeatXs[s];
@@ -233,6 +296,14 @@ void WriteCardGameTextures(const std::string& folder, fixtures::CitWriter& list)
                        solid(CardGameColours::kButton));
     WriteListedPicture(list, dir, CardGameTextureIds::kSelection, "card_selection.gtx", 16, 16,
                        solid(CardGameColours::kSelection));
+}
+
+void WriteCardMoneyLayouts(const std::string& folder) {
+    const std::string ui = folder + "/bitmaps/interface4/UI/";
+    std::filesystem::create_directories(ui);
+    WriteSampleFile(ui + "07_Card_Ping.ui", fixtures::WriteUiLayout(CardExchangeMoneyLayout()));
+    WriteSampleFile(ui + "07_ChildDlg.ui", fixtures::WriteUiLayout(CardFreeRechargeLayout()));
+    WriteSampleFile(ui + "07_Card_Ping_Take.ui", fixtures::WriteUiLayout(CardWebRechargeLayout()));
 }
 
 void WriteCardGameLayouts(const std::string& folder) {

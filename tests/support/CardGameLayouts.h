@@ -28,6 +28,9 @@ struct CardGameGeometry {
     static int LobbyButtonY(int control) { return 40 + (control / 2) * 26; }
     static int BetButtonX(int index) { return 330 + index * 64; }
     static constexpr int kBetButtonY = 500;
+    static constexpr int kMoneyWidth = 300, kMoneyHeight = 160;
+    static int MoneyButtonX(int control) { return 10 + control * 32; }
+    static constexpr int kMoneyButtonY = 120;
 };
 
 struct CardGameTextureIds {
@@ -47,9 +50,17 @@ struct CardGameColours {
 fixtures::UiLayout CardGameChannelLayout(int controls = 20);
 fixtures::UiLayout CardGameLobbyLayout(int controls = 25);
 fixtures::UiLayout SutdaTableLayout(int controls = 157);
+// The money windows: exchange (9 controls, amount edit 4), free recharge (8, offer list 7) and web money
+// (6, amount edit 3). Buttons sit in a row: MoneyButtonX(control), kMoneyButtonY.
+fixtures::UiLayout CardExchangeMoneyLayout();
+fixtures::UiLayout CardFreeRechargeLayout();
+fixtures::UiLayout CardWebRechargeLayout();
 
 // Lists the windows' panel, button and selection pictures (solid CardGameColours) under cardgame.
 void WriteCardGameTextures(const std::string& folder, fixtures::CitWriter& list);
+
+// Writes the three money windows' layouts under folder/bitmaps/interface4/UI.
+void WriteCardMoneyLayouts(const std::string& folder);
 
 // Writes every card-game layout under folder/bitmaps/interface4/UI and the card pictures under the
 // folders the card image set reads.

@@ -10,7 +10,7 @@
     X(Flat_1810) \
 
 #define ZERAV_PENDING_READERS(X) \
-    X(Unflat_0301) X(Unflat_0302) X(Unflat_0303) X(Unflat_0304) \
+    X(Unflat_0301) X(Unflat_0302) X(Unflat_0303) \
     X(Unflat_0305) X(Unflat_0306) X(Unflat_0307) X(Unflat_0308) \
     X(Unflat_0309) X(Unflat_030A) X(Unflat_030B) X(Unflat_0353) \
     X(Unflat_1304) X(Unflat_1306) X(Unflat_130C) X(Unflat_130E) \

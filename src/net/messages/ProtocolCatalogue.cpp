@@ -68,7 +68,7 @@ const ProtocolCatalogueEntry kCatalogueRows[] = {
     {0x0301, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0301), ZERAV_CAT_READ(Unflat_0301)},
     {0x0302, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_0302)},
     {0x0303, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0303), ZERAV_CAT_READ(Unflat_0303)},
-    {0x0304, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0303), ZERAV_CAT_READ(Unflat_0304)},
+    {0x0304, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0303), ZERAV_CAT_OWNED_READ(Unflat_0304)},
     {0x0305, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_0305)},
     {0x0306, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_0306)},
     {0x0307, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0301), ZERAV_CAT_READ(Unflat_0307)},

@@ -13,11 +13,13 @@
 #include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
+#include "ui/FontClass.h"
 #include "windows/minigames/CBadugiPokerRule.h"
 #include "windows/minigames/CSutdaRule.h"
 #include "windows/minigames/CUICardGame.h"
 #include "windows/minigames/CUICardGameChannel.h"
 #include "windows/minigames/CUICardGameLobby.h"
+#include "windows/minigames/CUICardGameMoney.h"
 #include "windows/minigames/CUICardGamePlay.h"
 #include "windows/minigames/CUISutdaPlay.h"
 
@@ -194,6 +196,22 @@ void CCardGameManager::RequestWebRechargeInfo() {
 
 void CCardGameManager::RequestFreeRechargeInfo() {
     SendGuarded(0x0352, &kManagerUnused);
+}
+
+void CCardGameManager::RequestExchangeMoney(int64_t amount) {
+    uint8_t body[8];
+    ManagerPutLe(body, static_cast<uint64_t>(amount), 8);
+    SendGuarded(0x0304, body);
+}
+
+void CCardGameManager::RequestWebRecharge(int64_t amount) {
+    uint8_t body[8];
+    ManagerPutLe(body, static_cast<uint64_t>(amount), 8);
+    SendGuarded(0x034A, body);
+}
+
+void CCardGameManager::RequestFreeRecharge() {
+    SendGuarded(0x034E, &kManagerUnused);
 }
 
 void CCardGameManager::OpenMall() {
@@ -381,6 +399,32 @@ void CCardGameManager::OnExchangeMoney(int64_t amount, int64_t cardMoney) {
     if (!m_Root || !m_Root->GetChannel()) return;
     m_Root->GetChannel()->OnMoneyExchanged(cardMoney);
     m_Root->GetChannel()->SetExchangeReplyAmount(amount);
+}
+
+void CCardGameManager::OnWebRecharge(int64_t amount, int64_t cardMoney) {
+    CUICardGameChannel* channel = m_Root ? m_Root->GetChannel() : nullptr;
+    if (!channel) return;
+    channel->SetCardMoney(cardMoney);
+    RequestWebRechargeInfo();
+    if (CUICardGameWebRechargeMoney* web = channel->GetWebRecharge()) {
+        std::string text;
+        FontClass::FormatMoney(text, amount);
+        text += GameText(19036);
+        web->ShowDialog(text, true, false);
+        web->m_State = 4;
+    }
+}
+
+void CCardGameManager::OnFreeRecharge(int64_t amount, int64_t cardMoney) {
+    if (m_Root && m_Root->GetChannel()) m_Root->GetChannel()->OnFreeRecharged(amount, cardMoney);
+}
+
+void CCardGameManager::OnWebRechargeInfo(int64_t webMoney) {
+    if (m_Root && m_Root->GetChannel()) m_Root->GetChannel()->OpenWebRecharge(webMoney);
+}
+
+void CCardGameManager::OnFreeRechargeInfo(int64_t amount, int32_t count) {
+    if (m_Root && m_Root->GetChannel()) m_Root->GetChannel()->OpenFreeRecharge(amount, count);
 }
 
 void CCardGameManager::OnBanished() {

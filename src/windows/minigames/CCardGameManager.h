@@ -44,6 +44,9 @@ public:
     void RequestLeaveCardGame();
     void RequestWebRechargeInfo();
     void RequestFreeRechargeInfo();
+    void RequestExchangeMoney(int64_t amount);
+    void RequestWebRecharge(int64_t amount);
+    void RequestFreeRecharge();
     void OpenMall();
 
     void Update(float seconds);
@@ -74,6 +77,10 @@ public:
     void OnMoney(int64_t cardMoney);
     void OnTurn(const CardPlayerKey& key);
     void OnExchangeMoney(int64_t amount, int64_t cardMoney);
+    void OnWebRecharge(int64_t amount, int64_t cardMoney);
+    void OnFreeRecharge(int64_t amount, int64_t cardMoney);
+    void OnWebRechargeInfo(int64_t webMoney);
+    void OnFreeRechargeInfo(int64_t amount, int32_t count);
     void OnBanished();
 
     void ShowReplyError(int32_t code);

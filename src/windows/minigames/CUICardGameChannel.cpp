@@ -12,6 +12,7 @@
 #include "ui/UIWindowFrame.h"
 #include "windows/minigames/CCardGameManager.h"
 #include "windows/minigames/CUICardGame.h"
+#include "windows/minigames/CUICardGameMoney.h"
 
 namespace {
 
@@ -28,6 +29,74 @@ CUICardGameChannel::CUICardGameChannel(CUICardGame* root) : CUIBase(253), m_pRoo
                                                                  : "07_Card_MiniGame_new.ui";
     if (!LoadCountedLayout(*this, file, kControlCount)) return;
     SetControlText(*this, kChannelMoneyText, "");
+    m_pExchange = std::make_unique<CUICardGameExchangeMoney>(root);
+    m_pFreeRecharge = std::make_unique<CUICardGameFreeRechargeMoney>(root);
+    m_pWebRecharge = std::make_unique<CUICardGameWebRechargeMoney>(root);
+}
+
+CUICardGameChannel::~CUICardGameChannel() = default;
+
+CUICardGameMoneyWindow* CUICardGameChannel::OpenMoneyWindow() const {
+    if (m_ExchangeOpen && m_pExchange) return m_pExchange.get();
+    if (m_FreeRechargeOpen && m_pFreeRecharge) return m_pFreeRecharge.get();
+    if (m_WebRechargeOpen && m_pWebRecharge) return m_pWebRecharge.get();
+    return nullptr;
+}
+
+void CUICardGameChannel::Centre(CUIBase& window) const {
+    window.m_X = g_UIScreenWidth / 2 - window.m_Width / 2;
+    window.m_Y = g_UIScreenHeight / 2 - window.m_Height / 2;
+    window.ArrangeControls();
+}
+
+void CUICardGameChannel::OpenExchangeMoney() {
+    if (!m_pExchange || !m_pExchange->IsUsable()) return;
+    m_ExchangeOpen = 1;
+    Centre(*m_pExchange);
+    m_pExchange->SetCardMoney(m_CardMoney);
+    m_pExchange->Show();
+}
+
+void CUICardGameChannel::OpenFreeRecharge(int64_t amount, int32_t count) {
+    if (!m_pFreeRecharge || !m_pFreeRecharge->IsUsable()) return;
+    m_FreeRechargeOpen = 1;
+    m_pFreeRecharge->SetOffer(amount, count);
+    Centre(*m_pFreeRecharge);
+    m_pFreeRecharge->Show();
+}
+
+void CUICardGameChannel::OpenWebRecharge(int64_t amount) {
+    if (!m_pWebRecharge || !m_pWebRecharge->IsUsable()) return;
+    m_WebRechargeOpen = 1;
+    Centre(*m_pWebRecharge);
+    m_pWebRecharge->SetWebMoney(amount);
+    m_pWebRecharge->Show();
+}
+
+void CUICardGameChannel::CloseExchangeMoney() {
+    m_ExchangeOpen = 0;
+    if (m_pExchange) m_pExchange->Hide();
+}
+
+void CUICardGameChannel::CloseFreeRecharge() {
+    m_FreeRechargeOpen = 0;
+    if (m_pFreeRecharge) m_pFreeRecharge->Hide();
+}
+
+void CUICardGameChannel::CloseWebRecharge() {
+    m_WebRechargeOpen = 0;
+    if (m_pWebRecharge) m_pWebRecharge->Hide();
+}
+
+void CUICardGameChannel::RequestWebMoney() {
+    if (CCardGameManager* manager = m_pRoot ? m_pRoot->GetManager() : nullptr)
+        manager->RequestWebRechargeInfo();
+}
+
+void CUICardGameChannel::OnFreeRecharged(int64_t amount, int64_t money) {
+    if (!m_FreeRechargeOpen || !m_pFreeRecharge) return;
+    m_pFreeRecharge->ShowRechargeResult(amount);
+    SetCardMoney(money);
 }
 
 void CUICardGameChannel::SetCardMoney(int64_t money) {
@@ -39,10 +108,11 @@ void CUICardGameChannel::SetCardMoney(int64_t money) {
 
 void CUICardGameChannel::OnMoneyExchanged(int64_t money) {
     SetCardMoney(money);
+    if (m_ExchangeOpen && m_pExchange) m_pExchange->SetCardMoney(money);
 }
 
-void CUICardGameChannel::SetExchangeReplyAmount(int64_t) {
-    // The exchange window is not built; nothing shows the amount.
+void CUICardGameChannel::SetExchangeReplyAmount(int64_t amount) {
+    if (m_ExchangeOpen && m_pExchange) m_pExchange->SetReplyAmount(amount);
 }
 
 bool CUICardGameChannel::Click(int index) {
@@ -81,9 +151,12 @@ bool CUICardGameChannel::Click(int index) {
             if (CFeatureSwitch::Instance().IsEnabled(29)) m_pRoot->SwitchToBaccarat();
             return true;
         case 12:
+            ChannelClickSound();
+            OpenExchangeMoney();
+            return true;
         case 17:
             ChannelClickSound();
-            ClientLogOnce("cardgame.money-windows", "card games: the card money windows are not built");
+            manager->RequestFreeRechargeInfo();
             return true;
         case 14:
             manager->RequestWebRechargeInfo();
@@ -103,6 +176,7 @@ bool CUICardGameChannel::Click(int index) {
 }
 
 bool CUICardGameChannel::OnLButtonUp() {
+    if (CUICardGameMoneyWindow* money = OpenMoneyWindow()) return money->OnLButtonUp();
     for (int i = 0; i < GetControlCount(); ++i) {
         CUIControlBase* c = GetControl(i);
         if (!c || !c->OnLButtonUp()) continue;
@@ -113,6 +187,7 @@ bool CUICardGameChannel::OnLButtonUp() {
 }
 
 bool CUICardGameChannel::OnLButtonDown() {
+    if (CUICardGameMoneyWindow* money = OpenMoneyWindow()) return money->OnLButtonDown();
     for (int i = 0; i < GetControlCount(); ++i) {
         CUIControlBase* c = GetControl(i);
         if (!c || !c->OnLButtonDown()) continue;
@@ -123,6 +198,7 @@ bool CUICardGameChannel::OnLButtonDown() {
 }
 
 bool CUICardGameChannel::OnMouseMove() {
+    if (CUICardGameMoneyWindow* money = OpenMoneyWindow()) return money->OnMouseMove();
     for (int i = 0; i < GetControlCount(); ++i) {
         CUIControlBase* c = GetControl(i);
         if (!c || !c->OnMouseHover()) continue;
@@ -137,6 +213,7 @@ bool CUICardGameChannel::OnMouseMove() {
 }
 
 void CUICardGameChannel::Update(float) {
+    if (!m_ExchangeOpen && OpenMoneyWindow()) return;
     if (m_MallButtonDown && m_MallButtonHover)
         for (int i : {18, 19})
             if (CUIControlBase* c = GetControl(i)) c->m_Pressed = 1;
@@ -145,6 +222,7 @@ void CUICardGameChannel::Update(float) {
 void CUICardGameChannel::Draw() {
     for (CUIControlBase* c : m_BackControls) DrawControl(c);
     for (CUIControlBase* c : m_Controls) DrawControl(c);
+    if (CUICardGameMoneyWindow* money = OpenMoneyWindow()) money->Draw();
 }
 
 void CUICardGameChannel::Show() {
@@ -154,6 +232,7 @@ void CUICardGameChannel::Show() {
 
 void CUICardGameChannel::Hide() {
     SetControlText(*this, kChannelMoneyText, "");
+    m_ExchangeOpen = m_FreeRechargeOpen = m_WebRechargeOpen = 0;
     CUIBase::Hide();
 }
 

@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "core/ByteReader.h"
+#include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
 #include "core/ServiceHub.h"
+#include "entity/CPlayer.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "net/messages/SocialMessageHooks.h"
 #include "tables/CTextTable.h"
@@ -374,14 +376,40 @@ int Unflat_0349(CPacketReader* reader) {
     return 0;
 }
 
+// Shared with the baccarat money booth: feature 149 gives it to the card games. Either way a success
+// carries the player's new world money.
+int Unflat_0304(CPacketReader* reader) {
+    const CardBody body = CardReadBody(reader, 25, "0x0304");
+    const bool cardGames = CFeatureSwitch::Instance().IsEnabled(149);
+    CCardGameManager* manager = cardGames ? CardManager(true) : nullptr;
+    if (!body.complete) return 0;
+    ByteReader r = body.Reader();
+    const uint8_t result = r.U8();
+    const int64_t amount = r.I64();
+    const int64_t worldMoney = r.I64();
+    const int64_t cardMoney = r.I64();
+    if (result == 0) {
+        CPlayer* local = CPlayer::GetLocalPlayer();
+        if (EntityStatRecord* stats = local ? local->GetStats() : nullptr)
+            stats->m_Money = worldMoney < 0 ? 0 : static_cast<uint64_t>(worldMoney);
+    }
+    if (!cardGames) {
+        ClientLogOnce("cardgame.0304-baccarat",
+                      "0x0304: the baccarat money booth is not built; only the money kept");
+        return 0;
+    }
+    if (manager && CardResultOk(manager, result)) manager->OnExchangeMoney(amount, cardMoney);
+    return 0;
+}
+
 int Unflat_034A(CPacketReader* reader) {
     const CardBody body = CardReadBody(reader, 17, "0x034A");
     CCardGameManager* manager = CardManager(true);
     if (!manager || !body.complete) return 0;
     ByteReader r = body.Reader();
     if (!CardResultOk(manager, r.U8())) return 0;
-    r.I64();
-    manager->OnMoney(r.I64());
+    const int64_t taken = r.I64();
+    manager->OnWebRecharge(taken, r.I64());
     return 0;
 }
 
@@ -416,8 +444,8 @@ int Unflat_034E(CPacketReader* reader) {
     if (!manager || !body.complete) return 0;
     ByteReader r = body.Reader();
     if (!CardResultOk(manager, r.U8())) return 0;
-    // The free recharge window is not built: a result outside it changes nothing.
-    ClientLogOnce("cardgame.free-recharge", "card games: free recharge result without its window; ignored");
+    const int64_t amount = r.I64();
+    manager->OnFreeRecharge(amount, r.I64());
     return 0;
 }
 
@@ -441,8 +469,8 @@ int Unflat_0351(CPacketReader* reader) {
     const CardBody body = CardReadBody(reader, 9, "0x0351");
     CCardGameManager* manager = CardManager(true);
     if (!manager || !body.complete) return 0;
-    if (CardResultOk(manager, body.bytes[0]))
-        ClientLogOnce("cardgame.web-recharge", "card games: the web money window is not built");
+    ByteReader r = body.Reader();
+    if (CardResultOk(manager, r.U8())) manager->OnWebRechargeInfo(r.I64());
     return 0;
 }
 
@@ -450,17 +478,25 @@ int Unflat_0352(CPacketReader* reader) {
     const CardBody body = CardReadBody(reader, 10, "0x0352");
     CCardGameManager* manager = CardManager(true);
     if (!manager || !body.complete) return 0;
-    const uint8_t result = body.bytes[0];
-    if (result == 0 || result == 0x22 || result == 0x23)
-        ClientLogOnce("cardgame.free-recharge-info", "card games: the free recharge window is not built");
+    ByteReader r = body.Reader();
+    const uint8_t result = r.U8();
+    const int64_t amount = r.I64();
+    const uint8_t count = r.U8();
+    if (result == 0)
+        manager->OnFreeRechargeInfo(amount, count);
+    else if (result == 0x22)
+        manager->OnFreeRechargeInfo(0, 1);
+    else if (result == 0x23)
+        manager->OnFreeRechargeInfo(0, 0);
     else
         manager->ShowReplyError(result);
     return 0;
 }
 
 int RegisterCardGameMessages() {
-    static const uint16_t kSent[] = {0x0328, 0x0329, 0x032A, 0x032B, 0x032C, 0x032E, 0x032F, 0x0331,
-                                     0x0335, 0x033A, 0x033C, 0x0342, 0x034B, 0x034D, 0x0351, 0x0352};
+    static const uint16_t kSent[] = {0x0328, 0x0329, 0x032A, 0x032B, 0x032C, 0x032E, 0x032F,
+                                     0x0331, 0x0335, 0x033A, 0x033C, 0x0342, 0x034B, 0x034D,
+                                     0x0351, 0x0352, 0x0304, 0x034A, 0x034E};
     static const MessageFunctions kFunctions[] = {
         {0x0328, nullptr, nullptr, "Unflat_0328", Unflat_0328},
         {0x0329, nullptr, nullptr, "Unflat_0329", Unflat_0329},
@@ -484,6 +520,7 @@ int RegisterCardGameMessages() {
         {0x0346, nullptr, nullptr, "Unflat_0346", Unflat_0346},
         {0x0348, nullptr, nullptr, "Unflat_0348", Unflat_0348},
         {0x0349, nullptr, nullptr, "Unflat_0349", Unflat_0349},
+        {0x0304, nullptr, nullptr, "Unflat_0304", Unflat_0304},
         {0x034A, nullptr, nullptr, "Unflat_034A", Unflat_034A},
         {0x034B, nullptr, nullptr, "Unflat_034B", Unflat_034B},
         {0x034C, nullptr, nullptr, "Unflat_034C", Unflat_034C},

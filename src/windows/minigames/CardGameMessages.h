@@ -15,6 +15,7 @@ CardRoomState ReadCardRoomState(ByteReader& r);
 // The 57-byte room-list record.
 CardGameRoomRecord ReadCardGameRoomRecord(ByteReader& r);
 
+int Unflat_0304(CPacketReader* reader);
 int Unflat_0328(CPacketReader* reader);
 int Unflat_0329(CPacketReader* reader);
 int Unflat_032A(CPacketReader* reader);

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/ClientGlobals.h"
 #include "entity/CPlayer.h"
 #include "net/CDisposer.h"
 #include "net/CProtocolDataPool.h"
 #include "net/messages/ProtocolCatalogue.h"
+#include "platform/win32/Messages.h"
+#include "platform/win32/Window.h"
 #include "shell/CompositionRoot.h"
 #include "support/CardGameLayouts.h"
 #include "support/FakeGameServer.h"
@@ -23,6 +27,8 @@
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
+#include "ui/EditTextInputPoolClass.h"
+#include "ui/KeyBindingClass.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/InteractionWiringReset.h"
 #include "windows/minigames/CBadugiPokerRule.h"
@@ -31,6 +37,7 @@
 #include "windows/minigames/CUICardGame.h"
 #include "windows/minigames/CUICardGameChannel.h"
 #include "windows/minigames/CUICardGameLobby.h"
+#include "windows/minigames/CUICardGameMoney.h"
 #include "windows/minigames/CUICardGameRoomChat.h"
 #include "windows/minigames/CUISutdaPlay.h"
 
@@ -83,13 +90,43 @@ std::string ResultEntry(uint32_t id, uint32_t number, std::string cards, int64_t
     return Key(id, number) + cards + Le(money, 8) + Le(winner, 4) + Le(0, 4);
 }
 
+// The headless main window the amount edits' text windows hang from.
+struct CardMainWindow {
+    static LRESULT Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        return win32::DefWindowProc(window, message, wParam, lParam);
+    }
+    CardMainWindow() {
+        win32::ResetMessageQueue();
+        win32::WNDCLASS cls;
+        cls.lpfnWndProc = &Proc;
+        cls.lpszClassName = "CardTestMain";
+        win32::RegisterClass(cls);
+        main = win32::CreateWindowEx(0, "CardTestMain", "main", 0, 0, 0, 1024, 768, nullptr, nullptr);
+        g_hWnd = main;
+        keys = std::make_unique<KeyBindingClass>();
+        pool = std::make_unique<EditTextInputPoolClass>();
+    }
+    ~CardMainWindow() {
+        pool.reset();
+        keys.reset();
+        win32::DestroyWindow(main);
+        g_hWnd = nullptr;
+        win32::ResetMessageQueue();
+    }
+    HWND main = nullptr;
+    std::unique_ptr<KeyBindingClass> keys;
+    std::unique_ptr<EditTextInputPoolClass> pool;
+};
+
 class CardGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testsupport::WriteFrontEndLayouts(env.dir.Path());
         testsupport::WriteCardGameLayouts(env.dir.Path());
-        for (int32_t id : {13071, 19003, 19004, 19006, 19007, 19021, 19026, 19027, 19059, 19075, 19076, 19093,
-                           19104, 19105, 19303, 19305, 19319, 19320, 70404})
+        testsupport::WriteCardMoneyLayouts(env.dir.Path());
+        for (int32_t id : {7619,  19031, 19032, 19036, 19051, 19052, 19053, 19087, 19088, 19101,
+                           19102, 13071, 19003, 19004, 19006, 19007, 19021, 19026, 19027, 19059,
+                           19075, 19076, 19093, 19104, 19105, 19303, 19305, 19319, 19320, 70404})
             testsupport::AddText(texts, id, "T" + std::to_string(id));
         savedTexts = g_pTextTable;
         g_pTextTable = &texts;
@@ -150,6 +187,7 @@ protected:
     testsupport::ScopedFeatures features{{149, 1}, {173, 0}, {181, 0}};
     testsupport::FlatEntityWorld world;
     uitest::UiEnv env;
+    CardMainWindow mainWindow;
     testsupport::RecordingSound sound;
     testsupport::RecordingChat chat;
     CTextTable texts{"nodata"};
@@ -399,3 +437,156 @@ TEST_F(CardGameTest, RepliesWithErrorsShowTheirTextOrNothing) {
 }
 
 }  // namespace
+
+TEST(CardAmountParse, OnlyWholeDigitTextsAreAmounts) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    const struct {
+        const char* text;
+        CardAmountParse parse;
+        int64_t amount;
+    } cases[] = {
+        {"", CardAmountParse::Empty, 0},
+        {"0", CardAmountParse::Ok, 0},
+        {"6000000000", CardAmountParse::Ok, 6000000000LL},
+        {"12a", CardAmountParse::NotDigits, 0},
+        {"a12", CardAmountParse::NotDigits, 0},
+        {" 12", CardAmountParse::NotDigits, 0},
+        {"-5", CardAmountParse::NotDigits, 0},
+        {"99999999999999999999", CardAmountParse::Ok, kMax},
+    };
+    for (const auto& c : cases) {
+        int64_t amount = -1;
+        EXPECT_EQ(ParseCardAmount(c.text, amount), c.parse) << c.text;
+        EXPECT_EQ(amount, c.amount) << c.text;
+    }
+}
+
+// The confirmation and the send read the amount alike: every amount the dialog asks about is sent, every
+// amount it refuses is not.
+TEST_F(CardGameTest, ExchangeConfirmsAndSendsTheSameAmount) {
+    Deliver(0x0328, B(0) + Le(5000, 8) + Le(kMyNumber, 4));
+    CUICardGameChannel* channel = root->GetChannel();
+    testsupport::RecordingChat chat;
+    const struct {
+        const char* text;
+        uint64_t worldMoney;
+        int32_t firstText;
+        bool sent;
+        size_t chatLines;
+    } cases[] = {
+        {"12a", 100, 19032, false, 0},
+        {"0", 100, 19032, false, 0},
+        {"6000000001", 9000000000ULL, 19087, false, 0},
+        {"6000000000", 9000000000ULL, 19101, true, 0},
+        {"800", 500, 19031, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        me.GetStats()->m_Money = c.worldMoney;
+        chat.lines.clear();
+        ASSERT_TRUE(channel->Click(12));
+        CUICardGameExchangeMoney* exchange = channel->GetExchange();
+        ASSERT_EQ(channel->OpenMoneyWindow(), exchange);
+        exchange->SetAmountText(c.text);
+        exchange->ConfirmExchange();
+        ASSERT_NE(exchange->GetDialog(), nullptr);
+        EXPECT_EQ(exchange->GetDialog()->GetLines().at(0)->text, "T" + std::to_string(c.firstText));
+
+        const size_t from = server.Received().size();
+        exchange->GetDialog()->SetResult(CUIChildDlg::kOk);
+        EXPECT_TRUE(channel->OnLButtonUp());
+        EXPECT_EQ(exchange->GetDialog(), nullptr);
+        const auto sent = SentAfter(from, c.sent ? 1 : 0);
+        ASSERT_EQ(sent.size(), c.sent ? 1u : 0u);
+        if (c.sent) {
+            EXPECT_EQ(sent[0].id, 0x0304);
+            EXPECT_EQ(sent[0].body, Le(6000000000LL, 8));
+            Deliver(0x0304, B(0) + Le(6000000000LL, 8) + Le(3000000000LL, 8) + Le(6000005000LL, 8));
+            EXPECT_EQ(channel->GetCardMoney(), 6000005000LL);
+            EXPECT_EQ(me.GetStats()->m_Money, 3000000000ULL);
+            EXPECT_EQ(manager->m_RequestPending, 0);
+        }
+        EXPECT_EQ(chat.lines.size(), c.chatLines);
+        if (c.chatLines && !chat.lines.empty()) EXPECT_EQ(chat.lines[0], "T7619");
+        channel->CloseExchangeMoney();
+        EXPECT_EQ(channel->OpenMoneyWindow(), nullptr);
+    }
+}
+
+TEST_F(CardGameTest, WebMoneyTakesAtMostTheBalanceAndAsksForTheNewBalance) {
+    Deliver(0x0328, B(0) + Le(5000, 8) + Le(kMyNumber, 4));
+    CUICardGameChannel* channel = root->GetChannel();
+    Deliver(0x0351, B(0) + Le(700, 8));
+    CUICardGameWebRechargeMoney* web = channel->GetWebRecharge();
+    ASSERT_EQ(channel->OpenMoneyWindow(), web);
+    EXPECT_EQ(web->m_WebMoney, 700);
+
+    web->SetAmountText("701");
+    web->ConfirmTake();
+    EXPECT_EQ(web->m_State, 2);
+    EXPECT_EQ(web->GetDialog()->GetLines().at(0)->text, "T19052");
+    web->GetDialog()->SetResult(CUIChildDlg::kOk);
+    size_t from = server.Received().size();
+    channel->OnLButtonUp();
+    EXPECT_TRUE(SentAfter(from, 0).empty());
+
+    web->SetAmountText("7a");
+    web->ConfirmTake();
+    EXPECT_EQ(web->GetDialog(), nullptr) << "a letter is refused without a word";
+
+    web->SetAmountText("700");
+    web->ConfirmTake();
+    EXPECT_EQ(web->m_State, 1);
+    web->GetDialog()->SetResult(CUIChildDlg::kOk);
+    from = server.Received().size();
+    channel->OnLButtonUp();
+    auto sent = SentAfter(from, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x034A);
+    EXPECT_EQ(sent[0].body, Le(700, 8));
+
+    from = server.Received().size();
+    Deliver(0x034A, B(0) + Le(700, 8) + Le(5700, 8));
+    EXPECT_EQ(channel->GetCardMoney(), 5700);
+    EXPECT_EQ(web->m_State, 4);
+    ASSERT_NE(web->GetDialog(), nullptr);
+    sent = SentAfter(from, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x0351);
+}
+
+TEST_F(CardGameTest, FreeRechargeOfferStatesAndResult) {
+    Deliver(0x0328, B(0) + Le(5000, 8) + Le(kMyNumber, 4));
+    CUICardGameChannel* channel = root->GetChannel();
+    CUICardGameFreeRechargeMoney* free = channel->GetFreeRecharge();
+    ASSERT_TRUE(free->IsUsable());
+    // An offer below the least amount keeps the state the window had.
+    Deliver(0x0352, B(0) + Le(50000, 8) + B(2));
+    EXPECT_EQ(free->m_State, 0);
+    const struct {
+        std::string body;
+        int32_t state;
+        bool buttons[4];
+    } cases[] = {
+        {B(0) + Le(200000, 8) + B(2), 1, {false, true, true, false}},
+        {B(0x22) + Le(0, 8) + B(0), 2, {true, false, false, false}},
+        {B(0x23) + Le(0, 8) + B(0), 3, {true, false, false, true}},
+    };
+    for (const auto& c : cases) {
+        Deliver(0x0352, c.body);
+        EXPECT_EQ(free->m_State, c.state);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(free->GetControl(2 + i)->m_Visible != 0, c.buttons[i]) << c.state;
+    }
+    ASSERT_EQ(channel->OpenMoneyWindow(), free);
+    Deliver(0x034E, B(0) + Le(100000, 8) + Le(105000, 8));
+    EXPECT_EQ(channel->GetCardMoney(), 105000);
+    ASSERT_NE(free->GetDialog(), nullptr);
+    EXPECT_EQ(free->GetDialog()->GetLines().at(0)->text, "100,000T19036");
+    free->GetDialog()->SetResult(CUIChildDlg::kOk);
+    channel->OnLButtonUp();
+    EXPECT_EQ(channel->OpenMoneyWindow(), nullptr);
+    // With the window closed a late result changes nothing.
+    Deliver(0x034E, B(0) + Le(100000, 8) + Le(1, 8));
+    EXPECT_EQ(channel->GetCardMoney(), 105000);
+}
