@@ -177,13 +177,10 @@ bool CUICardGameChannel::Click(int index) {
 
 bool CUICardGameChannel::OnLButtonUp() {
     if (CUICardGameMoneyWindow* money = OpenMoneyWindow()) return money->OnLButtonUp();
-    for (int i = 0; i < GetControlCount(); ++i) {
-        CUIControlBase* c = GetControl(i);
-        if (!c || !c->OnLButtonUp()) continue;
-        Click(i);
-        return true;
-    }
-    return false;
+    const int clicked = FirstControlTaking(&CUIControlBase::OnLButtonUp);
+    if (clicked < 0) return false;
+    Click(clicked);
+    return true;
 }
 
 bool CUICardGameChannel::OnLButtonDown() {

@@ -103,13 +103,10 @@ bool CUICardGameMoneyWindow::OnLButtonUp() {
         if (answer == CUIChildDlg::kOk || answer == CUIChildDlg::kCancel) OnDialogAnswer(answer);
         return true;
     }
-    for (int i = 0; i < GetControlCount(); ++i) {
-        CUIControlBase* c = GetControl(i);
-        if (!c || !c->OnLButtonUp()) continue;
-        Click(i);
-        return true;
-    }
-    return false;
+    const int clicked = FirstControlTaking(&CUIControlBase::OnLButtonUp);
+    if (clicked < 0) return false;
+    Click(clicked);
+    return true;
 }
 
 bool CUICardGameMoneyWindow::OnMouseMove() {
