@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzMessages.h"
 #include "FuzzTarget.h"
 #include "net/CPacketWriter.h"
 #include "net/messages/ProtocolCatalogue.h"
@@ -68,12 +69,7 @@ ZERAV_FUZZ_TARGET(fuzz_area_war_messages, AreaSeeds) {
     (void)client;
     const std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
     const uint16_t id = kAreaWarIds[data[0] % (sizeof kAreaWarIds / sizeof kAreaWarIds[0])];
-    CPacketReader reader(static_cast<int>(body.size()), body.data());
-    for (const ProtocolCatalogueEntry& entry : ProtocolCatalogue())
-        if (entry.id == id && entry.read) {
-            entry.read(&reader);
-            break;
-        }
+    fuzzsupport::ReadMessage(id, body.data(), body.size());
     if (auto* score = CUIAreaOccupyGuildWarScore::Find()) {
         score->Update(0.5f);
         score->Draw();

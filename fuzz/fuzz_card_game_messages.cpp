@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzMessages.h"
 #include "FuzzTarget.h"
 #include "net/CPacketWriter.h"
 #include "net/messages/ProtocolCatalogue.h"
@@ -87,12 +88,7 @@ ZERAV_FUZZ_TARGET(fuzz_card_game_messages, CardSeeds) {
     }
     const std::string body(reinterpret_cast<const char*>(data + 2), size - 2);
     const uint16_t id = kCardIds[data[0] % (sizeof kCardIds / sizeof kCardIds[0])];
-    CPacketReader reader(static_cast<int>(body.size()), body.data());
-    for (const ProtocolCatalogueEntry& entry : ProtocolCatalogue())
-        if (entry.id == id && entry.read) {
-            entry.read(&reader);
-            break;
-        }
+    fuzzsupport::ReadMessage(id, body.data(), body.size());
     if ((root = CUICardGame::Find())) root->Update(0.6f);
     return 0;
 }

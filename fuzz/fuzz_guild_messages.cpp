@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzMessages.h"
 #include "FuzzTarget.h"
 #include "core/ClientGlobals.h"
 #include "entity/CPlayer.h"
@@ -81,15 +82,7 @@ ZERAV_FUZZ_TARGET(fuzz_guild_messages, Seeds) {
     (void)client;
     GuildDataManager::Instance().Clear();
     if (CUIGuildMsgManager* messages = CUIGuildMsgManager::Find()) messages->Reset();
-    size_t at = 0;
-    while (at + 3 <= size) {
-        const uint16_t id = kIds[data[at] % kIdCount];
-        const size_t length = std::min<size_t>(data[at + 1] | (data[at + 2] << 8), size - at - 3);
-        CPacketReader reader(static_cast<int>(length), data + at + 3);
-        for (const ProtocolCatalogueEntry& entry : ProtocolCatalogue())
-            if (entry.id == id && entry.read) entry.read(&reader);
-        at += 3 + length;
-    }
+    fuzzsupport::ReadFramedMessages(data, size, kIds, kIdCount);
     GuildDataManager::Instance().RebuildMemberTree();
     return 0;
 }

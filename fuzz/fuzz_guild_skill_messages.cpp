@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzMessages.h"
 #include "FuzzTarget.h"
 #include "core/ClientGlobals.h"
 #include "net/CPacketWriter.h"
@@ -56,15 +57,7 @@ struct SkillClient {
 ZERAV_FUZZ_TARGET(fuzz_guild_skill_messages, Seeds) {
     static SkillClient* client = new SkillClient;
     GuildDataManager::Instance().Clear();
-    size_t at = 0;
-    while (at + 3 <= size) {
-        const uint16_t id = kIds[data[at] % kIdCount];
-        const size_t length = std::min<size_t>(data[at + 1] | (data[at + 2] << 8), size - at - 3);
-        CPacketReader reader(static_cast<int>(length), data + at + 3);
-        for (const ProtocolCatalogueEntry& entry : ProtocolCatalogue())
-            if (entry.id == id && entry.read) entry.read(&reader);
-        at += 3 + length;
-    }
+    fuzzsupport::ReadFramedMessages(data, size, kIds, kIdCount);
     client->tab->UpdateSkillStates();
     for (const auto& icon : client->tab->Icons())
         if (icon->GetState() < 0 || icon->GetState() > 2) __builtin_trap();

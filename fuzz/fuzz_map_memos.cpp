@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzMessages.h"
 #include "FuzzTarget.h"
 #include "net/CDisposer.h"
 #include "net/CPacketWriter.h"
@@ -38,12 +39,7 @@ MemoClient& Client() {
 }
 
 void Deliver(uint16_t id, const std::string& body) {
-    CPacketReader reader(static_cast<int>(body.size()), body.data());
-    for (const ProtocolCatalogueEntry& entry : ProtocolCatalogue())
-        if (entry.id == id && entry.read) {
-            entry.read(&reader);
-            return;
-        }
+    fuzzsupport::ReadMessage(id, body.data(), body.size());
 }
 
 std::string Record(uint16_t x, uint16_t y, int32_t map, const std::string& text) {

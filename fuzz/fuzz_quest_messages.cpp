@@ -5,6 +5,7 @@
 // send hook.
 #include <cstdlib>
 
+#include "FuzzMessages.h"
 #include "FuzzSupport.h"
 #include "FuzzTarget.h"
 #include "core/ByteReader.h"
@@ -89,9 +90,7 @@ struct QuestClient {
 };
 
 void Read(uint16_t id, const uint8_t* body, size_t size) {
-    CPacketReader reader(static_cast<int>(size), reinterpret_cast<const char*>(body));
-    for (const ProtocolCatalogueEntry& entry : ProtocolCatalogue())
-        if (entry.id == id && entry.read) entry.read(&reader);
+    fuzzsupport::ReadMessage(id, body, size);
 }
 
 std::vector<std::string> Seeds() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzMessages.h"
 #include "FuzzTarget.h"
 #include "net/CPacketWriter.h"
 #include "net/messages/ProtocolCatalogue.h"
@@ -72,9 +73,7 @@ ZERAV_FUZZ_TARGET(fuzz_siege_messages, Seeds) {
     while (at + 2 <= size) {
         const uint16_t id = kIds[data[at] & 3];
         const size_t length = std::min<size_t>(data[at + 1], size - at - 2);
-        CPacketReader reader(static_cast<int>(length), data + at + 2);
-        for (const ProtocolCatalogueEntry& entry : ProtocolCatalogue())
-            if (entry.id == id && entry.read) entry.read(&reader);
+        fuzzsupport::ReadMessage(id, data + at + 2, length);
         mgr.UpdateVisibility(D3DXVECTOR3((data[at] & 4) ? 1e6f : 0.0f, 0, 0));
         at += 2 + length;
     }
