@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/ClientLog.h"
 #include "core/ServiceHub.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIControlBase.h"
@@ -91,10 +92,18 @@ void CUIGuildMemberSearch::SetBoxText(int control, const std::string& text) {
     if (EditControlClass* input = box ? box->GetEditControl() : nullptr) input->SetText(text);
 }
 
+void CUIGuildMemberSearch::ResetSearchNode() {
+    if (m_ResetSearchNode)
+        m_ResetSearchNode();
+    else
+        ClientLogOnce("guild member search node",
+                      "guild member search: no member view holds a search node yet");
+}
+
 CUIGuildMemberSearch::Check CUIGuildMemberSearch::RunSearch() {
     const int rank = ReadNumber(GetBoxText(kRankBox));
     const int position = ReadNumber(GetBoxText(kPositionBox));
-    if (m_ResetSearchNode) m_ResetSearchNode();
+    ResetSearchNode();
     const Check check = CheckInput(rank, position);
     if (check == Check::kBadRank) {
         Services().Chat().AddSystemMessage(SearchText(kSearchBadRankText).c_str(), 12);
@@ -107,12 +116,12 @@ CUIGuildMemberSearch::Check CUIGuildMemberSearch::RunSearch() {
 }
 
 void CUIGuildMemberSearch::Show() {
-    if (m_ResetSearchNode) m_ResetSearchNode();
+    ResetSearchNode();
     CUIBase::Show();
 }
 
 void CUIGuildMemberSearch::Hide() {
-    if (m_ResetSearchNode) m_ResetSearchNode();
+    ResetSearchNode();
     CUIBase::Hide();
 }
 

@@ -30,7 +30,8 @@ public:
     static CUIGuildMemberSearch* Find() { return s_pInstance; }
     ~CUIGuildMemberSearch() override;
 
-    // Called with -1 whenever the search node must be forgotten (shown, hidden, another place typed).
+    // Called with -1 whenever the search node must be forgotten (shown, hidden, another place typed). The
+    // member view that holds the node hands it in; until one does, a reset is logged once.
     void SetSearchNodeReset(std::function<void()> reset) { m_ResetSearchNode = std::move(reset); }
     std::string GetBoxText(int control) const;
     void SetBoxText(int control, const std::string& text);
@@ -48,6 +49,8 @@ public:
     bool CanOpen() override { return m_Openable != 0; }
 
 private:
+    void ResetSearchNode();
+
     static CUIGuildMemberSearch* s_pInstance;
     CUIWindowMgr* m_pWindows;
     std::function<void()> m_ResetSearchNode;
