@@ -11,6 +11,7 @@
 #include "ui/CUIWindowMgr.h"
 #include "windows/minigames/CFishManager.h"
 #include "windows/minigames/CUIFishing.h"
+#include "windows/minigames/CUIFishingHelp.h"
 #include "windows/minigames/FishingRoulette.h"
 
 namespace {
@@ -33,6 +34,7 @@ CUIFishing* ShownFishingWindow() {
 void InstallFishingWiring() {
     RegisterFishingClass<CUIFishing>("CUIFishing");
     RegisterFishingClass<CUIFishingRoulette>("CUIFishingRoulette");
+    RegisterFishingClass<CUIFishingHelp>("CUIFishingHelp");
 
     ItemUseLinks& use = GetItemUseLinks();
     use.fishingBait = []() -> HalixID2* {

@@ -71,11 +71,24 @@ fixtures::UiLayout FishingRouletteLayout(int controls) {
     return layout;
 }
 
+fixtures::UiLayout FishingHelpLayout(int controls) {
+    fixtures::UiLayout layout = Window();
+    auto& c = layout.controls;
+    c.push_back(Button(0, 0, G::kWidth - 30, 20));  // title bar
+    c.push_back(Button(G::kWidth - 25, 0, 20, 20));  // close
+    UiRecord list = Image(10, 30, G::kWidth - 20, G::kHeight - 40);
+    list.type = fixtures::kUiListBox;
+    c.push_back(list);
+    c.resize(static_cast<size_t>(controls), Image(0, 0, 1, 1));
+    return layout;
+}
+
 void WriteFishingLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI/";
     std::filesystem::create_directories(ui);
     WriteSampleFile(ui + "Fishing.ui", fixtures::WriteUiLayout(FishingWindowLayout()));
     WriteSampleFile(ui + "Fishing_Select.ui", fixtures::WriteUiLayout(FishingRouletteLayout()));
+    WriteSampleFile(ui + "Fishing_Help.ui", fixtures::WriteUiLayout(FishingHelpLayout()));
 }
 
 void WriteFishingBaits(const std::string& dataFolder, const FishingBaitRow& bait) {

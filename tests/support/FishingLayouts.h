@@ -1,5 +1,5 @@
 #pragma once
-// Layouts of the fishing window (13 controls) and the prize roulette (11 controls), and a bait table of
+// Layouts of the fishing window (13 controls), the prize roulette (11 controls) and the help (3), and a bait table of
 // one bait, written where the windows and the item catalogue read them.
 #include <cstdint>
 #include <string>
@@ -26,6 +26,8 @@ struct FishingBaitRow {
 
 fixtures::UiLayout FishingWindowLayout(int controls = 13);
 fixtures::UiLayout FishingRouletteLayout(int controls = 11);
+// The help window: title bar, close button (1) and the help list (2).
+fixtures::UiLayout FishingHelpLayout(int controls = 3);
 void WriteFishingLayouts(const std::string& folder);
 // ItemFishingBait.bin under the data folder: 44-byte records, the type at 8, the period at 16 and the
 // zone height at 24.

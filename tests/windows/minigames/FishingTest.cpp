@@ -8,6 +8,7 @@
 
 #include "core/ClientGlobals.h"
 #include "entity/CPlayer.h"
+#include "fixtures/GrItemBuilder.h"
 #include "fixtures/ItemTableWriter.h"
 #include "fixtures/RegionFileWriter.h"
 #include "item/HalixItem.h"
@@ -28,11 +29,13 @@
 #include "support/TextTables.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUIControlListBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/InteractionWiringReset.h"
 #include "windows/minigames/CFishManager.h"
 #include "windows/minigames/CUIFishing.h"
+#include "windows/minigames/CUIFishingHelp.h"
 #include "windows/minigames/FishingRoulette.h"
 #include "world/RegionSystem.h"
 
@@ -56,6 +59,13 @@ std::string Le(int64_t v, int bytes) {
 }
 std::string B(int v) {
     return Le(v, 1);
+}
+bool ClickControl(uitest::UiEnv& env, CUIBase* window, int index) {
+    const CUIControlBase* c = window->GetControl(index);
+    if (!c) return false;
+    env.MoveMouse(c->m_X + c->m_Width / 2, c->m_Y + c->m_Height / 2);
+    window->OnLButtonDown();
+    return window->OnLButtonUp();
 }
 int32_t I32At(const std::string& body, size_t at) {
     uint32_t v = 0;
@@ -276,6 +286,60 @@ TEST_F(FishingTest, OtherPlayersBroadcastsActOnTheirOwnManager) {
     Deliver(0x030F, B(0) + Le(kPlayerType, 4) + Le(999, 4));
     world.graph.RemoveEntity(&ann);
     CFishManager::Forget(key);
+}
+
+// A second exchange reply while the roulette still holds an undelivered prize goes straight to the bag;
+// the spinning prize is delivered when its spin ends. Neither is lost.
+TEST_F(FishingTest, ASecondPrizeReplyDoesNotOverwriteTheSpinningOne) {
+    const auto prize = [](uint32_t id) {
+        return B(0) + testsupport::GrItemBuilder(kBaitType, id).Inven(1).Slot(static_cast<uint8_t>(id - 40)).Stack(1)
+                          .Bytes();
+    };
+    CUIFishingRoulette* roulette = CUIFishingRoulette::Find(windows.get());
+    ASSERT_NE(roulette, nullptr);
+    Deliver(0x0314, prize(41));
+    ASSERT_TRUE(roulette->IsActive());
+    EXPECT_TRUE(roulette->IsVisible());
+    Deliver(0x0314, prize(42));
+    EXPECT_NE(bag.FindItemByID2(HalixID2(kBaitType, 42)), nullptr);
+    EXPECT_EQ(bag.FindItemByID2(HalixID2(kBaitType, 41)), nullptr);
+    EXPECT_TRUE(roulette->IsActive());
+    for (int i = 0; i < 600 && roulette->IsActive(); ++i) roulette->Update(0.05f);
+    EXPECT_FALSE(roulette->IsActive());
+    EXPECT_NE(bag.FindItemByID2(HalixID2(kBaitType, 41)), nullptr);
+}
+
+TEST_F(FishingTest, HelpWindowOpensFromTheFishingWindowListsItsTextAndCloses) {
+    for (int32_t id = 1901000; id <= 1901007; ++id) testsupport::AddText(texts, id, "H" + std::to_string(id));
+    windows.reset();
+    windows = std::make_unique<CUIWindowMgr>();
+    window = CUIFishing::Find(windows.get());
+    auto* help = dynamic_cast<CUIFishingHelp*>(windows->FindWindowById(CUIFishingHelp::kWindowId));
+    ASSERT_NE(help, nullptr);
+    EXPECT_FALSE(help->IsVisible());
+    auto* list = dynamic_cast<CUIControlListBox*>(help->GetControl(CUIFishingHelp::kList));
+    ASSERT_NE(list, nullptr);
+    const std::vector<std::string> expected = {"H1901000H1901001", " ", "H1901002H1901003", " ", "H1901004", " ",
+                                               "H1901005", " ", "H1901006", " ", "H1901007"};
+    ASSERT_EQ(list->GetRowCount(), static_cast<int>(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(list->GetRowText(static_cast<int>(i)), expected[i]);
+
+    windows->OpenWindowById(CUIFishing::kWindowId, 0);
+    EXPECT_TRUE(ClickControl(env, window, 12));
+    EXPECT_TRUE(help->IsVisible());
+    EXPECT_TRUE(ClickControl(env, help, CUIFishingHelp::kClose));
+    EXPECT_FALSE(help->IsVisible());
+    EXPECT_TRUE(Played("click.wav"));
+}
+
+TEST(FishingHelp, ALayoutWithAnotherCountCannotOpen) {
+    uitest::UiEnv env;
+    env.dir.Write("bitmaps/interface4/UI/Fishing_Help.ui",
+                  fixtures::WriteUiLayout(testsupport::FishingHelpLayout(4)));
+    CUIFishingHelp help(nullptr);
+    EXPECT_FALSE(help.m_Openable);
+    auto* list = dynamic_cast<CUIControlListBox*>(help.GetControl(CUIFishingHelp::kList));
+    EXPECT_TRUE(!list || list->GetRowCount() == 0);
 }
 
 TEST(FishingManager, ErrorTextsZonePauseAndRodOffsets) {
