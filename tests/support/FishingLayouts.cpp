@@ -74,7 +74,7 @@ fixtures::UiLayout FishingRouletteLayout(int controls) {
 fixtures::UiLayout FishingHelpLayout(int controls) {
     fixtures::UiLayout layout = Window();
     auto& c = layout.controls;
-    c.push_back(Button(0, 0, G::kWidth - 30, 20));  // title bar
+    c.push_back(Button(0, 0, G::kWidth - 30, 20));   // title bar
     c.push_back(Button(G::kWidth - 25, 0, 20, 20));  // close
     UiRecord list = Image(10, 30, G::kWidth - 20, G::kHeight - 40);
     list.type = fixtures::kUiListBox;

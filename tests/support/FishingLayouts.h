@@ -1,6 +1,6 @@
 #pragma once
-// Layouts of the fishing window (13 controls), the prize roulette (11 controls) and the help (3), and a bait table of
-// one bait, written where the windows and the item catalogue read them.
+// Layouts of the fishing window (13 controls), the prize roulette (11 controls) and the help (3), and a bait
+// table of one bait, written where the windows and the item catalogue read them.
 #include <cstdint>
 #include <string>
 

@@ -11,6 +11,7 @@
 #include "net/messages/SocialMessageHooks.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIWindowMgr.h"
+#include "windows/minigames/CBaccaratPageHost.h"
 #include "windows/minigames/CCardGameManager.h"
 #include "windows/minigames/CCardGameRule.h"
 #include "windows/minigames/CUICardGame.h"
@@ -376,8 +377,8 @@ int Unflat_0349(CPacketReader* reader) {
     return 0;
 }
 
-// Shared with the baccarat money booth: feature 149 gives it to the card games. Either way a success
-// carries the player's new world money.
+// Shared with the baccarat money booth: feature 149 gives it to the card games, otherwise it goes to the
+// booth of window 218 (chips at 17). Either way a success carries the player's new world money.
 int Unflat_0304(CPacketReader* reader) {
     const CardBody body = CardReadBody(reader, 25, "0x0304");
     const bool cardGames = CFeatureSwitch::Instance().IsEnabled(149);
@@ -394,8 +395,11 @@ int Unflat_0304(CPacketReader* reader) {
             stats->m_Money = worldMoney < 0 ? 0 : static_cast<uint64_t>(worldMoney);
     }
     if (!cardGames) {
-        ClientLogOnce("cardgame.0304-baccarat",
-                      "0x0304: the baccarat money booth is not built; only the money kept");
+        if (CBaccaratPageHost* booth = CBaccaratPageHost::Find())
+            booth->OnMoneyToChips(result, amount, worldMoney, cardMoney);
+        else
+            ClientLogOnce("cardgame.0304-baccarat",
+                          "0x0304: no baccarat window for the money booth; only the money kept");
         return 0;
     }
     if (manager && CardResultOk(manager, result)) manager->OnExchangeMoney(amount, cardMoney);

@@ -292,7 +292,10 @@ TEST_F(FishingTest, OtherPlayersBroadcastsActOnTheirOwnManager) {
 // the spinning prize is delivered when its spin ends. Neither is lost.
 TEST_F(FishingTest, ASecondPrizeReplyDoesNotOverwriteTheSpinningOne) {
     const auto prize = [](uint32_t id) {
-        return B(0) + testsupport::GrItemBuilder(kBaitType, id).Inven(1).Slot(static_cast<uint8_t>(id - 40)).Stack(1)
+        return B(0) + testsupport::GrItemBuilder(kBaitType, id)
+                          .Inven(1)
+                          .Slot(static_cast<uint8_t>(id - 40))
+                          .Stack(1)
                           .Bytes();
     };
     CUIFishingRoulette* roulette = CUIFishingRoulette::Find(windows.get());
@@ -319,10 +322,12 @@ TEST_F(FishingTest, HelpWindowOpensFromTheFishingWindowListsItsTextAndCloses) {
     EXPECT_FALSE(help->IsVisible());
     auto* list = dynamic_cast<CUIControlListBox*>(help->GetControl(CUIFishingHelp::kList));
     ASSERT_NE(list, nullptr);
-    const std::vector<std::string> expected = {"H1901000H1901001", " ", "H1901002H1901003", " ", "H1901004", " ",
-                                               "H1901005", " ", "H1901006", " ", "H1901007"};
+    const std::vector<std::string> expected = {"H1901000H1901001", " ", "H1901002H1901003", " ",
+                                               "H1901004",         " ", "H1901005",         " ",
+                                               "H1901006",         " ", "H1901007"};
     ASSERT_EQ(list->GetRowCount(), static_cast<int>(expected.size()));
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(list->GetRowText(static_cast<int>(i)), expected[i]);
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(list->GetRowText(static_cast<int>(i)), expected[i]);
 
     windows->OpenWindowById(CUIFishing::kWindowId, 0);
     EXPECT_TRUE(ClickControl(env, window, 12));
