@@ -165,6 +165,7 @@
 #include "windows/market/InventoryMessages.h"
 #include "windows/market/InventoryWindowServices.h"
 #include "windows/minigames/CUIBaccaratData.h"
+#include "windows/minigames/CUIRoomChat.h"
 #include "windows/minigames/CardGameMessages.h"
 #include "windows/minigames/FishingMessages.h"
 #include "windows/minigames/WolnampongMessages.h"
@@ -618,6 +619,8 @@ void InstallChatWindowClasses() {
         CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
         if (!edit || edit->GetOwnerWindowId() < 0 || !windows) return false;
         auto* owner = dynamic_cast<CUIChatBaseWindow*>(windows->FindWindowById(edit->GetOwnerWindowId()));
+        // The room chats of the mini-games are not windows of the window manager.
+        if (!owner) owner = CUIRoomChat::FindByInput(edit);
         if (!owner) return false;
         return activateKey ? owner->OnBackslashKey() : owner->OnSpaceKey();
     };

@@ -159,6 +159,21 @@ int CardGameGeometry::SeatY(int s) {
     return kSeatYs[s];
 }
 
+fixtures::UiLayout RoomChatLayout(int controls) {
+    constexpr int w = 300, h = 150;
+    fixtures::UiLayout layout = Window(w, h);
+    auto& c = layout.controls;
+    UiRecord list = Image(8, 8, w - 24, h - 40);
+    list.type = fixtures::kUiListBox;
+    list.children = {Image(0, 0, w - 24, 14)};
+    c.push_back(list);
+    c.push_back(AmountEdit(8, h - 26, w - 16));  // input line
+    c.push_back(Box(2, 2, w - 4, h - 4));        // frame place
+    for (int i = 0; i < 9; ++i) c.push_back(Image(0, 0, 4, 4));
+    c.resize(static_cast<size_t>(controls), Image(0, 0, 1, 1));
+    return layout;
+}
+
 fixtures::UiLayout CardGameChannelLayout(int controls) {
     fixtures::UiLayout layout = Window(G::kChannelWidth, G::kChannelHeight);
     for (int i = 0; i < controls; ++i) {
@@ -310,6 +325,7 @@ void WriteCardGameLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI/";
     std::filesystem::create_directories(ui);
     WriteSampleFile(ui + "07_Card_MiniGame_new.ui", fixtures::WriteUiLayout(CardGameChannelLayout()));
+    WriteSampleFile(ui + "Bakara_Chat.ui", fixtures::WriteUiLayout(RoomChatLayout()));
     WriteSampleFile(ui + "07_Card_MiniGame_new_plus.ui", fixtures::WriteUiLayout(CardGameChannelLayout()));
     for (const char* file : {"07_Card_Stand_1.ui", "07_Card_Dog_1.ui", "07_Card_20Dog_1.ui"})
         WriteSampleFile(ui + file, fixtures::WriteUiLayout(CardGameLobbyLayout(25)));

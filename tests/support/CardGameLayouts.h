@@ -50,6 +50,8 @@ struct CardGameColours {
 fixtures::UiLayout CardGameChannelLayout(int controls = 20);
 fixtures::UiLayout CardGameLobbyLayout(int controls = 25);
 fixtures::UiLayout SutdaTableLayout(int controls = 157);
+// The room chats' layout (Bakara_Chat.ui): list 0, input line 1, frame box 2, nine frame pieces.
+fixtures::UiLayout RoomChatLayout(int controls = 12);
 // The money windows: exchange (9 controls, amount edit 4), free recharge (8, offer list 7) and web money
 // (6, amount edit 3). Buttons sit in a row: MoneyButtonX(control), kMoneyButtonY.
 fixtures::UiLayout CardExchangeMoneyLayout();

@@ -32,6 +32,8 @@ public:
     virtual int32_t GetChannelValue(int index) const = 0;
     virtual int64_t GetChannelStake(int index) const = 0;
     virtual void SetChannel(int16_t index) = 0;
+    // The name of the chosen channel; empty when none is chosen.
+    virtual std::string GetChosenChannelName() const = 0;
     virtual void SetSelectedStake(int64_t stake) = 0;
     // The score of hand 0 (A) or 1 (B) of the round just dealt.
     virtual int16_t GetHandScore(int hand) const = 0;

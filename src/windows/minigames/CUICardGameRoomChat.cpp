@@ -1,63 +1,47 @@
 #include "windows/minigames/CUICardGameRoomChat.h"
 
-#include "core/ClientLog.h"
+#include "ui/CUIControlEditBox.h"
 #include "ui/CUIControlListBox.h"
+#include "ui/CUIControlScrollBar.h"
+#include "ui/EditControlClass.h"
+#include "ui/EditTextInputPoolClass.h"
+#include "windows/chat/CUIChatListBox.h"
 
-CUICardGameRoomChat::CUICardGameRoomChat(int x, int y, int width, int height)
-    : m_pList(std::make_unique<CUIControlListBox>()) {
-    m_pList->SetMaxRows(200);
+CUICardGameRoomChat::CUICardGameRoomChat(CUIWindowMgr* windows, int x, int y, int width, int height)
+    : CUIRoomChat(windows, Variant::CardGame) {
     SetRect(x, y, width, height);
 }
 
-CUICardGameRoomChat::~CUICardGameRoomChat() = default;
-
-void CUICardGameRoomChat::SetRect(int x, int y, int width, int height) {
-    m_pList->SetRect(x, y, width, height);
-}
-
-void CUICardGameRoomChat::AddChatLine(const std::string& text, int32_t colour) {
-    m_pList->AddText(text.c_str(), colour, 0);
-    // The newest line stays in view.
-    const int visible = m_pList->GetVisibleRowCount();
-    if (visible > 0 && m_pList->GetRowCount() > visible) m_pList->SetTopRow(m_pList->GetRowCount() - visible);
-}
-
 void CUICardGameRoomChat::Clear() {
-    m_pList->Clear();
+    if (CUIChatListBox* list = GetChatList()) list->GetListBox()->Clear();
 }
 
 void CUICardGameRoomChat::TakeInput() {
-    ClientLogOnce("cardgame.room-chat",
-                  "card games: the room chat input is not built; the room log shows only");
+    EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance();
+    if (!pool) return;
+    if (EditControlClass* input = GetInputControl()) {
+        pool->SetChatInput(input);
+        input->ClearText();
+        input->SetFocus();
+    }
+    Clear();
+    RefreshChatKind();
 }
 
-void CUICardGameRoomChat::ReleaseInput() {}
-
-bool CUICardGameRoomChat::OnLButtonDown() {
-    return false;
-}
-
-bool CUICardGameRoomChat::OnLButtonUp() {
-    return false;
-}
-
-bool CUICardGameRoomChat::OnMouseMove() {
-    return false;
-}
-
-bool CUICardGameRoomChat::OnMouseWheel(int delta) {
-    return m_pList->OnMouseWheel(delta);
-}
-
-void CUICardGameRoomChat::Draw() {
-    m_pList->Draw();
+void CUICardGameRoomChat::ReleaseInput() {
+    if (!EditTextInputPoolClass::GetInstance()) return;
+    RestoreMainChatInput();
+    if (CUIChatListBox* list = GetChatList())
+        if (CUIControlScrollBar* bar = list->GetListBox()->m_pScrollBar) bar->SetRange(0, 0, 0, 0);
 }
 
 int CUICardGameRoomChat::LineCount() const {
-    return m_pList->GetRowCount();
+    const CUIChatListBox* list = const_cast<CUICardGameRoomChat*>(this)->GetChatList();
+    return list ? list->GetListBox()->GetRowCount() : 0;
 }
 
 std::string CUICardGameRoomChat::LineText(int index) const {
-    const char* text = m_pList->GetRowText(index);
+    const CUIChatListBox* list = const_cast<CUICardGameRoomChat*>(this)->GetChatList();
+    const char* text = list ? list->GetListBox()->GetRowText(index) : nullptr;
     return text ? text : "";
 }

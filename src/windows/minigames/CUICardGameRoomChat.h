@@ -1,33 +1,28 @@
 #pragma once
-// The room log of a card table: the lines the rules and the result report write, in a list over the
-// layout's chat rectangle. Minimal: the room's own chat input (typing to the table) is not built.
+// The room chat of the card-game lobbies and tables (window id 311, chat kind 23): the room log the rules
+// and the result report write, and the player's own input line to the table. Its list stays active, its
+// input line lies just below its rectangle, and the owner hands it the keyboard when it shows its chat.
 #include <cstdint>
-#include <memory>
 #include <string>
 
-class CUIControlListBox;
+#include "windows/minigames/CUIRoomChat.h"
 
-class CUICardGameRoomChat {
+class CUICardGameRoomChat : public CUIRoomChat {
 public:
-    CUICardGameRoomChat(int x, int y, int width, int height);
-    ~CUICardGameRoomChat();
+    static constexpr int32_t kWindowId = 311;
+    static constexpr uint16_t kRoomKind = 23;
 
-    void SetRect(int x, int y, int width, int height);
-    void AddChatLine(const std::string& text, int32_t colour);
+    CUICardGameRoomChat(CUIWindowMgr* windows, int x, int y, int width, int height);
+
+    using CUIRoomChat::AddChatLine;
+    // A room log line of the card-game kind.
+    void AddChatLine(const std::string& text, int32_t colour) {
+        AddChatLine(kRoomKind, text.c_str(), colour);
+    }
     void Clear();
     void TakeInput();
     void ReleaseInput();
-    bool OnLButtonDown();
-    bool OnLButtonUp();
-    bool OnMouseMove();
-    bool OnMouseWheel(int delta);
-    void Update(float) {}
-    void Draw();
 
     int LineCount() const;
     std::string LineText(int index) const;
-    int32_t m_ChatKind = 23;
-
-private:
-    std::unique_ptr<CUIControlListBox> m_pList;
 };

@@ -10,6 +10,7 @@
 #include "ui/CUIControlButton.h"
 #include "ui/CUIControlImage.h"
 #include "ui/CUIControlTextBox.h"
+#include "ui/CUIWindowMgr.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/minigames/CCardGameManager.h"
 #include "windows/minigames/CSutdaRule.h"
@@ -111,8 +112,8 @@ CUISutdaPlay::~CUISutdaPlay() {
 void CUISutdaPlay::CreateRoomChat() {
     CUIControlBase* frame = GetControl(2);
     if (!m_pRoot || !frame || frame->GetClassType() != kUIControlBox) return;
-    m_pRoomChat =
-        std::make_unique<CUICardGameRoomChat>(frame->m_X, frame->m_Y, frame->m_Width, frame->m_Height);
+    m_pRoomChat = std::make_unique<CUICardGameRoomChat>(CUIWindowMgr::GetInstance(), frame->m_X, frame->m_Y,
+                                                        frame->m_Width, frame->m_Height);
     m_pRoomChat->m_ChatKind = 23;
 }
 

@@ -13,6 +13,7 @@
 #include "net/messages/ProtocolCatalogue.h"
 #include "shell/CompositionRoot.h"
 #include "support/BaccaratPageLayouts.h"
+#include "support/CardGameLayouts.h"
 #include "support/FakeGameServer.h"
 #include "support/FlatEntityWorld.h"
 #include "support/FrontEndLayouts.h"
@@ -27,11 +28,13 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/InteractionWiringReset.h"
+#include "windows/chat/CUIChatListBox.h"
 #include "windows/minigames/CBaccaratPageHost.h"
 #include "windows/minigames/CUIBaccaratEtc.h"
 #include "windows/minigames/CUIBaccaratHelp.h"
 #include "windows/minigames/CUIChangeBooth.h"
 #include "windows/minigames/CUIGameChannel.h"
+#include "windows/minigames/CUIRoomChat.h"
 
 namespace baccaratpagestest {
 
@@ -67,6 +70,7 @@ public:
     int32_t GetChannelValue(int i) const override { return 1000 * i; }
     int64_t GetChannelStake(int i) const override { return i >= 0 && i < 6 ? CUIGameChannel::kStakes[i] : 0; }
     void SetChannel(int16_t index) override { calls.push_back("channel " + std::to_string(index)); }
+    std::string GetChosenChannelName() const override { return "C2"; }
     void SetSelectedStake(int64_t stake) override { calls.push_back("stake " + std::to_string(stake)); }
     int16_t GetHandScore(int hand) const override { return hand == 0 ? 7 : 10; }
     void RequestEnterChannel() override { calls.push_back("enter"); }
@@ -275,6 +279,23 @@ TEST_F(BaccaratPagesTest, HelpPagesTurnWithinOneToFive) {
     EXPECT_TRUE(Click(help, 12));
     EXPECT_EQ(help.GetHelpPage(), 1);
     EXPECT_EQ(host->calls, std::vector<std::string>{"page 0"});
+}
+
+// The table's chat takes the baccarat and whisper kinds and shows the chosen channel before its input.
+TEST_F(BaccaratPagesTest, TableChatShowsTheChannelPrefixAndItsOwnKinds) {
+    env.dir.Write("bitmaps/interface4/UI/Bakara_Chat.ui",
+                  fixtures::WriteUiLayout(testsupport::RoomChatLayout()));
+    CUIRoomChat room(windows.get(), 0, 0, 0, 0);
+    room.SetRect(100, 100, 300, 150);
+    ASSERT_NE(room.GetChatList(), nullptr);
+    EXPECT_EQ(room.GetChatKind(), 19);
+    EXPECT_EQ(room.GetPrefix(), "[C2]:");
+    for (uint16_t kind : {19, 5, 23}) room.AddChatLine(kind, "line", 1);
+    EXPECT_EQ(room.GetChatList()->GetListBox()->GetRowCount(), 2);
+    // Its list takes the mouse only while the mouse is over it.
+    env.MoveMouse(10, 10);
+    room.Draw();
+    EXPECT_FALSE(room.IsListActive());
 }
 
 TEST(BaccaratSheet, ChipPilesFollowTheUnitCount) {

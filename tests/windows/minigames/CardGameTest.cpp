@@ -24,13 +24,19 @@
 #include "support/TextTables.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIControlButton.h"
+#include "ui/CUIControlEditBox.h"
+#include "ui/CUIControlListBox.h"
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
+#include "ui/EditControlClass.h"
 #include "ui/EditTextInputPoolClass.h"
 #include "ui/KeyBindingClass.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/InteractionWiringReset.h"
+#include "windows/chat/CChatWindow.h"
+#include "windows/chat/CChatWindows.h"
+#include "windows/chat/CUIChatListBox.h"
 #include "windows/minigames/CBadugiPokerRule.h"
 #include "windows/minigames/CCardGameManager.h"
 #include "windows/minigames/CSutdaRule.h"
@@ -434,6 +440,75 @@ TEST_F(CardGameTest, RepliesWithErrorsShowTheirTextOrNothing) {
     Deliver(0x034B, B(29) + Le(0, 8));
     EXPECT_EQ(manager->m_RequestPending, 0) << "every reply of a guarded request ends its wait";
     EXPECT_NE(CUIMsgBoxMgr::GetInstance()->FindBoxByKind(9), nullptr);
+}
+
+// The card-game room chat: its list over the window, its input line just below it, the room and whisper
+// kinds only, and the player's lines sent with the room kind or refused as the room chat refuses them.
+TEST_F(CardGameTest, RoomChatTakesTheKeyboardAndSendsTheRoomKind) {
+    for (int32_t id : {36, 100066}) testsupport::AddText(texts, id, "T" + std::to_string(id));
+    CUICardGameRoomChat room(windows.get(), 100, 120, 300, 150);
+    ASSERT_TRUE(room.m_Openable);
+    CUIControlEditBox* box = room.GetInputEditBox();
+    ASSERT_NE(box, nullptr);
+    EditControlClass* input = room.GetInputControl();
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(box->m_Y, 120 + 150);
+    const CUIControlListBox* list = room.GetChatList()->GetListBox();
+    EXPECT_EQ(list->m_Y + list->m_Height, 120 + 150);
+    EXPECT_EQ(CUIRoomChat::FindByInput(input), &room);
+
+    room.AddChatLine(23, "room", 1);
+    room.AddChatLine(5, "whisper", 1);
+    room.AddChatLine(19, "baccarat", 1);
+    EXPECT_EQ(room.LineCount(), 2);
+
+    room.TakeInput();
+    EXPECT_EQ(EditTextInputPoolClass::GetInstance()->GetChatInput(), input);
+    EXPECT_EQ(room.LineCount(), 0);
+    EXPECT_EQ(input->GetLabel(), "[Card Game]");
+
+    g_InWorldFlag = true;
+    const auto enter = [&](const char* text) {
+        input->SetText(text);
+        input->SetFocus();
+        win32::SendMessage(input->GetWindow(), WM_KEYDOWN, VK_RETURN, static_cast<LPARAM>(1 | (0x1C << 16)));
+        room.Update(0.0f);
+    };
+    const size_t from = server.Received().size();
+    enter("hello");
+    enter("");
+    enter("/who");
+    const auto sent = SentAfter(from, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1F29);
+    EXPECT_EQ(sent[0].body.substr(4, 7), Le(5, 2) + "hello");
+    EXPECT_FALSE(input->IsActive());
+
+    CChatWindows* set = CChatWindows::GetInstance();
+    ASSERT_NE(set, nullptr);
+    set->m_MuteStart = 0.0;
+    set->m_MuteSeconds = 210.0;
+    {
+        testsupport::RecordingChat lines;  // over the chat window set the window manager installed
+        enter("muted");
+        EXPECT_EQ(lines.lines, std::vector<std::string>{"3T36"});
+        EXPECT_EQ(lines.kinds, std::vector<int>{23});
+    }
+    set->m_MuteSeconds = 0.0;
+
+    // Backslash on an empty line whispers to the current whisper name; with text it is typed.
+    set->m_WhisperName = "Ann";
+    input->SetText("x");
+    EXPECT_FALSE(room.OnBackslashKey());
+    input->SetText("");
+    EXPECT_TRUE(room.OnBackslashKey());
+    EXPECT_EQ(room.GetChatKind(), 5);
+    EXPECT_EQ(input->GetLabel(), "AnnT100066");
+
+    room.ReleaseInput();
+    if (CChatWindow* main = CChatWindow::Find())
+        EXPECT_EQ(EditTextInputPoolClass::GetInstance()->GetChatInput(), main->GetInputControl());
+    g_InWorldFlag = false;
 }
 
 }  // namespace
