@@ -1,7 +1,8 @@
 // The card-game replies and broadcasts (0x0304, 0x0328 to 0x0352) with hostile bodies reaching window 306:
 // its manager, the sutda rule and table, the channel and the lobby, in whatever state the earlier inputs
-// left. The first byte picks the id, the second may put the manager at a sutda table first; the rest is the
-// body.
+// left. The first byte picks the id, the second may put the manager at a sutda table first (bit 0) and
+// switch the card games off for the message (bit 1: 0x0304 then goes to the baccarat booth); the rest is
+// the body.
 #include <string>
 #include <vector>
 
@@ -67,7 +68,8 @@ std::vector<std::string> CardSeeds() {
             msg(29, 0, std::string(1, '\0') + CardLe(5000, 8)),
             msg(26, 0, std::string(1, '\0') + CardLe(100000, 8) + CardLe(900000, 8)),
             msg(22, 0, std::string(1, '\0') + CardLe(700, 8) + CardLe(1700, 8)),
-            msg(31, 0, std::string(1, '\0') + CardLe(500, 8) + CardLe(9500, 8) + CardLe(2500, 8))};
+            msg(31, 0, std::string(1, '\0') + CardLe(500, 8) + CardLe(9500, 8) + CardLe(2500, 8)),
+            msg(31, 2, std::string(1, '\0') + CardLe(300, 8) + CardLe(700, 8) + CardLe(1300, 8))};
 }
 
 }  // namespace
@@ -88,7 +90,13 @@ ZERAV_FUZZ_TARGET(fuzz_card_game_messages, CardSeeds) {
     }
     const std::string body(reinterpret_cast<const char*>(data + 2), size - 2);
     const uint16_t id = kCardIds[data[0] % (sizeof kCardIds / sizeof kCardIds[0])];
-    fuzzsupport::ReadMessage(id, body.data(), body.size());
+    if (data[1] & 2) {
+        // Without the card games 0x0304 is the baccarat money booth's.
+        testsupport::ScopedFeatures booth{{149, 0}};
+        fuzzsupport::ReadMessage(id, body.data(), body.size());
+    } else {
+        fuzzsupport::ReadMessage(id, body.data(), body.size());
+    }
     if ((root = CUICardGame::Find())) root->Update(0.6f);
     return 0;
 }
