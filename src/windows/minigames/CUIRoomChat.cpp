@@ -88,9 +88,11 @@ CUIRoomChat::CUIRoomChat(CUIWindowMgr* windows, Variant variant)
 CUIRoomChat::~CUIRoomChat() {
     auto& live = LiveRoomChats();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
-    if (EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance();
-        pool && m_Input && pool->GetChatInput() == m_Input)
-        RestoreMainChatInput();
+    // The input line goes with this window: the pool must not keep it as the chat input.
+    EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance();
+    if (!pool || !m_Input || pool->GetChatInput() != m_Input) return;
+    RestoreMainChatInput();
+    if (pool->GetChatInput() == m_Input) pool->SetChatInput(nullptr);
 }
 
 CUIRoomChat* CUIRoomChat::FindByInput(const EditControlClass* input) {

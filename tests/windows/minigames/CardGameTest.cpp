@@ -508,6 +508,15 @@ TEST_F(CardGameTest, RoomChatTakesTheKeyboardAndSendsTheRoomKind) {
     room.ReleaseInput();
     if (CChatWindow* main = CChatWindow::Find())
         EXPECT_EQ(EditTextInputPoolClass::GetInstance()->GetChatInput(), main->GetInputControl());
+    // A room chat deleted while it holds the keyboard leaves no dangling chat input behind.
+    const EditTextInputClass* gone = nullptr;
+    {
+        CUICardGameRoomChat other(windows.get(), 100, 120, 300, 150);
+        other.TakeInput();
+        gone = other.GetInputControl();
+        ASSERT_EQ(EditTextInputPoolClass::GetInstance()->GetChatInput(), gone);
+    }
+    EXPECT_NE(EditTextInputPoolClass::GetInstance()->GetChatInput(), gone);
     g_InWorldFlag = false;
 }
 
