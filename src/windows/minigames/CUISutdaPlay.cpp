@@ -342,7 +342,7 @@ void CUISutdaPlay::Click(int index) {
         case 82:
             return FinishExchange(false);
         case 157:
-            return;
+            return OpenOneToOneChat();
         default:
             return;
     }
