@@ -70,7 +70,7 @@ std::vector<std::string> CardSeeds() {
         msg(26, 0, std::string(1, '\0') + CardLe(100000, 8) + CardLe(900000, 8)),
         msg(22, 0, std::string(1, '\0') + CardLe(700, 8) + CardLe(1700, 8)),
         msg(31, 0, std::string(1, '\0') + CardLe(500, 8) + CardLe(9500, 8) + CardLe(2500, 8)),
-        msg(28, 0, testsupport::MallBuyReply(0, 0x320010, 900, 0, 3, 1, 4000)),
+        msg(28, 0, testsupport::MallBuyReply(0, 0x320040, 900, 0, 3, 1, 4000)),
         msg(28, 0, testsupport::MallBuyReply(51, 0, 0, 0, 0, 0, 0)),
         msg(32, 0, testsupport::OneToOneIncoming({0, 5, 3, "Ann", 5, 3, 1, 0, "hello", -1})),
         msg(32, 1, testsupport::OneToOneIncoming({44, 0, 0, "", 5, 3, 0, 0, "", -1})),
