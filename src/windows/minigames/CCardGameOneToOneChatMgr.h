@@ -2,6 +2,7 @@
 // Private conversations between players of the card games: one small window per partner, kept in
 // stacking order by the manager (the last is drawn on top and asked first for the mouse). Lines travel
 // in 0x1F2A both ways. A closed window leaves the list and is deleted at the start of the next frame.
+#include <algorithm>
 #include <cstdint>
 #include <list>
 #include <memory>
