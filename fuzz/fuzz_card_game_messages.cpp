@@ -1,8 +1,8 @@
-// The card-game replies and broadcasts (0x0304, 0x0328 to 0x0352) with hostile bodies reaching window 306:
-// its manager, the sutda rule and table, the channel and the lobby, in whatever state the earlier inputs
-// left. The first byte picks the id, the second may put the manager at a sutda table first (bit 0) and
-// switch the card games off for the message (bit 1: 0x0304 then goes to the baccarat booth); the rest is
-// the body.
+// The card-game replies and broadcasts (0x0304, 0x0328 to 0x0352) and the one-to-one lines (0x1F2A) with
+// hostile bodies reaching window 306: its manager, the sutda rule and table, the channel, the lobby, the mall
+// and the one-to-one chat windows, in whatever state the earlier inputs left. The first byte picks the id,
+// the second may put the manager at a sutda table first (bit 0) and switch the card games off for the message
+// (bit 1: 0x0304 then goes to the baccarat booth); the rest is the body.
 #include <string>
 #include <vector>
 
@@ -11,6 +11,7 @@
 #include "net/CPacketWriter.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "shell/CompositionRoot.h"
+#include "support/CardGameRecordBuilders.h"
 #include "support/ScopedFeatures.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/minigames/CCardGameManager.h"
@@ -19,10 +20,10 @@
 
 namespace {
 
-constexpr uint16_t kCardIds[] = {0x0328, 0x0329, 0x032A, 0x032B, 0x032C, 0x032E, 0x0330, 0x0331,
-                                 0x0332, 0x0333, 0x0334, 0x0335, 0x0336, 0x0337, 0x0339, 0x033A,
-                                 0x033B, 0x033D, 0x0341, 0x0346, 0x0348, 0x0349, 0x034A, 0x034B,
-                                 0x034C, 0x034D, 0x034E, 0x034F, 0x0350, 0x0351, 0x0352, 0x0304};
+constexpr uint16_t kCardIds[] = {0x0328, 0x0329, 0x032A, 0x032B, 0x032C, 0x032E, 0x0330, 0x0331, 0x0332,
+                                 0x0333, 0x0334, 0x0335, 0x0336, 0x0337, 0x0339, 0x033A, 0x033B, 0x033D,
+                                 0x0341, 0x0346, 0x0348, 0x0349, 0x034A, 0x034B, 0x034C, 0x034D, 0x034E,
+                                 0x034F, 0x0350, 0x0351, 0x0352, 0x0304, 0x1F2A};
 
 struct CardClient {
     CardClient() {
@@ -56,20 +57,26 @@ std::vector<std::string> CardSeeds() {
         room += CardLe(i < 2 ? 5 + i : 0, 4) + CardLe(3, 4) + "\x02" + CardLe(900, 8) + std::string(21, 'n');
     std::string rooms = std::string("\x00\x01\x02\x09", 4);
     for (int i = 0; i < 9; ++i) rooms += CardLe(300 + i, 2) + "\x01\x02\x05" + std::string(51, 't') + "\x04";
-    return {msg(0, 0, std::string(1, '\0') + CardLe(1000, 8) + CardLe(3, 4)),
-            msg(3, 1, rooms),
-            msg(5, 1, std::string(52, '\0') + room),
-            msg(6, 1, CardLe(6, 4) + CardLe(4, 4) + CardLe(50, 8) + std::string(21, 'b') + "\x07"),
-            msg(13, 1, "\x09\x01\x05"),
-            msg(15, 1, "\x00\x01\x09\x01\x01\x02\x00\x00\x03\x04"),
-            msg(18, 1, std::string(160, '\x01')),
-            msg(21, 1, "\x07"),
-            msg(30, 0, std::string(1, '\0') + CardLe(200000, 8) + "\x02"),
-            msg(29, 0, std::string(1, '\0') + CardLe(5000, 8)),
-            msg(26, 0, std::string(1, '\0') + CardLe(100000, 8) + CardLe(900000, 8)),
-            msg(22, 0, std::string(1, '\0') + CardLe(700, 8) + CardLe(1700, 8)),
-            msg(31, 0, std::string(1, '\0') + CardLe(500, 8) + CardLe(9500, 8) + CardLe(2500, 8)),
-            msg(31, 2, std::string(1, '\0') + CardLe(300, 8) + CardLe(700, 8) + CardLe(1300, 8))};
+    return {
+        msg(0, 0, std::string(1, '\0') + CardLe(1000, 8) + CardLe(3, 4)),
+        msg(3, 1, rooms),
+        msg(5, 1, std::string(52, '\0') + room),
+        msg(6, 1, CardLe(6, 4) + CardLe(4, 4) + CardLe(50, 8) + std::string(21, 'b') + "\x07"),
+        msg(13, 1, "\x09\x01\x05"),
+        msg(15, 1, "\x00\x01\x09\x01\x01\x02\x00\x00\x03\x04"),
+        msg(18, 1, std::string(160, '\x01')),
+        msg(21, 1, "\x07"),
+        msg(30, 0, std::string(1, '\0') + CardLe(200000, 8) + "\x02"),
+        msg(29, 0, std::string(1, '\0') + CardLe(5000, 8)),
+        msg(26, 0, std::string(1, '\0') + CardLe(100000, 8) + CardLe(900000, 8)),
+        msg(22, 0, std::string(1, '\0') + CardLe(700, 8) + CardLe(1700, 8)),
+        msg(31, 0, std::string(1, '\0') + CardLe(500, 8) + CardLe(9500, 8) + CardLe(2500, 8)),
+        msg(31, 2, std::string(1, '\0') + CardLe(300, 8) + CardLe(700, 8) + CardLe(1300, 8)),
+        msg(28, 0, testsupport::MallBuyReply(0, 0x320040, 900, 0, 3, 1, 4000)),
+        msg(28, 0, testsupport::MallBuyReply(51, 0, 0, 0, 0, 0, 0)),
+        msg(32, 0, testsupport::OneToOneIncoming({0, 5, 3, "Ann", 5, 3, 1, 0, "hello", -1})),
+        msg(32, 1, testsupport::OneToOneIncoming({44, 0, 0, "", 5, 3, 0, 0, "", -1})),
+        msg(32, 0, testsupport::OneToOneIncoming({0, 6, 2, "Bo", 6, 2, 0, 2, std::string(981, 'x'), -1}))};
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "support/ListedPictures.h"
@@ -208,8 +209,44 @@ fixtures::UiLayout CardGameLobbyLayout(int controls) {
         else if (i == 0)
             layout.controls.push_back(Box(0, 0, 1, 1));
         else
-            layout.controls.push_back(
-                Button(G::LobbyButtonX(i), G::LobbyButtonY(i), 72, 22, i == 3 ? "Join" : ""));
+            layout.controls.push_back(Button(G::LobbyButtonX(i), G::LobbyButtonY(i), 72, 22,
+                                             i == 3               ? "Join"
+                                             : i >= 26 && i <= 30 ? "Member"
+                                                                  : ""));
+    }
+    return layout;
+}
+
+fixtures::UiLayout CardGameHighLobbyLayout() {
+    fixtures::UiLayout layout = CardGameLobbyLayout(36);
+    for (int i = 0; i < 5; ++i) layout.controls.push_back(Button(20 + i * 64, 470, 60, 22, "Tier"));
+    return layout;
+}
+
+fixtures::UiLayout CardGameMallLayout() {
+    fixtures::UiLayout layout = Window(G::kMallWidth, G::kMallHeight);
+    const char* const captions[5] = {"", "Close", "Exchange", "Web", "Buy"};
+    for (int i = 0; i < 61; ++i) {
+        UiRecord r;
+        if (i == 0) {
+            r = Box(0, 0, 1, 1);
+        } else if (i >= 1 && i <= 4) {
+            r = Button(G::MallButtonX(i), G::kMallButtonY, 84, 26, captions[i]);
+        } else if (i == 5 || i == 6) {
+            r = Text(380 + (i - 5) * 110, 330, 100, 16);
+        } else if (i >= 7 && i <= 17) {
+            r = Button(G::MallTabX(i - 7), G::kMallTabY, 48, 24, "Tab" + std::to_string(i - 7));
+        } else if (i >= 18 && i <= 31) {
+            r = Button(G::MallSlotX(i - 18), G::MallSlotY(i - 18), G::kMallSlotWidth, G::kMallSlotHeight);
+        } else if (i >= 32 && i <= 45) {
+            r = Text(G::MallSlotX(i - 32), G::MallSlotY(i - 32) + G::kMallSlotHeight + 2, G::kMallSlotWidth,
+                     16);
+        } else if (i >= 46 && i <= 59) {
+            r = Box(G::MallSlotX(i - 46) + 20, G::MallSlotY(i - 46) + 20, 32, 32);
+        } else {
+            r = Button(G::kMallWidth - 30, 6, 24, 24, "X");
+        }
+        layout.controls.push_back(r);
     }
     return layout;
 }
@@ -331,6 +368,10 @@ void WriteCardGameLayouts(const std::string& folder) {
         WriteSampleFile(ui + file, fixtures::WriteUiLayout(CardGameLobbyLayout(25)));
     for (const char* file : {"07_Card_Stand_1_New.ui", "07_Card_Dog_1_New.ui", "07_Card_20Dog_1_New.ui"})
         WriteSampleFile(ui + file, fixtures::WriteUiLayout(CardGameLobbyLayout(36)));
+    for (const char* file :
+         {"07_Card_Stand_1_New_h.ui", "07_Card_Dog_1_New_h.ui", "07_Card_20Dog_1_New_h.ui"})
+        WriteSampleFile(ui + file, fixtures::WriteUiLayout(CardGameHighLobbyLayout()));
+    WriteSampleFile(ui + "07_Card_Moll.ui", fixtures::WriteUiLayout(CardGameMallLayout()));
     WriteSampleFile(ui + "07_Card_Stand_Game.ui", fixtures::WriteUiLayout(SutdaTableLayout(157)));
     WriteSampleFile(ui + "07_Card_Stand_Game_New.ui", fixtures::WriteUiLayout(SutdaTableLayout(159)));
 

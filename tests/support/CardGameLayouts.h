@@ -28,6 +28,16 @@ struct CardGameGeometry {
     static int LobbyButtonY(int control) { return 40 + (control / 2) * 26; }
     static int BetButtonX(int index) { return 330 + index * 64; }
     static constexpr int kBetButtonY = 500;
+    // Mall: the row of buttons 1-4 at the bottom, tabs 7-17 across the top, slots 18-31 in two rows of seven
+    // (name 32 + i under the slot, icon box 46 + i inside it), close 60 in the top right corner.
+    static constexpr int kMallWidth = 600, kMallHeight = 400;
+    static int MallButtonX(int control) { return 20 + (control - 1) * 90; }
+    static constexpr int kMallButtonY = 360;
+    static int MallTabX(int tab) { return 10 + tab * 52; }
+    static constexpr int kMallTabY = 10;
+    static int MallSlotX(int slot) { return 20 + (slot % 7) * 80; }
+    static int MallSlotY(int slot) { return 50 + (slot / 7) * 130; }
+    static constexpr int kMallSlotWidth = 72, kMallSlotHeight = 100;
     static constexpr int kMoneyWidth = 300, kMoneyHeight = 160;
     static int MoneyButtonX(int control) { return 10 + control * 32; }
     static constexpr int kMoneyButtonY = 120;
@@ -52,6 +62,10 @@ fixtures::UiLayout CardGameLobbyLayout(int controls = 25);
 fixtures::UiLayout SutdaTableLayout(int controls = 157);
 // The room chats' layout (Bakara_Chat.ui): list 0, input line 1, frame box 2, nine frame pieces.
 fixtures::UiLayout RoomChatLayout(int controls = 12);
+// The high-stakes lobby: the 36-control lobby and the five stake filter buttons 36-40.
+fixtures::UiLayout CardGameHighLobbyLayout();
+// The mall (61 controls).
+fixtures::UiLayout CardGameMallLayout();
 // The money windows: exchange (9 controls, amount edit 4), free recharge (8, offer list 7) and web money
 // (6, amount edit 3). Buttons sit in a row: MoneyButtonX(control), kMoneyButtonY.
 fixtures::UiLayout CardExchangeMoneyLayout();

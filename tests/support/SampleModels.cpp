@@ -294,7 +294,15 @@ void WriteSampleItemTables(const std::string& folder) {
     TableRecordBuilder ring =
         items::ItemRecord(ItemFile::Etc, SampleItems::kLootRing, "sample_loot_ring", "Loot ring");
     ring.I32(128, 1).Text(164, 52, "sample_loot_ring.gtx");
-    AppendSampleRecords(data, etc.name, etc.recordSize, {arrows, booster, gem, ring, reinforce, reset});
+    TableRecordBuilder charm =
+        items::ItemRecord(ItemFile::Etc, SampleItems::kCardCharm, "sample_card_charm", "Lucky charm");
+    charm.I32(108, SampleItems::kCardCharmKind)
+        .I32(120, SampleItems::kCardCharmPrice)
+        .I32(128, 1)
+        .Text(164, 52, "sample_card_charm.gtx");
+    AppendSampleRecords(data, etc.name, etc.recordSize,
+                        {arrows, booster, gem, ring, reinforce, reset, charm});
+    WriteIconPicture(folder + "/bitmaps/item", "sample_card_charm.gtx", SampleItems::kCardCharmColour);
     // The ticket: kind, largest stack, icon, the portal it leads to and the NPC kind that takes it.
     TableRecordBuilder ticket =
         items::ItemRecord(ItemFile::Scroll, SampleItems::kTicket, "sample_ticket", "Lamp ticket");
@@ -310,13 +318,15 @@ void WriteSampleItemTables(const std::string& folder) {
     // The loot pet: kind, growth shown (27), ability 10 % a level (37-39), growth needed (40, 41, in
     // thousands), it eats (42), bonus 5 % a level (48-50), five rebirths (118); and its food (kind 72,
     // 10 minutes of satiety as attribute 45).
-    TableRecordBuilder pet = items::ItemRecord(ItemFile::Pet, SampleItems::kLootPet, "sample_pet", "Loot pet");
+    TableRecordBuilder pet =
+        items::ItemRecord(ItemFile::Pet, SampleItems::kLootPet, "sample_pet", "Loot pet");
     pet.I32(108, SampleItems::kLootPetKind).I32(124, 1).I32(128, 10).I32(132, 12).I32(136, 14);
     pet.I32(140, 2).I32(144, 3).I32(164, 1).I32(172, 5).I32(176, 6).I32(180, 7).I32(240, 5);
     pet.Text(244, 50, "sample_pet.gtx");
     const ItemFileInfo& pets = GetItemFileInfo(ItemFile::Pet);
     AppendSampleRecords(data, pets.name, pets.recordSize, {pet});
-    TableRecordBuilder food = items::ItemRecord(ItemFile::Etc, SampleItems::kPetFood, "sample_food", "Pet food");
+    TableRecordBuilder food =
+        items::ItemRecord(ItemFile::Etc, SampleItems::kPetFood, "sample_food", "Pet food");
     food.I32(108, SampleItems::kPetFoodKind).I32(128, 10).I32(132, 45).I32(148, SampleItems::kPetFoodMinutes);
     food.Text(164, 52, "sample_food.gtx");
     AppendSampleRecords(data, etc.name, etc.recordSize, {food});
@@ -349,7 +359,13 @@ void WriteSampleItemTables(const std::string& folder) {
         .U8(8, 0);
     items::WriteRecords(data, "ItemTrade.bin", 60, {goods});
     // The item mall's first page sells the potion under the first tab.
-    items::WriteTradeTable(data, "ItemTradeMall.bin", {{1, static_cast<int32_t>(SampleItems::kPotion), 1}});
+    items::WriteTradeTable(data, "ItemTradeMall.bin",
+                           {{1, static_cast<int32_t>(SampleItems::kPotion), 1},
+                            {1, static_cast<int32_t>(SampleItems::kCardCharm), 1}});
+    // Mall shop 1 (the card-game mall) shows one page.
+    TableRecordBuilder mallShop(108);
+    mallShop.I32(0, 1).I32(104, 1);
+    items::WriteRecords(data, "ItemMall.bin", 108, {mallShop});
     WriteIconPicture(folder + "/bitmaps/item", "sample_sword.gtx", SampleItems::kSwordIconColour);
     WriteIconPicture(folder + "/bitmaps/item", "sample_blade.gtx", SampleItems::kBladeColour);
     // The smith's one recipe: the blade of the potions (main A) and the spare sword (main B).
@@ -414,16 +430,16 @@ void WriteSampleCreatures(const std::string& folder) {
             // A box around the model, so the mouse can pick the NPC for its menu.
             r.I32(156, 1);
             r.U8(237, 1);  // shown on the maps
-            r.I32(176,
-                  c.typeWord == SampleCreatures::kInnkeeper.typeWord   ? SampleNpcMenu::kInnkeeperMenuType
-                  : c.typeWord == SampleCreatures::kBanker.typeWord    ? SampleNpcMenu::kBankerMenuType
-                  : c.typeWord == SampleCreatures::kSmith.typeWord     ? SampleNpcMenu::kSmithMenuType
-                  : c.typeWord == SampleCreatures::kBroker.typeWord    ? SampleNpcMenu::kBrokerMenuType
-                  : c.typeWord == SampleCreatures::kEnchanter.typeWord ? SampleNpcMenu::kEnchanterMenuType
-                  : c.typeWord == SampleCreatures::kTicketer.typeWord  ? SampleNpcMenu::kTicketerMenuType
-                  : c.typeWord == SampleCreatures::kLootBox.typeWord   ? SampleNpcMenu::kLootBoxMenuType
-                  : c.typeWord == SampleCreatures::kCrafter.typeWord   ? SampleCrafting::kMenuType
-                                                                       : SampleNpcMenu::kFerrymanMenuType);
+            r.I32(176, c.typeWord == SampleCreatures::kInnkeeper.typeWord ? SampleNpcMenu::kInnkeeperMenuType
+                       : c.typeWord == SampleCreatures::kBanker.typeWord  ? SampleNpcMenu::kBankerMenuType
+                       : c.typeWord == SampleCreatures::kSmith.typeWord   ? SampleNpcMenu::kSmithMenuType
+                       : c.typeWord == SampleCreatures::kBroker.typeWord  ? SampleNpcMenu::kBrokerMenuType
+                       : c.typeWord == SampleCreatures::kEnchanter.typeWord
+                           ? SampleNpcMenu::kEnchanterMenuType
+                       : c.typeWord == SampleCreatures::kTicketer.typeWord ? SampleNpcMenu::kTicketerMenuType
+                       : c.typeWord == SampleCreatures::kLootBox.typeWord  ? SampleNpcMenu::kLootBoxMenuType
+                       : c.typeWord == SampleCreatures::kCrafter.typeWord  ? SampleCrafting::kMenuType
+                                                                          : SampleNpcMenu::kFerrymanMenuType);
             for (size_t at : {239u, 289u, 339u}) r.Text(at, 50, SampleNpcMenu::kGreetingFile);
             npcs.push_back(r);
         }
@@ -447,7 +463,8 @@ void WriteSampleCreatures(const std::string& folder) {
         const std::string kindFolder = folder + "/model/monster";
         WriteSampleModelFile(kindFolder + "/bin/" + SampleItemPet::kModel,
                              SampleCreatureModel("sample_pet", "c_sample_pet_body.gmf"));
-        WriteSampleModelFile(kindFolder + "/Mesh/c_sample_pet_body.gmf", SampleBlockMesh("sample_pet", kSampleBody));
+        WriteSampleModelFile(kindFolder + "/Mesh/c_sample_pet_body.gmf",
+                             SampleBlockMesh("sample_pet", kSampleBody));
         WriteSampleMaterial(kindFolder, "sample_pet", SampleItemPet::kArgb);
     }
     items::WriteRecords(data, "Monster.bin", 744, monsters);

@@ -138,6 +138,11 @@ struct SampleItems {
     static constexpr uint32_t kResetColour = 0xFFF060A0;
     static constexpr uint32_t kLootId = 645;
     static constexpr int kLootBagSlot = 17;
+    // The card-game mall's second goods (mall shop 1, first tab, after the potion): one charm at 300.
+    static constexpr uint32_t kCardCharm = 0x320040;
+    static constexpr int32_t kCardCharmKind = 32;
+    static constexpr int32_t kCardCharmPrice = 300;
+    static constexpr uint32_t kCardCharmColour = 0xFFB050E0;
 };
 
 // The loot pet's creature (PetAsItem.bin, kind 62): a block in a colour no other creature shades into.

@@ -156,7 +156,7 @@ void WorldScript::Attach(FakeGameServer& wire) {
                [](uint16_t id, const std::string& body) { return AnswerPointReset(id, body); });
     AnswerWith(wire, {0x1E01, 0x1E02, 0x1E03, 0x1E04},
                [this](uint16_t id, const std::string& body) { return AnswerMemo(id, body); });
-    AnswerWith(wire, {0x0328, 0x0329, 0x032B, 0x032C, 0x032E, 0x033C},
+    AnswerWith(wire, {0x0328, 0x0329, 0x032B, 0x032C, 0x032E, 0x033C, 0x0350},
                [this](uint16_t id, const std::string& body) { return AnswerCardGame(id, body); });
     wire.OnReceive(0x1A1B, [](const FakeMessage&) {
         FakeGameServer::Reply reply;

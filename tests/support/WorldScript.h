@@ -250,6 +250,10 @@ public:
     // starts the round at once (0x0334, 0x0335), deals it the pair of eights (0x0337) and gives it the
     // first bet (0x033B: kCardBetMask, call kCardStake); its bet (0x033C) ends the round (0x033D, 0x0341):
     // the character wins the partner's stake. Every card-game request is kept (CardGameRequests).
+    // The card-game mall (0x0350) sells the charm of mall shop 1 at its price: the item lands in bag slot
+    // kCardMallBagSlot and the card money drops by the price.
+    static constexpr uint32_t kCardMallItemId = 690;
+    static constexpr uint8_t kCardMallBagSlot = 30;
     static constexpr int64_t kCardMoney = 5000, kCardStake = 100;
     static constexpr uint32_t kCardNumber = 12, kCardPartnerNumber = 3;
     static constexpr int16_t kCardRoom = 7;

@@ -1,5 +1,6 @@
 // The map server's card-game tables: one sutda room, where the other player waits, and one round in it.
 #include "core/ByteReader.h"
+#include "support/SampleModels.h"
 #include "support/WorldScript.h"
 
 namespace testsupport {
@@ -122,6 +123,20 @@ std::vector<FakeMessage> WorldScript::AnswerCardGame(uint16_t id, const std::str
             PutResult(result, me, kCardNumber, ownCards, kCardMoney + 2 * kCardStake, true);
             result.Zeros(3 * 32);
             return {{0x033D, w.Str()}, {0x0341, result.Str()}};
+        }
+        case 0x0350: {
+            // The mall: only the charm is sold, at its table price.
+            if (request.size() != 15u) return {};
+            ByteReader r(request);
+            const uint32_t type = r.U32();
+            if (type != SampleItems::kCardCharm) {
+                w.U8(52).Zeros(63);
+                return {{id, w.Str()}};
+            }
+            w.U8(0).U32(type).U32(kCardMallItemId);
+            w.Zeros(12 * 3).U8(0).U8(kCardMallBagSlot).U8(1).U8(0).U8(0).Zeros(6);
+            w.I64(kCardMoney - SampleItems::kCardCharmPrice);
+            return {{id, w.Str()}};
         }
         default:
             return {};

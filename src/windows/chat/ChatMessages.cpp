@@ -22,6 +22,7 @@
 #include "windows/hud/CGuildMsgDisplayer.h"
 #include "windows/hud/CMainInterface.h"
 #include "windows/hud/CUIGMNoticeBox.h"
+#include "windows/minigames/CardGameMessages.h"
 #include "world/CRegionAttrMap.h"
 #include "world/SceneGraphClass.h"
 
@@ -29,7 +30,6 @@ namespace {
 
 using ChatSizes = ChatMessageSizes;
 
-constexpr int32_t kCardGameWindow = 306;
 constexpr int32_t kGuildWarFightState = 4;
 
 CChatWindows* ChatSet() {
@@ -141,12 +141,6 @@ bool ReadNotice(CPacketReader* reader, uint8_t* type, std::string* text, const c
 // The game master's notice box (window 35): a new notice replaces what it shows, an appended one adds to it.
 void ShowGmNotice(const std::string& text, bool replace = true) {
     CUIGMNoticeBox::ShowNotice(text, replace);
-}
-
-// A window this family talks to that no subsystem builds yet: the body is read and dropped.
-void AbsentWindow(int32_t id, const char* what) {
-    ClientLogOnce(std::string("chat.absent.") + what, "chat: %s (window %d) is not built; message dropped",
-                  what, id);
 }
 
 void WriteTail(CPacketWriter* writer, int count, int* failed) {
@@ -390,15 +384,9 @@ int Unflat_1F1C(CPacketReader* reader) {
     return 0;
 }
 
+// The card games' one-to-one lines: read and handed on by the card-game family.
 int Unflat_1F2A(CPacketReader* reader) {
-    uint8_t head[ChatSizes::kCardGameHead];
-    if (!ReadChatHead(reader, head)) return 0;
-    std::string text;
-    const int length = static_cast<int16_t>(head[40] | (head[41] << 8));
-    if (!ReadChatText(reader, length, ChatSizes::kMaxReadText, &text, "0x1F2A") || !ChatGameStarted())
-        return 0;
-    AbsentWindow(kCardGameWindow, "the card-game room");
-    return 0;
+    return Unflat_1F2A_CardGame(reader);
 }
 
 // Guild notices.

@@ -8,6 +8,8 @@
 #include "core/ClientLog.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
+#include "item/HalixItem.h"
+#include "item/HalixItemSlotManager.h"
 #include "net/CDisposer.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIMsgBox.h"
@@ -15,10 +17,12 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/FontClass.h"
 #include "windows/minigames/CBadugiPokerRule.h"
+#include "windows/minigames/CCardGameOneToOneChatMgr.h"
 #include "windows/minigames/CSutdaRule.h"
 #include "windows/minigames/CUICardGame.h"
 #include "windows/minigames/CUICardGameChannel.h"
 #include "windows/minigames/CUICardGameLobby.h"
+#include "windows/minigames/CUICardGameMall.h"
 #include "windows/minigames/CUICardGameMoney.h"
 #include "windows/minigames/CUICardGamePlay.h"
 #include "windows/minigames/CUISutdaPlay.h"
@@ -215,8 +219,88 @@ void CCardGameManager::RequestFreeRecharge() {
 }
 
 void CCardGameManager::OpenMall() {
-    // The mall is not built: the channel stays.
-    ClientLogOnce("cardgame.mall", "card games: the card-game mall is not built; the channel stays");
+    m_ScreenState = 11;
+    m_GameKind = 0;
+    m_RoomType = 0;
+    m_CurrentRule = nullptr;
+    if (!m_Root) return;
+    m_Root->ShowScreen(11);
+    if (CUICardGameMall* mall = m_Root->GetMall()) {
+        mall->BuildGoods();
+        mall->SetCardMoney(m_Root->GetChannel() ? m_Root->GetChannel()->GetCardMoney() : 0);
+    }
+}
+
+void CCardGameManager::LeaveMall() {
+    m_ScreenState = 1;
+    if (m_Root) {
+        if (CUICardGameMall* mall = m_Root->GetMall()) mall->ClearGoods();
+        m_Root->ShowScreen(1);
+    }
+    m_GameKind = 0;
+    m_RoomType = 0;
+    m_CurrentRule = nullptr;
+    RequestMoney();
+}
+
+void CCardGameManager::RequestBuyMallItem(const HalixItem* item, int32_t tab, int32_t slot, int32_t count) {
+    if (!item) return;
+    uint8_t body[15];
+    ManagerPutLe(body, item->GetID().m_Type, 4);
+    ManagerPutLe(body + 4, item->GetID().m_ID, 4);
+    body[8] = 1;
+    body[9] = static_cast<uint8_t>(tab);
+    body[10] = static_cast<uint8_t>(slot);
+    ManagerPutLe(body + 11, static_cast<uint32_t>(count), 4);
+    SendGuarded(0x0350, body);
+}
+
+void CCardGameManager::SendOneToOneChat(const OneToOneChatRecord& record) {
+    if (record.senderId == 0 || record.text.empty()) return;
+    const std::string payload = record.Payload();
+    Send(0x1F2A, payload.data());
+}
+
+void CCardGameManager::OnBuyMallItem(uint8_t result, const GR_Item& item, int64_t cardMoney) {
+    CUICardGameMall* mall = m_Root ? m_Root->GetMall() : nullptr;
+    if (!mall) return;
+    switch (result) {
+        case 0:
+            mall->SetCardMoney(cardMoney);
+            mall->ShowBuyResult(1);
+            if (HalixItemSlotManager* items = HalixItemSlotManager::GetLocal()) items->AddPurchasedItem(item);
+            break;
+        case 51:
+            mall->ShowBuyResult(6);
+            break;
+        case 52:
+        case 53:
+            mall->ShowBuyResult(4);
+            break;
+        case 55:
+            mall->ShowBuyResult(5);
+            break;
+        default:
+            ShowReplyError(result);
+            break;
+    }
+}
+
+void CCardGameManager::OnOneToOneChat(const OneToOneChatReceived& record) {
+    CCardGameOneToOneChatMgr* chats = m_Root ? m_Root->GetChatManager() : nullptr;
+    if (!chats) return;
+    switch (record.code) {
+        case 0:
+        case 3:
+        case 9:
+        case 44:
+        case 45:
+            chats->OnChatMessage(record);
+            break;
+        default:
+            ShowReplyError(record.code);
+            break;
+    }
 }
 
 void CCardGameManager::Update(float seconds) {

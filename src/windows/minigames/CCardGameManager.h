@@ -13,6 +13,10 @@ class CCardGameRule;
 class CSutdaRule;
 class CBadugiPokerRule;
 class C20BadugiPokerRule;
+class HalixItem;
+struct GR_Item;
+struct OneToOneChatRecord;
+struct OneToOneChatReceived;
 
 class CCardGameManager {
 public:
@@ -48,6 +52,10 @@ public:
     void RequestWebRecharge(int64_t amount);
     void RequestFreeRecharge();
     void OpenMall();
+    // The mall and the one-to-one chat.
+    void LeaveMall();
+    void RequestBuyMallItem(const HalixItem* item, int32_t tab, int32_t slot, int32_t count);
+    void SendOneToOneChat(const OneToOneChatRecord& record);
 
     void Update(float seconds);
 
@@ -82,6 +90,8 @@ public:
     void OnWebRechargeInfo(int64_t webMoney);
     void OnFreeRechargeInfo(int64_t amount, int32_t count);
     void OnBanished();
+    void OnBuyMallItem(uint8_t result, const GR_Item& item, int64_t cardMoney);
+    void OnOneToOneChat(const OneToOneChatReceived& record);
 
     void ShowReplyError(int32_t code);
     void ShowMoneyWarning(int32_t which);

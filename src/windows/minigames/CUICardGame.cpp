@@ -7,9 +7,12 @@
 #include "ui/CUIChildDlg.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/minigames/CCardGameManager.h"
+#include "windows/minigames/CCardGameOneToOneChatMgr.h"
 #include "windows/minigames/CCardImageSet.h"
 #include "windows/minigames/CUICardGameChannel.h"
+#include "windows/minigames/CUICardGameLobbyHighRanking.h"
 #include "windows/minigames/CUICardGameLobbyLowerRanking.h"
+#include "windows/minigames/CUICardGameMall.h"
 #include "windows/minigames/CUISutdaPlay.h"
 
 namespace {
@@ -23,14 +26,20 @@ CUICardGame::CUICardGame(CUIWindowMgr* windows)
     : CUIGameWindow(windows, kWindowId, "CUICardGame"), m_pWindowMgr(windows) {
     m_pManager = std::make_unique<CCardGameManager>(this);
     m_pChannel = std::make_unique<CUICardGameChannel>(this);
-    if (CFeatureSwitch::Instance().IsEnabled(181))
-        ClientLogOnce("cardgame.high-lobby",
-                      "card games: the high-stakes lobbies are not built; the lower lobby serves them");
-    // Creation order: room types 1, 4, 7, then 3, 6, 9.
-    for (int i : {0, 2, 4, 1, 3, 5})
-        m_pLobbies[i] = std::make_unique<CUICardGameLobbyLowerRanking>(this, kRootLobbyRoomTypes[i]);
+    const bool high = CFeatureSwitch::Instance().IsEnabled(181);
+    // Creation order: room types 1, 4, 7, then 3, 6, 9 (the high-stakes kind with feature 181).
+    for (int i : {0, 2, 4, 1, 3, 5}) {
+        const int32_t type = kRootLobbyRoomTypes[i];
+        if (high && (type == 3 || type == 6 || type == 9))
+            m_pLobbies[i] = std::make_unique<CUICardGameLobbyHighRanking>(this, type);
+        else
+            m_pLobbies[i] = std::make_unique<CUICardGameLobbyLowerRanking>(this, type);
+    }
+    m_pMall = std::make_unique<CUICardGameMall>(this);
     m_pSutdaPlay = std::make_unique<CUISutdaPlay>(this);
     m_pImageSet = std::make_unique<CCardImageSet>();
+    if (CFeatureSwitch::Instance().IsEnabled(173))
+        m_pChatMgr = std::make_unique<CCardGameOneToOneChatMgr>(this);
 }
 
 CUICardGame::~CUICardGame() {
@@ -79,6 +88,8 @@ CUIBase* CUICardGame::WindowOfScreen(int32_t state) const {
         case 9:
         case 10:
             return GetPlayWindow(state - 7);
+        case 11:
+            return m_pMall.get();
         default:
             return nullptr;
     }
@@ -100,6 +111,10 @@ void CUICardGame::ShowScreen(int32_t state) {
     }
     m_ScreenState = state;
     m_pCurrent = WindowOfScreen(state);
+    if (m_pChatMgr) {
+        m_pChatMgr->HideAll();
+        m_pChatMgr->DropAll();
+    }
     SoundServices& sound = Services().Sound();
     if ((state >= 1 && state <= 7) || state == 11) {
         if (!m_ChannelMusicOn) {
@@ -117,6 +132,7 @@ void CUICardGame::ShowScreen(int32_t state) {
 
 bool CUICardGame::OnLButtonDown() {
     if (m_pPopup) return m_pPopup->OnLButtonDown();
+    if (m_pChatMgr && m_pChatMgr->OnLButtonDown()) return true;
     return m_pCurrent && m_pCurrent->OnLButtonDown();
 }
 
@@ -128,11 +144,13 @@ bool CUICardGame::OnLButtonUp() {
         }
         return true;
     }
+    if (m_pChatMgr && m_pChatMgr->OnLButtonUp()) return true;
     return m_pCurrent && m_pCurrent->OnLButtonUp();
 }
 
 bool CUICardGame::OnMouseMove() {
     if (m_pPopup) return m_pPopup->OnMouseMove();
+    if (m_pChatMgr && m_pChatMgr->OnMouseMove()) return true;
     return m_pCurrent && m_pCurrent->OnMouseMove();
 }
 
@@ -145,6 +163,7 @@ bool CUICardGame::OnRButtonUp() {
 }
 
 bool CUICardGame::OnMouseWheel(int delta) {
+    if (m_pChatMgr && m_pChatMgr->OnMouseWheel(delta)) return true;
     if (m_ScreenState >= 2 && m_ScreenState <= 10 && m_pCurrent) return m_pCurrent->OnMouseWheel(delta);
     return false;
 }
@@ -153,11 +172,13 @@ void CUICardGame::Update(float seconds) {
     StopWorldMusic();
     if (m_pCurrent) m_pCurrent->Update(seconds);
     m_pManager->Update(seconds);
+    if (m_pChatMgr) m_pChatMgr->Update(seconds);
     if (m_pPopup) m_pPopup->Update(seconds);
 }
 
 void CUICardGame::Draw() {
     if (m_pCurrent) m_pCurrent->Draw();
+    if (m_pChatMgr) m_pChatMgr->Draw();
     if (m_pPopup) m_pPopup->Draw();
 }
 
@@ -183,10 +204,13 @@ void CUICardGame::SetPosition(int x, int y) {
     for (auto& lobby : m_pLobbies)
         if (lobby) lobby->SetPosition(x, y);
     if (m_pSutdaPlay) m_pSutdaPlay->CenterOnScreen();
+    if (m_pMall) m_pMall->SetPosition(x, y);
+    if (m_pChatMgr) m_pChatMgr->RelayoutAll();
 }
 
 bool CUICardGame::IsMouseOver() {
     if (m_pPopup && m_pPopup->IsMouseOver()) return true;
+    if (m_pChatMgr && m_pChatMgr->IsMouseOver()) return true;
     return m_pCurrent && m_pCurrent->IsMouseOver();
 }
 
@@ -225,6 +249,10 @@ void CUICardGame::LeaveCardGame() {
         Services().Sound().StopMusic(kRootChannelMusic, 0.0f);
         Services().Sound().SetEntitySoundsEnabled(true);
         m_ChannelMusicOn = 0;
+    }
+    if (m_pChatMgr) {
+        m_pChatMgr->HideAll();
+        m_pChatMgr->DropAll();
     }
     SetInCardGame(false);
     if (m_pWindowMgr) m_pWindowMgr->CloseWindowById(kWindowId);

@@ -9,6 +9,8 @@
 #include "ui/CUIGameWindow.h"
 
 class CCardGameManager;
+class CCardGameOneToOneChatMgr;
+class CUICardGameMall;
 class CCardImageSet;
 class CUICardGameChannel;
 class CUICardGameLobby;
@@ -52,6 +54,9 @@ public:
     int32_t GetScreenState() const { return m_ScreenState; }
     bool IsChannelMusicOn() const { return m_ChannelMusicOn != 0; }
     CUIChildDlg* GetPopup() const { return m_pPopup.get(); }
+    CUICardGameMall* GetMall() const { return m_pMall.get(); }
+    // Null while feature 173 is off.
+    CCardGameOneToOneChatMgr* GetChatManager() const { return m_pChatMgr.get(); }
 
     bool DrawCardFace(int x, int y, int32_t card);
     bool DrawChip(int x, int y, int32_t stack);
@@ -82,4 +87,6 @@ private:
     uint8_t m_BanishOpen = 0;
     uint8_t m_ChannelMusicOn = 0;
     std::unique_ptr<CUIChildDlg> m_pPopup;
+    std::unique_ptr<CUICardGameMall> m_pMall;
+    std::unique_ptr<CCardGameOneToOneChatMgr> m_pChatMgr;
 };

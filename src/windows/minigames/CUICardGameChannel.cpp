@@ -12,6 +12,7 @@
 #include "ui/UIWindowFrame.h"
 #include "windows/minigames/CCardGameManager.h"
 #include "windows/minigames/CUICardGame.h"
+#include "windows/minigames/CUICardGameMall.h"
 #include "windows/minigames/CUICardGameMoney.h"
 
 namespace {
@@ -104,6 +105,7 @@ void CUICardGameChannel::SetCardMoney(int64_t money) {
     std::string text;
     FontClass::FormatMoney(text, money);
     SetControlText(*this, kChannelMoneyText, text);
+    if (CUICardGameMall* mall = m_pRoot ? m_pRoot->GetMall() : nullptr) mall->SetCardMoney(money);
 }
 
 void CUICardGameChannel::OnMoneyExchanged(int64_t money) {

@@ -15,6 +15,7 @@
 #include "ui/FontClass.h"
 #include "ui/UIScreen.h"
 #include "windows/minigames/CCardGameManager.h"
+#include "windows/minigames/CCardGameOneToOneChatMgr.h"
 #include "windows/minigames/CUICardGame.h"
 
 namespace {
@@ -141,6 +142,21 @@ void CUICardGameLobby::OnRoomInfo(const CardGameRoomInfo& info) {
             m_pMemberList->AddText(line, 13, 1, 15, 0, 0);
         }
     }
+    // The member buttons of the newer layouts: a caption and a chat button beside each present member.
+    for (int slot = 0; slot < 5; ++slot) {
+        const CardGameRoomMember& member = info.members[slot];
+        const bool present = !member.key.IsEmpty();
+        auto* caption = m_pMemberButtons[slot]
+                            ? dynamic_cast<CUIControlTextBox*>(m_pMemberButtons[slot]->GetChild(3))
+                            : nullptr;
+        if (caption) {
+            char line[64] = {};
+            if (present)
+                std::snprintf(line, sizeof line, "[%u]%s", member.key.playerNumber, member.name.c_str());
+            caption->SetText(line);
+        }
+        if (m_pMemberChatButtons[slot]) m_pMemberChatButtons[slot]->SetVisible(present);
+    }
 }
 
 void CUICardGameLobby::JoinSelectedRoom() {
@@ -259,4 +275,16 @@ void CUICardGameLobby::SetPosition(int, int) {
     m_X = g_UIScreenWidth / 2 - m_Width / 2;
     m_Y = g_UIScreenHeight / 2 - m_Height / 2;
     ArrangeControls();
+}
+
+void CUICardGameLobby::OpenMemberChat(int32_t slot) {
+    if (slot < 0 || slot >= 5) return;
+    const CardGameRoomMember& member = m_RoomInfo.members[slot];
+    CCardGameOneToOneChatMgr* chats = m_pRoot ? m_pRoot->GetChatManager() : nullptr;
+    if (member.key.characterId == 0 || !chats) return;
+    if (chats->WindowCount() > 4) {
+        LobbyShowShortBox(19098, 1.5f);
+        return;
+    }
+    chats->OpenConversation(member.key.characterId, member.key.playerNumber, member.name);
 }

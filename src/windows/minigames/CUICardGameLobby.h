@@ -59,6 +59,7 @@ public:
     void ShowMember(int32_t slot);
     void ShowListedMember();
     void ShowTypeLabel();
+    void OpenMemberChat(int32_t slot);
 
     const std::vector<CardGameRoomEntry>& GetRooms() const { return m_Rooms; }
     int32_t GetSelected() const { return m_Selected; }

@@ -114,6 +114,7 @@ void CUICardGameLobbyLowerRanking::Click(int index) {
             break;
         default:
             if (index >= 26 && index <= 30) ShowMember(index - 26);
+            if (index >= 31 && index <= 35) OpenMemberChat(index - 31);
             break;
     }
 }

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "core/ServiceHub.h"
 #include "tables/CTextTable.h"
@@ -13,6 +14,7 @@
 #include "ui/FontClass.h"
 #include "ui/UIScreen.h"
 #include "windows/minigames/CCardGameManager.h"
+#include "windows/minigames/CCardGameOneToOneChatMgr.h"
 #include "windows/minigames/CCardGameRule.h"
 #include "windows/minigames/CUICardGame.h"
 #include "windows/minigames/CUICardGameRoomChat.h"
@@ -173,6 +175,7 @@ void CUICardGamePlay::Draw() {
     if (m_WinSplashOn) DrawWinSplash();
     DrawChips();
     if (m_pRoomChat) m_pRoomChat->Draw();
+    RefreshChatCount();
 }
 
 void CUICardGamePlay::Show() {
@@ -630,4 +633,15 @@ void CUICardGamePlay::ClosePopup() {
 
 void CUICardGamePlay::ShowGameResult() {
     if (m_pWinLose) m_pWinLose->ShowResult(m_pRule);
+}
+
+void CUICardGamePlay::RefreshChatCount() {
+    CCardGameOneToOneChatMgr* chats = m_pRoot ? m_pRoot->GetChatManager() : nullptr;
+    if (!chats || !m_pChatCountText) return;
+    m_pChatCountText->SetText(std::to_string(chats->CountMinimized()));
+}
+
+void CUICardGamePlay::OpenOneToOneChat() {
+    if (CCardGameOneToOneChatMgr* chats = m_pRoot ? m_pRoot->GetChatManager() : nullptr)
+        chats->RestoreMinimized();
 }

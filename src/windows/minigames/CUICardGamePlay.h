@@ -32,6 +32,9 @@ public:
     bool OnMouseWheel(int delta) override;
     void Update(float seconds) override;
     void Draw() override;
+    // The one-to-one chat: the count of minimised conversations and the button that restores one.
+    void RefreshChatCount();
+    void OpenOneToOneChat();
     void Show() override;
     void Hide() override;
 

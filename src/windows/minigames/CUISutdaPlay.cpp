@@ -343,7 +343,7 @@ void CUISutdaPlay::Click(int index) {
         case 82:
             return FinishExchange(false);
         case 157:
-            return;
+            return OpenOneToOneChat();
         default:
             return;
     }

@@ -1,5 +1,6 @@
 #include "windows/minigames/CardGameMessages.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/ByteReader.h"
@@ -7,12 +8,15 @@
 #include "core/ClientLog.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
+#include "item/GR_Item.h"
+#include "item/HalixItemBase.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "net/messages/SocialMessageHooks.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/minigames/CBaccaratPageHost.h"
 #include "windows/minigames/CCardGameManager.h"
+#include "windows/minigames/CCardGameOneToOneChatMgr.h"
 #include "windows/minigames/CCardGameRule.h"
 #include "windows/minigames/CUICardGame.h"
 
@@ -464,8 +468,13 @@ int Unflat_0350(CPacketReader* reader) {
     const CardBody body = CardReadBody(reader, 64, "0x0350");
     CCardGameManager* manager = CardManager(true);
     if (!manager || !body.complete) return 0;
-    // The mall is not built: its purchase result has no window to go to.
-    ClientLogOnce("cardgame.mall-result", "card games: mall purchase result without the mall; ignored");
+    ByteReader r = body.Reader();
+    const uint8_t result = r.U8();
+    GR_Item item = GR_Item::Empty();
+    // A short item record leaves the item zeroed; the result and the money still count.
+    ReadGRItem(r, item);
+    r.Seek(56);
+    manager->OnBuyMallItem(result, item, r.I64());
     return 0;
 }
 
@@ -497,10 +506,49 @@ int Unflat_0352(CPacketReader* reader) {
     return 0;
 }
 
+bool ReadOneToOneChatReceived(ByteReader& r, OneToOneChatReceived& out) {
+    out = OneToOneChatReceived();
+    if (r.Remaining() < static_cast<size_t>(OneToOneChatReceived::kHead)) {
+        ClientLogOnce("cardgame.short.0x1F2A", "card games: 0x1F2A head cut short (%zu bytes); dropped",
+                      r.Remaining());
+        return false;
+    }
+    out.code = r.U8();
+    out.sender = CardReadKey(r);
+    char name[22] = {};
+    r.ReadBytes(name, 21);
+    out.name = name;
+    out.subject = CardReadKey(r);
+    out.gm = r.U8();
+    out.kind = r.U8();
+    const uint16_t length = r.U16();
+    // The record keeps the text zero-terminated inside 1024 bytes.
+    if (length > OneToOneChatReceived::kMaxText || length > r.Remaining()) {
+        ClientLogOnce("cardgame.length.0x1F2A",
+                      "card games: 0x1F2A text length %u with %zu bytes left; dropped", length,
+                      r.Remaining());
+        return false;
+    }
+    std::vector<char> text(static_cast<size_t>(length) + 1, '\0');
+    r.ReadBytes(text.data(), length);
+    out.text = text.data();
+    return true;
+}
+
+int Unflat_1F2A_CardGame(CPacketReader* reader) {
+    size_t received = 0;
+    const std::vector<uint8_t> bytes = ReadSocialBlock(reader, 1024, &received);
+    ByteReader r(bytes.data(), std::min(received, bytes.size()));
+    OneToOneChatReceived record;
+    if (!ReadOneToOneChatReceived(r, record)) return 0;
+    if (CCardGameManager* manager = CUICardGame::FindManager()) manager->OnOneToOneChat(record);
+    return 0;
+}
+
 int RegisterCardGameMessages() {
     static const uint16_t kSent[] = {0x0328, 0x0329, 0x032A, 0x032B, 0x032C, 0x032E, 0x032F,
                                      0x0331, 0x0335, 0x033A, 0x033C, 0x0342, 0x034B, 0x034D,
-                                     0x0351, 0x0352, 0x0304, 0x034A, 0x034E};
+                                     0x0351, 0x0352, 0x0304, 0x034A, 0x034E, 0x0350};
     static const MessageFunctions kFunctions[] = {
         {0x0328, nullptr, nullptr, "Unflat_0328", Unflat_0328},
         {0x0329, nullptr, nullptr, "Unflat_0329", Unflat_0329},

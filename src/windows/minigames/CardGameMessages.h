@@ -9,6 +9,7 @@
 #include "windows/minigames/CardGameRecords.h"
 
 class ByteReader;
+struct OneToOneChatReceived;
 
 // The 216-byte room state of the 0x032C and 0x032E replies; the seat count is clamped to five.
 CardRoomState ReadCardRoomState(ByteReader& r);
@@ -47,5 +48,10 @@ int Unflat_034F(CPacketReader* reader);
 int Unflat_0350(CPacketReader* reader);
 int Unflat_0351(CPacketReader* reader);
 int Unflat_0352(CPacketReader* reader);
+
+// The incoming one-to-one record: the 42-byte head and at most 981 text bytes; false when short or longer.
+bool ReadOneToOneChatReceived(ByteReader& r, OneToOneChatReceived& out);
+// The card-game side of 0x1F2A, called by the chat family's reader.
+int Unflat_1F2A_CardGame(CPacketReader* reader);
 
 int RegisterCardGameMessages();

@@ -8,6 +8,10 @@
 
 #include "core/ClientGlobals.h"
 #include "entity/CPlayer.h"
+#include "fixtures/ItemTableWriter.h"
+#include "item/CNpcTradeShopSlot.h"
+#include "item/HalixItem.h"
+#include "item/HalixItemManager.h"
 #include "net/CDisposer.h"
 #include "net/CProtocolDataPool.h"
 #include "net/messages/ProtocolCatalogue.h"
@@ -15,11 +19,13 @@
 #include "platform/win32/Window.h"
 #include "shell/CompositionRoot.h"
 #include "support/CardGameLayouts.h"
+#include "support/CardGameRecordBuilders.h"
 #include "support/FakeGameServer.h"
 #include "support/FlatEntityWorld.h"
 #include "support/FrontEndLayouts.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
+#include "support/SocialLayouts.h"
 #include "support/SyncedDelivery.h"
 #include "support/TextTables.h"
 #include "tables/CTextTable.h"
@@ -31,6 +37,7 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlClass.h"
 #include "ui/EditTextInputPoolClass.h"
+#include "ui/FontClass.h"
 #include "ui/KeyBindingClass.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/InteractionWiringReset.h"
@@ -39,10 +46,14 @@
 #include "windows/chat/CUIChatListBox.h"
 #include "windows/minigames/CBadugiPokerRule.h"
 #include "windows/minigames/CCardGameManager.h"
+#include "windows/minigames/CCardGameOneToOneChatMgr.h"
 #include "windows/minigames/CSutdaRule.h"
 #include "windows/minigames/CUICardGame.h"
 #include "windows/minigames/CUICardGameChannel.h"
 #include "windows/minigames/CUICardGameLobby.h"
+#include "windows/minigames/CUICardGameLobbyHighRanking.h"
+#include "windows/minigames/CUICardGameLobbyLowerRanking.h"
+#include "windows/minigames/CUICardGameMall.h"
 #include "windows/minigames/CUICardGameMoney.h"
 #include "windows/minigames/CUICardGameRoomChat.h"
 #include "windows/minigames/CUISutdaPlay.h"
@@ -673,4 +684,358 @@ TEST_F(CardGameTest, FreeRechargeOfferStatesAndResult) {
     // With the window closed a late result changes nothing.
     Deliver(0x034E, B(0) + Le(100000, 8) + Le(1, 8));
     EXPECT_EQ(channel->GetCardMoney(), 105000);
+}
+
+// ---- the mall, the high-stakes lobby and the one-to-one chat ----
+
+namespace {
+
+using testsupport::TableRecordBuilder;
+
+constexpr uint32_t kCharm = 0x320010;
+constexpr int32_t kCharmPrice = 1000;
+
+// Mall shop 1 with one page: the charm (price 1000) in slot 0.
+void WriteCardMallTables(const std::string& folder) {
+    using testsupport::items::ItemRecord;
+    TableRecordBuilder charm = ItemRecord(ItemFile::Etc, kCharm, "charm", "Charm");
+    charm.I32(108, 32).I32(120, kCharmPrice).I32(128, 10);
+    testsupport::items::WriteItemFile(folder, ItemFile::Etc, {charm});
+    testsupport::items::WriteTradeTable(folder, "ItemTradeMall.bin", {{1, static_cast<int32_t>(kCharm), 1}});
+    TableRecordBuilder shop(108);
+    shop.I32(0, 1).I32(104, 1);
+    testsupport::items::WriteRecords(folder, "ItemMall.bin", 108, {shop});
+}
+
+class CardMallTest : public CardGameTest {
+protected:
+    CardMallTest() {
+        WriteCardMallTables(env.dir.Path());
+        catalogue = std::make_unique<HalixItemManager>(env.dir.Path());
+        mallShops = std::make_unique<CMallTradeShopSlot>();
+    }
+    std::string Money(int64_t v) {
+        std::string text;
+        FontClass::FormatMoney(text, v);
+        return text;
+    }
+    std::string DialogText(CUICardGameMall* mall) {
+        return mall->GetDialog() ? mall->GetDialog()->GetLines().at(0)->text : "";
+    }
+    std::unique_ptr<HalixItemManager> catalogue;
+    std::unique_ptr<CMallTradeShopSlot> mallShops;
+};
+
+}  // namespace
+
+// The price shown is the unit price times the count, and the money must cover that price before anything
+// is sent.
+TEST_F(CardMallTest, BuyingChecksTheShownPriceAndSendsTheSlot) {
+    for (int32_t id : {4001, 19401, 19402, 19403, 19404, 19405, 19406, 1400039})
+        testsupport::AddText(texts, id, "T" + std::to_string(id));
+    Deliver(0x0328, B(0) + Le(5000, 8) + Le(kMyNumber, 4));
+    CUICardGameMall* mall = root->GetMall();
+    ASSERT_TRUE(mall->IsUsable());
+    manager->OpenMall();
+    EXPECT_EQ(root->GetScreenState(), 11);
+    EXPECT_EQ(root->GetCurrent(), mall);
+    EXPECT_EQ(mall->GetTab(), 0);
+    EXPECT_EQ(mall->GetCardMoney(), 5000);
+    EXPECT_TRUE(mall->IsTabPressed(0));
+    EXPECT_EQ(dynamic_cast<CUIControlTextBox*>(mall->GetControl(32))->GetText(), "Charm");
+    // One category: the other tabs lose their captions and clicking them changes nothing.
+    auto* caption = dynamic_cast<CUIControlTextBox*>(mall->GetControl(8)->GetChild(3));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->GetText(), "");
+    mall->SelectTab(3);
+    EXPECT_EQ(mall->GetTab(), 0);
+
+    // Nothing selected.
+    mall->BuyGoods();
+    EXPECT_EQ(DialogText(mall), "T19403");
+
+    HalixItem* goods = mall->GoodsAt(0);
+    ASSERT_NE(goods, nullptr);
+    goods->SetAttribute(9, 10);
+    mall->SelectGoods(0);
+    EXPECT_EQ(mall->GetSelectedSlot(), 0);
+    EXPECT_EQ(dynamic_cast<CUIControlTextBox*>(mall->GetControl(5))->GetText(), Money(10 * kCharmPrice));
+    size_t from = server.Received().size();
+    mall->BuyGoods();
+    EXPECT_EQ(DialogText(mall), "T19402") << "5000 covers one unit but not the ten shown";
+    EXPECT_TRUE(SentAfter(from, 0).empty());
+
+    goods->SetAttribute(9, 1);
+    from = server.Received().size();
+    mall->BuyGoods();
+    auto sent = SentAfter(from, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x0350);
+    EXPECT_EQ(sent[0].body, testsupport::MallBuyRequest(kCharm, 0, 0, 0, 1));
+    EXPECT_EQ(manager->m_RequestPending, 1);
+    Deliver(0x0350, testsupport::MallBuyReply(0, kCharm, 900, 0, 3, 1, 4000));
+    EXPECT_EQ(manager->m_RequestPending, 0);
+    EXPECT_EQ(mall->GetCardMoney(), 4000);
+    EXPECT_EQ(DialogText(mall), "CharmT4001");
+
+    const struct {
+        uint8_t result;
+        const char* text;
+    } refusals[] = {{51, "T19406"}, {52, "T19404"}, {53, "T19404"}, {55, "T19405"}};
+    for (const auto& r : refusals) {
+        Deliver(0x0350, testsupport::MallBuyReply(r.result, 0, 0, 0, 0, 0, 0));
+        EXPECT_EQ(DialogText(mall), r.text) << int(r.result);
+        EXPECT_EQ(mall->GetCardMoney(), 4000) << int(r.result);
+    }
+
+    // Close: back to the channel, the goods dropped and the card money asked for.
+    from = server.Received().size();
+    mall->GetDialog()->SetResult(CUIChildDlg::kOk);
+    EXPECT_TRUE(mall->OnLButtonUp());
+    EXPECT_EQ(mall->GetDialog(), nullptr);
+    EXPECT_TRUE(mall->Click(1));
+    EXPECT_EQ(root->GetScreenState(), 1);
+    EXPECT_EQ(mall->GoodsAt(0), nullptr);
+    sent = SentAfter(from, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x034B);
+}
+
+TEST_F(CardMallTest, ExchangeOpenedFromTheMallTakesTheInputUntilClosed) {
+    Deliver(0x0328, B(0) + Le(5000, 8) + Le(kMyNumber, 4));
+    CUICardGameMall* mall = root->GetMall();
+    manager->OpenMall();
+    EXPECT_TRUE(mall->Click(2));
+    CUICardGameChannel* channel = root->GetChannel();
+    ASSERT_EQ(channel->OpenMoneyWindow(), channel->GetExchange());
+    channel->GetExchange()->SetAmountText("");
+    channel->GetExchange()->ConfirmExchange();
+    ASSERT_NE(channel->GetExchange()->GetDialog(), nullptr);
+    // The mall hands the release to the exchange window's dialog.
+    channel->GetExchange()->GetDialog()->SetResult(CUIChildDlg::kOk);
+    EXPECT_TRUE(mall->OnLButtonUp());
+    EXPECT_EQ(channel->GetExchange()->GetDialog(), nullptr);
+    channel->CloseExchangeMoney();
+    EXPECT_FALSE(mall->OnLButtonUp()) << "closed, the input is the mall's again";
+    // Card money from the exchange reaches the mall too.
+    Deliver(0x034B, B(0) + Le(7777, 8));
+    EXPECT_EQ(mall->GetCardMoney(), 7777);
+}
+
+namespace {
+
+class CardHighLobbyTest : public CardGameTest {
+protected:
+    testsupport::ScopedFeatures high{{181, 1}, {173, 1}};
+};
+
+}  // namespace
+
+TEST_F(CardHighLobbyTest, StakeFilterRequestsItsTierAndResetsOnEveryVisit) {
+    auto* lobby = dynamic_cast<CUICardGameLobbyHighRanking*>(root->GetLobby(3));
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_EQ(lobby->GetControlCount(), 41);
+    EXPECT_NE(dynamic_cast<CUICardGameLobbyLowerRanking*>(root->GetLobby(1)), nullptr);
+    Deliver(0x0328, B(0) + Le(5000, 8) + Le(kMyNumber, 4));
+    manager->RequestSelectRoomType(3);
+    Deliver(0x0329, B(0));
+    EXPECT_EQ(root->GetCurrent(), lobby);
+    Deliver(0x032B, B(0) + B(1) + B(1) + B(0) + std::string(9 * 57, '\0'));
+    size_t from = server.Received().size();
+    lobby->Click(38);
+    auto sent = SentAfter(from, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x032B);
+    EXPECT_EQ(sent[0].body, B(1) + B(6));
+    lobby->Update(0.0f);
+    EXPECT_EQ(lobby->GetControl(38)->m_Pressed, 1);
+    EXPECT_EQ(lobby->m_StakeFilter, 6);
+    lobby->Hide();
+    lobby->Show();
+    EXPECT_EQ(lobby->m_StakeFilter, 0);
+    EXPECT_EQ(CUICardGameLobbyHighRanking::FilterButtonOf(0), 40);
+    EXPECT_EQ(CUICardGameLobbyHighRanking::FilterButtonOf(4), 36);
+
+    // The member buttons carry the present members, and only they get a chat button.
+    Deliver(0x032B, B(0) + B(1) + B(1) + B(1) + RoomRecord(7, 0, 1, 5, "Hall") + std::string(8 * 57, '\0'));
+    lobby->m_Selected = 0;
+    const Seat ann{kAnn, kAnnNumber, 1, 1000, "Ann"};
+    Deliver(0x032C, B(0) + RoomState(1, ann, 100, 0, {ann}));
+    auto* caption = dynamic_cast<CUIControlTextBox*>(lobby->GetControl(26)->GetChild(3));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->GetText(), "[3]Ann");
+    EXPECT_EQ(lobby->GetControl(31)->m_Visible, 1);
+    EXPECT_EQ(lobby->GetControl(32)->m_Visible, 0);
+    lobby->Click(31);
+    ASSERT_NE(root->GetChatManager(), nullptr);
+    EXPECT_NE(root->GetChatManager()->Find({kAnn, kAnnNumber}), nullptr);
+}
+
+TEST(CardHighLobbyLayouts, WithoutTheHighFeatureTheUpperTypesHaveNoLayoutWhenTheNewLayoutsAreOff) {
+    EXPECT_STREQ(CUICardGameLobbyLowerRanking::LayoutFile(3, false), "");
+    EXPECT_STREQ(CUICardGameLobbyLowerRanking::LayoutFile(3, true), "07_Card_Stand_1_New.ui");
+    EXPECT_STREQ(CUICardGameLobbyHighRanking::LayoutFile(9), "07_Card_20Dog_1_New_h.ui");
+    EXPECT_STREQ(CUICardGameLobbyHighRanking::LayoutFile(1), "");
+}
+
+namespace {
+
+class CardChatTest : public CardGameTest {
+protected:
+    CardChatTest() {
+        testsupport::WriteSocialLayouts(env.dir.Path());
+        for (int32_t id : {1903100, 61072, 19094, 19095, 19096, 19097, 19098})
+            testsupport::AddText(texts, id, "T" + std::to_string(id));
+        testsupport::AddText(texts, 19090, std::string(200, 'c'));
+    }
+    void Line(uint32_t id, uint32_t number, const std::string& name, const std::string& text, uint8_t gm = 0,
+              uint8_t kind = 0, uint8_t code = 0) {
+        testsupport::OneToOneIncomingFields f;
+        f.code = code;
+        f.senderId = id;
+        f.senderNumber = number;
+        f.name = name;
+        f.subjectId = id;
+        f.subjectNumber = number;
+        f.gm = gm;
+        f.kind = kind;
+        f.text = text;
+        Deliver(0x1F2A, testsupport::OneToOneIncoming(f));
+    }
+    CCardGameOneToOneChatMgr* chats() { return root->GetChatManager(); }
+    testsupport::ScopedFeatures chat{{173, 1}};
+};
+
+}  // namespace
+
+TEST_F(CardChatTest, IncomingLinesOpenMinimisedWindowsWithinTheLimits) {
+    ASSERT_NE(chats(), nullptr);
+    Deliver(0x0328, B(0) + Le(5000, 8) + Le(kMyNumber, 4));
+    Line(kAnn, kAnnNumber, "Ann", "hello");
+    CUICardGameOneToOneChat* w = chats()->Find({kAnn, kAnnNumber});
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->IsUsable());
+    EXPECT_EQ(w->m_Minimized, 1);
+    EXPECT_EQ(w->m_Unread, 1);
+    EXPECT_EQ(chats()->CountMinimized(), 1);
+    // An open conversation is not opened twice, even minimised.
+    chats()->OpenConversation(kAnn, kAnnNumber, "Ann");
+    EXPECT_EQ(chats()->WindowCount(), 1u);
+
+    const struct {
+        uint8_t gm, kind, code;
+        std::string text, line;
+        int32_t colour;
+    } lines[] = {
+        {0, 0, 0, "again", "[3]Ann : again", 15},
+        {1, 0, 0, "rules", "[GM][3]Ann : rules", 29},
+        {1, 2, 0, "bye", "bye", 29},
+        {0, 0, 44, "", "T19094", 14},
+        {0, 0, 3, "", "T19097", 14},
+    };
+    for (const auto& l : lines) {
+        Line(kAnn, kAnnNumber, "Ann", l.text, l.gm, l.kind, l.code);
+        ASSERT_GT(w->LineCount(), 0);
+        EXPECT_EQ(w->LineText(w->LineCount() - 1), l.line);
+        EXPECT_EQ(w->LineColour(w->LineCount() - 1), l.colour) << l.line;
+    }
+    EXPECT_EQ(w->LineText(0), "[3]Ann : hello");
+
+    // A closing notice (kind 2) or a sender without an id opens nothing.
+    Line(40, 4, "Bo", "gone", 0, 2);
+    Line(0, 4, "Bo", "who");
+    EXPECT_EQ(chats()->WindowCount(), 1u);
+    // At most ten windows: the eleventh sender's line is lost.
+    for (uint32_t id = 100; id < 110; ++id) Line(id, 1, "P", "hi");
+    EXPECT_EQ(chats()->WindowCount(), 10u);
+    EXPECT_EQ(chats()->Find({109, 1}), nullptr);
+
+    // The text must stay inside the 1024-byte record: 981 bytes fit, 982 are dropped.
+    chats()->DropAll();
+    Line(200, 1, "Long", std::string(981, 'x'));
+    ASSERT_NE(chats()->Find({200, 1}), nullptr);
+    EXPECT_EQ(chats()->Find({200, 1})->LineText(0).rfind("[1]Long : xx", 0), 0u);
+    Line(201, 1, "Long", std::string(982, 'x'));
+    EXPECT_EQ(chats()->Find({201, 1}), nullptr);
+    // A length past the body is dropped too.
+    testsupport::OneToOneIncomingFields f;
+    f.senderId = 202;
+    f.text = "short";
+    f.length = 40;
+    Deliver(0x1F2A, testsupport::OneToOneIncoming(f));
+    EXPECT_EQ(chats()->WindowCount(), 1u);
+}
+
+// Typed lines go out with the length of what is sent; the closing notice carries at most 160 bytes and
+// says so in its length field.
+TEST_F(CardChatTest, TypedLinesAndTheClosingNoticeCarryTheLengthTheySend) {
+    Deliver(0x0328, B(0) + Le(5000, 8) + Le(kMyNumber, 4));
+    chats()->OpenConversation(kAnn, kAnnNumber, "Ann");
+    CUICardGameOneToOneChat* w = chats()->Find({kAnn, kAnnNumber});
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->GetTitle(), "[3]Ann");
+    EXPECT_EQ(w->GetControl(1)->m_Visible, 0) << "opened by the player: no minimise button";
+
+    size_t from = server.Received().size();
+    w->TypeLine("hello");
+    root->Update(0.0f);
+    auto sent = SentAfter(from, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1F2A);
+    EXPECT_EQ(sent[0].body, testsupport::OneToOneOutgoing(kMe, kAnn, kAnnNumber, 0, "hello"));
+
+    const struct {
+        std::string typed, line;
+    } unsent[] = {{"", "**** T1903100 ****"}, {std::string(161, 'y'), ""}};
+    for (const auto& u : unsent) {
+        const int before = w->LineCount();
+        from = server.Received().size();
+        w->TypeLine(u.typed);
+        root->Update(0.0f);
+        EXPECT_TRUE(SentAfter(from, 0).empty()) << u.typed.size();
+        if (!u.line.empty()) {
+            ASSERT_EQ(w->LineCount(), before + 1);
+            EXPECT_EQ(w->LineText(before), u.line);
+            EXPECT_EQ(w->LineColour(before), 14);
+        } else {
+            EXPECT_EQ(w->LineCount(), before);
+        }
+    }
+
+    // Close by the mouse: the window leaves the list and the notice goes out cut to 160 bytes.
+    from = server.Received().size();
+    CUIControlBase* close = w->GetControl(2);
+    env.MoveMouse(close->m_X + 2, close->m_Y + 2);
+    EXPECT_TRUE(chats()->OnLButtonDown());
+    EXPECT_TRUE(chats()->OnLButtonUp());
+    EXPECT_EQ(chats()->WindowCount(), 0u);
+    sent = SentAfter(from, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, testsupport::OneToOneOutgoing(kMe, kAnn, kAnnNumber, 2, std::string(160, 'c')));
+    root->Update(0.0f);
+}
+
+TEST_F(CardChatTest, MinimisedWindowsTakeNoClicksAndTheFrontWindowIsAskedFirst) {
+    Deliver(0x0328, B(0) + Le(5000, 8) + Le(kMyNumber, 4));
+    chats()->OpenConversation(kAnn, kAnnNumber, "Ann");
+    chats()->OpenConversation(40, 4, "Bo");
+    CUICardGameOneToOneChat* ann = chats()->Find({kAnn, kAnnNumber});
+    CUICardGameOneToOneChat* bo = chats()->Find({40, 4});
+    // Both sit in the screen centre; Bo is on top.
+    env.MoveMouse(ann->m_X + 10, ann->m_Y + 10);
+    EXPECT_TRUE(chats()->OnLButtonDown());
+    EXPECT_EQ(chats()->Windows().back().get(), bo);
+    chats()->OnLButtonUp();
+    bo->m_Minimized = 1;
+    ann->m_Minimized = 1;
+    EXPECT_FALSE(chats()->OnLButtonDown());
+    EXPECT_FALSE(chats()->IsMouseOver());
+    EXPECT_EQ(chats()->CountMinimized(), 2);
+    chats()->RestoreMinimized();
+    EXPECT_EQ(bo->m_Minimized, 0) << "the last minimised window comes back";
+    EXPECT_EQ(ann->m_Minimized, 1);
+    // A line to the window behind brings it to the front.
+    Line(kAnn, kAnnNumber, "Ann", "here");
+    EXPECT_EQ(chats()->Windows().back().get(), ann);
+    EXPECT_EQ(ann->m_Unread, 1);
 }
