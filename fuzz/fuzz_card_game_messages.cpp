@@ -1,7 +1,7 @@
 // The card-game replies and broadcasts (0x0304, 0x0328 to 0x0352) with hostile bodies reaching window 306:
-// its manager, the sutda rule and table, the channel and the lobby, in whatever state the earlier inputs
-// left. The first byte picks the id, the second may put the manager at a sutda table first; the rest is the
-// body.
+// its manager, the rules and tables, the channel and the lobby, in whatever state the earlier inputs left.
+// The first byte picks the id, the second may put the manager at a table first (bit 0; bits 1-2 choose
+// sutda, badugi or "20" badugi); the rest is the body.
 #include <string>
 #include <vector>
 
@@ -55,19 +55,24 @@ std::vector<std::string> CardSeeds() {
         room += CardLe(i < 2 ? 5 + i : 0, 4) + CardLe(3, 4) + "\x02" + CardLe(900, 8) + std::string(21, 'n');
     std::string rooms = std::string("\x00\x01\x02\x09", 4);
     for (int i = 0; i < 9; ++i) rooms += CardLe(300 + i, 2) + "\x01\x02\x05" + std::string(51, 't') + "\x04";
-    return {msg(0, 0, std::string(1, '\0') + CardLe(1000, 8) + CardLe(3, 4)),
-            msg(3, 1, rooms),
+    return {msg(0, 0, std::string(1, '\0') + CardLe(1000, 8) + CardLe(3, 4)), msg(3, 1, rooms),
             msg(5, 1, std::string(52, '\0') + room),
             msg(6, 1, CardLe(6, 4) + CardLe(4, 4) + CardLe(50, 8) + std::string(21, 'b') + "\x07"),
-            msg(13, 1, "\x09\x01\x05"),
-            msg(15, 1, "\x00\x01\x09\x01\x01\x02\x00\x00\x03\x04"),
-            msg(18, 1, std::string(160, '\x01')),
-            msg(21, 1, "\x07"),
+            msg(13, 1, "\x09\x01\x05"), msg(15, 1, "\x00\x01\x09\x01\x01\x02\x00\x00\x03\x04"),
+            msg(18, 1, std::string(160, '\x01')), msg(21, 1, "\x07"),
             msg(30, 0, std::string(1, '\0') + CardLe(200000, 8) + "\x02"),
             msg(29, 0, std::string(1, '\0') + CardLe(5000, 8)),
             msg(26, 0, std::string(1, '\0') + CardLe(100000, 8) + CardLe(900000, 8)),
             msg(22, 0, std::string(1, '\0') + CardLe(700, 8) + CardLe(1700, 8)),
-            msg(31, 0, std::string(1, '\0') + CardLe(500, 8) + CardLe(9500, 8) + CardLe(2500, 8))};
+            msg(31, 0, std::string(1, '\0') + CardLe(500, 8) + CardLe(9500, 8) + CardLe(2500, 8)),
+            // At the badugi tables: the join, the four cards, an exchange step, a seat's exchange and the
+            // exchange replies (new cards, then a refusal).
+            msg(5, 3, std::string(52, '\0') + room), msg(20, 3, "\x01\x01\x02\x02\x03\x03\x04\x05"),
+            msg(21, 3, "\x01"), msg(14, 3, CardLe(6, 4) + CardLe(3, 4) + "\x0f"),
+            msg(15, 3, "\x00\x01\x04\x01\x09\x09\x02\x07\x01\x0d"),
+            msg(15, 3, std::string("\x01\x00", 2) + std::string(8, '\0')),
+            msg(5, 5, std::string(52, '\0') + room), msg(21, 5, "\x02"),
+            msg(14, 5, CardLe(5, 4) + CardLe(3, 4) + "\x07")};
 }
 
 }  // namespace
@@ -82,9 +87,10 @@ ZERAV_FUZZ_TARGET(fuzz_card_game_messages, CardSeeds) {
     }
     if (root && (data[1] & 1)) {
         CCardGameManager* manager = root->GetManager();
-        manager->m_RoomType = 1;
-        manager->m_GameKind = 1;
-        manager->m_CurrentRule = manager->GetRule(1);
+        const int32_t kind = 1 + (data[1] >> 1) % 3;
+        manager->m_RoomType = kind == 1 ? 1 : kind == 2 ? 4 : 7;
+        manager->m_GameKind = kind;
+        manager->m_CurrentRule = manager->GetRule(kind);
     }
     const std::string body(reinterpret_cast<const char*>(data + 2), size - 2);
     const uint16_t id = kCardIds[data[0] % (sizeof kCardIds / sizeof kCardIds[0])];

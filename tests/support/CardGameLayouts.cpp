@@ -321,13 +321,13 @@ fixtures::UiLayout BadugiTableLayout(int kind, int controls) {
         for (int i : indexes)
             if (i < controls) type[i] = k;
     };
-    set(T, {0, 27, 28, 29, 30, 31, 32, 36, 34, 33, 49, 35, 54, 52, 50, 51, 53, 59, 57, 55, 56, 58, 60, 61,
-            115, 133, 131, 132, 134, 175, 173, 171, 172, 174, 182});
+    set(T, {0,  27, 28, 29, 30, 31, 32,  36,  34,  33,  49,  35,  54,  52,  50,  51,  53, 59,
+            57, 55, 56, 58, 60, 61, 115, 133, 131, 132, 134, 175, 173, 171, 172, 174, 182});
     for (int i = 77; i <= 91; ++i) set(T, {i});
     set(B, {1, 7, 9, 6, 8, 10, 44, 5, 37, 38, 46, 45, 47, 48, 92, 93, 95, 96, 97, 98, 181});
     for (int i = 99; i <= 106; ++i) set(B, {i});
-    set(I, {16, 13, 12, 14, 15, 21, 19, 17, 18, 20, 43, 41, 39, 40, 42, 112, 113, 114, 110, 111, 170, 168, 166,
-            167, 169});
+    set(I, {16, 13, 12,  14,  15,  21,  19,  17,  18,  20,  43,  41, 39,
+            40, 42, 112, 113, 114, 110, 111, 170, 168, 166, 167, 169});
     for (int i = 62; i <= 76; ++i) set(I, {i});
 
     std::vector<std::array<int, 4>> rect(controls, {0, 0, 1, 1});
@@ -338,8 +338,8 @@ fixtures::UiLayout BadugiTableLayout(int kind, int controls) {
             ++s;
         }
     };
-    seat({36, 34, 33, 49, 35}, 0, 36, 140, 16);     // labels
-    seat({59, 57, 55, 56, 58}, 0, 52, 140, 16);     // money
+    seat({36, 34, 33, 49, 35}, 0, 36, 140, 16);       // labels
+    seat({59, 57, 55, 56, 58}, 0, 52, 140, 16);       // money
     seat({115, 133, 131, 132, 134}, 0, 70, 140, 16);  // hand names
     seat({175, 173, 171, 172, 174}, 0, 88, 140, 16);  // bet amounts
     seat({54, 52, 50, 51, 53}, 150, 52, 24, 16);
@@ -355,14 +355,18 @@ fixtures::UiLayout BadugiTableLayout(int kind, int controls) {
     for (int s = 0; s < 5; ++s)
         for (int l = 0; l < 3; ++l) rect[labels[s][l]] = {G::SeatX(s) + 150, G::SeatY(s) + l * 16, 24, 16};
     // Cards: the three-card table takes the last three boxes of each seat; its first is static.
-    const int boxes[5][4] = {
-        {164, 163, 162, 161}, {156, 155, 154, 153}, {148, 147, 146, 145}, {152, 151, 150, 149}, {160, 159, 158, 157}};
+    const int boxes[5][4] = {{164, 163, 162, 161},
+                             {156, 155, 154, 153},
+                             {148, 147, 146, 145},
+                             {152, 151, 150, 149},
+                             {160, 159, 158, 157}};
     const int shift = kind == 3 ? 1 : 0;
     for (int s = 0; s < 5; ++s)
         for (int j = 0; j < 4; ++j) {
             const int k = j - shift;
-            rect[boxes[s][j]] = k < 0 ? std::array<int, 4>{0, 0, 1, 1}
-                                      : std::array<int, 4>{G::SeatX(s) + k * BG::kCardStep, G::SeatY(s), 32, 32};
+            rect[boxes[s][j]] =
+                k < 0 ? std::array<int, 4>{0, 0, 1, 1}
+                      : std::array<int, 4>{G::SeatX(s) + k * BG::kCardStep, G::SeatY(s), 32, 32};
         }
     for (int j = 0; j < 4; ++j) {
         const int k = j - shift;
@@ -448,7 +452,9 @@ fixtures::UiLayout CardMakeRoomLayout(bool high) {
             layout.controls.push_back(Box(0, 0, 1, 1));
         else if (i == 1 || i == 2 || i == 3)
             layout.controls.push_back(Button(MG::ButtonX(i), i == 1 ? 8 : MG::kButtonY, i == 1 ? 24 : 80, 24,
-                                             i == 2 ? "Make" : i == 3 ? "Close" : "X"));
+                                             i == 2   ? "Make"
+                                             : i == 3 ? "Close"
+                                                      : "X"));
         else if (i == 4)
             layout.controls.push_back(AmountEdit(MG::kTitleX, MG::kTitleY, 300));
         else if (i == 5)

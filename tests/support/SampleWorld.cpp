@@ -13,10 +13,11 @@
 #include "support/CardGameLayouts.h"
 #include "support/ChatSample.h"
 #include "support/CompositionFixtures.h"
-#include "support/CraftServiceLayouts.h"
 #include "support/ConsignPages.h"
+#include "support/CraftServiceLayouts.h"
 #include "support/EnchantLayouts.h"
 #include "support/FrontEndLayouts.h"
+#include "support/GuildLayouts.h"
 #include "support/InteractionLayouts.h"
 #include "support/InventoryLayouts.h"
 #include "support/ItemExplainLayouts.h"
@@ -36,7 +37,6 @@
 #include "support/SampleSky.h"
 #include "support/SampleSounds.h"
 #include "support/SampleTutorial.h"
-#include "support/GuildLayouts.h"
 #include "support/SocialLayouts.h"
 #include "support/WorldScript.h"
 #include "tables/CTextTable.h"
@@ -148,6 +148,23 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {19076, "Choose a room first."},
     {19093, "You sit down at the table."},
     {19305, "Pair of eights"},
+    {19101, "Exchange this amount?"},
+    {19102, "World money becomes card money."},
+    {19206, "Badugi night"},
+    {19207, "Draw and swap"},
+    {19208, "Four suits"},
+    {19209, "Low hands only"},
+    {19210, "Friendly draw"},
+    {19351, "Two cards"},
+    {19352, "Three cards"},
+    {19353, "Badugi"},
+    {19354, "third best"},
+    {19355, "second best"},
+    {19356, "best"},
+    {19357, " high"},
+    {19361, "1st"},
+    {19362, "2nd"},
+    {19363, "3rd"},
     {19320, " points"},
     {99, "  -"},
     {106, "Trade search is not available."},
@@ -413,7 +430,8 @@ void WriteSampleData(const std::string& folder) {
     WriteSampleLoadingPictures(folder);
     WriteFrontEndLayouts(folder);
     WriteItemExplainLayouts(folder);
-    WriteCraftServiceLayouts(folder, true, NpcMenuTextureIds::kButton, LootWindowGeometry::kLeft, LootWindowGeometry::kTop);
+    WriteCraftServiceLayouts(folder, true, NpcMenuTextureIds::kButton, LootWindowGeometry::kLeft,
+                             LootWindowGeometry::kTop);
     WriteFrontEndTextures(folder);
     WriteSampleMap(folder);
     WriteSampleSky(folder);
@@ -440,6 +458,7 @@ void WriteSampleData(const std::string& folder) {
     WriteGuildLayouts(folder);
     WriteAutomationLayouts(folder);
     WriteCardGameLayouts(folder);
+    WriteCardMoneyLayouts(folder);
     WriteSampleQuests(folder);
     WriteSampleTutorial(folder);
 }

@@ -24,8 +24,11 @@ constexpr int kBadugiBanners[5] = {112, 113, 114, 110, 111};
 constexpr int kBadugiLabels[5][3] = {{89, 90, 91}, {83, 84, 85}, {77, 78, 79}, {80, 81, 82}, {86, 87, 88}};
 // Card boxes of cards 0-3 of display seats 0-4 in the four-card table; the three-card table uses the
 // first three of each seat shifted one box down (its fourth boxes are static).
-constexpr int kBadugiCardBoxes[5][4] = {
-    {164, 163, 162, 161}, {156, 155, 154, 153}, {148, 147, 146, 145}, {152, 151, 150, 149}, {160, 159, 158, 157}};
+constexpr int kBadugiCardBoxes[5][4] = {{164, 163, 162, 161},
+                                        {156, 155, 154, 153},
+                                        {148, 147, 146, 145},
+                                        {152, 151, 150, 149},
+                                        {160, 159, 158, 157}};
 
 const char* const kBadugiStepSounds[3] = {"MiniCardGame\\card_b\\card_b_nc_2.wav",
                                           "MiniCardGame\\card_b\\card_b_ac_2.wav",
@@ -234,7 +237,8 @@ void CUIBadugiPokerPlay::BeginExchange(int32_t stepCode) {
     m_ExchangePhase = 1;
     SetExchangeMode(true);
     if (CBadugiPokerRule* rule = BadugiRuleOf(m_pRule)) rule->m_PendingExchangeMask = m_ExchangeMask;
-    if (stepCode >= 1 && stepCode <= 3) Services().Sound().PlayInterfaceSound(kBadugiStepSounds[stepCode - 1]);
+    if (stepCode >= 1 && stepCode <= 3)
+        Services().Sound().PlayInterfaceSound(kBadugiStepSounds[stepCode - 1]);
 }
 
 void CUIBadugiPokerPlay::ShowStepBanner(int32_t step) {

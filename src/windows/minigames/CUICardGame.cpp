@@ -9,11 +9,11 @@
 #include "ui/UIScreen.h"
 #include "windows/minigames/CCardGameManager.h"
 #include "windows/minigames/CCardImageSet.h"
+#include "windows/minigames/CUIBadugiPokerPlay.h"
 #include "windows/minigames/CUICardGameChannel.h"
+#include "windows/minigames/CUICardGameHelp.h"
 #include "windows/minigames/CUICardGameLobbyLowerRanking.h"
 #include "windows/minigames/CUISutdaPlay.h"
-#include "windows/minigames/CUIBadugiPokerPlay.h"
-#include "windows/minigames/CUICardGameHelp.h"
 
 namespace {
 

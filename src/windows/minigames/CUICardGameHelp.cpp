@@ -96,8 +96,8 @@ CUICardGamePass::CUICardGamePass(CUICardGameLobby* owner) : CUIBase(253), m_pOwn
     if (!LoadCountedLayout(*this, "07_Card_Pass.ui", kControls)) return;
     m_pEdit = dynamic_cast<CUIControlEditBox*>(GetControl(0));
     if (!m_pEdit) return;
-    m_pEdit->CreateEditControl(2, m_pEdit->m_X, m_pEdit->m_Y, m_pEdit->m_Width, m_pEdit->m_Height, kMaxPassword,
-                               static_cast<int>(m_pEdit->m_EditStyle));
+    m_pEdit->CreateEditControl(2, m_pEdit->m_X, m_pEdit->m_Y, m_pEdit->m_Width, m_pEdit->m_Height,
+                               kMaxPassword, static_cast<int>(m_pEdit->m_EditStyle));
     if (EditControlClass* input = m_pEdit->GetEditControl()) input->SetText("");
 }
 

@@ -70,7 +70,8 @@ void CUICardGameMakeRoom::BindCommonControls() {
     m_pPasswordEdit = dynamic_cast<CUIControlEditBox*>(GetControl(5));
     if (m_pPasswordEdit) {
         m_pPasswordEdit->CreateEditControl(2, m_pPasswordEdit->m_X, m_pPasswordEdit->m_Y,
-                                           m_pPasswordEdit->m_Width, m_pPasswordEdit->m_Height, kPasswordLimit);
+                                           m_pPasswordEdit->m_Width, m_pPasswordEdit->m_Height,
+                                           kPasswordLimit);
         MakeRoomSetEditText(m_pPasswordEdit, "");
     }
     static const int kPlayerControls[4] = {12, 6, 7, 8};
@@ -108,7 +109,8 @@ void CUICardGameMakeRoom::CenterOnScreen() {
 
 void CUICardGameMakeRoom::PickDefaultTitle() {
     if (!m_pTitleEdit || m_DefaultTitles.empty()) return;
-    const std::string& title = m_DefaultTitles[static_cast<size_t>(win32::CrtRand()) % m_DefaultTitles.size()];
+    const std::string& title =
+        m_DefaultTitles[static_cast<size_t>(win32::CrtRand()) % m_DefaultTitles.size()];
     SetTitleText(title.substr(0, 63));
 }
 

@@ -111,7 +111,8 @@ protected:
         testsupport::WriteFrontEndLayouts(env.dir.Path());
         testsupport::WriteCardGameLayouts(env.dir.Path());
         testsupport::WriteCardMoneyLayouts(env.dir.Path());
-        for (int32_t id = 19201; id <= 19215; ++id) testsupport::AddText(texts, id, "Room" + std::to_string(id));
+        for (int32_t id = 19201; id <= 19215; ++id)
+            testsupport::AddText(texts, id, "Room" + std::to_string(id));
         for (int32_t id : {19361, 19362, 19363}) testsupport::AddText(texts, id, "L" + std::to_string(id));
         for (int32_t id = 13200; id <= 13401; ++id) testsupport::AddText(texts, id, "H" + std::to_string(id));
         savedTexts = g_pTextTable;
@@ -398,7 +399,8 @@ TEST_F(BadugiTest, MakeRoomStakesFollowTheRoomTypeAndTier) {
     const struct {
         int32_t roomType;
         int32_t stakes[3];
-    } lower[] = {{1, {100, 300, 500}}, {3, {1500, 2500, 5000}}, {4, {100, 300, 500}}, {9, {1500, 2500, 5000}}};
+    } lower[] = {
+        {1, {100, 300, 500}}, {3, {1500, 2500, 5000}}, {4, {100, 300, 500}}, {9, {1500, 2500, 5000}}};
     for (const auto& c : lower) {
         SCOPED_TRACE(c.roomType);
         manager->m_RoomType = c.roomType;
