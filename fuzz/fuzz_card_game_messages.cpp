@@ -55,29 +55,46 @@ std::vector<std::string> CardSeeds() {
         room += CardLe(i < 2 ? 5 + i : 0, 4) + CardLe(3, 4) + "\x02" + CardLe(900, 8) + std::string(21, 'n');
     std::string rooms = std::string("\x00\x01\x02\x09", 4);
     for (int i = 0; i < 9; ++i) rooms += CardLe(300 + i, 2) + "\x01\x02\x05" + std::string(51, 't') + "\x04";
-    return {msg(0, 0, std::string(1, '\0') + CardLe(1000, 8) + CardLe(3, 4)), msg(3, 1, rooms),
+    return {msg(0, 0, std::string(1, '\0') + CardLe(1000, 8) + CardLe(3, 4)),
+            msg(3, 1, rooms),
             msg(5, 1, std::string(52, '\0') + room),
             msg(6, 1, CardLe(6, 4) + CardLe(4, 4) + CardLe(50, 8) + std::string(21, 'b') + "\x07"),
-            msg(13, 1, "\x09\x01\x05"), msg(15, 1, "\x00\x01\x09\x01\x01\x02\x00\x00\x03\x04"),
-            msg(18, 1, std::string(160, '\x01')), msg(21, 1, "\x07"),
+            msg(13, 1, "\x09\x01\x05"),
+            msg(15, 1, "\x00\x01\x09\x01\x01\x02\x00\x00\x03\x04"),
+            msg(18, 1, std::string(160, '\x01')),
+            msg(21, 1, "\x07"),
             msg(30, 0, std::string(1, '\0') + CardLe(200000, 8) + "\x02"),
             msg(29, 0, std::string(1, '\0') + CardLe(5000, 8)),
             msg(26, 0, std::string(1, '\0') + CardLe(100000, 8) + CardLe(900000, 8)),
             msg(22, 0, std::string(1, '\0') + CardLe(700, 8) + CardLe(1700, 8)),
-            msg(31, 0, std::string(1, '\0') + CardLe(500, 8) + CardLe(9500, 8) + CardLe(2500, 8)),
-            // At the badugi tables: the join, the four cards, an exchange step, a seat's exchange and the
-            // exchange replies (new cards, then a refusal).
-            msg(5, 3, std::string(52, '\0') + room), msg(20, 3, "\x01\x01\x02\x02\x03\x03\x04\x05"),
-            msg(21, 3, "\x01"), msg(14, 3, CardLe(6, 4) + CardLe(3, 4) + "\x0f"),
-            msg(15, 3, "\x00\x01\x04\x01\x09\x09\x02\x07\x01\x0d"),
-            msg(15, 3, std::string("\x01\x00", 2) + std::string(8, '\0')),
-            msg(5, 5, std::string(52, '\0') + room), msg(21, 5, "\x02"),
-            msg(14, 5, CardLe(5, 4) + CardLe(3, 4) + "\x07")};
+            msg(31, 0, std::string(1, '\0') + CardLe(500, 8) + CardLe(9500, 8) + CardLe(2500, 8))};
+}
+
+// At the badugi tables (kinds 2 and 3): the join, the four cards, an exchange step, a seat's exchange and
+// the exchange replies (new cards, then a refusal).
+std::vector<std::string> CardBadugiSeeds() {
+    std::vector<std::string> seeds = CardSeeds();
+    auto msg = [](int pick, int table, const std::string& body) {
+        return std::string(1, static_cast<char>(pick)) + std::string(1, static_cast<char>(table)) + body;
+    };
+    std::string room = std::string(1, '\x02') + CardLe(5, 4) + CardLe(3, 4) + CardLe(5, 4) + CardLe(3, 4) +
+                       CardLe(100, 8) + std::string(1, '\x02');
+    for (int i = 0; i < 5; ++i)
+        room += CardLe(i < 2 ? 5 + i : 0, 4) + CardLe(3, 4) + "\x02" + CardLe(900, 8) + std::string(21, 'n');
+    for (int table : {3, 5}) {
+        seeds.push_back(msg(5, table, std::string(52, '\0') + room));
+        seeds.push_back(msg(20, table, "\x01\x01\x02\x02\x03\x03\x04\x05"));
+        seeds.push_back(msg(21, table, "\x01"));
+        seeds.push_back(msg(14, table, CardLe(6, 4) + CardLe(3, 4) + "\x0f"));
+        seeds.push_back(msg(15, table, "\x00\x01\x04\x01\x09\x09\x02\x07\x01\x0d"));
+        seeds.push_back(msg(15, table, std::string("\x01\x00", 2) + std::string(8, '\0')));
+    }
+    return seeds;
 }
 
 }  // namespace
 
-ZERAV_FUZZ_TARGET(fuzz_card_game_messages, CardSeeds) {
+ZERAV_FUZZ_TARGET(fuzz_card_game_messages, CardBadugiSeeds) {
     if (size < 2) return 0;
     CardClient& client = CardFuzzClient();
     CUICardGame* root = CUICardGame::Find();

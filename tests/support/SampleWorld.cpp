@@ -13,11 +13,10 @@
 #include "support/CardGameLayouts.h"
 #include "support/ChatSample.h"
 #include "support/CompositionFixtures.h"
-#include "support/ConsignPages.h"
 #include "support/CraftServiceLayouts.h"
+#include "support/ConsignPages.h"
 #include "support/EnchantLayouts.h"
 #include "support/FrontEndLayouts.h"
-#include "support/GuildLayouts.h"
 #include "support/InteractionLayouts.h"
 #include "support/InventoryLayouts.h"
 #include "support/ItemExplainLayouts.h"
@@ -37,6 +36,7 @@
 #include "support/SampleSky.h"
 #include "support/SampleSounds.h"
 #include "support/SampleTutorial.h"
+#include "support/GuildLayouts.h"
 #include "support/SocialLayouts.h"
 #include "support/WorldScript.h"
 #include "tables/CTextTable.h"
@@ -430,8 +430,7 @@ void WriteSampleData(const std::string& folder) {
     WriteSampleLoadingPictures(folder);
     WriteFrontEndLayouts(folder);
     WriteItemExplainLayouts(folder);
-    WriteCraftServiceLayouts(folder, true, NpcMenuTextureIds::kButton, LootWindowGeometry::kLeft,
-                             LootWindowGeometry::kTop);
+    WriteCraftServiceLayouts(folder, true, NpcMenuTextureIds::kButton, LootWindowGeometry::kLeft, LootWindowGeometry::kTop);
     WriteFrontEndTextures(folder);
     WriteSampleMap(folder);
     WriteSampleSky(folder);
