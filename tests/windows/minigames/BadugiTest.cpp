@@ -25,6 +25,7 @@
 #include "support/SyncedDelivery.h"
 #include "support/TextTables.h"
 #include "tables/CTextTable.h"
+#include "ui/CUIControlButton.h"
 #include "ui/CUIControlCheckBox.h"
 #include "ui/CUIControlEditBox.h"
 #include "ui/CUIControlImage.h"
