@@ -1,8 +1,8 @@
 // The card-game replies and broadcasts (0x0304, 0x0328 to 0x0352) and the one-to-one lines (0x1F2A) with
-// hostile bodies reaching window 306: its manager, the sutda rule and table, the channel, the lobby, the mall
-// and the one-to-one chat windows, in whatever state the earlier inputs left. The first byte picks the id,
-// the second may put the manager at a sutda table first (bit 0) and switch the card games off for the message
-// (bit 1: 0x0304 then goes to the baccarat booth); the rest is the body.
+// hostile bodies reaching window 306: its manager, the rules and tables, the channel, the lobby, the mall and
+// the one-to-one chat windows, in whatever state the earlier inputs left. The first byte picks the id, the
+// second may put the manager at a table first (bit 0; bits 1-2 choose sutda, badugi or "20" badugi) and switch
+// the card games off for the message (bit 3: 0x0304 then goes to the baccarat booth); the rest is the body.
 #include <string>
 #include <vector>
 
@@ -71,7 +71,7 @@ std::vector<std::string> CardSeeds() {
         msg(26, 0, std::string(1, '\0') + CardLe(100000, 8) + CardLe(900000, 8)),
         msg(22, 0, std::string(1, '\0') + CardLe(700, 8) + CardLe(1700, 8)),
         msg(31, 0, std::string(1, '\0') + CardLe(500, 8) + CardLe(9500, 8) + CardLe(2500, 8)),
-        msg(31, 2, std::string(1, '\0') + CardLe(300, 8) + CardLe(700, 8) + CardLe(1300, 8)),
+        msg(31, 8, std::string(1, '\0') + CardLe(300, 8) + CardLe(700, 8) + CardLe(1300, 8)),
         msg(28, 0, testsupport::MallBuyReply(0, 0x320040, 900, 0, 3, 1, 4000)),
         msg(28, 0, testsupport::MallBuyReply(51, 0, 0, 0, 0, 0, 0)),
         msg(32, 0, testsupport::OneToOneIncoming({0, 5, 3, "Ann", 5, 3, 1, 0, "hello", -1})),
@@ -79,9 +79,31 @@ std::vector<std::string> CardSeeds() {
         msg(32, 0, testsupport::OneToOneIncoming({0, 6, 2, "Bo", 6, 2, 0, 2, std::string(981, 'x'), -1}))};
 }
 
+// At the badugi tables (kinds 2 and 3): the join, the four cards, an exchange step, a seat's exchange and
+// the exchange replies (new cards, then a refusal).
+std::vector<std::string> CardBadugiSeeds() {
+    std::vector<std::string> seeds = CardSeeds();
+    auto msg = [](int pick, int table, const std::string& body) {
+        return std::string(1, static_cast<char>(pick)) + std::string(1, static_cast<char>(table)) + body;
+    };
+    std::string room = std::string(1, '\x02') + CardLe(5, 4) + CardLe(3, 4) + CardLe(5, 4) + CardLe(3, 4) +
+                       CardLe(100, 8) + std::string(1, '\x02');
+    for (int i = 0; i < 5; ++i)
+        room += CardLe(i < 2 ? 5 + i : 0, 4) + CardLe(3, 4) + "\x02" + CardLe(900, 8) + std::string(21, 'n');
+    for (int table : {3, 5}) {
+        seeds.push_back(msg(5, table, std::string(52, '\0') + room));
+        seeds.push_back(msg(20, table, "\x01\x01\x02\x02\x03\x03\x04\x05"));
+        seeds.push_back(msg(21, table, "\x01"));
+        seeds.push_back(msg(14, table, CardLe(6, 4) + CardLe(3, 4) + "\x0f"));
+        seeds.push_back(msg(15, table, "\x00\x01\x04\x01\x09\x09\x02\x07\x01\x0d"));
+        seeds.push_back(msg(15, table, std::string("\x01\x00", 2) + std::string(8, '\0')));
+    }
+    return seeds;
+}
+
 }  // namespace
 
-ZERAV_FUZZ_TARGET(fuzz_card_game_messages, CardSeeds) {
+ZERAV_FUZZ_TARGET(fuzz_card_game_messages, CardBadugiSeeds) {
     if (size < 2) return 0;
     CardClient& client = CardFuzzClient();
     CUICardGame* root = CUICardGame::Find();
@@ -91,13 +113,14 @@ ZERAV_FUZZ_TARGET(fuzz_card_game_messages, CardSeeds) {
     }
     if (root && (data[1] & 1)) {
         CCardGameManager* manager = root->GetManager();
-        manager->m_RoomType = 1;
-        manager->m_GameKind = 1;
-        manager->m_CurrentRule = manager->GetRule(1);
+        const int32_t kind = 1 + (data[1] >> 1) % 3;
+        manager->m_RoomType = kind == 1 ? 1 : kind == 2 ? 4 : 7;
+        manager->m_GameKind = kind;
+        manager->m_CurrentRule = manager->GetRule(kind);
     }
     const std::string body(reinterpret_cast<const char*>(data + 2), size - 2);
     const uint16_t id = kCardIds[data[0] % (sizeof kCardIds / sizeof kCardIds[0])];
-    if (data[1] & 2) {
+    if (data[1] & 8) {
         // Without the card games 0x0304 is the baccarat money booth's.
         testsupport::ScopedFeatures booth{{149, 0}};
         fuzzsupport::ReadMessage(id, body.data(), body.size());

@@ -337,6 +337,207 @@ fixtures::UiLayout SutdaTableLayout(int controls) {
     return layout;
 }
 
+// Badugi tables and the lobby's small windows.
+
+namespace {
+
+UiRecord CardCheck(int x, int y) {
+    UiRecord check = Image(x, y, 14, 14);
+    check.type = fixtures::kUiCheckBox;
+    for (int k = 0; k < 4; ++k) check.children.push_back(Image(0, 0, 14, 14));
+    return check;
+}
+
+UiRecord CardList(int x, int y, int w, int h) {
+    UiRecord list = Image(x, y, w, h);
+    list.type = fixtures::kUiListBox;
+    return list;
+}
+
+std::string BadugiCaption(int control) {
+    const int bets[7] = {7, 9, 6, 8, 10, 44, 5};
+    for (int i = 0; i < 7; ++i)
+        if (bets[i] == control) return "Bet " + std::to_string(i);
+    if (control == 92) return "Swap";
+    if (control == 93) return "Pass";
+    return control == 38 ? "Leave" : "";
+}
+
+}  // namespace
+
+fixtures::UiLayout BadugiTableLayout(int kind, int controls) {
+    using BG = BadugiTableGeometry;
+    enum Kind { X, T, B, I };
+    std::vector<Kind> type(controls, X);
+    auto set = [&](Kind k, std::initializer_list<int> indexes) {
+        for (int i : indexes)
+            if (i < controls) type[i] = k;
+    };
+    set(T, {0,  27, 28, 29, 30, 31, 32,  36,  34,  33,  49,  35,  54,  52,  50,  51,  53, 59,
+            57, 55, 56, 58, 60, 61, 115, 133, 131, 132, 134, 175, 173, 171, 172, 174, 182});
+    for (int i = 77; i <= 91; ++i) set(T, {i});
+    set(B, {1, 7, 9, 6, 8, 10, 44, 5, 37, 38, 46, 45, 47, 48, 92, 93, 95, 96, 97, 98, 181});
+    for (int i = 99; i <= 106; ++i) set(B, {i});
+    set(I, {16, 13, 12,  14,  15,  21,  19,  17,  18,  20,  43,  41, 39,
+            40, 42, 112, 113, 114, 110, 111, 170, 168, 166, 167, 169});
+    for (int i = 62; i <= 76; ++i) set(I, {i});
+
+    std::vector<std::array<int, 4>> rect(controls, {0, 0, 1, 1});
+    auto seat = [&](std::initializer_list<int> indexes, int dx, int dy, int w, int h) {
+        int s = 0;
+        for (int i : indexes) {
+            if (i < controls) rect[i] = {G::SeatX(s) + dx, G::SeatY(s) + dy, w, h};
+            ++s;
+        }
+    };
+    seat({36, 34, 33, 49, 35}, 0, 36, 140, 16);       // labels
+    seat({59, 57, 55, 56, 58}, 0, 52, 140, 16);       // money
+    seat({115, 133, 131, 132, 134}, 0, 70, 140, 16);  // hand names
+    seat({175, 173, 171, 172, 174}, 0, 88, 140, 16);  // bet amounts
+    seat({54, 52, 50, 51, 53}, 150, 52, 24, 16);
+    seat({16, 13, 12, 14, 15}, -20, 36, 16, 16);
+    seat({21, 19, 17, 18, 20}, -20, 52, 16, 16);
+    seat({26, 24, 22, 23, 25}, -4, -4, 180, 110);
+    seat({43, 41, 39, 40, 42}, -24, 0, 16, 16);
+    seat({170, 168, 166, 167, 169}, -24, 18, 16, 16);
+    seat({120, 118, 116, 117, 119}, 150, 70, 32, 32);
+    seat({125, 123, 121, 122, 124}, 150, -30, 32, 32);
+    seat({130, 128, 126, 127, 129}, 0, 0, 144, 32);
+    const int labels[5][3] = {{89, 90, 91}, {83, 84, 85}, {77, 78, 79}, {80, 81, 82}, {86, 87, 88}};
+    for (int s = 0; s < 5; ++s)
+        for (int l = 0; l < 3; ++l) rect[labels[s][l]] = {G::SeatX(s) + 150, G::SeatY(s) + l * 16, 24, 16};
+    // Cards: the three-card table takes the last three boxes of each seat; its first is static.
+    const int boxes[5][4] = {{164, 163, 162, 161},
+                             {156, 155, 154, 153},
+                             {148, 147, 146, 145},
+                             {152, 151, 150, 149},
+                             {160, 159, 158, 157}};
+    const int shift = kind == 3 ? 1 : 0;
+    for (int s = 0; s < 5; ++s)
+        for (int j = 0; j < 4; ++j) {
+            const int k = j - shift;
+            rect[boxes[s][j]] =
+                k < 0 ? std::array<int, 4>{0, 0, 1, 1}
+                      : std::array<int, 4>{G::SeatX(s) + k * BG::kCardStep, G::SeatY(s), 32, 32};
+        }
+    for (int j = 0; j < 4; ++j) {
+        const int k = j - shift;
+        if (k >= 0) rect[95 + j] = {G::SeatX(0) + k * BG::kCardStep, G::SeatY(0) - BG::kSelectRise, 32, 32};
+    }
+    const int banish[4] = {46, 45, 47, 48};
+    for (int s = 1; s <= 4; ++s) rect[banish[s - 1]] = {G::SeatX(s) + 100, G::SeatY(s) - 24, 40, 18};
+    rect[0] = {300, 10, 200, 16};
+    rect[2] = {10, 420, 300, 130};
+    rect[11] = {330, 180, 140, 60};
+    for (int i = 0; i < 3; ++i) {
+        rect[27 + i] = {330 + i * 44, 160, 44, 16};
+        rect[30 + i] = {330 + i * 44, 246, 44, 16};
+    }
+    const int bets[7] = {7, 9, 6, 8, 10, 44, 5};
+    for (int i = 0; i < 7; ++i) rect[bets[i]] = {G::BetButtonX(i), G::kBetButtonY, 60, 24};
+    rect[92] = {BG::kConfirmX, BG::kExchangeY, 60, 24};
+    rect[93] = {BG::kPassX, BG::kExchangeY, 60, 24};
+    rect[38] = {720, 530, 70, 24};
+    rect[60] = {10, 400, 150, 16};
+    rect[61] = {650, 20, 140, 16};
+    rect[107] = {380, 150, 32, 32};
+    rect[108] = {300, 150, 64, 32};
+    rect[109] = {480, 360, 32, 32};
+    for (int i : {112, 113, 114, 110, 111}) rect[i] = {330, 120, 140, 24};
+    rect[165] = {480, 150, 64, 24};
+    const int chips[10] = {137, 136, 139, 135, 138, 144, 141, 140, 143, 142};
+    for (int i = 0; i < 10; ++i) rect[chips[i]] = {336 + (i % 5) * 26, 190 + (i / 5) * 26, 24, 24};
+    if (controls > 181) rect[181] = {720, 500, 70, 24};
+    if (controls > 182) rect[182] = {720, 480, 70, 16};
+
+    fixtures::UiLayout layout = Window(G::kTableWidth, G::kTableHeight);
+    for (int i = 0; i < controls; ++i) {
+        const auto& r = rect[i];
+        switch (type[i]) {
+            case T:
+                layout.controls.push_back(Text(r[0], r[1], r[2], r[3]));
+                break;
+            case B:
+                layout.controls.push_back(Button(r[0], r[1], r[2], r[3], BadugiCaption(i)));
+                break;
+            case I:
+                layout.controls.push_back(Image(r[0], r[1], r[2], r[3]));
+                break;
+            default:
+                layout.controls.push_back(Box(r[0], r[1], r[2], r[3]));
+                break;
+        }
+    }
+    return layout;
+}
+
+int CardMakeRoomGeometry::CheckX(int control) {
+    switch (control) {
+        case 12:
+        case 9:
+            return 20;
+        case 6:
+        case 10:
+            return 100;
+        case 7:
+        case 11:
+            return 180;
+        default:
+            return 260;
+    }
+}
+
+int CardMakeRoomGeometry::CheckY(int control) {
+    return control == 12 || (control >= 6 && control <= 8) ? 110 : 150;
+}
+
+fixtures::UiLayout CardMakeRoomLayout(bool high) {
+    using MG = CardMakeRoomGeometry;
+    fixtures::UiLayout layout = Window(MG::kWidth, MG::kHeight);
+    // Background: the panel, boxes up to the stake labels (40-42 lower, 43-50 high).
+    while (layout.background.size() < (high ? 43u : 40u)) layout.background.push_back(Box(0, 0, 1, 1));
+    for (int i = 0; i < (high ? 8 : 3); ++i)
+        layout.background.push_back(Text(MG::CheckX(high ? (i % 4 == 3 ? 13 : 9 + i % 4) : 9 + i) + 16,
+                                         MG::CheckY(9) + (i / 4) * 18, 60, 16));
+    for (int i = 0; i < (high ? 14 : 13); ++i) {
+        if (i == 0)
+            layout.controls.push_back(Box(0, 0, 1, 1));
+        else if (i == 1 || i == 2 || i == 3)
+            layout.controls.push_back(Button(MG::ButtonX(i), i == 1 ? 8 : MG::kButtonY, i == 1 ? 24 : 80, 24,
+                                             i == 2   ? "Make"
+                                             : i == 3 ? "Close"
+                                                      : "X"));
+        else if (i == 4)
+            layout.controls.push_back(AmountEdit(MG::kTitleX, MG::kTitleY, 300));
+        else if (i == 5)
+            layout.controls.push_back(AmountEdit(MG::kPasswordX, MG::kPasswordY, 120));
+        else
+            layout.controls.push_back(CardCheck(MG::CheckX(i), MG::CheckY(i)));
+    }
+    return layout;
+}
+
+fixtures::UiLayout CardHelpLayout() {
+    fixtures::UiLayout layout = Window(400, 400);
+    layout.controls = {Box(0, 0, 1, 1), Button(360, 8, 32, 24, "X"), CardList(20, 40, 360, 340)};
+    return layout;
+}
+
+fixtures::UiLayout CardPassLayout() {
+    using MG = CardMakeRoomGeometry;
+    fixtures::UiLayout layout = Window(MG::kPassWidth, MG::kPassHeight);
+    layout.controls = {AmountEdit(MG::kPassEditX, MG::kPassEditY, 120),
+                       Button(MG::kPassOkX, MG::kPassButtonY, 80, 24, "OK"),
+                       Button(MG::kPassCancelX, MG::kPassButtonY, 80, 24, "Cancel")};
+    return layout;
+}
+
+fixtures::UiLayout CardBanishLayout() {
+    fixtures::UiLayout layout = Window(240, 120);
+    layout.controls = {Button(20, 80, 80, 24, "OK"), Button(120, 80, 80, 24, "Cancel"), Box(0, 0, 1, 1)};
+    return layout;
+}
+
 void WriteCardGameTextures(const std::string& folder, fixtures::CitWriter& list) {
     const std::string dir = folder + "/bitmaps/cardgame";
     std::filesystem::create_directories(dir);
@@ -374,6 +575,17 @@ void WriteCardGameLayouts(const std::string& folder) {
     WriteSampleFile(ui + "07_Card_Moll.ui", fixtures::WriteUiLayout(CardGameMallLayout()));
     WriteSampleFile(ui + "07_Card_Stand_Game.ui", fixtures::WriteUiLayout(SutdaTableLayout(157)));
     WriteSampleFile(ui + "07_Card_Stand_Game_New.ui", fixtures::WriteUiLayout(SutdaTableLayout(159)));
+    WriteSampleFile(ui + "07_Card_Dog_Game.ui", fixtures::WriteUiLayout(BadugiTableLayout(2, 181)));
+    WriteSampleFile(ui + "07_Card_Dog_Game_New.ui", fixtures::WriteUiLayout(BadugiTableLayout(2, 183)));
+    WriteSampleFile(ui + "07_Card_20Dog_Game.ui", fixtures::WriteUiLayout(BadugiTableLayout(3, 181)));
+    WriteSampleFile(ui + "07_Card_20Dog_Game_New.ui", fixtures::WriteUiLayout(BadugiTableLayout(3, 183)));
+    for (const char* file : {"07_Card_Stand_2.ui", "07_Card_Dog_2.ui", "07_Card_20Dog_2.ui"})
+        WriteSampleFile(ui + file, fixtures::WriteUiLayout(CardMakeRoomLayout(false)));
+    for (const char* file : {"07_Card_Stand_2_h.ui", "07_Card_Dog_2_h.ui", "07_Card_20Dog_2_h.ui"})
+        WriteSampleFile(ui + file, fixtures::WriteUiLayout(CardMakeRoomLayout(true)));
+    WriteSampleFile(ui + "07_Card_Help.ui", fixtures::WriteUiLayout(CardHelpLayout()));
+    WriteSampleFile(ui + "07_Card_Pass.ui", fixtures::WriteUiLayout(CardPassLayout()));
+    WriteSampleFile(ui + "07_Card_Ban1.ui", fixtures::WriteUiLayout(CardBanishLayout()));
 
     const std::string cards = folder + "/bitmaps/interface4/bakara";
     static const char* const kPrefixes[4] = {"Card_C", "Card_H", "Card_D", "Card_S"};

@@ -72,6 +72,32 @@ fixtures::UiLayout CardExchangeMoneyLayout();
 fixtures::UiLayout CardFreeRechargeLayout();
 fixtures::UiLayout CardWebRechargeLayout();
 
+// The badugi tables (game kind 2: four cards, kind 3: three cards; 181 or 183 controls). Display seat s
+// rests card k at SeatX(s) + k * kBadugiCardStep, SeatY(s); the local player's select buttons stand
+// kBadugiSelectRise above its cards.
+struct BadugiTableGeometry {
+    static constexpr int kCardStep = 36;
+    static constexpr int kSelectRise = 40;
+    static constexpr int kConfirmX = 330, kPassX = 394, kExchangeY = 500;
+};
+fixtures::UiLayout BadugiTableLayout(int kind, int controls = 181);
+// Make-room (13 controls, 14 for the high stakes), help, password and banish windows (3 controls each).
+struct CardMakeRoomGeometry {
+    static constexpr int kWidth = 360, kHeight = 240;
+    static constexpr int kTitleX = 20, kTitleY = 40, kPasswordX = 20, kPasswordY = 76;
+    static constexpr int kButtonY = 200;
+    static int ButtonX(int control) { return control == 2 ? 20 : control == 3 ? 120 : 320; }
+    // Players 2 to 5 (controls 12, 6, 7, 8) and stakes 0 to 3 (9, 10, 11, 13), 14 by 14.
+    static int CheckX(int control);
+    static int CheckY(int control);
+    static constexpr int kPassWidth = 240, kPassHeight = 120, kPassEditX = 20, kPassEditY = 40;
+    static constexpr int kPassOkX = 20, kPassCancelX = 120, kPassButtonY = 80;
+};
+fixtures::UiLayout CardMakeRoomLayout(bool high);
+fixtures::UiLayout CardHelpLayout();
+fixtures::UiLayout CardPassLayout();
+fixtures::UiLayout CardBanishLayout();
+
 // Lists the windows' panel, button and selection pictures (solid CardGameColours) under cardgame.
 void WriteCardGameTextures(const std::string& folder, fixtures::CitWriter& list);
 

@@ -148,6 +148,23 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {19076, "Choose a room first."},
     {19093, "You sit down at the table."},
     {19305, "Pair of eights"},
+    {19101, "Exchange this amount?"},
+    {19102, "World money becomes card money."},
+    {19206, "Badugi night"},
+    {19207, "Draw and swap"},
+    {19208, "Four suits"},
+    {19209, "Low hands only"},
+    {19210, "Friendly draw"},
+    {19351, "Two cards"},
+    {19352, "Three cards"},
+    {19353, "Badugi"},
+    {19354, "third best"},
+    {19355, "second best"},
+    {19356, "best"},
+    {19357, " high"},
+    {19361, "1st"},
+    {19362, "2nd"},
+    {19363, "3rd"},
     {19320, " points"},
     {99, "  -"},
     {106, "Trade search is not available."},
@@ -440,6 +457,7 @@ void WriteSampleData(const std::string& folder) {
     WriteGuildLayouts(folder);
     WriteAutomationLayouts(folder);
     WriteCardGameLayouts(folder);
+    WriteCardMoneyLayouts(folder);
     WriteSampleQuests(folder);
     WriteSampleTutorial(folder);
 }

@@ -158,6 +158,8 @@ void WorldScript::Attach(FakeGameServer& wire) {
                [this](uint16_t id, const std::string& body) { return AnswerMemo(id, body); });
     AnswerWith(wire, {0x0328, 0x0329, 0x032B, 0x032C, 0x032E, 0x033C, 0x0350},
                [this](uint16_t id, const std::string& body) { return AnswerCardGame(id, body); });
+    AnswerWith(wire, {0x0304, 0x032D, 0x033A},
+               [this](uint16_t id, const std::string& body) { return AnswerCardGame(id, body); });
     wire.OnReceive(0x1A1B, [](const FakeMessage&) {
         FakeGameServer::Reply reply;
         reply.messages = {{0x1A1B, std::string(1, '\x01')}};

@@ -254,6 +254,11 @@ public:
     // kCardMallBagSlot and the card money drops by the price.
     static constexpr uint32_t kCardMallItemId = 690;
     static constexpr uint8_t kCardMallBagSlot = 30;
+    // The money exchange (0x0304) takes world money for card money (kCardMoney plus the amount). A badugi
+    // room type (4) is granted too; a made room (0x032D) seats the character at once beside the other
+    // player, deals its four cards (0x0348), gives it the first bet (0x033B) and opens exchange step 1
+    // (0x0349). Each exchange (0x033A) is answered with the new cards, the other player's exchange (0x0339)
+    // and the next step; the third ends the round won by the character (0x0341).
     static constexpr int64_t kCardMoney = 5000, kCardStake = 100;
     static constexpr uint32_t kCardNumber = 12, kCardPartnerNumber = 3;
     static constexpr int16_t kCardRoom = 7;
@@ -316,6 +321,7 @@ private:
     std::vector<FakeMessage> AnswerPickUp(const std::string& request);
     std::vector<FakeMessage> AnswerMemo(uint16_t id, const std::string& request);
     std::vector<FakeMessage> AnswerCardGame(uint16_t id, const std::string& request);
+    std::vector<FakeMessage> AnswerBadugi(uint16_t id, const std::string& request);
     std::vector<FakeMessage> AnswerGuildInvitation(const std::string& request);
     // The loot of a monster that fell at (x, z), when armed; m_Lock held.
     std::vector<FakeMessage> LootLocked(float x, float z);

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/ClientLog.h"
 #include "tables/CTextTable.h"
-#include "windows/minigames/CUICardGamePlay.h"
+#include "windows/minigames/CUIBadugiPokerPlay.h"
 
 namespace {
 
@@ -118,6 +117,7 @@ int32_t CBadugiPokerRule::ClassifyHand(const int32_t (&cards)[4], std::string& t
 
 void CBadugiPokerRule::AttachPlayWindow(CUICardGamePlay* window) {
     m_pPlayWindow = window;
+    m_pBadugiWindow = dynamic_cast<CUIBadugiPokerPlay*>(window);
     m_FirstDealPending = 1;
 }
 
@@ -137,15 +137,19 @@ void CBadugiPokerRule::SetBettingTurn(const CardPlayerKey& key, uint8_t allowed,
     }
 }
 
-void CBadugiPokerRule::DealCardToSeat(uint8_t mask, uint32_t, uint32_t) {
-    // The badugi tables are not built: the exchanged cards have no deal animation to start.
-    ClientLogOnce("cardgame.badugi-deal", "card games: no badugi table shows the exchange of mask 0x%02X",
-                  mask);
+void CBadugiPokerRule::DealCardToSeat(uint8_t mask, uint32_t characterId, uint32_t playerNumber) {
+    if (!m_pBadugiWindow) return;
+    m_pBadugiWindow->DealExchangeCards(mask, {characterId, playerNumber});
+    m_pBadugiWindow->m_AnimateAll = 1;
 }
 
 void CBadugiPokerRule::ResetExchangeDisplay() {
     m_ExchangeTurn = 0;
     m_ExchangeCount = 0;
+    m_PendingExchangeMask = 0;
+    if (!m_pBadugiWindow) return;
+    m_pBadugiWindow->SetCardToggles(0);
+    m_pBadugiWindow->m_ExchangeMask = 0;
 }
 
 void CBadugiPokerRule::StartRound() {
@@ -155,11 +159,19 @@ void CBadugiPokerRule::StartRound() {
     m_FirstDealPending = 1;
     m_ExchangeTurnPending = 1;
     ResetExchangeDisplay();
+    if (m_pBadugiWindow) {
+        m_pBadugiWindow->ShowExchange(0, CardPlayerKey{});
+        m_pBadugiWindow->ShowStepBanner(255);
+    }
 }
 
 void CBadugiPokerRule::DealFirstCards(const int32_t (&cards)[4]) {
     CCardGameRule::DealFirstCards(cards);
     if (const CardSeat* local = SeatAtTurn(0)) const_cast<CardSeat*>(local)->handValue = 1;
+    if (m_FirstDealPending && m_pBadugiWindow) {
+        m_pBadugiWindow->StartDealAnimation();
+        m_pBadugiWindow->m_AnimateAll = 0;
+    }
     m_FirstDealPending = 0;
     if (m_pPlayWindow) m_pPlayWindow->ShowOwnHandName();
 }
@@ -171,6 +183,10 @@ void CBadugiPokerRule::UpdateSeat(const CardBetResult& result) {
 
 void CBadugiPokerRule::ExchangeStep(uint8_t step) {
     if (step >= 1 && step <= 3) m_ExchangesLeft = static_cast<uint8_t>(4 - step);
+    if (m_pBadugiWindow && step >= 1 && step <= 3) {
+        m_pBadugiWindow->BeginExchange(m_ExchangesLeft);
+        m_pBadugiWindow->ShowStepBanner(step);
+    }
     m_ExchangeTurnPending = 1;
     ++m_ExchangeCount;
 }

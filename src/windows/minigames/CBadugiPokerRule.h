@@ -6,6 +6,8 @@
 
 #include "windows/minigames/CCardGameRule.h"
 
+class CUIBadugiPokerPlay;
+
 class CBadugiPokerRule : public CCardGameRule {
 public:
     explicit CBadugiPokerRule(CCardGameManager* manager, int32_t shownCards = 4)
@@ -32,6 +34,9 @@ public:
     // What the play window shows of the exchanges: the local player's exchange turn and the steps so far.
     int32_t m_ExchangeTurn = 0;
     int32_t m_ExchangeCount = 0;
+    // The cards the local player has chosen to exchange, as the play window last set them.
+    uint8_t m_PendingExchangeMask = 0;
+    CUIBadugiPokerPlay* m_pBadugiWindow = nullptr;
 
 protected:
     void ResetExchangeDisplay();

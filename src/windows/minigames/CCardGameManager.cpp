@@ -19,6 +19,7 @@
 #include "windows/minigames/CBadugiPokerRule.h"
 #include "windows/minigames/CCardGameOneToOneChatMgr.h"
 #include "windows/minigames/CSutdaRule.h"
+#include "windows/minigames/CUIBadugiPokerPlay.h"
 #include "windows/minigames/CUICardGame.h"
 #include "windows/minigames/CUICardGameChannel.h"
 #include "windows/minigames/CUICardGameLobby.h"
@@ -141,6 +142,17 @@ void CCardGameManager::RequestRoomInfo(int32_t room) {
                       room & 0xFF);
     const uint8_t body = static_cast<uint8_t>(room);
     SendGuarded(0x032C, &body);
+}
+
+void CCardGameManager::RequestMakeRoom(const std::string& title, const std::string& password,
+                                       int32_t maxPlayers, int32_t stake) {
+    uint8_t body[68] = {};
+    ManagerPutLe(body, static_cast<uint64_t>(static_cast<int64_t>(stake)), 8);
+    body[8] = password.empty() ? 0 : 1;
+    body[9] = static_cast<uint8_t>(maxPlayers);
+    std::memcpy(body + 10, password.data(), std::min<size_t>(password.size(), 6));
+    std::memcpy(body + 17, title.data(), std::min<size_t>(title.size(), 50));
+    SendGuarded(0x032D, body);
 }
 
 void CCardGameManager::RequestJoinRoom(int32_t room, const std::string& password) {
@@ -428,6 +440,15 @@ void CCardGameManager::OnDealCards(uint8_t mask, const CardPlayerKey& key) {
 }
 
 void CCardGameManager::OnExchangeRefused() {
+    if (m_Root && (m_GameKind == 2 || m_GameKind == 3)) {
+        auto* badugi = dynamic_cast<CUIBadugiPokerPlay*>(m_Root->GetPlayWindow(m_GameKind));
+        if (!badugi) return;
+        badugi->m_ExchangePhase = 0;
+        badugi->SetExchangeMode(false);
+        badugi->ShowStepBanner(255);
+        if (m_CurrentRule) badugi->ShowExchange(0, LocalKey());
+        return;
+    }
     if (!m_Root || m_GameKind != 1) return;
     auto* sutda = dynamic_cast<CUISutdaPlay*>(m_Root->GetPlayWindow(1));
     if (!sutda) return;

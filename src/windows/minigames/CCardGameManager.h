@@ -38,6 +38,9 @@ public:
     void RequestRoomList(int32_t page, int32_t filter);
     void RequestRoomInfo(int32_t room);
     void RequestJoinRoom(int32_t room, const std::string& password);
+    // Title and password are cut to 50 and 6 characters.
+    void RequestMakeRoom(const std::string& title, const std::string& password, int32_t maxPlayers,
+                         int32_t stake);
     void RequestQuickJoin();
     void RequestReserveLeave(bool on);
     void RequestStartGame();

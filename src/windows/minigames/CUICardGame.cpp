@@ -6,11 +6,14 @@
 #include "tables/CTextTable.h"
 #include "ui/CUIChildDlg.h"
 #include "ui/CUIWindowMgr.h"
+#include "ui/UIScreen.h"
 #include "windows/minigames/CCardGameManager.h"
 #include "windows/minigames/CCardGameOneToOneChatMgr.h"
 #include "windows/minigames/CCardImageSet.h"
+#include "windows/minigames/CUIBadugiPokerPlay.h"
 #include "windows/minigames/CUICardGameChannel.h"
 #include "windows/minigames/CUICardGameLobbyHighRanking.h"
+#include "windows/minigames/CUICardGameHelp.h"
 #include "windows/minigames/CUICardGameLobbyLowerRanking.h"
 #include "windows/minigames/CUICardGameMall.h"
 #include "windows/minigames/CUISutdaPlay.h"
@@ -37,9 +40,13 @@ CUICardGame::CUICardGame(CUIWindowMgr* windows)
     }
     m_pMall = std::make_unique<CUICardGameMall>(this);
     m_pSutdaPlay = std::make_unique<CUISutdaPlay>(this);
+    m_pBadugiPlay = std::make_unique<CUIBadugiPokerPlay>(this);
+    m_p20BadugiPlay = std::make_unique<CUI20BadugiPokerPlay>(this);
     m_pImageSet = std::make_unique<CCardImageSet>();
     if (CFeatureSwitch::Instance().IsEnabled(173))
         m_pChatMgr = std::make_unique<CCardGameOneToOneChatMgr>(this);
+    m_pHelp = std::make_unique<CUICardGameHelp>(this);
+    m_pBanish = std::make_unique<CUICardGameBanish>(this);
 }
 
 CUICardGame::~CUICardGame() {
@@ -64,8 +71,16 @@ CUICardGameLobby* CUICardGame::GetLobby(int32_t roomType) const {
 }
 
 CUICardGamePlay* CUICardGame::GetPlayWindow(int32_t kind) const {
-    // The badugi tables (kinds 2 and 3) are not built.
-    return kind == 1 ? m_pSutdaPlay.get() : nullptr;
+    switch (kind) {
+        case 1:
+            return m_pSutdaPlay.get();
+        case 2:
+            return m_pBadugiPlay.get();
+        case 3:
+            return m_p20BadugiPlay.get();
+        default:
+            return nullptr;
+    }
 }
 
 CUIBase* CUICardGame::WindowOfScreen(int32_t state) const {
@@ -133,6 +148,8 @@ void CUICardGame::ShowScreen(int32_t state) {
 bool CUICardGame::OnLButtonDown() {
     if (m_pPopup) return m_pPopup->OnLButtonDown();
     if (m_pChatMgr && m_pChatMgr->OnLButtonDown()) return true;
+    if (m_HelpOpen && m_pHelp) return m_pHelp->OnLButtonDown();
+    if (m_BanishOpen && m_pBanish) return m_pBanish->OnLButtonDown();
     return m_pCurrent && m_pCurrent->OnLButtonDown();
 }
 
@@ -145,12 +162,15 @@ bool CUICardGame::OnLButtonUp() {
         return true;
     }
     if (m_pChatMgr && m_pChatMgr->OnLButtonUp()) return true;
+    if (m_HelpOpen && m_pHelp) return m_pHelp->OnLButtonUp();
+    if (m_BanishOpen && m_pBanish) return m_pBanish->OnLButtonUp();
     return m_pCurrent && m_pCurrent->OnLButtonUp();
 }
 
 bool CUICardGame::OnMouseMove() {
     if (m_pPopup) return m_pPopup->OnMouseMove();
     if (m_pChatMgr && m_pChatMgr->OnMouseMove()) return true;
+    if (m_HelpOpen && m_pHelp) return m_pHelp->OnMouseMove();
     return m_pCurrent && m_pCurrent->OnMouseMove();
 }
 
@@ -164,6 +184,7 @@ bool CUICardGame::OnRButtonUp() {
 
 bool CUICardGame::OnMouseWheel(int delta) {
     if (m_pChatMgr && m_pChatMgr->OnMouseWheel(delta)) return true;
+    if (m_HelpOpen && m_pHelp) return m_pHelp->OnMouseWheel(delta);
     if (m_ScreenState >= 2 && m_ScreenState <= 10 && m_pCurrent) return m_pCurrent->OnMouseWheel(delta);
     return false;
 }
@@ -179,6 +200,8 @@ void CUICardGame::Update(float seconds) {
 void CUICardGame::Draw() {
     if (m_pCurrent) m_pCurrent->Draw();
     if (m_pChatMgr) m_pChatMgr->Draw();
+    if (m_BanishOpen && m_pBanish) m_pBanish->Draw();
+    if (m_HelpOpen && m_pHelp) m_pHelp->Draw();
     if (m_pPopup) m_pPopup->Draw();
 }
 
@@ -188,8 +211,8 @@ void CUICardGame::Show() {
 }
 
 void CUICardGame::Hide() {
-    m_HelpOpen = 0;
-    m_BanishOpen = 0;
+    CloseHelp();
+    CloseBanish();
     if (m_pCurrent) m_pCurrent->Hide();
     m_pCurrent = nullptr;
     // Closed by any road, the window gives the mouse back.
@@ -206,6 +229,28 @@ void CUICardGame::SetPosition(int x, int y) {
     if (m_pSutdaPlay) m_pSutdaPlay->CenterOnScreen();
     if (m_pMall) m_pMall->SetPosition(x, y);
     if (m_pChatMgr) m_pChatMgr->RelayoutAll();
+    if (m_pBadugiPlay) m_pBadugiPlay->CenterOnScreen();
+    if (m_p20BadugiPlay) m_p20BadugiPlay->CenterOnScreen();
+}
+
+void CUICardGame::OpenHelp() {
+    if (!m_pHelp) return;
+    m_HelpOpen = 1;
+    m_pHelp->m_X = g_UIScreenWidth / 2 - m_pHelp->m_Width / 2;
+    m_pHelp->m_Y = g_UIScreenHeight / 2 - m_pHelp->m_Height / 2;
+    m_pHelp->ArrangeControls();
+    m_pHelp->Show();
+    m_pHelp->FillForScreen(m_ScreenState);
+}
+
+void CUICardGame::CloseHelp() {
+    m_HelpOpen = 0;
+    if (m_pHelp) m_pHelp->Hide();
+}
+
+void CUICardGame::CloseBanish() {
+    m_BanishOpen = 0;
+    if (m_pBanish) m_pBanish->Hide();
 }
 
 bool CUICardGame::IsMouseOver() {

@@ -17,6 +17,10 @@ class CUICardGameLobby;
 class CUICardGamePlay;
 class CUIChildDlg;
 class CUISutdaPlay;
+class CUIBadugiPokerPlay;
+class CUI20BadugiPokerPlay;
+class CUICardGameHelp;
+class CUICardGameBanish;
 
 class CUICardGame : public CUIGameWindow {
 public:
@@ -63,7 +67,12 @@ public:
     bool DrawEffect(int x, int y, int32_t key);
 
     void AddChatLine(const std::string& text, int32_t colour);
-    void CloseBanish() { m_BanishOpen = 0; }
+    void CloseBanish();
+    void OpenHelp();
+    void CloseHelp();
+    bool IsHelpOpen() const { return m_HelpOpen != 0; }
+    CUICardGameHelp* GetHelp() const { return m_pHelp.get(); }
+    CUICardGameBanish* GetBanish() const { return m_pBanish.get(); }
     void ClosePopup();
     void ShowBanishNotice();
     void LeaveCardGame();
@@ -89,4 +98,8 @@ private:
     std::unique_ptr<CUIChildDlg> m_pPopup;
     std::unique_ptr<CUICardGameMall> m_pMall;
     std::unique_ptr<CCardGameOneToOneChatMgr> m_pChatMgr;
+    std::unique_ptr<CUIBadugiPokerPlay> m_pBadugiPlay;
+    std::unique_ptr<CUI20BadugiPokerPlay> m_p20BadugiPlay;
+    std::unique_ptr<CUICardGameHelp> m_pHelp;
+    std::unique_ptr<CUICardGameBanish> m_pBanish;
 };

@@ -17,6 +17,8 @@
 #include "windows/minigames/CCardGameManager.h"
 #include "windows/minigames/CCardGameOneToOneChatMgr.h"
 #include "windows/minigames/CUICardGame.h"
+#include "windows/minigames/CUICardGameHelp.h"
+#include "windows/minigames/CUICardGameMakeRoom.h"
 
 namespace {
 
@@ -40,7 +42,28 @@ void LobbyShowShortBox(int32_t textId, float lifetime) {
 
 }  // namespace
 
-CUICardGameLobby::CUICardGameLobby(CUICardGame* root) : CUIBase(253), m_pRoot(root) {}
+CUICardGameLobby::CUICardGameLobby(CUICardGame* root)
+    : CUIBase(253), m_pRoot(root), m_pPassword(std::make_unique<CUICardGamePass>(this)) {}
+
+CUICardGameLobby::~CUICardGameLobby() = default;
+
+bool CUICardGameLobby::OnLButtonDown() {
+    if (m_PasswordOpen && m_pPassword) return m_pPassword->OnLButtonDown(), true;
+    if (m_MakeRoomOpen && m_pMakeRoom) return m_pMakeRoom->OnLButtonDown(), true;
+    return false;
+}
+
+bool CUICardGameLobby::OnLButtonUp() {
+    if (m_PasswordOpen && m_pPassword) return m_pPassword->OnLButtonUp(), true;
+    if (m_MakeRoomOpen && m_pMakeRoom) return m_pMakeRoom->OnLButtonUp(), true;
+    return false;
+}
+
+bool CUICardGameLobby::OnMouseMove() {
+    if (m_PasswordOpen && m_pPassword) return m_pPassword->OnMouseMove(), true;
+    if (m_MakeRoomOpen && m_pMakeRoom) return m_pMakeRoom->OnMouseMove(), true;
+    return false;
+}
 
 CUIControlTextBox* CUICardGameLobby::BindTextBox(int index, bool clear) {
     auto* box = dynamic_cast<CUIControlTextBox*>(GetControl(index));
@@ -166,8 +189,12 @@ void CUICardGameLobby::JoinSelectedRoom() {
         return;
     }
     if (m_Rooms[m_Selected].locked) {
-        ClientLogOnce("cardgame.password",
-                      "card games: the password window is not built; locked room not joined");
+        if (!m_pPassword) return;
+        m_PasswordOpen = 1;
+        m_pPassword->m_X = g_UIScreenWidth / 2 - m_pPassword->m_Width / 2;
+        m_pPassword->m_Y = g_UIScreenHeight / 2 - m_pPassword->m_Height / 2;
+        m_pPassword->ArrangeControls();
+        m_pPassword->Show();
         return;
     }
     if (manager) manager->RequestJoinRoom(m_Rooms[m_Selected].roomNumber, "");
@@ -185,11 +212,32 @@ void CUICardGameLobby::QuickJoin() {
 }
 
 void CUICardGameLobby::OpenMakeRoom() {
-    ClientLogOnce("cardgame.make-room", "card games: the make-room window is not built");
+    if (!m_pMakeRoom) return;
+    m_MakeRoomOpen = 1;
+    m_pMakeRoom->CenterOnScreen();
+    m_pMakeRoom->Show();
+}
+
+void CUICardGameLobby::CloseMakeRoom() {
+    m_MakeRoomOpen = 0;
+    if (m_pMakeRoom) m_pMakeRoom->Hide();
+}
+
+void CUICardGameLobby::JoinWithPassword() {
+    m_PasswordOpen = 0;
+    if (m_pPassword) m_pPassword->Hide();
+    CCardGameManager* manager = m_pRoot ? m_pRoot->GetManager() : nullptr;
+    if (ValidSelection() && manager && m_pPassword)
+        manager->RequestJoinRoom(m_Rooms[m_Selected].roomNumber, m_pPassword->GetPassword());
+}
+
+void CUICardGameLobby::ClosePassword() {
+    m_PasswordOpen = 0;
+    if (m_pPassword) m_pPassword->Hide();
 }
 
 void CUICardGameLobby::OpenHelp() {
-    ClientLogOnce("cardgame.help", "card games: the help window is not built");
+    if (m_pRoot) m_pRoot->OpenHelp();
 }
 
 void CUICardGameLobby::RefreshPage() {
@@ -235,12 +283,21 @@ void CUICardGameLobby::ShowTypeLabel() {
 }
 
 void CUICardGameLobby::Update(float seconds) {
-    if (m_ClickReady) return;
-    m_ClickTimer += seconds;
-    if (m_ClickTimer >= m_ClickDelay) m_ClickReady = 1;
+    if (!m_ClickReady) {
+        m_ClickTimer += seconds;
+        if (m_ClickTimer >= m_ClickDelay) m_ClickReady = 1;
+    }
+    if (m_PasswordOpen && m_pPassword) m_pPassword->Update(seconds);
+    if (m_MakeRoomOpen && m_pMakeRoom) m_pMakeRoom->Update(seconds);
 }
 
 void CUICardGameLobby::Draw() {
+    DrawLockImages();
+    if (m_PasswordOpen && m_pPassword) m_pPassword->Draw();
+    if (m_MakeRoomOpen && m_pMakeRoom) m_pMakeRoom->Draw();
+}
+
+void CUICardGameLobby::DrawLockImages() {
     if (!m_ListValid || !m_pRoomList || !m_pLockImage) return;
     CUIControlBase* cellBox = m_pRoomList->GetChild(3);
     CUIControlBase* cell = cellBox ? cellBox->GetChild(2) : nullptr;
@@ -266,6 +323,8 @@ void CUICardGameLobby::Hide() {
     m_PageCount = 1;
     m_Page = 1;
     m_Selected = -1;
+    CloseMakeRoom();
+    ClosePassword();
     m_Rooms.clear();
     m_ListValid = 0;
     CUIBase::Hide();

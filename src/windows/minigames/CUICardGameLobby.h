@@ -10,6 +10,8 @@
 #include "windows/minigames/CardGameRecords.h"
 
 class CUICardGame;
+class CUICardGameMakeRoom;
+class CUICardGamePass;
 class CUIControlButton;
 class CUIControlImage;
 class CUIControlItemListBox;
@@ -30,10 +32,12 @@ public:
     static constexpr int kMaxRooms = 9;
 
     explicit CUICardGameLobby(CUICardGame* root);
+    ~CUICardGameLobby() override;
 
-    bool OnLButtonDown() override { return false; }
-    bool OnLButtonUp() override { return false; }
-    bool OnMouseMove() override { return false; }
+    // The open password window, else the open make-room window, takes the event.
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
     void Update(float seconds) override;
     void Draw() override;
     void Show() override;
@@ -50,6 +54,9 @@ public:
     void JoinSelectedRoom();
     void QuickJoin();
     void OpenMakeRoom();
+    void CloseMakeRoom();
+    void JoinWithPassword();
+    void ClosePassword();
     void SelectRoom();
     void OpenHelp();
     void FirstPage();
@@ -62,6 +69,10 @@ public:
     void OpenMemberChat(int32_t slot);
 
     const std::vector<CardGameRoomEntry>& GetRooms() const { return m_Rooms; }
+    CUICardGamePass* GetPassword() const { return m_pPassword.get(); }
+    CUICardGameMakeRoom* GetMakeRoom() const { return m_pMakeRoom.get(); }
+    bool IsPasswordOpen() const { return m_PasswordOpen != 0; }
+    bool IsMakeRoomOpen() const { return m_MakeRoomOpen != 0; }
     int32_t GetSelected() const { return m_Selected; }
 
     CUICardGame* m_pRoot;
@@ -89,6 +100,11 @@ public:
     float m_ClickTimer = 0.0f;
     uint8_t m_ClickReady = 1;
     uint8_t m_ListValid = 0;
+    uint8_t m_MakeRoomOpen = 0;
+    uint8_t m_PasswordOpen = 0;
+    std::unique_ptr<CUICardGamePass> m_pPassword;
+    // Made by the derived lobby for its room type.
+    std::unique_ptr<CUICardGameMakeRoom> m_pMakeRoom;
 
 protected:
     CUIControlTextBox* BindTextBox(int index, bool clear);
@@ -96,6 +112,7 @@ protected:
     CUIControlButton* BindButton(int index);
     CUIControlBase* BindBox(int index);
     void FillRoomList();
+    void DrawLockImages();
     bool ValidSelection() const {
         return m_Selected >= 0 && m_Selected < static_cast<int32_t>(m_Rooms.size());
     }

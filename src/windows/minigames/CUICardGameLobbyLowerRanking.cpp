@@ -8,6 +8,7 @@
 #include "ui/CUIControlListBox.h"
 #include "ui/CUIControlTextBox.h"
 #include "ui/UIWindowFrame.h"
+#include "windows/minigames/CUICardGameMakeRoom.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ CUICardGameLobbyLowerRanking::CUICardGameLobbyLowerRanking(CUICardGame* root, in
         m_pMemberChatButtons[i] = BindButton(31 + i);
         if (newLayout && m_pMemberChatButtons[i]) m_pMemberChatButtons[i]->SetVisible(false);
     }
+    m_pMakeRoom = std::make_unique<CUICardGameMakeRoomLowerRanking>(root, roomType);
 }
 
 void CUICardGameLobbyLowerRanking::Click(int index) {
@@ -120,6 +122,7 @@ void CUICardGameLobbyLowerRanking::Click(int index) {
 }
 
 bool CUICardGameLobbyLowerRanking::OnLButtonDown() {
+    if (CUICardGameLobby::OnLButtonDown()) return true;
     if (!m_ClickReady) return false;
     for (int i = 0; i < GetControlCount(); ++i) {
         CUIControlBase* c = GetControl(i);
@@ -129,6 +132,7 @@ bool CUICardGameLobbyLowerRanking::OnLButtonDown() {
 }
 
 bool CUICardGameLobbyLowerRanking::OnLButtonUp() {
+    if (CUICardGameLobby::OnLButtonUp()) return true;
     for (int i = 0; i < GetControlCount(); ++i) {
         CUIControlBase* c = GetControl(i);
         if (!c || !c->OnLButtonUp()) continue;
@@ -141,6 +145,7 @@ bool CUICardGameLobbyLowerRanking::OnLButtonUp() {
 }
 
 bool CUICardGameLobbyLowerRanking::OnMouseMove() {
+    if (CUICardGameLobby::OnMouseMove()) return true;
     for (CUIControlBase* c : m_Controls)
         if (c) c->OnMouseHover();
     return IsMouseOver();

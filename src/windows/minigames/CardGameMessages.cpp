@@ -549,6 +549,8 @@ int RegisterCardGameMessages() {
     static const uint16_t kSent[] = {0x0328, 0x0329, 0x032A, 0x032B, 0x032C, 0x032E, 0x032F,
                                      0x0331, 0x0335, 0x033A, 0x033C, 0x0342, 0x034B, 0x034D,
                                      0x0351, 0x0352, 0x0304, 0x034A, 0x034E, 0x0350};
+    // The make-room request has no reply of its own.
+    static const uint16_t kMakeRoomSent[] = {0x032D};
     static const MessageFunctions kFunctions[] = {
         {0x0328, nullptr, nullptr, "Unflat_0328", Unflat_0328},
         {0x0329, nullptr, nullptr, "Unflat_0329", Unflat_0329},
@@ -584,5 +586,6 @@ int RegisterCardGameMessages() {
         {0x0352, nullptr, nullptr, "Unflat_0352", Unflat_0352},
     };
     MarkSentMessages("card games", kSent);
+    MarkSentMessages("card games", kMakeRoomSent);
     return RegisterMessageFunctions(kFunctions);
 }
