@@ -228,6 +228,8 @@ public:
     void ClearRankMemberListB() { m_RankMembersB.clear(); }
     bool AddRankMemberA(const uint8_t* entry, size_t size);
     bool AddRankMemberB(const uint8_t* entry, size_t size);
+    // The grade of the member with that id in list A (or B); false when the list has no such member.
+    bool SetRankMemberGrade(bool listB, uint32_t characterId, int32_t grade);
     void SetListACounters(int32_t counter, int32_t ranked) {
         m_ListACounter = counter;
         m_RankedMemberCount = ranked;
