@@ -107,12 +107,16 @@ fixtures::UiLayout GuildMemberViewLayout() {
     c.push_back(
         GuildImage(G::kPanelX, G::kPanelY, G::kPanelWidth, G::kPanelHeight, 0));  // 9 the tree's place
     c.push_back(GuildButton(10, G::kHeight - 26, 60, 20, "Master"));              // 10
-    for (int i = 11; i <= 14; ++i) c.push_back(GuildButton(80 + (i - 11) * 52, G::kHeight - 26, 48, 20, ""));
-    c.push_back(GuildEdit(290, G::kHeight - 26, 100, 18));               // 15
-    c.push_back(fixtures::UiPlacedText(400, G::kHeight - 26, 120, 16));  // 16 counts
-    c.push_back(fixtures::UiPlacedText(0, 0, 1, 1));                     // 17 list (not built)
-    c.push_back(fixtures::UiPlacedText(0, 0, 1, 1));                     // 18
-    c.push_back(fixtures::UiPlacedText(0, 0, 1, 1));                     // 19
+    for (int i = 11; i <= 14; ++i)
+        c.push_back(i == 13 ? GuildCheck(80 + 2 * 52, G::kHeight - 24)
+                            : GuildButton(80 + (i - 11) * 52, G::kHeight - 26, 48, 20, ""));
+    c.push_back(GuildEdit(290, G::kHeight - 26, 100, 18));                        // 15
+    c.push_back(fixtures::UiPlacedText(400, G::kHeight - 26, 120, 16));           // 16 counts
+    UiRecord list = GuildImage(G::kPanelX, G::kPanelY, 200, G::kPanelHeight, 0);  // 17 member list
+    list.type = fixtures::kUiListBox;
+    c.push_back(list);
+    c.push_back(fixtures::UiPlacedText(0, 0, 1, 1));  // 18
+    c.push_back(fixtures::UiPlacedText(0, 0, 1, 1));  // 19
     for (int i = 20; i <= 22; ++i) c.push_back(GuildButton(0, 0, 1, 1, ""));
     for (int i = 23; i <= 32; ++i) c.push_back(GuildImage(0, 0, 4, 7, Ids::kCheck));  // small ranks
     for (int i = 33; i <= 36; ++i) c.push_back(fixtures::UiPlacedText(0, 0, 1, 1));

@@ -33,6 +33,8 @@
 #include "windows/guild/CGuildWindowMgr.h"
 #include "windows/guild/CRankManager_2.h"
 #include "windows/guild/CRankMemberList.h"
+#include "windows/guild/CUIGuildMemberMgr.h"
+#include "windows/guild/CUIGuildMemberSearch.h"
 #include "windows/guild/GuildDataManager.h"
 
 namespace guildrankpagestest {
@@ -73,8 +75,11 @@ protected:
                     server.WaitForClients(1));
         GuildDataManager::Instance().Clear();
         InstallGuildWiring();
+        features = std::make_unique<testsupport::ScopedFeatures>(
+            std::initializer_list<std::pair<uint32_t, int>>{{93, third ? 1 : 0}});
         windows = std::make_unique<CUIWindowMgr>();
         windows->CreateWindows();
+        if (third) return;
         window = CGuildWindowMgr2::Find();
         ASSERT_NE(window, nullptr);
         formation = window->GetFormation();
@@ -84,6 +89,7 @@ protected:
     }
     void TearDown() override {
         windows.reset();
+        features.reset();
         CUIWindowMgr::ClearWindowClasses();
         world.graph.RemoveEntity(&hero);
         world.graph.SetLocalPlayerKey(HalixID2());
@@ -144,6 +150,8 @@ protected:
         return out;
     }
 
+    bool third = false;
+    std::unique_ptr<testsupport::ScopedFeatures> features;
     testsupport::FlatEntityWorld world;
     testsupport::RecordingSound sound;
     testsupport::RecordingChat chat;
@@ -438,6 +446,116 @@ TEST_F(GuildRankPages, GuildPaperShowsItsFiveLines) {
     ASSERT_EQ(list->GetRowCount(), 5);
     EXPECT_STREQ(list->GetRowText(0), Txt(9100).c_str());
     EXPECT_STREQ(list->GetRowText(4), Txt(9104).c_str());
+}
+
+// The third generation's member view (window 262, content switch 93 on).
+class GuildMemberView : public GuildRankPages {
+protected:
+    GuildMemberView() { third = true; }
+    void SetUp() override {
+        GuildRankPages::SetUp();
+        for (int32_t id : {17, 7737, 7738, 1905208}) testsupport::AddText(texts, id, Txt(id));
+        page = CUIGuildMemberMgr::Find();
+        ASSERT_NE(page, nullptr);
+        view = page->GetMemberView();
+        ASSERT_TRUE(view && view->CanOpen() && view->GetList());
+    }
+    static void AddMember(uint32_t id, const std::string& name, int level, bool online, int depth = 0,
+                          int position = 0) {
+        GuildMemberRecord m;
+        m.key = HalixID2(0x30100, id);
+        m.name = name;
+        m.level = level;
+        m.online = online;
+        m.treeDepth = depth;
+        m.treePosition = position;
+        GuildDataManager::Instance().AddMemberRecord(m);
+    }
+    std::vector<std::string> ListRows() const {
+        std::vector<std::string> out;
+        const CUIControlListBox* list = view->GetList();
+        for (int i = 0; i < list->GetRowCount(); ++i)
+            out.push_back(list->GetRow(i)->m_Text + "|" + list->GetRow(i)->m_Column[0] + "|" +
+                          std::to_string(list->GetRow(i)->m_ColourIndex));
+        return out;
+    }
+
+    CUIGuildMemberMgr* page = nullptr;
+    CUIGuildMember* view = nullptr;
+};
+
+TEST_F(GuildMemberView, ListFiltersSortsAndMarksPlacedMembers) {
+    OwnGuild(kGuildId);
+    AddMember(81, "Ann", 30, true, 2, 1);
+    AddMember(82, "Bob", 10, false);
+    AddMember(83, "Cy", 20, true);
+    CUIGuildMember::Sorting() = {};
+    view->RefreshMemberList();
+    EXPECT_EQ(ListRows(),
+              (std::vector<std::string>{"Ann (30)|30  (9/1)|17", "Bob (10)|10|13", "Cy (20)|20|13"}));
+    EXPECT_EQ(view->GetList()->GetRowData(1), 82u);
+
+    // Without offline members Bob leaves the list (he stays a member of the store).
+    view->SetShowOffline(false);
+    EXPECT_EQ(ListRows().size(), 2u);
+    EXPECT_EQ(GuildDataManager::Instance().GetMembers().size(), 3u);
+    view->SetShowOffline(true);
+
+    // Choosing the current key (level) flips the order, each time.
+    view->ChooseSortKey(0);
+    EXPECT_EQ(view->GetList()->GetRowData(0), 81u) << "highest level first";
+    view->ChooseSortKey(0);
+    EXPECT_EQ(view->GetList()->GetRowData(0), 82u);
+    view->ChooseSortKey(2);
+    EXPECT_EQ(ListRows()[0], "Ann (30)|Ann  (9/1)|17") << "ascending names, the name column";
+    CUIGuildMember::Sorting() = {};
+}
+
+TEST_F(GuildMemberView, ListKeepsTheLast500Rows) {
+    OwnGuild(kGuildId);
+    for (uint32_t id = 1; id <= 600; ++id) AddMember(1000 + id, "M" + std::to_string(id), 1, true);
+    view->RefreshMemberList();
+    ASSERT_EQ(view->GetList()->GetRowCount(), 500);
+    EXPECT_EQ(view->GetList()->GetRowData(0), 1101u);
+    EXPECT_EQ(view->GetList()->GetRowData(499), 1600u);
+}
+
+TEST_F(GuildMemberView, NameSearchHandsItsNodeToTheMemberSearch) {
+    OwnGuild(kGuildId);
+    AddMember(81, "Ann", 30, true, 3, 2);
+    AddMember(82, "Bob", 10, true);
+    windows->OpenWindowById(CGuildWindowMgr3::kWindowId, 0);
+    view->RefreshMemberList();
+
+    view->SetSearchText("Ann");
+    view->FindInList();
+    EXPECT_EQ(page->GetSearchNode(), GuildMemberTree::NodeIndex(3, 2));
+    EXPECT_EQ(view->GetList()->GetRowData(0), 81u);
+
+    // The member search forgets the node when it opens.
+    CUIGuildMemberSearch* search = CUIGuildMemberSearch::Find();
+    ASSERT_NE(search, nullptr);
+    search->Show();
+    EXPECT_EQ(page->GetSearchNode(), -1);
+
+    // An unplaced member: text 17, no node.
+    chat.lines.clear();
+    view->SetSearchText("Bob");
+    view->FindInList();
+    EXPECT_EQ(page->GetSearchNode(), -1);
+    EXPECT_EQ(chat.lines, std::vector<std::string>{Txt(17)});
+}
+
+TEST_F(GuildMemberView, MastersButtonsRefuseOtherPlayers) {
+    OwnGuild(kGuildId);
+    windows->OpenWindowById(CGuildWindowMgr3::kWindowId, 0);
+    chat.lines.clear();
+    for (int control : {6, 8}) Click(*page, *view, control);
+    EXPECT_EQ(chat.lines, (std::vector<std::string>{Txt(7737), Txt(7738)}));
+    EXPECT_EQ(page->GetOpenDialog(), nullptr);
+    OwnGuild(static_cast<int32_t>(kHeroId));
+    Click(*page, *view, 6);
+    EXPECT_NE(page->GetOpenDialog(), nullptr);
 }
 
 }  // namespace guildrankpagestest

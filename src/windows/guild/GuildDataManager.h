@@ -214,6 +214,11 @@ public:
     bool AddMember(const uint8_t* entry, size_t size);
     void AddMemberRecord(const GuildMemberRecord& record);
     bool RemoveMember(uint32_t characterId);
+    // Reorders the member list (members are found by id, so nothing holds their places).
+    template <typename Less>
+    void SortMembers(const Less& less) {
+        std::stable_sort(m_Members.begin(), m_Members.end(), less);
+    }
     // 0x2112: places a member in the formation (0, 0 takes it out); false for a place outside the tree.
     bool PlaceMember(uint32_t characterId, int32_t depth, int32_t position);
     // 0x2114: the member's authority and grade; the local player's too when it is the member.
