@@ -25,6 +25,7 @@
 #include "support/ScopedFeatures.h"
 #include "support/TextTables.h"
 #include "tables/CTextTable.h"
+#include "ui/CUIChildDlg.h"
 #include "ui/CUIControlCheckBox.h"
 #include "ui/CUIControlListBox.h"
 #include "ui/CUIWindowMgr.h"
