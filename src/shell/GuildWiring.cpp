@@ -18,6 +18,7 @@
 #include "skill/SkillWindowHooks.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/guild/CGuildWindowMgr.h"
+#include "windows/guild/CRankMemberList.h"
 #include "windows/guild/CUIGuildMemberSearch.h"
 #include "windows/guild/CUIGuildMsgManager.h"
 #include "windows/guild/CUIGuildSkill.h"
@@ -71,6 +72,9 @@ void InstallGuildWiring() {
     static constexpr uint16_t kWindowRequests[] = {0x1C02, 0x1C03, 0x1C07, 0x1C08, 0x1C0B, 0x1C0C,
                                                    0x1C0D, 0x1C0E, 0x1C1C, 0x2102, 0x210F, 0x2111};
     MarkSentMessages("guild windows", kWindowRequests);
+    static constexpr uint16_t kRankPageRequests[] = {0x1C09, 0x1C0A, 0x1C17, 0x1C18, 0x1C19, 0x1C1D, 0x1C26};
+    MarkSentMessages("guild rank pages", kRankPageRequests);
+    RegisterGuildWindow<CRankSign>("CRankSign");
     // Until the message pages of window 262 are built, their state lives here.
     static std::unique_ptr<CUIGuildMsgManager> messages;
     if (!messages) messages = std::make_unique<CUIGuildMsgManager>();

@@ -107,12 +107,16 @@ fixtures::UiLayout GuildMemberViewLayout() {
     c.push_back(
         GuildImage(G::kPanelX, G::kPanelY, G::kPanelWidth, G::kPanelHeight, 0));  // 9 the tree's place
     c.push_back(GuildButton(10, G::kHeight - 26, 60, 20, "Master"));              // 10
-    for (int i = 11; i <= 14; ++i) c.push_back(GuildButton(80 + (i - 11) * 52, G::kHeight - 26, 48, 20, ""));
-    c.push_back(GuildEdit(290, G::kHeight - 26, 100, 18));               // 15
-    c.push_back(fixtures::UiPlacedText(400, G::kHeight - 26, 120, 16));  // 16 counts
-    c.push_back(fixtures::UiPlacedText(0, 0, 1, 1));                     // 17 list (not built)
-    c.push_back(fixtures::UiPlacedText(0, 0, 1, 1));                     // 18
-    c.push_back(fixtures::UiPlacedText(0, 0, 1, 1));                     // 19
+    for (int i = 11; i <= 14; ++i)
+        c.push_back(i == 13 ? GuildCheck(80 + 2 * 52, G::kHeight - 24)
+                            : GuildButton(80 + (i - 11) * 52, G::kHeight - 26, 48, 20, ""));
+    c.push_back(GuildEdit(290, G::kHeight - 26, 100, 18));                        // 15
+    c.push_back(fixtures::UiPlacedText(400, G::kHeight - 26, 120, 16));           // 16 counts
+    UiRecord list = GuildImage(G::kPanelX, G::kPanelY, 200, G::kPanelHeight, 0);  // 17 member list
+    list.type = fixtures::kUiListBox;
+    c.push_back(list);
+    c.push_back(fixtures::UiPlacedText(0, 0, 1, 1));  // 18
+    c.push_back(fixtures::UiPlacedText(0, 0, 1, 1));  // 19
     for (int i = 20; i <= 22; ++i) c.push_back(GuildButton(0, 0, 1, 1, ""));
     for (int i = 23; i <= 32; ++i) c.push_back(GuildImage(0, 0, 4, 7, Ids::kCheck));  // small ranks
     for (int i = 33; i <= 36; ++i) c.push_back(fixtures::UiPlacedText(0, 0, 1, 1));
@@ -129,6 +133,75 @@ fixtures::UiLayout GuildMemberViewLayout() {
     c.push_back(GuildImage(0, 0, G::kRankWidth, G::kRankHeight, Ids::kFrame));   // 66 empty slot
     c.push_back(GuildImage(0, 0, 1, 1, Ids::kFrame));                            // 67
     c.push_back(GuildButton(G::kWidth - 70, G::kHeight - 26, 60, 20, "Links"));  // 68
+    return layout;
+}
+
+fixtures::UiLayout GuildFormationLayout() {
+    using F = GuildFormationGeometry;
+    fixtures::UiLayout layout = GuildPanel(G::kWidth, G::kHeight);
+    std::vector<UiRecord>& c = layout.controls;
+    c.push_back(GuildButton(0, 0, G::kWidth - 24, 20, "Formation"));  // 0 title
+    c.push_back(GuildButton(G::kWidth - 20, 2, 16, 16, "x"));         // 1 close
+    c.push_back(fixtures::UiPlacedText(10, 24, 200, 16));             // 2 guild name
+    const char* captions[] = {"List", "Manage", "Redraw", "Reload", "Find", "Join", "Leave", "Remove"};
+    for (int i = 0; i < 8; ++i)  // 3-10
+        c.push_back(GuildButton(10 + i * 62, G::kHeight - 28, 58, 20, captions[i]));
+    c.push_back(fixtures::UiScrollBarRecord(0, F::kChartX + F::kChartWidth + 2, F::kChartY, F::kChartHeight));
+    c.push_back(fixtures::UiScrollBarRecord(0, F::kChartX, F::kChartY + F::kChartHeight + 2, 14));
+    c.push_back(GuildImage(0, 0, F::kVerticalWidth, F::kVerticalHeight, Ids::kFrame));              // 13
+    c.push_back(GuildImage(0, 0, F::kVerticalWidth + F::kBoxWidth + F::kSlotGap, 4, Ids::kFrame));  // 14
+    c.push_back(GuildImage(0, 0, 8, F::kJointHeight, Ids::kFrame));                                 // 15
+    c.push_back(GuildImage(F::kChartX, F::kChartY, F::kChartWidth, F::kChartHeight, 0));            // 16
+    c.push_back(GuildButton(G::kWidth - 70, 24, 60, 18, "Help"));                                   // 17
+    return layout;
+}
+
+fixtures::UiLayout GuildFormationBoxLayout(bool master) {
+    using F = GuildFormationGeometry;
+    const int height = master ? F::kMasterHeight : F::kBoxHeight;
+    fixtures::UiLayout layout = GuildPanel(F::kBoxWidth, height);
+    if (!master) layout.controls.push_back(GuildImage(0, 0, F::kBoxWidth, height, Ids::kCheck));  // frame
+    layout.controls.push_back(fixtures::UiPlacedText(2, 2, F::kBoxWidth - 16, 14));
+    layout.controls.push_back(fixtures::UiPlacedText(2, 18, F::kBoxWidth - 16, 14));
+    if (master)
+        layout.controls.push_back(GuildImage(0, 0, F::kBoxWidth, 4, Ids::kFrame));
+    else
+        layout.controls.push_back(GuildButton(F::kBoxWidth - 14, 2, 12, 12, ""));  // look-up
+    return layout;
+}
+
+fixtures::UiLayout GuildRankListLayout() {
+    fixtures::UiLayout layout = GuildPanel(G::kWidth, G::kHeight);
+    std::vector<UiRecord>& c = layout.controls;
+    c.push_back(GuildButton(0, 0, G::kWidth - 24, 20, "Members"));  // 0 title
+    c.push_back(GuildButton(G::kWidth - 20, 2, 16, 16, "x"));       // 1 close
+    c.push_back(fixtures::UiPlacedText(10, 24, 200, 16));           // 2 guild name
+    const char* captions[] = {"Ranks", "Manage", "Whisper", "Party", "Refresh", "Up", "Down"};
+    for (int i = 0; i < 7; ++i)  // 3-9
+        c.push_back(GuildButton(10 + i * 66, G::kHeight - 28, 62, 20, captions[i]));
+    c.push_back(fixtures::UiPlacedText(300, 24, 120, 16));  // 10 counts
+    UiRecord list = GuildImage(10, 66, 500, 340, 0);        // 11
+    list.type = fixtures::kUiListBox;
+    c.push_back(list);
+    c.push_back(GuildButton(G::kWidth - 70, 24, 60, 18, "Help"));  // 12
+    const int widths[5] = {140, 100, 60, 60, 100};
+    for (int i = 0, x = 10; i < 5; x += widths[i], ++i)  // 13-17 column headers
+        c.push_back(GuildButton(x, 46, widths[i], 18, ""));
+    c.push_back(GuildButton(10, G::kHeight - 52, 62, 20, "Expel"));  // 18
+    c.push_back(GuildButton(76, G::kHeight - 52, 62, 20, "Other"));  // 19
+    c.push_back(GuildCheck(150, G::kHeight - 50));                   // 20
+    return layout;
+}
+
+fixtures::UiLayout GuildPaperLayout() {
+    fixtures::UiLayout layout = GuildPanel(300, 200);
+    std::vector<UiRecord>& c = layout.controls;
+    c.push_back(GuildButton(0, 0, 276, 20, "Guild"));  // 0 title
+    c.push_back(GuildButton(280, 2, 16, 16, "x"));     // 1
+    c.push_back(GuildButton(120, 172, 60, 20, "OK"));  // 2
+    UiRecord list = GuildImage(10, 26, 280, 140, 0);   // 3
+    list.type = fixtures::kUiListBox;
+    c.push_back(list);
     return layout;
 }
 
@@ -149,6 +222,12 @@ void WriteGuildLayouts(const std::string& folder) {
     WriteGuildLayout(folder, "Guild_Guild_Tab4_Z.ui", member);
     WriteGuildLayout(folder, "Guild_Messege.ui", GuildTabLayout(3, 2));
     WriteGuildLayout(folder, "Guild_1_1.ui", GuildMemberViewLayout());
+    WriteGuildLayout(folder, "GuildFormation_Z.ui", GuildFormationLayout());
+    WriteGuildLayout(folder, "GuildMaster.ui", GuildFormationBoxLayout(true));
+    WriteGuildLayout(folder, "GuildUser.ui", GuildFormationBoxLayout(false));
+    WriteGuildLayout(folder, "GuildMember_Z.ui", GuildRankListLayout());
+    WriteGuildLayout(folder, "GuildMember_2_Z.ui", GuildRankListLayout());
+    WriteGuildLayout(folder, "Guild_Paper.ui", GuildPaperLayout());
 }
 
 }  // namespace testsupport

@@ -18,11 +18,24 @@ struct GuildWindowGeometry {
     static constexpr int kLowerTabTop = 220;
 };
 
+// The formation page's chart (control 16) and its boxes: pitch 96 x 51, five slots and seven tiers shown.
+struct GuildFormationGeometry {
+    static constexpr int kChartX = 10, kChartY = 50, kChartWidth = 500, kChartHeight = 360;
+    static constexpr int kBoxWidth = 86, kBoxHeight = 35, kMasterHeight = 40, kSlotGap = 10;
+    static constexpr int kVerticalWidth = 4, kVerticalHeight = 10, kJointHeight = 6;
+};
+
 fixtures::UiLayout GuildOwnerLayout(int controls = 0);
 fixtures::UiLayout GuildManagerLayout();
 // One of the guild manager's tabs or its notice box: `controls` buttons and text boxes in rows.
 fixtures::UiLayout GuildTabLayout(int controls, int editControl = -1, int top = 50);
 fixtures::UiLayout GuildMemberViewLayout();
+// Second generation: the formation page (18 controls), its master (3) and member (4) boxes, the rank
+// lists (21, list box 11, check box 20) and the guild paper (4, list box 3).
+fixtures::UiLayout GuildFormationLayout();
+fixtures::UiLayout GuildFormationBoxLayout(bool master);
+fixtures::UiLayout GuildRankListLayout();
+fixtures::UiLayout GuildPaperLayout();
 // All of them under folder/bitmaps/interface4/UI/.
 void WriteGuildLayouts(const std::string& folder);
 

@@ -30,6 +30,7 @@
 #include "ui/UIScreen.h"
 #include "windows/guild/CGuildAuthorityTabs.h"
 #include "windows/guild/CGuildManager_2.h"
+#include "windows/guild/CRankManager_2.h"
 #include "windows/guild/CGuildWindowMgr.h"
 #include "windows/guild/CUIGuildMemberMgr.h"
 #include "windows/guild/CUIGuildSkill.h"
@@ -109,6 +110,7 @@ protected:
         auto* window = CGuildWindowMgr2::Find();
         if (!window) return nullptr;
         windows->OpenWindowById(CGuildWindowMgr2::kWindowId, 0);
+        window->ShowPage(CGuildWindowMgr2::kGuildManagerPage);
         return window->GetGuildManager();
     }
 
@@ -131,7 +133,7 @@ TEST_F(GuildWindows, ContentSwitch93PicksTheGeneration) {
         EXPECT_NE(CGuildWindowMgr2::Find(), nullptr);
         EXPECT_EQ(windows->FindWindowById(CGuildWindowMgr3::kWindowId), nullptr);
         ASSERT_NE(CGuildWindowMgr2::Find()->GetGuildManager(), nullptr);
-        EXPECT_EQ(CGuildWindowMgr2::Find()->GetCurrentPage(), CGuildWindowMgr2::Find()->GetGuildManager());
+        EXPECT_EQ(CGuildWindowMgr2::Find()->GetCurrentPage(), CGuildWindowMgr2::Find()->GetFormation());
         windows.reset();
     }
     testsupport::ScopedFeatures on({{93, 1}, {98, 0}});

@@ -10,6 +10,8 @@
 #include "ui/InputDeviceClass.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/guild/CGuildManager_2.h"
+#include "windows/guild/CRankManager_2.h"
+#include "windows/guild/CRankMemberList.h"
 #include "windows/guild/CUIGuildMemberMgr.h"
 #include "windows/guild/CUIGuildSkill.h"
 
@@ -51,14 +53,17 @@ Window* FindGuildWindow(int32_t id) {
 CGuildWindowMgr2::CGuildWindowMgr2(CUIWindowMgr* owner) : CUIBase(kWindowId, 0, 0, 0, 0), m_pOwner(owner) {
     LoadOwnerLayout(*this);
     m_pGuildManager = std::make_unique<CGuildManager_2>(this);
-    // The formation page would be current at creation; until it is built the guild manager is.
-    m_pCurrent = m_pGuildManager.get();
+    m_pFormation = std::make_unique<CRankManager_2>(this);
+    m_pMemberLists = std::make_unique<CRankMemberListMgr>(this);
+    m_pCurrent = m_pFormation.get();
     MovePages(m_X, m_Y);
 }
 
 CGuildWindowMgr2::~CGuildWindowMgr2() {
     m_pCurrent = nullptr;
     m_pGuildManager.reset();
+    m_pFormation.reset();
+    m_pMemberLists.reset();
     CloseConfirmDialog();
 }
 
@@ -68,7 +73,9 @@ CGuildWindowMgr2* CGuildWindowMgr2::Find() {
 
 CUIBase* CGuildWindowMgr2::PageById(int32_t pageId) const {
     if (pageId == kGuildManagerPage) return m_pGuildManager.get();
-    if (pageId == kFormationPage || pageId == kMemberListPage || pageId == kHelpPage) PageNotBuilt(pageId);
+    if (pageId == kFormationPage) return m_pFormation.get();
+    if (pageId == kMemberListPage) return m_pMemberLists.get();
+    if (pageId == kHelpPage) PageNotBuilt(pageId);
     return nullptr;
 }
 
@@ -82,6 +89,8 @@ void CGuildWindowMgr2::MovePages(int x, int y) {
     SnapWindowPosToScreen(x, y, m_Width, m_Height);
     CUIBase::SetPosition(x, y);
     if (m_pGuildManager) m_pGuildManager->SetPosition(x, y);
+    if (m_pFormation) m_pFormation->SetPosition(x, y);
+    if (m_pMemberLists) m_pMemberLists->SetPosition(x, y);
 }
 
 void CGuildWindowMgr2::ConfirmMemberAction(uint32_t characterId, const std::string& name) {

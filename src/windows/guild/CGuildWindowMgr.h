@@ -12,6 +12,8 @@
 class CUIWindowMgr;
 class CUIChildDlg;
 class CGuildManager_2;
+class CRankManager_2;
+class CRankMemberListMgr;
 class CUIGuildMemberMgr;
 class CUIGuildSkill;
 
@@ -34,6 +36,8 @@ public:
     void ConfirmMemberAction(uint32_t characterId, const std::string& name);
     CUIBase* GetCurrentPage() const { return m_pCurrent; }
     CGuildManager_2* GetGuildManager() const { return m_pGuildManager.get(); }
+    CRankManager_2* GetFormation() const { return m_pFormation.get(); }
+    CRankMemberListMgr* GetMemberLists() const { return m_pMemberLists.get(); }
     CUIChildDlg* GetConfirmDialog() const { return m_pConfirm.get(); }
     CUIWindowMgr* GetOwner() const { return m_pOwner; }
     void SetFormationPending(bool pending) { m_FormationPending = pending ? 1 : 0; }
@@ -65,8 +69,10 @@ private:
 
     CUIWindowMgr* m_pOwner;
     CUIBase* m_pCurrent = nullptr;
-    // The formation, rank list and help pages are built elsewhere; until then their ids show nothing.
+    // The help page is built elsewhere; until then its id shows nothing.
     std::unique_ptr<CGuildManager_2> m_pGuildManager;
+    std::unique_ptr<CRankManager_2> m_pFormation;
+    std::unique_ptr<CRankMemberListMgr> m_pMemberLists;
     uint8_t m_FormationPending = 0;
     std::unique_ptr<CUIChildDlg> m_pConfirm;
     uint32_t m_ConfirmId = 0;

@@ -31,7 +31,7 @@ constexpr uint32_t kOnline = 0xffffffff, kOffline = 0xff7f7f7f;
 constexpr int32_t kTreeDialogId = 131;
 constexpr int kTreeResultKind = 12;
 constexpr int32_t kRootDropText = 7713, kPlacedDropText = 7714, kRemoveText = 7743;
-constexpr int32_t kNameText = 7634, kMemberConfirmText = 7509, kMasterConfirmText = 7559;
+constexpr int32_t kTreeNameText = 7634, kMemberConfirmText = 7509, kMasterConfirmText = 7559;
 constexpr int32_t kNoMemberMasterText = 7645, kNoMemberText = 60021, kWarPhaseText = 2407;
 constexpr int32_t kRemoveBoxKind = 43;
 
@@ -141,12 +141,15 @@ bool CUIGuildMember::OnLButtonDown() {
         m_Dragging = true;
         GrabWindow(*this, m_GrabX, m_GrabY);
     }
+    if (pressed == kList) m_ListPressed = true;
     return pressed >= 0 || IsMouseOver();
 }
 
 bool CUIGuildMember::OnLButtonUp() {
     m_Dragging = false;
     if (CUIChildDlg* dialog = m_pOwner ? m_pOwner->GetOpenDialog() : nullptr) return dialog->OnLButtonUp();
+    m_ListPressed = false;
+    if (TakeSortChoice()) return true;
     const int clicked = FirstControlTaking(&CUIControlBase::OnLButtonUp);
     CGuildWindowMgr3* window = m_pOwner ? m_pOwner->GetOwner() : nullptr;
     switch (clicked) {
@@ -169,6 +172,7 @@ bool CUIGuildMember::OnLButtonUp() {
             if (m_pOwner) m_pOwner->ShowView(CUIGuildMemberMgr::kMasterView);
             return true;
         default:
+            if (clicked >= 0) OnListControlClicked(clicked);
             return clicked >= 0 || IsMouseOver();
     }
 }
@@ -179,6 +183,11 @@ bool CUIGuildMember::OnMouseMove() {
     if (m_Dragging && title && title->m_Pressed && m_pOwner) {
         if (const InputDeviceClass* input = InputDeviceClass::GetInstance())
             m_pOwner->MoveGuildWindow(input->GetMouseX() - m_GrabX, input->GetMouseY() - m_GrabY);
+    }
+    if (CUIControlBase* text = GetControl(kDragText)) {
+        if (const InputDeviceClass* input = InputDeviceClass::GetInstance())
+            text->SetPosition(input->GetMouseX() - text->m_Width / 2,
+                              input->GetMouseY() - text->m_Height + 7);
     }
     for (CUIControlBase* control : m_Controls)
         if (control) control->OnMouseHover();
@@ -193,10 +202,15 @@ void CUIGuildMember::Draw() {
     if (!m_Visible) return;
     for (CUIControlBase* control : m_BackControls) DrawControl(control);
     if (m_pOwner) m_pOwner->DrawTreePanel(*this);
+    const bool master = GuildDataManager::Instance().IsMaster();
+    const uint32_t dragged = master && m_ListPressed ? GetSelectedRowMember() : 0;
+    const GuildMemberRecord* shown = dragged ? GuildDataManager::Instance().FindMember(dragged) : nullptr;
+    SetControlText(*this, kDragText, shown ? shown->name : "");
     for (int i = 0; i < GetControlCount(); ++i) {
         const bool image = (i >= kFirstSmallRank && i <= 47) || i == kEmptySlot || i == 67;
-        if (!image) DrawControl(GetControl(i));
+        if (!image && i != kSortBox) DrawControl(GetControl(i));
     }
+    DrawControl(GetControl(kSortBox));
     if (CUIChildDlg* dialog = m_pOwner ? m_pOwner->GetOpenDialog() : nullptr) dialog->Draw();
 }
 
@@ -364,11 +378,12 @@ void CUIGuildMemberMgr::ResetLevelLabels() {
 }
 
 void CUIGuildMemberMgr::RefreshMemberList() {
-    ClientLogOnce("guild member list", "guild window: the member list of the member view is not built");
+    if (m_pMemberView) m_pMemberView->RefreshMemberList();
 }
 
 void CUIGuildMemberMgr::ClearMemberList() {
     m_Nodes.fill(0);
+    if (m_pMemberView) m_pMemberView->ClearMemberList();
 }
 
 void CUIGuildMemberMgr::ClearBoxLabels() {
@@ -381,6 +396,8 @@ void CUIGuildMemberMgr::RemoveMember(uint32_t characterId) {
             m_Nodes[node] = 0;
             m_Labels[node] = NodeLabels{};
         }
+    if (m_HeldMember == characterId) m_HeldMember = 0;
+    if (m_pMemberView) m_pMemberView->RemoveMember(characterId);
     GuildDataManager::Instance().RemoveMember(characterId);
 }
 
@@ -472,7 +489,7 @@ bool CUIGuildMemberMgr::OnTreePanelDoubleClick(int mx, int my) {
 
 void CUIGuildMemberMgr::OpenMemberNameDialog() {
     TreeCloseDialog(m_pNameDialog);
-    m_pNameDialog = PageDialog(kNameText, true);
+    m_pNameDialog = PageDialog(kTreeNameText, true);
 }
 
 void CUIGuildMemberMgr::OpenMemberConfirmDialog() {

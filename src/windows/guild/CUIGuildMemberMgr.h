@@ -12,20 +12,47 @@
 
 #include "ui/CUIBase.h"
 
+struct GuildMemberRecord;
+
 class CGuildWindowMgr3;
 class CUIChildDlg;
 class CUIGuildMemberMgr;
 
-// The member view (264): the page's face. Its list, sorting and search are not built yet; it shows the
-// guild name, the counts, the tree panel and its labels.
+// The member view (264): the page's face. It shows the guild name, the counts, the tree panel and its
+// labels, and the sortable member list (rows hold character ids) with its offline filter and name search.
 class CUIGuildMember : public CUIBase {
 public:
     static constexpr int32_t kWindowId = 264;
     static constexpr int kControlCount = 69;
     static constexpr int kPanel = 9, kCounts = 16, kFirstZoomLabel = 48, kFirstLevelLabel = 56;
     static constexpr int kFirstSmallRank = 23, kMarker = 37, kFirstLargeRank = 38, kEmptySlot = 66;
+    static constexpr int kSortBox = 11, kOfflineBox = 13, kSearchEdit = 15, kList = 17, kDragText = 18;
+    static constexpr int kSortKeys = 6;
+    // One sort state for every member view: key 0 level, 1 rank, 2 name, 3 class, 4 value, 5 grade.
+    struct SortState {
+        int key = 0;
+        bool descending = false;
+    };
+    static SortState& Sorting();
 
     explicit CUIGuildMember(CUIGuildMemberMgr* owner);
+    ~CUIGuildMember() override;
+    void RefreshMemberList();
+    void ClearMemberList();
+    void SortMembers();
+    void RemoveMember(uint32_t characterId);
+    // The member's row first, then the others; the list scrolls to the top.
+    void FillMemberListWith(uint32_t characterId);
+    void FindInList();
+    // A sort key chosen from the drop-down: the same key again flips the order.
+    void ChooseSortKey(int key);
+    std::string SortColumnText(const GuildMemberRecord& member) const;
+    void SetSearchText(const std::string& text);
+    std::string GetSearchText() const;
+    bool IsShowingOffline() const { return m_ShowOffline; }
+    void SetShowOffline(bool show);
+    uint32_t GetSelectedRowMember() const;
+    class CUIControlListBox* GetList() const;
     void SetGuildName(const std::string& name);
     void SetCounts(int online, int ranked);
     void SetZoomLabels(int slot, const std::string& name, const std::string& rank);
@@ -35,15 +62,27 @@ public:
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
     bool OnMouseMove() override;
+    bool OnMouseWheel(int delta) override;
     void Update(float elapsedSeconds) override;
     void Draw() override;
+    void Show() override;
     void SetPosition(int x, int y) override;
     bool CanOpen() override { return m_Openable != 0; }
 
 private:
+    void AddMemberRow(const GuildMemberRecord& member);
+    void FindOwnNode();
+    void OnListControlClicked(int control);
+    bool TakeSortChoice();
+
     CUIGuildMemberMgr* m_pOwner;
     bool m_Dragging = false;
     int m_GrabX = 0, m_GrabY = 0;
+    bool m_ShowOffline = true;
+    bool m_ListPressed = false;
+    int m_SortColumn = 0;
+    int m_SelectedRow = -1;
+    std::string m_KeptName;
 };
 
 class CUIGuildMemberMgr : public CUIBase {
@@ -112,6 +151,9 @@ public:
     uint32_t GetNodeMember(int node) const { return node >= 0 && node < kNodes ? m_Nodes[node] : 0; }
     const NodeLabels& GetNodeLabels(int node) const { return m_Labels.at(static_cast<size_t>(node)); }
     int GetSelectedNode() const { return m_SelectedNode; }
+    // The node the member search and the list's name search found (-1 for none).
+    int GetSearchNode() const { return m_SearchNode; }
+    void SetSearchNode(int node) { m_SearchNode = node >= 0 && node < kNodes ? node : -1; }
     void SelectNode(int node) { m_SelectedNode = node; }
     CUIGuildMember* GetMemberView() const { return m_pMemberView.get(); }
     CUIBase* GetCurrentView() const { return m_pCurrentView; }
@@ -141,6 +183,7 @@ private:
     std::array<uint32_t, kNodes> m_Nodes{};
     std::array<NodeLabels, kNodes> m_Labels{};
     int m_SelectedNode = 0;
+    int m_SearchNode = -1;
     uint32_t m_HeldMember = 0;
     std::unique_ptr<CUIChildDlg> m_pNameDialog, m_pMemberConfirm, m_pMasterConfirm;
     std::string m_KeptName;

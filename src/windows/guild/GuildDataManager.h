@@ -214,6 +214,11 @@ public:
     bool AddMember(const uint8_t* entry, size_t size);
     void AddMemberRecord(const GuildMemberRecord& record);
     bool RemoveMember(uint32_t characterId);
+    // Reorders the member list (members are found by id, so nothing holds their places).
+    template <typename Less>
+    void SortMembers(const Less& less) {
+        std::stable_sort(m_Members.begin(), m_Members.end(), less);
+    }
     // 0x2112: places a member in the formation (0, 0 takes it out); false for a place outside the tree.
     bool PlaceMember(uint32_t characterId, int32_t depth, int32_t position);
     // 0x2114: the member's authority and grade; the local player's too when it is the member.
@@ -228,6 +233,8 @@ public:
     void ClearRankMemberListB() { m_RankMembersB.clear(); }
     bool AddRankMemberA(const uint8_t* entry, size_t size);
     bool AddRankMemberB(const uint8_t* entry, size_t size);
+    // The grade of the member with that id in list A (or B); false when the list has no such member.
+    bool SetRankMemberGrade(bool listB, uint32_t characterId, int32_t grade);
     void SetListACounters(int32_t counter, int32_t ranked) {
         m_ListACounter = counter;
         m_RankedMemberCount = ranked;

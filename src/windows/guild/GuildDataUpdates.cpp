@@ -253,6 +253,15 @@ bool GuildDataManager::AddRankMemberA(const uint8_t* entry, size_t size) {
     return true;
 }
 
+bool GuildDataManager::SetRankMemberGrade(bool listB, uint32_t characterId, int32_t grade) {
+    for (GuildRankMemberRecord& m : listB ? m_RankMembersB : m_RankMembersA) {
+        if (m.key.m_ID != characterId) continue;
+        m.grade = grade;
+        return true;
+    }
+    return false;
+}
+
 bool GuildDataManager::AddRankMemberB(const uint8_t* entry, size_t size) {
     GuildRankMemberRecord record;
     if (!GuildRankMemberRecord::FromEntry(entry, size, &record) || m_RankMembersB.size() >= kMaxRecords)

@@ -12,6 +12,8 @@
 #include "ui/FontClass.h"
 #include "windows/chat/CChatWindows.h"
 #include "windows/guild/CGuildWindowMgr.h"
+#include "windows/guild/CRankManager_2.h"
+#include "windows/guild/CRankMemberList.h"
 #include "windows/guild/GuildDataManager.h"
 #include "world/SceneGraphClass.h"
 
@@ -33,10 +35,10 @@ GuildDataManager& LinkGuilds() {
     return GuildDataManager::Instance();
 }
 
-// The rank formation and rank list pages of window 18 are not built; what they would show is kept in the
-// store.
-void LinkWindowNotBuilt(const char* what) {
-    ClientLogOnce(what, "guild window 18 not built: %s", what);
+// Window 18's rank lists, when the second-generation window exists.
+CRankMemberListMgr* LinkMemberLists() {
+    CGuildWindowMgr2* window = CGuildWindowMgr2::Find();
+    return window ? window->GetMemberLists() : nullptr;
 }
 
 }  // namespace
@@ -102,7 +104,12 @@ void GuildMessageLink::OnGuildJoined() {
 }
 
 void GuildMessageLink::UpdateMemberRank(uint32_t memberId, uint8_t grade) {
-    LinkWindowNotBuilt("member grade");
+    if (CRankMemberListMgr* lists = LinkMemberLists())
+        lists->SetMemberGrade(memberId, grade);
+    else {
+        LinkGuilds().SetRankMemberGrade(false, memberId, grade);
+        LinkGuilds().SetRankMemberGrade(true, memberId, grade);
+    }
     CPlayer* local = CPlayer::GetLocalPlayer();
     if (local && local->GetID().m_ID == memberId) local->SetGuildGrade(grade);
 }
@@ -129,6 +136,8 @@ void GuildMessageLink::AddGuildMark(uint32_t guildId, const uint8_t* image, int 
 }
 
 void GuildMessageLink::ClearMembers(GuildMemberList list) {
+    // The rows go with the records they show.
+    if (CRankMemberListMgr* lists = LinkMemberLists()) lists->ClearRows(list != GuildMemberList::Main);
     if (list == GuildMemberList::Main)
         LinkGuilds().ClearRankMemberListA();
     else
@@ -157,16 +166,22 @@ void GuildMessageLink::AppendMembers(GuildMemberList list, const std::vector<Gui
     }
 }
 
-void GuildMessageLink::RefreshMembers(GuildMemberList) {
-    LinkWindowNotBuilt("rank member lists");
+void GuildMessageLink::RefreshMembers(GuildMemberList list) {
+    if (CRankMemberListMgr* lists = LinkMemberLists()) lists->FillLists(list != GuildMemberList::Main);
 }
 
 void GuildMessageLink::ClearGuildPageWaiting() {
-    LinkWindowNotBuilt("formation request");
+    if (CGuildWindowMgr2* window = CGuildWindowMgr2::Find()) window->SetFormationPending(false);
 }
 
-void GuildMessageLink::ShowGuildPage(int, const uint8_t*, int) {
-    LinkWindowNotBuilt("rank formation");
+void GuildMessageLink::ShowGuildPage(int which, const uint8_t* record, int size) {
+    CGuildWindowMgr2* window = CGuildWindowMgr2::Find();
+    CRankManager_2* formation = window ? window->GetFormation() : nullptr;
+    if (!formation || !record || size <= 0) return;
+    if (which == 0)
+        formation->OnFormationReply(record, static_cast<size_t>(size));
+    else
+        formation->OnFormationByNameReply(record, static_cast<size_t>(size));
 }
 
 void GuildMessageLink::SetGuildList(uint8_t page, const std::vector<GuildDirectoryEntry>& entries) {

@@ -1,7 +1,7 @@
 #pragma once
 // The guild store as the 0x1C family's readers see it: results, member summaries, the guild lists and war
 // relations, info pages and marks go to GuildDataManager; a member authority lookup goes to window 18's guild
-// manager. The rank formation and rank list pages it would also refresh are not built: those log once.
+// manager, formation replies to its formation page and member lists and grades to its rank lists.
 #include "net/messages/SocialMessageHooks.h"
 
 class GuildMessageLink : public GuildLink {
