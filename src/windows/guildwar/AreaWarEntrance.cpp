@@ -49,7 +49,9 @@ T* FindEntryWindow(int32_t id) {
 }
 
 void EntryClose(CUIBase& window) {
-    if (CUIWindowMgr* windows = EntryWindows(); windows && windows->FindWindowById(window.GetId()) == &window)
+    if (CUIWindowMgr* windows = EntryWindows(); windows &&
+                                                windows->FindWindowById(window.GetId()) == &window &&
+                                                windows->IsWindowOpen(window.GetId()))
         windows->CloseWindowById(window.GetId());
     else
         window.Hide();
@@ -444,7 +446,9 @@ void CUIAreaOccupyGuildWarItemRegister::OpenForObject(uint32_t type, uint32_t id
         return;
     }
     int32_t refusal = 0;
-    if (player->GetZoneProtectionTime() > player->GetProtectionElapsed())
+    // A negative elapsed time means no protection is counting (outside a protected zone, or not begun).
+    const float protectedFor = player->GetProtectionElapsed();
+    if (protectedFor >= 0.0f && player->GetZoneProtectionTime() > protectedFor)
         refusal = 70329;
     else if (player->GetGuildGrade() != kMasterGrade)
         refusal = 70255;

@@ -65,7 +65,8 @@ void CAreaWarNpcPage::Click(int index) {
     if (index == 1) {
         areawar::ClickSound();
         CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
-        if (windows && windows->FindWindowById(CUIAreaOccupyGuildWarNpcMgr::kWindowId) == m_pManager)
+        if (windows && windows->FindWindowById(CUIAreaOccupyGuildWarNpcMgr::kWindowId) == m_pManager &&
+            windows->IsWindowOpen(CUIAreaOccupyGuildWarNpcMgr::kWindowId))
             windows->CloseWindowById(CUIAreaOccupyGuildWarNpcMgr::kWindowId);
         else if (m_pManager)
             m_pManager->Hide();
@@ -637,7 +638,7 @@ void CUIAreaOccupyGuildWarAllianceReqDlg::Click(int index) {
     for (int i = 0; i < 4; ++i)
         body[1 + i] = static_cast<uint8_t>(static_cast<uint32_t>(m_GuildId) >> (8 * i));
     areawar::Send(kAnswerRequest, body, sizeof body);
-    if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance())
+    if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance(); windows && windows->IsWindowOpen(kWindowId))
         windows->CloseWindowById(kWindowId);
     else
         Hide();
