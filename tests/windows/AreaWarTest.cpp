@@ -25,6 +25,7 @@
 #include "support/SyncedDelivery.h"
 #include "support/TextTables.h"
 #include "tables/CTextTable.h"
+#include "tables/CEntityScriptTable.h"
 #include "tables/EntityScript.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/FontClass.h"
