@@ -24,8 +24,8 @@
 #include "support/ScopedFeatures.h"
 #include "support/SyncedDelivery.h"
 #include "support/TextTables.h"
-#include "tables/CTextTable.h"
 #include "tables/CEntityScriptTable.h"
+#include "tables/CTextTable.h"
 #include "tables/EntityScript.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/FontClass.h"
@@ -55,7 +55,7 @@ protected:
     void SetUp() override {
         for (int32_t id : {70230, 70255, 70261, 70262, 70263, 70264, 70271, 70293, 70327, 70398, 2411,
                            70100, 70101, 70268, 70297, 70316, 70226, 70227, 70251, 70265, 70296, 70298,
-                           70304, 70370, 70301, 70303, 70319, 70276, 70315, 2135,  70329})
+                           70304, 70370, 70301, 70303, 70319, 70276, 70315, 2135,  70329, 70269})
             testsupport::AddText(texts, id, Tx(id));
         savedTexts = g_pTextTable;
         g_pTextTable = &texts;
@@ -386,6 +386,29 @@ TEST_F(AreaWarTest, ApplicationPageRefusesNonFoundersAndWrongPhasesAndSendsTheCh
     // Flag icons are centred in a 100-wide cell at x 10 by the row's flag count.
     for (auto [count, x] : {std::pair{1, 50}, std::pair{2, 40}, std::pair{3, 30}, std::pair{0, 10}})
         EXPECT_EQ(CUIAreaOccupyGuildWarNpc_Application::FlagIconX(10, 100, count), x) << count;
+}
+
+TEST_F(AreaWarTest, NpcWindowOpensOnTheApplicationPageAndItsPagesAskForTheirLists) {
+    size_t from = Mark();
+    windows->OpenWindowById(CUIAreaOccupyGuildWarNpcMgr::kWindowId, 0);
+    EXPECT_EQ(manager->GetCurrentPage(), CUIAreaOccupyGuildWarNpcMgr::kApplicationPage);
+    EXPECT_TRUE(manager->GetApplicationPage().IsVisible());
+    EXPECT_EQ(SentOf(0x2204, from), (std::vector<std::string>{std::string(1, '\0')}));
+    // The navigation buttons: the ranking page asks for area 1 only for a guild member.
+    manager->GetApplicationPage().Click(2);
+    EXPECT_EQ(manager->GetCurrentPage(), CUIAreaOccupyGuildWarNpcMgr::kRankingPage);
+    EXPECT_FALSE(manager->GetApplicationPage().IsVisible());
+    EXPECT_TRUE(SaidLast(70269));
+    hero.SetGuildGrade(1);
+    from = Mark();
+    manager->GetHelpPage().Click(2);
+    EXPECT_EQ(SentOf(0x2205, from), (std::vector<std::string>{std::string(1, '\1')}));
+    // Closing forgets the page: the next opening starts on the application page again.
+    manager->GetRankingPage().Click(1);
+    EXPECT_FALSE(windows->IsWindowOpen(CUIAreaOccupyGuildWarNpcMgr::kWindowId));
+    EXPECT_FALSE(manager->GetRankingPage().IsVisible());
+    windows->OpenWindowById(CUIAreaOccupyGuildWarNpcMgr::kWindowId, 0);
+    EXPECT_EQ(manager->GetCurrentPage(), CUIAreaOccupyGuildWarNpcMgr::kApplicationPage);
 }
 
 TEST_F(AreaWarTest, RankingRowsReadTheScoreUnsignedAndAnEmptyReplyKeepsTheArea) {
