@@ -1,7 +1,8 @@
 // The area-occupation war family (0x2201 to 0x2236) with hostile bodies, read by the functions the
-// composition root registers, reaching the NPC manager (182), the points window (192), the score board
-// (282) and the state display (283) in whatever state earlier inputs left. The first byte picks the id;
-// the rest is the body.
+// composition root registers, reaching the NPC manager (182) and its pages, the alliance question (193),
+// the entrance (195), information (196) and item registration (194) windows, the points window (192),
+// the score board (282) and the state display (283) in whatever state earlier inputs left. The first byte
+// picks the id; the rest is the body.
 #include <string>
 #include <vector>
 
@@ -13,7 +14,11 @@
 #include "support/ScopedFeatures.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/guildwar/AreaOccupyMessages.h"
+#include "windows/guildwar/AreaWarEntrance.h"
+#include "windows/guildwar/AreaWarPages.h"
+#include "windows/guildwar/AreaWarPossession.h"
 #include "windows/guildwar/AreaWarWindows.h"
+#include "windows/guildwar/CUIAreaOccupyGuildWarNpcMgr.h"
 
 namespace {
 
@@ -51,14 +56,22 @@ std::vector<std::string> AreaSeeds() {
     std::string owners = std::string("\x00\x09", 2);
     for (int i = 0; i < 9; ++i) owners += std::string(8, '\0') + AreaLe(900, 4);
     owners.resize(110, '\0');
-    return {msg(0, "\x03\x02"),
-            msg(3, list),
-            msg(17, std::string("\x00\x00\x01\x01\x00\x00\xFF\xFF", 8) + std::string(4140, 'z')),
-            msg(19, std::string(1, '\0') + std::string(34, '\x7F')),
-            msg(27, AreaLe(0, 2) + AreaLe(0x7FFFFFFF, 4) + AreaLe(3661, 4) + std::string(30, '\x01')),
-            msg(30, owners),
-            msg(37, AreaLe(1, 4) + AreaLe(0x470005, 4) + AreaLe(7, 4) + "\x01"),
-            msg(14, "\x00\x07\x00")};
+    return {
+        msg(0, "\x03\x02"), msg(3, list),
+        msg(17, std::string("\x00\x00\x01\x01\x00\x00\xFF\xFF", 8) + std::string(4140, 'z')),
+        msg(19, std::string(1, '\0') + std::string(34, '\x7F')),
+        msg(27, AreaLe(0, 2) + AreaLe(0x7FFFFFFF, 4) + AreaLe(3661, 4) + std::string(30, '\x01')),
+        msg(30, owners), msg(37, AreaLe(1, 4) + AreaLe(0x470005, 4) + AreaLe(7, 4) + "\x01"),
+        msg(14, "\x00\x07\x00"),
+        // The pages' replies: ranking, alliance push and answer, entry, registration, NPC list and rates.
+        msg(4, std::string("\x00\x02", 2) + AreaLe(0x7FFFFFFF, 4) + std::string(520, '\xFF')),
+        msg(6, AreaLe(77, 4) + std::string(18, 'n')),
+        msg(7, std::string("\x00\x01", 2) + AreaLe(900, 4) + AreaLe(10, 4) + std::string(18, 'p')),
+        msg(8, std::string("\xA7\x00\x00\x00\x00", 5)),
+        msg(10, std::string(1, '\x05') + std::string(55, '\x01')),
+        msg(11, std::string("\x00\x04", 2) + AreaLe(0xFFFFFFFF, 4) + std::string(1808, '\x7F')),
+        msg(12, std::string(2, '\0') + AreaLe(0x50010, 4) + AreaLe(1, 4) + std::string(18, '\xFF')),
+        msg(34, std::string("\x00\x00\xFF", 3) + std::string(8, '\xFF') + "\xFF" + std::string(8, '\x80'))};
 }
 
 }  // namespace
@@ -75,5 +88,11 @@ ZERAV_FUZZ_TARGET(fuzz_area_war_messages, AreaSeeds) {
         score->Draw();
     }
     if (auto* display = CUIAreaOccupyGuildWar_StateDisplayer::Find()) display->Draw();
+    if (auto* manager = CUIAreaOccupyGuildWarNpcMgr::Find()) {
+        manager->GetAlliancePage().Draw();
+        manager->GetApplicationPage().Draw();
+        manager->GetPossessionPage().Draw();
+    }
+    if (auto* info = CUIAreaOccupyGuildWarInfo::Find()) info->Update(0.5f);
     return 0;
 }

@@ -8,7 +8,11 @@
 
 #include "core/ClientGlobals.h"
 #include "entity/CPlayer.h"
+#include "entity/EntityKinds.h"
+#include "entity/EntityTemplateDb.h"
 #include "fixtures/AreaWarMessageBuilders.h"
+#include "fixtures/GrItemBuilder.h"
+#include "item/HalixItemSlotManager.h"
 #include "net/CDisposer.h"
 #include "net/CProtocolDataPool.h"
 #include "net/messages/MapLoginChain.h"
@@ -20,11 +24,16 @@
 #include "support/ScopedFeatures.h"
 #include "support/SyncedDelivery.h"
 #include "support/TextTables.h"
+#include "tables/CEntityScriptTable.h"
 #include "tables/CTextTable.h"
+#include "tables/EntityScript.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/FontClass.h"
 #include "windows/InteractionWiringReset.h"
 #include "windows/guild/GuildDataManager.h"
+#include "windows/guildwar/AreaWarEntrance.h"
+#include "windows/guildwar/AreaWarPages.h"
+#include "windows/guildwar/AreaWarPossession.h"
 #include "windows/guildwar/AreaWarWindows.h"
 #include "windows/guildwar/CUIAreaOccupyGuildWarNpcMgr.h"
 #include "windows/npc/CUINpcMenu.h"
@@ -44,7 +53,9 @@ protected:
     static constexpr int32_t kOwnGuild = 900;
 
     void SetUp() override {
-        for (int32_t id : {70230, 70255, 70261, 70262, 70263, 70264, 70271, 70293, 70327, 70398, 2411})
+        for (int32_t id : {70230, 70255, 70261, 70262, 70263, 70264, 70271, 70293, 70327, 70398, 2411,
+                           70100, 70101, 70268, 70297, 70316, 70226, 70227, 70251, 70265, 70296, 70298,
+                           70304, 70370, 70301, 70303, 70319, 70276, 70315, 2135,  70329, 70269})
             testsupport::AddText(texts, id, Tx(id));
         savedTexts = g_pTextTable;
         g_pTextTable = &texts;
@@ -87,6 +98,17 @@ protected:
     void Deliver(uint16_t id, const std::string& body) {
         ASSERT_TRUE(testsupport::DeliverAndSync(disposer, server, id, body));
     }
+
+    // What the client sent with that id since the mark (the bodies in order).
+    std::vector<std::string> SentOf(uint16_t id, size_t from) {
+        std::vector<std::string> out;
+        for (const auto& m : testsupport::SentSinceSync(server, from))
+            if (m.id == id) out.push_back(m.body);
+        return out;
+    }
+    size_t Mark() { return server.Received().size(); }
+    void MakeFounder() { GuildDataManager::Instance().SetGuildId(static_cast<int32_t>(kHeroId)); }
+    bool SaidLast(int32_t id) { return !chat->lines.empty() && chat->lines.back() == Tx(id); }
 
     testsupport::FlatEntityWorld world;
     CTextTable texts{"nodata"};
@@ -285,6 +307,395 @@ TEST_F(AreaWarTest, CategoryFlagsAskForTheFirstMarkedCategory) {
             EXPECT_EQ(static_cast<uint8_t>(requests[0].body[0]), c.code) << int(c.flags);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+using fixtures::AreaWarNpcFields;
+using fixtures::AreaWarRankFields;
+
+std::string AreaMoneyText(int64_t v) {
+    std::string out;
+    FontClass::FormatMoney(out, v);
+    return out;
+}
+
+std::string AreaLe32(uint32_t v) {
+    std::string out(4, '\0');
+    for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i));
+    return out;
+}
+
+TEST_F(AreaWarTest, ApplicationPageRefusesNonFoundersAndWrongPhasesAndSendsTheCheckedAreas) {
+    auto& page = manager->GetApplicationPage();
+    auto& popup = page.GetAreaSelect();
+    // A member who did not found the guild: refused whatever the phase.
+    page.Click(6);
+    EXPECT_TRUE(SaidLast(70100));
+    page.Click(12);
+    EXPECT_TRUE(SaidLast(70268));
+    MakeFounder();
+    Deliver(0x2201, fixtures::AreaWarPhaseBody(2, 5));
+    page.Click(6);
+    EXPECT_TRUE(SaidLast(70101));
+    EXPECT_FALSE(popup.IsVisible());
+    Deliver(0x2201, fixtures::AreaWarPhaseBody(1, 5));
+    page.Click(6);
+    EXPECT_TRUE(popup.IsVisible());
+
+    // Side 5 with the side switch on: all three checked; side 2: only area 1 is offered.
+    testsupport::ScopedFeatures sides{{124, 1}};
+    popup.Show();
+    EXPECT_EQ(popup.AreaMask(), 7);
+    hero.SetGuildWarSide(2);
+    popup.Show();
+    EXPECT_EQ(popup.AreaMask(), 1);
+    EXPECT_FALSE(popup.IsOffered(2));
+    size_t from = Mark();
+    popup.Click(2);
+    EXPECT_EQ(SentOf(0x2202, from), (std::vector<std::string>{std::string("\x01\x00", 2)}));
+    from = Mark();
+    popup.Click(4);  // unchecks area 1
+    popup.Click(2);
+    EXPECT_TRUE(SaidLast(70316));
+    EXPECT_TRUE(SentOf(0x2202, from).empty());
+    // Only a success closes the popup.
+    Deliver(0x2202, std::string(1, '\x05'));
+    EXPECT_TRUE(popup.IsVisible());
+    Deliver(0x2202, std::string(1, '\0'));
+    EXPECT_FALSE(popup.IsVisible());
+
+    // Cancelling needs the own guild in the list; the request's byte is sent as 0.
+    page.Click(12);
+    EXPECT_TRUE(SaidLast(70297));
+    AreaWarGuildFields own{static_cast<int32_t>(kHeroId), "Mine", "Hero", 1, 2, 3, "", 0x3};
+    AreaWarGuildFields other{5, "Other", "Them", 4, 5, 6, "Ally", 0};
+    Deliver(0x2204, fixtures::AreaWarGuildListBody(false, 0, 1, 1, 2, {own, other}));
+    from = Mark();
+    page.Click(12);
+    EXPECT_EQ(SentOf(0x2203, from), (std::vector<std::string>{std::string(1, '\0')}));
+
+    // The rows: own guild yellow, the cells as the list shows them.
+    const auto& rows = page.GetRows().Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].cells, (std::vector<std::string>{"Other", "Them ", "5/4", "6", "Ally"}));
+    EXPECT_EQ(rows[1].colour, 0xFFFFFF00u);
+    EXPECT_EQ(rows[0].colour, 0xFFFFFFFFu);
+    // Flag icons are centred in a 100-wide cell at x 10 by the row's flag count.
+    for (auto [count, x] : {std::pair{1, 50}, std::pair{2, 40}, std::pair{3, 30}, std::pair{0, 10}})
+        EXPECT_EQ(CUIAreaOccupyGuildWarNpc_Application::FlagIconX(10, 100, count), x) << count;
+}
+
+TEST_F(AreaWarTest, NpcWindowOpensOnTheApplicationPageAndItsPagesAskForTheirLists) {
+    size_t from = Mark();
+    windows->OpenWindowById(CUIAreaOccupyGuildWarNpcMgr::kWindowId, 0);
+    EXPECT_EQ(manager->GetCurrentPage(), CUIAreaOccupyGuildWarNpcMgr::kApplicationPage);
+    EXPECT_TRUE(manager->GetApplicationPage().IsVisible());
+    EXPECT_EQ(SentOf(0x2204, from), (std::vector<std::string>{std::string(1, '\0')}));
+    // The navigation buttons: the ranking page asks for area 1 only for a guild member.
+    manager->GetApplicationPage().Click(2);
+    EXPECT_EQ(manager->GetCurrentPage(), CUIAreaOccupyGuildWarNpcMgr::kRankingPage);
+    EXPECT_FALSE(manager->GetApplicationPage().IsVisible());
+    EXPECT_TRUE(SaidLast(70269));
+    hero.SetGuildGrade(1);
+    from = Mark();
+    manager->GetHelpPage().Click(2);
+    EXPECT_EQ(SentOf(0x2205, from), (std::vector<std::string>{std::string(1, '\1')}));
+    // Closing forgets the page: the next opening starts on the application page again.
+    manager->GetRankingPage().Click(1);
+    EXPECT_FALSE(windows->IsWindowOpen(CUIAreaOccupyGuildWarNpcMgr::kWindowId));
+    EXPECT_FALSE(manager->GetRankingPage().IsVisible());
+    windows->OpenWindowById(CUIAreaOccupyGuildWarNpcMgr::kWindowId, 0);
+    EXPECT_EQ(manager->GetCurrentPage(), CUIAreaOccupyGuildWarNpcMgr::kApplicationPage);
+}
+
+TEST_F(AreaWarTest, RankingRowsReadTheScoreUnsignedAndAnEmptyReplyKeepsTheArea) {
+    auto& page = manager->GetRankingPage();
+    AreaWarRankFields top{1, 7, -3, "Alpha", "Lead", 5, 0xFFFFFFF0u};
+    Deliver(0x2205, fixtures::AreaWarRankingBody(0, 2, 1, {top}));
+    EXPECT_EQ(page.GetSelectedArea(), 2);
+    ASSERT_EQ(page.GetRows().Count(), 1);
+    EXPECT_EQ(page.GetRows().Rows()[0].cells,
+              (std::vector<std::string>{"1", "7 ", "-3 ", "Alpha", "Lead", "429496733.0/(429496728.0)"}));
+    Deliver(0x2205, fixtures::AreaWarRankingBody(0, 3, 0, {}));
+    EXPECT_EQ(page.GetRows().Count(), 0);
+    EXPECT_EQ(page.GetSelectedArea(), 2);
+    // A count past the ten entries reads ten; a refusal prints and keeps the rows.
+    Deliver(0x2205, fixtures::AreaWarRankingBody(0, 1, 5000, std::vector<AreaWarRankFields>(10, top)));
+    EXPECT_EQ(page.GetRows().Count(), 10);
+    Deliver(0x2205, fixtures::AreaWarRankingBody(167, 1, 0, {}));
+    EXPECT_EQ(page.GetRows().Count(), 10);
+    EXPECT_TRUE(SaidLast(70271));
+}
+
+TEST_F(AreaWarTest, AlliancePageRequestsBreaksSearchesAndFollowsTheAnswers) {
+    auto& page = manager->GetAlliancePage();
+    GuildDataManager::Instance().SetGuildNameText("Mine");
+    AreaWarGuildFields own{kOwnGuild, "Mine", "Hero", 1, 1, 0, "", 0};
+    AreaWarGuildFields free{20, "Free", "F", 1, 1, 0, "", 0};
+    AreaWarGuildFields taken{30, "Taken", "T", 1, 1, 0, "Someone", 0};
+    Deliver(0x2216, fixtures::AreaWarGuildListBody(true, 0, 1, 1, 3, {free, taken, own}));
+    ASSERT_EQ(page.GetRows().Count(), 3);
+    page.UpdateRowButtons();
+    EXPECT_EQ(page.GetRowButtonState(0), 0);
+    EXPECT_EQ(page.GetRowButtonState(1), 2);
+    EXPECT_EQ(page.GetRowButtonState(2), 0);
+    EXPECT_EQ(page.GetRowButtonState(3), -1);
+
+    size_t from = Mark();
+    page.Click(6 + 2);  // own guild
+    EXPECT_TRUE(SaidLast(70265));
+    page.Click(6 + 1);  // an allied row has no request button there
+    page.Click(6 + 5);  // no row
+    page.Click(6);
+    EXPECT_EQ(SentOf(0x2206, from), (std::vector<std::string>{AreaLe32(20)}));
+
+    Deliver(0x2206, std::string(1, '\0') + AreaLe32(20));
+    EXPECT_EQ(chat->lines.back(), "Free" + Tx(70227));
+
+    // Search is exact and case-sensitive; only founders search and break.
+    page.SetSearchText("taken");
+    page.Click(46);
+    EXPECT_TRUE(SaidLast(70255));
+    MakeFounder();
+    page.Click(46);
+    EXPECT_TRUE(SaidLast(70226));
+    page.SetSearchText("Taken");
+    page.Click(46);
+    EXPECT_EQ(page.GetSelectedRow(), 1);
+    page.Click(45);
+    EXPECT_TRUE(SaidLast(70298));
+    GuildDataManager::Instance().SetAllianceName("Ally");
+    Deliver(0x2201, fixtures::AreaWarPhaseBody(2, 5));
+    from = Mark();
+    page.Click(45);
+    EXPECT_TRUE(SaidLast(70296));
+    Deliver(0x2201, fixtures::AreaWarPhaseBody(1, 5));
+    page.Click(45);
+    EXPECT_EQ(SentOf(0x2217, from), (std::vector<std::string>{std::string(1, '\0')}));
+
+    // Accepted: guild B gets the own guild's name, the own guild gets the partner's; B unknown: nothing.
+    GuildDataManager::Instance().SetGuildId(kOwnGuild);
+    Deliver(0x2208, fixtures::AreaWarAllianceAnswerBody(0, true, kOwnGuild, 99, "Ghost"));
+    EXPECT_TRUE(manager->GetAllianceList().at(kOwnGuild).partnerName.empty());
+    Deliver(0x2208, fixtures::AreaWarAllianceAnswerBody(0, true, kOwnGuild, 20, "Free"));
+    EXPECT_EQ(manager->GetAllianceList().at(20).partnerName, "Mine");
+    EXPECT_EQ(manager->GetAllianceList().at(kOwnGuild).partnerName, "Free");
+    Deliver(0x2208, fixtures::AreaWarAllianceAnswerBody(0, false, kOwnGuild, 20, ""));
+    EXPECT_TRUE(SaidLast(70230));
+    Deliver(0x2208, fixtures::AreaWarAllianceAnswerBody(0, false, 20, kOwnGuild, ""));
+    EXPECT_TRUE(SaidLast(70293));
+    // A break reaches the list only while the page is shown.
+    Deliver(0x2217, std::string(1, '\0') + AreaLe32(20) + std::string(18, '\0'));
+    EXPECT_EQ(manager->GetAllianceList().at(20).partnerName, "Mine");
+    page.Show();
+    Deliver(0x2217, std::string(1, '\0') + AreaLe32(20) + std::string(18, '\0'));
+    EXPECT_TRUE(manager->GetAllianceList().at(20).partnerName.empty());
+    EXPECT_TRUE(manager->GetAllianceList().at(kOwnGuild).partnerName.empty());
+}
+
+TEST_F(AreaWarTest, AllianceQuestionOpensOnThePushAndAnswersWithTheRequester) {
+    auto* dialog = CUIAreaOccupyGuildWarAllianceReqDlg::Find();
+    ASSERT_TRUE(dialog);
+    Deliver(0x2207, fixtures::AreaWarAllianceRequestBody(4242, "Asker"));
+    EXPECT_EQ(dialog->GetRequester(), 4242);
+    EXPECT_EQ(dialog->GetFieldText(2), "Asker" + Tx(70304));
+    const size_t from = Mark();
+    dialog->Click(2);  // the text box answers nothing
+    dialog->Click(1);
+    dialog->Click(0);
+    EXPECT_EQ(SentOf(0x2207, from), (std::vector<std::string>{std::string(1, '\0') + AreaLe32(4242),
+                                                              std::string(1, '\1') + AreaLe32(4242)}));
+}
+
+TEST_F(AreaWarTest, PossessionKeepsWholeAmountsAndSendsRatesWithinTheirLimits) {
+    CEntityScriptTable scripts{""};
+    for (uint32_t type : {0x50010u, 0x50011u}) {
+        auto script = std::make_unique<EntityScript>();
+        script->m_Text1 = "Shop";
+        script->m_Text2 = type == 0x50010u ? "Anna" : "Bert";
+        scripts.RegisterScript(type, std::move(script));
+    }
+    const CEntityScriptTable* savedScripts = EntityTemplateDb::GetScriptTable();
+    EntityTemplateDb::SetScriptTable(&scripts);
+    auto& page = manager->GetPossessionPage();
+    constexpr int64_t kBig = 5'000'000'123LL;
+
+    // The second NPC has no script: one row, no NPC list, no rates asked for.
+    size_t from = Mark();
+    Deliver(0x2210,
+            fixtures::AreaWarNpcListBody(0, 4, 2, kBig, {{0x50010, 1, kBig, 10, 20}, {0x77777, 2, 1, 1, 1}}));
+    EXPECT_EQ(page.GetRows().Count(), 1);
+    EXPECT_TRUE(page.GetNpcList().empty());
+    EXPECT_TRUE(SentOf(0x2227, from).empty());
+    EXPECT_EQ(page.GetFieldText(CUIAreaOccupyGuildWarNpc_NpcPossession::kTotalText), AreaMoneyText(kBig));
+
+    from = Mark();
+    Deliver(0x2210,
+            fixtures::AreaWarNpcListBody(0, 4, 2, 7, {{0x50010, 1, kBig, 10, 20}, {0x50011, 2, 3, 1, 2}}));
+    ASSERT_EQ(page.GetRows().Count(), 2);
+    EXPECT_EQ(page.GetRows().Rows()[0].cells,
+              (std::vector<std::string>{"Anna", "Shop", "20%/10%", AreaMoneyText(kBig)}));
+    EXPECT_EQ(page.GetCategoryCode(), 4);
+    EXPECT_EQ(page.GetHighlightedCode(), 4);
+    EXPECT_EQ(SentOf(0x2227, from), (std::vector<std::string>{std::string(1, '\4')}));
+    EXPECT_EQ(page.GetBuyPage().GetNpcPickerRows().size(), 3u);
+
+    // Whole 64-bit amounts from 0x2211 and 0x2227; a rate of 255 keeps the stored one and empties the field.
+    Deliver(0x2211, fixtures::AreaWarNpcRatesBody(0, 0x50011, 2, 9, kBig, 8, -kBig));
+    EXPECT_EQ(page.GetSellAmount(), kBig);
+    EXPECT_EQ(page.GetBuyAmount(), -kBig);
+    EXPECT_EQ(page.GetSellPage().GetNpcPickerRow(), 2);
+    Deliver(0x2227, fixtures::AreaWarCategoryRatesBody(0, 255, kBig + 1, 3, 4));
+    EXPECT_EQ(page.GetSellRate(), 9);
+    EXPECT_EQ(page.GetSellAmount(), kBig + 1);
+    EXPECT_EQ(page.GetSellPage().GetFieldText(12), "");
+    EXPECT_EQ(page.GetBuyRate(), 3);
+
+    // Without the server's limits (the table answers -1) the rates stay within 1 and 20.
+    auto& buy = page.GetBuyPage();
+    for (int i = 0; i < 30; ++i) buy.Click(7);
+    EXPECT_EQ(page.BuyRateToSend(), 20);
+    for (int i = 0; i < 30; ++i) buy.Click(8);
+    EXPECT_EQ(page.BuyRateToSend(), 1);
+    EXPECT_EQ(page.SellRateToSend(), 1);
+
+    // One NPC: 0x2212 with its unused byte 0; the whole category at most once a minute.
+    from = Mark();
+    buy.PickNpcRow(1);
+    page.ApplyRates(1);
+    page.ApplyRates(0);
+    page.ApplyRates(0);
+    EXPECT_TRUE(SaidLast(70370));
+    EXPECT_EQ(SentOf(0x2211, from),
+              (std::vector<std::string>{std::string(1, '\4') + AreaLe32(0x50010) + AreaLe32(1)}));
+    EXPECT_EQ(SentOf(0x2212, from),
+              (std::vector<std::string>{AreaLe32(0x50011) + AreaLe32(2) + std::string("\0\1\1", 3)}));
+    EXPECT_EQ(SentOf(0x2228, from), (std::vector<std::string>{std::string("\4\1\1", 3)}));
+    world.clock.Advance(60.5);
+    from = Mark();
+    page.ApplyRates(0);
+    EXPECT_EQ(SentOf(0x2228, from).size(), 1u);
+    EntityTemplateDb::SetScriptTable(savedScripts);
+}
+
+TEST_F(AreaWarTest, EntranceChoosesTheAreaStepTwoSendsOnCloseAndResultsAreHandled) {
+    auto* entrance = CUIAreaOccupyGuildWarEntrance::Find();
+    auto* step2 = CUIAreaOccupyGuildWarEntranceStep2::Find();
+    auto* info = CUIAreaOccupyGuildWarInfo::Find();
+    ASSERT_TRUE(entrance && step2 && info);
+    {
+        testsupport::ScopedFeatures sides{{124, 1}};
+        hero.SetGuildWarSide(3);
+        entrance->Show();
+        EXPECT_EQ(entrance->GetArea(), 1);
+        EXPECT_FALSE(entrance->IsAreaOffered(2));
+        entrance->Hide();
+    }
+    hero.SetGuildWarSide(5);
+    entrance->Show();
+    EXPECT_EQ(entrance->GetArea(), 0);
+    entrance->Click(2);
+    EXPECT_TRUE(SaidLast(70301));
+    entrance->Show();
+    entrance->Click(4);
+    EXPECT_EQ(entrance->GetArea(), 2);
+    EXPECT_TRUE(entrance->IsAreaChecked(2));
+    entrance->Click(2);
+    EXPECT_EQ(step2->GetArea(), 2);
+
+    // Closing without a gate sends nothing; gate 3 sends the area.
+    size_t from = Mark();
+    step2->Show();
+    step2->Click(1);
+    EXPECT_TRUE(SentOf(0x2209, from).empty());
+    step2->Show();
+    step2->Click(4);
+    EXPECT_EQ(step2->GetGate(), 3);
+    EXPECT_EQ(SentOf(0x2209, from), (std::vector<std::string>{std::string(1, '\2')}));
+    EXPECT_EQ(info->GetFieldText(1), Tx(70276));
+
+    // 167 asks to leave the party; yes sends again, no only closes.
+    Deliver(0x2209, fixtures::AreaWarEnterReplyBody(167, 0));
+    ASSERT_TRUE(entrance->GetConfirmation());
+    from = Mark();
+    entrance->OnConfirmAnswer(0);
+    EXPECT_TRUE(entrance->GetConfirmation());
+    entrance->OnConfirmAnswer(1);
+    EXPECT_FALSE(entrance->GetConfirmation());
+    EXPECT_EQ(SentOf(0x2209, from), (std::vector<std::string>{std::string(1, '\2')}));
+    Deliver(0x2209, fixtures::AreaWarEnterReplyBody(167, 0));
+    from = Mark();
+    entrance->OnConfirmAnswer(2);
+    EXPECT_FALSE(entrance->GetConfirmation());
+    EXPECT_FALSE(entrance->IsVisible());
+    EXPECT_TRUE(SentOf(0x2209, from).empty());
+
+    // Another refusal prints; a success outside phase 3 closes the information window and the board.
+    Deliver(0x2209, fixtures::AreaWarEnterReplyBody(190, 0));
+    EXPECT_TRUE(SaidLast(70398));
+    windows->OpenWindowById(CUIAreaOccupyGuildWarInfo::kWindowId, 0);
+    windows->OpenWindowById(CUIAreaOccupyGuildWarScore::kWindowId, 0);
+    Deliver(0x2209, fixtures::AreaWarEnterReplyBody(0, 4));
+    EXPECT_FALSE(windows->IsWindowOpen(CUIAreaOccupyGuildWarInfo::kWindowId));
+    EXPECT_FALSE(windows->IsWindowOpen(CUIAreaOccupyGuildWarScore::kWindowId));
+}
+
+TEST_F(AreaWarTest, InformationWindowNamesKnownGuildsAndAsksForUnknownOnes) {
+    auto* info = CUIAreaOccupyGuildWarInfo::Find();
+    const size_t from = Mark();
+    Deliver(0x2220, fixtures::AreaWarStatusBody(2, 100, {0, 555}));
+    EXPECT_EQ(info->GetFieldText(2), "Unknown");
+    EXPECT_EQ(info->GetFieldText(3), "Unknown");
+    EXPECT_EQ(info->GetFieldText(4), "Unknown");
+    EXPECT_EQ(SentOf(0x212A, from), (std::vector<std::string>{AreaLe32(555)}));
+    info->OnGuildInfo(555, "Found");
+    EXPECT_EQ(info->GetFieldText(3), "Found");
+}
+
+TEST_F(AreaWarTest, ItemRegistrationRefusesAndLeavesAPendingRequestToItsReply) {
+    auto* reg = CUIAreaOccupyGuildWarItemRegister::Find();
+    ASSERT_TRUE(reg);
+    CHalixStatue statue;
+    const HalixID2 key(0x470001, 9);
+    const D3DXVECTOR3 pos(1100, 0, 1000), rot(0, 0, 0), scale(1, 1, 1);
+    statue.Setup(&key, "Statue", &pos, &rot, &scale, 0, StateID(0x60006));
+    world.graph.AddEntity(&statue);
+    HalixItemSlotManager slots;
+    slots.Reset(nullptr);
+    HalixItemSlotManager::SetLocal(&slots);
+
+    struct Case {
+        int32_t grade, owner, state, text;
+    };
+    for (const Case& c : {Case{4, 1, 0x1001, 70255}, Case{5, kOwnGuild, 0x1001, 70303}, Case{5, 1, 0, 0}}) {
+        hero.SetGuildGrade(c.grade);
+        statue.SetOwnerGuildId(c.owner);
+        statue.SetOwnerStatus(c.state);
+        chat->lines.clear();
+        reg->OpenForObject(key.m_Type, key.m_ID);
+        EXPECT_TRUE(reg->GetObjectKey().IsNull()) << c.text;
+        EXPECT_FALSE(windows->IsWindowOpen(CUIAreaOccupyGuildWarItemRegister::kWindowId));
+        if (c.text)
+            EXPECT_TRUE(SaidLast(c.text)) << (chat->lines.empty() ? "" : chat->lines.back());
+        else
+            EXPECT_TRUE(chat->lines.empty()) << chat->lines.back();
+    }
+    reg->OpenForObject(0x480001, 9);  // not a war object
+    EXPECT_TRUE(reg->GetObjectKey().IsNull());
+
+    // A request in flight survives the window's close; a refusal in the reply ends it.
+    ASSERT_TRUE(slots.SendPlainRequest(0x220D, std::string(18, '\0').data(), 18));
+    reg->Hide();
+    EXPECT_TRUE(slots.IsRequestPending());
+    Deliver(0x220D, fixtures::AreaWarRegisterReplyBody(
+                        190, testsupport::GrItemBuilder(0x6C0001, 3).Inven(1).Slot(2).Stack(1).Bytes()));
+    EXPECT_FALSE(slots.IsRequestPending());
+    EXPECT_TRUE(SaidLast(70398));
+    HalixItemSlotManager::SetLocal(nullptr);
+    world.graph.RemoveEntity(&statue);
 }
 
 }  // namespace

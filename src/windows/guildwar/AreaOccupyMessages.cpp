@@ -18,6 +18,9 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/FontClass.h"
 #include "windows/guild/GuildDataManager.h"
+#include "windows/guildwar/AreaWarEntrance.h"
+#include "windows/guildwar/AreaWarPages.h"
+#include "windows/guildwar/AreaWarPossession.h"
 #include "windows/guildwar/AreaWarWindows.h"
 #include "windows/guildwar/CUIAreaOccupyGuildWarNpcMgr.h"
 #include "world/SceneGraphClass.h"
@@ -76,17 +79,6 @@ void OpenStateDisplay() {
         windows->OpenWindowById(CUIAreaOccupyGuildWar_StateDisplayer::kWindowId, 0);
 }
 
-// Replies whose result byte goes to the manager's printer and whose page is not built.
-int ResultOnly(CPacketReader* reader, size_t size, const char* what, const char* page) {
-    const std::vector<uint8_t> body = ReadWarBody(reader, size, what);
-    if (body.empty() || !Manager()) return 0;
-    if (body[0] != 0)
-        CUIAreaOccupyGuildWarNpcMgr::PrintResultMessage(body[0]);
-    else
-        NotBuilt(what, page);
-    return 0;
-}
-
 int Ignored(CPacketReader* reader, size_t size, const char* what) {
     ReadWarBody(reader, size, what);
     return 0;
@@ -114,7 +106,10 @@ int Unflat_2202(CPacketReader* reader) {
     if (body.empty()) return 0;
     if (CUIAreaOccupyGuildWarNpcMgr* manager = Manager()) {
         manager->SetApplyResult(body[0]);
-        if (body[0] != 0) CUIAreaOccupyGuildWarNpcMgr::PrintResultMessage(body[0]);
+        if (body[0] != 0)
+            CUIAreaOccupyGuildWarNpcMgr::PrintResultMessage(body[0]);
+        else
+            manager->GetApplicationPage().GetAreaSelect().Hide();
     }
     return 0;
 }
@@ -137,16 +132,46 @@ int Unflat_2204(CPacketReader* reader) {
     return 0;
 }
 
+// ---- replies for the NPC window's pages, the dialogs and the entrance ----
+
+// The body of a reply whose first byte is its result: a refusal is printed and nothing more is read.
+std::vector<uint8_t> PageReply(CPacketReader* reader, size_t size, const char* what) {
+    std::vector<uint8_t> body = ReadWarBody(reader, size, what);
+    if (body.empty() || !Manager()) return {};
+    if (body[0] != 0) {
+        CUIAreaOccupyGuildWarNpcMgr::PrintResultMessage(body[0]);
+        return {};
+    }
+    return body;
+}
+
+int32_t BodyI32(const std::vector<uint8_t>& body, size_t at) {
+    ByteReader r(body.data(), body.size());
+    r.Seek(at);
+    return r.I32();
+}
+
 int Unflat_2205(CPacketReader* reader) {
-    return ResultOnly(reader, 526, "0x2205", "ranking page");
+    const std::vector<uint8_t> body = PageReply(reader, 526, "0x2205");
+    if (!body.empty()) Manager()->GetRankingPage().OnRankingList(body.data(), body.size());
+    return 0;
 }
 
 int Unflat_2206(CPacketReader* reader) {
-    return ResultOnly(reader, 5, "0x2206", "alliance page");
+    const std::vector<uint8_t> body = PageReply(reader, 5, "0x2206");
+    if (!body.empty()) Manager()->GetAlliancePage().OnRequestResult(BodyI32(body, 1));
+    return 0;
 }
 
 int Unflat_2207(CPacketReader* reader) {
-    if (!ReadWarBody(reader, 22, "0x2207").empty()) NotBuilt("0x2207", "alliance request dialog");
+    const std::vector<uint8_t> body = ReadWarBody(reader, 22, "0x2207");
+    auto* dialog = body.empty() ? nullptr : CUIAreaOccupyGuildWarAllianceReqDlg::Find();
+    if (!dialog) return 0;
+    if (CUIWindowMgr* windows = MsgWindows())
+        windows->OpenWindowById(CUIAreaOccupyGuildWarAllianceReqDlg::kWindowId, 0);
+    ByteReader r(body.data(), body.size());
+    const int32_t guild = r.I32();
+    dialog->SetRequest(guild, r.FixedString(17));
     return 0;
 }
 
@@ -162,20 +187,17 @@ int Unflat_2208(CPacketReader* reader) {
     const uint8_t accepted = r.U8();
     const int32_t requester = r.I32();
     GuildDataManager& guilds = GuildDataManager::Instance();
-    if (accepted) {
-        size_t n = 0;
-        while (n < 17 && body[10 + n] != 0) ++n;
-        guilds.SetAllianceName(std::string(reinterpret_cast<const char*>(body.data() + 10), n));
-    } else {
-        WarLine(Text(requester == guilds.GetGuildId() ? 70230 : 70293), kWarNoticeKind);
-    }
+    const int32_t partner = r.I32();
+    const std::string name = r.FixedString(17);
+    if (accepted) guilds.SetAllianceName(name);
+    Manager()->GetAlliancePage().OnAnswerNotice(accepted != 0, requester, partner, name);
     return 0;
 }
 
 int Unflat_2209(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadWarBody(reader, 5, "0x2209");
     if (body.empty()) return 0;
-    NotBuilt("0x2209", "entrance windows");
+    if (auto* entrance = CUIAreaOccupyGuildWarEntrance::Find()) entrance->OnEnterResult(body[0]);
     if (body[0] != 0) return 0;
     Services().Sound().PlayMusic("guildwar_bgm_start.mp3");
     if (auto* score = CUIAreaOccupyGuildWarScore::Find()) {
@@ -192,19 +214,31 @@ int Unflat_220A(CPacketReader* reader) {
 }
 
 int Unflat_220D(CPacketReader* reader) {
-    return ResultOnly(reader, 56, "0x220D", "item registration window");
+    const std::vector<uint8_t> body = ReadWarBody(reader, 56, "0x220D");
+    if (body.empty()) return 0;
+    if (auto* window = CUIAreaOccupyGuildWarItemRegister::Find())
+        window->OnRegisterResult(body.data(), body.size());
+    return 0;
 }
 
 int Unflat_2210(CPacketReader* reader) {
-    return ResultOnly(reader, 1814, "0x2210", "possession page");
+    const std::vector<uint8_t> body = PageReply(reader, 1814, "0x2210");
+    if (!body.empty()) Manager()->GetPossessionPage().OnNpcList(body.data(), body.size());
+    return 0;
 }
 
 int Unflat_2211(CPacketReader* reader) {
-    return ResultOnly(reader, 28, "0x2211", "possession page");
+    const std::vector<uint8_t> body = PageReply(reader, 28, "0x2211");
+    if (!body.empty()) Manager()->GetPossessionPage().OnNpcRates(body.data(), body.size());
+    return 0;
 }
 
 int Unflat_2212(CPacketReader* reader) {
-    return ResultOnly(reader, 10, "0x2212", "possession page");
+    const std::vector<uint8_t> body = PageReply(reader, 10, "0x2212");
+    if (!body.empty())
+        Manager()->GetPossessionPage().OnNpcRatesSet(static_cast<uint32_t>(BodyI32(body, 2)),
+                                                     static_cast<uint32_t>(BodyI32(body, 6)));
+    return 0;
 }
 
 int Unflat_2213(CPacketReader* reader) {
@@ -223,10 +257,9 @@ int Unflat_2214(CPacketReader* reader) {
 
 int Unflat_2215(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadWarBody(reader, 3, "0x2215");
-    if (body.empty() || !Manager()) return 0;
-    const uint8_t flags = body[1];
-    const uint8_t code = (flags & 1) ? 1 : (flags & 2) ? 4 : (flags & 4) ? 6 : 0;
-    if (code != 0) SendAreaWarRequest(0x2210, code);
+    if (!body.empty())
+        if (CUIAreaOccupyGuildWarNpcMgr* manager = Manager())
+            manager->GetPossessionPage().OnCategoryFlags(body[1]);
     return 0;
 }
 
@@ -239,7 +272,9 @@ int Unflat_2216(CPacketReader* reader) {
 }
 
 int Unflat_2217(CPacketReader* reader) {
-    return ResultOnly(reader, 23, "0x2217", "alliance page");
+    const std::vector<uint8_t> body = PageReply(reader, 23, "0x2217");
+    if (!body.empty()) Manager()->GetAlliancePage().OnBreakResult(BodyI32(body, 1));
+    return 0;
 }
 
 int Unflat_2218(CPacketReader* reader) {
@@ -353,7 +388,7 @@ int Unflat_2220(CPacketReader* reader) {
         return 0;
     }
     if (windows && windows->FindWindowById(kInfoWindow)) {
-        NotBuilt("0x2220", "war information window");
+        if (auto* info = CUIAreaOccupyGuildWarInfo::Find()) info->OnWarStatus(body.data(), body.size());
         if (auto* score = CUIAreaOccupyGuildWarScore::Find()) score->OnWarStatus(seconds);
     }
     return 0;
@@ -421,7 +456,9 @@ int Unflat_2226(CPacketReader* reader) {
 }
 
 int Unflat_2227(CPacketReader* reader) {
-    return ResultOnly(reader, 20, "0x2227", "possession page");
+    const std::vector<uint8_t> body = PageReply(reader, 20, "0x2227");
+    if (!body.empty()) Manager()->GetPossessionPage().OnCategoryRates(body.data(), body.size());
+    return 0;
 }
 
 int Unflat_2228(CPacketReader* reader) {
@@ -430,7 +467,7 @@ int Unflat_2228(CPacketReader* reader) {
     if (body[0] != 0)
         CUIAreaOccupyGuildWarNpcMgr::PrintResultMessage(body[0]);
     else
-        WarLine(Text(70327), kWarChatKind);
+        WarLine(Text(70327), kWarChatKind), Manager()->GetPossessionPage().OnCategoryRatesSet();
     return 0;
 }
 
@@ -531,7 +568,8 @@ int RegisterAreaOccupyMessages() {
         AREA_WAR_READER(0x2236, Unflat_2236),
     };
 #undef AREA_WAR_READER
-    static const uint16_t kSent[] = {0x2210, 0x2218};
+    static const uint16_t kSent[] = {0x2202, 0x2203, 0x2204, 0x2205, 0x2206, 0x2207, 0x2209, 0x2210, 0x2211,
+                                     0x2212, 0x2215, 0x2216, 0x2217, 0x2218, 0x2227, 0x2228, 0x222D};
     MarkSentMessages("area-occupation war", kSent);
     return RegisterMessageFunctions(kFunctions);
 }

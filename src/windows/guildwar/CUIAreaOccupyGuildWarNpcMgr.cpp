@@ -14,7 +14,10 @@
 #include "tables/CTextTable.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/InputDeviceClass.h"
+#include "ui/UIWindowFrame.h"
 #include "windows/guild/GuildDataManager.h"
+#include "windows/guildwar/AreaWarPages.h"
+#include "windows/guildwar/AreaWarPossession.h"
 #include "windows/guildwar/AreaWarWindows.h"
 #include "world/CRegionAttrMap.h"
 #include "world/SceneGraphClass.h"
@@ -57,7 +60,39 @@ bool LocalPlayerInGuildWarZone() {
     return player && regions && regions->IsInGuildWarZone(player->GetPosition());
 }
 
-CUIAreaOccupyGuildWarNpcMgr::CUIAreaOccupyGuildWarNpcMgr() : CUIBase(kWindowId) {}
+CUIAreaOccupyGuildWarNpcMgr::CUIAreaOccupyGuildWarNpcMgr()
+    : CUIBase(kWindowId),
+      m_pApplication(std::make_unique<CUIAreaOccupyGuildWarNpc_Application>(this)),
+      m_pRanking(std::make_unique<CUIAreaOccupyGuildWarNpc_Order>(this)),
+      m_pPossession(std::make_unique<CUIAreaOccupyGuildWarNpc_NpcPossession>(this)),
+      m_pAlliance(std::make_unique<CUIAreaOccupyGuildWarNpc_AllianceApplication>(this)),
+      m_pHelp(std::make_unique<CUIAreaOccupyGuildWarNpc_Help>(this)) {
+    m_CurrentPage = kApplicationPage;
+    SetPosition(m_X, m_Y);
+}
+
+CUIAreaOccupyGuildWarNpcMgr::~CUIAreaOccupyGuildWarNpcMgr() = default;
+
+CAreaWarNpcPage* CUIAreaOccupyGuildWarNpcMgr::Page(int32_t id) const {
+    switch (id) {
+        case kApplicationPage:
+            return m_pApplication.get();
+        case kRankingPage:
+            return m_pRanking.get();
+        case kPossessionPage:
+            return m_pPossession.get();
+        case kAlliancePage:
+            return m_pAlliance.get();
+        case kHelpPage:
+            return m_pHelp.get();
+        default:
+            return nullptr;
+    }
+}
+
+CAreaWarNpcPage* CUIAreaOccupyGuildWarNpcMgr::GetCurrent() const {
+    return Page(m_CurrentPage);
+}
 
 CUIAreaOccupyGuildWarNpcMgr* CUIAreaOccupyGuildWarNpcMgr::Find() {
     CUIWindowMgr* windows = MgrWindows();
@@ -198,7 +233,14 @@ void CUIAreaOccupyGuildWarNpcMgr::AddList(const uint8_t* block, size_t size, boo
         }
         list.emplace(entry.guildId, std::move(entry));
     }
-    if (page == lastPage) ++(alliance ? m_AllianceVersion : m_ApplicationVersion);
+    if (page != lastPage) return;
+    if (alliance) {
+        ++m_AllianceVersion;
+        m_pAlliance->RefreshList();
+    } else {
+        ++m_ApplicationVersion;
+        m_pApplication->RefreshList();
+    }
 }
 
 void CUIAreaOccupyGuildWarNpcMgr::OnItemBought(const uint8_t* record, size_t size) {
@@ -226,25 +268,19 @@ void CUIAreaOccupyGuildWarNpcMgr::OnEmptySlot(uint8_t inventory, uint8_t slot) {
 }
 
 void CUIAreaOccupyGuildWarNpcMgr::SwitchPage(int32_t pageId) {
-    switch (pageId) {
-        case kApplicationPage:
-        case kRankingPage:
-        case kAlliancePage:
-        case kHelpPage:
-            m_CurrentPage = pageId;
-            break;
-        case kPossessionPage: {
-            CPlayer* player = CPlayer::GetLocalPlayer();
-            const int32_t guild = GuildDataManager::Instance().GetGuildId();
-            if (player && guild != 0 && static_cast<uint32_t>(guild) == player->GetSceneKey().m_ID)
-                m_CurrentPage = pageId;
-            else
-                MgrChat(kNotFounderText, kMgrNoticeKind);
-            break;
+    CAreaWarNpcPage* next = Page(pageId);
+    if (!next) return;
+    if (pageId == kPossessionPage) {
+        CPlayer* player = CPlayer::GetLocalPlayer();
+        const int32_t guild = GuildDataManager::Instance().GetGuildId();
+        if (!player || guild == 0 || static_cast<uint32_t>(guild) != player->GetSceneKey().m_ID) {
+            MgrChat(kNotFounderText, kMgrNoticeKind);
+            return;
         }
-        default:
-            break;
     }
+    if (CAreaWarNpcPage* current = GetCurrent()) current->Hide();
+    m_CurrentPage = pageId;
+    next->Show();
 }
 
 void CUIAreaOccupyGuildWarNpcMgr::BeginDrag() {
@@ -260,16 +296,62 @@ void CUIAreaOccupyGuildWarNpcMgr::DragTo() {
 }
 
 void CUIAreaOccupyGuildWarNpcMgr::Show() {
-    if (m_CurrentPage == 0) m_CurrentPage = kApplicationPage;
     CUIBase::Show();
+    if (m_CurrentPage == 0) m_CurrentPage = kApplicationPage;
+    if (CAreaWarNpcPage* current = GetCurrent()) current->Show();
 }
 
 void CUIAreaOccupyGuildWarNpcMgr::Hide() {
     CUIBase::Hide();
-    m_CurrentPage = kApplicationPage;
+    if (CAreaWarNpcPage* current = GetCurrent()) current->Hide();
+    m_CurrentPage = 0;
 }
 
 void CUIAreaOccupyGuildWarNpcMgr::SetPosition(int x, int y) {
     m_X = x;
     m_Y = y;
+    for (int32_t id = kApplicationPage; id <= kHelpPage; ++id)
+        if (CAreaWarNpcPage* page = Page(id)) page->SetPosition(x, y);
+}
+
+void CUIAreaOccupyGuildWarNpcMgr::SetRect(int x, int y, int width, int height) {
+    m_Width = width;
+    m_Height = height;
+    SnapWindowPosToScreen(x, y, width, height);
+    m_X = x;
+    m_Y = y;
+    if (CAreaWarNpcPage* current = GetCurrent()) current->SetRect(x, y, width, height);
+}
+
+bool CUIAreaOccupyGuildWarNpcMgr::OnLButtonDown() {
+    CAreaWarNpcPage* current = GetCurrent();
+    return current && current->OnLButtonDown();
+}
+
+bool CUIAreaOccupyGuildWarNpcMgr::OnLButtonUp() {
+    CAreaWarNpcPage* current = GetCurrent();
+    return current && current->OnLButtonUp();
+}
+
+bool CUIAreaOccupyGuildWarNpcMgr::OnMouseMove() {
+    CAreaWarNpcPage* current = GetCurrent();
+    return current && current->OnMouseMove();
+}
+
+bool CUIAreaOccupyGuildWarNpcMgr::OnMouseWheel(int delta) {
+    CAreaWarNpcPage* current = GetCurrent();
+    return current && current->OnMouseWheel(delta);
+}
+
+bool CUIAreaOccupyGuildWarNpcMgr::IsMouseOver() {
+    CAreaWarNpcPage* current = GetCurrent();
+    return current && current->IsMouseOver();
+}
+
+void CUIAreaOccupyGuildWarNpcMgr::Update(float elapsedSeconds) {
+    if (CAreaWarNpcPage* current = GetCurrent()) current->Update(elapsedSeconds);
+}
+
+void CUIAreaOccupyGuildWarNpcMgr::Draw() {
+    if (CAreaWarNpcPage* current = GetCurrent()) current->Draw();
 }

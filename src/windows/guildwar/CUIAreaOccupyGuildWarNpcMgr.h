@@ -1,11 +1,12 @@
 #pragma once
 // The area-occupation war's NPC window (182): the application and alliance lists, the war phase the
 // server announces, the item messages of the war shop and the war's result texts, which every window
-// of the war prints through it. Its pages (183-187) are not built: the manager keeps which one is
-// current and passes the lists on once they are.
+// of the war prints through it. It owns its five pages (183-187) and shows one at a time.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "ui/CUIBase.h"
@@ -22,6 +23,13 @@ struct AreaWarGuildEntry {
     uint8_t flagCount = 0;
 };
 
+class CAreaWarNpcPage;
+class CUIAreaOccupyGuildWarNpc_Application;
+class CUIAreaOccupyGuildWarNpc_Order;
+class CUIAreaOccupyGuildWarNpc_NpcPossession;
+class CUIAreaOccupyGuildWarNpc_AllianceApplication;
+class CUIAreaOccupyGuildWarNpc_Help;
+
 class CUIAreaOccupyGuildWarNpcMgr : public CUIBase {
 public:
     static constexpr int32_t kWindowId = 182;
@@ -36,6 +44,7 @@ public:
     static constexpr int kMaxListEntries = 60;
 
     CUIAreaOccupyGuildWarNpcMgr();
+    ~CUIAreaOccupyGuildWarNpcMgr() override;
     static CUIAreaOccupyGuildWarNpcMgr* Find();
 
     // Prints the text of a war result code (chat kind 6); an unknown code prints an empty line.
@@ -55,6 +64,16 @@ public:
     // How many times each list was completed (its last page arrived), for the pages that show it.
     int GetApplicationListVersion() const { return m_ApplicationVersion; }
     int GetAllianceListVersion() const { return m_AllianceVersion; }
+    // The alliance page changes partner names on the answers it gets.
+    std::map<int32_t, AreaWarGuildEntry>& AllianceListForUpdate() { return m_Alliances; }
+
+    CUIAreaOccupyGuildWarNpc_Application& GetApplicationPage() { return *m_pApplication; }
+    CUIAreaOccupyGuildWarNpc_Order& GetRankingPage() { return *m_pRanking; }
+    CUIAreaOccupyGuildWarNpc_NpcPossession& GetPossessionPage() { return *m_pPossession; }
+    CUIAreaOccupyGuildWarNpc_AllianceApplication& GetAlliancePage() { return *m_pAlliance; }
+    CUIAreaOccupyGuildWarNpc_Help& GetHelpPage() { return *m_pHelp; }
+    // The current page, null when none.
+    CAreaWarNpcPage* GetCurrent() const;
 
     void SetApplyResult(uint8_t result) { m_ApplyResult = result; }
     void SetCancelResult(uint8_t result) { m_CancelResult = result; }
@@ -72,16 +91,31 @@ public:
     void Show() override;
     void Hide() override;
     void SetPosition(int x, int y) override;
+    void SetRect(int x, int y, int width, int height) override;
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    bool OnMouseWheel(int delta) override;
+    bool IsMouseOver() override;
+    void Update(float elapsedSeconds) override;
+    void Draw() override;
 
 private:
     void AddList(const uint8_t* block, size_t size, bool alliance);
+    CAreaWarNpcPage* Page(int32_t id) const;
+
+    std::unique_ptr<CUIAreaOccupyGuildWarNpc_Application> m_pApplication;
+    std::unique_ptr<CUIAreaOccupyGuildWarNpc_Order> m_pRanking;
+    std::unique_ptr<CUIAreaOccupyGuildWarNpc_NpcPossession> m_pPossession;
+    std::unique_ptr<CUIAreaOccupyGuildWarNpc_AllianceApplication> m_pAlliance;
+    std::unique_ptr<CUIAreaOccupyGuildWarNpc_Help> m_pHelp;
 
     std::map<int32_t, AreaWarGuildEntry> m_Applications;
     std::map<int32_t, AreaWarGuildEntry> m_Alliances;
     int m_ApplicationVersion = 0;
     int m_AllianceVersion = 0;
     int32_t m_WarPhase = 0;
-    int32_t m_CurrentPage = kApplicationPage;
+    int32_t m_CurrentPage = 0;
     uint8_t m_ApplyResult = 0;
     uint8_t m_CancelResult = 0;
     int32_t m_DragX = 0;

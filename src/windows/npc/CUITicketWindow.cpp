@@ -26,6 +26,7 @@
 #include "ui/UI2DBatcher.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/chat/CChatWindows.h"
+#include "windows/guildwar/AreaWarEntrance.h"
 #include "windows/npc/CNpcTradeBase.h"
 #include "windows/npc/CUINpcMenu.h"
 #include "windows/npc/PortalWarps.h"
@@ -207,6 +208,17 @@ void CUITicketWindow::UseGuildWarTicket() {
             ClientLogOnce("ticket guild war",
                           "ticket window: the guild-war entrance window is not built yet; the "
                           "ticket is not handed on");
+        // The gate window takes the ticket (by key) and sends the entry when it closes.
+        auto* step2 = dynamic_cast<CUIAreaOccupyGuildWarEntranceStep2*>(entrance);
+        if (const HalixItem* ticket = GetTicket(); step2 && ticket) {
+            step2->SetArea(area);
+            step2->SetMode(1);
+            step2->SetTicket(ticket->GetID(), static_cast<uint8_t>(ticket->GetInven()),
+                             static_cast<uint8_t>(ticket->GetSlot()));
+            TicketCloseOwn(*this, m_pWindows);
+            m_pWindows->OpenWindowById(kGuildWarEntranceWindow, 0);
+            return;
+        }
     }
     TicketCloseOwn(*this, m_pWindows);
 }
