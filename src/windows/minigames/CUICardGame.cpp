@@ -8,6 +8,7 @@
 #include "ui/CUIWindowMgr.h"
 #include "windows/minigames/CCardGameManager.h"
 #include "windows/minigames/CCardImageSet.h"
+#include "windows/minigames/CUIBaccaratData.h"
 #include "windows/minigames/CUICardGameChannel.h"
 #include "windows/minigames/CUICardGameLobbyLowerRanking.h"
 #include "windows/minigames/CUISutdaPlay.h"
@@ -232,5 +233,5 @@ void CUICardGame::LeaveCardGame() {
 
 void CUICardGame::SwitchToBaccarat() {
     LeaveCardGame();
-    ClientLogOnce("cardgame.baccarat", "card games: the baccarat tables are not built; no entry request");
+    if (CUIBaccaratData* baccarat = CUIBaccaratData::GetInstance()) baccarat->RequestEnter();
 }
