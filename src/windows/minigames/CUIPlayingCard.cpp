@@ -505,12 +505,27 @@ bool CUIPlayingCard::SettleThirdCardB() {
 }
 
 void CUIPlayingCard::PlayReveal() {
-    bool (CUIPlayingCard::*const steps[5])() = {&CUIPlayingCard::RevealHandA, &CUIPlayingCard::SettleHandA,
-                                                &CUIPlayingCard::RevealHandB, &CUIPlayingCard::SettleHandB,
-                                                &CUIPlayingCard::RevealThirdCards};
     for (int i = 0; i < 5; ++i) {
         if (m_Anim.stepDone[i]) continue;
-        if (!(this->*steps[i])()) return;
+        bool done = false;
+        switch (i) {
+            case 0:
+                done = RevealHandA();
+                break;
+            case 1:
+                done = SettleHandA();
+                break;
+            case 2:
+                done = RevealHandB();
+                break;
+            case 3:
+                done = SettleHandB();
+                break;
+            default:
+                done = RevealThirdCards();
+                break;
+        }
+        if (!done) return;
         m_Anim.stepDone[i] = true;
         if (i < 4) return;
     }
