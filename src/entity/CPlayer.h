@@ -213,6 +213,8 @@ public:
     uint8_t m_AutoAttack = 0;
     uint8_t m_AutoPickUp = 0;
     uint8_t m_AutoRunning = 0;
+    // The baccarat chips, as the baccarat money messages last reported them.
+    int64_t m_MiniGameMoney = 0;
     void SetDeathWaitStart(float seconds) { m_fDeathWaitStart = seconds; }
     uint8_t GetOptionFlagB() const { return m_bOptionFlagB; }
     int32_t GetOptionWord() const { return m_nOptionWord; }

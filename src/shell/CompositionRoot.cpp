@@ -45,6 +45,7 @@
 #include "platform/win32/Messages.h"
 #include "render/Halix3DClass.h"
 #include "shell/CardGameWiring.h"
+#include "shell/BaccaratWiring.h"
 #include "shell/FishingWiring.h"
 #include "shell/BankWiring.h"
 #include "shell/PlayerStoreWiring.h"
@@ -166,6 +167,7 @@
 #include "windows/market/InventoryWindowServices.h"
 #include "windows/minigames/CUIBaccaratData.h"
 #include "windows/minigames/CUIRoomChat.h"
+#include "windows/minigames/BaccaratMessages.h"
 #include "windows/minigames/CardGameMessages.h"
 #include "windows/minigames/FishingMessages.h"
 #include "windows/minigames/WolnampongMessages.h"
@@ -758,6 +760,7 @@ void InstallGameWindowWiring() {
     InstallPartyWiring();
     InstallFriendWiring();
     InstallCardGameWiring();
+    InstallBaccaratWiring();
     InstallFishingWiring();
     InstallAreaWarWiring();
 }
@@ -810,9 +813,7 @@ void InstallMessageReaders() {
     RegisterAutoCheckMessages();
     RegisterMagicBoxMessages();
     RegisterCharacterNoticeMessages();
-    RegisterCardGameMessages();
-    RegisterFishingMessages();
-    RegisterWolnampongMessages();
+    RegisterMiniGameMessages();
     RegisterWorldMapMemoMessages();
     RegisterSiegeCastleMessages();
     RegisterAreaOccupyMessages();

@@ -49,6 +49,7 @@
 #include "windows/hud/CMainInterface.h"
 #include "windows/hud/CUIRestart.h"
 #include "windows/hud/CUIWatch.h"
+#include "windows/minigames/CUIBaccaratData.h"
 #include "windows/minigames/CVietnamGame1Doc.h"
 #include "windows/quest/CTutorialMgr.h"
 #include "windows/quest/QuestSystemManager.h"
@@ -107,6 +108,8 @@ GameDocFrameClass::GameDocFrameClass(int32_t frameId) : m_pMessageToken(std::mak
     m_pMessageToken->Seed(0, 0);
     m_pMainInterface = std::make_unique<CMainInterface>();
     m_pRoomGameDoc = std::make_unique<CVietnamGame1Doc>();
+    if (CFeatureSwitch::Instance().IsEnabled(CUIBaccaratData::kFeature))
+        m_pBaccaratData = std::make_unique<CUIBaccaratData>();
     m_pCameraControl = MakeCameraControl();
     if (InputDeviceClass* input = InputDeviceClass::GetInstance()) input->ClearButtons();
     if (GameFrameLocalMode()) return;

@@ -24,6 +24,7 @@
 class ZeravTerrainDecalPlane;
 class CMainInterface;
 class CTutorialMgr;
+class CUIBaccaratData;
 class CVietnamGame1Doc;
 class CMessageToken;
 class CameraMouseLook;
@@ -183,6 +184,8 @@ private:
     std::unique_ptr<CTutorialMgr> m_pTutorial;
     // The two-card room document lives as long as the world frame.
     std::unique_ptr<CVietnamGame1Doc> m_pRoomGameDoc;
+    // The baccarat game state, while feature 29 is on.
+    std::unique_ptr<CUIBaccaratData> m_pBaccaratData;
     bool m_bLayoutLoaded = false;
     inline static GameDocFrameClass* s_pInstance = nullptr;
 };

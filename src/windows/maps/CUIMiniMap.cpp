@@ -30,6 +30,8 @@
 #include "windows/chat/CPartyData.h"
 #include "windows/maps/MapTextures.h"
 #include "windows/minigames/CCardGameManager.h"
+#include "windows/minigames/CUIBaccaratData.h"
+#include "windows/minigames/CUIBaccaratMgr.h"
 #include "windows/minigames/CUICardGame.h"
 #include "windows/quest/CTutorialMgr.h"
 #include "windows/quest/QuestSystemManager.h"
@@ -259,6 +261,11 @@ void CUIMiniMap::OpenMiniGame(uint32_t feature, int32_t windowId, const char* na
     }
     if (windowId == CUICardGame::kWindowId) {
         if (CCardGameManager* manager = CUICardGame::FindManager()) manager->RequestEnterCardGame();
+        return;
+    }
+    if (windowId == CUIBaccaratMgr::kWindowId) {
+        if (dynamic_cast<CUIBaccaratMgr*>(m_pWindows ? m_pWindows->FindWindowById(windowId) : nullptr))
+            if (CUIBaccaratData* baccarat = CUIBaccaratData::GetInstance()) baccarat->RequestEnter();
         return;
     }
     if (m_pWindows && m_pWindows->FindWindowById(windowId))

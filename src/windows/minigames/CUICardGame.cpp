@@ -11,6 +11,7 @@
 #include "windows/minigames/CCardGameOneToOneChatMgr.h"
 #include "windows/minigames/CCardImageSet.h"
 #include "windows/minigames/CUIBadugiPokerPlay.h"
+#include "windows/minigames/CUIBaccaratData.h"
 #include "windows/minigames/CUICardGameChannel.h"
 #include "windows/minigames/CUICardGameLobbyHighRanking.h"
 #include "windows/minigames/CUICardGameHelp.h"
@@ -305,5 +306,5 @@ void CUICardGame::LeaveCardGame() {
 
 void CUICardGame::SwitchToBaccarat() {
     LeaveCardGame();
-    ClientLogOnce("cardgame.baccarat", "card games: the baccarat tables are not built; no entry request");
+    if (CUIBaccaratData* baccarat = CUIBaccaratData::GetInstance()) baccarat->RequestEnter();
 }

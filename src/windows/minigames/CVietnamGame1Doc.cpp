@@ -75,8 +75,7 @@ void CVietnamGame1Doc::OnCreate(uint8_t result) {
     m_State = 7;
     m_LeadPlayerId = own;
     m_Players[0].m_PlayerId = own;
-    // The mini-game money comes with the baccarat money messages, not kept yet.
-    m_Players[0].m_Money = 0;
+    m_Players[0].m_Money = player->m_MiniGameMoney;
     m_Players[0].m_SeatState = 1;
 }
 

@@ -15,10 +15,13 @@
 #include "tables/CTextTable.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/minigames/CBaccaratPageHost.h"
+#include "windows/minigames/BaccaratMessages.h"
 #include "windows/minigames/CCardGameManager.h"
 #include "windows/minigames/CCardGameOneToOneChatMgr.h"
 #include "windows/minigames/CCardGameRule.h"
+#include "windows/minigames/CUIBaccaratData.h"
 #include "windows/minigames/CUICardGame.h"
+#include "windows/minigames/CVietnamGame1Doc.h"
 
 namespace {
 
@@ -393,19 +396,17 @@ int Unflat_0304(CPacketReader* reader) {
     const int64_t amount = r.I64();
     const int64_t worldMoney = r.I64();
     const int64_t cardMoney = r.I64();
-    if (result == 0) {
-        CPlayer* local = CPlayer::GetLocalPlayer();
-        if (EntityStatRecord* stats = local ? local->GetStats() : nullptr)
-            stats->m_Money = worldMoney < 0 ? 0 : static_cast<uint64_t>(worldMoney);
-    }
     if (!cardGames) {
+        if (CUIBaccaratData* baccarat = CUIBaccaratData::GetInstance())
+            baccarat->OnMoneyToChips(body.bytes.data());
+        if (CVietnamGame1Doc* doc = CVietnamGame1Doc::GetInstance()) doc->ClearMoneyUpdatePending();
         if (CBaccaratPageHost* booth = CBaccaratPageHost::Find())
             booth->OnMoneyToChips(result, amount, worldMoney, cardMoney);
         else
-            ClientLogOnce("cardgame.0304-baccarat",
-                          "0x0304: no baccarat window for the money booth; only the money kept");
-        return 0;
+            ClientLogOnce("cardgame.0304-baccarat", "0x0304: no baccarat window for the money booth");
     }
+    if (result == 0) StoreLocalMoneyAndChips(true, worldMoney, cardMoney);
+    if (!cardGames) return 0;
     if (manager && CardResultOk(manager, result)) manager->OnExchangeMoney(amount, cardMoney);
     return 0;
 }

@@ -1,0 +1,3 @@
+#pragma once
+// The baccarat tables: window 218's class.
+void InstallBaccaratWiring();
