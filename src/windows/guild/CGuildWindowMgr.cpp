@@ -9,8 +9,10 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/InputDeviceClass.h"
 #include "ui/UIWindowFrame.h"
+#include "windows/guild/CGuildHelp_2.h"
 #include "windows/guild/CGuildManager_2.h"
 #include "windows/guild/CUIGuildMemberMgr.h"
+#include "windows/guild/CUIGuildMsgManager.h"
 #include "windows/guild/CUIGuildSkill.h"
 
 namespace {
@@ -51,6 +53,7 @@ Window* FindGuildWindow(int32_t id) {
 CGuildWindowMgr2::CGuildWindowMgr2(CUIWindowMgr* owner) : CUIBase(kWindowId, 0, 0, 0, 0), m_pOwner(owner) {
     LoadOwnerLayout(*this);
     m_pGuildManager = std::make_unique<CGuildManager_2>(this);
+    m_pHelp = std::make_unique<CGuildHelp_2>(this);
     // The formation page would be current at creation; until it is built the guild manager is.
     m_pCurrent = m_pGuildManager.get();
     MovePages(m_X, m_Y);
@@ -59,6 +62,7 @@ CGuildWindowMgr2::CGuildWindowMgr2(CUIWindowMgr* owner) : CUIBase(kWindowId, 0, 
 CGuildWindowMgr2::~CGuildWindowMgr2() {
     m_pCurrent = nullptr;
     m_pGuildManager.reset();
+    m_pHelp.reset();
     CloseConfirmDialog();
 }
 
@@ -68,7 +72,8 @@ CGuildWindowMgr2* CGuildWindowMgr2::Find() {
 
 CUIBase* CGuildWindowMgr2::PageById(int32_t pageId) const {
     if (pageId == kGuildManagerPage) return m_pGuildManager.get();
-    if (pageId == kFormationPage || pageId == kMemberListPage || pageId == kHelpPage) PageNotBuilt(pageId);
+    if (pageId == kHelpPage) return m_pHelp.get();
+    if (pageId == kFormationPage || pageId == kMemberListPage) PageNotBuilt(pageId);
     return nullptr;
 }
 
@@ -82,6 +87,7 @@ void CGuildWindowMgr2::MovePages(int x, int y) {
     SnapWindowPosToScreen(x, y, m_Width, m_Height);
     CUIBase::SetPosition(x, y);
     if (m_pGuildManager) m_pGuildManager->SetPosition(x, y);
+    if (m_pHelp) m_pHelp->SetPosition(x, y);
 }
 
 void CGuildWindowMgr2::ConfirmMemberAction(uint32_t characterId, const std::string& name) {
@@ -184,12 +190,14 @@ CGuildWindowMgr3::CGuildWindowMgr3(CUIWindowMgr* owner) : CUIBase(kWindowId, 0, 
     m_pSkills = std::make_unique<CUIGuildSkill>(this);
     m_pSkills->SetTabSwitch([this](int32_t page) { ShowPage(page); });
     m_pSkills->Hide();
+    m_pMessages = std::make_unique<CUIGuildMsgManager>(this);
     m_pCurrent = m_pMembers.get();
     MovePages(m_X, m_Y);
 }
 
 CGuildWindowMgr3::~CGuildWindowMgr3() {
     m_pCurrent = nullptr;
+    m_pMessages.reset();
     m_pSkills.reset();
     m_pMembers.reset();
 }
@@ -206,7 +214,9 @@ void CGuildWindowMgr3::ShowPage(int32_t pageId) {
         m_pCurrent = m_pMembers.get();
     else if (pageId == kSkillPage)
         m_pCurrent = m_pSkills.get();
-    else if (pageId == kMessagePage || pageId == kHelpPage)
+    else if (pageId == kMessagePage)
+        m_pCurrent = m_pMessages.get();
+    else if (pageId == kHelpPage)
         PageNotBuilt(pageId);
     if (m_pCurrent) m_pCurrent->Show();
 }
@@ -216,6 +226,7 @@ void CGuildWindowMgr3::MovePages(int x, int y) {
     CUIBase::SetPosition(x, y);
     if (m_pMembers) m_pMembers->SetPosition(x, y);
     if (m_pSkills) m_pSkills->SetPosition(x, y);
+    if (m_pMessages) m_pMessages->SetPosition(x, y);
 }
 
 void CGuildWindowMgr3::RemoveMember(uint32_t characterId) {

@@ -14,6 +14,8 @@ class CUIChildDlg;
 class CGuildManager_2;
 class CUIGuildMemberMgr;
 class CUIGuildSkill;
+class CUIGuildMsgManager;
+class CGuildHelp_2;
 
 class CGuildWindowMgr2 : public CUIBase {
 public:
@@ -34,6 +36,7 @@ public:
     void ConfirmMemberAction(uint32_t characterId, const std::string& name);
     CUIBase* GetCurrentPage() const { return m_pCurrent; }
     CGuildManager_2* GetGuildManager() const { return m_pGuildManager.get(); }
+    CGuildHelp_2* GetHelpPage() const { return m_pHelp.get(); }
     CUIChildDlg* GetConfirmDialog() const { return m_pConfirm.get(); }
     CUIWindowMgr* GetOwner() const { return m_pOwner; }
     void SetFormationPending(bool pending) { m_FormationPending = pending ? 1 : 0; }
@@ -67,6 +70,7 @@ private:
     CUIBase* m_pCurrent = nullptr;
     // The formation, rank list and help pages are built elsewhere; until then their ids show nothing.
     std::unique_ptr<CGuildManager_2> m_pGuildManager;
+    std::unique_ptr<CGuildHelp_2> m_pHelp;
     uint8_t m_FormationPending = 0;
     std::unique_ptr<CUIChildDlg> m_pConfirm;
     uint32_t m_ConfirmId = 0;
@@ -89,6 +93,7 @@ public:
     CUIBase* GetCurrentPage() const { return m_pCurrent; }
     CUIGuildMemberMgr* GetMemberManager() const { return m_pMembers.get(); }
     CUIGuildSkill* GetSkillTab() const { return m_pSkills.get(); }
+    CUIGuildMsgManager* GetMessageManager() const { return m_pMessages.get(); }
     CUIWindowMgr* GetOwner() const { return m_pOwner; }
 
     // The message layer's forwarders.
@@ -117,4 +122,5 @@ private:
     // The message and help pages are built elsewhere; until then their ids show nothing.
     std::unique_ptr<CUIGuildMemberMgr> m_pMembers;
     std::unique_ptr<CUIGuildSkill> m_pSkills;
+    std::unique_ptr<CUIGuildMsgManager> m_pMessages;
 };
