@@ -25,6 +25,7 @@ public:
     void Draw() override;
     void Show() override;
     void SetPosition(int x, int y) override;
+    bool CanOpen() override { return m_Openable != 0; }
 
 private:
     CGuildWindowMgr2* m_pOwner;
@@ -53,6 +54,7 @@ public:
     void Hide() override {}
     void SetRect(int x, int y, int width, int height) override;
     void SetPosition(int x, int y) override;
+    bool CanOpen() override { return m_Openable != 0; }
 
 protected:
     CGuildMasterBox(CUIBase* owner, const char* layout, int controls);

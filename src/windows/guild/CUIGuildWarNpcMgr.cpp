@@ -107,8 +107,8 @@ bool GuildWarNpcEntry::Read(const uint8_t* bytes, size_t size, size_t entrySize,
     out = {};
     out.guildId = r.I32();
     r.Seek(70);
-    out.count = r.U8();
     if (entrySize == 77) {
+        out.count = r.U8();
         out.warState = r.U8();
         out.extraA = r.U8();
         out.extraB = r.U32();
@@ -168,9 +168,11 @@ void CUIGuildWarNpcPage::ClearList() {
 
 void CUIGuildWarNpcPage::AddRow(int32_t guildId, const std::vector<Cell>& cells) {
     CUIControlItemListBox* list = GetList();
-    CUIListBoxItem2* row = list ? list->AddRowEx("", kWarNpcWhite, 3, 1) : nullptr;
+    if (!list || cells.empty()) return;
+    // The row's own text is its first cell.
+    CUIListBoxItem2* row = list->AddRowEx(cells[0].text.c_str(), cells[0].colour, 3, 1);
     if (!row) return;
-    for (const Cell& cell : cells) row->AddCellEx(cell.text.c_str(), cell.colour, 3, 1);
+    for (size_t c = 1; c < cells.size(); ++c) row->AddCellEx(cells[c].text.c_str(), cells[c].colour, 3, 1);
     m_RowGuilds.push_back(guildId);
 }
 
