@@ -23,12 +23,14 @@
 #include "windows/guild/CUIGuildMsgManager.h"
 #include "windows/guild/CUIGuildSkill.h"
 #include "windows/guild/CUIGuildSkillMessageManager.h"
+#include "windows/guild/CUIGuildWarNpcMgr.h"
 #include "windows/guild/CUINpcGuildWareHouseMgr.h"
 #include "windows/guild/GuildDataManager.h"
 #include "windows/guild/GuildMessageLink.h"
 #include "windows/hud/CPlayerFloatMenu.h"
 #include "windows/hud/CharacterWindowLinks.h"
 #include "windows/npc/CUINpcMenu.h"
+#include "windows/npc/PortalWarps.h"
 
 namespace {
 
@@ -75,19 +77,25 @@ void InstallGuildWiring() {
     static constexpr uint16_t kRankPageRequests[] = {0x1C09, 0x1C0A, 0x1C17, 0x1C18, 0x1C19, 0x1C1D, 0x1C26};
     MarkSentMessages("guild rank pages", kRankPageRequests);
     RegisterGuildWindow<CRankSign>("CRankSign");
-    // Until the message pages of window 262 are built, their state lives here.
+    // The guild window group (262) owns the message tab; without it (switch 93 off) one lives here, so
+    // the item busy check and the replies still find a state.
     static std::unique_ptr<CUIGuildMsgManager> messages;
     if (!messages) messages = std::make_unique<CUIGuildMsgManager>();
     GetItemSlotHooks().guildMessageHasAttachments = [] {
         const CUIGuildMsgManager* manager = CUIGuildMsgManager::Find();
         return manager && manager->HasAttachedEntries();
     };
+    GetItemSlotHooks().classIndexOf = [](uint32_t typeWord) { return GetIdClassIndex(typeWord); };
 
     RegisterGuildWindow<CUIGuildSkillMessageManager>("CUIGuildSkillMessageManager");
     RegisterGuildWindow<CUIGuildSkillHelp>("CUIGuildSkillHelp");
     RegisterGuildWindow<CUINpcGuildWareHouseMgr>("CUINpcGuildWareHouseMgr");
     RegisterGuildWindow<CUIGuildMemberSearch>("CUIGuildMemberSearch");
     RegisterGuildWindow<CUIGuildMemberSearchHelp>("CUIGuildMemberSearchHelp");
+    RegisterGuildWindow<CUIGuildWarNpcMgr>("CUIGuildWarNpcMgr");
+    RegisterNpcServiceWindow(CUIGuildWarNpcMgr::kWindowId, [](CUIBase&, const HalixID2&, int32_t) {});
+    static constexpr uint16_t kWarNpcRequests[] = {0x1C20, 0x1C21, 0x1C22};
+    MarkSentMessages("guild-war NPC dialog", kWarNpcRequests);
     RegisterNpcServiceWindow(CUINpcGuildWareHouseMgr::kWindowId,
                              [](CUIBase& window, const HalixID2& npc, int32_t) {
                                  if (auto* wareHouse = dynamic_cast<CUINpcGuildWareHouseMgr*>(&window))

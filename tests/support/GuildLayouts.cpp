@@ -59,7 +59,127 @@ void WriteGuildLayout(const std::string& folder, const char* file, const fixture
     WriteSampleFile(path, fixtures::WriteUiLayout(layout));
 }
 
+UiRecord GuildBox(int x, int y, int w, int h) {
+    UiRecord box = GuildImage(x, y, w, h, 0);
+    box.type = fixtures::kUiBox;
+    return box;
+}
+
+UiRecord GuildList(int x, int y, int w, int h) {
+    UiRecord list = GuildImage(x, y, w, h, 0);
+    list.type = fixtures::kUiListBox;
+    list.children = {GuildImage(0, 0, w, 14, Ids::kField), fixtures::UiScrollBarRecord(0, w - 14, 0, h)};
+    return list;
+}
+
+UiRecord GuildCombo(int x, int y, int w) {
+    UiRecord combo = GuildImage(x, y, w, 18, 0);
+    combo.type = fixtures::kUiComboBox;
+    UiRecord list = GuildList(0, 18, w, 120);
+    combo.children = {fixtures::UiPlacedPicture(0, 0, w - 20, 18, Ids::kField),
+                      fixtures::UiPictureButton(w - 20, 0, 20, 18, Ids::kButton), list};
+    return combo;
+}
+
+UiRecord GuildItemList(int x, int y, int w, int h, int columns) {
+    UiRecord list = GuildImage(x, y, w, h, 0);
+    list.type = fixtures::kUiItemListBox;
+    list.rowGap = 2;
+    list.topOffset = 0;
+    std::vector<UiRecord> header, cells;
+    for (int i = 0; i < columns; ++i) {
+        list.columnFlags.push_back(0);
+        header.push_back(fixtures::UiButtonRecord(0, i * (w / columns), 0, ""));
+        cells.push_back(fixtures::UiTextBoxRecord(0, i * (w / columns), 18, w / columns, 16, ""));
+    }
+    UiRecord selection = GuildBox(0, 0, 0, 0);
+    selection.children = {GuildImage(0, 0, 4, 16, Ids::kCheck), GuildImage(0, 0, 8, 16, Ids::kCheck),
+                          GuildImage(0, 0, 4, 16, Ids::kCheck)};
+    UiRecord head = GuildBox(0, 0, w, 18);
+    head.children = header;
+    UiRecord column = GuildBox(0, 0, 0, 0);
+    column.children = cells;
+    list.children = {selection, fixtures::UiScrollBarRecord(0, w - 14, 0, h), head, column};
+    return list;
+}
+
+// Buttons in a grid below the header rows; the page's other kinds replace them where it keeps them.
+fixtures::UiLayout GuildGridLayout(int controls) {
+    fixtures::UiLayout layout = GuildPanel(G::kWidth, G::kHeight);
+    std::vector<UiRecord>& c = layout.controls;
+    for (int i = 0; i < controls; ++i) {
+        if (i == 0) {
+            c.push_back(GuildButton(0, 0, G::kWidth - 24, 20, "Guild"));
+        } else if (i == 1) {
+            c.push_back(GuildButton(G::kWidth - 20, 2, 16, 16, "x"));
+        } else {
+            const int x = 10 + ((i - 2) % 8) * 64, y = 26 + ((i - 2) / 8) * 22;
+            c.push_back(GuildButton(x, y, 60, 18, ""));
+        }
+    }
+    return layout;
+}
+
 }  // namespace
+
+fixtures::UiLayout GuildMessagePageLayout(bool rankPage) {
+    fixtures::UiLayout layout = GuildGridLayout(rankPage ? 42 : 45);
+    std::vector<UiRecord>& c = layout.controls;
+    const auto text = [&](int i) {
+        c[static_cast<size_t>(i)] = fixtures::UiPlacedText(c[i].absX, c[i].absY, 60, 16);
+    };
+    const auto edit = [&](int i, int y) {
+        c[static_cast<size_t>(i)] = GuildEdit(10 + (i % 2) * 260, y, 250, 18);
+    };
+    if (!rankPage) {
+        for (int i : {2, 10, 33, 39, 40, 41, 42, 43}) text(i);
+        c[11] = GuildList(10, 160, 250, 100);
+        c[27] = GuildList(270, 160, 250, 100);
+        c[16] = GuildCombo(10, 270, 120);
+        edit(34, 300);
+        edit(35, 300);
+        edit(36, 330);
+        edit(37, 330);
+        edit(38, 360);
+    } else {
+        for (int i : {2, 11, 32, 37, 41}) text(i);
+        c[12] = GuildList(10, 160, 250, 100);
+        c[26] = GuildList(270, 160, 250, 100);
+        c[15] = GuildCombo(10, 270, 120);
+        edit(33, 300);
+        edit(34, 300);
+        edit(35, 330);
+        edit(36, 330);
+        edit(38, 360);
+        edit(39, 360);
+        edit(40, 390);
+    }
+    return layout;
+}
+
+fixtures::UiLayout GuildHelpLayout(int controls) {
+    fixtures::UiLayout layout = GuildGridLayout(controls);
+    if (controls > 3) layout.controls[3] = GuildList(10, 80, 500, 300);
+    if (controls > 4) layout.controls[4] = fixtures::UiPlacedText(10, 400, 200, 16);
+    return layout;
+}
+
+fixtures::UiLayout GuildSlotBoxLayout(int controls) {
+    fixtures::UiLayout layout = GuildPanel(G::kRankWidth, G::kRankHeight);
+    for (int i = 0; i < controls; ++i)
+        layout.controls.push_back(i < 2 ? fixtures::UiPlacedText(2, 2 + i * 14, 80, 14)
+                                        : GuildButton(2, 2, G::kRankWidth - 4, G::kRankHeight - 4, ""));
+    return layout;
+}
+
+fixtures::UiLayout GuildWarNpcPageLayout(int controls, int listControl) {
+    fixtures::UiLayout layout = GuildGridLayout(controls);
+    layout.controls[2] = fixtures::UiPlacedText(10, G::kHeight - 30, 160, 16);
+    if (controls > 9 && listControl != 9)
+        layout.controls[9] = fixtures::UiPlacedText(200, G::kHeight - 30, 160, 16);
+    layout.controls[static_cast<size_t>(listControl)] = GuildItemList(10, 200, 500, 220, 7);
+    return layout;
+}
 
 fixtures::UiLayout GuildOwnerLayout(int controls) {
     fixtures::UiLayout layout;
@@ -228,6 +348,14 @@ void WriteGuildLayouts(const std::string& folder) {
     WriteGuildLayout(folder, "GuildMember_Z.ui", GuildRankListLayout());
     WriteGuildLayout(folder, "GuildMember_2_Z.ui", GuildRankListLayout());
     WriteGuildLayout(folder, "Guild_Paper.ui", GuildPaperLayout());
+    WriteGuildLayout(folder, "Guild_2_1.ui", GuildMessagePageLayout(false));
+    WriteGuildLayout(folder, "Guild_2_2.ui", GuildMessagePageLayout(true));
+    WriteGuildLayout(folder, "Guild_Help_Z.ui", GuildHelpLayout());
+    WriteGuildLayout(folder, "Guild_Npc_War_1.ui", GuildWarNpcPageLayout(11, 9));
+    WriteGuildLayout(folder, "Guild_Npc_War_2.ui", GuildWarNpcPageLayout(11, 10));
+    WriteGuildLayout(folder, "Guild_Npc_War_3.ui", GuildWarNpcPageLayout(7, 6));
+    WriteGuildLayout(folder, "Guild_Npc_War_4.ui", GuildWarNpcPageLayout(19, 6));
+    WriteGuildLayout(folder, "Guild_Npc_War_5.ui", GuildWarNpcPageLayout(7, 6));
 }
 
 }  // namespace testsupport

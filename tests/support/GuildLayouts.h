@@ -36,6 +36,15 @@ fixtures::UiLayout GuildFormationLayout();
 fixtures::UiLayout GuildFormationBoxLayout(bool master);
 fixtures::UiLayout GuildRankListLayout();
 fixtures::UiLayout GuildPaperLayout();
+// The messages tab's pages (Guild_2_1.ui, 45 controls; Guild_2_2.ui, 42): buttons in rows, with the
+// text boxes, lists, combo and edit boxes where the pages keep them.
+fixtures::UiLayout GuildMessagePageLayout(bool rankPage);
+// The second generation's help page (Guild_Help_Z.ui, `controls` controls, list 3, name text 4).
+fixtures::UiLayout GuildHelpLayout(int controls = 7);
+// The slot boxes: two texts, then buttons (GuildMaster.ui 3 controls, GuildUser.ui 4).
+fixtures::UiLayout GuildSlotBoxLayout(int controls);
+// A page of the guild-war NPC dialog: buttons, its item list at `listControl`, text boxes 2 and 9.
+fixtures::UiLayout GuildWarNpcPageLayout(int controls, int listControl);
 // All of them under folder/bitmaps/interface4/UI/.
 void WriteGuildLayouts(const std::string& folder);
 

@@ -9,10 +9,12 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/InputDeviceClass.h"
 #include "ui/UIWindowFrame.h"
+#include "windows/guild/CGuildHelp_2.h"
 #include "windows/guild/CGuildManager_2.h"
 #include "windows/guild/CRankManager_2.h"
 #include "windows/guild/CRankMemberList.h"
 #include "windows/guild/CUIGuildMemberMgr.h"
+#include "windows/guild/CUIGuildMsgManager.h"
 #include "windows/guild/CUIGuildSkill.h"
 
 namespace {
@@ -55,6 +57,7 @@ CGuildWindowMgr2::CGuildWindowMgr2(CUIWindowMgr* owner) : CUIBase(kWindowId, 0, 
     m_pGuildManager = std::make_unique<CGuildManager_2>(this);
     m_pFormation = std::make_unique<CRankManager_2>(this);
     m_pMemberLists = std::make_unique<CRankMemberListMgr>(this);
+    m_pHelp = std::make_unique<CGuildHelp_2>(this);
     m_pCurrent = m_pFormation.get();
     MovePages(m_X, m_Y);
 }
@@ -64,6 +67,7 @@ CGuildWindowMgr2::~CGuildWindowMgr2() {
     m_pGuildManager.reset();
     m_pFormation.reset();
     m_pMemberLists.reset();
+    m_pHelp.reset();
     CloseConfirmDialog();
 }
 
@@ -75,7 +79,7 @@ CUIBase* CGuildWindowMgr2::PageById(int32_t pageId) const {
     if (pageId == kGuildManagerPage) return m_pGuildManager.get();
     if (pageId == kFormationPage) return m_pFormation.get();
     if (pageId == kMemberListPage) return m_pMemberLists.get();
-    if (pageId == kHelpPage) PageNotBuilt(pageId);
+    if (pageId == kHelpPage) return m_pHelp.get();
     return nullptr;
 }
 
@@ -91,6 +95,7 @@ void CGuildWindowMgr2::MovePages(int x, int y) {
     if (m_pGuildManager) m_pGuildManager->SetPosition(x, y);
     if (m_pFormation) m_pFormation->SetPosition(x, y);
     if (m_pMemberLists) m_pMemberLists->SetPosition(x, y);
+    if (m_pHelp) m_pHelp->SetPosition(x, y);
 }
 
 void CGuildWindowMgr2::ConfirmMemberAction(uint32_t characterId, const std::string& name) {
@@ -193,12 +198,14 @@ CGuildWindowMgr3::CGuildWindowMgr3(CUIWindowMgr* owner) : CUIBase(kWindowId, 0, 
     m_pSkills = std::make_unique<CUIGuildSkill>(this);
     m_pSkills->SetTabSwitch([this](int32_t page) { ShowPage(page); });
     m_pSkills->Hide();
+    m_pMessages = std::make_unique<CUIGuildMsgManager>(this);
     m_pCurrent = m_pMembers.get();
     MovePages(m_X, m_Y);
 }
 
 CGuildWindowMgr3::~CGuildWindowMgr3() {
     m_pCurrent = nullptr;
+    m_pMessages.reset();
     m_pSkills.reset();
     m_pMembers.reset();
 }
@@ -215,7 +222,9 @@ void CGuildWindowMgr3::ShowPage(int32_t pageId) {
         m_pCurrent = m_pMembers.get();
     else if (pageId == kSkillPage)
         m_pCurrent = m_pSkills.get();
-    else if (pageId == kMessagePage || pageId == kHelpPage)
+    else if (pageId == kMessagePage)
+        m_pCurrent = m_pMessages.get();
+    else if (pageId == kHelpPage)
         PageNotBuilt(pageId);
     if (m_pCurrent) m_pCurrent->Show();
 }
@@ -225,6 +234,7 @@ void CGuildWindowMgr3::MovePages(int x, int y) {
     CUIBase::SetPosition(x, y);
     if (m_pMembers) m_pMembers->SetPosition(x, y);
     if (m_pSkills) m_pSkills->SetPosition(x, y);
+    if (m_pMessages) m_pMessages->SetPosition(x, y);
 }
 
 void CGuildWindowMgr3::RemoveMember(uint32_t characterId) {

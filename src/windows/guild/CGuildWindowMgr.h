@@ -16,6 +16,8 @@ class CRankManager_2;
 class CRankMemberListMgr;
 class CUIGuildMemberMgr;
 class CUIGuildSkill;
+class CUIGuildMsgManager;
+class CGuildHelp_2;
 
 class CGuildWindowMgr2 : public CUIBase {
 public:
@@ -38,6 +40,7 @@ public:
     CGuildManager_2* GetGuildManager() const { return m_pGuildManager.get(); }
     CRankManager_2* GetFormation() const { return m_pFormation.get(); }
     CRankMemberListMgr* GetMemberLists() const { return m_pMemberLists.get(); }
+    CGuildHelp_2* GetHelpPage() const { return m_pHelp.get(); }
     CUIChildDlg* GetConfirmDialog() const { return m_pConfirm.get(); }
     CUIWindowMgr* GetOwner() const { return m_pOwner; }
     void SetFormationPending(bool pending) { m_FormationPending = pending ? 1 : 0; }
@@ -69,10 +72,10 @@ private:
 
     CUIWindowMgr* m_pOwner;
     CUIBase* m_pCurrent = nullptr;
-    // The help page is built elsewhere; until then its id shows nothing.
     std::unique_ptr<CGuildManager_2> m_pGuildManager;
     std::unique_ptr<CRankManager_2> m_pFormation;
     std::unique_ptr<CRankMemberListMgr> m_pMemberLists;
+    std::unique_ptr<CGuildHelp_2> m_pHelp;
     uint8_t m_FormationPending = 0;
     std::unique_ptr<CUIChildDlg> m_pConfirm;
     uint32_t m_ConfirmId = 0;
@@ -95,6 +98,7 @@ public:
     CUIBase* GetCurrentPage() const { return m_pCurrent; }
     CUIGuildMemberMgr* GetMemberManager() const { return m_pMembers.get(); }
     CUIGuildSkill* GetSkillTab() const { return m_pSkills.get(); }
+    CUIGuildMsgManager* GetMessageManager() const { return m_pMessages.get(); }
     CUIWindowMgr* GetOwner() const { return m_pOwner; }
 
     // The message layer's forwarders.
@@ -123,4 +127,5 @@ private:
     // The message and help pages are built elsewhere; until then their ids show nothing.
     std::unique_ptr<CUIGuildMemberMgr> m_pMembers;
     std::unique_ptr<CUIGuildSkill> m_pSkills;
+    std::unique_ptr<CUIGuildMsgManager> m_pMessages;
 };

@@ -4,17 +4,27 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "core/ByteReader.h"
 #include "entity/CPlayer.h"
+#include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
 #include "net/CDisposer.h"
 #include "platform/win32/Time.h"
 #include "tables/CTextTable.h"
+#include "ui/CMouseHandler.h"
+#include "ui/FontClass.h"
 #include "windows/chat/CChatWindows.h"
+#include "windows/guild/CGuildWindowMgr.h"
+#include "windows/guild/CUIGuildMessagePages.h"
 #include "windows/guild/GuildDataManager.h"
 
-CUIGuildMsgManager* CUIGuildMsgManager::s_pInstance = nullptr;
+std::vector<CUIGuildMsgManager*> CUIGuildMsgManager::s_Live;
+
+CUIGuildMsgManager* CUIGuildMsgManager::Find() {
+    return s_Live.empty() ? nullptr : s_Live.back();
+}
 
 namespace {
 
@@ -43,13 +53,240 @@ int BoardBitIndex(uint32_t bit) {
 
 }  // namespace
 
-CUIGuildMsgManager::CUIGuildMsgManager() {
+CUIGuildMsgManager::CUIGuildMsgManager(CGuildWindowMgr3* owner)
+    : CUIBase(kWindowId, 0, 0, 0, 0), m_pOwner(owner) {
+    static constexpr int32_t kClassTexts[kClassNames] = {6102, 6108, 6114, 6119, 6127, 6130,
+                                                         6103, 6104, 6109, 6110, 6115, 6116,
+                                                         6122, 6123, 6128, 6129, 6131, 6132};
+    for (int32_t id : kClassTexts) m_ClassNames.push_back(BoardText(id));
+    m_pMessagePage = std::make_unique<CUIGuildMessage>(this);
+    m_pRankPage = std::make_unique<CUIGuildRankMessage>(this);
+    m_pCurrent = m_pMessagePage.get();
     Reset();
-    s_pInstance = this;
+    s_Live.push_back(this);
 }
 
 CUIGuildMsgManager::~CUIGuildMsgManager() {
-    if (s_pInstance == this) s_pInstance = nullptr;
+    std::erase(s_Live, this);
+    m_pCurrent = nullptr;
+}
+
+void CUIGuildMsgManager::SwitchPage(int32_t pageId) {
+    CUIGuildMsgPage* target = pageId == kMessagePage ? static_cast<CUIGuildMsgPage*>(m_pMessagePage.get())
+                              : pageId == kRankMessagePage ? m_pRankPage.get()
+                                                           : nullptr;
+    if (m_pCurrent) m_pCurrent->Hide();
+    CUIGuildMsgPage* from = m_pCurrent;
+    m_pCurrent = target;
+    if (!target) return;
+    if (from && from != target) target->CopySharedFrom(*from);
+    target->Show();
+}
+
+bool CUIGuildMsgManager::ValidateEntryName(const std::string& name) {
+    const FontClass* fonts = FontClass::GetInstance();
+    const int check = fonts ? fonts->ValidateName(name.c_str()) : 0;
+    if (check == 0) return true;
+    const int32_t text = check == 1 || check == 2   ? 1000002
+                         : check == 3 || check == 4 ? 1000007
+                         : check == 5               ? 1000004
+                         : check == 6               ? 1000009
+                                                    : 1000008;
+    PrintGuildMsgFeedback(BoardText(text));
+    return false;
+}
+
+namespace {
+
+// Only digits, and a value within [low, high].
+bool BoardNumberIn(const std::string& text, int low, int high) {
+    if (text.empty() || text.size() > 3) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    const int value = std::atoi(text.c_str());
+    return value >= low && value <= high;
+}
+
+}  // namespace
+
+bool CUIGuildMsgManager::ValidateEntryLevel(const std::string& level) {
+    if (BoardNumberIn(level, 1, 99)) return true;
+    ShowGuildMsgError(6);
+    return false;
+}
+
+bool CUIGuildMsgManager::ValidateClassIndex(int32_t index) {
+    if (index >= 0 && index <= kMaxClassIndex) return true;
+    ShowGuildMsgError(8);
+    return false;
+}
+
+bool CUIGuildMsgManager::ValidateEntryText(const std::string& text) {
+    std::string checked = text;
+    const FontClass* fonts = FontClass::GetInstance();
+    if (!fonts || !fonts->IsCurseWord(checked)) return true;
+    PrintGuildMsgFeedback(BoardText(1000007));
+    return false;
+}
+
+bool CUIGuildMsgManager::ValidateRankNumber(const std::string& rank) {
+    if (BoardNumberIn(rank, 1, 10)) return true;
+    ShowGuildMsgError(7);
+    return false;
+}
+
+bool CUIGuildMsgManager::RequestGuildInfo(int32_t guildId) {
+    if (guildId == 0) return false;
+    const uint32_t now = win32::timeGetTime();
+    if (auto it = m_GuildInfoSentAt.find(guildId);
+        it != m_GuildInfoSentAt.end() && now - it->second < kGuildInfoTimeoutMs)
+        return false;
+    CDisposer* disposer = CDisposer::GetInstance();
+    ByteWriter body;
+    body.I32(guildId);
+    if (!disposer || disposer->SendProtocol(0x212A, body.Bytes().data()) != 0) return false;
+    // Bounded: a guild's entry goes with its reply, and the directory itself is bounded.
+    if (m_GuildInfoSentAt.size() >= 256) m_GuildInfoSentAt.clear();
+    m_GuildInfoSentAt[guildId] = now;
+    return true;
+}
+
+void CUIGuildMsgManager::OnGuildInfoReply(int32_t guildId) {
+    const GuildDirectoryRecord* record = GuildDataManager::Instance().FindGuild(guildId);
+    // An incomplete answer keeps the entry, so that the next ask waits for the time-out.
+    if (record && !record->name.empty() && !record->masterName.empty()) m_GuildInfoSentAt.erase(guildId);
+}
+
+bool CUIGuildMsgManager::SendRankMessage(const std::string& text, uint8_t firstRank, uint8_t lastRank) {
+    ByteWriter body;
+    BoardPutText(body, text, 101);
+    body.U8(firstRank).U8(lastRank);
+    return SendRequest(kRankMessage, 0x2117, body.Bytes().data());
+}
+
+void CUIGuildMsgManager::RestoreNotice() {
+    m_WorkingNotice = GuildDataManager::Instance().GetNotice();
+}
+
+std::string CUIGuildMsgManager::FormatGiftTime(int32_t seconds) {
+    const time_t when = static_cast<time_t>(seconds);
+    std::tm local{};
+    if (!localtime_r(&when, &local)) return {};
+    char text[160];
+    std::snprintf(text, sizeof text, "%d%s %d%s / %d%s %d%s", local.tm_mon + 1, BoardText(111001).c_str(),
+                  local.tm_mday, BoardText(111002).c_str(), local.tm_hour, BoardText(111003).c_str(),
+                  local.tm_min, BoardText(111004).c_str());
+    return text;
+}
+
+void CUIGuildMsgManager::PlaceHeldItem(int slot) {
+    if (IsPending(kGive)) {
+        ShowGuildMsgError(2);
+        return;
+    }
+    CMouseHandler* mouse = CMouseHandler::GetInstance();
+    HalixItem* held = mouse ? mouse->GetHeldItem() : nullptr;
+    if (!held || slot < 0 || slot >= kGiveSlots) return;
+    const HalixItemManager* catalogue = HalixItemManager::GetInstance();
+    if (!catalogue || !catalogue->FindScript(held->GetID().m_Type)) {
+        ShowGuildMsgError(9);
+        return;
+    }
+    if (catalogue->IsCursorItemBound()) return;
+    switch (held->GetAttribute(1)) {
+        case 5:
+        case 6:
+        case 9:
+        case 10:
+        case 14:
+        case 18:
+        case 19:
+            return;
+        default:
+            break;
+    }
+    GuildGiveSlot item;
+    item.itemType = held->GetID().m_Type;
+    item.itemId = held->GetID().m_ID;
+    item.inventory = static_cast<uint8_t>(held->GetInven());
+    item.slot = static_cast<uint8_t>(held->GetSlot());
+    m_GiveSlots[slot] = {};
+    if (PlaceGiveItem(slot, item)) mouse->ResetHeld();
+}
+
+// ---- Window slots ----
+
+void CUIGuildMsgManager::Show() {
+    CUIBase::Show();
+    if (m_pCurrent) m_pCurrent->Show();
+    if (!m_bLoaded) {
+        OnFirstShow();
+        ShowPages();
+    }
+}
+
+void CUIGuildMsgManager::Hide() {
+    CUIBase::Hide();
+    if (m_pCurrent) m_pCurrent->Hide();
+    if (!IsPending(kGive)) m_GiveSlots = {};
+}
+
+void CUIGuildMsgManager::ShowPages() {
+    for (CUIGuildMsgPage* page : {static_cast<CUIGuildMsgPage*>(m_pMessagePage.get()),
+                                  static_cast<CUIGuildMsgPage*>(m_pRankPage.get())}) {
+        if (!page) continue;
+        page->ShowWorkingRate(m_WorkingRate);
+        page->ShowIntroduction(m_WorkingIntroduction);
+    }
+    if (m_pMessagePage) m_pMessagePage->ShowNotice(m_WorkingNotice);
+}
+
+void CUIGuildMsgManager::FillPages(bool board) {
+    for (CUIGuildMsgPage* page : {static_cast<CUIGuildMsgPage*>(m_pMessagePage.get()),
+                                  static_cast<CUIGuildMsgPage*>(m_pRankPage.get())})
+        if (page) board ? page->FillBoard() : page->FillGiftLog();
+}
+
+bool CUIGuildMsgManager::OnLButtonDown() {
+    return m_pCurrent && m_pCurrent->OnLButtonDown();
+}
+
+bool CUIGuildMsgManager::OnLButtonUp() {
+    return m_pCurrent && m_pCurrent->OnLButtonUp();
+}
+
+bool CUIGuildMsgManager::OnLButtonDblClk() {
+    return m_pCurrent && m_pCurrent->OnLButtonDblClk();
+}
+
+bool CUIGuildMsgManager::OnMouseMove() {
+    return m_pCurrent && m_pCurrent->OnMouseMove();
+}
+
+bool CUIGuildMsgManager::OnMouseWheel(int delta) {
+    return m_pCurrent && m_pCurrent->OnMouseWheel(delta);
+}
+
+void CUIGuildMsgManager::Update(float elapsedSeconds) {
+    if (m_pCurrent) m_pCurrent->Update(elapsedSeconds);
+}
+
+void CUIGuildMsgManager::Draw() {
+    if (m_Visible && m_pCurrent) m_pCurrent->Draw();
+}
+
+void CUIGuildMsgManager::SetPosition(int x, int y) {
+    CUIBase::SetPosition(x, y);
+    if (m_pMessagePage) m_pMessagePage->SetPosition(x, y);
+    if (m_pRankPage) m_pRankPage->SetPosition(x, y);
+}
+
+void CUIGuildMsgManager::SetRect(int x, int y, int, int) {
+    SetPosition(x, y);
+}
+
+bool CUIGuildMsgManager::IsMouseOver() {
+    return m_pCurrent && m_pCurrent->IsMouseOver();
 }
 
 void CUIGuildMsgManager::Reset() {
@@ -76,6 +313,7 @@ void CUIGuildMsgManager::RefreshFromGuildData() {
     m_WorkingRate = guilds.GetGuildRate();
     m_WorkingIntroduction = guilds.GetIntroduction();
     m_WorkingNotice = guilds.GetNotice();
+    ShowPages();
 }
 
 bool CUIGuildMsgManager::IsPending(uint32_t bit) {
@@ -207,15 +445,18 @@ void CUIGuildMsgManager::OnNoticeResult(uint8_t result) {
         guilds.SetNotice(m_WorkingNotice);
     else
         m_WorkingNotice = guilds.GetNotice();
+    if (m_pMessagePage) m_pMessagePage->ShowNotice(m_WorkingNotice);
     EndRequest(kNotice, result);
 }
 
 void CUIGuildMsgManager::OnRankMessageResult(uint8_t result) {
+    if (result == 0 && m_pRankPage) m_pRankPage->StartCoolDown(win32::timeGetTime());
     EndRequest(kRankMessage, result);
 }
 
 void CUIGuildMsgManager::OnIntroductionResult(uint8_t result) {
     if (result == 0) GuildDataManager::Instance().SetIntroduction(m_WorkingIntroduction);
+    ShowPages();
     EndRequest(kIntroduction, result);
 }
 
@@ -225,6 +466,7 @@ void CUIGuildMsgManager::OnIntroductionDeleteResult(uint8_t result) {
         guilds.SetIntroduction(m_WorkingIntroduction);
     else
         m_WorkingIntroduction = guilds.GetIntroduction();
+    ShowPages();
     EndRequest(kIntroductionDelete, result);
 }
 
@@ -236,6 +478,7 @@ void CUIGuildMsgManager::OnRateResult(uint8_t result, int32_t rate) {
     } else {
         m_WorkingRate = guilds.GetGuildRate();
     }
+    ShowPages();
     EndRequest(kRate, result);
 }
 
@@ -265,6 +508,7 @@ void CUIGuildMsgManager::OnBoardReply(const uint8_t* body, size_t size) {
         entry.text = BoardFieldText(e + 30, 101);
         m_Board.push_back(std::move(entry));
     }
+    FillPages(true);
 }
 
 void CUIGuildMsgManager::OnGiveItemsResult(const uint8_t* body, size_t size) {
@@ -326,6 +570,7 @@ void CUIGuildMsgManager::OnGiftLogReply(const uint8_t* body, size_t size) {
         record.time = r.I32();
         m_GiftLog.push_back(std::move(record));
     }
+    FillPages(false);
 }
 
 bool CUIGuildMsgManager::PlaceGiveItem(int slot, const GuildGiveSlot& item) {

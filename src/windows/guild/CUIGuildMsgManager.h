@@ -5,8 +5,17 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "ui/CUIBase.h"
+
+class CGuildWindowMgr3;
+class CUIGuildMessage;
+class CUIGuildRankMessage;
+class CUIGuildMsgPage;
 
 struct GuildBoardEntry {
     static constexpr size_t kSize = 131;
@@ -32,9 +41,17 @@ struct GuildGiveSlot {
     uint8_t slot = 0;
 };
 
-class CUIGuildMsgManager {
+// The messages tab (266) of the guild window group: it owns the message page (267) and the rank-message
+// page (268) and shows one of them.
+class CUIGuildMsgManager : public CUIBase {
 public:
     static constexpr int kWindowId = 266;
+    static constexpr int32_t kMessagePage = 267;
+    static constexpr int32_t kRankMessagePage = 268;
+    static constexpr int kClassNames = 18;
+    static constexpr int kMaxClassIndex = 10;
+    // One alliance-information request per guild id until its reply or this time-out.
+    static constexpr uint32_t kGuildInfoTimeoutMs = 10000;
     static constexpr size_t kBoardSize = 10;
     static constexpr size_t kGiftLogSize = 30;
     static constexpr int kGiveSlots = 10;
@@ -55,9 +72,29 @@ public:
         kBoard = 0x400,
     };
 
-    CUIGuildMsgManager();
-    ~CUIGuildMsgManager();
-    static CUIGuildMsgManager* Find() { return s_pInstance; }
+    explicit CUIGuildMsgManager(CGuildWindowMgr3* owner = nullptr);
+    ~CUIGuildMsgManager() override;
+    // The newest live manager: the group's tab while the group exists, else the wiring's.
+    static CUIGuildMsgManager* Find();
+    CGuildWindowMgr3* GetOwner() const { return m_pOwner; }
+    CUIGuildMessage* GetMessagePage() const { return m_pMessagePage.get(); }
+    CUIGuildRankMessage* GetRankMessagePage() const { return m_pRankPage.get(); }
+    CUIGuildMsgPage* GetCurrentPage() const { return m_pCurrent; }
+    const std::vector<std::string>& GetClassNames() const { return m_ClassNames; }
+    // Hides the current page, copies the shared controls to the target and shows it; other ids leave
+    // no page current.
+    void SwitchPage(int32_t pageId);
+
+    // Board entry checks; false when refused (the refusal is printed).
+    static bool ValidateEntryName(const std::string& name);
+    static bool ValidateEntryLevel(const std::string& level);
+    static bool ValidateClassIndex(int32_t index);
+    static bool ValidateEntryText(const std::string& text);
+    static bool ValidateRankNumber(const std::string& rank);
+    // The alliance information of a guild (0x212A): one request per guild id until its reply arrives or
+    // the time-out passes; false when nothing was sent.
+    bool RequestGuildInfo(int32_t guildId);
+    void OnGuildInfoReply(int32_t guildId);
 
     void Reset();
     // First show: take the guild data's values and ask for both lists.
@@ -75,6 +112,11 @@ public:
     bool DeleteIntroduction();
     bool SetNotice(const std::string& text);
     bool SetIntroduction(const std::string& text);
+    bool SendRankMessage(const std::string& text, uint8_t firstRank, uint8_t lastRank);
+    // The working notice back to the guild's.
+    void RestoreNotice();
+    // "%d%s %d%s / %d%s %d%s": month, day, hour and minute of the local time.
+    static std::string FormatGiftTime(int32_t seconds);
 
     // Replies.
     void OnNoticeResult(uint8_t result);
@@ -90,6 +132,8 @@ public:
     void OnGiftLogReply(const uint8_t* body, size_t size);
 
     bool PlaceGiveItem(int slot, const GuildGiveSlot& item);
+    // The item the mouse holds into a give slot (a release over the slot).
+    void PlaceHeldItem(int slot);
     void ReleaseGiveItem(int slot);
     // Every filled give slot counts, wherever it lies.
     int CountGiveSlots() const;
@@ -112,13 +156,35 @@ public:
     static void PrintGuildNoticeToChat(const std::string& text);
     static void PrintGuildRankMessageToChat(const std::string& text);
 
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnLButtonDblClk() override;
+    bool OnMouseMove() override;
+    bool OnMouseWheel(int delta) override;
+    void Update(float elapsedSeconds) override;
+    void Draw() override;
+    void Show() override;
+    void Hide() override;
+    void SetPosition(int x, int y) override;
+    void SetRect(int x, int y, int width, int height) override;
+    bool IsMouseOver() override;
+
 private:
     // Tests the bit (local error 2), sends, and marks the bit on success (local error 3 otherwise).
     bool SendRequest(uint32_t bit, uint16_t id, const void* body);
     void EndRequest(uint32_t bit, uint8_t result);
     bool IsMasterOrSay() const;
+    // The working rate and introduction on both pages, the working notice on the message page.
+    void ShowPages();
+    void FillPages(bool board);
 
-    static CUIGuildMsgManager* s_pInstance;
+    static std::vector<CUIGuildMsgManager*> s_Live;
+    CGuildWindowMgr3* m_pOwner = nullptr;
+    std::unique_ptr<CUIGuildMessage> m_pMessagePage;
+    std::unique_ptr<CUIGuildRankMessage> m_pRankPage;
+    CUIGuildMsgPage* m_pCurrent = nullptr;
+    std::vector<std::string> m_ClassNames;
+    std::map<int32_t, uint32_t> m_GuildInfoSentAt;
     uint32_t m_PendingBits = 0;
     std::array<uint32_t, 11> m_SentAt{};
     int32_t m_WorkingRate = 0;

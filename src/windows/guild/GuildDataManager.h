@@ -132,6 +132,8 @@ public:
     const GuildDirectoryRecord* FindGuild(int32_t guildId) const;
     // Null for id 0 (or when the directory cannot make room).
     GuildDirectoryRecord* GetOrCreateGuild(int32_t guildId);
+    // Every directory record, by guild id.
+    const std::map<int32_t, GuildDirectoryRecord>& GetDirectory() const { return m_Directory; }
 
     int32_t GetGuildId() const { return m_GuildId; }
     const std::string& GetGuildName() const { return m_GuildName; }

@@ -14,6 +14,7 @@
 #include "windows/guild/CGuildWindowMgr.h"
 #include "windows/guild/CRankManager_2.h"
 #include "windows/guild/CRankMemberList.h"
+#include "windows/guild/CUIGuildWarNpcMgr.h"
 #include "windows/guild/GuildDataManager.h"
 #include "world/SceneGraphClass.h"
 
@@ -190,6 +191,7 @@ void GuildMessageLink::SetGuildList(uint8_t page, const std::vector<GuildDirecto
     for (const GuildDirectoryEntry& e : entries)
         for (uint8_t byte : e.bytes) body.U8(byte);
     LinkGuilds().SetGuildList(body.Bytes().data(), body.Size());
+    if (CUIGuildWarNpcMgr* npc = CUIGuildWarNpcMgr::Find()) npc->OnGuildList();
 }
 
 void GuildMessageLink::UpdateGuilds(int which, uint8_t flag,
@@ -202,6 +204,8 @@ void GuildMessageLink::UpdateGuilds(int which, uint8_t flag,
         LinkGuilds().UpdateGuildListWarInfo(body.Bytes().data(), body.Size());
     else
         LinkGuilds().UpdateGuildListExtra(body.Bytes().data(), body.Size());
+    if (CUIGuildWarNpcMgr* npc = CUIGuildWarNpcMgr::Find())
+        which == 0 ? npc->OnWarInfo(flag, entries) : npc->OnWarExtra(flag, entries);
 }
 
 void GuildMessageLink::SetMyWarList(const std::vector<uint8_t>& block, size_t received) {

@@ -515,6 +515,7 @@ int Unflat_2129(CPacketReader* reader) {
 int Unflat_212A(CPacketReader* reader) {
     const MsgBody b = MsgRead(reader, 52);
     MsgGuilds().ApplyGuildDirectoryEntry(b.block.data(), b.received);
+    if (CUIGuildMsgManager* messages = MsgMsgManager()) messages->OnGuildInfoReply(b.At(1).I32());
     return 0;
 }
 
