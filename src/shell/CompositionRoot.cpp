@@ -56,6 +56,7 @@
 #include "shell/CGameOptionStore.h"
 #include "shell/CharacterWindowWiring.h"
 #include "shell/AreaWarWiring.h"
+#include "shell/PvPWiring.h"
 #include "shell/AutoPlayWiring.h"
 #include "shell/OptionWindowWiring.h"
 #include "shell/MapWiring.h"
@@ -63,6 +64,7 @@
 #include "windows/guild/GuildSkillMessages.h"
 #include "windows/maps/CWorldMapManager.h"
 #include "windows/guildwar/AreaOccupyMessages.h"
+#include "windows/pvp/PvPRecordMessages.h"
 #include "windows/siege/SiegeCastleMessages.h"
 #include "shell/SiegeWiring.h"
 #include "shell/SmallWindowWiring.h"
@@ -757,6 +759,7 @@ void InstallGameWindowWiring() {
     InstallCardGameWiring();
     InstallFishingWiring();
     InstallAreaWarWiring();
+    InstallPvPWiring();
 }
 
 void InstallMessageReaders() {
@@ -813,6 +816,7 @@ void InstallMessageReaders() {
     RegisterWorldMapMemoMessages();
     RegisterSiegeCastleMessages();
     RegisterAreaOccupyMessages();
+    RegisterPvPRecordMessages();
 }
 
 void RemoveWiring() {

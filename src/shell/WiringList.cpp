@@ -13,7 +13,6 @@ const std::vector<WiringListEntry>& WiringList() {
         // Message-box answers: the windows that own the questions.
         {"NetEntityPursuitHooks.openSiegeMenu", "guild war, siege and PvP (23)", "CUISiegeBuildingMenu::OpenForBuilding"},
         {"NetEntityPursuitHooks.templateAttackRange", "entities: template attack range (9)", "EntityTemplateDb::GetAttackRange"},
-        {"QuestHooks.rechargeSelection", "guild war, siege and PvP (23): the PvP recall recharge window", "CUIPvPRecallRecharge::GetSelectedValue"},
         {"ProjectileHandOffHooks.playSwingSound", "skills and combat effects (14)", "EffectSynthesizer::PlaySwingSound"},
         {"ProjectileHandOffHooks.resetTimeSinceHit", "HUD and common windows (15)", "CMainInterface::ResetTimeSinceHit"},
         {"SkillUseCheckHooks.actorMarker", "entities: the monster's actor marker (9)", "HalixActorClass::GetActorMarker"},
@@ -21,7 +20,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"SceneGraphHooks.localPlayerNumber", "guild war, siege and PvP (23)", "CUIMiniMap::PlaceGuildPlayerMarkers"},
         {"SceneGraphHooks.markerOwner", "guild war, siege and PvP (23)", "CUIMiniMap::PlaceStatueMarkers"},
         {"message 0x03", "mini-games (26)", "RegisterMiniGameMessages"},
-        {"message 0x13", "guild war, siege and PvP (23)", "RegisterPvPRecordMessages"},
         {"message 0x14", "items (12): item operations", "RegisterItemOperationMessages"},
         {"message 0x18", "HUD and common windows (15)", "RegisterVehicleStateMessages"},
         {"message 0x1A", "skills (14): social motions; items (12): the release item", "RegisterSocialMotionMessages"},

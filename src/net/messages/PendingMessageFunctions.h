@@ -13,7 +13,6 @@
     X(Unflat_0301) X(Unflat_0302) X(Unflat_0303) \
     X(Unflat_0305) X(Unflat_0306) X(Unflat_0307) X(Unflat_0308) \
     X(Unflat_0309) X(Unflat_030A) X(Unflat_030B) X(Unflat_0353) \
-    X(Unflat_1304) X(Unflat_1306) X(Unflat_130C) X(Unflat_130E) \
     X(Unflat_1405) X(Unflat_142D) X(Unflat_1444) X(Unflat_1446) \
     X(Unflat_1810) X(Unflat_181E) X(Unflat_181F) X(Unflat_1A0F) \
     X(Unflat_1A15) \
