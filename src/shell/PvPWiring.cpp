@@ -24,9 +24,11 @@ void RegisterPvPWindow(const char* name) {
 void InstallPvPWiring() {
     RegisterPvPWindow<CUIPvPWindow>("CUIPvPWindow");
     RegisterPvPWindow<CUIPvPRecallRecharge>("CUIPvPRecallRecharge");
-    RegisterNpcServiceWindow(CUIPvPRecallRecharge::kWindowId, [](CUIBase& window, const HalixID2& npc, int32_t) {
-        if (auto* recharge = dynamic_cast<CUIPvPRecallRecharge*>(&window)) recharge->StartNpcMode(npc);
-    });
+    RegisterNpcServiceWindow(CUIPvPRecallRecharge::kWindowId,
+                             [](CUIBase& window, const HalixID2& npc, int32_t) {
+                                 if (auto* recharge = dynamic_cast<CUIPvPRecallRecharge*>(&window))
+                                     recharge->StartNpcMode(npc);
+                             });
     GetPvPSystemHooks().refreshWindows = [] { RefreshPvPWindows(); };
     GetQuestHooks().rechargeSelection = []() -> int32_t {
         const CUIPvPRecallRecharge* recharge = CUIPvPRecallRecharge::Find();

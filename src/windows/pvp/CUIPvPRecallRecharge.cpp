@@ -55,7 +55,8 @@ CUIPvPRecallRecharge::CUIPvPRecallRecharge() : CUIBase(kWindowId) {
     if (auto* list = dynamic_cast<CUIControlListBox*>(GetControl(kListControl))) {
         list->SetMaxRows(PvPStateLink::kMaxRecords);
         for (int column = 0; column < 2; ++column)
-            if (const CUIControlBase* header = GetControl(3 + column)) list->SetColumnWidth(column, header->m_Width);
+            if (const CUIControlBase* header = GetControl(3 + column))
+                list->SetColumnWidth(column, header->m_Width);
     }
 }
 
@@ -85,7 +86,8 @@ uint32_t CUIPvPRecallRecharge::GetSelectedCharacterId() const {
 
 void CUIPvPRecallRecharge::SelectRow(int row) {
     m_Selected = row >= 0 && static_cast<size_t>(row) < m_Listed.size() ? row : -1;
-    if (auto* list = dynamic_cast<CUIControlListBox*>(GetControl(kListControl))) list->SetSelectedIndex(m_Selected);
+    if (auto* list = dynamic_cast<CUIControlListBox*>(GetControl(kListControl)))
+        list->SetSelectedIndex(m_Selected);
 }
 
 void CUIPvPRecallRecharge::FillList() {
@@ -117,7 +119,8 @@ bool CUIPvPRecallRecharge::RechargeCost(uint64_t* cost) {
     CPlayer* player = CPlayer::GetLocalPlayer();
     if (!player) return true;
     if (!g_pReservedDefTable) return false;
-    const int32_t value = g_pReservedDefTable->GetInt(11, IsSpecialRace(player->GetSceneKey().m_Type) ? 23 : 22);
+    const int32_t value =
+        g_pReservedDefTable->GetInt(11, IsSpecialRace(player->GetSceneKey().m_Type) ? 23 : 22);
     if (value < 0) return false;
     *cost = static_cast<uint64_t>(value);
     return true;
@@ -126,7 +129,8 @@ bool CUIPvPRecallRecharge::RechargeCost(uint64_t* cost) {
 bool CUIPvPRecallRecharge::Refused() {
     if (!CUIPvPWindow::Find()) return true;
     if (m_Pending && RechargeClock() - m_PendingSince > kPendingSeconds) {
-        ClientLogOnce("pvp.recharge.timeout", "pvp: recall recharge reply did not come; the window takes requests again");
+        ClientLogOnce("pvp.recharge.timeout",
+                      "pvp: recall recharge reply did not come; the window takes requests again");
         m_Pending = false;
     }
     if (m_Pending) {
@@ -166,7 +170,8 @@ void CUIPvPRecallRecharge::Confirm() {
     if (m_PickMode) return FinishPick(record.GetSerial());
     uint64_t cost = 0;
     if (!RechargeCost(&cost)) {
-        ClientLogOnce("pvp.recharge.cost", "pvp: the recall recharge cost is not in the reserved table; refused");
+        ClientLogOnce("pvp.recharge.cost",
+                      "pvp: the recall recharge cost is not in the reserved table; refused");
         return;
     }
     CPlayer* player = CPlayer::GetLocalPlayer();
@@ -177,9 +182,11 @@ void CUIPvPRecallRecharge::Confirm() {
         return;
     }
     int x = 0, y = 0;
-    if (InputDeviceClass* input = InputDeviceClass::GetInstance()) x = input->GetMouseX(), y = input->GetMouseY();
+    if (InputDeviceClass* input = InputDeviceClass::GetInstance())
+        x = input->GetMouseX(), y = input->GetMouseY();
     char text[512];
-    std::snprintf(text, sizeof(text), "%s [%" PRIu64 "]%s", GameTextOf(400).c_str(), cost, GameTextOf(405).c_str());
+    std::snprintf(text, sizeof(text), "%s [%" PRIu64 "]%s", GameTextOf(400).c_str(), cost,
+                  GameTextOf(405).c_str());
     m_pDialog = std::make_unique<CUIChildDlg>(kDialogId, x, y, 0, 0, text, 0, true, true, false);
     m_pDialog->CenterHorizontally();
     m_pDialog->Show();

@@ -140,7 +140,8 @@ CUIPvPListTab::CUIPvPListTab(int32_t id, bool killList, int scrollControl, int c
 void CUIPvPListTab::SetScroll(int position) {
     const int count = static_cast<int>(GetListCount(m_KillList));
     m_Scroll = std::clamp(position, 0, std::max(count - kRows, 0));
-    if (auto* bar = dynamic_cast<CUIControlScrollBar*>(GetControl(m_ScrollControl))) bar->SetPosition(m_Scroll);
+    if (auto* bar = dynamic_cast<CUIControlScrollBar*>(GetControl(m_ScrollControl)))
+        bar->SetPosition(m_Scroll);
 }
 
 void CUIPvPListTab::RefreshRange() {
@@ -169,7 +170,8 @@ int CUIPvPListTab::GaugeWidth(int width) {
     if (!pvp || width <= 0) return 0;
     int64_t filled = 0;
     if (pvp->GetModeTimer().GetMode() == CPvPModeTimer::kFixed) {
-        const int64_t left = std::clamp<int64_t>(pvp->GetModeTimer().GetRemainingSeconds(), 0, kFixedModeSeconds);
+        const int64_t left =
+            std::clamp<int64_t>(pvp->GetModeTimer().GetRemainingSeconds(), 0, kFixedModeSeconds);
         filled = static_cast<int64_t>(width) * (kFixedModeSeconds - left) / kFixedModeSeconds;
     } else if (pvp->GetPkPoints() > 0) {
         const int64_t left = std::clamp<int64_t>(pvp->GetCooldownSeconds(), 0, kRechargeSeconds);
@@ -239,7 +241,8 @@ void CUIPvPListTab::DrawCountGaugeTimer() {
     const CUIControlBase* gauge = GetControl(m_GaugeControl);
     if (gauge && GaugeDrawn()) {
         const int fill = std::min(gauge->m_Width, GaugeWidth(gauge->m_Width));
-        UIDrawTexturePart(UIGetTexture(gauge->GetImageTextureId()), fill, gauge->m_Height, gauge->m_X, gauge->m_Y);
+        UIDrawTexturePart(UIGetTexture(gauge->GetImageTextureId()), fill, gauge->m_Height, gauge->m_X,
+                          gauge->m_Y);
     }
     PvPPutText(GetControl(m_TimerControl), kOnlineColour, TimerText());
 }
@@ -257,8 +260,7 @@ CUIPvPKillWindow::CUIPvPKillWindow() : CUIPvPListTab(kWindowId, true, 20, 19, 4,
 std::string CUIPvPKillWindow::NameColumn(const PvPRecord& record) const {
     CClientPvPSystem* pvp = LocalPvPSystem();
     if (pvp && pvp->IsOwnerFlagBit0()) return RaceText(record.GetType());
-    if (RaceNameSwitch())
-        return (record.GetValueF() & 2u) ? RaceText(record.GetType()) : record.GetName();
+    if (RaceNameSwitch()) return (record.GetValueF() & 2u) ? RaceText(record.GetType()) : record.GetName();
     return IsSpecialRace(record.GetType()) ? RaceText(record.GetType()) : record.GetName();
 }
 
@@ -276,7 +278,8 @@ bool CUIPvPKillWindow::OnLButtonUp() {
         RequestList(true);
     } else if (index == 3) {
         PlayClick();
-        if (CUIPvPWindow* container = CUIPvPWindow::Find()) container->SwitchTab(CUIPvPBEENKILLEDWINDOW::kWindowId);
+        if (CUIPvPWindow* container = CUIPvPWindow::Find())
+            container->SwitchTab(CUIPvPBEENKILLEDWINDOW::kWindowId);
     }
     return true;
 }
@@ -295,12 +298,14 @@ CUIPvPBEENKILLEDWINDOW::CUIPvPBEENKILLEDWINDOW() : CUIPvPListTab(kWindowId, fals
 
 std::string CUIPvPBEENKILLEDWINDOW::NameColumn(const PvPRecord& record) const {
     if (RaceNameSwitch()) return (record.GetValueF() & 1u) ? RaceText(record.GetType()) : record.GetName();
-    if (IsSpecialRace(LocalPlayerType()) || IsSpecialRace(record.GetType())) return RaceText(record.GetType());
+    if (IsSpecialRace(LocalPlayerType()) || IsSpecialRace(record.GetType()))
+        return RaceText(record.GetType());
     return record.GetName();
 }
 
 uint32_t CUIPvPBEENKILLEDWINDOW::RowColour(const PvPRecord& record) const {
-    if (MarkSwitch() && IsMarked(record)) return record.IsValid() ? kMarkedOnlineColour : kMarkedOfflineColour;
+    if (MarkSwitch() && IsMarked(record))
+        return record.IsValid() ? kMarkedOnlineColour : kMarkedOfflineColour;
     return CUIPvPListTab::RowColour(record);
 }
 
@@ -422,11 +427,13 @@ void CUIPvPBEENKILLEDWINDOW::Draw() {
         for (int row = 0; row < kRows; ++row) {
             PvPRecord r;
             if (!GetListRecord(false, static_cast<size_t>(m_Scroll + row), &r) || !IsMarked(r)) continue;
-            if (!IsMouseOverControl(GetControl(12 + 2 * row)) && !IsMouseOverControl(GetControl(13 + 2 * row)))
+            if (!IsMouseOverControl(GetControl(12 + 2 * row)) &&
+                !IsMouseOverControl(GetControl(13 + 2 * row)))
                 continue;
             const std::string guild = r.GetSecondText();
             tip->Hide();
-            tip->AddText(guild.empty() ? GameTextOf(7608).c_str() : (GameTextOf(100018) + " " + guild).c_str(), 13);
+            tip->AddText(
+                guild.empty() ? GameTextOf(7608).c_str() : (GameTextOf(100018) + " " + guild).c_str(), 13);
             tip->Layout();
             tip->Show();
         }
@@ -456,9 +463,9 @@ int32_t CUIPvPWindow::GetCurrentTabId() const {
 }
 
 void CUIPvPWindow::SwitchTab(int32_t tabId) {
-    CUIPvPListTab* next = tabId == CUIPvPKillWindow::kWindowId          ? static_cast<CUIPvPListTab*>(m_pKills.get())
+    CUIPvPListTab* next = tabId == CUIPvPKillWindow::kWindowId ? static_cast<CUIPvPListTab*>(m_pKills.get())
                           : tabId == CUIPvPBEENKILLEDWINDOW::kWindowId ? m_pKillers.get()
-                                                                        : nullptr;
+                                                                       : nullptr;
     if (!next || next == m_pCurrent) return;
     if (m_pCurrent) m_pCurrent->Hide();
     m_pCurrent = next;

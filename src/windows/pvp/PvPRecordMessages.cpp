@@ -81,8 +81,8 @@ int Unflat_1304(CPacketReader* reader) {
     const std::string text =
         std::string(reinterpret_cast<const char*>(body.data() + 20), n) + pvpui::GameTextOf(8601);
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) {
-        if (CUIMsgBox* box = boxes->ShowMessageBox(-1, kChallengeBoxKind, HalixID2(serial, serial), 0, 0, 0, 0,
-                                                   text.c_str(), true, true, 0.0f)) {
+        if (CUIMsgBox* box = boxes->ShowMessageBox(-1, kChallengeBoxKind, HalixID2(serial, serial), 0, 0, 0,
+                                                   0, text.c_str(), true, true, 0.0f)) {
             box->SetText(pvpui::GameTextOf(8602).c_str(), 13);
             box->CenterOnScreen();
         }
@@ -118,10 +118,9 @@ int Unflat_130E(CPacketReader* reader) {
     }
     if (CUIPvPRecallRecharge* window = CUIPvPRecallRecharge::Find()) {
         window->ClearPending();
+        window->Hide();
         if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance())
-            windows->CloseWindowById(CUIPvPRecallRecharge::kWindowId);
-        else
-            window->Hide();
+            windows->RequestCloseWindow(CUIPvPRecallRecharge::kWindowId);
     }
     if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal())
         slots->UsePkRecallRechargeItemResult(result, type, id, inventory, slot);
