@@ -17,13 +17,10 @@ const std::vector<WiringListEntry>& WiringList() {
         {"ProjectileHandOffHooks.resetTimeSinceHit", "HUD and common windows (15)", "CMainInterface::ResetTimeSinceHit"},
         {"SkillUseCheckHooks.actorMarker", "entities: the monster's actor marker (9)", "HalixActorClass::GetActorMarker"},
         {"SkillUseCheckHooks.specialState", "entities: the special state byte (9)", "CBiotic::GetSpecialState"},
-        {"SceneGraphHooks.localPlayerNumber", "guild war, siege and PvP (23)", "CUIMiniMap::PlaceGuildPlayerMarkers"},
-        {"SceneGraphHooks.markerOwner", "guild war, siege and PvP (23)", "CUIMiniMap::PlaceStatueMarkers"},
         {"message 0x03", "mini-games (26)", "RegisterMiniGameMessages"},
         {"message 0x14", "items (12): item operations", "RegisterItemOperationMessages"},
         {"message 0x18", "HUD and common windows (15)", "RegisterVehicleStateMessages"},
         {"message 0x1A", "skills (14): social motions; items (12): the release item", "RegisterSocialMotionMessages"},
-        {"SkillWindowHooks.refreshGuildWarMap", "guild war, siege and PvP (23): the guild-war map (window 75)", "CUIWorldMap_GuildWar::SetAreaOwner"},
     };
     // clang-format on
     return list;

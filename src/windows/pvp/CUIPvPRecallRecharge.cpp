@@ -26,9 +26,9 @@ using namespace pvpui;
 
 namespace {
 
-constexpr uint32_t kRechargeRaceSwitch = 145;
+constexpr uint32_t kRechargeListRaceSwitch = 145;
 constexpr int kRechargedText = 406;
-constexpr int kDialogId = 253;
+constexpr int kRechargeDialogId = 253;
 
 double RechargeClock() {
     HalixSystemClass* clock = HalixSystemClass::GetInstance();
@@ -95,7 +95,7 @@ void CUIPvPRecallRecharge::FillList() {
     auto* list = dynamic_cast<CUIControlListBox*>(GetControl(kListControl));
     if (list) list->Clear();
     CClientPvPSystem* pvp = LocalPvPSystem();
-    const bool raceSwitch = CFeatureSwitch::Instance().IsEnabled(kRechargeRaceSwitch);
+    const bool raceSwitch = CFeatureSwitch::Instance().IsEnabled(kRechargeListRaceSwitch);
     const bool ownBit0 = pvp && pvp->IsOwnerFlagBit0();
     PvPRecord r;
     for (size_t i = 0; pvp && m_Listed.size() < static_cast<size_t>(PvPStateLink::kMaxRecords) &&
@@ -187,7 +187,7 @@ void CUIPvPRecallRecharge::Confirm() {
     char text[512];
     std::snprintf(text, sizeof(text), "%s [%" PRIu64 "]%s", GameTextOf(400).c_str(), cost,
                   GameTextOf(405).c_str());
-    m_pDialog = std::make_unique<CUIChildDlg>(kDialogId, x, y, 0, 0, text, 0, true, true, false);
+    m_pDialog = std::make_unique<CUIChildDlg>(kRechargeDialogId, x, y, 0, 0, text, 0, true, true, false);
     m_pDialog->CenterHorizontally();
     m_pDialog->Show();
 }

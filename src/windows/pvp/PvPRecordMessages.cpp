@@ -20,10 +20,10 @@
 
 namespace {
 
-constexpr uint32_t kCardGameFeature = 149;
-constexpr int32_t kCardGameWindow = 306;
-constexpr int32_t kChallengeBoxKind = 20;
-constexpr int kRechargedText = 401;
+constexpr uint32_t kPvPCardGameFeature = 149;
+constexpr int32_t kPvPCardGameWindow = 306;
+constexpr int32_t kPvPChallengeBoxKind = 20;
+constexpr int kRechargeDoneText = 401;
 
 // The fixed body, or empty (logged once) when the server sent less; the message is taken off whole.
 std::vector<uint8_t> ReadPvPBody(CPacketReader* reader, size_t size, const char* what) {
@@ -41,9 +41,10 @@ std::vector<uint8_t> ReadPvPBody(CPacketReader* reader, size_t size, const char*
 }
 
 bool CardGameBusy() {
-    if (!CFeatureSwitch::Instance().IsEnabled(kCardGameFeature)) return false;
+    if (!CFeatureSwitch::Instance().IsEnabled(kPvPCardGameFeature)) return false;
     CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
-    auto* game = windows ? dynamic_cast<CUIGameWindow*>(windows->FindWindowById(kCardGameWindow)) : nullptr;
+    auto* game =
+        windows ? dynamic_cast<CUIGameWindow*>(windows->FindWindowById(kPvPCardGameWindow)) : nullptr;
     return game && game->IsGameRunning();
 }
 
@@ -60,7 +61,8 @@ int ReadRechargeReply(CPacketReader* reader, const char* what, bool alsoUsed) {
     } else {
         if (CClientPvPSystem* pvp = pvpui::LocalPvPSystem())
             pvp->GetRecordLists().Deaths().SetRecallFlags(killer, alsoUsed ? 1 : -1, 1);
-        Services().Chat().AddSystemMessage(pvpui::GameTextOf(kRechargedText).c_str(), pvpui::kErrorChatKind);
+        Services().Chat().AddSystemMessage(pvpui::GameTextOf(kRechargeDoneText).c_str(),
+                                           pvpui::kErrorChatKind);
         if (window) window->FillList();
     }
     if (window) window->ClearPending();
@@ -81,8 +83,8 @@ int Unflat_1304(CPacketReader* reader) {
     const std::string text =
         std::string(reinterpret_cast<const char*>(body.data() + 20), n) + pvpui::GameTextOf(8601);
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) {
-        if (CUIMsgBox* box = boxes->ShowMessageBox(-1, kChallengeBoxKind, HalixID2(serial, serial), 0, 0, 0,
-                                                   0, text.c_str(), true, true, 0.0f)) {
+        if (CUIMsgBox* box = boxes->ShowMessageBox(-1, kPvPChallengeBoxKind, HalixID2(serial, serial), 0, 0,
+                                                   0, 0, text.c_str(), true, true, 0.0f)) {
             box->SetText(pvpui::GameTextOf(8602).c_str(), 13);
             box->CenterOnScreen();
         }
@@ -114,7 +116,8 @@ int Unflat_130E(CPacketReader* reader) {
     } else {
         if (CClientPvPSystem* pvp = pvpui::LocalPvPSystem())
             pvp->GetRecordLists().Deaths().SetRecallFlags(killer, -1, 1);
-        Services().Chat().AddSystemMessage(pvpui::GameTextOf(kRechargedText).c_str(), pvpui::kErrorChatKind);
+        Services().Chat().AddSystemMessage(pvpui::GameTextOf(kRechargeDoneText).c_str(),
+                                           pvpui::kErrorChatKind);
     }
     if (CUIPvPRecallRecharge* window = CUIPvPRecallRecharge::Find()) {
         window->ClearPending();
