@@ -14,6 +14,7 @@
 #include "fixtures/PvPRecordBuilder.h"
 #include "net/CDisposer.h"
 #include "net/CProtocolDataPool.h"
+#include "net/messages/MapLoginChain.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "shell/CompositionRoot.h"
 #include "shell/MapLoginReceivers.h"
