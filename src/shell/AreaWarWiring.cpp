@@ -3,6 +3,7 @@
 #include "ui/CUIWindowMgr.h"
 #include "windows/guildwar/AreaWarWindows.h"
 #include "windows/guildwar/CUIAreaOccupyGuildWarNpcMgr.h"
+#include "windows/guildwar/ObserverWindows.h"
 #include "windows/npc/CUINpcMenu.h"
 
 namespace {
@@ -25,6 +26,10 @@ void InstallAreaWarWiring() {
     RegisterWarWindow<CUIAreaOccupyGuildWarCurPoint>("CUIAreaOccupyGuildWarCurPoint");
     RegisterWarWindow<CUIAreaOccupyGuildWarScore>("CUIAreaOccupyGuildWarScore");
     RegisterWarWindow<CUIAreaOccupyGuildWar_StateDisplayer>("CUIAreaOccupyGuildWar_StateDisplayer");
+    RegisterWarWindow<CUIObserverGuildWarMgr>("CUIObserverGuildWarMgr");
+    RegisterWarWindow<CUIObserverGuildWarState>("CUIObserverGuildWarState");
+    RegisterWarWindow<CUIObserver_GuildWar_CurState>("CUIObserver_GuildWar_CurState");
+    RegisterWarWindow<CUIObserverGuildWarBoard>("CUIObserverGuildWarBoard");
     CUINpcMenu::Hooks().occupyWarState = [] {
         const CUIAreaOccupyGuildWarNpcMgr* manager = CUIAreaOccupyGuildWarNpcMgr::Find();
         return manager ? manager->GetWarPhase() : 0;

@@ -21,6 +21,7 @@
 #include "windows/guild/GuildDataManager.h"
 #include "windows/guildwar/AreaWarWindows.h"
 #include "windows/guildwar/CUIAreaOccupyGuildWarNpcMgr.h"
+#include "windows/guildwar/ObserverWindows.h"
 #include "windows/maps/CUIMiniMap.h"
 #include "windows/maps/CUIWorldMap_GuildWar.h"
 #include "world/SceneGraphClass.h"
@@ -30,7 +31,6 @@ namespace {
 constexpr int kWarChatKind = 6;
 constexpr int kWarNoticeKind = 12;
 constexpr int32_t kCardGameWindow = 306;
-constexpr int32_t kObserverBoard = 201;
 constexpr int32_t kInfoWindow = 196;
 constexpr int32_t kItemRegisterWindow = 194;
 constexpr int kMaxStatusEntries = 3;
@@ -352,7 +352,7 @@ int Unflat_2220(CPacketReader* reader) {
                       count);
     CUIWindowMgr* windows = MsgWindows();
     if (player->IsObserver()) {
-        if (windows && windows->FindWindowById(kObserverBoard)) NotBuilt("0x2220", "observer board");
+        if (auto* board = CUIObserverGuildWarBoard::Find()) board->SetWarStatus(body.data(), body.size());
         return 0;
     }
     if (windows && windows->FindWindowById(kInfoWindow)) {
@@ -506,7 +506,9 @@ int Unflat_2230(CPacketReader* reader) {
     return Ignored(reader, 2502, "0x2230");
 }
 int Unflat_2231(CPacketReader* reader) {
-    if (!ReadWarBody(reader, 28, "0x2231").empty()) NotBuilt("0x2231", "observer area window");
+    const std::vector<uint8_t> body = ReadWarBody(reader, 28, "0x2231");
+    if (body.empty()) return 0;
+    if (auto* observer = CUIObserverGuildWarMgr::Find()) observer->OnAreaCounters(body.data(), body.size());
     return 0;
 }
 int Unflat_2232(CPacketReader* reader) {
