@@ -1,7 +1,7 @@
 // The area-occupation war family (0x2201 to 0x2236) with hostile bodies, read by the functions the
 // composition root registers, reaching the NPC manager (182), the points window (192), the score board
-// (282) and the state display (283) in whatever state earlier inputs left. The first byte picks the id;
-// the rest is the body.
+// (282), the state display (283), the guild-war map (75), the minimap and the observer windows in whatever
+// state earlier inputs left. The first byte picks the id; the rest is the body.
 #include <string>
 #include <vector>
 
@@ -14,6 +14,9 @@
 #include "ui/CUIWindowMgr.h"
 #include "windows/guildwar/AreaOccupyMessages.h"
 #include "windows/guildwar/AreaWarWindows.h"
+#include "windows/guildwar/ObserverWindows.h"
+#include "windows/maps/CUIMiniMap.h"
+#include "windows/maps/CUIWorldMap_GuildWar.h"
 
 namespace {
 
@@ -31,7 +34,7 @@ struct AreaWarClient {
         RegisterAllProtocols();
         InstallMessageReaders();
     }
-    testsupport::ScopedFeatures features{{94, 1}, {122, 1}, {123, 1}};
+    testsupport::ScopedFeatures features{{94, 1}, {102, 1}, {122, 1}, {123, 1}};
     CUIWindowMgr* windows = nullptr;
 };
 
@@ -58,7 +61,12 @@ std::vector<std::string> AreaSeeds() {
             msg(27, AreaLe(0, 2) + AreaLe(0x7FFFFFFF, 4) + AreaLe(3661, 4) + std::string(30, '\x01')),
             msg(30, owners),
             msg(37, AreaLe(1, 4) + AreaLe(0x470005, 4) + AreaLe(7, 4) + "\x01"),
-            msg(14, "\x00\x07\x00")};
+            msg(14, "\x00\x07\x00"),
+            msg(29, AreaLe(0x470005, 4) + AreaLe(3, 4) + AreaLe(900, 4)),
+            msg(32, std::string(1, '\x01') + AreaLe(900, 4) + AreaLe(0xFFFF8000u, 4)),
+            msg(33, std::string(1, '\x01') + AreaLe(900, 4) + AreaLe(0x7FC00000u, 4) + std::string(8, '\0')),
+            msg(42, std::string(1, '\0') + std::string(1, '\x02') + std::string(8, '\xFF') +
+                        std::string(18, '\x03'))};
 }
 
 }  // namespace
@@ -75,5 +83,11 @@ ZERAV_FUZZ_TARGET(fuzz_area_war_messages, AreaSeeds) {
         score->Draw();
     }
     if (auto* display = CUIAreaOccupyGuildWar_StateDisplayer::Find()) display->Draw();
+    if (auto* map = CUIWorldMap_GuildWar::Find()) {
+        map->Update(0.5f);
+        map->Draw();
+    }
+    if (auto* minimap = CUIMiniMap::Find()) minimap->Update(0.5f);
+    if (auto* board = CUIObserverGuildWarBoard::Find()) board->Update(0.5f);
     return 0;
 }
