@@ -1,8 +1,8 @@
 // The area-occupation war family (0x2201 to 0x2236) with hostile bodies, read by the functions the
 // composition root registers, reaching the NPC manager (182) and its pages, the alliance question (193),
 // the entrance (195), information (196) and item registration (194) windows, the points window (192),
-// the score board (282) and the state display (283) in whatever state earlier inputs left. The first byte
-// picks the id; the rest is the body.
+// the score board (282), the state display (283), the guild-war map (75), the minimap and the observer
+// windows in whatever state earlier inputs left. The first byte picks the id; the rest is the body.
 #include <string>
 #include <vector>
 
@@ -19,6 +19,9 @@
 #include "windows/guildwar/AreaWarPossession.h"
 #include "windows/guildwar/AreaWarWindows.h"
 #include "windows/guildwar/CUIAreaOccupyGuildWarNpcMgr.h"
+#include "windows/guildwar/ObserverWindows.h"
+#include "windows/maps/CUIMiniMap.h"
+#include "windows/maps/CUIWorldMap_GuildWar.h"
 
 namespace {
 
@@ -36,7 +39,7 @@ struct AreaWarClient {
         RegisterAllProtocols();
         InstallMessageReaders();
     }
-    testsupport::ScopedFeatures features{{94, 1}, {122, 1}, {123, 1}};
+    testsupport::ScopedFeatures features{{94, 1}, {102, 1}, {122, 1}, {123, 1}};
     CUIWindowMgr* windows = nullptr;
 };
 
@@ -71,7 +74,12 @@ std::vector<std::string> AreaSeeds() {
         msg(10, std::string(1, '\x05') + std::string(55, '\x01')),
         msg(11, std::string("\x00\x04", 2) + AreaLe(0xFFFFFFFF, 4) + std::string(1808, '\x7F')),
         msg(12, std::string(2, '\0') + AreaLe(0x50010, 4) + AreaLe(1, 4) + std::string(18, '\xFF')),
-        msg(34, std::string("\x00\x00\xFF", 3) + std::string(8, '\xFF') + "\xFF" + std::string(8, '\x80'))};
+        msg(34, std::string("\x00\x00\xFF", 3) + std::string(8, '\xFF') + "\xFF" + std::string(8, '\x80')),
+        // The observers', the minimap's and the guild-war map's.
+        msg(29, AreaLe(0x470005, 4) + AreaLe(3, 4) + AreaLe(900, 4)),
+        msg(32, std::string(1, '\x01') + AreaLe(900, 4) + AreaLe(0xFFFF8000u, 4)),
+        msg(33, std::string(1, '\x01') + AreaLe(900, 4) + AreaLe(0x7FC00000u, 4) + std::string(8, '\0')),
+        msg(42, std::string(1, '\0') + std::string(1, '\x02') + std::string(8, '\xFF') + std::string(18, '\x03'))};
 }
 
 }  // namespace
@@ -94,5 +102,11 @@ ZERAV_FUZZ_TARGET(fuzz_area_war_messages, AreaSeeds) {
         manager->GetPossessionPage().Draw();
     }
     if (auto* info = CUIAreaOccupyGuildWarInfo::Find()) info->Update(0.5f);
+    if (auto* map = CUIWorldMap_GuildWar::Find()) {
+        map->Update(0.5f);
+        map->Draw();
+    }
+    if (auto* minimap = CUIMiniMap::Find()) minimap->Update(0.5f);
+    if (auto* board = CUIObserverGuildWarBoard::Find()) board->Update(0.5f);
     return 0;
 }

@@ -3,6 +3,7 @@
 // its kill and death counters and the two record lists the PvP windows show. The attack rules read the
 // mode; the attack results and the PvP messages feed it; the player update expires the sets and
 // returns a mode 2 that ran out to normal.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,8 @@ class CPlayer;
 // What the rules ask of the guilds (the windows' guild data), installed by the window library.
 struct PvPSystemHooks {
     Hook<std::function<bool(int32_t guildA, int32_t guildB)>> alliedGuilds{"PvPSystemHooks.alliedGuilds"};
+    // The kill-list windows and the recharge window take a list the server sent.
+    Hook<std::function<void()>> refreshWindows{"PvPSystemHooks.refreshWindows"};
 };
 PvPSystemHooks& GetPvPSystemHooks();
 
@@ -103,6 +106,9 @@ public:
     CPlayer* GetOwner() const { return m_pOwner; }
     uint32_t GetChaseId() const { return m_ChaseId; }
     void SetChaseId(uint32_t id) { m_ChaseId = id; }
+    // The three values of the last challenge another player sent (the challenge box answers with them).
+    void SetChallenge(uint32_t a, uint32_t b, uint32_t c) { m_Challenge = {a, b, c}; }
+    const std::array<uint32_t, 3>& GetChallenge() const { return m_Challenge; }
 
 private:
     bool CountEvent(const HalixID2* id, uint8_t result, bool testOpponent, const char* secondText,
@@ -113,6 +119,7 @@ private:
     // The opponent the PvP window chose to chase (the teleport request and its answer carry it).
     uint32_t m_ChaseId = 0;
     uint32_t m_PkPoints = 0;
+    std::array<uint32_t, 3> m_Challenge{};
     uint32_t m_CooldownStart = 0;
     int32_t m_CooldownSeconds = 0;
 };

@@ -112,6 +112,15 @@ bool CPvPRecordList::UpdateValueF(uint32_t serial, uint32_t valueF) {
     return record != nullptr;
 }
 
+bool CPvPRecordList::SetRecallFlags(uint32_t serial, int used, int recharged) {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    PvPRecord* record = FindLocked(serial);
+    if (!record) return false;
+    if (used >= 0) record->bytes[PvPRecord::kFlagDOffset] = static_cast<uint8_t>(used);
+    if (recharged >= 0) record->bytes[PvPRecord::kFlagEOffset] = static_cast<uint8_t>(recharged);
+    return true;
+}
+
 bool CPvPRecordList::RemoveOldest(PvPRecord* out) {
     std::lock_guard<std::mutex> lock(m_Lock);
     if (m_Records.empty()) return false;

@@ -58,6 +58,8 @@ public:
                      uint8_t flagD, uint8_t flagE, uint32_t valueF);
     // Only value F of the serial's record; false when there is none.
     bool UpdateValueF(uint32_t serial, uint32_t valueF);
+    // Recall used (byte 52) and recharged (byte 53) of the serial's record; a negative value leaves it.
+    bool SetRecallFlags(uint32_t serial, int used, int recharged);
     // Takes the oldest record out (copied into out, which may be null); false when empty.
     bool RemoveOldest(PvPRecord* out);
     void Clear();

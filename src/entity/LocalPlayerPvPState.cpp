@@ -20,7 +20,10 @@ void LocalPlayerPvPState::ReplaceRecords(bool killedList, const std::vector<PvPR
 }
 
 void LocalPlayerPvPState::RefreshWindows() {
-    ClientLogOnce("pvp.windows", "pvp: the PvP windows are not built; nothing to refresh");
+    if (const auto& refresh = GetPvPSystemHooks().refreshWindows)
+        refresh();
+    else
+        ClientLogOnce("pvp.windows", "pvp: no PvP windows installed; nothing to refresh");
 }
 
 uint32_t LocalPlayerPvPState::GetModeTimerSeconds() const {

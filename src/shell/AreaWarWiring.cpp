@@ -7,6 +7,7 @@
 #include "windows/guildwar/AreaWarPages.h"
 #include "windows/guildwar/AreaWarWindows.h"
 #include "windows/guildwar/CUIAreaOccupyGuildWarNpcMgr.h"
+#include "windows/guildwar/ObserverWindows.h"
 #include "windows/npc/CUINpcMenu.h"
 
 namespace {
@@ -48,6 +49,10 @@ void InstallAreaWarWiring() {
         }
         if (others) others(window, entity);
     };
+    RegisterWarWindow<CUIObserverGuildWarMgr>("CUIObserverGuildWarMgr");
+    RegisterWarWindow<CUIObserverGuildWarState>("CUIObserverGuildWarState");
+    RegisterWarWindow<CUIObserver_GuildWar_CurState>("CUIObserver_GuildWar_CurState");
+    RegisterWarWindow<CUIObserverGuildWarBoard>("CUIObserverGuildWarBoard");
     CUINpcMenu::Hooks().occupyWarState = [] {
         const CUIAreaOccupyGuildWarNpcMgr* manager = CUIAreaOccupyGuildWarNpcMgr::Find();
         return manager ? manager->GetWarPhase() : 0;

@@ -57,6 +57,7 @@
 #include "shell/CGameOptionStore.h"
 #include "shell/CharacterWindowWiring.h"
 #include "shell/AreaWarWiring.h"
+#include "shell/PvPWiring.h"
 #include "shell/AutoPlayWiring.h"
 #include "shell/OptionWindowWiring.h"
 #include "shell/MapWiring.h"
@@ -64,6 +65,7 @@
 #include "windows/guild/GuildSkillMessages.h"
 #include "windows/maps/CWorldMapManager.h"
 #include "windows/guildwar/AreaOccupyMessages.h"
+#include "windows/pvp/PvPRecordMessages.h"
 #include "windows/siege/SiegeCastleMessages.h"
 #include "shell/SiegeWiring.h"
 #include "shell/SmallWindowWiring.h"
@@ -763,6 +765,7 @@ void InstallGameWindowWiring() {
     InstallBaccaratWiring();
     InstallFishingWiring();
     InstallAreaWarWiring();
+    InstallPvPWiring();
 }
 
 void InstallMessageReaders() {
@@ -817,6 +820,7 @@ void InstallMessageReaders() {
     RegisterWorldMapMemoMessages();
     RegisterSiegeCastleMessages();
     RegisterAreaOccupyMessages();
+    RegisterPvPRecordMessages();
 }
 
 void RemoveWiring() {

@@ -12,13 +12,10 @@ const std::vector<WiringListEntry>& WiringList() {
         // Message-box answers: the windows that own the questions.
         {"NetEntityPursuitHooks.openSiegeMenu", "guild war, siege and PvP (23)", "CUISiegeBuildingMenu::OpenForBuilding"},
         {"NetEntityPursuitHooks.templateAttackRange", "entities: template attack range (9)", "EntityTemplateDb::GetAttackRange"},
-        {"QuestHooks.rechargeSelection", "guild war, siege and PvP (23): the PvP recall recharge window", "CUIPvPRecallRecharge::GetSelectedValue"},
         {"ProjectileHandOffHooks.playSwingSound", "skills and combat effects (14)", "EffectSynthesizer::PlaySwingSound"},
         {"ProjectileHandOffHooks.resetTimeSinceHit", "HUD and common windows (15)", "CMainInterface::ResetTimeSinceHit"},
         {"SkillUseCheckHooks.actorMarker", "entities: the monster's actor marker (9)", "HalixActorClass::GetActorMarker"},
         {"SkillUseCheckHooks.specialState", "entities: the special state byte (9)", "CBiotic::GetSpecialState"},
-        {"SceneGraphHooks.localPlayerNumber", "guild war, siege and PvP (23)", "CUIMiniMap::PlaceGuildPlayerMarkers"},
-        {"SceneGraphHooks.markerOwner", "guild war, siege and PvP (23)", "CUIMiniMap::PlaceStatueMarkers"},
         // The baccarat table's side pages, picture sheet and room chat.
         {"BaccaratSideHooks.makePage", "mini-games (26): the baccarat side pages", "CUIGameChannel::SwitchToRoom"},
         {"BaccaratSideHooks.fillChannelList", "mini-games (26): the baccarat channel page", "CUIGameChannel::FillChannelList"},
@@ -30,11 +27,9 @@ const std::vector<WiringListEntry>& WiringList() {
         {"BaccaratSideHooks.drawScores", "mini-games (26): the baccarat picture sheet", "CUIBaccaratEtc::DrawScores"},
         {"BaccaratSideHooks.makeRoomChat", "mini-games (26): the baccarat room chat", "CUIRoomChat::Relayout"},
         {"BaccaratSideHooks.chatTakeInput", "mini-games (26): the baccarat room chat", "CUIRoomChat::RestoreMainChatInput"},
-        {"message 0x13", "guild war, siege and PvP (23)", "RegisterPvPRecordMessages"},
         {"message 0x14", "items (12): item operations", "RegisterItemOperationMessages"},
         {"message 0x18", "HUD and common windows (15)", "RegisterVehicleStateMessages"},
         {"message 0x1A", "skills (14): social motions; items (12): the release item", "RegisterSocialMotionMessages"},
-        {"SkillWindowHooks.refreshGuildWarMap", "guild war, siege and PvP (23): the guild-war map (window 75)", "CUIWorldMap_GuildWar::SetAreaOwner"},
     };
     // clang-format on
     return list;

@@ -10,7 +10,6 @@
     X(Flat_1810) \
 
 #define ZERAV_PENDING_READERS(X) \
-    X(Unflat_1304) X(Unflat_1306) X(Unflat_130C) X(Unflat_130E) \
     X(Unflat_1405) X(Unflat_142D) X(Unflat_1444) X(Unflat_1446) \
     X(Unflat_1810) X(Unflat_181E) X(Unflat_181F) X(Unflat_1A0F) \
     X(Unflat_1A15) \

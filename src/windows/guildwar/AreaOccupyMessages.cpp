@@ -1,6 +1,7 @@
 #include "windows/guildwar/AreaOccupyMessages.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@
 #include "windows/guildwar/AreaWarPossession.h"
 #include "windows/guildwar/AreaWarWindows.h"
 #include "windows/guildwar/CUIAreaOccupyGuildWarNpcMgr.h"
+#include "windows/guildwar/ObserverWindows.h"
+#include "windows/maps/CUIMiniMap.h"
+#include "windows/maps/CUIWorldMap_GuildWar.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -30,7 +34,6 @@ namespace {
 constexpr int kWarChatKind = 6;
 constexpr int kWarNoticeKind = 12;
 constexpr int32_t kCardGameWindow = 306;
-constexpr int32_t kObserverBoard = 201;
 constexpr int32_t kInfoWindow = 196;
 constexpr int32_t kItemRegisterWindow = 194;
 constexpr int kMaxStatusEntries = 3;
@@ -384,7 +387,7 @@ int Unflat_2220(CPacketReader* reader) {
                       count);
     CUIWindowMgr* windows = MsgWindows();
     if (player->IsObserver()) {
-        if (windows && windows->FindWindowById(kObserverBoard)) NotBuilt("0x2220", "observer board");
+        if (auto* board = CUIObserverGuildWarBoard::Find()) board->SetWarStatus(body.data(), body.size());
         return 0;
     }
     if (windows && windows->FindWindowById(kInfoWindow)) {
@@ -401,13 +404,20 @@ int Unflat_2221(CPacketReader* reader) {
 }
 
 int Unflat_2222(CPacketReader* reader) {
-    if (!ReadWarBody(reader, 12, "0x2222").empty()) NotBuilt("0x2222", "guild-war world map");
+    const std::vector<uint8_t> body = ReadWarBody(reader, 12, "0x2222");
+    if (body.empty()) return 0;
+    ByteReader r(body.data(), body.size());
+    const int32_t statue = r.I32();
+    const int32_t warp = r.I32();
+    const int32_t owner = r.I32();
+    if (auto* map = CUIWorldMap_GuildWar::Find()) map->SetStatueOwner(statue, warp, owner);
     return 0;
 }
 
 int Unflat_2223(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadWarBody(reader, 110, "0x2223");
     if (body.empty()) return 0;
+    if (auto* map = CUIWorldMap_GuildWar::Find()) map->SetStatueOwners(body.data(), body.size());
     auto* score = CUIAreaOccupyGuildWarScore::Find();
     if (!score) return 0;
     const int claimed = body[1];
@@ -433,25 +443,35 @@ int Unflat_2223(CPacketReader* reader) {
 int Unflat_2224(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadWarBody(reader, 1, "0x2224");
     if (body.empty() || body[0] == 0) return 0;
-    const int32_t text = CUIAreaOccupyGuildWarNpcMgr::ResultText(body[0]);
-    if (text != 0) {
-        CUIAreaOccupyGuildWarNpcMgr::PrintResultMessage(body[0]);
-    } else {
-        char line[48];
-        std::snprintf(line, sizeof(line), "Undifined ErrorCode.. (%u)", body[0]);
-        WarLine(line, kWarNoticeKind);
-    }
+    CUIWorldMap_GuildWar::PrintErrorCode(body[0]);
     return 0;
 }
 
 int Unflat_2225(CPacketReader* reader) {
-    if (!ReadWarBody(reader, 9, "0x2225").empty()) NotBuilt("0x2225", "guild-war world map");
+    const std::vector<uint8_t> body = ReadWarBody(reader, 9, "0x2225");
+    if (body.empty()) return 0;
+    ByteReader r(body.data(), body.size());
+    const uint8_t area = r.U8();
+    const int32_t guild = r.I32();
+    const int16_t x = static_cast<int16_t>(r.U16());
+    const int16_t y = static_cast<int16_t>(r.U16());
+    if (auto* map = CUIWorldMap_GuildWar::Find()) map->SetTargetPoint(area, guild, x, y);
     return 0;
 }
 
 int Unflat_2226(CPacketReader* reader) {
-    if (!ReadWarBody(reader, 17, "0x2226").empty())
-        NotBuilt("0x2226", "guild-war world map and minimap layer");
+    const std::vector<uint8_t> body = ReadWarBody(reader, 17, "0x2226");
+    if (body.empty()) return 0;
+    ByteReader r(body.data(), body.size());
+    const uint8_t area = r.U8();
+    const int32_t id = r.I32();
+    const float x = r.F32(), y = r.F32(), z = r.F32();
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
+        ClientLogOnce("areawar.2226.float", "area war: 0x2226 with a position that is not a number; ignored");
+        return 0;
+    }
+    if (auto* minimap = CUIMiniMap::Find()) minimap->OnGuildTargetMessage(area, id, D3DXVECTOR3(x, y, z));
+    if (auto* map = CUIWorldMap_GuildWar::Find()) map->SetMasterPosition(area, id, x, y, z);
     return 0;
 }
 
@@ -479,9 +499,10 @@ int Unflat_222A(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadWarBody(reader, 13, "0x222A");
     if (body.empty()) return 0;
     ByteReader r(body.data(), body.size());
-    r.Seek(4);
+    const int32_t area = r.I32();
     const uint32_t type = r.U32();
     const uint32_t id = r.U32();
+    if (auto* minimap = CUIMiniMap::Find()) minimap->OnStatueAlertMessage(area, HalixID2(type, id), r.U8());
     if (auto* score = CUIAreaOccupyGuildWarScore::Find()) {
         const int row = score->FindRow(type, id);
         if (row < CUIAreaOccupyGuildWarScore::kRows)
@@ -522,7 +543,9 @@ int Unflat_2230(CPacketReader* reader) {
     return Ignored(reader, 2502, "0x2230");
 }
 int Unflat_2231(CPacketReader* reader) {
-    if (!ReadWarBody(reader, 28, "0x2231").empty()) NotBuilt("0x2231", "observer area window");
+    const std::vector<uint8_t> body = ReadWarBody(reader, 28, "0x2231");
+    if (body.empty()) return 0;
+    if (auto* observer = CUIObserverGuildWarMgr::Find()) observer->OnAreaCounters(body.data(), body.size());
     return 0;
 }
 int Unflat_2232(CPacketReader* reader) {

@@ -123,6 +123,10 @@ CUIMiniMap::~CUIMiniMap() {
     ClearNpcMarkers();
     for (auto* list : {&m_TreasureBoxes, &m_Kind76})
         for (DetectionEntry& entry : *list) delete entry.control;
+    ClearStatueEntries();
+    ClearGuildPlayers();
+    delete m_pFlagA;
+    delete m_pFlagB;
 }
 
 CUIMiniMap* CUIMiniMap::Find() {
@@ -239,6 +243,7 @@ bool CUIMiniMap::OnMouseMove() {
                              c->m_Y - tooltip->m_Height / 2 - 5);
         tooltip->SetVisible(true);
     }
+    ShowStatueTooltips(tooltip);
     for (int i : {kWorldMapButton, kZoomIn, kZoomOut, kPlayerShow1, kPlayerShow2, kBaccarat, kPrison})
         if (CUIControlBase* c = GetControl(i)) c->OnMouseHover();
     return false;
@@ -593,6 +598,20 @@ void CUIMiniMap::Update(float elapsedSeconds) {
         PlaceDetectionMarkers(m_TreasureBoxes, kTreasureBoxKind, TreasureBoxRange());
         PlaceDetectionMarkers(m_Kind76, kDetectableKind, m_DetectionRange);
     }
+    RebuildStatueMarkers();
+    PlaceStatueMarkers();
+    RebuildGuildPlayerMarkers();
+    PlaceGuildPlayerMarkers();
+    PlaceFlagMarkers();
+    if (const CPlayer* moved = CPlayer::GetLocalPlayer()) {
+        const D3DXVECTOR3& at = moved->GetScenePosition();
+        if (at.x != m_LastPlayerPosition.x || at.y != m_LastPlayerPosition.y ||
+            at.z != m_LastPlayerPosition.z) {
+            UpdateGuildTargetDirection();
+            m_LastPlayerPosition = at;
+        }
+        UpdateStatueAlerts();
+    }
     UpdateDestinationPointer();
     if (IsTutorialPointerActive()) UpdateTutorialPointer();
     CUIControlBase* in = GetControl(kZoomIn);
@@ -708,6 +727,7 @@ void CUIMiniMap::Draw() {
                 if (CUIControlBase* image = GetControl(i); image && image->m_Visible) DrawControl(image);
         for (NpcEntry& npc : m_Npcs)
             if (npc.control && npc.control->m_Visible) DrawControl(npc.control);
+        DrawGuildWarLayer();
         m_AnimCounter = (m_AnimCounter + 1) % 20;
         DrawPointers();
         DrawPlayerArrow();
@@ -748,6 +768,10 @@ void CUIMiniMap::Draw() {
         }
         CUIControlBase* control = GetControl(i);
         if (drawn && control && control->m_Visible) DrawControl(control);
+    }
+    if (box) {
+        DrawGuildTargetPointer();
+        DrawStatueAlerts();
     }
     DrawBlink(kEvent, m_EventAlpha, m_EventRising);
     DrawBlink(kMallEvent, m_MallAlpha, m_MallRising);

@@ -6,7 +6,9 @@
 // the camera and the name of the region under the player, and carries the world-map, zoom, zone-sign,
 // hide-players and event buttons.
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,53 @@ public:
     // The texel the mouse at (mx, my) points at over the render box, at the current zoom.
     bool MouseToTexel(int mx, int my, int& px, int& py) const;
 
+    // ---- guild-war zone layer ----
+    static constexpr uint16_t kGuildNameRequest = 0x212A;
+    static constexpr uint32_t kAlertLifetimeMs = 20000;
+    static constexpr float kGuildTargetMinDistance = 500.0f;
+    struct StatueEntry {
+        CMiniMapMarker marker;
+        CUIControlBase* control = nullptr;  // owned
+        int32_t lastGuild = 0;
+        int32_t mapId = 0;
+    };
+    struct GuildPlayerEntry {
+        std::string name;
+        D3DXVECTOR3 position{0, 0, 0};
+        uint8_t relation = 10;              // 0 own guild, 1 alliance, 10 other
+        CUIControlBase* control = nullptr;  // owned
+    };
+    struct StatueAlert {
+        int32_t area = 0;
+        uint8_t blink = 0;
+        uint32_t time = 0;
+        D3DXVECTOR3 position{0, 0, 0};
+        Pointer pointer;
+    };
+    void RebuildStatueMarkers();
+    void LeaveGuildWarMode();
+    void PlaceStatueMarkers();
+    void RebuildGuildPlayerMarkers();
+    void PlaceGuildPlayerMarkers();
+    void PlaceFlagMarkers();
+    void OnGuildTargetMessage(int area, int32_t guildId, const D3DXVECTOR3& position);
+    void UpdateGuildTargetDirection();
+    void OnStatueAlertMessage(int32_t area, const HalixID2& statue, uint8_t blink);
+    void UpdateStatueAlerts();
+    // An alert blinks every (blink / 10) frames; a blink byte below 10 has no period and is always drawn.
+    static bool IsAlertDrawnOnFrame(uint32_t frame, uint8_t blink);
+    // The guild id last seen on the statue of that type word; false when the minimap lists no such statue.
+    bool GetStatueOwner(uint32_t typeWord, uint32_t* owner) const;
+    // The tooltip text of a statue (the guild name is asked for once per guild).
+    std::string StatueTooltip(const StatueEntry& statue);
+    bool IsGuildWarMode() const { return m_GuildWarMode != 0; }
+    int32_t GetGuildWarArea() const { return m_GuildWarArea; }
+    const std::vector<StatueEntry>& GetStatueEntries() const { return m_Statues; }
+    const std::vector<GuildPlayerEntry>& GetGuildPlayers() const { return m_GuildPlayers; }
+    const std::map<uint32_t, StatueAlert>& GetStatueAlerts() const { return m_Alerts; }
+    bool HasGuildTarget() const { return m_GuildTargetValid != 0; }
+    const D3DXVECTOR3& GetGuildTarget() const { return m_GuildTarget; }
+
 private:
     void ChangeZoom(float delta);
     // The map id of the region or room at the position; false when neither is known.
@@ -154,8 +203,29 @@ private:
     void OpenMiniGame(uint32_t feature, int32_t windowId, const char* name);
     bool InSafeZone() const;
 
+    void ClearStatueEntries();
+    void ClearGuildPlayers();
+    void DrawGuildWarLayer();
+    void DrawGuildTargetPointer();
+    void DrawStatueAlerts();
+    void ShowStatueTooltips(CUIControlBase* tooltip);
+
     CUIWindowMgr* m_pWindows;
     float m_Zoom = 1.0f;
+    uint8_t m_GuildWarMode = 0;
+    int32_t m_GuildWarArea = 0;
+    int m_StatueTileX = 0;
+    int m_StatueTileZ = 0;
+    std::vector<StatueEntry> m_Statues;
+    std::vector<GuildPlayerEntry> m_GuildPlayers;
+    std::map<uint32_t, StatueAlert> m_Alerts;
+    CUIControlBase* m_pFlagA = nullptr;  // owned
+    CUIControlBase* m_pFlagB = nullptr;  // owned
+    uint8_t m_GuildTargetValid = 0;
+    D3DXVECTOR3 m_GuildTarget{0, 0, 0};
+    Pointer m_GuildTargetPointer;
+    D3DXVECTOR3 m_LastPlayerPosition{0, 0, 0};
+    std::set<int32_t> m_GuildNameRequested;
     uint8_t m_EventFlag = 0;
     uint8_t m_MallEventFlag = 0;
     uint32_t m_FrameCounter = 0;

@@ -15,6 +15,7 @@
 #include "net/messages/SocialMessageHooks.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "windows/chat/CChatWindows.h"
+#include "windows/pvp/CUIPvPWindow.h"
 #include "world/CCircumstancesHandler.h"
 #include "world/EnviornmentSystemClass.h"
 
@@ -80,9 +81,7 @@ int Unflat_1303(CPacketReader* reader) {
     ByteReader r(block.data(), block.size());
     const uint8_t result = r.U8();
     if (result != 0) {
-        // The PvP window that prints the refusal is not built yet.
-        ClientLogOnce("Unflat_1303.refused", "pvp teleport refused with code %u; the PvP window is not built",
-                      static_cast<unsigned>(result));
+        CUIPvPWindow::ShowPvPError(result);
         return 0;
     }
     D3DXVECTOR3 position;

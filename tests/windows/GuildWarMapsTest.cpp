@@ -1,0 +1,302 @@
+// The guild-war zone's map window (75) and the minimap's guild-war layer, with the zone's region file,
+// its statue placement file, the real window manager and the real dispatcher on a scripted server.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ClientGlobals.h"
+#include "entity/CNpcInfoManager.h"
+#include "entity/CPlayer.h"
+#include "fixtures/NpcFileWriter.h"
+#include "fixtures/RegionFileWriter.h"
+#include "fixtures/UiLayoutWriter.h"
+#include "net/CDisposer.h"
+#include "net/CProtocolDataPool.h"
+#include "net/messages/MapLoginChain.h"
+#include "net/messages/ProtocolCatalogue.h"
+#include "shell/CompositionRoot.h"
+#include "support/FakeGameServer.h"
+#include "support/FlatEntityWorld.h"
+#include "support/MinimapImages.h"
+#include "support/RecordingServices.h"
+#include "support/ScopedFeatures.h"
+#include "support/SyncedDelivery.h"
+#include "support/TextTables.h"
+#include "tables/CTextTable.h"
+#include "ui/CUIControlImage.h"
+#include "ui/CUIWindowMgr.h"
+#include "ui/UiControlTestEnv.h"
+#include "windows/InteractionWiringReset.h"
+#include "windows/guild/GuildDataManager.h"
+#include "windows/maps/CUIMiniMap.h"
+#include "windows/maps/CUIWorldMap_GuildWar.h"
+#include "world/CRegionAttrMap.h"
+#include "world/RegionSystem.h"
+#include "world/SceneGraphClass.h"
+
+namespace {
+
+constexpr float kWarTile = CRegionAttrMap::kTileSize;
+constexpr int32_t kOwnGuild = 900;
+constexpr int32_t kAllyGuild = 901;
+// Box 15 of the map: 200 x 200 at (10, 30) in the window, which sits at (0, 0).
+constexpr int kBoxX = 10, kBoxY = 30, kBoxSide = 200;
+// The zone's picture covers 20000 x 20000 world units: 100 units a pixel.
+constexpr float kAreaSide = 20000.0f;
+
+fixtures::UiRecord MapImage(int x, int y, int w, int h, int32_t texture) {
+    fixtures::UiRecord r = fixtures::UiImageRecord(0, x, y, w, h, texture);
+    r.absX = x;
+    r.absY = y;
+    return r;
+}
+
+fixtures::UiLayout GuildWarMapLayout(int boxSide) {
+    fixtures::UiLayout layout;
+    layout.width = 240;
+    layout.height = 260;
+    using fixtures::UiPictureButton;
+    layout.controls = {UiPictureButton(0, 0, 240, 20, 110),
+                       UiPictureButton(220, 0, 20, 20, 110),
+                       UiPictureButton(0, 240, 60, 20, 110),
+                       UiPictureButton(180, 240, 60, 20, 110),
+                       MapImage(0, 0, 10, 10, 101),
+                       MapImage(0, 0, 10, 10, 102),
+                       MapImage(0, 0, 10, 10, 103),
+                       MapImage(0, 0, 10, 10, 104),
+                       UiPictureButton(0, 0, 8, 8, 108),
+                       UiPictureButton(0, 0, 8, 8, 108),
+                       UiPictureButton(0, 0, 8, 8, 108),
+                       MapImage(0, 0, 6, 6, 105),
+                       MapImage(0, 0, 6, 6, 106),
+                       MapImage(0, 0, 8, 8, 107),
+                       MapImage(0, 0, 8, 8, 107),
+                       MapImage(kBoxX, kBoxY, boxSide, boxSide, 0),
+                       fixtures::UiPlacedText(0, 0, 80, 14)};
+    layout.controls[15].type = fixtures::kUiBox;
+    return layout;
+}
+
+std::string WarLe32(uint32_t v) {
+    std::string out;
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+    return out;
+}
+
+testsupport::PlacementFileRecord WarStatueAt(uint32_t type, int32_t id, float x, float z) {
+    testsupport::PlacementFileRecord r;
+    r.type = type;
+    r.localId = id;
+    r.position[0] = x;
+    r.position[2] = z;
+    return r;
+}
+
+class GuildWarMapsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Tile (4, 0) is the zone, area code 181 (zone area 1) everywhere.
+        env.dir.Write("regions/4-0.rdf",
+                      testsupport::BuildRdf([](int, int) { return static_cast<uint16_t>(5 << 8 | 181); }));
+        CreateRegionSystem("", env.dir.Join("regions").c_str());
+        env.dir.Write("world/4-0/4-0.statue",
+                      testsupport::BuildPlacementFile(
+                          {WarStatueAt(0x470011, 1, 1000, 1000), WarStatueAt(0x470012, 2, 9000, 9000)}));
+        statues.LoadAll(true, env.dir.Path());
+        env.dir.Write("bitmaps/interface4/UI/guildwar_map.ui",
+                      fixtures::WriteUiLayout(GuildWarMapLayout(kBoxSide)));
+        images.images["war.gtx"] = testsupport::TaggedImage(3, 128, 128);
+        testsupport::AddText(texts, 400029, "<asking>");
+        savedTexts = g_pTextTable;
+        g_pTextTable = &texts;
+
+        const HalixID2 id(0x30100, 77);
+        const D3DXVECTOR3 pos = ZonePoint(3000, 3000), rot(0, 0, 0), scale(1, 1, 1);
+        hero.Setup(&id, "Hero", &pos, &rot, &scale, 0, StateID(0x60006));
+        world.graph.AddEntity(&hero);
+        world.graph.SetLocalPlayerKey(id);
+        GuildDataManager::Instance().Clear();
+        GuildDataManager::Instance().SetGuildId(kOwnGuild);
+        GuildDataManager::Instance().SetAllianceGuildId(kAllyGuild);
+
+        features = std::make_unique<testsupport::ScopedFeatures>(
+            std::initializer_list<std::pair<uint32_t, int32_t>>{{102, 1}});
+        CUIWindowMgr::ClearWindowClasses();
+        InstallInterfaceWiring();
+        InstallGameWindowWiring();
+        CUIWindowMgr::RegisterWindowClass(
+            "CUIMiniMap",
+            [this](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&, uint32_t) -> CUIBase* {
+                return new CUIMiniMap(&manager, std::make_unique<testsupport::FakeMinimapImages>(images));
+            });
+        windows = std::make_unique<CUIWindowMgr>();
+        chat = std::make_unique<testsupport::RecordingChat>();
+        ASSERT_TRUE(interactiontest::ConnectToScriptedServer(disposer, server));
+        g_bGameStarted = 1;
+        map = CUIWorldMap_GuildWar::Find();
+        minimap = CUIMiniMap::Find();
+        ASSERT_TRUE(map && minimap);
+        minimap->GetMapManager()->AddRoomImage(181, "war.gtx", 4 * kWarTile, 4 * kWarTile + kAreaSide,
+                                               kAreaSide, 0);
+    }
+
+    void TearDown() override {
+        g_bGameStarted = 0;
+        chat.reset();
+        windows.reset();
+        interactiontest::ResetInteractionWiring();
+        features.reset();
+        world.graph.RemoveEntity(&hero);
+        world.graph.SetLocalPlayerKey(HalixID2());
+        g_pTextTable = savedTexts;
+        GuildDataManager::Instance().Clear();
+        DestroyRegionSystem();
+        ResetMessageFunctions();
+    }
+
+    static D3DXVECTOR3 ZonePoint(float x, float z) { return D3DXVECTOR3(4 * kWarTile + x, 0, z); }
+    void Deliver(uint16_t id, const std::string& body) {
+        ASSERT_TRUE(testsupport::DeliverAndSync(disposer, server, id, body));
+    }
+    std::vector<testsupport::FakeMessage> SentSince(size_t from, size_t wait = 0) {
+        return testsupport::SentSinceSync(server, from, wait);
+    }
+    int32_t StatueTexture(size_t i) const {
+        const CUIControlImage* image = map->GetStatueMarkers().at(i).image;
+        return image ? image->m_TextureId : 0;
+    }
+
+    testsupport::FlatEntityWorld world;
+    uitest::UiEnv env;
+    CStatueInfoManager statues;
+    testsupport::FakeMinimapImages::Store images;
+    CTextTable texts{"nodata"};
+    CTextTable* savedTexts = nullptr;
+    CPlayer hero;
+    std::unique_ptr<testsupport::ScopedFeatures> features;
+    std::unique_ptr<CUIWindowMgr> windows;
+    std::unique_ptr<testsupport::RecordingChat> chat;
+    CProtocolDataPool pool{8, 4};
+    CDisposer disposer{0};
+    testsupport::FakeGameServer server;
+    CUIWorldMap_GuildWar* map = nullptr;
+    CUIMiniMap* minimap = nullptr;
+};
+
+TEST_F(GuildWarMapsTest, OwnerMessagesPickTheMarkerTemplateByTheHoldingGuild) {
+    map->Update(0.1f);
+    ASSERT_EQ(map->GetStatueMarkers().size(), 2u);
+    EXPECT_EQ(StatueTexture(0), 0) << "no image before an owner message";
+    struct Case {
+        int32_t owner;
+        int32_t alliance;
+        int32_t texture;
+    } cases[] = {
+        {kOwnGuild, kAllyGuild, 101},   // own guild
+        {555, kAllyGuild, 102},         // another guild
+        {0, kAllyGuild, 103},           // nobody
+        {kAllyGuild, kAllyGuild, 104},  // alliance
+        {-3, -3, 103},                  // an alliance id of 0 or below is no owner
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.owner);
+        GuildDataManager::Instance().SetAllianceGuildId(c.alliance);
+        Deliver(0x2222, WarLe32(0x470011) + WarLe32(7) + WarLe32(static_cast<uint32_t>(c.owner)));
+        EXPECT_EQ(StatueTexture(0), c.texture);
+        EXPECT_EQ(StatueTexture(1), 0) << "only the named statue changes";
+    }
+    EXPECT_EQ(map->GetWarpValue(0x470011), 7) << "kept from the time the own guild held it";
+    // The statue 1000 world units right and down of the area's corner: pixel (10, 10) in the box,
+    // less half the 10 x 10 marker.
+    map->Update(0.1f);
+    const CUIControlImage* image = map->GetStatueMarkers()[0].image;
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->m_X, kBoxX + 10 - 5);
+}
+
+TEST_F(GuildWarMapsTest, OwnerListsAndErrorsPrintAndClampTheirCount) {
+    std::string body = std::string(1, '\0') + std::string(1, '\xFF');  // count 255: the nine held are read
+    for (int i = 0; i < 9; ++i)
+        body += WarLe32(i == 8 ? 0x470012 : 1) + WarLe32(0) + WarLe32(i == 8 ? kOwnGuild : 0);
+    Deliver(0x2223, body);
+    ASSERT_EQ(map->GetStatueMarkers().size(), 2u);
+    EXPECT_EQ(StatueTexture(1), 101);
+
+    Deliver(0x2223, std::string(1, '\x2A') + std::string(109, '\0'));
+    Deliver(0x2224, std::string(1, '\x2B'));
+    ASSERT_GE(chat->lines.size(), 2u);
+    EXPECT_EQ(chat->lines[chat->lines.size() - 2], "Undifined ErrorCode.. (42)");
+    EXPECT_EQ(chat->lines.back(), "Undifined ErrorCode.. (43)") << "each code says which it was";
+}
+
+TEST_F(GuildWarMapsTest, AMapBoxWithoutSizePlacesNothing) {
+    map->GetControl(CUIWorldMap_GuildWar::kMapBox)->m_Width = 0;
+    map->Update(0.1f);
+    EXPECT_EQ(map->GetScaleX(), 0.0f);
+    int left = 0, top = 0;
+    EXPECT_FALSE(map->WorldToMarker(ZonePoint(1000, 1000).x, 1000, 10, 10, &left, &top));
+    map->SetTargetPoint(1, kOwnGuild, 5, 5);
+    EXPECT_FALSE(map->GetMark(2).visible);
+}
+
+TEST_F(GuildWarMapsTest, MastersAndTargetsFollowTheirGuildsAndLeavingTheZoneHidesThem) {
+    map->Update(0.1f);
+    map->SetMasterPosition(1, 77, 1, 2, 3);  // the local player's own id
+    EXPECT_FALSE(map->GetMark(0).visible);
+    const D3DXVECTOR3 in = ZonePoint(5000, 6000);
+    Deliver(0x2226, std::string(1, '\x01') + WarLe32(kOwnGuild) +
+                        std::string(reinterpret_cast<const char*>(&in), 12));
+    EXPECT_TRUE(map->GetMark(0).visible);
+    map->SetMasterPosition(1, kOwnGuild, 10, 0, 10);  // outside the zone
+    EXPECT_FALSE(map->GetMark(0).visible);
+
+    Deliver(0x2225, std::string(1, '\x01') + WarLe32(12345) + std::string("\x05\x00\x05\x00", 4));
+    EXPECT_FALSE(map->GetMark(2).visible) << "neither the own guild nor the alliance";
+    Deliver(0x2225, std::string(1, '\x01') + WarLe32(kAllyGuild) + std::string("\x14\x00\x0A\x00", 4));
+    ASSERT_TRUE(map->GetMark(3).visible);
+    EXPECT_FLOAT_EQ(map->GetMark(3).x, 4 * kWarTile + 20 * 100.0f);
+
+    hero.SetScenePosition(D3DXVECTOR3(1000, 0, 1000));
+    map->Update(0.1f);
+    EXPECT_FALSE(map->GetMark(3).visible);
+}
+
+TEST_F(GuildWarMapsTest, AStatueWhoseGuildHasNoNameAsksForItOnce) {
+    map->Update(0.1f);
+    ASSERT_NE(GuildDataManager::Instance().GetOrCreateGuild(555), nullptr);  // a record, no name yet
+    Deliver(0x2222, WarLe32(0x470011) + WarLe32(0) + WarLe32(555));
+    const size_t before = server.Received().size();
+    const CGuildWarStatueMarker& statue = map->GetStatueMarkers()[0];
+    EXPECT_EQ(map->StatueLabel(statue), "<<asking>>");
+    EXPECT_EQ(map->StatueLabel(statue), "<<asking>>");
+    auto sent = SentSince(before, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x212A);
+    EXPECT_EQ(sent[0].body, WarLe32(555));
+
+    minimap->Update(0.1f);
+    ASSERT_TRUE(minimap->IsGuildWarMode());
+    EXPECT_EQ(minimap->GetStatueEntries().size(), 2u);
+}
+
+TEST_F(GuildWarMapsTest, StatueAlertsBlinkByTheirByteAndABlinkBelowTenIsAlwaysDrawn) {
+    struct Case {
+        uint8_t blink;
+        uint32_t frame;
+        bool drawn;
+    } cases[] = {{0, 0, true}, {9, 4, true}, {20, 3, true}, {20, 4, false}, {30, 6, false}, {30, 7, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.blink) << "@" << c.frame);
+        EXPECT_EQ(CUIMiniMap::IsAlertDrawnOnFrame(c.frame, c.blink), c.drawn);
+    }
+    minimap->Update(0.1f);
+    Deliver(0x222A, WarLe32(2) + WarLe32(0x470012) + WarLe32(2) + std::string(1, '\x14'));
+    EXPECT_TRUE(minimap->GetStatueAlerts().empty()) << "another zone area";
+    Deliver(0x222A, WarLe32(1) + WarLe32(0x470012) + WarLe32(2) + std::string(1, '\x14'));
+    ASSERT_EQ(minimap->GetStatueAlerts().size(), 1u);
+    EXPECT_EQ(minimap->GetStatueAlerts().begin()->second.blink, 20);
+}
+
+}  // namespace
