@@ -125,8 +125,8 @@ CUIBadugiPokerPlay::~CUIBadugiPokerPlay() {
 void CUIBadugiPokerPlay::CreateRoomChat() {
     CUIControlBase* frame = GetControl(2);
     if (!m_pRoot || !frame || frame->GetClassType() != kUIControlBox) return;
-    m_pRoomChat =
-        std::make_unique<CUICardGameRoomChat>(frame->m_X, frame->m_Y, frame->m_Width, frame->m_Height);
+    m_pRoomChat = std::make_unique<CUICardGameRoomChat>(CUIWindowMgr::GetInstance(), frame->m_X, frame->m_Y,
+                                                        frame->m_Width, frame->m_Height);
     m_pRoomChat->m_ChatKind = 23;
 }
 
