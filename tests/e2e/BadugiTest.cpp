@@ -102,8 +102,17 @@ TEST_F(EndToEnd, ABadugiRoomMadeWithAPasswordPlaysItsThreeExchangeSteps) {
         },
         5000))
         << m_Client->Log();
+    // The edit takes the keys once its click has given it the focus; the typed amount shows before the
+    // confirmation reads it.
+    const Area amountArea = BadugiArea(moneyAt, 20, 40, 160, 18);
+    const testsupport::WindowImage beforeAmount = m_Display->Capture(m_Window);
     Click(moneyAt, money.controls[kBadugiMoneyEdit]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     m_Display->Type(std::to_string(kBadugiExchanged));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return TextChangedIn(beforeAmount, m_Display->Capture(m_Window), amountArea) > 10u; }, 5000))
+        << "the amount is typed\n"
+        << m_Client->Log();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const testsupport::WindowImage beforeQuestion = m_Display->Capture(m_Window);
     Click(moneyAt, money.controls[kBadugiMoneyConfirm]);
@@ -151,8 +160,18 @@ TEST_F(EndToEnd, ABadugiRoomMadeWithAPasswordPlaysItsThreeExchangeSteps) {
         5000))
         << "the make-room window offers a title\n"
         << m_Client->Log();
+    const Area passwordArea = BadugiArea(makeAt, BadugiMake::kPasswordX, BadugiMake::kPasswordY, 120, 18);
     Click(makeAt, make.controls[5]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     m_Display->Type("abc123");
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return TextPixelsIn(screen, passwordArea) > 20u;
+        },
+        5000))
+        << "the password is typed\n"
+        << m_Client->Log();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/362-badugi-make-room.png"));
