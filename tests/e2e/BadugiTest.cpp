@@ -102,9 +102,17 @@ TEST_F(EndToEnd, ABadugiRoomMadeWithAPasswordPlaysItsThreeExchangeSteps) {
         },
         5000))
         << m_Client->Log();
+    // The edit takes the keys once its click has given it the focus; the typed amount shows before the
+    // confirmation reads it.
+    const Area amountArea = BadugiArea(moneyAt, 20, 40, 160, 18);
+    const testsupport::WindowImage beforeAmount = m_Display->Capture(m_Window);
     Click(moneyAt, money.controls[kBadugiMoneyEdit]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     m_Display->Type(std::to_string(kBadugiExchanged));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return TextChangedIn(beforeAmount, m_Display->Capture(m_Window), amountArea) > 10u; }, 5000))
+        << "the amount is typed\n"
+        << m_Client->Log();
     const testsupport::WindowImage beforeQuestion = m_Display->Capture(m_Window);
     Click(moneyAt, money.controls[kBadugiMoneyConfirm]);
     ColourBlob question;
@@ -130,7 +138,6 @@ TEST_F(EndToEnd, ABadugiRoomMadeWithAPasswordPlaysItsThreeExchangeSteps) {
         << "the card money grows by the exchanged amount";
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/361-badugi-money-exchanged.png"));
     Click(moneyAt, money.controls[kBadugiMoneyClose]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
 
     // The badugi lobby, then its make-room window: the offered title, a password typed.
     Click(channelAt, channel.controls[kBadugiChannelRooms]);
@@ -138,7 +145,7 @@ TEST_F(EndToEnd, ABadugiRoomMadeWithAPasswordPlaysItsThreeExchangeSteps) {
     EXPECT_EQ(BadugiRequests(gate, 0x0329), std::vector<std::string>{std::string(1, '\x04')});
     const fixtures::UiLayout lobby = testsupport::CardGameLobbyLayout(36);
     const WindowOrigin lobbyAt = WindowOrigin::Centred(lobby);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
     Click(lobbyAt, lobby.controls[kBadugiLobbyMakeRoom]);
     const fixtures::UiLayout make = testsupport::CardMakeRoomLayout(false);
     const WindowOrigin makeAt = WindowOrigin::Centred(make);
@@ -151,9 +158,18 @@ TEST_F(EndToEnd, ABadugiRoomMadeWithAPasswordPlaysItsThreeExchangeSteps) {
         5000))
         << "the make-room window offers a title\n"
         << m_Client->Log();
+    const Area passwordArea = BadugiArea(makeAt, BadugiMake::kPasswordX, BadugiMake::kPasswordY, 120, 18);
     Click(makeAt, make.controls[5]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     m_Display->Type("abc123");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return TextPixelsIn(screen, passwordArea) > 20u;
+        },
+        5000))
+        << "the password is typed\n"
+        << m_Client->Log();
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/362-badugi-make-room.png"));
     Click(makeAt, make.controls[2]);
@@ -195,7 +211,7 @@ TEST_F(EndToEnd, ABadugiRoomMadeWithAPasswordPlaysItsThreeExchangeSteps) {
     auto clickSelect = [&](int k) {
         const Area a = cardArea(0, k, BadugiTable::kSelectRise);
         m_Display->Click(m_Window, (a.left + a.right) / 2, (a.top + a.bottom) / 2);
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     };
     auto clickAt = [&](int x) {
         m_Display->Click(m_Window, tableAt.x + x + 30, tableAt.y + BadugiTable::kExchangeY + 12);
