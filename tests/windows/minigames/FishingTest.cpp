@@ -314,8 +314,12 @@ TEST_F(FishingTest, ASecondPrizeReplyDoesNotOverwriteTheSpinningOne) {
 
 TEST_F(FishingTest, HelpWindowOpensFromTheFishingWindowListsItsTextAndCloses) {
     for (int32_t id = 1901000; id <= 1901007; ++id) testsupport::AddText(texts, id, "H" + std::to_string(id));
+    // A new window manager, so that the help list is built with the texts above; the recording chat goes
+    // first and comes back over the new manager's chat.
+    recordedChat.reset();
     windows.reset();
     windows = std::make_unique<CUIWindowMgr>();
+    recordedChat = std::make_unique<testsupport::RecordingChat>();
     window = CUIFishing::Find(windows.get());
     auto* help = dynamic_cast<CUIFishingHelp*>(windows->FindWindowById(CUIFishingHelp::kWindowId));
     ASSERT_NE(help, nullptr);
