@@ -220,6 +220,13 @@ void WorldScript::InviteToGuild() {
     m_Queued.push_back({0x210D, invitation.Str()});
 }
 
+void WorldScript::FoundGuild() {
+    std::lock_guard lock(m_Lock);
+    m_Queued.push_back({0x2106, fixtures::GuildMemberJoinedBody(m_OwnId, m_OwnType, m_OwnName, kOwnGuildLevel,
+                                                                m_OwnId, kFoundedGuildName)});
+    m_Queued.push_back({0x2101, std::string(5, '\0')});
+}
+
 std::vector<std::string> WorldScript::GuildRequests() const {
     std::lock_guard lock(m_Lock);
     return m_GuildRequests;

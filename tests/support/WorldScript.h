@@ -230,6 +230,11 @@ public:
     // the guild's members (0x2104): the other player at the root of the tree, the character below it
     // on the left. Every 0x210E is kept (GuildRequests).
     void InviteToGuild();
+    // The character founds its own guild (kFoundedGuildName, its own id as the guild id) with the next
+    // keep-alive's answer: it joins (0x2106) and the founding succeeds (0x2101), which makes it the
+    // master.
+    void FoundGuild();
+    static constexpr const char* kFoundedGuildName = "Founders";
     std::vector<std::string> GuildRequests() const;
     static constexpr uint8_t kGuildLevel = 30, kOwnGuildLevel = 12;
     // The memos kept, each its 39-byte record (x, y, map index, text) as the client sent it.
