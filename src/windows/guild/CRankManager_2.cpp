@@ -139,45 +139,12 @@ bool FormationReplyHasLocalPlayer(const FormationReply& reply) {
                        [own](const FormationEntry& e) { return e.id == own; });
 }
 
-// ---- Boxes ----
-
-CGuildMasterBox::CGuildMasterBox() : CUIBase(253, 0, 0, 0, 0) {
-    LoadCountedLayout(*this, "GuildMaster.ui", kControlCount);
-}
-
-void CGuildMasterBox::SetPosition(int x, int y) {
-    CUIBase::SetPosition(x, y);
-    ArrangeControls();
-}
-
-void CGuildMasterBox::Draw() {
-    if (m_Openable) DrawAllControls(*this);
-}
-
-CGuildMemberBox::CGuildMemberBox() : CUIBase(253, 0, 0, 0, 0) {
-    LoadCountedLayout(*this, "GuildUser.ui", kControlCount);
-}
-
-void CGuildMemberBox::SetPosition(int x, int y) {
-    CUIBase::SetPosition(x, y);
-    ArrangeControls();
-}
-
-bool CGuildMemberBox::OnLButtonDown() {
-    CUIControlBase* button = GetControl(3);
-    return m_Openable && button && button->OnLButtonDown();
-}
-
-void CGuildMemberBox::Draw() {
-    if (!m_Openable) return;
-    DrawAllControls(*this, m_DrawSelection ? -1 : 0);
-}
-
 // ---- Page ----
 
 CRankManager_2::CRankManager_2(CGuildWindowMgr2* owner) : CUIBase(kWindowId, 0, 0, 0, 0), m_pOwner(owner) {
-    m_pMasterBox = std::make_unique<CGuildMasterBox>();
-    m_pMemberBox = std::make_unique<CGuildMemberBox>();
+    // The slot boxes of the second generation, moved over the chart to draw every member.
+    m_pMasterBox = std::make_unique<CGuildMasterBox>(this);
+    m_pMemberBox = std::make_unique<CGuildMemberBox>(this);
     if (!LoadCountedLayout(*this, "GuildFormation_Z.ui", kControlCount)) return;
     m_SlotGap = ControlWidth(*this, kFmHorizontal) - ControlWidth(*this, kFmVertical) - m_pMemberBox->m_Width;
     m_TierGap = ControlHeight(*this, kFmVertical) + ControlHeight(*this, kFmJoint);
@@ -457,9 +424,9 @@ void CRankManager_2::DrawFormation() {
         }
         SetBoxText(*m_pMemberBox, 1, name, colour);
         SetBoxText(*m_pMemberBox, 2, rank, colour);
-        m_pMemberBox->m_DrawSelection = m && !m_SelectedKey.IsNull() && m->key.m_ID == m_SelectedKey.m_ID;
+        const bool selected = m && !m_SelectedKey.IsNull() && m->key.m_ID == m_SelectedKey.m_ID;
         if (cell.x >= ax && cell.y >= ay && cell.x + bw < ax + aw && cell.y + bh < ay + ah)
-            m_pMemberBox->Draw();
+            m_pMemberBox->DrawHighlighted(selected);
         if (cell.tier != vs) DrawConnectors(cell, ax, ay, aw, ah);
     });
 }

@@ -9,31 +9,11 @@
 #include <vector>
 
 #include "ui/CUIBase.h"
+#include "windows/guild/CGuildHelp_2.h"
 #include "windows/guild/GuildDataManager.h"
 
 class CGuildWindowMgr2;
 class CUIChildDlg;
-
-// The two box windows the page moves over its chart to draw every member.
-class CGuildMasterBox : public CUIBase {
-public:
-    static constexpr int kControlCount = 3;
-    CGuildMasterBox();
-    bool CanOpen() override { return m_Openable != 0; }
-    void SetPosition(int x, int y) override;
-    void Draw() override;
-};
-
-class CGuildMemberBox : public CUIBase {
-public:
-    static constexpr int kControlCount = 4;
-    CGuildMemberBox();
-    bool CanOpen() override { return m_Openable != 0; }
-    bool OnLButtonDown() override;
-    void SetPosition(int x, int y) override;
-    void Draw() override;
-    bool m_DrawSelection = false;
-};
 
 // One member of a formation reply, read field by field.
 struct FormationEntry {
