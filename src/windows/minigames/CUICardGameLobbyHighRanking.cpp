@@ -7,6 +7,7 @@
 #include "ui/UIWindowFrame.h"
 #include "windows/minigames/CCardGameManager.h"
 #include "windows/minigames/CUICardGame.h"
+#include "windows/minigames/CUICardGameMakeRoom.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ CUICardGameLobbyHighRanking::CUICardGameLobbyHighRanking(CUICardGame* root, int3
         if (m_pMemberChatButtons[i]) m_pMemberChatButtons[i]->SetVisible(false);
         m_pFilterButtons[i] = BindButton(kFirstFilter + i);
     }
+    m_pMakeRoom = std::make_unique<CUICardGameMakeRoomHighRanking>(root, roomType);
 }
 
 void CUICardGameLobbyHighRanking::Click(int index) {
