@@ -617,6 +617,8 @@ bool HalixItemSlotManager::TryUsePingBagItem(HalixItem* item, bool answer) {
 
 bool HalixItemSlotManager::TryUsePvPRecallRechargeItem(HalixItem* item) {
     if (!CheckUseAllowed(true) || item->IsInUse()) return false;
+    const auto& take = GetItemUseLinks().takeRecallRechargeItem;
+    if (!take || !take(item)) return false;
     return TakeIntoWindow(116, item, false, true);
 }
 

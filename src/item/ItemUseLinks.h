@@ -82,6 +82,8 @@ struct ItemUseLinks {
     Hook<std::function<bool(HalixItem* item)>> takeHomePortalItem{"ItemUseLinks.takeHomePortalItem"};
     // The equipment reinforce window (323) keeps a used booster; false when it did not take it.
     Hook<std::function<bool(HalixItem* item)>> takeReinforceBooster{"ItemUseLinks.takeReinforceBooster"};
+    // The recall recharge window (116) takes the recharge item it will send with its request.
+    Hook<std::function<bool(HalixItem* item)>> takeRecallRechargeItem{"ItemUseLinks.takeRecallRechargeItem"};
     // The accusation window (232) takes a used accusation item; false when it did not.
     Hook<std::function<bool(HalixItem* item)>> takeAccusationItem{"ItemUseLinks.takeAccusationItem"};
     // The character window (313) equips the bag item the mouse holds (the equip confirmation's OK).

@@ -1,6 +1,8 @@
 #include "shell/PvPWiring.h"
 
 #include "entity/CClientPvPSystem.h"
+#include "item/HalixItem.h"
+#include "item/ItemUseLinks.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/npc/CUINpcMenu.h"
 #include "windows/pvp/CUIPvPRecallRecharge.h"
@@ -29,6 +31,14 @@ void InstallPvPWiring() {
                                  if (auto* recharge = dynamic_cast<CUIPvPRecallRecharge*>(&window))
                                      recharge->StartNpcMode(npc);
                              });
+    GetItemUseLinks().takeRecallRechargeItem = [](HalixItem* item) {
+        CUIPvPRecallRecharge* recharge = CUIPvPRecallRecharge::Find();
+        if (!recharge || !item) return false;
+        recharge->StartItemMode({item->GetID().m_Type, item->GetID().m_ID,
+                                 static_cast<uint8_t>(item->GetInven()),
+                                 static_cast<uint8_t>(item->GetSlot())});
+        return true;
+    };
     GetPvPSystemHooks().refreshWindows = [] { RefreshPvPWindows(); };
     GetQuestHooks().rechargeSelection = []() -> int32_t {
         const CUIPvPRecallRecharge* recharge = CUIPvPRecallRecharge::Find();

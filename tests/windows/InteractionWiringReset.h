@@ -1,6 +1,7 @@
 #pragma once
 // What the program's window wiring installed for a player interaction test, put back so that the tests
 // after it start from empty hooks; and the connection those tests send through.
+#include "entity/CClientPvPSystem.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityAppearance.h"
 #include "item/ItemResultMessages.h"
@@ -14,6 +15,7 @@
 #include "support/FakeGameServer.h"
 #include "ui/CUIMsgBox.h"
 #include "ui/CUIWindowMgr.h"
+#include "windows/quest/QuestSystemManager.h"
 
 namespace interactiontest {
 
@@ -29,6 +31,8 @@ inline void ResetInteractionWiring() {
     GetEntityAppearanceServices().showStatusStats = nullptr;
     GetEntityAppearanceServices().statRaiseAnswered = nullptr;
     GetEntityAppearanceServices().statusLevelUp = nullptr;
+    GetQuestHooks().rechargeSelection = nullptr;
+    GetPvPSystemHooks().refreshWindows = nullptr;
 }
 
 // The catalogue registered with the program's readers and the dispatcher connected to the scripted

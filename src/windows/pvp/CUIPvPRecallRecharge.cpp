@@ -11,6 +11,8 @@
 #include "core/ServiceHub.h"
 #include "entity/CClientPvPSystem.h"
 #include "entity/CPlayer.h"
+#include "item/HalixItem.h"
+#include "item/HalixItemSlotManager.h"
 #include "net/CDisposer.h"
 #include "tables/CReservedDefTable.h"
 #include "ui/CUIChildDlg.h"
@@ -220,6 +222,11 @@ void CUIPvPRecallRecharge::Show() {
 }
 
 void CUIPvPRecallRecharge::Hide() {
+    // The item taken for a recharge is let go (its use marker cleared) when no request took it along.
+    if (m_ItemMode)
+        if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal())
+            if (HalixItem* item = slots->FindItemByID2(HalixID2(m_Item.type, m_Item.id)))
+                item->SetInUse(false);
     m_PickMode = false;
     m_ItemMode = false;
     m_Item = ItemRef{};
