@@ -164,14 +164,6 @@ fixtures::UiLayout GuildHelpLayout(int controls) {
     return layout;
 }
 
-fixtures::UiLayout GuildSlotBoxLayout(int controls) {
-    fixtures::UiLayout layout = GuildPanel(G::kRankWidth, G::kRankHeight);
-    for (int i = 0; i < controls; ++i)
-        layout.controls.push_back(i < 2 ? fixtures::UiPlacedText(2, 2 + i * 14, 80, 14)
-                                        : GuildButton(2, 2, G::kRankWidth - 4, G::kRankHeight - 4, ""));
-    return layout;
-}
-
 fixtures::UiLayout GuildWarNpcPageLayout(int controls, int listControl) {
     fixtures::UiLayout layout = GuildGridLayout(controls);
     layout.controls[2] = fixtures::UiPlacedText(10, G::kHeight - 30, 160, 16);

@@ -41,8 +41,6 @@ fixtures::UiLayout GuildPaperLayout();
 fixtures::UiLayout GuildMessagePageLayout(bool rankPage);
 // The second generation's help page (Guild_Help_Z.ui, `controls` controls, list 3, name text 4).
 fixtures::UiLayout GuildHelpLayout(int controls = 7);
-// The slot boxes: two texts, then buttons (GuildMaster.ui 3 controls, GuildUser.ui 4).
-fixtures::UiLayout GuildSlotBoxLayout(int controls);
 // A page of the guild-war NPC dialog: buttons, its item list at `listControl`, text boxes 2 and 9.
 fixtures::UiLayout GuildWarNpcPageLayout(int controls, int listControl);
 // All of them under folder/bitmaps/interface4/UI/.

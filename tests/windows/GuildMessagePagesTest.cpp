@@ -355,21 +355,23 @@ TEST_F(GuildPages, HelpPageListsItsTextsAndNeedsAGuildForTheManagerButton) {
 }
 
 TEST_F(GuildPages, SlotBoxesSetTheirTextsAndPickTheButtonImageByTheMouse) {
-    CGuildMemberBox member;
-    ASSERT_TRUE(member.CanOpen());
-    member.SetFirstText("Ann", 0xFF00FF00);
-    auto* first = dynamic_cast<CUIControlTextBox*>(member.GetControl(0));
+    CGuildMasterBox master;
+    ASSERT_TRUE(master.CanOpen());
+    master.SetFirstText("Ann", 0xFF00FF00);
+    auto* first = dynamic_cast<CUIControlTextBox*>(master.GetControl(0));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetText(), "Ann");
     EXPECT_EQ(first->m_Colour, 0xFF00FF00u);
     EXPECT_EQ(GuildSlotBoxImageState(true, false), 1);
     EXPECT_EQ(GuildSlotBoxImageState(true, true), 2);
     EXPECT_EQ(GuildSlotBoxImageState(false, true), 0);
+    // The member box's control 0 is its selection frame, not a text: the first text has nowhere to go.
+    CGuildMemberBox member;
+    ASSERT_TRUE(member.CanOpen());
+    member.SetFirstText("Bo", 0xFF00FF00);
     const CUIControlBase* button = member.GetControl(CGuildMemberBox::kStateButton);
     MoveMouse(button->m_X + 2, button->m_Y + 2);
     EXPECT_EQ(CGuildMemberBox::CurrentImageState(button), 1);
-    CGuildMasterBox master;
-    EXPECT_TRUE(master.CanOpen());
 }
 
 // A 0x1C21 / 0x1C22 entry as the server writes it.
