@@ -386,7 +386,7 @@ void WriteSampleCreatures(const std::string& folder) {
           SampleCreatures::kFerryman, SampleCreatures::kBanker, SampleCreatures::kBroker,
           SampleCreatures::kOreNode, SampleCreatures::kTrap, SampleCreatures::kSmith,
           SampleCreatures::kEnchanter, SampleCreatures::kTicketer, SampleCreatures::kLootBox,
-          SampleCreatures::kCrafter}) {
+          SampleCreatures::kCrafter, SampleCreatures::kWarHerald}) {
         std::string kindFolder = folder + "/model/monster";
         if ((c.typeWord >> 16) == 65) {
             TableRecordBuilder r(212);
@@ -423,6 +423,7 @@ void WriteSampleCreatures(const std::string& folder) {
                   : c.typeWord == SampleCreatures::kTicketer.typeWord  ? SampleNpcMenu::kTicketerMenuType
                   : c.typeWord == SampleCreatures::kLootBox.typeWord   ? SampleNpcMenu::kLootBoxMenuType
                   : c.typeWord == SampleCreatures::kCrafter.typeWord   ? SampleCrafting::kMenuType
+                  : c.typeWord == SampleCreatures::kWarHerald.typeWord ? SampleNpcMenu::kWarHeraldMenuType
                                                                        : SampleNpcMenu::kFerrymanMenuType);
             for (size_t at : {239u, 289u, 339u}) r.Text(at, 50, SampleNpcMenu::kGreetingFile);
             npcs.push_back(r);

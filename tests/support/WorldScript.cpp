@@ -158,6 +158,8 @@ void WorldScript::Attach(FakeGameServer& wire) {
                [this](uint16_t id, const std::string& body) { return AnswerMemo(id, body); });
     AnswerWith(wire, {0x0328, 0x0329, 0x032B, 0x032C, 0x032E, 0x033C},
                [this](uint16_t id, const std::string& body) { return AnswerCardGame(id, body); });
+    AnswerWith(wire, {0x2202, 0x2204},
+               [this](uint16_t id, const std::string& body) { return AnswerAreaWar(id, body); });
     wire.OnReceive(0x1A1B, [](const FakeMessage&) {
         FakeGameServer::Reply reply;
         reply.messages = {{0x1A1B, std::string(1, '\x01')}};
