@@ -1,7 +1,8 @@
 // The area war in the real client: the character, founder of its own guild, opens the war herald's NPC
 // window from its menu while applications are open, applies for the area the popup offers (the request
 // byte for byte at the map server), sees its guild listed once the server grants it, and the state display
-// announces the war when the server starts it.
+// announces the war when the server starts it. Then the gatekeeper's entrance takes it through the area and
+// gate choice to the entry request, which the server grants.
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -120,6 +121,66 @@ TEST_F(EndToEnd, AreaWarApplicationThroughTheHeraldAndTheWarStartShown) {
         10000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/334-area-war-started.png"));
     ASSERT_TRUE(started) << m_Client->Log();
+
+    // The entry: the gatekeeper's entrance, once the guild may enter and the character has the level.
+    m_Display->Click(m_Window, page.first + War::kWidth - 14, page.second + 12);
+    m_Display->MoveMouse(m_Window, 900, 700);
+    gate.World().LevelUpOwnCharacter(30);
+    gate.World().GrantAreaWarEntry();
+    gate.World().PlaceWarGatekeeper();
+    const uint32_t gatekeeper = testsupport::SampleCreatures::kWarGatekeeper.argb;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CreatureCentre(screen, gatekeeper).first >= 0 &&
+                   PanelCorner(screen, WarColours::kPanel).first < 0;
+        },
+        15000))
+        << m_Client->Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    std::pair<int, int> entrance{-1, -1};
+    const bool entranceOpen =
+        RightClickForPanel(*m_Display, m_Window, gatekeeper, WarColours::kEntrancePanel, screen, entrance);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/335-area-war-entrance.png"));
+    ASSERT_TRUE(entranceOpen) << m_Client->Log();
+    m_Display->Click(m_Window, entrance.first + War::kOkX + War::kButtonWidth / 2,
+                     entrance.second + War::kOkY + War::kButtonHeight / 2);
+    m_Display->MoveMouse(m_Window, 900, 700);
+    std::pair<int, int> gates{-1, -1};
+    const bool gateChoice = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            gates = PanelCorner(screen, WarColours::kGatePanel);
+            return gates.first >= 0 && PanelCorner(screen, WarColours::kEntrancePanel).first < 0;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/336-area-war-gates.png"));
+    ASSERT_TRUE(gateChoice) << m_Client->Log();
+    m_Display->Click(m_Window, gates.first + War::GateX(1) + War::kButtonWidth / 2,
+                     gates.second + War::kGateY + War::kButtonHeight / 2);
+    m_Display->MoveMouse(m_Window, 900, 700);
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x2209); }, 5000)) << m_Client->Log();
+    EXPECT_EQ(GateBody(gate, 0x2209), std::string(1, '\x01')) << "the area entered";
+    // The sample has no war zone: the granted entry closes the windows and the gate stays unknown.
+    const bool entered = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return PanelCorner(screen, WarColours::kGatePanel).first < 0 &&
+                   PanelCorner(screen, WarColours::kEntrancePanel).first < 0;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/337-area-war-entered.png"));
+    ASSERT_TRUE(entered) << m_Client->Log();
+
+    // The war's start is announced for six seconds only.
+    const bool announced = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColourIn(screen, WarColours::kWarStarted, kStateArea) < 500u;
+        },
+        10000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/338-area-war-announcement-gone.png"));
+    EXPECT_TRUE(announced) << m_Client->Log();
 
     CloseAndExpectCleanExit();
 }

@@ -1,6 +1,7 @@
 #include "support/AreaWarLayouts.h"
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "fixtures/UiLayoutWriter.h"
@@ -136,6 +137,25 @@ fixtures::UiLayout StateDisplayLayout() {
     return layout;
 }
 
+fixtures::UiLayout EntranceLayout() {
+    fixtures::UiLayout layout = AreaWarWindow(G::kEntranceWidth, G::kEntranceHeight, Ids::kEntrancePanel);
+    layout.controls.push_back(AreaWarBox(0, 0, G::kEntranceWidth, 24));
+    layout.controls.push_back(fixtures::UiPictureButton(G::kEntranceWidth - 22, 4, 16, 16, Ids::kButton));
+    layout.controls.push_back(AreaWarButton(G::kOkX, G::kOkY, "Enter"));
+    for (int k = 0; k < 3; ++k)
+        layout.controls.push_back(AreaWarCheck(G::kCheckX, G::kCheckY + k * G::kCheckGap));
+    return layout;
+}
+
+fixtures::UiLayout GateLayout() {
+    fixtures::UiLayout layout = AreaWarWindow(G::kGateWidth, G::kGateHeight, Ids::kGatePanel);
+    layout.controls.push_back(AreaWarBox(0, 0, G::kGateWidth, 24));
+    layout.controls.push_back(fixtures::UiPictureButton(G::kGateWidth - 22, 4, 16, 16, Ids::kButton));
+    for (int gate = 1; gate <= 4; ++gate)
+        layout.controls.push_back(AreaWarButton(G::GateX(gate), G::kGateY, "Gate " + std::to_string(gate)));
+    return layout;
+}
+
 }  // namespace
 
 void WriteAreaWarLayouts(const std::string& folder) {
@@ -144,6 +164,8 @@ void WriteAreaWarLayouts(const std::string& folder) {
     WriteSampleFile(ui + "GuildWar_1.ui", fixtures::WriteUiLayout(ApplicationPageLayout()));
     WriteSampleFile(ui + "GuildWar_Select.ui", fixtures::WriteUiLayout(AreaSelectLayout()));
     WriteSampleFile(ui + "UIEffect_3.ui", fixtures::WriteUiLayout(StateDisplayLayout()));
+    WriteSampleFile(ui + "GuildWar_Entrance.ui", fixtures::WriteUiLayout(EntranceLayout()));
+    WriteSampleFile(ui + "guildwar_entrance_Regen.ui", fixtures::WriteUiLayout(GateLayout()));
 }
 
 void WriteAreaWarTextures(const std::string& folder, fixtures::CitWriter& list) {
@@ -161,7 +183,9 @@ void WriteAreaWarTextures(const std::string& folder, fixtures::CitWriter& list) 
                     {Ids::kCheck, "war_check.gtx", AreaWarColours::kCheck},
                     {Ids::kWarStarted, "war_started.gtx", AreaWarColours::kWarStarted},
                     {Ids::kOtherState, "war_state.gtx", AreaWarColours::kOtherState},
-                    {Ids::kSelection, "war_selection.gtx", AreaWarColours::kCheck}};
+                    {Ids::kSelection, "war_selection.gtx", AreaWarColours::kCheck},
+                    {Ids::kEntrancePanel, "war_entrance.gtx", AreaWarColours::kEntrancePanel},
+                    {Ids::kGatePanel, "war_gate.gtx", AreaWarColours::kGatePanel}};
     for (const auto& p : pictures) WriteListedPicture(list, dir, p.id, p.file, 16, 16, solid(p.argb));
 }
 

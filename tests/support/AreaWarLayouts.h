@@ -2,7 +2,9 @@
 // The area war's windows as the sample ships them: the NPC window's application page (GuildWar_1.ui, 16
 // controls: 0 title, 1 close, 2-5 the other pages, 6 apply, 7 the guild list, 8-10 flag icons, 11 refresh,
 // 12 cancel), the area selection popup (GuildWar_Select.ui: 0 title, 1 close, 2 OK, 3 cancel, 4-6 the
-// areas' check boxes) and the state display (UIEffect_3.ui, nine pictures; the war's start is picture 0).
+// areas' check boxes), the state display (UIEffect_3.ui, nine pictures; the war's start is picture 0), the
+// entrance (GuildWar_Entrance.ui: 0 title, 1 close, 2 OK, 3-5 the areas) and the gate choice
+// (guildwar_entrance_Regen.ui: 0 title, 1 close, 2-5 the gates).
 #include <cstdint>
 #include <string>
 
@@ -18,6 +20,8 @@ struct AreaWarTextureIds {
     static constexpr int32_t kWarStarted = 0x6745;
     static constexpr int32_t kOtherState = 0x6746;
     static constexpr int32_t kSelection = 0x6747;
+    static constexpr int32_t kEntrancePanel = 0x6748;
+    static constexpr int32_t kGatePanel = 0x6749;
 };
 
 // Colours none of the sample's other windows, models or sky shows.
@@ -28,6 +32,8 @@ struct AreaWarColours {
     static constexpr uint32_t kCheck = 0xFFE6E6F0;
     static constexpr uint32_t kWarStarted = 0xFFD23C1E;
     static constexpr uint32_t kOtherState = 0xFF1E8CD2;
+    static constexpr uint32_t kEntrancePanel = 0xFF5A3C28;
+    static constexpr uint32_t kGatePanel = 0xFF46285A;
 };
 
 struct AreaWarGeometry {
@@ -41,6 +47,11 @@ struct AreaWarGeometry {
     static constexpr int kOkX = 30, kOkY = 116;
     // The war's start picture of the state display.
     static constexpr int kStateWidth = 320, kStateHeight = 60;
+    // The entrance (the area's check boxes as in the popup, OK at kOkX, kOkY) and the gate choice (gate g,
+    // 1 to 4, a button at GateX(g), kGateY).
+    static constexpr int kEntranceWidth = 240, kEntranceHeight = 150;
+    static constexpr int kGateWidth = 400, kGateHeight = 100, kGateY = 50;
+    static int GateX(int gate) { return 10 + (gate - 1) * 96; }
 };
 
 // The layouts under folder/bitmaps/interface4/UI.

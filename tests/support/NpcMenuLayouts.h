@@ -77,6 +77,7 @@ struct SampleNpcMenu {
     static constexpr int32_t kWarHeraldMenuType = 267;
     static constexpr int32_t kAreaWarTextId = 70300;
     static constexpr const char* kAreaWarText = "The area war";
+    static constexpr int32_t kWarGatekeeperMenuType = 16;
 };
 
 // The ticket window (NpcQuest_Ticket.ui) at a fixed place right of the conversation window: 0 title,

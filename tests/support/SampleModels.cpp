@@ -386,7 +386,7 @@ void WriteSampleCreatures(const std::string& folder) {
           SampleCreatures::kFerryman, SampleCreatures::kBanker, SampleCreatures::kBroker,
           SampleCreatures::kOreNode, SampleCreatures::kTrap, SampleCreatures::kSmith,
           SampleCreatures::kEnchanter, SampleCreatures::kTicketer, SampleCreatures::kLootBox,
-          SampleCreatures::kCrafter, SampleCreatures::kWarHerald}) {
+          SampleCreatures::kCrafter, SampleCreatures::kWarHerald, SampleCreatures::kWarGatekeeper}) {
         std::string kindFolder = folder + "/model/monster";
         if ((c.typeWord >> 16) == 65) {
             TableRecordBuilder r(212);
@@ -424,7 +424,9 @@ void WriteSampleCreatures(const std::string& folder) {
                   : c.typeWord == SampleCreatures::kLootBox.typeWord   ? SampleNpcMenu::kLootBoxMenuType
                   : c.typeWord == SampleCreatures::kCrafter.typeWord   ? SampleCrafting::kMenuType
                   : c.typeWord == SampleCreatures::kWarHerald.typeWord ? SampleNpcMenu::kWarHeraldMenuType
-                                                                       : SampleNpcMenu::kFerrymanMenuType);
+                  : c.typeWord == SampleCreatures::kWarGatekeeper.typeWord
+                      ? SampleNpcMenu::kWarGatekeeperMenuType
+                      : SampleNpcMenu::kFerrymanMenuType);
             for (size_t at : {239u, 289u, 339u}) r.Text(at, 50, SampleNpcMenu::kGreetingFile);
             npcs.push_back(r);
         }
@@ -448,7 +450,8 @@ void WriteSampleCreatures(const std::string& folder) {
         const std::string kindFolder = folder + "/model/monster";
         WriteSampleModelFile(kindFolder + "/bin/" + SampleItemPet::kModel,
                              SampleCreatureModel("sample_pet", "c_sample_pet_body.gmf"));
-        WriteSampleModelFile(kindFolder + "/Mesh/c_sample_pet_body.gmf", SampleBlockMesh("sample_pet", kSampleBody));
+        WriteSampleModelFile(kindFolder + "/Mesh/c_sample_pet_body.gmf",
+                             SampleBlockMesh("sample_pet", kSampleBody));
         WriteSampleMaterial(kindFolder, "sample_pet", SampleItemPet::kArgb);
     }
     items::WriteRecords(data, "Monster.bin", 744, monsters);

@@ -158,7 +158,7 @@ void WorldScript::Attach(FakeGameServer& wire) {
                [this](uint16_t id, const std::string& body) { return AnswerMemo(id, body); });
     AnswerWith(wire, {0x0328, 0x0329, 0x032B, 0x032C, 0x032E, 0x033C},
                [this](uint16_t id, const std::string& body) { return AnswerCardGame(id, body); });
-    AnswerWith(wire, {0x2202, 0x2204},
+    AnswerWith(wire, {0x2202, 0x2204, 0x2209},
                [this](uint16_t id, const std::string& body) { return AnswerAreaWar(id, body); });
     wire.OnReceive(0x1A1B, [](const FakeMessage&) {
         FakeGameServer::Reply reply;

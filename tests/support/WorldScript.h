@@ -260,8 +260,16 @@ public:
     // next keep-alive; FoundOwnGuild makes the character the founder of kOwnGuildName (0x2106: the guild's
     // id is the character's own) and SetAreaWarPhase sends the war's phase (0x2201), each with the next
     // keep-alive's answer. An application (0x2202) is granted (result 0) and the application list (0x2204)
-    // holds the character's guild from then on. Every area-war request is kept (AreaWarRequests).
+    // holds the character's guild from then on. The gatekeeper (kWarGatekeeperOffset) appears and the
+    // guild's entry flags (0x2219) arrive with the next keep-alive's answer when asked for; an entry
+    // (0x2209) is granted with kAreaWarCounter seconds on the war's clock. Every area-war request is kept
+    // (AreaWarRequests).
     void PlaceWarHerald();
+    void PlaceWarGatekeeper();
+    void GrantAreaWarEntry();
+    static constexpr uint32_t kWarGatekeeperId = 7021;
+    static constexpr float kWarGatekeeperOffset[2] = {-380.0f, 440.0f};
+    static constexpr int16_t kAreaWarCounter = 600;
     void FoundOwnGuild();
     void SetAreaWarPhase(uint8_t phase);
     std::vector<FakeMessage> AreaWarRequests() const;

@@ -7,18 +7,40 @@
 
 namespace testsupport {
 
-void WorldScript::PlaceWarHerald() {
+namespace {
+
+fixtures::EntityHeaderFields AreaWarNpcHeader(uint32_t type, uint32_t id, float x, float y, float z) {
     fixtures::EntityHeaderFields h;
-    h.type = SampleCreatures::kWarHerald.typeWord;
-    h.id = kWarHeraldId;
-    h.pos[0] = m_Centre[0] + kBankerOffset[0];
-    h.pos[2] = m_Centre[2] + kBankerOffset[1];
-    h.pos[1] = Ground(h.pos[0], h.pos[2]);
+    h.type = type;
+    h.id = id;
+    h.pos[0] = x;
+    h.pos[1] = y;
+    h.pos[2] = z;
     h.hp = h.maxHp = 100;
     h.mp = h.maxMp = 50;
     h.level = 10;
+    return h;
+}
+
+}  // namespace
+
+void WorldScript::PlaceWarHerald() {
+    const float x = m_Centre[0] + kBankerOffset[0], z = m_Centre[2] + kBankerOffset[1];
     std::lock_guard lock(m_Lock);
-    m_Queued.push_back({0x1202, fixtures::NpcBody(h)});
+    m_Queued.push_back({0x1202, fixtures::NpcBody(AreaWarNpcHeader(SampleCreatures::kWarHerald.typeWord,
+                                                                   kWarHeraldId, x, Ground(x, z), z))});
+}
+
+void WorldScript::PlaceWarGatekeeper() {
+    const float x = m_Centre[0] + kWarGatekeeperOffset[0], z = m_Centre[2] + kWarGatekeeperOffset[1];
+    std::lock_guard lock(m_Lock);
+    m_Queued.push_back({0x1202, fixtures::NpcBody(AreaWarNpcHeader(SampleCreatures::kWarGatekeeper.typeWord,
+                                                                   kWarGatekeeperId, x, Ground(x, z), z))});
+}
+
+void WorldScript::GrantAreaWarEntry() {
+    std::lock_guard lock(m_Lock);
+    m_Queued.push_back({0x2219, std::string("\x01\x00", 2)});
 }
 
 void WorldScript::FoundOwnGuild() {
@@ -40,6 +62,11 @@ std::vector<FakeMessage> WorldScript::AreaWarRequests() const {
 std::vector<FakeMessage> WorldScript::AnswerAreaWar(uint16_t id, const std::string& request) {
     std::lock_guard lock(m_Lock);
     if (m_AreaWarRequests.size() < kHeardKept) m_AreaWarRequests.push_back({id, request});
+    if (id == 0x2209) {
+        // One byte: the area entered.
+        if (request.size() != 1u || request[0] < 1 || request[0] > 3) return {};
+        return {{0x2209, fixtures::AreaWarEnterReplyBody(0, kAreaWarCounter)}};
+    }
     if (id == 0x2202) {
         // Two bytes: the mask of the areas applied for.
         if (request.size() != 2u || request[0] == 0) return {};
