@@ -24,7 +24,7 @@ using WarColours = testsupport::AreaWarColours;
 const Area kStateArea{(1024 - War::kStateWidth) / 2, 768 / 5, (1024 + War::kStateWidth) / 2,
                       768 / 5 + War::kStateHeight};
 
-TEST_F(EndToEnd, AreaWarApplicationThroughTheHeraldAndTheWarStartShown) {
+TEST_F(EndToEnd, AreaWarAppliedAtTheHeraldStartedAndEntered) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::FakeGateServer& gate = m_World->Gate(0);
