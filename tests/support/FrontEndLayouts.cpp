@@ -10,6 +10,7 @@
 #include "support/OptionWindowLayouts.h"
 #include "support/MapLayouts.h"
 #include "support/SmallWindowLayouts.h"
+#include "support/AreaWarLayouts.h"
 #include "support/CardGameLayouts.h"
 #include "support/ChatLayouts.h"
 #include "support/ChatSample.h"
@@ -417,6 +418,7 @@ void WriteFrontEndTextures(const std::string& folder) {
     WriteInteractionTextures(folder, list);
     WriteCompositionTextures(folder, list);
     WriteCardGameTextures(folder, list);
+    WriteAreaWarTextures(folder, list);
     // The pictures over the entities, at their controls' sizes.
     list.Folder("frontend");
     for (int i = 0; i < 10; ++i) {

@@ -73,6 +73,11 @@ struct SampleNpcMenu {
     static constexpr const char* kLootText = "Open the loot box";
     static constexpr int32_t kTicketTextId = 1901103;
     static constexpr const char* kTicketText = "Use a ticket";
+    // The war herald's menu type offers the area war's NPC window (function 66, text 70300).
+    static constexpr int32_t kWarHeraldMenuType = 267;
+    static constexpr int32_t kAreaWarTextId = 70300;
+    static constexpr const char* kAreaWarText = "The area war";
+    static constexpr int32_t kWarGatekeeperMenuType = 16;
 };
 
 // The ticket window (NpcQuest_Ticket.ui) at a fixed place right of the conversation window: 0 title,

@@ -402,7 +402,7 @@ void WriteSampleCreatures(const std::string& folder) {
           SampleCreatures::kFerryman, SampleCreatures::kBanker, SampleCreatures::kBroker,
           SampleCreatures::kOreNode, SampleCreatures::kTrap, SampleCreatures::kSmith,
           SampleCreatures::kEnchanter, SampleCreatures::kTicketer, SampleCreatures::kLootBox,
-          SampleCreatures::kCrafter}) {
+          SampleCreatures::kCrafter, SampleCreatures::kWarHerald, SampleCreatures::kWarGatekeeper}) {
         std::string kindFolder = folder + "/model/monster";
         if ((c.typeWord >> 16) == 65) {
             TableRecordBuilder r(212);
@@ -430,16 +430,19 @@ void WriteSampleCreatures(const std::string& folder) {
             // A box around the model, so the mouse can pick the NPC for its menu.
             r.I32(156, 1);
             r.U8(237, 1);  // shown on the maps
-            r.I32(176, c.typeWord == SampleCreatures::kInnkeeper.typeWord ? SampleNpcMenu::kInnkeeperMenuType
-                       : c.typeWord == SampleCreatures::kBanker.typeWord  ? SampleNpcMenu::kBankerMenuType
-                       : c.typeWord == SampleCreatures::kSmith.typeWord   ? SampleNpcMenu::kSmithMenuType
-                       : c.typeWord == SampleCreatures::kBroker.typeWord  ? SampleNpcMenu::kBrokerMenuType
-                       : c.typeWord == SampleCreatures::kEnchanter.typeWord
-                           ? SampleNpcMenu::kEnchanterMenuType
-                       : c.typeWord == SampleCreatures::kTicketer.typeWord ? SampleNpcMenu::kTicketerMenuType
-                       : c.typeWord == SampleCreatures::kLootBox.typeWord  ? SampleNpcMenu::kLootBoxMenuType
-                       : c.typeWord == SampleCreatures::kCrafter.typeWord  ? SampleCrafting::kMenuType
-                                                                          : SampleNpcMenu::kFerrymanMenuType);
+            r.I32(176,
+                  c.typeWord == SampleCreatures::kInnkeeper.typeWord   ? SampleNpcMenu::kInnkeeperMenuType
+                  : c.typeWord == SampleCreatures::kBanker.typeWord    ? SampleNpcMenu::kBankerMenuType
+                  : c.typeWord == SampleCreatures::kSmith.typeWord     ? SampleNpcMenu::kSmithMenuType
+                  : c.typeWord == SampleCreatures::kBroker.typeWord    ? SampleNpcMenu::kBrokerMenuType
+                  : c.typeWord == SampleCreatures::kEnchanter.typeWord ? SampleNpcMenu::kEnchanterMenuType
+                  : c.typeWord == SampleCreatures::kTicketer.typeWord  ? SampleNpcMenu::kTicketerMenuType
+                  : c.typeWord == SampleCreatures::kLootBox.typeWord   ? SampleNpcMenu::kLootBoxMenuType
+                  : c.typeWord == SampleCreatures::kCrafter.typeWord   ? SampleCrafting::kMenuType
+                  : c.typeWord == SampleCreatures::kWarHerald.typeWord ? SampleNpcMenu::kWarHeraldMenuType
+                  : c.typeWord == SampleCreatures::kWarGatekeeper.typeWord
+                      ? SampleNpcMenu::kWarGatekeeperMenuType
+                      : SampleNpcMenu::kFerrymanMenuType);
             for (size_t at : {239u, 289u, 339u}) r.Text(at, 50, SampleNpcMenu::kGreetingFile);
             npcs.push_back(r);
         }

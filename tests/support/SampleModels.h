@@ -189,6 +189,12 @@ struct SampleCreatures {
     static constexpr SampleCreature kLootBox = {0x50009, "Sample loot box", "n_sample_loot.gbf", 0xFF00FFC0};
     // Its menu opens the recipe list (NPC function 93, craft type 5). Plum: no other creature shades into it.
     static constexpr SampleCreature kCrafter = {0x50008, "Sample crafter", "n_sample_craft.gbf", 0xFF804080};
+    // Its menu (type 267) opens the area war's NPC window; it appears only once asked for.
+    static constexpr SampleCreature kWarHerald = {0x5000A, "Sample war herald", "n_sample_war.gbf",
+                                                  0xFFFF8000};
+    // Its menu (type 16) opens the area war's entrance while the war runs.
+    static constexpr SampleCreature kWarGatekeeper = {0x5000B, "Sample war gatekeeper",
+                                                      "n_sample_wargate.gbf", 0xFF0080FF};
     // A gathering node (kind 76): any character gathers it (gathering type 4) for 1.5 s.
     static constexpr SampleCreature kOreNode = {0x4C0001, "Sample ore", "i_sample_ore.gbf", 0xFF40F080};
     static constexpr int32_t kOreGatheringType = 4;

@@ -10,6 +10,7 @@
 #include "item/SkillTables.h"
 #include "platform/win32/Paths.h"
 #include "support/AutomationLayouts.h"
+#include "support/AreaWarLayouts.h"
 #include "support/CardGameLayouts.h"
 #include "support/ChatSample.h"
 #include "support/CompositionFixtures.h"
@@ -81,6 +82,9 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {SampleNpcMenu::kMarketTextId, SampleNpcMenu::kMarketText},
     {SampleNpcMenu::kStatEnchantTextId, SampleNpcMenu::kStatEnchantText},
     {SampleNpcMenu::kTicketTextId, SampleNpcMenu::kTicketText},
+    {SampleNpcMenu::kAreaWarTextId, SampleNpcMenu::kAreaWarText},
+    {70261, "Guilds may apply for the area war."},
+    {70263, "The area war has begun."},
     {6556, "Raise the socket with this booster?"},
     {70399, "Change the bank PIN"},
     {70400, "Change the PIN now?"},
@@ -458,6 +462,7 @@ void WriteSampleData(const std::string& folder) {
     WriteAutomationLayouts(folder);
     WriteCardGameLayouts(folder);
     WriteCardMoneyLayouts(folder);
+    WriteAreaWarLayouts(folder);
     WriteSampleQuests(folder);
     WriteSampleTutorial(folder);
 }

@@ -160,6 +160,8 @@ void WorldScript::Attach(FakeGameServer& wire) {
                [this](uint16_t id, const std::string& body) { return AnswerCardGame(id, body); });
     AnswerWith(wire, {0x0304, 0x032D, 0x033A},
                [this](uint16_t id, const std::string& body) { return AnswerCardGame(id, body); });
+    AnswerWith(wire, {0x2202, 0x2204, 0x2209},
+               [this](uint16_t id, const std::string& body) { return AnswerAreaWar(id, body); });
     wire.OnReceive(0x1A1B, [](const FakeMessage&) {
         FakeGameServer::Reply reply;
         reply.messages = {{0x1A1B, std::string(1, '\x01')}};

@@ -270,8 +270,28 @@ public:
     static constexpr const char* kCardRoomTitle = "Sample table";
     static constexpr uint8_t kCardBetMask = 0x25;
     std::vector<FakeMessage> CardGameRequests() const;
+    // The area war (WorldScriptAreaWar.cpp): the war herald appears (kBankerOffset from the centre) at the
+    // next keep-alive; FoundOwnGuild makes the character the founder of kOwnGuildName (0x2106: the guild's
+    // id is the character's own) and SetAreaWarPhase sends the war's phase (0x2201), each with the next
+    // keep-alive's answer. An application (0x2202) is granted (result 0) and the application list (0x2204)
+    // holds the character's guild from then on. The gatekeeper (kWarGatekeeperOffset) appears and the
+    // guild's entry flags (0x2219) arrive with the next keep-alive's answer when asked for; an entry
+    // (0x2209) is granted with kAreaWarCounter seconds on the war's clock. Every area-war request is kept
+    // (AreaWarRequests).
+    void PlaceWarHerald();
+    void PlaceWarGatekeeper();
+    void GrantAreaWarEntry();
+    static constexpr uint32_t kWarGatekeeperId = 7021;
+    static constexpr float kWarGatekeeperOffset[2] = {-380.0f, 440.0f};
+    static constexpr int16_t kAreaWarCounter = 600;
+    void FoundOwnGuild();
+    void SetAreaWarPhase(uint8_t phase);
+    std::vector<FakeMessage> AreaWarRequests() const;
+    static constexpr uint32_t kWarHeraldId = 7020;
+    static constexpr const char* kOwnGuildName = "Wardens";
 
 private:
+    std::vector<FakeMessage> AnswerAreaWar(uint16_t id, const std::string& request);
     void KeepStaffRequest(const FakeMessage& request);
     std::vector<FakeMessage> AnswerPositionReport(const std::string& report);
     std::vector<FakeMessage> Appearances() const;
@@ -370,6 +390,8 @@ private:
     bool m_LootArmed = false, m_LootOnGround = false;
     std::vector<std::string> m_Memos;
     std::vector<FakeMessage> m_CardGameRequests;
+    std::vector<FakeMessage> m_AreaWarRequests;
+    bool m_AreaWarApplied = false;
     uint32_t m_BlowSequence = 100;
     int m_SkillUses = 0;
     // The skill last used, ended (0x1603 with the end phase) at the first keep-alive after its

@@ -1,0 +1,189 @@
+// The area war in the real client: the character, founder of its own guild, opens the war herald's NPC
+// window from its menu while applications are open, applies for the area the popup offers (the request
+// byte for byte at the map server), sees its guild listed once the server grants it, and the state display
+// announces the war when the server starts it. Then the gatekeeper's entrance takes it through the area and
+// gate choice to the entry request, which the server grants.
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+#include "e2e/EndToEndSupport.h"
+#include "support/AreaWarLayouts.h"
+#include "support/NpcMenuLayouts.h"
+#include "support/SampleModels.h"
+#include "support/WorldScript.h"
+
+namespace e2e {
+namespace {
+
+using War = testsupport::AreaWarGeometry;
+using WarColours = testsupport::AreaWarColours;
+
+// The state display: its picture centred on the screen's width, a fifth of the height down.
+const Area kStateArea{(1024 - War::kStateWidth) / 2, 768 / 5, (1024 + War::kStateWidth) / 2,
+                      768 / 5 + War::kStateHeight};
+
+TEST_F(EndToEnd, AreaWarAppliedAtTheHeraldStartedAndEntered) {
+    ASSERT_NO_FATAL_FAILURE(LoginToGate());
+    ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
+    testsupport::FakeGateServer& gate = m_World->Gate(0);
+    testsupport::WindowImage screen;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return StatusPanelShows(screen);
+        },
+        30000))
+        << m_Client->Log();
+
+    gate.World().FoundOwnGuild();
+    gate.World().SetAreaWarPhase(1);
+    gate.World().PlaceWarHerald();
+    const uint32_t herald = testsupport::SampleCreatures::kWarHerald.argb;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CreatureCentre(screen, herald).first >= 0;
+        },
+        15000))
+        << m_Client->Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    std::pair<int, int> corner{-1, -1};
+    const bool menu =
+        RightClickForPanel(*m_Display, m_Window, herald, testsupport::NpcMenuColours::kPanel, screen, corner);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/330-area-war-herald-menu.png"));
+    ASSERT_TRUE(menu) << m_Client->Log();
+    // Trade, then the area war; the entry after it has no text in the sample.
+    const std::pair<int, int> entry = NpcMenuLastEntry(screen, corner);
+    ASSERT_GE(entry.first, 0) << "no entry row under the greeting";
+    m_Display->Click(m_Window, entry.first, entry.second);
+    m_Display->MoveMouse(m_Window, 900, 700);
+
+    std::pair<int, int> page{-1, -1};
+    const bool opened = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            page = PanelCorner(screen, WarColours::kPanel);
+            return page.first >= 0;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/331-area-war-application-page.png"));
+    ASSERT_TRUE(opened) << m_Client->Log();
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x2204); }, 5000)) << "the page asks for its list";
+    EXPECT_EQ(GateBody(gate, 0x2204), std::string(1, '\0'));
+
+    m_Display->Click(m_Window, page.first + War::kApplyX + War::kButtonWidth / 2,
+                     page.second + War::kApplyY + War::kButtonHeight / 2);
+    m_Display->MoveMouse(m_Window, 900, 700);
+    std::pair<int, int> popup{-1, -1};
+    const bool asked = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            popup = PanelCorner(screen, WarColours::kSelectPanel);
+            return popup.first >= 0;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/332-area-war-area-select.png"));
+    ASSERT_TRUE(asked) << m_Client->Log();
+    // The character's side holds one area: only the first box shows, checked.
+    const Area firstBox{popup.first + War::kCheckX, popup.second + War::kCheckY,
+                        popup.first + War::kCheckX + War::kCheckSize,
+                        popup.second + War::kCheckY + War::kCheckSize};
+    EXPECT_GT(CountColourIn(screen, WarColours::kCheck, firstBox), 150u);
+
+    m_Display->Click(m_Window, popup.first + War::kOkX + War::kButtonWidth / 2,
+                     popup.second + War::kOkY + War::kButtonHeight / 2);
+    m_Display->MoveMouse(m_Window, 900, 700);
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x2202); }, 5000)) << m_Client->Log();
+    EXPECT_EQ(GateBody(gate, 0x2202), std::string("\x01\x00", 2)) << "area 1, as a 16-bit mask";
+
+    // Granted: the popup closes and the guild shows in the list the server sends after.
+    const Area list{page.first + War::kListX, page.second + War::kListY + 18,
+                    page.first + War::kListX + War::kListWidth - 14,
+                    page.second + War::kListY + War::kListHeight};
+    const bool listed = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return PanelCorner(screen, WarColours::kSelectPanel).first < 0 &&
+                   TextPixelsIn(screen, list) > 30u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/333-area-war-applied.png"));
+    ASSERT_TRUE(listed) << m_Client->Log();
+
+    gate.World().SetAreaWarPhase(3);
+    const bool started = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColourIn(screen, WarColours::kWarStarted, kStateArea) > 10000u;
+        },
+        10000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/334-area-war-started.png"));
+    ASSERT_TRUE(started) << m_Client->Log();
+
+    // The entry: the gatekeeper's entrance, once the guild may enter and the character has the level.
+    m_Display->Click(m_Window, page.first + War::kWidth - 14, page.second + 12);
+    m_Display->MoveMouse(m_Window, 900, 700);
+    gate.World().LevelUpOwnCharacter(30);
+    gate.World().GrantAreaWarEntry();
+    gate.World().PlaceWarGatekeeper();
+    const uint32_t gatekeeper = testsupport::SampleCreatures::kWarGatekeeper.argb;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CreatureCentre(screen, gatekeeper).first >= 0 &&
+                   PanelCorner(screen, WarColours::kPanel).first < 0;
+        },
+        15000))
+        << m_Client->Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    std::pair<int, int> entrance{-1, -1};
+    const bool entranceOpen =
+        RightClickForPanel(*m_Display, m_Window, gatekeeper, WarColours::kEntrancePanel, screen, entrance);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/335-area-war-entrance.png"));
+    ASSERT_TRUE(entranceOpen) << m_Client->Log();
+    m_Display->Click(m_Window, entrance.first + War::kOkX + War::kButtonWidth / 2,
+                     entrance.second + War::kOkY + War::kButtonHeight / 2);
+    m_Display->MoveMouse(m_Window, 900, 700);
+    std::pair<int, int> gates{-1, -1};
+    const bool gateChoice = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            gates = PanelCorner(screen, WarColours::kGatePanel);
+            return gates.first >= 0 && PanelCorner(screen, WarColours::kEntrancePanel).first < 0;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/336-area-war-gates.png"));
+    ASSERT_TRUE(gateChoice) << m_Client->Log();
+    m_Display->Click(m_Window, gates.first + War::GateX(1) + War::kButtonWidth / 2,
+                     gates.second + War::kGateY + War::kButtonHeight / 2);
+    m_Display->MoveMouse(m_Window, 900, 700);
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x2209); }, 5000)) << m_Client->Log();
+    EXPECT_EQ(GateBody(gate, 0x2209), std::string(1, '\x01')) << "the area entered";
+    // The sample has no war zone: the granted entry closes the windows and the gate stays unknown.
+    const bool entered = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return PanelCorner(screen, WarColours::kGatePanel).first < 0 &&
+                   PanelCorner(screen, WarColours::kEntrancePanel).first < 0;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/337-area-war-entered.png"));
+    ASSERT_TRUE(entered) << m_Client->Log();
+
+    // The war's start is announced for six seconds only.
+    const bool announced = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColourIn(screen, WarColours::kWarStarted, kStateArea) < 500u;
+        },
+        10000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/338-area-war-announcement-gone.png"));
+    EXPECT_TRUE(announced) << m_Client->Log();
+
+    CloseAndExpectCleanExit();
+}
+
+}  // namespace
+}  // namespace e2e

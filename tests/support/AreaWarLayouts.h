@@ -1,0 +1,62 @@
+#pragma once
+// The area war's windows as the sample ships them: the NPC window's application page (GuildWar_1.ui, 16
+// controls: 0 title, 1 close, 2-5 the other pages, 6 apply, 7 the guild list, 8-10 flag icons, 11 refresh,
+// 12 cancel), the area selection popup (GuildWar_Select.ui: 0 title, 1 close, 2 OK, 3 cancel, 4-6 the
+// areas' check boxes), the state display (UIEffect_3.ui, nine pictures; the war's start is picture 0), the
+// entrance (GuildWar_Entrance.ui: 0 title, 1 close, 2 OK, 3-5 the areas) and the gate choice
+// (guildwar_entrance_Regen.ui: 0 title, 1 close, 2-5 the gates).
+#include <cstdint>
+#include <string>
+
+#include "fixtures/CitWriter.h"
+
+namespace testsupport {
+
+struct AreaWarTextureIds {
+    static constexpr int32_t kPanel = 0x6741;
+    static constexpr int32_t kButton = 0x6742;
+    static constexpr int32_t kSelectPanel = 0x6743;
+    static constexpr int32_t kCheck = 0x6744;
+    static constexpr int32_t kWarStarted = 0x6745;
+    static constexpr int32_t kOtherState = 0x6746;
+    static constexpr int32_t kSelection = 0x6747;
+    static constexpr int32_t kEntrancePanel = 0x6748;
+    static constexpr int32_t kGatePanel = 0x6749;
+};
+
+// Colours none of the sample's other windows, models or sky shows.
+struct AreaWarColours {
+    static constexpr uint32_t kPanel = 0xFF3C2850;
+    static constexpr uint32_t kButton = 0xFFB48C28;
+    static constexpr uint32_t kSelectPanel = 0xFF285A5A;
+    static constexpr uint32_t kCheck = 0xFFE6E6F0;
+    static constexpr uint32_t kWarStarted = 0xFFD23C1E;
+    static constexpr uint32_t kOtherState = 0xFF1E8CD2;
+    static constexpr uint32_t kEntrancePanel = 0xFF5A3C28;
+    static constexpr uint32_t kGatePanel = 0xFF46285A;
+};
+
+struct AreaWarGeometry {
+    // Application page.
+    static constexpr int kWidth = 420, kHeight = 300;
+    static constexpr int kApplyX = 20, kApplyY = 262, kButtonWidth = 80, kButtonHeight = 24;
+    static constexpr int kListX = 20, kListY = 60, kListWidth = 380, kListHeight = 180;
+    // Area selection popup.
+    static constexpr int kSelectWidth = 240, kSelectHeight = 150;
+    static constexpr int kCheckX = 24, kCheckY = 40, kCheckGap = 28, kCheckSize = 16;
+    static constexpr int kOkX = 30, kOkY = 116;
+    // The war's start picture of the state display.
+    static constexpr int kStateWidth = 320, kStateHeight = 60;
+    // The entrance (the area's check boxes as in the popup, OK at kOkX, kOkY) and the gate choice (gate g,
+    // 1 to 4, a button at GateX(g), kGateY).
+    static constexpr int kEntranceWidth = 240, kEntranceHeight = 150;
+    static constexpr int kGateWidth = 400, kGateHeight = 100, kGateY = 50;
+    static int GateX(int gate) { return 10 + (gate - 1) * 96; }
+};
+
+// The layouts under folder/bitmaps/interface4/UI.
+void WriteAreaWarLayouts(const std::string& folder);
+// Their pictures (solid AreaWarColours) under folder/bitmaps/areawar, listed into the texture list.
+void WriteAreaWarTextures(const std::string& folder, fixtures::CitWriter& list);
+
+}  // namespace testsupport

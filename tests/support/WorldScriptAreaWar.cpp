@@ -1,0 +1,93 @@
+// The map server's area war: the herald, the character's own guild, the war's phases and the applications.
+#include "fixtures/AreaWarMessageBuilders.h"
+#include "fixtures/EntityAppearanceBuilders.h"
+#include "fixtures/GuildMessageBuilders.h"
+#include "support/SampleModels.h"
+#include "support/WorldScript.h"
+
+namespace testsupport {
+
+namespace {
+
+fixtures::EntityHeaderFields AreaWarNpcHeader(uint32_t type, uint32_t id, float x, float y, float z) {
+    fixtures::EntityHeaderFields h;
+    h.type = type;
+    h.id = id;
+    h.pos[0] = x;
+    h.pos[1] = y;
+    h.pos[2] = z;
+    h.hp = h.maxHp = 100;
+    h.mp = h.maxMp = 50;
+    h.level = 10;
+    return h;
+}
+
+}  // namespace
+
+void WorldScript::PlaceWarHerald() {
+    const float x = m_Centre[0] + kBankerOffset[0], z = m_Centre[2] + kBankerOffset[1];
+    std::lock_guard lock(m_Lock);
+    m_Queued.push_back({0x1202, fixtures::NpcBody(AreaWarNpcHeader(SampleCreatures::kWarHerald.typeWord,
+                                                                   kWarHeraldId, x, Ground(x, z), z))});
+}
+
+void WorldScript::PlaceWarGatekeeper() {
+    const float x = m_Centre[0] + kWarGatekeeperOffset[0], z = m_Centre[2] + kWarGatekeeperOffset[1];
+    std::lock_guard lock(m_Lock);
+    m_Queued.push_back({0x1202, fixtures::NpcBody(AreaWarNpcHeader(SampleCreatures::kWarGatekeeper.typeWord,
+                                                                   kWarGatekeeperId, x, Ground(x, z), z))});
+}
+
+void WorldScript::GrantAreaWarEntry() {
+    std::lock_guard lock(m_Lock);
+    m_Queued.push_back({0x2219, std::string("\x01\x00", 2)});
+}
+
+void WorldScript::FoundOwnGuild() {
+    std::lock_guard lock(m_Lock);
+    m_Queued.push_back({0x2106, fixtures::GuildMemberJoinedBody(m_OwnId, m_OwnType, m_OwnName, kOwnGuildLevel,
+                                                                m_OwnId, kOwnGuildName)});
+}
+
+void WorldScript::SetAreaWarPhase(uint8_t phase) {
+    std::lock_guard lock(m_Lock);
+    m_Queued.push_back({0x2201, fixtures::AreaWarPhaseBody(phase, 1)});
+}
+
+std::vector<FakeMessage> WorldScript::AreaWarRequests() const {
+    std::lock_guard lock(m_Lock);
+    return m_AreaWarRequests;
+}
+
+std::vector<FakeMessage> WorldScript::AnswerAreaWar(uint16_t id, const std::string& request) {
+    std::lock_guard lock(m_Lock);
+    if (m_AreaWarRequests.size() < kHeardKept) m_AreaWarRequests.push_back({id, request});
+    if (id == 0x2209) {
+        // One byte: the area entered.
+        if (request.size() != 1u || request[0] < 1 || request[0] > 3) return {};
+        return {{0x2209, fixtures::AreaWarEnterReplyBody(0, kAreaWarCounter)}};
+    }
+    if (id == 0x2202) {
+        // Two bytes: the mask of the areas applied for.
+        if (request.size() != 2u || request[0] == 0) return {};
+        m_AreaWarApplied = true;
+    }
+    std::vector<fixtures::AreaWarGuildFields> guilds;
+    if (m_AreaWarApplied) {
+        fixtures::AreaWarGuildFields own;
+        own.guildId = static_cast<int32_t>(m_OwnId);
+        own.name = kOwnGuildName;
+        own.second = m_OwnName;
+        own.countA = 20;
+        own.countB = 1;
+        own.flags = 1;
+        guilds.push_back(own);
+    }
+    const uint16_t count = static_cast<uint16_t>(guilds.size());
+    std::vector<FakeMessage> out;
+    if (id == 0x2202) out.push_back({0x2202, std::string(1, '\0')});
+    out.push_back({0x2204, fixtures::AreaWarGuildListBody(false, 0, 1, 1, count, guilds)});
+    return out;
+}
+
+}  // namespace testsupport
