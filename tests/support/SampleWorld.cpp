@@ -10,6 +10,8 @@
 #include "item/SkillTables.h"
 #include "platform/win32/Paths.h"
 #include "support/AutomationLayouts.h"
+#include "support/BaccaratFixtures.h"
+#include "support/BaccaratPageLayouts.h"
 #include "support/CardGameLayouts.h"
 #include "support/ChatSample.h"
 #include "support/CompositionFixtures.h"
@@ -458,6 +460,8 @@ void WriteSampleData(const std::string& folder) {
     WriteAutomationLayouts(folder);
     WriteCardGameLayouts(folder);
     WriteCardMoneyLayouts(folder);
+    WriteBaccaratLayouts(folder);
+    WriteBaccaratPageLayouts(folder);
     WriteSampleQuests(folder);
     WriteSampleTutorial(folder);
 }

@@ -270,6 +270,14 @@ public:
     static constexpr const char* kCardRoomTitle = "Sample table";
     static constexpr uint8_t kCardBetMask = 0x25;
     std::vector<FakeMessage> CardGameRequests() const;
+    // Baccarat (WorldScriptBaccarat.cpp): the entry (0x0301) grants kBaccaratChips; a channel (0x0307) seats
+    // the character with betting open (0x0305, kBaccaratCountdownMs); a bet (0x0309) is taken and the deal
+    // follows (0x030B state 4, 0x0306: hand A 7 against hand B 5); EndBaccaratRound sends the result (state
+    // 5) with the next keep-alive. Every baccarat request is kept (BaccaratRequests).
+    static constexpr int64_t kBaccaratChips = 1000000;
+    static constexpr uint32_t kBaccaratCountdownMs = 40000;
+    std::vector<FakeMessage> BaccaratRequests() const;
+    void EndBaccaratRound();
 
 private:
     void KeepStaffRequest(const FakeMessage& request);
@@ -326,6 +334,7 @@ private:
     std::vector<FakeMessage> AnswerPickUp(const std::string& request);
     std::vector<FakeMessage> AnswerMemo(uint16_t id, const std::string& request);
     std::vector<FakeMessage> AnswerCardGame(uint16_t id, const std::string& request);
+    std::vector<FakeMessage> AnswerBaccarat(uint16_t id, const std::string& request);
     std::vector<FakeMessage> AnswerBadugi(uint16_t id, const std::string& request);
     std::vector<FakeMessage> AnswerGuildInvitation(const std::string& request);
     // The loot of a monster that fell at (x, z), when armed; m_Lock held.
@@ -370,6 +379,7 @@ private:
     bool m_LootArmed = false, m_LootOnGround = false;
     std::vector<std::string> m_Memos;
     std::vector<FakeMessage> m_CardGameRequests;
+    std::vector<FakeMessage> m_BaccaratRequests;
     uint32_t m_BlowSequence = 100;
     int m_SkillUses = 0;
     // The skill last used, ended (0x1603 with the end phase) at the first keep-alive after its
