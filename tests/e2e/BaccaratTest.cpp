@@ -127,13 +127,15 @@ TEST_F(EndToEnd, BaccaratOpensFromTheCardGameChannelAndPlaysOneRound) {
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/343-baccarat-reveal.png"));
     EXPECT_GT(ChangedIn(beforeReveal, screen, wholeTable), 0u);
 
-    // The result: hand A's 7 is written in the history row.
-    const Area history = BaccaratArea(tableAt, table.controls[kBaccaratHistory]);
+    // The result: hand A's 7 is written in the history's first column.
+    const Area historyBox = BaccaratArea(tableAt, table.controls[kBaccaratHistory]);
+    const Area firstColumns{historyBox.left, historyBox.top, historyBox.left + 60, historyBox.bottom};
+    const testsupport::WindowImage beforeResult = m_Display->Capture(m_Window);
     gate.World().EndBaccaratRound();
     const bool recorded = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return TextPixelsIn(screen, history) > 5u;
+            return TextChangedIn(beforeResult, screen, firstColumns) > 5u;
         },
         10000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/344-baccarat-history.png"));

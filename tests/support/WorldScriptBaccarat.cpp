@@ -35,12 +35,14 @@ std::vector<FakeMessage> WorldScript::AnswerBaccarat(uint16_t id, const std::str
                     {0x0305, BaccaratCountdown(kBaccaratCountdownMs, kWorldBaccaratTargets)}};
         case 0x0309: {
             if (request.size() != 9u) return {};
-            // Hand A: 3 of clubs and 4 of hearts (7); hand B: king of diamonds and 5 of spades (5).
+            // Suits count from 0. Hand A: 3 of the first suit and 4 of the second (7); hand B: king of the
+            // third and 5 of the fourth (5); no third cards.
+            const BaccaratCards handA = {{{0, 3}, {1, 4}, {0, 0}}};
+            const BaccaratCards handB = {{{2, 13}, {3, 5}, {0, 0}}};
             return {{id, BaccaratBetReply(0, kBaccaratCountdownMs - 5000, kWorldBaccaratTargets,
                                           kBaccaratChips - 10000)},
                     {0x030B, std::string(1, '\x04')},
-                    {0x0306,
-                     BaccaratCardsMessage(0, 7, 5, {{{1, 3}, {2, 4}, {0, 0}}}, {{{3, 13}, {4, 5}, {0, 0}}})}};
+                    {0x0306, BaccaratCardsMessage(0, 7, 5, handA, handB)}};
         }
         default:
             return {};
