@@ -22,7 +22,8 @@ namespace e2e {
 namespace {
 
 constexpr int kBaccaratStripCardGame = 0, kBaccaratChannelButton = 11;
-constexpr int kBaccaratChip10000 = 3, kBaccaratBetHandA = 33, kBaccaratHistory = 18, kBaccaratCountdown = 29;
+constexpr int kBaccaratChip10000 = 3, kBaccaratBetHandA = 33, kBaccaratHistory = 18, kBaccaratCountdown = 29,
+              kBaccaratHandPlace = 39;
 
 std::vector<std::string> BaccaratRequests(testsupport::FakeGateServer& gate, uint16_t id) {
     std::vector<std::string> bodies;
@@ -112,20 +113,34 @@ TEST_F(EndToEnd, BaccaratOpensFromTheCardGameChannelAndPlaysOneRound) {
     // A 10,000 chip on hand A: target 0 and the amount leave as one bet.
     Click(tableAt, table.controls[kBaccaratChip10000]);
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    const testsupport::WindowImage beforeBet = m_Display->Capture(m_Window);
     Click(tableAt, table.controls[kBaccaratBetHandA]);
     ASSERT_TRUE(WaitUntil([&] { return !BaccaratRequests(gate, 0x0309).empty(); }, 5000)) << m_Client->Log();
     EXPECT_EQ(BaccaratRequests(gate, 0x0309)[0], std::string(1, '\0') + testsupport::BaccaratLe(10000, 8));
 
-    // The deal and its reveal run on the table.
-    const Area wholeTable{tableAt.x, tableAt.y, tableAt.x + table.width, tableAt.y + table.height};
-    const testsupport::WindowImage beforeReveal = m_Display->Capture(m_Window);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    screen = m_Display->Capture(m_Window);
+    // The bet's reply restarts the countdown and the deal follows; the reveal lays the hands out where
+    // the table's hand places are (first at control 39), empty while betting.
+    const bool dealt = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return TextChangedIn(beforeBet, screen, countdown) > 5u;
+        },
+        10000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/342-baccarat-deal.png"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-    screen = m_Display->Capture(m_Window);
+    EXPECT_TRUE(dealt) << m_Client->Log();
+    const fixtures::UiRecord& handPlace = table.controls[kBaccaratHandPlace];
+    const Area hands{tableAt.x + handPlace.offsetX, tableAt.y + handPlace.offsetY,
+                     tableAt.x + handPlace.offsetX + 2 * testsupport::BaccaratGeometry::kCardW,
+                     tableAt.y + handPlace.offsetY + testsupport::BaccaratGeometry::kCardH};
+    EXPECT_EQ(CountColourIn(beforeBet, testsupport::BaccaratColours::kFace, hands), 0u);
+    const bool revealed = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColourIn(screen, testsupport::BaccaratColours::kFace, hands) > 1000u;
+        },
+        10000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/343-baccarat-reveal.png"));
-    EXPECT_GT(ChangedIn(beforeReveal, screen, wholeTable), 0u);
+    EXPECT_TRUE(revealed) << m_Client->Log();
 
     // The result: hand A's 7 is written in the history's first column.
     const Area historyBox = BaccaratArea(tableAt, table.controls[kBaccaratHistory]);
