@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "support/ListedPictures.h"
 #include "support/SampleFiles.h"
 
 namespace testsupport {
@@ -112,6 +113,20 @@ void WriteBaccaratLayouts(const std::string& folder) {
     std::filesystem::create_directories(ui);
     WriteSampleFile(ui + "Bakara_Game.ui", fixtures::WriteUiLayout(BaccaratTableLayout()));
     WriteSampleFile(ui + "Bakara_Card.ui", fixtures::WriteUiLayout(BaccaratCardLayout()));
+}
+
+void WriteBaccaratTextures(const std::string& folder, fixtures::CitWriter& list) {
+    const std::string dir = folder + "/bitmaps/baccarat";
+    std::filesystem::create_directories(dir);
+    list.Folder("baccarat");
+    auto framed = [](uint32_t argb, int w, int h) {
+        return [argb, w, h](int x, int y) {
+            return x < 2 || y < 2 || x >= w - 2 || y >= h - 2 ? 0xFF202020u : argb;
+        };
+    };
+    for (int i = 0; i < 149; ++i)
+        WriteListedPicture(list, dir, G::kCardTextureBase + i, "card" + std::to_string(i) + ".gtx", G::kCardW,
+                           G::kCardH, framed(BaccaratColours::kFace, G::kCardW, G::kCardH));
 }
 
 }  // namespace testsupport

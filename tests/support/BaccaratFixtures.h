@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fixtures/CitWriter.h"
 #include "fixtures/UiLayoutWriter.h"
 
 namespace testsupport {
@@ -53,5 +54,12 @@ struct BaccaratGeometry {
 fixtures::UiLayout BaccaratTableLayout(int controls = 44);
 fixtures::UiLayout BaccaratCardLayout(int controls = 149);
 void WriteBaccaratLayouts(const std::string& folder);
+
+// The sample's baccarat pictures: every card-window picture (1000 + i) a framed card face. The pages'
+// and sheet's pictures (100 + i) stay unlisted: those ids belong to other windows' pictures.
+struct BaccaratColours {
+    static constexpr uint32_t kFace = 0xFFEFE3B0;
+};
+void WriteBaccaratTextures(const std::string& folder, fixtures::CitWriter& list);
 
 }  // namespace testsupport

@@ -6,6 +6,7 @@
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
 #include "support/AutoPlayLayouts.h"
+#include "support/BaccaratFixtures.h"
 #include "support/CharacterWindowLayouts.h"
 #include "support/OptionWindowLayouts.h"
 #include "support/MapLayouts.h"
@@ -419,6 +420,7 @@ void WriteFrontEndTextures(const std::string& folder) {
     WriteCompositionTextures(folder, list);
     WriteCardGameTextures(folder, list);
     WriteAreaWarTextures(folder, list);
+    WriteBaccaratTextures(folder, list);
     // The pictures over the entities, at their controls' sizes.
     list.Folder("frontend");
     for (int i = 0; i < 10; ++i) {

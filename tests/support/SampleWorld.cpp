@@ -11,6 +11,8 @@
 #include "platform/win32/Paths.h"
 #include "support/AutomationLayouts.h"
 #include "support/AreaWarLayouts.h"
+#include "support/BaccaratFixtures.h"
+#include "support/BaccaratPageLayouts.h"
 #include "support/CardGameLayouts.h"
 #include "support/ChatSample.h"
 #include "support/CompositionFixtures.h"
@@ -463,6 +465,8 @@ void WriteSampleData(const std::string& folder) {
     WriteCardGameLayouts(folder);
     WriteCardMoneyLayouts(folder);
     WriteAreaWarLayouts(folder);
+    WriteBaccaratLayouts(folder);
+    WriteBaccaratPageLayouts(folder);
     WriteSampleQuests(folder);
     WriteSampleTutorial(folder);
 }

@@ -289,6 +289,14 @@ public:
     std::vector<FakeMessage> AreaWarRequests() const;
     static constexpr uint32_t kWarHeraldId = 7020;
     static constexpr const char* kOwnGuildName = "Wardens";
+    // Baccarat (WorldScriptBaccarat.cpp): the entry (0x0301) grants kBaccaratChips; a channel (0x0307) seats
+    // the character with betting open (0x0305, kBaccaratCountdownMs); a bet (0x0309) is taken and the deal
+    // follows (0x030B state 4, 0x0306: hand A 7 against hand B 5); EndBaccaratRound sends the result (state
+    // 5) with the next keep-alive. Every baccarat request is kept (BaccaratRequests).
+    static constexpr int64_t kBaccaratChips = 1000000;
+    static constexpr uint32_t kBaccaratCountdownMs = 40000;
+    std::vector<FakeMessage> BaccaratRequests() const;
+    void EndBaccaratRound();
 
 private:
     std::vector<FakeMessage> AnswerAreaWar(uint16_t id, const std::string& request);
@@ -346,6 +354,7 @@ private:
     std::vector<FakeMessage> AnswerPickUp(const std::string& request);
     std::vector<FakeMessage> AnswerMemo(uint16_t id, const std::string& request);
     std::vector<FakeMessage> AnswerCardGame(uint16_t id, const std::string& request);
+    std::vector<FakeMessage> AnswerBaccarat(uint16_t id, const std::string& request);
     std::vector<FakeMessage> AnswerBadugi(uint16_t id, const std::string& request);
     std::vector<FakeMessage> AnswerGuildInvitation(const std::string& request);
     // The loot of a monster that fell at (x, z), when armed; m_Lock held.
@@ -392,6 +401,7 @@ private:
     std::vector<FakeMessage> m_CardGameRequests;
     std::vector<FakeMessage> m_AreaWarRequests;
     bool m_AreaWarApplied = false;
+    std::vector<FakeMessage> m_BaccaratRequests;
     uint32_t m_BlowSequence = 100;
     int m_SkillUses = 0;
     // The skill last used, ended (0x1603 with the end phase) at the first keep-alive after its

@@ -187,7 +187,8 @@ void CUIBaccaratData::OnGameMoney(const uint8_t* body) {
         BaccaratChatLine(BaccaratDataMoney(result) + " " + GameText(13046), kChatKind);
     } else {
         BaccaratPlay("MiniCardGame\\b_youlose.wav");
-        BaccaratChatLine(BaccaratDataMoney(result == INT64_MIN ? INT64_MAX : -result) + " " + GameText(13047), kChatKind);
+        BaccaratChatLine(BaccaratDataMoney(result == INT64_MIN ? INT64_MAX : -result) + " " + GameText(13047),
+                         kChatKind);
     }
     if (room) {
         room->SetPhase(0);
@@ -211,17 +212,22 @@ void CUIBaccaratData::OnChipsToMoney(const uint8_t* body) {
 }
 
 void CUIBaccaratData::OnMoneyToChips(const uint8_t* body) {
-    m_ReplyPending = 0;
     ByteReader r(body, 25);
     const uint8_t result = r.U8();
+    const int64_t amount = r.I64();
+    const int64_t money = r.I64();
+    OnMoneyToChips(result, amount, money, r.I64());
+}
+
+void CUIBaccaratData::OnMoneyToChips(uint8_t result, int64_t amount, int64_t money, int64_t chips) {
+    m_ReplyPending = 0;
     if (result != 0) {
         ShowError(result);
         return;
     }
-    const int64_t amount = r.I64();
     m_LastResult = amount;
-    m_Money = r.I64();
-    m_Chips = r.I64();
+    m_Money = money;
+    m_Chips = chips;
     BaccaratChatLine(BaccaratDataMoney(amount) + GameText(13061) + " " + GameText(13028), 12);
 }
 

@@ -61,6 +61,7 @@ public:
     void OnGameMoney(const uint8_t* body);
     void OnChipsToMoney(const uint8_t* body);
     void OnMoneyToChips(const uint8_t* body);
+    void OnMoneyToChips(uint8_t result, int64_t amount, int64_t money, int64_t chips);
     void OnCountdown(const uint8_t* body);
     // False (nothing stored) when a card's suit or number lies outside the card tables.
     bool OnCards(const uint8_t* body);

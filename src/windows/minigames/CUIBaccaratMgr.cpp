@@ -2,15 +2,23 @@
 
 #include <cstdio>
 
+#include "core/ClientLog.h"
 #include "core/ServiceHub.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIWindowMgr.h"
+#include "ui/EditControlClass.h"
+#include "ui/EditTextInputPoolClass.h"
 #include "ui/FontClass.h"
 #include "ui/UIScreen.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/minigames/CUIBaccaratData.h"
+#include "windows/minigames/CUIBaccaratEtc.h"
+#include "windows/minigames/CUIBaccaratHelp.h"
+#include "windows/minigames/CUIChangeBooth.h"
+#include "windows/minigames/CUIGameChannel.h"
 #include "windows/minigames/CUIPlayingCard.h"
+#include "windows/minigames/CUIRoomChat.h"
 
 namespace {
 
@@ -31,20 +39,13 @@ std::string BaccaratMoney(int64_t amount) {
 
 }  // namespace
 
-BaccaratSideHooks& GetBaccaratSideHooks() {
-    static BaccaratSideHooks hooks;
-    return hooks;
-}
-
 // --- window 218 ---
 
 CUIBaccaratMgr::CUIBaccaratMgr(CUIWindowMgr* windows) : CUIBase(kWindowId), m_WindowMgr(windows) {
-    BaccaratSideHooks& hooks = GetBaccaratSideHooks();
-    auto side = [&](int page) -> CUIBase* { return hooks.makePage ? hooks.makePage(this, page) : nullptr; };
-    m_ChannelPage = side(kChannelPage);
-    m_BoothPage = side(kBoothPage);
+    m_ChannelPage = new CUIGameChannel(this);
+    m_BoothPage = new CUIChangeBooth(this);
     m_RoomPage = new CUIGameRoom(this, windows);
-    m_HelpPage = side(kHelpPage);
+    m_HelpPage = new CUIBaccaratHelp(this);
     m_CurrentPage = m_ChannelPage;
 }
 
@@ -87,8 +88,106 @@ void CUIBaccaratMgr::SwitchPage(int index) {
 }
 
 void CUIBaccaratMgr::FillChannelList() {
-    BaccaratSideHooks& hooks = GetBaccaratSideHooks();
-    if (m_ChannelPage && hooks.fillChannelList) hooks.fillChannelList(m_ChannelPage);
+    if (m_ChannelPage) m_ChannelPage->FillChannelList();
+}
+
+void CUIBaccaratMgr::RestoreMainChatInput() {
+    if (m_RoomPage && m_RoomPage->GetChat()) CUIRoomChat::RestoreMainChatInput();
+}
+
+bool CUIBaccaratMgr::HasGameState() const {
+    return CUIBaccaratData::GetInstance() != nullptr;
+}
+
+int64_t CUIBaccaratMgr::GetChips() const {
+    const CUIBaccaratData* data = CUIBaccaratData::GetInstance();
+    return data ? data->m_Chips : 0;
+}
+
+int64_t CUIBaccaratMgr::GetMoney() const {
+    const CUIBaccaratData* data = CUIBaccaratData::GetInstance();
+    return data ? data->m_Money : 0;
+}
+
+void CUIBaccaratMgr::SetMoney(int64_t money) {
+    if (CUIBaccaratData* data = CUIBaccaratData::GetInstance()) data->m_Money = money;
+}
+
+int64_t CUIBaccaratMgr::GetDisplayAmount() const {
+    const CUIBaccaratData* data = CUIBaccaratData::GetInstance();
+    return data ? data->m_DisplayAmount : 0;
+}
+
+bool CUIBaccaratMgr::IsReplyPending() const {
+    const CUIBaccaratData* data = CUIBaccaratData::GetInstance();
+    return data && data->m_ReplyPending != 0;
+}
+
+void CUIBaccaratMgr::SetInGame(bool inGame) {
+    if (CUIBaccaratData* data = CUIBaccaratData::GetInstance()) data->SetInGame(inGame);
+}
+
+std::string CUIBaccaratMgr::GetChannelName(int index) const {
+    const CUIBaccaratData* data = CUIBaccaratData::GetInstance();
+    return data ? data->GetChannel(index).m_Name : std::string();
+}
+
+std::string CUIBaccaratMgr::GetChannelDescription(int index) const {
+    const CUIBaccaratData* data = CUIBaccaratData::GetInstance();
+    return data ? data->GetChannel(index).m_Description : std::string();
+}
+
+int32_t CUIBaccaratMgr::GetChannelValue(int index) const {
+    const CUIBaccaratData* data = CUIBaccaratData::GetInstance();
+    return data ? data->GetChannel(index).m_Value : 0;
+}
+
+int64_t CUIBaccaratMgr::GetChannelStake(int index) const {
+    const CUIBaccaratData* data = CUIBaccaratData::GetInstance();
+    return data ? data->GetChannel(index).m_Stake : 0;
+}
+
+void CUIBaccaratMgr::SetChannel(int16_t index) {
+    if (CUIBaccaratData* data = CUIBaccaratData::GetInstance()) data->m_Channel = index;
+}
+
+std::string CUIBaccaratMgr::GetChosenChannelName() const {
+    const CUIBaccaratData* data = CUIBaccaratData::GetInstance();
+    return data ? data->GetChannel(data->m_Channel).m_Name : std::string();
+}
+
+void CUIBaccaratMgr::SetSelectedStake(int64_t stake) {
+    if (CUIBaccaratData* data = CUIBaccaratData::GetInstance()) data->m_SelectedStake = stake;
+}
+
+int16_t CUIBaccaratMgr::GetHandScore(int hand) const {
+    const CUIBaccaratData* data = CUIBaccaratData::GetInstance();
+    if (!data || hand < 0 || hand > 1) return 0;
+    return hand == 0 ? data->m_HandA.m_Score : data->m_HandB.m_Score;
+}
+
+void CUIBaccaratMgr::RequestEnterChannel() {
+    if (CUIBaccaratData* data = CUIBaccaratData::GetInstance()) data->RequestEnterChannel();
+}
+
+void CUIBaccaratMgr::RequestMoneyToChips(int64_t amount) {
+    if (CUIBaccaratData* data = CUIBaccaratData::GetInstance()) data->RequestMoneyToChips(amount);
+}
+
+void CUIBaccaratMgr::RequestChipsToMoney(int64_t amount) {
+    if (CUIBaccaratData* data = CUIBaccaratData::GetInstance()) data->RequestChipsToMoney(amount);
+}
+
+void CUIBaccaratMgr::Reset() {
+    if (CUIBaccaratData* data = CUIBaccaratData::GetInstance()) data->Reset();
+}
+
+// The booth draws from the state, so the state taking the reply is all the booth needs.
+void CUIBaccaratMgr::OnMoneyToChips(uint8_t result, int64_t amount, int64_t money, int64_t chips) {
+    if (CUIBaccaratData* data = CUIBaccaratData::GetInstance())
+        data->OnMoneyToChips(result, amount, money, chips);
+    else
+        ClientLogOnce("baccarat.0304-no-state", "0x0304: the baccarat game is off");
 }
 
 bool CUIBaccaratMgr::OnLButtonDown() {
@@ -146,9 +245,8 @@ void CUIBaccaratMgr::SetPosition(int x, int y) {
 CUIGameRoom::CUIGameRoom(CUIBaccaratMgr* owner, CUIWindowMgr* windows) : CUIBase(253), m_Owner(owner) {
     if (!LoadCountedLayout(*this, kLayoutFile, kControlCount)) return;
     m_CardWindow = new CUIPlayingCard(this);
-    BaccaratSideHooks& hooks = GetBaccaratSideHooks();
-    if (hooks.makeSheet) m_Sheet = hooks.makeSheet(this);
-    if (hooks.makeRoomChat) m_Chat = hooks.makeRoomChat(windows, m_X, m_Y, m_Width, m_Height);
+    m_Sheet = new CUIBaccaratEtc(this, owner);
+    m_Chat = new CUIRoomChat(windows, m_X, m_Y, m_Width, m_Height);
     PlaceChat();
     SetPosition(m_X, m_Y);
 }
@@ -165,13 +263,11 @@ void CUIGameRoom::PlaceChat() {
 }
 
 void CUIGameRoom::StartEffect(int effect) {
-    BaccaratSideHooks& hooks = GetBaccaratSideHooks();
-    if (m_Sheet && hooks.setEffect) hooks.setEffect(m_Sheet, effect, true);
+    if (m_Sheet) m_Sheet->StartEffect(effect);
 }
 
 void CUIGameRoom::StopEffect(int effect) {
-    BaccaratSideHooks& hooks = GetBaccaratSideHooks();
-    if (m_Sheet && hooks.setEffect) hooks.setEffect(m_Sheet, effect, false);
+    if (m_Sheet) m_Sheet->StopEffect(effect);
 }
 
 void CUIGameRoom::ResetTable() {
@@ -271,8 +367,8 @@ void CUIGameRoom::Update(float elapsedSeconds) {
 
 void CUIGameRoom::Show() {
     CUIBase::Show();
-    BaccaratSideHooks& hooks = GetBaccaratSideHooks();
-    if (m_Chat && hooks.chatTakeInput) hooks.chatTakeInput(m_Chat);
+    EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance();
+    if (m_Chat && pool && m_Chat->GetInputControl()) pool->SetChatInput(m_Chat->GetInputControl());
 }
 
 void CUIGameRoom::Hide() {
@@ -296,7 +392,6 @@ void CUIGameRoom::SetBoxText(int control, const char* text, uint32_t colour) {
 void CUIGameRoom::DrawHistory() {
     const CUIBaccaratData* data = CUIBaccaratData::GetInstance();
     const CUIControlBase* box = GetControl(18);
-    BaccaratSideHooks& hooks = GetBaccaratSideHooks();
     if (!data || !box) return;
     const int step = box->m_Width / 50;
     const float rowHeight = static_cast<float>(box->m_Height / 3);
@@ -310,7 +405,7 @@ void CUIGameRoom::DrawHistory() {
         if (row < 0) continue;
         const int x = box->m_X + static_cast<int>(k) * step;
         const int y = box->m_Y + static_cast<int>(row * rowHeight);
-        if (m_Sheet && hooks.drawHistoryMark) hooks.drawHistoryMark(m_Sheet, row, x, y);
+        if (m_Sheet) m_Sheet->DrawHistoryMark(row, x, y);
         if (font) font->PutString(2, x + 2, y + 1, 2, "%d", entry.m_Score);
     }
 }
@@ -356,14 +451,13 @@ void CUIGameRoom::DrawTexts() {
 
 void CUIGameRoom::Draw() {
     const CUIBaccaratData* data = CUIBaccaratData::GetInstance();
-    BaccaratSideHooks& hooks = GetBaccaratSideHooks();
     DrawTexts();
     for (int i = 0; i < GetBackControlCount(); ++i) DrawControl(GetBackControl(i));
     for (int i = 0; i < GetControlCount(); ++i) DrawControl(GetControl(i));
     if (m_Chat) m_Chat->Draw();
     DrawHistory();
-    if (data && m_Sheet && hooks.drawChipPile) {
-        const int64_t unit = data->m_SelectedStake / 20;
+    if (data && m_Sheet) {
+        m_Sheet->SetChipUnit(data->m_SelectedStake / 20);
         const struct {
             int control;
             int64_t amount;
@@ -373,16 +467,16 @@ void CUIGameRoom::Draw() {
                       {17, data->m_PendingBet}};
         for (const auto& pile : piles)
             if (const CUIControlBase* c = GetControl(pile.control))
-                hooks.drawChipPile(m_Sheet, unit, pile.amount, c->m_X, c->m_Y);
+                m_Sheet->DrawChipPile(pile.amount, c->m_X, c->m_Y);
     }
     if (m_CardWindow) {
         if (const CUIControlBase* deck = GetControl(12))
             m_CardWindow->DrawMarker(2, deck->m_X + 50, deck->m_Y);
         m_CardWindow->DrawPhase(m_Phase);
     }
-    if (data && data->m_Countdown / 1000 / 60 == 0 && m_Sheet && hooks.drawCountdownDigit) {
+    if (data && data->m_Countdown / 1000 / 60 == 0 && m_Sheet) {
         const uint32_t seconds = data->m_Countdown / 1000 % 60;
-        if (seconds >= 1 && seconds <= 10) hooks.drawCountdownDigit(m_Sheet, static_cast<int>(seconds));
+        if (seconds >= 1 && seconds <= 10) m_Sheet->DrawCountdownDigit(static_cast<int>(seconds));
     }
     if (m_Sheet) m_Sheet->Draw();
 }

@@ -3,39 +3,20 @@
 // table 2, help 3). The pages are owned, never registered; the manager forwards events, updates and
 // drawing to the current page. Also the game table page itself.
 #include <cstdint>
-#include <functional>
 
-#include "core/Hook.h"
 #include "ui/CUIBase.h"
+#include "windows/minigames/CBaccaratPageHost.h"
 
 class CUIWindowMgr;
-class CUIBaccaratMgr;
 class CUIGameRoom;
 class CUIPlayingCard;
+class CUIGameChannel;
+class CUIChangeBooth;
+class CUIBaccaratHelp;
+class CUIBaccaratEtc;
+class CUIRoomChat;
 
-// Where the side pages, the table's picture sheet and its room chat plug in. Each is built by its own
-// class; until one is installed the calls that need it log the hook's name and do nothing.
-struct BaccaratSideHooks {
-    // Pages 0, 1 and 3 of window 218, owned by the manager from then on.
-    Hook<std::function<CUIBase*(CUIBaccaratMgr*, int)>> makePage{"BaccaratSideHooks.makePage"};
-    Hook<std::function<void(CUIBase*)>> fillChannelList{"BaccaratSideHooks.fillChannelList"};
-    // The table's picture sheet and its calls.
-    Hook<std::function<CUIBase*(CUIGameRoom*)>> makeSheet{"BaccaratSideHooks.makeSheet"};
-    Hook<std::function<void(CUIBase*, int, bool)>> setEffect{"BaccaratSideHooks.setEffect"};
-    // sheet, chip unit, amount, x, y
-    Hook<std::function<void(CUIBase*, int64_t, int64_t, int, int)>> drawChipPile{
-        "BaccaratSideHooks.drawChipPile"};
-    Hook<std::function<void(CUIBase*, int, int, int)>> drawHistoryMark{"BaccaratSideHooks.drawHistoryMark"};
-    Hook<std::function<void(CUIBase*, int)>> drawCountdownDigit{"BaccaratSideHooks.drawCountdownDigit"};
-    Hook<std::function<void(CUIBase*)>> drawScores{"BaccaratSideHooks.drawScores"};
-    // The table's room chat (window 219) and giving its input line the keyboard.
-    Hook<std::function<CUIBase*(CUIWindowMgr*, int, int, int, int)>> makeRoomChat{
-        "BaccaratSideHooks.makeRoomChat"};
-    Hook<std::function<void(CUIBase*)>> chatTakeInput{"BaccaratSideHooks.chatTakeInput"};
-};
-BaccaratSideHooks& GetBaccaratSideHooks();
-
-class CUIBaccaratMgr : public CUIBase {
+class CUIBaccaratMgr : public CUIBase, public CBaccaratPageHost {
 public:
     static constexpr int32_t kWindowId = 218;
     enum Page { kChannelPage = 0, kBoothPage = 1, kRoomPage = 2, kHelpPage = 3 };
@@ -49,12 +30,35 @@ public:
     // 0-3 make that page current; other values change nothing.
     void SetPage(int index);
     // The switch every page change goes through: close 218, set the page, open 218.
-    void SwitchPage(int index);
+    void SwitchPage(int index) override;
     CUIBase* GetPage(int index) const;
     CUIBase* GetCurrentPage() const { return m_CurrentPage; }
     CUIGameRoom* GetRoom() const { return m_RoomPage; }
     // The channel page refills its list from the game state.
     void FillChannelList();
+
+    // What the side pages ask of the window and of the game state; without the state every answer is empty.
+    void RestoreMainChatInput() override;
+    bool HasGameState() const override;
+    int64_t GetChips() const override;
+    int64_t GetMoney() const override;
+    void SetMoney(int64_t money) override;
+    int64_t GetDisplayAmount() const override;
+    bool IsReplyPending() const override;
+    void SetInGame(bool inGame) override;
+    std::string GetChannelName(int index) const override;
+    std::string GetChannelDescription(int index) const override;
+    int32_t GetChannelValue(int index) const override;
+    int64_t GetChannelStake(int index) const override;
+    void SetChannel(int16_t index) override;
+    std::string GetChosenChannelName() const override;
+    void SetSelectedStake(int64_t stake) override;
+    int16_t GetHandScore(int hand) const override;
+    void RequestEnterChannel() override;
+    void RequestMoneyToChips(int64_t amount) override;
+    void RequestChipsToMoney(int64_t amount) override;
+    void Reset() override;
+    void OnMoneyToChips(uint8_t result, int64_t amount, int64_t money, int64_t chips) override;
 
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
@@ -70,10 +74,10 @@ public:
 
     CUIWindowMgr* m_WindowMgr;
     CUIBase* m_CurrentPage = nullptr;
-    CUIBase* m_ChannelPage = nullptr;
-    CUIBase* m_BoothPage = nullptr;
+    CUIGameChannel* m_ChannelPage = nullptr;
+    CUIChangeBooth* m_BoothPage = nullptr;
     CUIGameRoom* m_RoomPage = nullptr;
-    CUIBase* m_HelpPage = nullptr;
+    CUIBaccaratHelp* m_HelpPage = nullptr;
 };
 
 // Page 2: the game table ("Bakara_Game.ui", 44 controls).
@@ -101,8 +105,8 @@ public:
     void StopEffect(int effect);
 
     CUIPlayingCard* GetCardWindow() const { return m_CardWindow; }
-    CUIBase* GetSheet() const { return m_Sheet; }
-    CUIBase* GetChat() const { return m_Chat; }
+    CUIBaccaratEtc* GetSheet() const { return m_Sheet; }
+    CUIRoomChat* GetChat() const { return m_Chat; }
     // The countdown text and colour as the last draw left them.
     static uint32_t CountdownColour();
 
@@ -118,8 +122,8 @@ public:
 
     CUIBaccaratMgr* m_Owner;
     CUIPlayingCard* m_CardWindow = nullptr;
-    CUIBase* m_Chat = nullptr;
-    CUIBase* m_Sheet = nullptr;
+    CUIRoomChat* m_Chat = nullptr;
+    CUIBaccaratEtc* m_Sheet = nullptr;
     int16_t m_Phase = 0;
     int32_t m_BlinkCounter = 0;
 

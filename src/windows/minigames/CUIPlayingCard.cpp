@@ -8,6 +8,7 @@
 #include "ui/UI2DBatcher.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/minigames/CUIBaccaratData.h"
+#include "windows/minigames/CUIBaccaratEtc.h"
 #include "windows/minigames/CUIBaccaratMgr.h"
 
 namespace {
@@ -530,10 +531,7 @@ void CUIPlayingCard::PlayReveal() {
         if (i < 4) return;
     }
     if (m_Table) {
-        if (CUIBase* sheet = m_Table->GetSheet()) {
-            BaccaratSideHooks& hooks = GetBaccaratSideHooks();
-            if (hooks.drawScores) hooks.drawScores(sheet);
-        }
+        if (CUIBaccaratEtc* sheet = m_Table->GetSheet()) sheet->DrawScores();
         if (CUIBaccaratData* data = CUIBaccaratData::GetInstance()) data->RecordRoundResult();
     }
     DrawAllCards();

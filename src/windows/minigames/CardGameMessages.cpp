@@ -14,8 +14,8 @@
 #include "net/messages/SocialMessageHooks.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIWindowMgr.h"
-#include "windows/minigames/CBaccaratPageHost.h"
 #include "windows/minigames/BaccaratMessages.h"
+#include "windows/minigames/CBaccaratPageHost.h"
 #include "windows/minigames/CCardGameManager.h"
 #include "windows/minigames/CCardGameOneToOneChatMgr.h"
 #include "windows/minigames/CCardGameRule.h"
@@ -397,13 +397,14 @@ int Unflat_0304(CPacketReader* reader) {
     const int64_t worldMoney = r.I64();
     const int64_t cardMoney = r.I64();
     if (!cardGames) {
-        if (CUIBaccaratData* baccarat = CUIBaccaratData::GetInstance())
-            baccarat->OnMoneyToChips(body.bytes.data());
         if (CVietnamGame1Doc* doc = CVietnamGame1Doc::GetInstance()) doc->ClearMoneyUpdatePending();
+        // Window 218 hands the reply to the game state its booth shows; the state alone when 218 is gone.
         if (CBaccaratPageHost* booth = CBaccaratPageHost::Find())
             booth->OnMoneyToChips(result, amount, worldMoney, cardMoney);
+        else if (CUIBaccaratData* baccarat = CUIBaccaratData::GetInstance())
+            baccarat->OnMoneyToChips(result, amount, worldMoney, cardMoney);
         else
-            ClientLogOnce("cardgame.0304-baccarat", "0x0304: no baccarat window for the money booth");
+            ClientLogOnce("cardgame.0304-baccarat", "0x0304: no baccarat game for the money booth");
     }
     if (result == 0) StoreLocalMoneyAndChips(true, worldMoney, cardMoney);
     if (!cardGames) return 0;

@@ -12,6 +12,7 @@
 #include "render/HalixTexture.h"
 #include "shell/CompositionRoot.h"
 #include "support/BaccaratFixtures.h"
+#include "support/BaccaratPageLayouts.h"
 #include "support/FakeGameServer.h"
 #include "support/FrontEndLayouts.h"
 #include "support/RecordingServices.h"
@@ -19,13 +20,19 @@
 #include "support/SyncedDelivery.h"
 #include "support/TextTables.h"
 #include "tables/CTextTable.h"
+#include "ui/CUIControlBase.h"
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/InteractionWiringReset.h"
 #include "windows/minigames/CUIBaccaratData.h"
+#include "windows/minigames/CUIBaccaratEtc.h"
+#include "windows/minigames/CUIBaccaratHelp.h"
 #include "windows/minigames/CUIBaccaratMgr.h"
+#include "windows/minigames/CUIChangeBooth.h"
+#include "windows/minigames/CUIGameChannel.h"
 #include "windows/minigames/CUIPlayingCard.h"
+#include "windows/minigames/CUIRoomChat.h"
 
 namespace baccarattest {
 
@@ -39,6 +46,7 @@ protected:
     void SetUp() override {
         WriteFrontEndLayouts(env.dir.Path());
         WriteBaccaratLayouts(env.dir.Path());
+        WriteBaccaratPageLayouts(env.dir.Path());
         for (int id : {13001, 13007, 13009, 13013, 13014, 13015, 13016, 13017, 13026, 13032,
                        13033, 13034, 13035, 13037, 13038, 13039, 13040, 13041, 13042, 13043,
                        13044, 13045, 13050, 13051, 13058, 13061, 13064, 13065})
@@ -348,12 +356,46 @@ TEST_F(BaccaratTest, ServerErrorsAndMoneyReplies) {
     EXPECT_TRUE(Played("MiniCardGame\\b_youlose.wav"));
 
     data.m_ReplyPending = 1;
+    const size_t lines = chat->lines.size();
     Deliver(0x0304, BaccaratExchangeReply(0, 1000, 5000, 8000));
+    EXPECT_EQ(chat->lines.size(), lines + 1) << "window 218 and the state take the reply once";
     EXPECT_EQ(data.m_ReplyPending, 0);
     EXPECT_EQ(data.m_Money, 5000);
     EXPECT_EQ(data.m_Chips, 8000);
     data.RequestMoneyToChips(0);
     EXPECT_EQ(chat->kinds.back(), 12);
+}
+
+// Window 218 makes the side pages, the table's sheet and chat, and answers them from the game state.
+TEST_F(BaccaratTest, TheSidePagesWorkTheGameStateThroughWindow218) {
+    Deliver(0x0301, BaccaratEnterReply(0, {11, 12, 13, 14, 15, 16}, 600000));
+    auto* channel = dynamic_cast<CUIGameChannel*>(manager->GetCurrentPage());
+    ASSERT_NE(channel, nullptr);
+    EXPECT_NE(dynamic_cast<CUIChangeBooth*>(manager->GetPage(CUIBaccaratMgr::kBoothPage)), nullptr);
+    EXPECT_NE(dynamic_cast<CUIBaccaratHelp*>(manager->GetPage(CUIBaccaratMgr::kHelpPage)), nullptr);
+    ASSERT_NE(room->GetSheet(), nullptr);
+    ASSERT_NE(room->GetChat(), nullptr);
+    EXPECT_EQ(manager->GetChannelValue(5), 16);
+    EXPECT_EQ(manager->GetChannelName(9), "");
+
+    manager->SetChannel(2);
+    const CUIControlBase* enter = channel->GetControl(CUIGameChannel::kEnterButton);
+    ASSERT_NE(enter, nullptr);
+    env.MoveMouse(enter->m_X + enter->m_Width / 2, enter->m_Y + enter->m_Height / 2);
+    const size_t from = server.Received().size();
+    channel->OnLButtonDown();
+    EXPECT_TRUE(channel->OnLButtonUp());
+    EXPECT_EQ(Sent(from), (std::vector<FakeMessage>{{0x0307, std::string(1, '\2')}}));
+    Deliver(0x0307, BaccaratEnterChannelReply(0, 2));
+    EXPECT_EQ(manager->GetCurrentPage(), room);
+    room->GetChat()->RefreshChatKind();
+    EXPECT_EQ(room->GetChat()->GetPrefix(), "[" + data.m_Channels[2].m_Name + "]:");
+
+    // The table's effects and the round's scores land on its sheet.
+    room->StartEffect(6);
+    EXPECT_TRUE(room->GetSheet()->IsEffectOn(6));
+    room->StopEffect(6);
+    EXPECT_FALSE(room->GetSheet()->IsEffectOn(6));
 }
 
 // The reveal, driven frame by frame with a fixed frame time.
