@@ -26,7 +26,6 @@ using BadugiMake = testsupport::CardMakeRoomGeometry;
 using BadugiColours = testsupport::CardGameColours;
 using BadugiScript = testsupport::WorldScript;
 
-constexpr int kBadugiStripCardGame = 0;
 constexpr int kBadugiChannelMoney = 12, kBadugiChannelRooms = 6, kBadugiLobbyMakeRoom = 5;
 constexpr int kBadugiMoneyEdit = 4, kBadugiMoneyConfirm = 6, kBadugiMoneyClose = 1;
 constexpr int64_t kBadugiExchanged = 1000;
@@ -56,29 +55,8 @@ std::string BadugiField(const std::string& text, size_t size) {
 
 TEST_F(EndToEnd, ABadugiRoomMadeWithAPasswordPlaysItsThreeExchangeSteps) {
     testsupport::FakeGateServer& gate = m_World->Gate(0);
-    ASSERT_NO_FATAL_FAILURE(LoginToGate());
-    ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
+    ASSERT_NO_FATAL_FAILURE(EnterCardGameOnSafeGround());
     testsupport::WindowImage screen;
-    ASSERT_TRUE(WaitUntil([&] { return StatusPanelShows(m_Display->Capture(m_Window)); }, 30000))
-        << m_Client->Log();
-
-    const fixtures::UiLayout strip = testsupport::MiniMapSubLayout();
-    const WindowOrigin stripAt{1024 - strip.width, testsupport::MiniMapLayout().height};
-    const Area stripArea{stripAt.x, stripAt.y, 1024, stripAt.y + strip.height};
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            return CountColourIn(m_Display->Capture(m_Window), testsupport::FrontEndColours::kButton,
-                                 stripArea) > 1000u;
-        },
-        10000))
-        << m_Client->Log();
-    gate.World().PlaceOwnCharacterOnSafeGround();
-    bool entered = false;
-    for (int attempt = 0; attempt < 12 && !entered; ++attempt) {
-        Click(stripAt, strip.controls[kBadugiStripCardGame]);
-        entered = WaitUntil([&] { return !BadugiRequests(gate, 0x0328).empty(); }, 1500);
-    }
-    ASSERT_TRUE(entered) << m_Client->Log();
 
     const fixtures::UiLayout channel = testsupport::CardGameChannelLayout();
     const WindowOrigin channelAt = WindowOrigin::Centred(channel);

@@ -23,7 +23,6 @@ namespace {
 using MallG = testsupport::CardGameGeometry;
 using MallColours = testsupport::CardGameColours;
 
-constexpr int kMallStripCardGame = 0;
 constexpr int kMallChannelButton = 18;
 constexpr int kMallBuy = 4;
 constexpr int kMallCharmSlot = 1;
@@ -41,29 +40,8 @@ Area MallArea(const WindowOrigin& at, int x, int y, int w, int h) {
 
 TEST_F(EndToEnd, TheCardGameMallSellsTheCharmForItsPriceInCardMoney) {
     testsupport::FakeGateServer& gate = m_World->Gate(0);
-    ASSERT_NO_FATAL_FAILURE(LoginToGate());
-    ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
+    ASSERT_NO_FATAL_FAILURE(EnterCardGameOnSafeGround());
     testsupport::WindowImage screen;
-    ASSERT_TRUE(WaitUntil([&] { return StatusPanelShows(m_Display->Capture(m_Window)); }, 30000))
-        << m_Client->Log();
-
-    const fixtures::UiLayout strip = testsupport::MiniMapSubLayout();
-    const WindowOrigin stripAt{1024 - strip.width, testsupport::MiniMapLayout().height};
-    const Area stripArea{stripAt.x, stripAt.y, 1024, stripAt.y + strip.height};
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            return CountColourIn(m_Display->Capture(m_Window), testsupport::FrontEndColours::kButton,
-                                 stripArea) > 1000u;
-        },
-        10000))
-        << m_Client->Log();
-    gate.World().PlaceOwnCharacterOnSafeGround();
-    bool entered = false;
-    for (int attempt = 0; attempt < 12 && !entered; ++attempt) {
-        Click(stripAt, strip.controls[kMallStripCardGame]);
-        entered = WaitUntil([&] { return !MallRequests(gate, 0x0328).empty(); }, 1500);
-    }
-    ASSERT_TRUE(entered) << m_Client->Log();
 
     const fixtures::UiLayout channel = testsupport::CardGameChannelLayout();
     const WindowOrigin channelAt = WindowOrigin::Centred(channel);

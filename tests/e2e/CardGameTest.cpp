@@ -24,7 +24,6 @@ using CardG = testsupport::CardGameGeometry;
 using CardColours = testsupport::CardGameColours;
 using CardScript = testsupport::WorldScript;
 
-constexpr int kStripCardGame = 0;
 constexpr int kChannelSutda = 3, kLobbyJoin = 3, kBetRaise = 8, kBetRaiseIndex = 3;
 
 // A request's bodies as the gate received them, in order.
@@ -41,33 +40,8 @@ Area CardArea(const WindowOrigin& at, int x, int y, int w, int h) {
 
 TEST_F(EndToEnd, TheCardGameOpensFromTheMinimapAndASutdaRoundEndsWithItsRankedResult) {
     testsupport::FakeGateServer& gate = m_World->Gate(0);
-    ASSERT_NO_FATAL_FAILURE(LoginToGate());
-    ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
+    ASSERT_NO_FATAL_FAILURE(EnterCardGameOnSafeGround());
     testsupport::WindowImage screen;
-    ASSERT_TRUE(WaitUntil([&] { return StatusPanelShows(m_Display->Capture(m_Window)); }, 30000))
-        << m_Client->Log();
-
-    // The strip stands under the minimap at the screen's right edge once both are drawn.
-    const fixtures::UiLayout strip = testsupport::MiniMapSubLayout();
-    const WindowOrigin stripAt{1024 - strip.width, testsupport::MiniMapLayout().height};
-    const Area stripArea{stripAt.x, stripAt.y, 1024, stripAt.y + strip.height};
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            return CountColourIn(m_Display->Capture(m_Window), testsupport::FrontEndColours::kButton,
-                                 stripArea) > 1000u;
-        },
-        10000))
-        << m_Client->Log();
-
-    // The card games open only on safe ground: the server places the character there; until it stands
-    // there a click is refused without a request.
-    gate.World().PlaceOwnCharacterOnSafeGround();
-    bool entered = false;
-    for (int attempt = 0; attempt < 12 && !entered; ++attempt) {
-        Click(stripAt, strip.controls[kStripCardGame]);
-        entered = WaitUntil([&] { return !CardRequests(gate, 0x0328).empty(); }, 1500);
-    }
-    ASSERT_TRUE(entered) << m_Client->Log();
     EXPECT_EQ(CardRequests(gate, 0x0328)[0], std::string(1, '\0'));
 
     const fixtures::UiLayout channel = testsupport::CardGameChannelLayout();

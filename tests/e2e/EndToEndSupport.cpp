@@ -16,10 +16,14 @@
 #include <vector>
 
 #include "platform/win32/Module.h"
+#include "support/FakeGateServer.h"
 #include "support/InventoryLayouts.h"
+#include "support/MapLayouts.h"
 #include "support/NpcMenuLayouts.h"
 #include "support/QuickSlotLayouts.h"
 #include "support/SampleModels.h"
+#include "support/SmallWindowLayouts.h"
+#include "support/WorldScript.h"
 
 extern "C" char** environ;
 
@@ -395,6 +399,41 @@ void EndToEnd::LoginToGate(bool codeRequestFailsFirst) {
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/04-gate.png"));
     EXPECT_GT(CountColour(screen, 0xFF304878), 20000u);
     EXPECT_GT(CountColour(screen, 0xFF6080B0), 1000u);
+}
+
+void EndToEnd::EnterCardGameOnSafeGround() {
+    testsupport::FakeGateServer& gate = m_World->Gate(0);
+    ASSERT_NO_FATAL_FAILURE(LoginToGate());
+    ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
+    ASSERT_TRUE(WaitUntil([&] { return StatusPanelShows(m_Display->Capture(m_Window)); }, 30000))
+        << m_Client->Log();
+
+    // The strip stands under the minimap at the screen's right edge once both are drawn.
+    const fixtures::UiLayout strip = testsupport::MiniMapSubLayout();
+    const WindowOrigin stripAt{1024 - strip.width, testsupport::MiniMapLayout().height};
+    const Area stripArea{stripAt.x, stripAt.y, 1024, stripAt.y + strip.height};
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return CountColourIn(m_Display->Capture(m_Window), testsupport::FrontEndColours::kButton,
+                                 stripArea) > 1000u;
+        },
+        10000))
+        << m_Client->Log();
+
+    // The card games open only on safe ground: the server places the character there; until it stands
+    // there a click is refused without a request.
+    gate.World().PlaceOwnCharacterOnSafeGround();
+    const auto entryRequested = [&] {
+        for (const testsupport::FakeMessage& m : gate.World().CardGameRequests())
+            if (m.id == 0x0328) return true;
+        return false;
+    };
+    bool entered = false;
+    for (int attempt = 0; attempt < 12 && !entered; ++attempt) {
+        Click(stripAt, strip.controls[0]);
+        entered = WaitUntil(entryRequested, 1500);
+    }
+    ASSERT_TRUE(entered) << m_Client->Log();
 }
 
 void EndToEnd::StartGameWithFirstCharacter(std::vector<int>* loadingFrames) {

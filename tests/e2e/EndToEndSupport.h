@@ -190,6 +190,10 @@ protected:
     // frame pictures seen in captures after the start (indexes into the sample's four, in the order
     // seen; 10-loading-a/b.png). Use with ASSERT_NO_FATAL_FAILURE.
     void StartGameWithFirstCharacter(std::vector<int>* loadingFrames = nullptr);
+    // Logs in, starts with the first character, has the server place it on safe ground and clicks the
+    // card-game button under the minimap until the gate receives the entry request (0x0328). Use with
+    // ASSERT_NO_FATAL_FAILURE.
+    void EnterCardGameOnSafeGround();
     // Clicks a walking creature of the colour once it stands still (two captures 200 ms apart agree):
     // the point clicked, or (-1, -1) when it was moving or not seen.
     std::pair<int, int> ClickStillCreature(uint32_t argb);

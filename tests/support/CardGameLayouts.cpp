@@ -251,44 +251,83 @@ fixtures::UiLayout CardGameMallLayout() {
     return layout;
 }
 
-fixtures::UiLayout SutdaTableLayout(int controls) {
-    enum Kind { X, T, B, I };
-    std::vector<Kind> kind(controls, X);
-    auto set = [&](Kind k, std::initializer_list<int> indexes) {
-        for (int i : indexes)
-            if (i < controls) kind[i] = k;
-    };
-    set(T, {0,  27, 28, 29, 30, 31, 32,  36,  34,  33,  83,  35,  88,  86,  84,  85,  87, 93,
-            91, 89, 90, 92, 94, 95, 102, 120, 118, 119, 121, 151, 149, 147, 148, 150, 158});
-    set(B, {1,  7,  9,  6,  8,  10, 68, 5,  37, 38, 39, 40, 70, 69,
-            71, 72, 76, 73, 75, 77, 80, 74, 79, 81, 78, 82, 157});
-    for (int i = 41; i <= 62; ++i) set(B, {i});
-    set(I, {16, 13, 12, 14, 15, 21, 19, 17, 18, 20, 67, 65, 63, 64, 66, 100, 101, 146, 144, 142, 143, 145});
+namespace {
 
-    // Where each role sits: per display seat s, from its card corner (sx, sy).
-    std::vector<std::array<int, 4>> rect(controls, {0, 0, 1, 1});
-    auto seat = [&](std::initializer_list<int> indexes, int dx, int dy, int w, int h) {
+// A card table's controls by role and rectangle, built into a layout in control order.
+struct CardTableControls {
+    enum Role { X, T, B, I };
+
+    explicit CardTableControls(int count) : controls(count), role(count, X), rect(count, {0, 0, 1, 1}) {}
+
+    void Set(Role r, std::initializer_list<int> indexes) {
+        for (int i : indexes)
+            if (i < controls) role[i] = r;
+    }
+    // Per display seat s, from its card corner.
+    void Seat(std::initializer_list<int> indexes, int dx, int dy, int w, int h) {
         int s = 0;
         for (int i : indexes) {
             if (i < controls) rect[i] = {G::SeatX(s) + dx, G::SeatY(s) + dy, w, h};
             ++s;
         }
-    };
-    seat({36, 34, 33, 83, 35}, 0, -40, 150, 16);     // labels
-    seat({93, 91, 89, 90, 92}, 0, -22, 150, 16);     // money
-    seat({140, 136, 132, 134, 138}, 0, 0, 32, 32);   // card 0
-    seat({141, 137, 133, 135, 139}, 50, 0, 32, 32);  // card 1
-    seat({102, 120, 118, 119, 121}, 0, 70, 150, 16);
-    seat({88, 86, 84, 85, 87}, 110, 0, 24, 16);
-    seat({151, 149, 147, 148, 150}, 0, 88, 150, 16);
-    seat({16, 13, 12, 14, 15}, -20, -40, 16, 16);
-    seat({21, 19, 17, 18, 20}, -20, -22, 16, 16);
-    seat({26, 24, 22, 23, 25}, -4, -44, 160, 140);
-    seat({67, 65, 63, 64, 66}, -24, 0, 16, 16);
-    seat({146, 144, 142, 143, 145}, -24, 20, 16, 16);
-    seat({107, 105, 103, 104, 106}, 100, 20, 32, 32);
-    seat({112, 110, 108, 109, 111}, 100, -40, 32, 32);
-    seat({117, 115, 113, 114, 116}, 0, 0, 90, 60);
+    }
+    fixtures::UiLayout Layout(std::string (*caption)(int)) const {
+        fixtures::UiLayout layout = Window(G::kTableWidth, G::kTableHeight);
+        for (int i = 0; i < controls; ++i) {
+            const auto& r = rect[i];
+            switch (role[i]) {
+                case T:
+                    layout.controls.push_back(Text(r[0], r[1], r[2], r[3]));
+                    break;
+                case B:
+                    layout.controls.push_back(Button(r[0], r[1], r[2], r[3], caption(i)));
+                    break;
+                case I:
+                    layout.controls.push_back(Image(r[0], r[1], r[2], r[3]));
+                    break;
+                default:
+                    layout.controls.push_back(Box(r[0], r[1], r[2], r[3]));
+                    break;
+            }
+        }
+        return layout;
+    }
+
+    int controls;
+    std::vector<Role> role;
+    std::vector<std::array<int, 4>> rect;
+};
+
+}  // namespace
+
+fixtures::UiLayout SutdaTableLayout(int controls) {
+    CardTableControls table(controls);
+    using enum CardTableControls::Role;
+    auto& rect = table.rect;
+    table.Set(T, {0,  27, 28, 29, 30, 31, 32,  36,  34,  33,  83,  35,  88,  86,  84,  85,  87, 93,
+                  91, 89, 90, 92, 94, 95, 102, 120, 118, 119, 121, 151, 149, 147, 148, 150, 158});
+    table.Set(B, {1,  7,  9,  6,  8,  10, 68, 5,  37, 38, 39, 40, 70, 69,
+                  71, 72, 76, 73, 75, 77, 80, 74, 79, 81, 78, 82, 157});
+    for (int i = 41; i <= 62; ++i) table.Set(B, {i});
+    table.Set(
+        I, {16, 13, 12, 14, 15, 21, 19, 17, 18, 20, 67, 65, 63, 64, 66, 100, 101, 146, 144, 142, 143, 145});
+
+    // Where each role sits: per display seat s, from its card corner (sx, sy).
+    table.Seat({36, 34, 33, 83, 35}, 0, -40, 150, 16);     // labels
+    table.Seat({93, 91, 89, 90, 92}, 0, -22, 150, 16);     // money
+    table.Seat({140, 136, 132, 134, 138}, 0, 0, 32, 32);   // card 0
+    table.Seat({141, 137, 133, 135, 139}, 50, 0, 32, 32);  // card 1
+    table.Seat({102, 120, 118, 119, 121}, 0, 70, 150, 16);
+    table.Seat({88, 86, 84, 85, 87}, 110, 0, 24, 16);
+    table.Seat({151, 149, 147, 148, 150}, 0, 88, 150, 16);
+    table.Seat({16, 13, 12, 14, 15}, -20, -40, 16, 16);
+    table.Seat({21, 19, 17, 18, 20}, -20, -22, 16, 16);
+    table.Seat({26, 24, 22, 23, 25}, -4, -44, 160, 140);
+    table.Seat({67, 65, 63, 64, 66}, -24, 0, 16, 16);
+    table.Seat({146, 144, 142, 143, 145}, -24, 20, 16, 16);
+    table.Seat({107, 105, 103, 104, 106}, 100, 20, 32, 32);
+    table.Seat({112, 110, 108, 109, 111}, 100, -40, 32, 32);
+    table.Seat({117, 115, 113, 114, 116}, 0, 0, 90, 60);
     const int banish[4] = {70, 69, 71, 72};
     for (int s = 1; s <= 4; ++s) rect[banish[s - 1]] = {G::SeatX(s) + 90, G::SeatY(s) - 62, 40, 18};
     rect[0] = {300, 10, 200, 16};
@@ -316,25 +355,7 @@ fixtures::UiLayout SutdaTableLayout(int controls) {
     if (controls > 157) rect[157] = {720, 500, 70, 24};
     if (controls > 158) rect[158] = {720, 480, 70, 16};
 
-    fixtures::UiLayout layout = Window(G::kTableWidth, G::kTableHeight);
-    for (int i = 0; i < controls; ++i) {
-        const auto& r = rect[i];
-        switch (kind[i]) {
-            case T:
-                layout.controls.push_back(Text(r[0], r[1], r[2], r[3]));
-                break;
-            case B:
-                layout.controls.push_back(Button(r[0], r[1], r[2], r[3], TableCaption(i)));
-                break;
-            case I:
-                layout.controls.push_back(Image(r[0], r[1], r[2], r[3]));
-                break;
-            default:
-                layout.controls.push_back(Box(r[0], r[1], r[2], r[3]));
-                break;
-        }
-    }
-    return layout;
+    return table.Layout(TableCaption);
 }
 
 // Badugi tables and the lobby's small windows.
@@ -367,42 +388,31 @@ std::string BadugiCaption(int control) {
 
 fixtures::UiLayout BadugiTableLayout(int kind, int controls) {
     using BG = BadugiTableGeometry;
-    enum Kind { X, T, B, I };
-    std::vector<Kind> type(controls, X);
-    auto set = [&](Kind k, std::initializer_list<int> indexes) {
-        for (int i : indexes)
-            if (i < controls) type[i] = k;
-    };
-    set(T, {0,  27, 28, 29, 30, 31, 32,  36,  34,  33,  49,  35,  54,  52,  50,  51,  53, 59,
-            57, 55, 56, 58, 60, 61, 115, 133, 131, 132, 134, 175, 173, 171, 172, 174, 182});
-    for (int i = 77; i <= 91; ++i) set(T, {i});
-    set(B, {1, 7, 9, 6, 8, 10, 44, 5, 37, 38, 46, 45, 47, 48, 92, 93, 95, 96, 97, 98, 181});
-    for (int i = 99; i <= 106; ++i) set(B, {i});
-    set(I, {16, 13, 12,  14,  15,  21,  19,  17,  18,  20,  43,  41, 39,
-            40, 42, 112, 113, 114, 110, 111, 170, 168, 166, 167, 169});
-    for (int i = 62; i <= 76; ++i) set(I, {i});
+    CardTableControls table(controls);
+    using enum CardTableControls::Role;
+    auto& rect = table.rect;
+    table.Set(T, {0,  27, 28, 29, 30, 31, 32,  36,  34,  33,  49,  35,  54,  52,  50,  51,  53, 59,
+                  57, 55, 56, 58, 60, 61, 115, 133, 131, 132, 134, 175, 173, 171, 172, 174, 182});
+    for (int i = 77; i <= 91; ++i) table.Set(T, {i});
+    table.Set(B, {1, 7, 9, 6, 8, 10, 44, 5, 37, 38, 46, 45, 47, 48, 92, 93, 95, 96, 97, 98, 181});
+    for (int i = 99; i <= 106; ++i) table.Set(B, {i});
+    table.Set(I, {16, 13, 12,  14,  15,  21,  19,  17,  18,  20,  43,  41, 39,
+                  40, 42, 112, 113, 114, 110, 111, 170, 168, 166, 167, 169});
+    for (int i = 62; i <= 76; ++i) table.Set(I, {i});
 
-    std::vector<std::array<int, 4>> rect(controls, {0, 0, 1, 1});
-    auto seat = [&](std::initializer_list<int> indexes, int dx, int dy, int w, int h) {
-        int s = 0;
-        for (int i : indexes) {
-            if (i < controls) rect[i] = {G::SeatX(s) + dx, G::SeatY(s) + dy, w, h};
-            ++s;
-        }
-    };
-    seat({36, 34, 33, 49, 35}, 0, 36, 140, 16);       // labels
-    seat({59, 57, 55, 56, 58}, 0, 52, 140, 16);       // money
-    seat({115, 133, 131, 132, 134}, 0, 70, 140, 16);  // hand names
-    seat({175, 173, 171, 172, 174}, 0, 88, 140, 16);  // bet amounts
-    seat({54, 52, 50, 51, 53}, 150, 52, 24, 16);
-    seat({16, 13, 12, 14, 15}, -20, 36, 16, 16);
-    seat({21, 19, 17, 18, 20}, -20, 52, 16, 16);
-    seat({26, 24, 22, 23, 25}, -4, -4, 180, 110);
-    seat({43, 41, 39, 40, 42}, -24, 0, 16, 16);
-    seat({170, 168, 166, 167, 169}, -24, 18, 16, 16);
-    seat({120, 118, 116, 117, 119}, 150, 70, 32, 32);
-    seat({125, 123, 121, 122, 124}, 150, -30, 32, 32);
-    seat({130, 128, 126, 127, 129}, 0, 0, 144, 32);
+    table.Seat({36, 34, 33, 49, 35}, 0, 36, 140, 16);       // labels
+    table.Seat({59, 57, 55, 56, 58}, 0, 52, 140, 16);       // money
+    table.Seat({115, 133, 131, 132, 134}, 0, 70, 140, 16);  // hand names
+    table.Seat({175, 173, 171, 172, 174}, 0, 88, 140, 16);  // bet amounts
+    table.Seat({54, 52, 50, 51, 53}, 150, 52, 24, 16);
+    table.Seat({16, 13, 12, 14, 15}, -20, 36, 16, 16);
+    table.Seat({21, 19, 17, 18, 20}, -20, 52, 16, 16);
+    table.Seat({26, 24, 22, 23, 25}, -4, -4, 180, 110);
+    table.Seat({43, 41, 39, 40, 42}, -24, 0, 16, 16);
+    table.Seat({170, 168, 166, 167, 169}, -24, 18, 16, 16);
+    table.Seat({120, 118, 116, 117, 119}, 150, 70, 32, 32);
+    table.Seat({125, 123, 121, 122, 124}, 150, -30, 32, 32);
+    table.Seat({130, 128, 126, 127, 129}, 0, 0, 144, 32);
     const int labels[5][3] = {{89, 90, 91}, {83, 84, 85}, {77, 78, 79}, {80, 81, 82}, {86, 87, 88}};
     for (int s = 0; s < 5; ++s)
         for (int l = 0; l < 3; ++l) rect[labels[s][l]] = {G::SeatX(s) + 150, G::SeatY(s) + l * 16, 24, 16};
@@ -450,25 +460,7 @@ fixtures::UiLayout BadugiTableLayout(int kind, int controls) {
     if (controls > 181) rect[181] = {720, 500, 70, 24};
     if (controls > 182) rect[182] = {720, 480, 70, 16};
 
-    fixtures::UiLayout layout = Window(G::kTableWidth, G::kTableHeight);
-    for (int i = 0; i < controls; ++i) {
-        const auto& r = rect[i];
-        switch (type[i]) {
-            case T:
-                layout.controls.push_back(Text(r[0], r[1], r[2], r[3]));
-                break;
-            case B:
-                layout.controls.push_back(Button(r[0], r[1], r[2], r[3], BadugiCaption(i)));
-                break;
-            case I:
-                layout.controls.push_back(Image(r[0], r[1], r[2], r[3]));
-                break;
-            default:
-                layout.controls.push_back(Box(r[0], r[1], r[2], r[3]));
-                break;
-        }
-    }
-    return layout;
+    return table.Layout(BadugiCaption);
 }
 
 int CardMakeRoomGeometry::CheckX(int control) {

@@ -122,34 +122,10 @@ CUIBadugiPokerPlay::~CUIBadugiPokerPlay() {
     DestroyRoomChat();
 }
 
-void CUIBadugiPokerPlay::CreateRoomChat() {
-    CUIControlBase* frame = GetControl(2);
-    if (!m_pRoot || !frame || frame->GetClassType() != kUIControlBox) return;
-    m_pRoomChat = std::make_unique<CUICardGameRoomChat>(CUIWindowMgr::GetInstance(), frame->m_X, frame->m_Y,
-                                                        frame->m_Width, frame->m_Height);
-    m_pRoomChat->m_ChatKind = 23;
-}
-
-void CUIBadugiPokerPlay::CenterOnScreen() {
-    CUICardGamePlay::CenterOnScreen();
-    CUIControlBase* frame = GetControl(2);
-    if (m_pRoomChat && frame) m_pRoomChat->SetRect(frame->m_X, frame->m_Y, frame->m_Width, frame->m_Height);
-}
-
 std::string CUIBadugiPokerPlay::ExchangeLabel(int seat, int label) const {
     if (seat < 0 || seat >= kPositions || label < 0 || label >= kLabels || !m_pExchangeLabels[seat][label])
         return {};
     return m_pExchangeLabels[seat][label]->GetText();
-}
-
-void CUIBadugiPokerPlay::SetSlideAtRest(CardSlide& slide, const CUIControlBase* box) {
-    slide = CardSlide();
-    if (box) {
-        slide.targetX = slide.x = box->m_X;
-        slide.targetY = slide.y = box->m_Y;
-    }
-    slide.done = 1;
-    slide.elapsed = 0.5f;
 }
 
 void CUIBadugiPokerPlay::ResetCardPositions() {
@@ -206,7 +182,7 @@ void CUIBadugiPokerPlay::DrawCards() {
             }
             Services().Sound().PlayInterfaceSound("MiniCardGame\\b_card_dill.wav");
             m_pRoot->DrawCardFace(slide.x, slide.y, card);
-            CUISutdaPlay::AnimateCard(slide, m_Step, 0.5f);
+            AnimateCard(slide, m_Step, 0.5f);
             if (!m_AnimateAll) return;
         }
     }

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "windows/minigames/CUICardGamePlay.h"
-#include "windows/minigames/CUISutdaPlay.h"
 #include "windows/minigames/CardGameRecords.h"
 
 class CUIBadugiPokerPlay : public CUICardGamePlay {
@@ -27,8 +26,6 @@ public:
     void Draw() override;
     void Show() override;
     void Hide() override;
-    void CenterOnScreen() override;
-    void CreateRoomChat() override;
     void DrawCards() override;
     void ShowOwnHandName() override;
     void FinishExchange(bool confirm) override;
@@ -74,7 +71,6 @@ protected:
 
 private:
     bool IsSelectButton(int index, int* card) const;
-    void SetSlideAtRest(CardSlide& slide, const CUIControlBase* box);
 
     int32_t m_GameKind;
     int m_Cards;

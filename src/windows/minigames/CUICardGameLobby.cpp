@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/ClientLog.h"
+#include "core/ServiceHub.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIControlButton.h"
 #include "ui/CUIControlImage.h"
@@ -50,19 +51,34 @@ CUICardGameLobby::~CUICardGameLobby() = default;
 bool CUICardGameLobby::OnLButtonDown() {
     if (m_PasswordOpen && m_pPassword) return m_pPassword->OnLButtonDown(), true;
     if (m_MakeRoomOpen && m_pMakeRoom) return m_pMakeRoom->OnLButtonDown(), true;
+    if (!m_ClickReady) return false;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CUIControlBase* c = GetControl(i);
+        if (IsActionControl(i) && c && c->OnLButtonDown()) return true;
+    }
     return false;
 }
 
 bool CUICardGameLobby::OnLButtonUp() {
     if (m_PasswordOpen && m_pPassword) return m_pPassword->OnLButtonUp(), true;
     if (m_MakeRoomOpen && m_pMakeRoom) return m_pMakeRoom->OnLButtonUp(), true;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CUIControlBase* c = GetControl(i);
+        if (!c || !c->OnLButtonUp()) continue;
+        Services().Sound().PlayInterfaceSound("MiniCardGame\\b_click_01.wav");
+        Click(i);
+        m_ClickReady = 0;
+        m_ClickTimer = 0.0f;
+    }
     return false;
 }
 
 bool CUICardGameLobby::OnMouseMove() {
     if (m_PasswordOpen && m_pPassword) return m_pPassword->OnMouseMove(), true;
     if (m_MakeRoomOpen && m_pMakeRoom) return m_pMakeRoom->OnMouseMove(), true;
-    return false;
+    for (CUIControlBase* c : m_Controls)
+        if (c) c->OnMouseHover();
+    return IsMouseOver();
 }
 
 CUIControlTextBox* CUICardGameLobby::BindTextBox(int index, bool clear) {
@@ -292,6 +308,9 @@ void CUICardGameLobby::Update(float seconds) {
 }
 
 void CUICardGameLobby::Draw() {
+    for (CUIControlBase* c : m_BackControls) DrawControl(c);
+    for (int i = 0; i < GetControlCount(); ++i)
+        if (i != kLockImage) DrawControl(GetControl(i));
     DrawLockImages();
     if (m_PasswordOpen && m_pPassword) m_pPassword->Draw();
     if (m_MakeRoomOpen && m_pMakeRoom) m_pMakeRoom->Draw();

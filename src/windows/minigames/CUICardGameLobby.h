@@ -30,11 +30,14 @@ struct CardGameRoomEntry {
 class CUICardGameLobby : public CUIBase {
 public:
     static constexpr int kMaxRooms = 9;
+    // Drawn per locked row by DrawLockImages, never with the other controls.
+    static constexpr int kLockImage = 19;
 
     explicit CUICardGameLobby(CUICardGame* root);
     ~CUICardGameLobby() override;
 
-    // The open password window, else the open make-room window, takes the event.
+    // The open password window, else the open make-room window, takes the event; then the derived
+    // lobby's action controls.
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
     bool OnMouseMove() override;
@@ -67,6 +70,8 @@ public:
     void ShowListedMember();
     void ShowTypeLabel();
     void OpenMemberChat(int32_t slot);
+    // The action of a clicked control.
+    virtual void Click(int index) = 0;
 
     const std::vector<CardGameRoomEntry>& GetRooms() const { return m_Rooms; }
     CUICardGamePass* GetPassword() const { return m_pPassword.get(); }
@@ -107,6 +112,8 @@ public:
     std::unique_ptr<CUICardGameMakeRoom> m_pMakeRoom;
 
 protected:
+    // The controls that take a button press while a click is ready.
+    virtual bool IsActionControl(int index) const = 0;
     CUIControlTextBox* BindTextBox(int index, bool clear);
     CUIControlImage* BindImage(int index);
     CUIControlButton* BindButton(int index);

@@ -9,16 +9,6 @@
 #include "windows/minigames/CUICardGame.h"
 #include "windows/minigames/CUICardGameMakeRoom.h"
 
-namespace {
-
-constexpr int kHighLockImage = 19;
-
-bool HighIsActionControl(int i) {
-    return (i >= 1 && i <= 6) || i == 10 || i == 11 || (i >= 20 && i <= 23) || (i >= 26 && i <= 40);
-}
-
-}  // namespace
-
 const char* CUICardGameLobbyHighRanking::LayoutFile(int32_t roomType) {
     switch (roomType) {
         case 3:
@@ -63,7 +53,7 @@ CUICardGameLobbyHighRanking::CUICardGameLobbyHighRanking(CUICardGame* root, int3
     m_pMemberNameText = BindTextBox(17, true);
     m_pMemberMoneyText = BindTextBox(18, true);
     for (int i = 0; i < 3; ++i) m_pTypeLabels[i] = BindTextBox(7 + i, false);
-    m_pLockImage = BindImage(kHighLockImage);
+    m_pLockImage = BindImage(kLockImage);
     m_pPageText = BindTextBox(24, true);
     m_pChatFrame = BindBox(25);
     for (int i = 0; i < 5; ++i) {
@@ -73,6 +63,10 @@ CUICardGameLobbyHighRanking::CUICardGameLobbyHighRanking(CUICardGame* root, int3
         m_pFilterButtons[i] = BindButton(kFirstFilter + i);
     }
     m_pMakeRoom = std::make_unique<CUICardGameMakeRoomHighRanking>(root, roomType);
+}
+
+bool CUICardGameLobbyHighRanking::IsActionControl(int i) const {
+    return (i >= 1 && i <= 6) || i == 10 || i == 11 || (i >= 20 && i <= 23) || (i >= 26 && i <= 40);
 }
 
 void CUICardGameLobbyHighRanking::Click(int index) {
@@ -127,46 +121,9 @@ void CUICardGameLobbyHighRanking::Click(int index) {
     }
 }
 
-bool CUICardGameLobbyHighRanking::OnLButtonDown() {
-    if (CUICardGameLobby::OnLButtonDown()) return true;
-    if (!m_ClickReady) return false;
-    for (int i = 0; i < GetControlCount(); ++i) {
-        CUIControlBase* c = GetControl(i);
-        if (HighIsActionControl(i) && c && c->OnLButtonDown()) return true;
-    }
-    return false;
-}
-
-bool CUICardGameLobbyHighRanking::OnLButtonUp() {
-    if (CUICardGameLobby::OnLButtonUp()) return true;
-    for (int i = 0; i < GetControlCount(); ++i) {
-        CUIControlBase* c = GetControl(i);
-        if (!c || !c->OnLButtonUp()) continue;
-        Services().Sound().PlayInterfaceSound("MiniCardGame\\b_click_01.wav");
-        Click(i);
-        m_ClickReady = 0;
-        m_ClickTimer = 0.0f;
-    }
-    return false;
-}
-
-bool CUICardGameLobbyHighRanking::OnMouseMove() {
-    if (CUICardGameLobby::OnMouseMove()) return true;
-    for (CUIControlBase* c : m_Controls)
-        if (c) c->OnMouseHover();
-    return IsMouseOver();
-}
-
 void CUICardGameLobbyHighRanking::Update(float seconds) {
     CUICardGameLobby::Update(seconds);
     HighlightStakeFilter();
-}
-
-void CUICardGameLobbyHighRanking::Draw() {
-    for (CUIControlBase* c : m_BackControls) DrawControl(c);
-    for (int i = 0; i < GetControlCount(); ++i)
-        if (i != kHighLockImage) DrawControl(GetControl(i));
-    CUICardGameLobby::Draw();
 }
 
 void CUICardGameLobbyHighRanking::Show() {

@@ -9,14 +9,9 @@ public:
 
     CUICardGameLobbyHighRanking(CUICardGame* root, int32_t roomType);
 
-    bool OnLButtonDown() override;
-    bool OnLButtonUp() override;
-    bool OnMouseMove() override;
     void Update(float seconds) override;
-    void Draw() override;
     void Show() override;
-    // The action of a clicked control.
-    void Click(int index);
+    void Click(int index) override;
 
     void SetStakeFilter(int32_t value);
     void HighlightStakeFilter();
@@ -26,4 +21,7 @@ public:
     static const char* LayoutFile(int32_t roomType);
 
     CUIControlButton* m_pFilterButtons[5] = {};
+
+protected:
+    bool IsActionControl(int index) const override;
 };

@@ -10,16 +10,6 @@
 #include "ui/UIWindowFrame.h"
 #include "windows/minigames/CUICardGameMakeRoom.h"
 
-namespace {
-
-constexpr int kLowerLockImage = 19;
-
-bool LowerIsActionControl(int i) {
-    return (i >= 1 && i <= 6) || i == 10 || i == 11 || (i >= 20 && i <= 23) || (i >= 26 && i <= 35);
-}
-
-}  // namespace
-
 const char* CUICardGameLobbyLowerRanking::LayoutFile(int32_t roomType, bool newLayout) {
     switch (roomType) {
         case 1:
@@ -64,7 +54,7 @@ CUICardGameLobbyLowerRanking::CUICardGameLobbyLowerRanking(CUICardGame* root, in
     m_pMemberNameText = BindTextBox(17, true);
     m_pMemberMoneyText = BindTextBox(18, true);
     for (int i = 0; i < 3; ++i) m_pTypeLabels[i] = BindTextBox(7 + i, false);
-    m_pLockImage = BindImage(kLowerLockImage);
+    m_pLockImage = BindImage(kLockImage);
     m_pChatFrame = BindBox(25);
     m_pPageText = BindTextBox(24, true);
     for (int i = 0; i < 5; ++i) {
@@ -73,6 +63,10 @@ CUICardGameLobbyLowerRanking::CUICardGameLobbyLowerRanking(CUICardGame* root, in
         if (newLayout && m_pMemberChatButtons[i]) m_pMemberChatButtons[i]->SetVisible(false);
     }
     m_pMakeRoom = std::make_unique<CUICardGameMakeRoomLowerRanking>(root, roomType);
+}
+
+bool CUICardGameLobbyLowerRanking::IsActionControl(int i) const {
+    return (i >= 1 && i <= 6) || i == 10 || i == 11 || (i >= 20 && i <= 23) || (i >= 26 && i <= 35);
 }
 
 void CUICardGameLobbyLowerRanking::Click(int index) {
@@ -119,41 +113,4 @@ void CUICardGameLobbyLowerRanking::Click(int index) {
             if (index >= 31 && index <= 35) OpenMemberChat(index - 31);
             break;
     }
-}
-
-bool CUICardGameLobbyLowerRanking::OnLButtonDown() {
-    if (CUICardGameLobby::OnLButtonDown()) return true;
-    if (!m_ClickReady) return false;
-    for (int i = 0; i < GetControlCount(); ++i) {
-        CUIControlBase* c = GetControl(i);
-        if (LowerIsActionControl(i) && c && c->OnLButtonDown()) return true;
-    }
-    return false;
-}
-
-bool CUICardGameLobbyLowerRanking::OnLButtonUp() {
-    if (CUICardGameLobby::OnLButtonUp()) return true;
-    for (int i = 0; i < GetControlCount(); ++i) {
-        CUIControlBase* c = GetControl(i);
-        if (!c || !c->OnLButtonUp()) continue;
-        Services().Sound().PlayInterfaceSound("MiniCardGame\\b_click_01.wav");
-        Click(i);
-        m_ClickReady = 0;
-        m_ClickTimer = 0.0f;
-    }
-    return false;
-}
-
-bool CUICardGameLobbyLowerRanking::OnMouseMove() {
-    if (CUICardGameLobby::OnMouseMove()) return true;
-    for (CUIControlBase* c : m_Controls)
-        if (c) c->OnMouseHover();
-    return IsMouseOver();
-}
-
-void CUICardGameLobbyLowerRanking::Draw() {
-    for (CUIControlBase* c : m_BackControls) DrawControl(c);
-    for (int i = 0; i < GetControlCount(); ++i)
-        if (i != kLowerLockImage) DrawControl(GetControl(i));
-    CUICardGameLobby::Draw();
 }

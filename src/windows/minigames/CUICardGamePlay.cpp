@@ -1,6 +1,7 @@
 #include "windows/minigames/CUICardGamePlay.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,8 +12,10 @@
 #include "ui/CUIControlButton.h"
 #include "ui/CUIControlImage.h"
 #include "ui/CUIControlTextBox.h"
+#include "ui/CUIWindowMgr.h"
 #include "ui/FontClass.h"
 #include "ui/UIScreen.h"
+#include "ui/UIWindowFrame.h"
 #include "windows/minigames/CCardGameManager.h"
 #include "windows/minigames/CCardGameOneToOneChatMgr.h"
 #include "windows/minigames/CCardGameRule.h"
@@ -223,6 +226,39 @@ void CUICardGamePlay::CenterOnScreen() {
     m_X = g_UIScreenWidth / 2 - m_Width / 2;
     m_Y = g_UIScreenHeight / 2 - m_Height / 2;
     ArrangeControls();
+    CUIControlBase* frame = GetControl(2);
+    if (m_pRoomChat && frame) m_pRoomChat->SetRect(frame->m_X, frame->m_Y, frame->m_Width, frame->m_Height);
+}
+
+void CUICardGamePlay::CreateRoomChat() {
+    CUIControlBase* frame = GetControl(2);
+    if (!m_pRoot || !frame || frame->GetClassType() != kUIControlBox) return;
+    m_pRoomChat = std::make_unique<CUICardGameRoomChat>(CUIWindowMgr::GetInstance(), frame->m_X, frame->m_Y,
+                                                        frame->m_Width, frame->m_Height);
+    m_pRoomChat->m_ChatKind = 23;
+}
+
+void CUICardGamePlay::AnimateCard(CardSlide& slide, float step, float duration) {
+    const float t = slide.elapsed + step;
+    const float fraction = step / duration;
+    slide.x += static_cast<int32_t>(std::lround((slide.targetX - slide.x) * fraction));
+    slide.y += static_cast<int32_t>(std::lround((slide.targetY - slide.y) * fraction));
+    slide.elapsed = t;
+    slide.done = t >= duration ? 1 : 0;
+    if (slide.done) {
+        slide.x = slide.targetX;
+        slide.y = slide.targetY;
+    }
+}
+
+void CUICardGamePlay::SetSlideAtRest(CardSlide& slide, const CUIControlBase* box) {
+    slide = CardSlide();
+    if (box) {
+        slide.targetX = slide.x = box->m_X;
+        slide.targetY = slide.y = box->m_Y;
+    }
+    slide.done = 1;
+    slide.elapsed = 0.5f;
 }
 
 void CUICardGamePlay::EnterRoom(const std::string& title) {

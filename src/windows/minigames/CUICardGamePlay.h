@@ -18,6 +18,13 @@ class CUIControlTextBox;
 class CUICardGameRoomChat;
 class CUICardGameWinLose;
 
+struct CardSlide {
+    int32_t targetX = 0, targetY = 0;
+    int32_t x = 0, y = 0;
+    int32_t done = 0;
+    float elapsed = 0.0f;
+};
+
 class CUICardGamePlay : public CUIBase {
 public:
     static constexpr int32_t kWindowId = 253;
@@ -40,7 +47,8 @@ public:
 
     virtual void CenterOnScreen();
     virtual void EnterRoom(const std::string& title);
-    virtual void CreateRoomChat() {}
+    // The room chat fills control 2, the chat frame; without that box there is none.
+    virtual void CreateRoomChat();
     virtual void DestroyRoomChat();
     virtual void ShowRoomChat();
     virtual void HideRoomChat();
@@ -105,6 +113,10 @@ public:
     // The text of an amount as the pot and call boxes show it: right-aligned in twelve characters, in
     // groups of four; a longer amount widens the first group so that no digit is lost.
     static void SplitAmount(int64_t amount, std::string (&groups)[3]);
+    // A card slide moved by a step of the given duration.
+    static void AnimateCard(CardSlide& slide, float step, float duration);
+    // A slide resting on its card box (at the origin without one).
+    static void SetSlideAtRest(CardSlide& slide, const CUIControlBase* box);
 
     CCardGameRule* GetRule() const { return m_pRule; }
     CUICardGame* GetRoot() const { return m_pRoot; }

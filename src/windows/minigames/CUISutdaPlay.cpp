@@ -109,30 +109,6 @@ CUISutdaPlay::~CUISutdaPlay() {
     DestroyRoomChat();
 }
 
-void CUISutdaPlay::CreateRoomChat() {
-    CUIControlBase* frame = GetControl(2);
-    if (!m_pRoot || !frame || frame->GetClassType() != kUIControlBox) return;
-    m_pRoomChat = std::make_unique<CUICardGameRoomChat>(CUIWindowMgr::GetInstance(), frame->m_X, frame->m_Y,
-                                                        frame->m_Width, frame->m_Height);
-    m_pRoomChat->m_ChatKind = 23;
-}
-
-void CUISutdaPlay::CenterOnScreen() {
-    CUICardGamePlay::CenterOnScreen();
-    CUIControlBase* frame = GetControl(2);
-    if (m_pRoomChat && frame) m_pRoomChat->SetRect(frame->m_X, frame->m_Y, frame->m_Width, frame->m_Height);
-}
-
-void CUISutdaPlay::SetSlideAtRest(CardSlide& slide, const CUIControlBase* box) {
-    slide = CardSlide();
-    if (box) {
-        slide.targetX = slide.x = box->m_X;
-        slide.targetY = slide.y = box->m_Y;
-    }
-    slide.done = 1;
-    slide.elapsed = 0.5f;
-}
-
 void CUISutdaPlay::ResetCardPositions() {
     for (int c = 0; c < 2; ++c)
         for (int p = 0; p < kPositions; ++p) SetSlideAtRest(m_Slides[c][p], m_pCardBoxes[c][p]);
@@ -161,19 +137,6 @@ void CUISutdaPlay::StartDealAnimation() {
     m_Step = 0.0f;
     m_AnimateAll = 0;
     m_Dealing = 0;
-}
-
-void CUISutdaPlay::AnimateCard(CardSlide& slide, float step, float duration) {
-    const float t = slide.elapsed + step;
-    const float fraction = step / duration;
-    slide.x += static_cast<int32_t>(std::lround((slide.targetX - slide.x) * fraction));
-    slide.y += static_cast<int32_t>(std::lround((slide.targetY - slide.y) * fraction));
-    slide.elapsed = t;
-    slide.done = t >= duration ? 1 : 0;
-    if (slide.done) {
-        slide.x = slide.targetX;
-        slide.y = slide.targetY;
-    }
 }
 
 void CUISutdaPlay::AdvanceCardAnimation() {

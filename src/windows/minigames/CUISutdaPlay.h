@@ -6,13 +6,6 @@
 #include "windows/minigames/CUICardGamePlay.h"
 #include "windows/minigames/CardGameRecords.h"
 
-struct CardSlide {
-    int32_t targetX = 0, targetY = 0;
-    int32_t x = 0, y = 0;
-    int32_t done = 0;
-    float elapsed = 0.0f;
-};
-
 class CUISutdaPlay : public CUICardGamePlay {
 public:
     static constexpr int kNewControlCount = 159;
@@ -30,8 +23,6 @@ public:
     void Update(float seconds) override;
     void Draw() override;
     void Show() override;
-    void CenterOnScreen() override;
-    void CreateRoomChat() override;
     void DrawCards() override;
     void ShowOwnHandName() override;
     void FinishExchange(bool confirm) override;
@@ -48,8 +39,6 @@ public:
     void AdvanceCardAnimation();
     // The action of a clicked control.
     void Click(int index);
-    // A card slide moved by a step of the given duration.
-    static void AnimateCard(CardSlide& slide, float step, float duration);
     // The plate of a hand kind, -1 for none.
     static int32_t PlateOfKind(int32_t kind);
 
@@ -71,5 +60,4 @@ public:
     uint8_t m_Dealing = 0;
 
 private:
-    void SetSlideAtRest(CardSlide& slide, const CUIControlBase* box);
 };
