@@ -78,20 +78,6 @@ protected:
         group->ShowPage(CGuildWindowMgr3::kMessagePage);
         return group->GetMessageManager();
     }
-    void Click(CUIBase& through, const CUIControlBase* control) {
-        ASSERT_NE(control, nullptr);
-        MoveMouse(control->m_X + control->m_Width / 2, control->m_Y + control->m_Height / 2);
-        through.OnMouseMove();
-        through.OnLButtonDown();
-        through.OnLButtonUp();
-    }
-    std::vector<testsupport::FakeMessage> Sent(uint16_t id) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        std::vector<testsupport::FakeMessage> out;
-        for (const testsupport::FakeMessage& m : server.Received())
-            if (m.id == id) out.push_back(m);
-        return out;
-    }
     static std::string Text(const CUIBase& window, int index) {
         auto* box = dynamic_cast<CUIControlTextBox*>(window.GetControl(index));
         return box ? box->GetText() : "<none>";

@@ -72,12 +72,6 @@ protected:
         TearDownGuild();
     }
 
-    void OwnGuild(int32_t guildId) {
-        GuildDataManager& guilds = GuildDataManager::Instance();
-        guilds.SetGuildId(guildId);
-        guilds.SetGuildNameText("Lions");
-        hero.SetGuild(guildId, "Lions");
-    }
     // A server message through the reader the catalogue holds for its id.
     static void Deliver(uint16_t id, const std::string& body) {
         CPacketReader reader(static_cast<int>(body.size()), body.data());
@@ -87,13 +81,6 @@ protected:
                 return;
             }
         FAIL() << "no reader for " << id;
-    }
-    std::vector<testsupport::FakeMessage> Sent(uint16_t id) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        std::vector<testsupport::FakeMessage> out;
-        for (const testsupport::FakeMessage& m : server.Received())
-            if (m.id == id) out.push_back(m);
-        return out;
     }
     void Click(CUIBase& through, const CUIBase& page, int control) {
         const CUIControlBase* c = page.GetControl(control);

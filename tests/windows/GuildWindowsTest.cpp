@@ -53,27 +53,6 @@ protected:
         TearDownGuild();
     }
 
-    void OwnGuild(int32_t guildId) {
-        GuildDataManager& guilds = GuildDataManager::Instance();
-        guilds.SetGuildId(guildId);
-        guilds.SetGuildNameText("Lions");
-        hero.SetGuild(guildId, "Lions");
-    }
-    // Press and release over a control of a window, through the window given.
-    void Click(CUIBase& through, const CUIControlBase* control) {
-        ASSERT_NE(control, nullptr);
-        MoveMouse(control->m_X + control->m_Width / 2, control->m_Y + control->m_Height / 2);
-        through.OnMouseMove();
-        through.OnLButtonDown();
-        through.OnLButtonUp();
-    }
-    std::vector<testsupport::FakeMessage> Sent(uint16_t id) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        std::vector<testsupport::FakeMessage> out;
-        for (const testsupport::FakeMessage& m : server.Received())
-            if (m.id == id) out.push_back(m);
-        return out;
-    }
     CGuildManager_2* OpenManager() {
         BuildWindows();
         auto* window = CGuildWindowMgr2::Find();

@@ -3,9 +3,12 @@
 // a flat world, a scripted server connected through the real dispatcher and the program's guild wiring.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "entity/CPlayer.h"
 #include "net/CDisposer.h"
@@ -19,6 +22,7 @@
 #include "support/RecordingServices.h"
 #include "support/TextTables.h"
 #include "tables/CTextTable.h"
+#include "ui/CUIControlBase.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlTestEnv.h"
 #include "ui/UIScreen.h"
@@ -72,6 +76,28 @@ protected:
     void BuildWindows() {
         windows = std::make_unique<CUIWindowMgr>();
         windows->CreateWindows();
+    }
+    void OwnGuild(int32_t guildId) {
+        GuildDataManager& guilds = GuildDataManager::Instance();
+        guilds.SetGuildId(guildId);
+        guilds.SetGuildNameText("Lions");
+        hero.SetGuild(guildId, "Lions");
+    }
+    // Press and release over a control of a window, through the window given.
+    void Click(CUIBase& through, const CUIControlBase* control) {
+        ASSERT_NE(control, nullptr);
+        MoveMouse(control->m_X + control->m_Width / 2, control->m_Y + control->m_Height / 2);
+        through.OnMouseMove();
+        through.OnLButtonDown();
+        through.OnLButtonUp();
+    }
+    // What the server received with that id, after a moment for it to arrive.
+    std::vector<testsupport::FakeMessage> Sent(uint16_t id) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        std::vector<testsupport::FakeMessage> out;
+        for (const testsupport::FakeMessage& m : server.Received())
+            if (m.id == id) out.push_back(m);
+        return out;
     }
 
     testsupport::FlatEntityWorld world;
