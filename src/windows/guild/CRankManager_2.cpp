@@ -96,12 +96,6 @@ GuildRankMemberRecord FormationRecord(const FormationEntry& e, bool takeLevel) {
     return m;
 }
 
-void DrawAllControls(CUIBase& window, int skip = -1) {
-    for (CUIControlBase* control : window.m_BackControls) window.DrawControl(control);
-    for (int i = 0; i < window.GetControlCount(); ++i)
-        if (i != skip) window.DrawControl(window.GetControl(i));
-}
-
 void DrawFormationImage(CUIBase& window, int control, int x, int y) {
     CUIControlBase* image = window.GetControl(control);
     if (!image) return;
