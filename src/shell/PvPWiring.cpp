@@ -3,29 +3,15 @@
 #include "entity/CClientPvPSystem.h"
 #include "item/HalixItem.h"
 #include "item/ItemUseLinks.h"
-#include "ui/CUIWindowMgr.h"
+#include "shell/WindowClassRegistration.h"
 #include "windows/npc/CUINpcMenu.h"
 #include "windows/pvp/CUIPvPRecallRecharge.h"
 #include "windows/pvp/CUIPvPWindow.h"
 #include "windows/quest/QuestSystemManager.h"
 
-namespace {
-
-template <typename T>
-void RegisterPvPWindow(const char* name) {
-    CUIWindowMgr::RegisterWindowClass(
-        name, [](CUIWindowMgr&, int32_t, const CUIWindowMgr::WindowRect& r, uint32_t) -> CUIBase* {
-            T* window = new T();
-            if (r.given) window->SetRect(r.x, r.y, r.width, r.height);
-            return window;
-        });
-}
-
-}  // namespace
-
 void InstallPvPWiring() {
-    RegisterPvPWindow<CUIPvPWindow>("CUIPvPWindow");
-    RegisterPvPWindow<CUIPvPRecallRecharge>("CUIPvPRecallRecharge");
+    RegisterDefaultWindowClass<CUIPvPWindow>("CUIPvPWindow");
+    RegisterDefaultWindowClass<CUIPvPRecallRecharge>("CUIPvPRecallRecharge");
     RegisterNpcServiceWindow(CUIPvPRecallRecharge::kWindowId,
                              [](CUIBase& window, const HalixID2& npc, int32_t) {
                                  if (auto* recharge = dynamic_cast<CUIPvPRecallRecharge*>(&window))

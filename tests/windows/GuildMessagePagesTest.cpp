@@ -32,6 +32,7 @@
 #include "ui/EditControlTestEnv.h"
 #include "ui/UIScreen.h"
 #include "windows/ChatTestWorld.h"
+#include "windows/GuildWiringFixture.h"
 #include "windows/chat/CChatWindows.h"
 #include "windows/guild/CGuildHelp_2.h"
 #include "windows/guild/CGuildWindowMgr.h"
@@ -42,58 +43,25 @@
 
 namespace guildmessagepagestest {
 
-constexpr uint32_t kHeroId = 77;
+using guildtest::kHeroId;
+using guildtest::Txt;
 
-std::string Txt(int32_t id) {
-    return "<" + std::to_string(id) + ">";
-}
-
-class GuildPages : public uitest::EditFixture {
+class GuildPages : public guildtest::GuildWiringFixture {
 protected:
     void SetUp() override {
-        EditFixture::SetUp();
-        g_UIScreenWidth = 1024;
-        g_UIScreenHeight = 768;
-        testsupport::WriteGuildLayouts(env.dir.Path());
-        for (int32_t id : {1903100, 1903101, 1903105, 1903106, 1903107, 1903112, 1903129, 6303, 60065, 60066,
-                           60070, 70000, 70038, 90002, 6102, 6108})
-            testsupport::AddText(texts, id, Txt(id));
-        savedTexts = g_pTextTable;
-        g_pTextTable = &texts;
-
-        const HalixID2 id(0x30100, kHeroId);
-        const D3DXVECTOR3 pos(1000, 0, 1000), rot(0, 0, 0), scale(1, 1, 1);
-        hero.Setup(&id, "Hero", &pos, &rot, &scale, 0, StateID(0x60006));
-        world.graph.AddEntity(&hero);
-        world.graph.SetLocalPlayerKey(id);
-
-        CServerPacketManager::ResetMessageCipher();
-        ResetMessageFunctions();
-        RegisterAllProtocols();
-        ASSERT_TRUE(disposer.ConnectServer(server.Address().c_str(), true, server.Port()) &&
-                    server.WaitForClients(1));
-        GuildDataManager::Instance().Clear();
-        InstallGuildWiring();
+        SetUpGuild({1903100, 1903101, 1903105, 1903106, 1903107, 1903112, 1903129, 6303, 60065, 60066, 60070,
+                    70000, 70038, 90002, 6102, 6108});
+        if (HasFatalFailure()) return;
         set = std::make_unique<CChatWindows>();
         set->Register(&feedback);
     }
     void TearDown() override {
         windows.reset();
         set.reset();
-        CUIWindowMgr::ClearWindowClasses();
-        world.graph.RemoveEntity(&hero);
-        world.graph.SetLocalPlayerKey(HalixID2());
-        GuildDataManager::Instance().Clear();
         if (CUIGuildMsgManager* messages = CUIGuildMsgManager::Find()) messages->Reset();
-        ResetMessageFunctions();
-        g_pTextTable = savedTexts;
-        EditFixture::TearDown();
+        TearDownGuild();
     }
 
-    void BuildWindows() {
-        windows = std::make_unique<CUIWindowMgr>();
-        windows->CreateWindows();
-    }
     void OwnGuild(int32_t guildId, uint8_t authority) {
         GuildDataManager& guilds = GuildDataManager::Instance();
         guilds.SetGuildId(guildId);
@@ -110,34 +78,11 @@ protected:
         group->ShowPage(CGuildWindowMgr3::kMessagePage);
         return group->GetMessageManager();
     }
-    void Click(CUIBase& through, const CUIControlBase* control) {
-        ASSERT_NE(control, nullptr);
-        MoveMouse(control->m_X + control->m_Width / 2, control->m_Y + control->m_Height / 2);
-        through.OnMouseMove();
-        through.OnLButtonDown();
-        through.OnLButtonUp();
-    }
-    std::vector<testsupport::FakeMessage> Sent(uint16_t id) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        std::vector<testsupport::FakeMessage> out;
-        for (const testsupport::FakeMessage& m : server.Received())
-            if (m.id == id) out.push_back(m);
-        return out;
-    }
     static std::string Text(const CUIBase& window, int index) {
         auto* box = dynamic_cast<CUIControlTextBox*>(window.GetControl(index));
         return box ? box->GetText() : "<none>";
     }
 
-    testsupport::FlatEntityWorld world;
-    testsupport::RecordingSound sound;
-    CTextTable texts{"nodata"};
-    CTextTable* savedTexts = nullptr;
-    CPlayer hero;
-    CProtocolDataPool pool{8, 4};
-    CDisposer disposer{0};
-    testsupport::FakeGameServer server;
-    std::unique_ptr<CUIWindowMgr> windows;
     chattest::RecordingChatWindow feedback{6};
     std::unique_ptr<CChatWindows> set;
     // The guild window feedback lines.

@@ -31,6 +31,7 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlTestEnv.h"
 #include "ui/UIScreen.h"
+#include "windows/GuildWiringFixture.h"
 #include "windows/guild/CGuildWindowMgr.h"
 #include "windows/guild/CRankManager_2.h"
 #include "windows/guild/CRankMemberList.h"
@@ -44,38 +45,15 @@ using testsupport::FormationMember;
 using testsupport::FormationReplyFields;
 using testsupport::RankMember;
 
-constexpr uint32_t kHeroId = 77;
+using guildtest::kHeroId;
+using guildtest::Txt;
 constexpr int32_t kGuildId = 500;
 
-std::string Txt(int32_t id) {
-    return "<" + std::to_string(id) + ">";
-}
-
-class GuildRankPages : public uitest::EditFixture {
+class GuildRankPages : public guildtest::GuildWiringFixture {
 protected:
     void SetUp() override {
-        EditFixture::SetUp();
-        g_UIScreenWidth = 1024;
-        g_UIScreenHeight = 768;
-        testsupport::WriteGuildLayouts(env.dir.Path());
-        for (int32_t id : {7557, 7558, 60000, 9100, 9101, 9102, 9103, 9104})
-            testsupport::AddText(texts, id, Txt(id));
-        savedTexts = g_pTextTable;
-        g_pTextTable = &texts;
-
-        const HalixID2 id(0x30100, kHeroId);
-        const D3DXVECTOR3 pos(1000, 0, 1000), rot(0, 0, 0), scale(1, 1, 1);
-        hero.Setup(&id, "Hero", &pos, &rot, &scale, 0, StateID(0x60006));
-        world.graph.AddEntity(&hero);
-        world.graph.SetLocalPlayerKey(id);
-
-        CServerPacketManager::ResetMessageCipher();
-        ResetMessageFunctions();
-        RegisterAllProtocols();
-        ASSERT_TRUE(disposer.ConnectServer(server.Address().c_str(), true, server.Port()) &&
-                    server.WaitForClients(1));
-        GuildDataManager::Instance().Clear();
-        InstallGuildWiring();
+        SetUpGuild({7557, 7558, 60000, 9100, 9101, 9102, 9103, 9104});
+        if (HasFatalFailure()) return;
         features = std::make_unique<testsupport::ScopedFeatures>(
             std::initializer_list<std::pair<uint32_t, int>>{{93, third ? 1 : 0}});
         windows = std::make_unique<CUIWindowMgr>();
@@ -91,21 +69,9 @@ protected:
     void TearDown() override {
         windows.reset();
         features.reset();
-        CUIWindowMgr::ClearWindowClasses();
-        world.graph.RemoveEntity(&hero);
-        world.graph.SetLocalPlayerKey(HalixID2());
-        GuildDataManager::Instance().Clear();
-        ResetMessageFunctions();
-        g_pTextTable = savedTexts;
-        EditFixture::TearDown();
+        TearDownGuild();
     }
 
-    void OwnGuild(int32_t guildId) {
-        GuildDataManager& guilds = GuildDataManager::Instance();
-        guilds.SetGuildId(guildId);
-        guilds.SetGuildNameText("Lions");
-        hero.SetGuild(guildId, "Lions");
-    }
     // A server message through the reader the catalogue holds for its id.
     static void Deliver(uint16_t id, const std::string& body) {
         CPacketReader reader(static_cast<int>(body.size()), body.data());
@@ -115,13 +81,6 @@ protected:
                 return;
             }
         FAIL() << "no reader for " << id;
-    }
-    std::vector<testsupport::FakeMessage> Sent(uint16_t id) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        std::vector<testsupport::FakeMessage> out;
-        for (const testsupport::FakeMessage& m : server.Received())
-            if (m.id == id) out.push_back(m);
-        return out;
     }
     void Click(CUIBase& through, const CUIBase& page, int control) {
         const CUIControlBase* c = page.GetControl(control);
@@ -153,16 +112,7 @@ protected:
 
     bool third = false;
     std::unique_ptr<testsupport::ScopedFeatures> features;
-    testsupport::FlatEntityWorld world;
-    testsupport::RecordingSound sound;
     testsupport::RecordingChat chat;
-    CTextTable texts{"nodata"};
-    CTextTable* savedTexts = nullptr;
-    CPlayer hero;
-    CProtocolDataPool pool{8, 4};
-    CDisposer disposer{0};
-    testsupport::FakeGameServer server;
-    std::unique_ptr<CUIWindowMgr> windows;
     CGuildWindowMgr2* window = nullptr;
     CRankManager_2* formation = nullptr;
     CRankMemberListMgr* lists = nullptr;

@@ -28,83 +28,31 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlTestEnv.h"
 #include "ui/UIScreen.h"
+#include "windows/GuildWiringFixture.h"
 #include "windows/guild/CGuildAuthorityTabs.h"
 #include "windows/guild/CGuildManager_2.h"
-#include "windows/guild/CRankManager_2.h"
 #include "windows/guild/CGuildWindowMgr.h"
+#include "windows/guild/CRankManager_2.h"
 #include "windows/guild/CUIGuildMemberMgr.h"
 #include "windows/guild/CUIGuildSkill.h"
 #include "windows/guild/GuildDataManager.h"
 
 namespace guildwindowstest {
 
-constexpr uint32_t kHeroId = 77;
+using guildtest::kHeroId;
+using guildtest::Txt;
 
-std::string Txt(int32_t id) {
-    return "<" + std::to_string(id) + ">";
-}
-
-class GuildWindows : public uitest::EditFixture {
+class GuildWindows : public guildtest::GuildWiringFixture {
 protected:
     void SetUp() override {
-        EditFixture::SetUp();
-        g_UIScreenWidth = 1024;
-        g_UIScreenHeight = 768;
-        testsupport::WriteGuildLayouts(env.dir.Path());
-        for (int32_t id : {7641, 7713, 7714, 7557, 1000008}) testsupport::AddText(texts, id, Txt(id));
-        savedTexts = g_pTextTable;
-        g_pTextTable = &texts;
-
-        const HalixID2 id(0x30100, kHeroId);
-        const D3DXVECTOR3 pos(1000, 0, 1000), rot(0, 0, 0), scale(1, 1, 1);
-        hero.Setup(&id, "Hero", &pos, &rot, &scale, 0, StateID(0x60006));
-        world.graph.AddEntity(&hero);
-        world.graph.SetLocalPlayerKey(id);
-
-        CServerPacketManager::ResetMessageCipher();
-        ResetMessageFunctions();
-        RegisterAllProtocols();
-        ASSERT_TRUE(disposer.ConnectServer(server.Address().c_str(), true, server.Port()) &&
-                    server.WaitForClients(1));
-        GuildDataManager::Instance().Clear();
-        InstallGuildWiring();
+        SetUpGuild({7641, 7713, 7714, 7557, 1000008});
+        if (HasFatalFailure()) return;
     }
     void TearDown() override {
         windows.reset();
-        CUIWindowMgr::ClearWindowClasses();
-        world.graph.RemoveEntity(&hero);
-        world.graph.SetLocalPlayerKey(HalixID2());
-        GuildDataManager::Instance().Clear();
-        ResetMessageFunctions();
-        g_pTextTable = savedTexts;
-        EditFixture::TearDown();
+        TearDownGuild();
     }
 
-    void BuildWindows() {
-        windows = std::make_unique<CUIWindowMgr>();
-        windows->CreateWindows();
-    }
-    void OwnGuild(int32_t guildId) {
-        GuildDataManager& guilds = GuildDataManager::Instance();
-        guilds.SetGuildId(guildId);
-        guilds.SetGuildNameText("Lions");
-        hero.SetGuild(guildId, "Lions");
-    }
-    // Press and release over a control of a window, through the window given.
-    void Click(CUIBase& through, const CUIControlBase* control) {
-        ASSERT_NE(control, nullptr);
-        MoveMouse(control->m_X + control->m_Width / 2, control->m_Y + control->m_Height / 2);
-        through.OnMouseMove();
-        through.OnLButtonDown();
-        through.OnLButtonUp();
-    }
-    std::vector<testsupport::FakeMessage> Sent(uint16_t id) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        std::vector<testsupport::FakeMessage> out;
-        for (const testsupport::FakeMessage& m : server.Received())
-            if (m.id == id) out.push_back(m);
-        return out;
-    }
     CGuildManager_2* OpenManager() {
         BuildWindows();
         auto* window = CGuildWindowMgr2::Find();
@@ -114,16 +62,7 @@ protected:
         return window->GetGuildManager();
     }
 
-    testsupport::FlatEntityWorld world;
-    testsupport::RecordingSound sound;
     testsupport::RecordingChat chat;
-    CTextTable texts{"nodata"};
-    CTextTable* savedTexts = nullptr;
-    CPlayer hero;
-    CProtocolDataPool pool{8, 4};
-    CDisposer disposer{0};
-    testsupport::FakeGameServer server;
-    std::unique_ptr<CUIWindowMgr> windows;
 };
 
 TEST_F(GuildWindows, ContentSwitch93PicksTheGeneration) {

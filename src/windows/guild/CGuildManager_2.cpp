@@ -22,6 +22,7 @@
 #include "windows/chat/CChatWindows.h"
 #include "windows/guild/CGuildAuthorityTabs.h"
 #include "windows/guild/CGuildWindowMgr.h"
+#include "windows/guild/GuildChildDialog.h"
 #include "windows/guild/GuildDataManager.h"
 
 namespace {
@@ -95,12 +96,6 @@ std::unique_ptr<CUIChildDlg> MgrOpenDialog(int32_t textId, bool withEdit, bool c
     dialog->Show();
     if (centred) dialog->CenterOnScreen();
     return dialog;
-}
-
-void MgrCloseDialog(std::unique_ptr<CUIChildDlg>& dialog) {
-    if (!dialog) return;
-    dialog->Hide();
-    dialog.reset();
 }
 
 }  // namespace
@@ -284,9 +279,9 @@ CGuildManager_2::~CGuildManager_2() {
     m_pAlliance.reset();
     m_pGrade.reset();
     m_pMember.reset();
-    MgrCloseDialog(m_pNameDialog);
-    MgrCloseDialog(m_pConfirmDialog);
-    MgrCloseDialog(m_pDissolveDialog);
+    CloseGuildDialog(m_pNameDialog);
+    CloseGuildDialog(m_pConfirmDialog);
+    CloseGuildDialog(m_pDissolveDialog);
     m_pNoticeBox.reset();
 }
 
@@ -361,9 +356,9 @@ void CGuildManager_2::Hide() {
     CUIBase::Hide();
     if (m_pUpper) m_pUpper->Hide();
     if (m_pLower) m_pLower->Hide();
-    MgrCloseDialog(m_pNameDialog);
-    MgrCloseDialog(m_pConfirmDialog);
-    MgrCloseDialog(m_pDissolveDialog);
+    CloseGuildDialog(m_pNameDialog);
+    CloseGuildDialog(m_pConfirmDialog);
+    CloseGuildDialog(m_pDissolveDialog);
     CloseNoticeBox();
     m_Dragging = false;
 }
@@ -464,7 +459,7 @@ void CGuildManager_2::OnControlClicked(int control) {
     GuildDataManager& guilds = GuildDataManager::Instance();
     switch (control) {
         case 1:
-            if (m_pOwner && m_pOwner->GetOwner()) m_pOwner->GetOwner()->CloseWindowById(m_pOwner->GetId());
+            if (m_pOwner) m_pOwner->CloseSelf();
             break;
         case 3:
             if (m_pOwner) m_pOwner->ShowPage(CGuildWindowMgr2::kFormationPage);
@@ -499,22 +494,22 @@ void CGuildManager_2::OnControlClicked(int control) {
 }
 
 void CGuildManager_2::OpenNameDialog() {
-    MgrCloseDialog(m_pNameDialog);
+    CloseGuildDialog(m_pNameDialog);
     m_pNameDialog = MgrOpenDialog(kNameDialogText, true, true);
 }
 
 void CGuildManager_2::OpenConfirmDialog() {
-    MgrCloseDialog(m_pConfirmDialog);
+    CloseGuildDialog(m_pConfirmDialog);
     m_pConfirmDialog = MgrOpenDialog(kConfirmDialogText, false, false);
 }
 
 void CGuildManager_2::OpenDissolveDialog() {
-    MgrCloseDialog(m_pDissolveDialog);
+    CloseGuildDialog(m_pDissolveDialog);
     m_pDissolveDialog = MgrOpenDialog(kDissolveDialogText, false, true);
 }
 
 void CGuildManager_2::CloseChildDlg(std::unique_ptr<CUIChildDlg>& dialog) {
-    MgrCloseDialog(dialog);
+    CloseGuildDialog(dialog);
 }
 
 void CGuildManager_2::Update(float elapsedSeconds) {

@@ -83,6 +83,10 @@ CUIBase* CGuildWindowMgr2::PageById(int32_t pageId) const {
     return nullptr;
 }
 
+void CGuildWindowMgr2::CloseSelf() {
+    if (m_pOwner) m_pOwner->CloseWindowById(GetId());
+}
+
 void CGuildWindowMgr2::ShowPage(int32_t pageId) {
     if (m_pCurrent) m_pCurrent->Hide();
     m_pCurrent = PageById(pageId);

@@ -34,6 +34,8 @@ public:
     static CGuildWindowMgr2* Find();
 
     void ShowPage(int32_t pageId);
+    // Asks the window manager to close the guild window; the pages' close button.
+    void CloseSelf();
     void MovePages(int x, int y);
     void ConfirmMemberAction(uint32_t characterId, const std::string& name);
     CUIBase* GetCurrentPage() const { return m_pCurrent; }

@@ -20,6 +20,7 @@
 #include "ui/InputDeviceClass.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/guild/CGuildWindowMgr.h"
+#include "windows/guild/GuildChildDialog.h"
 
 namespace {
 
@@ -95,12 +96,6 @@ GuildRankMemberRecord FormationRecord(const FormationEntry& e, bool takeLevel) {
     return m;
 }
 
-void DrawAllControls(CUIBase& window, int skip = -1) {
-    for (CUIControlBase* control : window.m_BackControls) window.DrawControl(control);
-    for (int i = 0; i < window.GetControlCount(); ++i)
-        if (i != skip) window.DrawControl(window.GetControl(i));
-}
-
 void DrawFormationImage(CUIBase& window, int control, int x, int y) {
     CUIControlBase* image = window.GetControl(control);
     if (!image) return;
@@ -153,14 +148,8 @@ CRankManager_2::CRankManager_2(CGuildWindowMgr2* owner) : CUIBase(kWindowId, 0, 
 }
 
 CRankManager_2::~CRankManager_2() {
-    CloseDialog(m_pRemoveDialog);
-    CloseDialog(m_pSearchDialog);
-}
-
-void CRankManager_2::CloseDialog(std::unique_ptr<CUIChildDlg>& dialog) {
-    if (!dialog) return;
-    dialog->Hide();
-    dialog.reset();
+    CloseGuildDialog(m_pRemoveDialog);
+    CloseGuildDialog(m_pSearchDialog);
 }
 
 void CRankManager_2::ClearFormations() {
@@ -509,7 +498,7 @@ void CRankManager_2::OnControlClicked(int control) {
     GuildDataManager& guilds = GuildDataManager::Instance();
     switch (control) {
         case 1:
-            if (m_pOwner && m_pOwner->GetOwner()) m_pOwner->GetOwner()->CloseWindowById(m_pOwner->GetId());
+            if (m_pOwner) m_pOwner->CloseSelf();
             break;
         case 3:
             if (m_pOwner) m_pOwner->ShowPage(CGuildWindowMgr2::kMemberListPage);
@@ -534,12 +523,12 @@ void CRankManager_2::OnControlClicked(int control) {
             break;
         }
         case 7: {
-            CloseDialog(m_pSearchDialog);
+            CloseGuildDialog(m_pSearchDialog);
             int x = 0, y = 0;
             FormationMouse(x, y);
             m_pSearchDialog = std::make_unique<CUIChildDlg>(kFmFormationDialogId, x, y, 0, 0,
-                                                            FormationText(kFmSearchText).c_str(), 0, true, true,
-                                                            true, false, static_cast<int16_t>(32));
+                                                            FormationText(kFmSearchText).c_str(), 0, true,
+                                                            true, true, false, static_cast<int16_t>(32));
             m_pSearchDialog->Show();
             m_pSearchDialog->CenterOnScreen();
             break;
@@ -556,7 +545,7 @@ void CRankManager_2::OnControlClicked(int control) {
             guilds.ConfirmLeaveGuild();
             break;
         case 10: {
-            CloseDialog(m_pRemoveDialog);
+            CloseGuildDialog(m_pRemoveDialog);
             const GuildRankMemberRecord* member =
                 m_SelectedKey.IsNull() ? nullptr : FindFormationMember(m_SelectedKey.m_ID);
             if (!member) {
@@ -603,7 +592,7 @@ void CRankManager_2::Update(float elapsedSeconds) {
             const uint32_t id = m_SelectedKey.m_ID;
             FormationSend(kRemoveRequest, &id);
         }
-        CloseDialog(m_pRemoveDialog);
+        CloseGuildDialog(m_pRemoveDialog);
     }
     if (m_pSearchDialog) {
         m_pSearchDialog->Update(elapsedSeconds);
@@ -621,7 +610,7 @@ void CRankManager_2::Update(float elapsedSeconds) {
                 FormationSend(kFormationByNameRequest, body);
             }
         }
-        CloseDialog(m_pSearchDialog);
+        CloseGuildDialog(m_pSearchDialog);
     }
 }
 
@@ -647,8 +636,8 @@ void CRankManager_2::Show() {
 }
 
 void CRankManager_2::Hide() {
-    CloseDialog(m_pRemoveDialog);
-    CloseDialog(m_pSearchDialog);
+    CloseGuildDialog(m_pRemoveDialog);
+    CloseGuildDialog(m_pSearchDialog);
     CUIBase::Hide();
 }
 

@@ -100,7 +100,6 @@ private:
     void OnControlClicked(int control);
     void DrawConnectors(const Cell& cell, int ax, int ay, int aw, int ah);
     bool InMyFormation(uint32_t id) const;
-    void CloseDialog(std::unique_ptr<CUIChildDlg>& dialog);
     void SetPageButton();
 
     CGuildWindowMgr2* m_pOwner;

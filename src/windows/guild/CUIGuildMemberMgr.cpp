@@ -21,6 +21,7 @@
 #include "ui/UIWindowFrame.h"
 #include "windows/chat/CChatWindows.h"
 #include "windows/guild/CGuildWindowMgr.h"
+#include "windows/guild/GuildChildDialog.h"
 #include "windows/guild/GuildDataManager.h"
 
 namespace {
@@ -73,12 +74,6 @@ std::unique_ptr<CUIChildDlg> PageDialog(int32_t textId, bool withEdit) {
     dialog->Show();
     dialog->CenterOnScreen();
     return dialog;
-}
-
-void TreeCloseDialog(std::unique_ptr<CUIChildDlg>& dialog) {
-    if (!dialog) return;
-    dialog->Hide();
-    dialog.reset();
 }
 
 // Draws a layout image control at a point; the images are templates the views never draw in place.
@@ -229,9 +224,9 @@ CUIGuildMemberMgr::CUIGuildMemberMgr(CGuildWindowMgr3* owner)
 }
 
 CUIGuildMemberMgr::~CUIGuildMemberMgr() {
-    TreeCloseDialog(m_pNameDialog);
-    TreeCloseDialog(m_pMemberConfirm);
-    TreeCloseDialog(m_pMasterConfirm);
+    CloseGuildDialog(m_pNameDialog);
+    CloseGuildDialog(m_pMemberConfirm);
+    CloseGuildDialog(m_pMasterConfirm);
     if (g_pMemberMgr == this) g_pMemberMgr = nullptr;
 }
 
@@ -488,30 +483,30 @@ bool CUIGuildMemberMgr::OnTreePanelDoubleClick(int mx, int my) {
 }
 
 void CUIGuildMemberMgr::OpenMemberNameDialog() {
-    TreeCloseDialog(m_pNameDialog);
+    CloseGuildDialog(m_pNameDialog);
     m_pNameDialog = PageDialog(kTreeNameText, true);
 }
 
 void CUIGuildMemberMgr::OpenMemberConfirmDialog() {
-    TreeCloseDialog(m_pMemberConfirm);
+    CloseGuildDialog(m_pMemberConfirm);
     m_pMemberConfirm = PageDialog(kMemberConfirmText, false);
 }
 
 void CUIGuildMemberMgr::OpenMasterConfirmDialog() {
-    TreeCloseDialog(m_pMasterConfirm);
+    CloseGuildDialog(m_pMasterConfirm);
     m_pMasterConfirm = PageDialog(kMasterConfirmText, false);
 }
 
 void CUIGuildMemberMgr::CloseMemberNameDialog() {
-    TreeCloseDialog(m_pNameDialog);
+    CloseGuildDialog(m_pNameDialog);
 }
 
 void CUIGuildMemberMgr::CloseMemberConfirmDialog() {
-    TreeCloseDialog(m_pMemberConfirm);
+    CloseGuildDialog(m_pMemberConfirm);
 }
 
 void CUIGuildMemberMgr::CloseMasterConfirmDialog() {
-    TreeCloseDialog(m_pMasterConfirm);
+    CloseGuildDialog(m_pMasterConfirm);
 }
 
 CUIChildDlg* CUIGuildMemberMgr::GetOpenDialog() const {

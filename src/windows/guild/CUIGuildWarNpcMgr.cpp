@@ -176,6 +176,14 @@ void CUIGuildWarNpcPage::AddRow(int32_t guildId, const std::vector<Cell>& cells)
     m_RowGuilds.push_back(guildId);
 }
 
+void CUIGuildWarNpcPage::FillEntries(const std::vector<GuildWarNpcEntry>& entries, EntryCells cells) {
+    ClearList();
+    for (const GuildWarNpcEntry& e : entries) {
+        const GuildDirectoryRecord* g = WarNpcGuilds().FindGuild(e.guildId);
+        if (g) AddRow(e.guildId, cells(e, *g));
+    }
+}
+
 void CUIGuildWarNpcPage::Show() {
     SendShowRequest();
     CUIBase::Show();
@@ -312,18 +320,15 @@ void CUIGuildWarNpc_ApplicationPage::SendShowRequest() {
 }
 
 void CUIGuildWarNpc_ApplicationPage::Fill(const std::vector<GuildWarNpcEntry>& entries) {
-    ClearList();
-    for (const GuildWarNpcEntry& e : entries) {
-        const GuildDirectoryRecord* g = WarNpcGuilds().FindGuild(e.guildId);
-        if (!g) continue;
-        AddRow(e.guildId, {{WarNpcNameCell(*g)},
-                           {WarNpcMasterCell(*g)},
-                           {WarNpcAllianceCell(*g)},
-                           {WarNpcDecimal(e.count)},
-                           {WarNpcFeeCell(g->memberCount)},
-                           {WarNpcDaysCell(e.extraA, e.extraB)},
-                           {GuildDataManager::GetWarStateText(e.warState)}});
-    }
+    FillEntries(entries, [](const GuildWarNpcEntry& e, const GuildDirectoryRecord& g) -> std::vector<Cell> {
+        return {{WarNpcNameCell(g)},
+                {WarNpcMasterCell(g)},
+                {WarNpcAllianceCell(g)},
+                {WarNpcDecimal(e.count)},
+                {WarNpcFeeCell(g.memberCount)},
+                {WarNpcDaysCell(e.extraA, e.extraB)},
+                {GuildDataManager::GetWarStateText(e.warState)}};
+    });
 }
 
 void CUIGuildWarNpc_ApplicationPage::OnClick(int control) {
@@ -341,18 +346,15 @@ void CUIGuildWarNpc_RejectPage::SendShowRequest() {
 }
 
 void CUIGuildWarNpc_RejectPage::Fill(const std::vector<GuildWarNpcEntry>& entries) {
-    ClearList();
-    for (const GuildWarNpcEntry& e : entries) {
-        const GuildDirectoryRecord* g = WarNpcGuilds().FindGuild(e.guildId);
-        if (!g) continue;
-        AddRow(e.guildId, {{WarNpcNameCell(*g)},
-                           {WarNpcMasterCell(*g)},
-                           {WarNpcAllianceCell(*g)},
-                           {WarNpcDecimal(e.count)},
-                           {WarNpcDaysCell(e.extraA, e.extraB)},
-                           {GuildDataManager::GetWarStateText(e.warState)},
-                           {WarNpcTimeCell(e.extraB)}});
-    }
+    FillEntries(entries, [](const GuildWarNpcEntry& e, const GuildDirectoryRecord& g) -> std::vector<Cell> {
+        return {{WarNpcNameCell(g)},
+                {WarNpcMasterCell(g)},
+                {WarNpcAllianceCell(g)},
+                {WarNpcDecimal(e.count)},
+                {WarNpcDaysCell(e.extraA, e.extraB)},
+                {GuildDataManager::GetWarStateText(e.warState)},
+                {WarNpcTimeCell(e.extraB)}};
+    });
 }
 
 void CUIGuildWarNpc_RejectPage::Update(float elapsedSeconds) {
@@ -392,20 +394,17 @@ void CUIGuildWarNpc_SituationPage::SendShowRequest() {
 }
 
 void CUIGuildWarNpc_SituationPage::Fill(const std::vector<GuildWarNpcEntry>& entries) {
-    ClearList();
-    const GuildDataManager& guilds = WarNpcGuilds();
-    for (const GuildWarNpcEntry& e : entries) {
-        const GuildDirectoryRecord* g = guilds.FindGuild(e.guildId);
-        if (!g) continue;
+    FillEntries(entries, [](const GuildWarNpcEntry& e, const GuildDirectoryRecord& g) -> std::vector<Cell> {
+        const GuildDataManager& guilds = WarNpcGuilds();
         const bool hostile = guilds.IsAlliedGuild(guilds.GetGuildId(), e.guildId);
-        AddRow(e.guildId, {{WarNpcNameCell(*g), hostile ? kWarNpcOrange : kWarNpcWhite},
-                           {WarNpcMasterCell(*g)},
-                           {WarNpcAllianceCell(*g)},
-                           {WarNpcDaysCell(e.count, e.extraC)},
-                           {WarNpcDecimal(e.valueA)},
-                           {WarNpcDecimal(e.valueB)},
-                           {GuildDataManager::GetWarStateText(3)}});
-    }
+        return {{WarNpcNameCell(g), hostile ? kWarNpcOrange : kWarNpcWhite},
+                {WarNpcMasterCell(g)},
+                {WarNpcAllianceCell(g)},
+                {WarNpcDaysCell(e.count, e.extraC)},
+                {WarNpcDecimal(e.valueA)},
+                {WarNpcDecimal(e.valueB)},
+                {GuildDataManager::GetWarStateText(3)}};
+    });
 }
 
 void CUIGuildWarNpc_SituationPage::OnClick(int control) {
@@ -430,16 +429,13 @@ void CUIGuildWarNpc_AllianceSituationPage::SendShowRequest() {
 }
 
 void CUIGuildWarNpc_AllianceSituationPage::Fill(const std::vector<GuildWarNpcEntry>& entries) {
-    ClearList();
-    for (const GuildWarNpcEntry& e : entries) {
-        const GuildDirectoryRecord* g = WarNpcGuilds().FindGuild(e.guildId);
-        if (!g) continue;
-        AddRow(e.guildId, {{WarNpcNameCell(*g)},
-                           {WarNpcMasterCell(*g)},
-                           {WarNpcAllianceCell(*g)},
-                           {WarNpcDecimal(e.valueA)},
-                           {WarNpcDecimal(e.valueB)}});
-    }
+    FillEntries(entries, [](const GuildWarNpcEntry& e, const GuildDirectoryRecord& g) -> std::vector<Cell> {
+        return {{WarNpcNameCell(g)},
+                {WarNpcMasterCell(g)},
+                {WarNpcAllianceCell(g)},
+                {WarNpcDecimal(e.valueA)},
+                {WarNpcDecimal(e.valueB)}};
+    });
 }
 
 void CUIGuildWarNpc_AllianceSituationPage::OnClick(int control) {

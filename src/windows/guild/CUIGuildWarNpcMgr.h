@@ -14,6 +14,7 @@ class CUIWindowMgr;
 class CUIChildDlg;
 class CUIControlItemListBox;
 class CUIGuildWarNpcMgr;
+struct GuildDirectoryRecord;
 
 // One entry of a 0x1C21 (77 bytes) or 0x1C22 (83 bytes) reply, as the pages use it.
 struct GuildWarNpcEntry {
@@ -63,6 +64,10 @@ protected:
         uint32_t colour = 0xFFFFFFFF;
     };
     void AddRow(int32_t guildId, const std::vector<Cell>& cells);
+    using EntryCells = std::vector<Cell> (*)(const GuildWarNpcEntry& entry,
+                                             const GuildDirectoryRecord& guild);
+    // Clears the list, then gives a row to each entry whose guild the directory knows.
+    void FillEntries(const std::vector<GuildWarNpcEntry>& entries, EntryCells cells);
 
     CUIGuildWarNpcMgr* m_pManager;
     int m_ListControl;

@@ -50,21 +50,7 @@ constexpr int kTownControls[2] = {14, 10};
 
 // ---- pages ----
 
-CUIObserverPage::CUIObserverPage(CUIObserverGuildWarMgr* owner, const char* layout, int controlCount,
-                                 bool movable)
-    : CUIBase(kPageId), m_pOwner(owner), m_Movable(movable) {
-    LoadCountedLayout(*this, layout, controlCount);
-}
-
-void CUIObserverPage::PlayClick() const {
-    Services().Sound().PlayInterfaceSound("click.wav");
-}
-
-void CUIObserverPage::CloseManager() const {
-    ObserverClose(CUIObserverGuildWarMgr::kWindowId);
-}
-
-bool CUIObserverPage::OnLButtonDown() {
+bool CUIObserverDraggable::OnLButtonDown() {
     CUIControlBase* control = nullptr;
     if (!GetLButtonDownControl(&control) || !control) return IsMouseOver();
     int x = 0, y = 0;
@@ -76,12 +62,26 @@ bool CUIObserverPage::OnLButtonDown() {
     return true;
 }
 
-bool CUIObserverPage::OnLButtonUp() {
+bool CUIObserverDraggable::OnLButtonUp() {
     m_Dragging = false;
     CUIControlBase* control = nullptr;
     if (!GetLButtonUpControl(&control) || !control) return IsMouseOver();
     OnButton(GetControlIndex(control));
     return true;
+}
+
+CUIObserverPage::CUIObserverPage(CUIObserverGuildWarMgr* owner, const char* layout, int controlCount,
+                                 bool movable)
+    : CUIObserverDraggable(kPageId), m_pOwner(owner), m_Movable(movable) {
+    LoadCountedLayout(*this, layout, controlCount);
+}
+
+void CUIObserverPage::PlayClick() const {
+    Services().Sound().PlayInterfaceSound("click.wav");
+}
+
+void CUIObserverPage::CloseManager() const {
+    ObserverClose(CUIObserverGuildWarMgr::kWindowId);
 }
 
 bool CUIObserverPage::OnMouseMove() {
@@ -391,28 +391,9 @@ bool CUIObserverGuildWarMgr::IsMouseOver() {
 
 // ---- stand-alone windows ----
 
-CUIObserverDragWindow::CUIObserverDragWindow(int32_t id, const char* layout, int controlCount) : CUIBase(id) {
+CUIObserverDragWindow::CUIObserverDragWindow(int32_t id, const char* layout, int controlCount)
+    : CUIObserverDraggable(id) {
     m_Accepted = LoadCountedLayout(*this, layout, controlCount);
-}
-
-bool CUIObserverDragWindow::OnLButtonDown() {
-    CUIControlBase* control = nullptr;
-    if (!GetLButtonDownControl(&control) || !control) return IsMouseOver();
-    int x = 0, y = 0;
-    if (GetControlIndex(control) == 0 && ObserverMouse(&x, &y)) {
-        m_DragX = x - m_X;
-        m_DragY = y - m_Y;
-        m_Dragging = true;
-    }
-    return true;
-}
-
-bool CUIObserverDragWindow::OnLButtonUp() {
-    m_Dragging = false;
-    CUIControlBase* control = nullptr;
-    if (!GetLButtonUpControl(&control) || !control) return IsMouseOver();
-    OnButton(GetControlIndex(control));
-    return true;
 }
 
 bool CUIObserverDragWindow::OnMouseMove() {

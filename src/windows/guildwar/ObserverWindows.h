@@ -12,16 +12,28 @@
 
 class CUIObserverGuildWarMgr;
 
+// An observer window that moves with its title bar (control 0); a released button goes to OnButton.
+class CUIObserverDraggable : public CUIBase {
+public:
+    using CUIBase::CUIBase;
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+
+protected:
+    virtual void OnButton(int index) = 0;
+    bool m_Dragging = false;
+    int m_DragX = 0;
+    int m_DragY = 0;
+};
+
 // A picture page: its layout carries the content, its buttons switch pages and towns.
-class CUIObserverPage : public CUIBase {
+class CUIObserverPage : public CUIObserverDraggable {
 public:
     static constexpr int32_t kPageId = 253;
 
     CUIObserverPage(CUIObserverGuildWarMgr* owner, const char* layout, int controlCount,
                     bool movable = false);
 
-    bool OnLButtonDown() override;
-    bool OnLButtonUp() override;
     bool OnMouseMove() override;
     void Draw() override;
     void SetRect(int x, int y, int width, int height) override;
@@ -29,16 +41,11 @@ public:
     bool IsMouseOver() override;
 
 protected:
-    // A button of the page was released.
-    virtual void OnButton(int index) = 0;
     void PlayClick() const;
     void CloseManager() const;
 
     CUIObserverGuildWarMgr* m_pOwner;
     bool m_Movable;
-    bool m_Dragging = false;
-    int m_DragX = 0;
-    int m_DragY = 0;
 };
 
 // One town page; towns 0, 1, 2 are the first (ASU), second (SIM) and third (BRI).
@@ -184,23 +191,17 @@ private:
 };
 
 // A stand-alone observer window that moves with its title bar.
-class CUIObserverDragWindow : public CUIBase {
+class CUIObserverDragWindow : public CUIObserverDraggable {
 public:
     CUIObserverDragWindow(int32_t id, const char* layout, int controlCount);
-    bool OnLButtonDown() override;
-    bool OnLButtonUp() override;
     bool OnMouseMove() override;
     void Draw() override;
     bool IsMouseOver() override;
     bool IsLayoutAccepted() const { return m_Accepted; }
 
 protected:
-    virtual void OnButton(int index) = 0;
     virtual void Moved() {}
     bool m_Accepted = false;
-    bool m_Dragging = false;
-    int m_DragX = 0;
-    int m_DragY = 0;
 };
 
 class CUIObserverGuildWarBoard : public CUIObserverDragWindow {
