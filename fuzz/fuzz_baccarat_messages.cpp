@@ -68,6 +68,8 @@ std::vector<std::string> BacSeeds() {
 
 ZERAV_FUZZ_TARGET(fuzz_baccarat_messages, BacSeeds) {
     BaccaratClient& client = BacClient();
+    // The recording batcher keeps every draw; one input's draws are all it needs to hold.
+    client.env.batcher.Clear();
     // A channel the messages can act on; the chosen channel is the player's, never the server's.
     client.data.m_Channel = static_cast<int16_t>(size ? data[0] % 7 - 1 : -1);
     fuzzsupport::ReadFramedMessages(data, size, kBaccaratIds, sizeof kBaccaratIds / sizeof kBaccaratIds[0]);
