@@ -1,8 +1,9 @@
 // The card-game replies and broadcasts (0x0304, 0x0328 to 0x0352) and the one-to-one lines (0x1F2A) with
 // hostile bodies reaching window 306: its manager, the rules and tables, the channel, the lobby, the mall and
 // the one-to-one chat windows, in whatever state the earlier inputs left. The first byte picks the id, the
-// second may put the manager at a table first (bit 0; bits 1-2 choose sutda, badugi or "20" badugi) and switch
-// the card games off for the message (bit 3: 0x0304 then goes to the baccarat booth); the rest is the body.
+// second may put the manager at a table first (bit 0; bits 1-2 choose sutda, badugi or "20" badugi) and
+// switch the card games off for the message (bit 3: 0x0304 then goes to the baccarat booth); the rest is the
+// body.
 #include <string>
 #include <vector>
 
@@ -47,14 +48,23 @@ std::string CardLe(uint64_t v, int bytes) {
     return out;
 }
 
-std::vector<std::string> CardSeeds() {
-    auto msg = [](int pick, int table, const std::string& body) {
-        return std::string(1, static_cast<char>(pick)) + std::string(1, static_cast<char>(table)) + body;
-    };
+// An input: the id pick, the table byte and the body.
+std::string CardSeed(int pick, int table, const std::string& body) {
+    return std::string(1, static_cast<char>(pick)) + std::string(1, static_cast<char>(table)) + body;
+}
+
+// A room with two of its five seats taken.
+std::string CardRoomInfo() {
     std::string room = std::string(1, '\x02') + CardLe(5, 4) + CardLe(3, 4) + CardLe(5, 4) + CardLe(3, 4) +
                        CardLe(100, 8) + std::string(1, '\x02');
     for (int i = 0; i < 5; ++i)
         room += CardLe(i < 2 ? 5 + i : 0, 4) + CardLe(3, 4) + "\x02" + CardLe(900, 8) + std::string(21, 'n');
+    return room;
+}
+
+std::vector<std::string> CardSeeds() {
+    const auto msg = CardSeed;
+    const std::string room = CardRoomInfo();
     std::string rooms = std::string("\x00\x01\x02\x09", 4);
     for (int i = 0; i < 9; ++i) rooms += CardLe(300 + i, 2) + "\x01\x02\x05" + std::string(51, 't') + "\x04";
     return {
@@ -83,13 +93,8 @@ std::vector<std::string> CardSeeds() {
 // the exchange replies (new cards, then a refusal).
 std::vector<std::string> CardBadugiSeeds() {
     std::vector<std::string> seeds = CardSeeds();
-    auto msg = [](int pick, int table, const std::string& body) {
-        return std::string(1, static_cast<char>(pick)) + std::string(1, static_cast<char>(table)) + body;
-    };
-    std::string room = std::string(1, '\x02') + CardLe(5, 4) + CardLe(3, 4) + CardLe(5, 4) + CardLe(3, 4) +
-                       CardLe(100, 8) + std::string(1, '\x02');
-    for (int i = 0; i < 5; ++i)
-        room += CardLe(i < 2 ? 5 + i : 0, 4) + CardLe(3, 4) + "\x02" + CardLe(900, 8) + std::string(21, 'n');
+    const auto msg = CardSeed;
+    const std::string room = CardRoomInfo();
     for (int table : {3, 5}) {
         seeds.push_back(msg(5, table, std::string(52, '\0') + room));
         seeds.push_back(msg(20, table, "\x01\x01\x02\x02\x03\x03\x04\x05"));
