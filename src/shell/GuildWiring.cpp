@@ -24,6 +24,7 @@
 #include "windows/guild/CUIGuildSkill.h"
 #include "windows/guild/CUIGuildSkillMessageManager.h"
 #include "windows/guild/CUIGuildWarNpcMgr.h"
+#include "windows/guild/CUINewGuildViewUserLink.h"
 #include "windows/guild/CUINpcGuildWareHouseMgr.h"
 #include "windows/guild/GuildDataManager.h"
 #include "windows/guild/GuildMessageLink.h"
@@ -77,6 +78,10 @@ void InstallGuildWiring() {
     static constexpr uint16_t kRankPageRequests[] = {0x1C09, 0x1C0A, 0x1C17, 0x1C18, 0x1C19, 0x1C1D, 0x1C26};
     MarkSentMessages("guild rank pages", kRankPageRequests);
     RegisterGuildWindow<CRankSign>("CRankSign");
+    // Built right after window 262 when content switch 93 is on (the window table's order).
+    RegisterGuildWindow<CUINewGuildViewUserLink>("CUINewGuildViewUserLink");
+    static constexpr uint16_t kTreeMenuRequests[] = {0x2113};
+    MarkSentMessages("guild member menu", kTreeMenuRequests);
     // The guild window group (262) owns the message tab; without it (switch 93 off) one lives here, so
     // the item busy check and the replies still find a state.
     static std::unique_ptr<CUIGuildMsgManager> messages;

@@ -3,6 +3,8 @@
 // texture manager and the resource manager, queued through the 2D batcher on layer 2.
 #include <cstdint>
 
+#include "platform/win32/WinDefs.h"
+
 class HalixTexture;
 
 // Null when the id is 0 or unknown, or the texture cannot be had.
@@ -11,6 +13,9 @@ HalixTexture* UIGetTexture(int32_t textureId);
 void UIDrawTexture(HalixTexture* texture, int x, int y);
 // The source rectangle (0, 0, width, height) at (x, y); nothing for an empty rectangle.
 void UIDrawTexturePart(HalixTexture* texture, int width, int height, int x, int y);
+// The same cut to the clip rectangle (right and bottom outside): the source loses what the clip
+// cuts off, so a picture scrolled past the edge shows its remaining part in place.
+void UIDrawTexturePartClipped(HalixTexture* texture, int width, int height, int x, int y, const RECT& clip);
 
 // A texture repeated from (x, y) over length, rightwards or downwards: whole copies at steps of
 // step while the step is shorter than what is left, then one copy cut to the length left (and to

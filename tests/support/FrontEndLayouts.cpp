@@ -16,6 +16,7 @@
 #include "support/ChatLayouts.h"
 #include "support/ChatSample.h"
 #include "support/CompositionFixtures.h"
+#include "support/GuildLayouts.h"
 #include "support/HudStatusLayouts.h"
 #include "support/InteractionLayouts.h"
 #include "support/NpcMenuLayouts.h"
@@ -415,6 +416,7 @@ void WriteFrontEndTextures(const std::string& folder) {
     WriteSampleQuestPages(folder, list);
     WriteCharacterWindowTextures(folder, list);
     WriteChatTextures(folder, list);
+    WriteGuildTextures(folder, list);
     WriteStrikeNumberTextures(folder, list);
     WriteInteractionTextures(folder, list);
     WriteCompositionTextures(folder, list);

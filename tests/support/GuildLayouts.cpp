@@ -1,7 +1,9 @@
 #include "support/GuildLayouts.h"
 
 #include <filesystem>
+#include <vector>
 
+#include "fixtures/TextureWriter.h"
 #include "support/ChatLayouts.h"
 #include "support/SampleFiles.h"
 
@@ -317,6 +319,63 @@ fixtures::UiLayout GuildPaperLayout() {
     return layout;
 }
 
+fixtures::UiLayout GuildTreeBoxLayout(bool master) {
+    using F = GuildFormationGeometry;
+    fixtures::UiLayout layout = GuildPanel(F::kBoxWidth, F::kBoxHeight);
+    std::vector<UiRecord>& c = layout.controls;
+    if (!master) c.push_back(GuildImage(0, 0, F::kBoxWidth, F::kBoxHeight, Ids::kCheck));  // frame
+    c.push_back(fixtures::UiPlacedText(2, 2, F::kBoxWidth - 30, 14));
+    c.push_back(fixtures::UiPlacedText(2, 18, F::kBoxWidth - 30, 14));
+    c.push_back(GuildButton(F::kBoxWidth - 28, 2, 12, 12, ""));               // chat
+    if (!master) c.push_back(GuildButton(F::kBoxWidth - 14, 2, 12, 12, ""));  // remove
+    c.push_back(GuildImage(0, 0, F::kBoxWidth, 4, Ids::kFrame));
+    return layout;
+}
+
+fixtures::UiLayout GuildMemberMenuLayout() {
+    using M = GuildMemberMenuGeometry;
+    fixtures::UiLayout layout = GuildPanel(M::kWidth, M::kHeight);
+    std::vector<UiRecord>& c = layout.controls;
+    const char* captions[] = {"Chat", "Remove", "Grade"};
+    for (int i = 0; i < 3; ++i)
+        c.push_back(GuildButton(4, M::kFirstRow + i * M::kRowPitch, M::kWidth - 8, 18, captions[i]));
+    c.push_back(GuildImage(0, 0, M::kWidth, 2, Ids::kFrame));      // 3
+    c.push_back(fixtures::UiPlacedText(4, 4, M::kWidth - 8, 16));  // 4 the member's name
+    return layout;
+}
+
+fixtures::UiLayout GuildLinkViewLayout() {
+    using L = GuildLinkViewGeometry;
+    fixtures::UiLayout layout = GuildPanel(L::kWidth, L::kHeight);
+    layout.background.push_back(GuildImage(L::kAreaX, L::kAreaY, L::kAreaWidth, L::kAreaHeight, Ids::kField));
+    std::vector<UiRecord>& c = layout.controls;
+    c.push_back(GuildButton(0, 0, L::kWidth - 24, 20, "Guild tree"));  // 0 title
+    c.push_back(GuildButton(L::kWidth - 20, 2, 16, 16, "x"));          // 1 close
+    c.push_back(
+        fixtures::UiScrollBarRecord(0, L::kAreaX + L::kAreaWidth + 2, L::kAreaY, L::kAreaHeight));  // 2
+    c.push_back(GuildButton(L::kAreaX + 210, 26, 60, 18, "Find"));                                  // 3
+    c.push_back(GuildEdit(L::kAreaX, 26, 200, 18));                                                 // 4
+    c.push_back(fixtures::UiPlacedText(L::kAreaX + 350, 26, 100, 16));                              // 5
+    c.push_back(GuildButton(L::kAreaX + 280, 26, 60, 18, "Me"));                                    // 6
+    c.push_back(GuildImage(L::kAreaX, L::kAreaY, L::kAreaWidth, L::kAreaHeight, 0));      // 7 tree area
+    c.push_back(GuildImage(L::kColumnX, L::kAreaY, L::kColumnWidth, L::kAreaHeight, 0));  // 8 markers
+    return layout;
+}
+
+void WriteGuildTextures(const std::string& folder, fixtures::CitWriter& list) {
+    std::filesystem::create_directories(folder + "/bitmaps/guild");
+    list.Folder("guild");
+    for (int level = 0; level < 10; ++level) {
+        // The level markers: a bar that shortens with the level, so each reads apart in a picture.
+        const int width = 80 - level * 6, height = 30;
+        std::vector<uint32_t> pixels(static_cast<size_t>(width * height), ChatColours::kFrame);
+        const std::string file = "guild_level" + std::to_string(level + 1) + ".gtx";
+        list.Texture(static_cast<uint32_t>(GuildLinkViewGeometry::kFirstMarkerTexture + level), file);
+        WriteSampleFile(folder + "/bitmaps/guild/" + file,
+                        fixtures::GtxFromTga(fixtures::Tga32(width, height, pixels)));
+    }
+}
+
 void WriteGuildLayouts(const std::string& folder) {
     WriteGuildLayout(folder, "Guild_Mgr_Z.ui", GuildOwnerLayout());
     WriteGuildLayout(folder, "Guild_Guild_Z.ui", GuildManagerLayout());
@@ -337,6 +396,10 @@ void WriteGuildLayouts(const std::string& folder) {
     WriteGuildLayout(folder, "GuildFormation_Z.ui", GuildFormationLayout());
     WriteGuildLayout(folder, "GuildMaster.ui", GuildFormationBoxLayout(true));
     WriteGuildLayout(folder, "GuildUser.ui", GuildFormationBoxLayout(false));
+    WriteGuildLayout(folder, "GuildMaster_1.ui", GuildTreeBoxLayout(true));
+    WriteGuildLayout(folder, "GuildUser_1.ui", GuildTreeBoxLayout(false));
+    WriteGuildLayout(folder, "07_Guild_User_Tip.ui", GuildMemberMenuLayout());
+    WriteGuildLayout(folder, "07_Guild_User_Data.ui", GuildLinkViewLayout());
     WriteGuildLayout(folder, "GuildMember_Z.ui", GuildRankListLayout());
     WriteGuildLayout(folder, "GuildMember_2_Z.ui", GuildRankListLayout());
     WriteGuildLayout(folder, "Guild_Paper.ui", GuildPaperLayout());

@@ -4,8 +4,10 @@
 // and the third generation's member view (Guild_1_1.ui, 69 controls) with its tree panel (control 9) and
 // the panel's images: small rank dots 23-32, the marker 37, large rank pictures 38-47 and the empty
 // slot 66, in the chat's check colour (ranks) and frame colour (empty).
+#include <cstdint>
 #include <string>
 
+#include "fixtures/CitWriter.h"
 #include "fixtures/UiLayoutWriter.h"
 
 namespace testsupport {
@@ -23,6 +25,19 @@ struct GuildFormationGeometry {
     static constexpr int kChartX = 10, kChartY = 50, kChartWidth = 500, kChartHeight = 360;
     static constexpr int kBoxWidth = 86, kBoxHeight = 35, kMasterHeight = 40, kSlotGap = 10;
     static constexpr int kVerticalWidth = 4, kVerticalHeight = 10, kJointHeight = 6;
+};
+
+// The member menu (07_Guild_User_Tip.ui): chat, remove and grade buttons 0-2 in rows, the name text 4.
+struct GuildMemberMenuGeometry {
+    static constexpr int kWidth = 110, kHeight = 90, kFirstRow = 24, kRowPitch = 22;
+};
+// The link view (07_Guild_User_Data.ui): the tree area (control 7) shows ten rows of seven boxes, the
+// level markers' column (8) lies left of it, the scroll bar (2) right of it.
+struct GuildLinkViewGeometry {
+    static constexpr int kWidth = 800, kHeight = 484;
+    static constexpr int kColumnX = 8, kColumnWidth = 88;
+    static constexpr int kAreaX = 104, kAreaY = 54, kAreaWidth = 664, kAreaHeight = 420;
+    static constexpr int32_t kFirstMarkerTexture = 2458;
 };
 
 fixtures::UiLayout GuildOwnerLayout(int controls = 0);
@@ -43,6 +58,13 @@ fixtures::UiLayout GuildMessagePageLayout(bool rankPage);
 fixtures::UiLayout GuildHelpLayout(int controls = 7);
 // A page of the guild-war NPC dialog: buttons, its item list at `listControl`, text boxes 2 and 9.
 fixtures::UiLayout GuildWarNpcPageLayout(int controls, int listControl);
+// Third generation: the tree's master (4 controls) and member (6) boxes, the member menu (5) and the
+// link view (9).
+fixtures::UiLayout GuildTreeBoxLayout(bool master);
+fixtures::UiLayout GuildMemberMenuLayout();
+fixtures::UiLayout GuildLinkViewLayout();
+// The link view's ten level markers (interface textures 2458-2467) under folder/bitmaps/guild/.
+void WriteGuildTextures(const std::string& folder, fixtures::CitWriter& list);
 // All of them under folder/bitmaps/interface4/UI/.
 void WriteGuildLayouts(const std::string& folder);
 

@@ -112,18 +112,21 @@ CGuildMasterBox::CGuildMasterBox(CUIBase* owner) : CGuildMasterBox(owner, "Guild
 
 CGuildMasterBox::CGuildMasterBox(CUIBase* owner, const char* layout, int controls)
     : CUIBase(kWindowId, 0, 0, 0, 0), m_pOwner(owner) {
-    LoadCountedLayout(*this, layout, controls);
+    if (layout)
+        LoadCountedLayout(*this, layout, controls);
+    else
+        m_Openable = 0;
 }
 
 void CGuildMasterBox::SetFirstText(const std::string& text, uint32_t colour) {
-    if (auto* box = dynamic_cast<CUIControlTextBox*>(GetControl(0))) {
+    if (auto* box = dynamic_cast<CUIControlTextBox*>(GetControl(m_FirstLabel))) {
         box->m_Colour = colour;
         box->SetText(text);
     }
 }
 
 void CGuildMasterBox::SetSecondText(const std::string& text, uint32_t colour) {
-    if (auto* box = dynamic_cast<CUIControlTextBox*>(GetControl(1))) {
+    if (auto* box = dynamic_cast<CUIControlTextBox*>(GetControl(m_FirstLabel + 1))) {
         box->m_Colour = colour;
         box->SetText(text);
     }

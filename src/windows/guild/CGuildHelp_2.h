@@ -60,6 +60,8 @@ protected:
     CGuildMasterBox(CUIBase* owner, const char* layout, int controls);
     void DrawControls(bool stateButton);
     CUIBase* m_pOwner;
+    // The text control of the first label; the second label follows it.
+    int m_FirstLabel = 0;
 };
 
 class CGuildMemberBox : public CGuildMasterBox {

@@ -18,6 +18,7 @@
 #include "ui/UIWindowFrame.h"
 #include "windows/guild/CUIGuildMemberMgr.h"
 #include "windows/guild/CUIGuildMemberSearch.h"
+#include "windows/guild/CUINewGuildViewUserLink.h"
 #include "windows/guild/GuildDataManager.h"
 
 namespace {
@@ -331,7 +332,7 @@ void CUIGuildMember::OnListControlClicked(int control) {
             break;
         case 68:
             ListClick();
-            ClientLogOnce("guild link view", "guild window: the link view (295) is not built");
+            CUINewGuildViewUserLink::OpenFor(m_pOwner);
             break;
         default:
             break;

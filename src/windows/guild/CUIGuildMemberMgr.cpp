@@ -21,6 +21,8 @@
 #include "ui/UIWindowFrame.h"
 #include "windows/chat/CChatWindows.h"
 #include "windows/guild/CGuildWindowMgr.h"
+#include "windows/guild/CUINewGuildBoxes.h"
+#include "windows/guild/CUINewGuildViewUserLink.h"
 #include "windows/guild/GuildChildDialog.h"
 #include "windows/guild/GuildDataManager.h"
 
@@ -217,9 +219,12 @@ CUIGuildMemberMgr::CUIGuildMemberMgr(CGuildWindowMgr3* owner)
     m_pCurrentView = m_pMemberView.get();
     m_Width = m_pMemberView->m_Width;
     m_Height = m_pMemberView->m_Height;
+    m_pLinks = std::make_unique<GuildLinkLayout>();
+    CreateNodeBoxes();
     ResetLevelLabels();
     m_Nodes.fill(0);
     m_SelectedNode = 0;
+    m_pMenu = std::make_unique<CUINewGuildRightMenu>(this);
     g_pMemberMgr = this;
 }
 
@@ -227,6 +232,9 @@ CUIGuildMemberMgr::~CUIGuildMemberMgr() {
     CloseGuildDialog(m_pNameDialog);
     CloseGuildDialog(m_pMemberConfirm);
     CloseGuildDialog(m_pMasterConfirm);
+    if (CUINewGuildViewUserLink* link = CUINewGuildViewUserLink::Find();
+        link && link->GetMemberPage() == this)
+        link->SetMemberPage(nullptr);
     if (g_pMemberMgr == this) g_pMemberMgr = nullptr;
 }
 
@@ -359,6 +367,7 @@ void CUIGuildMemberMgr::RebuildTree() {
             labels.second = Printed("Rank %d (%d/%d)", m.rank, 11 - DepthOf(node), PositionOf(node));
         labels.colour = m.online ? kOnline : kOffline;
     }
+    SyncBoxLabels();
     if (m_pMemberView) {
         m_pMemberView->SetGuildName(guilds.GetGuildName());
         m_pMemberView->SetCounts(guilds.GetMemberCount(), guilds.GetRankedMemberCount());
@@ -370,6 +379,7 @@ void CUIGuildMemberMgr::ResetLevelLabels() {
         m_Labels[node].second = Printed("(%d/%d)", 11 - DepthOf(node), PositionOf(node));
         m_Labels[node].first.clear();
     }
+    SyncBoxLabels();
 }
 
 void CUIGuildMemberMgr::RefreshMemberList() {
@@ -383,6 +393,7 @@ void CUIGuildMemberMgr::ClearMemberList() {
 
 void CUIGuildMemberMgr::ClearBoxLabels() {
     for (NodeLabels& labels : m_Labels) labels = NodeLabels{};
+    SyncBoxLabels();
 }
 
 void CUIGuildMemberMgr::RemoveMember(uint32_t characterId) {
@@ -392,6 +403,7 @@ void CUIGuildMemberMgr::RemoveMember(uint32_t characterId) {
             m_Labels[node] = NodeLabels{};
         }
     if (m_HeldMember == characterId) m_HeldMember = 0;
+    SyncBoxLabels();
     if (m_pMemberView) m_pMemberView->RemoveMember(characterId);
     GuildDataManager::Instance().RemoveMember(characterId);
 }
@@ -463,8 +475,16 @@ bool CUIGuildMemberMgr::OnTreePanelClick(int mx, int my) {
 }
 
 bool CUIGuildMemberMgr::OnTreePanelRightClick(int mx, int my) {
-    if (ZoomSlotAt(mx, my) < 0) return false;
-    ClientLogOnce("guild member menu", "guild window: the member menu is not built");
+    const int slot = ZoomSlotAt(mx, my);
+    if (slot < 0) return false;
+    const int node = ZoomSlotNode(slot);
+    const uint32_t member = node >= 0 ? m_Nodes[node] : 0;
+    if (!member || !m_pMenu || !GuildDataManager::Instance().FindMember(member)) return true;
+    m_pMenu->SetMember(member);
+    m_pMenu->SetPosition(mx, my);
+    m_pMenu->ArrangeControls();
+    m_pMenu->Show();
+    m_pPopup = m_pMenu.get();
     return true;
 }
 
@@ -566,23 +586,40 @@ void CUIGuildMemberMgr::UpdateDialogs(float elapsedSeconds, bool masterView) {
 }
 
 bool CUIGuildMemberMgr::OnLButtonDown() {
-    return m_pCurrentView && m_pCurrentView->OnLButtonDown();
+    if (!m_pCurrentView) return false;
+    if (m_pPopup) {
+        if (m_pPopup->OnLButtonDown()) return true;
+        ClosePopup();
+    }
+    return m_pCurrentView->OnLButtonDown() || BoxesTake(&CUIBase::OnLButtonDown);
 }
 
 bool CUIGuildMemberMgr::OnLButtonUp() {
     if (!m_pCurrentView) return false;
     int x = 0, y = 0;
     if (!GetOpenDialog() && MouseAt(x, y) && OnTreePanelClick(x, y)) return true;
-    return m_pCurrentView->OnLButtonUp();
+    if (m_pPopup) {
+        if (m_pPopup->OnLButtonUp()) return true;
+        ClosePopup();
+    }
+    return m_pCurrentView->OnLButtonUp() || BoxesTake(&CUIBase::OnLButtonUp);
 }
 
 bool CUIGuildMemberMgr::OnLButtonDblClk() {
+    if (!m_pCurrentView) return false;
+    if (m_pPopup) {
+        if (m_pPopup->OnLButtonDblClk()) return true;
+        ClosePopup();
+    }
     int x = 0, y = 0;
-    return m_pCurrentView && !GetOpenDialog() && MouseAt(x, y) && OnTreePanelDoubleClick(x, y);
+    return !GetOpenDialog() && MouseAt(x, y) && OnTreePanelDoubleClick(x, y);
 }
 
 bool CUIGuildMemberMgr::OnMouseMove() {
-    return m_pCurrentView && m_pCurrentView->OnMouseMove();
+    if (m_pPopup) m_pPopup->OnMouseMove();
+    const bool over = m_pCurrentView && m_pCurrentView->OnMouseMove();
+    for (const std::unique_ptr<CUIBase>& box : m_Boxes) box->OnMouseMove();
+    return over;
 }
 
 bool CUIGuildMemberMgr::OnRButtonUp() {
@@ -591,32 +628,45 @@ bool CUIGuildMemberMgr::OnRButtonUp() {
 }
 
 bool CUIGuildMemberMgr::OnMouseWheel(int delta) {
-    return m_pCurrentView && m_pCurrentView->OnMouseWheel(delta);
+    if (!m_pCurrentView) return false;
+    if (m_pPopup && m_pPopup->OnMouseWheel(delta)) return true;
+    return m_pCurrentView->OnMouseWheel(delta);
 }
 
 void CUIGuildMemberMgr::Update(float elapsedSeconds) {
     if (m_pCurrentView) m_pCurrentView->Update(elapsedSeconds);
+    if (m_pPopup) m_pPopup->Update(elapsedSeconds);
 }
 
 void CUIGuildMemberMgr::Draw() {
     if (m_pCurrentView) m_pCurrentView->Draw();
+    if (m_pPopup) m_pPopup->Draw();
 }
 
 void CUIGuildMemberMgr::Show() {
     CUIBase::Show();
     if (m_pCurrentView) m_pCurrentView->Show();
+    ClosePopup();
 }
 
 void CUIGuildMemberMgr::Hide() {
     CUIBase::Hide();
     if (m_pCurrentView) m_pCurrentView->Hide();
+    ClosePopup();
 }
 
 void CUIGuildMemberMgr::SetPosition(int x, int y) {
     CUIBase::SetPosition(x, y);
     if (m_pMemberView) m_pMemberView->SetPosition(x, y);
+    if (m_pMenu) {
+        m_pMenu->SetPosition(x, y);
+        m_pMenu->ArrangeControls();
+    }
 }
 
 bool CUIGuildMemberMgr::IsMouseOver() {
-    return m_pCurrentView && m_pCurrentView->IsMouseOver();
+    if (m_pCurrentView && m_pCurrentView->IsMouseOver()) return true;
+    // The menu may reach past the window's edge.
+    if (m_pPopup && m_pPopup->IsMouseOver()) return true;
+    return std::any_of(m_Boxes.begin(), m_Boxes.end(), [](const auto& box) { return box->IsMouseOver(); });
 }

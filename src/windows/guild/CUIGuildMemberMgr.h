@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ui/CUIBase.h"
 
@@ -17,6 +18,9 @@ struct GuildMemberRecord;
 class CGuildWindowMgr3;
 class CUIChildDlg;
 class CUIGuildMemberMgr;
+class CUIControlScrollBar;
+class CUINewGuildRightMenu;
+struct GuildLinkLayout;
 
 // The member view (264): the page's face. It shows the guild name, the counts, the tree panel and its
 // labels, and the sortable member list (rows hold character ids) with its offline filter and name search.
@@ -159,6 +163,20 @@ public:
     CUIBase* GetCurrentView() const { return m_pCurrentView; }
     CGuildWindowMgr3* GetOwner() const { return m_pOwner; }
 
+    // The node boxes (a master box for node 0), the member menu and its popup slot.
+    CUIBase* GetNodeBox(int node) const;
+    CUINewGuildRightMenu* GetMenu() const { return m_pMenu.get(); }
+    CUIBase* GetPopup() const { return m_pPopup; }
+    void ClosePopup();
+    // The link view's entries, selection and scrolling.
+    void PrepareLinkView(CUIControlScrollBar& scrollBar);
+    void BuildLinkEntries();
+    void DrawLinkView(const RECT& area, const RECT& column, const CUIControlScrollBar& scrollBar);
+    int HitLinkEntry(int x, int y, const RECT& area, const CUIControlScrollBar& scrollBar) const;
+    void SelectLinkNode(int node);
+    void ScrollLinkViewToNode(int node, CUIControlScrollBar& scrollBar) const;
+    const GuildLinkLayout& GetLinkLayout() const { return *m_pLinks; }
+
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
     bool OnLButtonDblClk() override;
@@ -173,6 +191,11 @@ public:
     bool IsMouseOver() override;
 
 private:
+    void CreateNodeBoxes();
+    // The boxes show the labels the tree keeps.
+    void SyncBoxLabels();
+    bool BoxesTake(bool (CUIBase::*operation)());
+
     bool PanelRect(int& x, int& y, int& w, int& h) const;
     bool MouseAt(int& x, int& y) const;
     void FillNodes();
@@ -187,4 +210,8 @@ private:
     uint32_t m_HeldMember = 0;
     std::unique_ptr<CUIChildDlg> m_pNameDialog, m_pMemberConfirm, m_pMasterConfirm;
     std::string m_KeptName;
+    std::vector<std::unique_ptr<CUIBase>> m_Boxes;
+    std::unique_ptr<CUINewGuildRightMenu> m_pMenu;
+    CUIBase* m_pPopup = nullptr;
+    std::unique_ptr<GuildLinkLayout> m_pLinks;
 };
