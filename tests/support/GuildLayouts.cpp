@@ -244,8 +244,10 @@ fixtures::UiLayout GuildMemberViewLayout() {
     }
     for (int k = 0; k < 10; ++k)
         c.push_back(fixtures::UiPlacedText(G::kPanelX + 260, G::kPanelY + k * 20, 60, 16));
-    c.push_back(GuildImage(0, 0, G::kRankWidth, G::kRankHeight, Ids::kFrame));   // 66 empty slot
-    c.push_back(GuildImage(0, 0, 1, 1, Ids::kFrame));                            // 67
+    c.push_back(GuildImage(0, 0, G::kRankWidth, G::kRankHeight, Ids::kFrame));  // 66 empty slot
+    c.push_back(GuildImage(0, 0, GuildLinkViewGeometry::kHighlightWidth,
+                           GuildLinkViewGeometry::kHighlightHeight,
+                           GuildLinkViewGeometry::kHighlightTexture));  // 67 the link view's highlight
     c.push_back(GuildButton(G::kWidth - 70, G::kHeight - 26, 60, 20, "Links"));  // 68
     return layout;
 }
@@ -374,6 +376,15 @@ void WriteGuildTextures(const std::string& folder, fixtures::CitWriter& list) {
         WriteSampleFile(folder + "/bitmaps/guild/" + file,
                         fixtures::GtxFromTga(fixtures::Tga32(width, height, pixels)));
     }
+    using L = GuildLinkViewGeometry;
+    std::vector<uint32_t> frame(static_cast<size_t>(L::kHighlightWidth * L::kHighlightHeight), 0);
+    for (int y = 0; y < L::kHighlightHeight; ++y)
+        for (int x = 0; x < L::kHighlightWidth; ++x)
+            if (x < 3 || y < 3 || x >= L::kHighlightWidth - 3 || y >= L::kHighlightHeight - 3)
+                frame[static_cast<size_t>(y * L::kHighlightWidth + x)] = ChatColours::kButtonHover;
+    list.Texture(static_cast<uint32_t>(L::kHighlightTexture), "guild_highlight.gtx");
+    WriteSampleFile(folder + "/bitmaps/guild/guild_highlight.gtx",
+                    fixtures::GtxFromTga(fixtures::Tga32(L::kHighlightWidth, L::kHighlightHeight, frame)));
 }
 
 void WriteGuildLayouts(const std::string& folder) {

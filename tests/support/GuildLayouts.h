@@ -38,6 +38,9 @@ struct GuildLinkViewGeometry {
     static constexpr int kColumnX = 8, kColumnWidth = 88;
     static constexpr int kAreaX = 104, kAreaY = 54, kAreaWidth = 664, kAreaHeight = 420;
     static constexpr int32_t kFirstMarkerTexture = 2458;
+    // The member view's highlight (its control 67): a frame, open in the middle.
+    static constexpr int32_t kHighlightTexture = 0x5310;
+    static constexpr int kHighlightWidth = 95, kHighlightHeight = 47;
 };
 
 fixtures::UiLayout GuildOwnerLayout(int controls = 0);
@@ -63,7 +66,8 @@ fixtures::UiLayout GuildWarNpcPageLayout(int controls, int listControl);
 fixtures::UiLayout GuildTreeBoxLayout(bool master);
 fixtures::UiLayout GuildMemberMenuLayout();
 fixtures::UiLayout GuildLinkViewLayout();
-// The link view's ten level markers (interface textures 2458-2467) under folder/bitmaps/guild/.
+// The link view's ten level markers (interface textures 2458-2467) and the highlight frame under
+// folder/bitmaps/guild/.
 void WriteGuildTextures(const std::string& folder, fixtures::CitWriter& list);
 // All of them under folder/bitmaps/interface4/UI/.
 void WriteGuildLayouts(const std::string& folder);

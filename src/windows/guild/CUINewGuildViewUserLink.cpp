@@ -176,7 +176,8 @@ void CUIGuildMemberMgr::ScrollLinkViewToNode(int node, CUIControlScrollBar& scro
 
 CUINewGuildViewUserLink::CUINewGuildViewUserLink(CUIWindowMgr* windows)
     : CUIBase(kWindowId, 0, 0, 0, 0), m_pWindows(windows) {
-    g_pUserLinkView = this;
+    // The first one built is the one the window manager finds by id.
+    if (!g_pUserLinkView) g_pUserLinkView = this;
     if (!LoadCountedLayout(*this, "07_Guild_User_Data.ui", kControlCount)) return;
     if (auto* box = dynamic_cast<CUIControlEditBox*>(GetControl(kSearchEdit))) {
         box->CreateEditControl(0, box->m_X, box->m_Y, box->m_Width, box->m_Height, kSearchLimit);
