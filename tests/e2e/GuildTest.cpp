@@ -1,7 +1,9 @@
 // The real client joins the other player's guild: the invitation's box, its OK at the gate byte for
 // byte, the guild tag over both heads, and the guild window (G) with its member tree: the other player
-// at the root, the character below it.
+// at the root, the character below it; a right click on the character's slot opens the member menu, and
+// the link button the link view of the whole tree.
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -62,6 +64,25 @@ bool SameTag(const TagShape& a, const TagShape& b) {
     size_t differ = 0;
     for (size_t i = 0; i < a.pixels.size(); ++i) differ += a.pixels[i] != b.pixels[i];
     return differ * 10 < a.pixels.size();
+}
+
+// The top-left corners of solid blocks of exactly this colour and at least this size, top to bottom.
+std::vector<std::pair<int, int>> SolidBlocks(const testsupport::WindowImage& image, uint32_t argb, int width,
+                                             int height) {
+    const auto is = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= image.width || y >= image.height) return false;
+        const uint8_t* p =
+            &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) *
+                        4];
+        return p[0] == ((argb >> 16) & 0xFF) && p[1] == ((argb >> 8) & 0xFF) && p[2] == (argb & 0xFF);
+    };
+    std::vector<std::pair<int, int>> blocks;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (is(x, y) && !is(x - 1, y) && !is(x, y - 1) && is(x + width - 1, y) && is(x, y + height - 1) &&
+                is(x + width - 1, y + height - 1))
+                blocks.emplace_back(x, y);
+    return blocks;
 }
 
 TEST_F(EndToEnd, JoiningThePartnersGuildShowsItsTagAndMemberTree) {
@@ -147,6 +168,49 @@ TEST_F(EndToEnd, JoiningThePartnersGuildShowsItsTagAndMemberTree) {
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/192-guild-member-tree.png"));
     EXPECT_TRUE(treeShown) << CountColourIn(screen, rankColour, window) << " rank pixels\n"
                            << m_Client->Log();
+
+    // A right click on the character's slot (the lowest rank picture: the left child) opens the member
+    // menu there: its three buttons.
+    const std::vector<std::pair<int, int>> pictures =
+        SolidBlocks(screen, rankColour, G::kRankWidth, G::kRankHeight);
+    ASSERT_GE(pictures.size(), 2u);
+    const auto [slotX, slotY] = pictures.back();
+    const testsupport::WindowImage beforeMenu = m_Display->Capture(m_Window);
+    m_Display->MoveMouse(m_Window, slotX + 20, slotY + 15);
+    m_Display->Button(3, true);
+    m_Display->Button(3, false);
+    using M = testsupport::GuildMemberMenuGeometry;
+    const Area menuArea{slotX + 20, slotY + 15, slotX + 20 + M::kWidth, slotY + 15 + M::kHeight};
+    size_t menuButtons = 0;
+    const bool menuShown = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            menuButtons = CountColourIn(screen, testsupport::ChatColours::kButton, menuArea);
+            return menuButtons >= 3u * (M::kWidth - 8) * 18 * 8 / 10;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/310-guild-member-menu.png"));
+    EXPECT_TRUE(menuShown) << menuButtons << " button pixels in the menu\n" << m_Client->Log();
+
+    // The member view's link button (its bottom right; the window's corner is 33, 298 from the picture)
+    // closes the menu and opens the link view: the two members' boxes (their names written over them) and
+    // the empty ones, seven to a row.
+    using L = testsupport::GuildLinkViewGeometry;
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    m_Display->Click(m_Window, slotX - 33 + G::kWidth - 40, slotY - 298 + G::kHeight - 16);
+    const Area linkArea{(1024 - L::kWidth) / 2 + L::kAreaX, (768 - L::kHeight) / 2 + L::kAreaY,
+                        (1024 - L::kWidth) / 2 + L::kAreaX + L::kAreaWidth,
+                        (768 - L::kHeight) / 2 + L::kAreaY + L::kAreaHeight};
+    const bool linksShown = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColourIn(screen, rankColour, linkArea) >= twoSlots * 7 / 10 &&
+                   CountColourIn(screen, emptyColour, linkArea) >= 5u * G::kRankWidth * G::kRankHeight;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/311-guild-link-view.png"));
+    EXPECT_TRUE(linksShown) << CountColourIn(screen, rankColour, linkArea) << " rank pixels in the links\n"
+                            << m_Client->Log();
     CloseAndExpectCleanExit();
 }
 
