@@ -16,6 +16,7 @@
 #include "support/ChatLayouts.h"
 #include "support/ChatSample.h"
 #include "support/CompositionFixtures.h"
+#include "support/FishingLayouts.h"
 #include "support/HudStatusLayouts.h"
 #include "support/InteractionLayouts.h"
 #include "support/NpcMenuLayouts.h"
@@ -421,6 +422,7 @@ void WriteFrontEndTextures(const std::string& folder) {
     WriteCardGameTextures(folder, list);
     WriteAreaWarTextures(folder, list);
     WriteBaccaratTextures(folder, list);
+    WriteFishingTextures(folder, list);
     // The pictures over the entities, at their controls' sizes.
     list.Folder("frontend");
     for (int i = 0; i < 10; ++i) {
