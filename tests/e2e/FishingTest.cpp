@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "support/FishingLayouts.h"
 #include "support/FishingReplies.h"
 #include "support/SampleFishing.h"
+#include "support/SampleWorld.h"
 #include "support/WorldScript.h"
 
 namespace e2e {
@@ -46,7 +49,25 @@ void FishingDoubleClick(testsupport::XDisplayDriver& display, unsigned long wind
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
 }
 
-TEST_F(EndToEnd, FishingCatchesAFishStrikesWithSpaceAndTheRouletteDeliversThePrize) {
+// The sample with the fishing world: page (6, 0) holds the pond (SampleFishing).
+class FishingEndToEnd : public EndToEnd {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under scripts/with-display)";
+        const std::string program = ClientProgram();
+        if (program.empty()) GTEST_SKIP() << "the client is not built beside the tests";
+        m_Display = std::make_unique<testsupport::XDisplayDriver>();
+        ASSERT_TRUE(m_Display->Opened());
+        m_World = std::make_unique<testsupport::SampleWorld>(m_Dir.Path());
+        testsupport::WriteSampleFishingWorld(m_Dir.Path());
+        m_Client = std::make_unique<ClientProcess>(*m_World, program);
+        SetWatchedClient(m_Client.get());
+        m_Window = m_Display->WaitForWindow("Zerav", 60000);
+        ASSERT_NE(m_Window, 0u) << m_Client->Log();
+    }
+};
+
+TEST_F(FishingEndToEnd, FishingCatchesAFishStrikesWithSpaceAndTheRouletteDeliversThePrize) {
     testsupport::FakeGateServer& gate = m_World->Gate(0);
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
@@ -54,13 +75,20 @@ TEST_F(EndToEnd, FishingCatchesAFishStrikesWithSpaceAndTheRouletteDeliversThePri
     ASSERT_TRUE(WaitUntil([&] { return StatusPanelShows(m_Display->Capture(m_Window)); }, 30000))
         << m_Client->Log();
 
-    // The island lies in the fishing zone's map tile; its own region cell is not fishing zone.
+    // The island lies in the fishing zone's map tile; the cells round its middle are not fishing zone.
     const int steps = gate.World().Steps();
     gate.World().PlaceOwnCharacterOnIsland();
     ASSERT_TRUE(WaitUntil([&] { return gate.World().Steps() >= steps + 2; }, 15000)) << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    screen = m_Display->Capture(m_Window);
+    // The far move reloads the view (a dark screen for a moment): the pond shows round the character.
+    const Area middle{312, 200, 712, 560};
+    const bool placed = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return StatusPanelShows(screen) && LitPixelsIn(screen, middle, 120) > 100000u;
+        },
+        20000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/350-fishing-island.png"));
+    ASSERT_TRUE(placed) << m_Client->Log();
     EXPECT_FALSE(GateReceived(gate, 0x030C)) << m_Client->Log();
 
     // Ahead into the lake: the zone entry goes out once.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -22,13 +23,14 @@ namespace {
 using F = SampleFishing;
 
 constexpr float kFishingTile = 262144.0f;
-constexpr float kFishingPageLeft = F::kPageX * SampleMap::kPageSize;
-constexpr float kFishingPageTop = F::kPageZ * SampleMap::kPageSize;
+constexpr float kFishingPageSize = F::kCellSize * 512.0f;
+constexpr float kFishingPageLeft = F::kPageX * kFishingPageSize;
+constexpr float kFishingPageTop = F::kPageZ * kFishingPageSize;
 static_assert(F::kIslandX >= 6 * kFishingTile && F::kIslandX < 7 * kFishingTile && F::kIslandZ >= 0.0f &&
                   F::kIslandZ < kFishingTile,
               "the pond lies in the fishing zone's map tile");
-static_assert(F::kIslandX >= kFishingPageLeft && F::kIslandX < kFishingPageLeft + SampleMap::kPageSize &&
-                  F::kIslandZ >= kFishingPageTop && F::kIslandZ < kFishingPageTop + SampleMap::kPageSize,
+static_assert(F::kIslandX >= kFishingPageLeft && F::kIslandX < kFishingPageLeft + kFishingPageSize &&
+                  F::kIslandZ >= kFishingPageTop && F::kIslandZ < kFishingPageTop + kFishingPageSize,
               "the island stands on the pond's page");
 
 // Appends to a table the rest of the sample may have written already.
@@ -79,10 +81,13 @@ void WriteFishingPage(const std::string& folder) {
 
 void WriteFishingRegion(const std::string& folder) {
     win32::CreateDirectories(folder + "/world/region");
-    const int islandX = static_cast<int>((F::kIslandX - 6 * kFishingTile) / 512.0f);
-    const int islandZ = static_cast<int>(F::kIslandZ / 512.0f);
-    WriteSampleFile(folder + "/world/region/6-0.rdf", BuildRdf([=](int x, int z) {
-                        return static_cast<uint16_t>(x == islandX && z == islandZ ? 0 : F::kFishingArea);
+    static_assert(static_cast<int>((F::kIslandX - 6 * kFishingTile) / 512.0f) == F::kIslandCell &&
+                      static_cast<int>(F::kIslandZ / 512.0f) == F::kIslandCell,
+                  "the island's middle lies in its region cell");
+    WriteSampleFile(folder + "/world/region/6-0.rdf", BuildRdf([](int x, int z) {
+                        const bool island =
+                            std::abs(x - F::kIslandCell) <= 1 && std::abs(z - F::kIslandCell) <= 1;
+                        return static_cast<uint16_t>(island ? 0 : F::kFishingArea);
                     }));
 }
 
@@ -106,6 +111,14 @@ void WriteFishingItems(const std::string& folder) {
         records.push_back(r);
         WriteIconPicture(folder + "/bitmaps/item", std::string(row.model) + ".gtx", row.argb);
     }
+    // The roulette's eight slot pictures.
+    const char* slots[] = {"enchant_o_leaf.gtx", "w_ddg_a.gtx",   "skill_stone_32.gtx",
+                           "leathertunic.gtx",   "jclawa.gtx",    "etc_lesser_hp.gtx",
+                           "quick_item.gtx",     "w_sld_le_i.gtx"};
+    for (int i = 0; i < 8; ++i)
+        WriteIconPicture(
+            folder + "/bitmaps/item", slots[i],
+            0xFF000000u | static_cast<uint32_t>(0x40 + 0x18 * i) << 16 | 0x9000u | (0xC0u - 0x10u * i));
     const ItemFileInfo& etc = GetItemFileInfo(ItemFile::Etc);
     AppendFishingRecords(data, etc.name, etc.recordSize, records);
     WriteFishingBaits(data, {static_cast<int32_t>(F::kBait), F::kBaitPeriodMs, F::kBaitZoneHeight});
@@ -141,8 +154,12 @@ std::vector<std::pair<int32_t, const char*>> SampleFishingTexts() {
             {1901007, "Exchange your fish for a prize."}};
 }
 
-void WriteSampleFishing(const std::string& folder) {
+void WriteSampleFishingWorld(const std::string& folder) {
+    WriteSampleFile(folder + "/world/pref/base.prf", SampleMapPreference(F::kCellSize));
     WriteFishingPage(folder);
+}
+
+void WriteSampleFishing(const std::string& folder) {
     WriteFishingRegion(folder);
     WriteFishingItems(folder);
     WriteFishingLayouts(folder);

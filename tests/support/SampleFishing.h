@@ -1,8 +1,11 @@
 #pragma once
-// The sample's fishing pond: one terrain page in map tile (6, 0), where the fishing zone lies (area 141),
-// holding a small island in a lake. Every region cell of the tile is fishing zone except the island's own
-// cell, so a walk from the island's middle into the water enters the zone in any direction. The bag holds
-// a fishing rod and a bait; a catch brings a fish, whose exchange brings the prize.
+// The sample's fishing: the region file of map tile (6, 0), where the fishing zone lies (area 141), a rod,
+// a bait and a fish in the bag, the prize the fish's exchange brings, the windows' layouts and texts.
+// The sample's own terrain (cells of 64 units on the ten-page grid) ends far before that tile; the
+// fishing world rewrites the world preference to cells of 512 units, so that page (6, 0) is the tile,
+// and writes it: a small island in a lake. Every region cell of the tile is fishing zone except the
+// 3 x 3 cells round the island's middle, so a walk from there towards the water enters the zone in any
+// direction.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -11,12 +14,14 @@
 namespace testsupport {
 
 struct SampleFishing {
-    static constexpr int kPageX = 48, kPageZ = 7;
-    // The island's middle: the centre of region cell (32, 480) of tile (6, 0), the middle of the page.
-    static constexpr float kIslandX = 1589504.0f, kIslandZ = 246016.0f;
+    static constexpr float kCellSize = 512.0f;
+    static constexpr int kPageX = 6, kPageZ = 0;
+    // The island's middle: the centre of region cell (256, 256) of tile (6, 0).
+    static constexpr int kIslandCell = 256;
+    static constexpr float kIslandX = 1704192.0f, kIslandZ = 131328.0f;
     static constexpr float kIslandHeight = 40.0f, kLakeBed = 0.0f;
     // Dry ground within kIslandRadius of the middle; the bank falls to the bed by kShoreRadius.
-    static constexpr float kIslandRadius = 160.0f, kShoreRadius = 288.0f;
+    static constexpr float kIslandRadius = 700.0f, kShoreRadius = 1100.0f;
     static constexpr float kWaterLevel = 21.0f;
     static constexpr uint8_t kFishingArea = 141;
     static constexpr uint32_t kPondArgb = 0xFF2060B0;
@@ -52,7 +57,9 @@ float SampleFishingGround(float x, float z);
 // The fishing notices and the help window's rules.
 std::vector<std::pair<int32_t, const char*>> SampleFishingTexts();
 
-// The pond's page, the region file of tile (6, 0), the four items with their icons and the bait table.
+// The region file of tile (6, 0), the four items with their icons, the bait table and the layouts.
 void WriteSampleFishing(const std::string& folder);
+// The fishing world over the sample: the world preference with kCellSize cells and the pond's page.
+void WriteSampleFishingWorld(const std::string& folder);
 
 }  // namespace testsupport
