@@ -98,17 +98,21 @@ TEST_F(FishingEndToEnd, FishingCatchesAFishStrikesWithSpaceAndTheRouletteDeliver
         entered = WaitUntil([&] { return !FishingBodies(gate, 0x030C).empty(); }, 6000);
     }
     ASSERT_TRUE(entered) << m_Client->Log();
-    EXPECT_EQ(FishingBodies(gate, 0x030C)[0], testsupport::FishingResult(0));
-    // Standing in the water once the walk has ended.
-    std::string lastReport;
+    EXPECT_EQ(FishingBodies(gate, 0x030C)[0], std::string(1, '\0'));
+    // Standing in the water once the walk has ended: no new position report for a second and a half.
+    std::string lastReport = GateBody(gate, 0x1207);
+    auto lastChange = std::chrono::steady_clock::now();
     ASSERT_TRUE(WaitUntil(
         [&] {
             const std::string report = GateBody(gate, 0x1207);
-            const bool still = report == lastReport;
-            lastReport = report;
-            return still;
+            const auto now = std::chrono::steady_clock::now();
+            if (report != lastReport) {
+                lastReport = report;
+                lastChange = now;
+            }
+            return now - lastChange > std::chrono::milliseconds(1500);
         },
-        15000));
+        20000));
     EXPECT_EQ(FishingBodies(gate, 0x030C).size(), 1u);
 
     // The rod from the bag opens the fishing window.
