@@ -17,6 +17,7 @@
 #include "support/ChatSample.h"
 #include "support/CompositionFixtures.h"
 #include "support/GuildLayouts.h"
+#include "support/FishingLayouts.h"
 #include "support/HudStatusLayouts.h"
 #include "support/InteractionLayouts.h"
 #include "support/NpcMenuLayouts.h"
@@ -423,6 +424,7 @@ void WriteFrontEndTextures(const std::string& folder) {
     WriteCardGameTextures(folder, list);
     WriteAreaWarTextures(folder, list);
     WriteBaccaratTextures(folder, list);
+    WriteFishingTextures(folder, list);
     // The pictures over the entities, at their controls' sizes.
     list.Folder("frontend");
     for (int i = 0; i < 10; ++i) {

@@ -43,9 +43,11 @@ uint16_t SampleMapHeight(int pageX, int pageZ, int x, int z) {
     return static_cast<uint16_t>(std::lround((metres - SampleMap::kMinHeight) / span * 65535.0));
 }
 
-std::string SampleMapPreference() {
+}  // namespace
+
+std::string SampleMapPreference(float cellSize) {
     PrfFields prf;
-    prf.terrainScale = SampleMap::kCellSize;
+    prf.terrainScale = cellSize;
     prf.terrainDetail = 24.0f;
     prf.floats8to15[0] = SampleMap::kMinHeight;
     prf.floats8to15[1] = SampleMap::kMaxHeight;
@@ -71,6 +73,8 @@ std::string SampleMapPreference() {
     prf.skyName = "sky01";
     return BuildPrf(prf, 1.3f);
 }
+
+namespace {
 
 // The placed objects standing on page (px, pz), in the page's own coordinates.
 std::vector<PlacementFields> SamplePagePlacements(int px, int pz) {

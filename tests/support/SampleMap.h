@@ -30,6 +30,9 @@ struct SampleMap {
 double SampleHillHeight(double cellX, double cellZ);
 float SampleGroundHeight(float x, float z);
 
+// The world preference (base.prf) with the sample's light and fog and terrain cells of this size.
+std::string SampleMapPreference(float cellSize = SampleMap::kCellSize);
+
 // Writes folder/world/pref/base.prf and the pages' files under folder/world/<x>-<z>/.
 void WriteSampleMap(const std::string& folder);
 

@@ -31,6 +31,7 @@
 #include "support/SampleCrafting.h"
 #include "support/SampleEffectPaths.h"
 #include "support/SampleEffects.h"
+#include "support/SampleFishing.h"
 #include "support/SampleMap.h"
 #include "support/SampleModels.h"
 #include "support/SampleQuests.h"
@@ -387,6 +388,16 @@ std::string SampleBag() {
                                         .Bytes()};
     // The crafter's recipe materials in slots 18-20.
     for (const std::string& material : SampleCraftingBagItems()) bag.push_back(material);
+    // The fishing rod and its bait.
+    bag.push_back(GrItemBuilder(SampleFishing::kRod, SampleFishing::kRodId)
+                      .Inven(SampleFishing::kBag)
+                      .Slot(SampleFishing::kRodBagSlot)
+                      .Bytes());
+    bag.push_back(GrItemBuilder(SampleFishing::kBait, SampleFishing::kBaitId)
+                      .Inven(SampleFishing::kBag)
+                      .Slot(SampleFishing::kBaitBagSlot)
+                      .Stack(SampleFishing::kBaitStack)
+                      .Bytes());
     return fixtures::ItemPartBody(0, 1, static_cast<uint8_t>(bag.size()), bag);
 }
 
@@ -428,6 +439,7 @@ void WriteSampleData(const std::string& folder) {
     for (const auto& [id, text] : SampleItemExplainTexts()) texts.AppendRecord(tables::TextRecord(id, text));
     for (const auto& [id, text] : SampleQuestTexts()) texts.AppendRecord(tables::TextRecord(id, text));
     for (const auto& [id, text] : SampleCraftingTexts()) texts.AppendRecord(tables::TextRecord(id, text));
+    for (const auto& [id, text] : SampleFishingTexts()) texts.AppendRecord(tables::TextRecord(id, text));
     texts.WriteTo(folder + "/data/Text.bin");
     TableWriter uiTexts(CTextTable::kUITextRecordSize);
     uiTexts.AppendRecord(tables::UITextRecord(1, "OK"));
@@ -469,6 +481,7 @@ void WriteSampleData(const std::string& folder) {
     WriteBaccaratPageLayouts(folder);
     WriteSampleQuests(folder);
     WriteSampleTutorial(folder);
+    WriteSampleFishing(folder);
 }
 
 SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {

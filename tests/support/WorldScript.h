@@ -297,6 +297,15 @@ public:
     static constexpr uint32_t kBaccaratCountdownMs = 40000;
     std::vector<FakeMessage> BaccaratRequests() const;
     void EndBaccaratRound();
+    // Fishing (WorldScriptFishing.cpp): PlaceOwnCharacterOnIsland places the character on the pond's
+    // island (SampleFishing, 0x1206) and BiteFish sends a bite (0x0315) with the next keep-alive's answer.
+    // The zone entry and leave (0x030C, 0x030D) and the reel-in (0x0312) are granted; a cast (0x030E) is
+    // granted with SampleFishing's cursor and zone starts and time limit; a strike (0x0310) catches the
+    // fish (bag slot SampleFishing::kFishBagSlot) and its exchange (0x0314) brings the prize. Every
+    // fishing request is kept (FishingRequests).
+    void PlaceOwnCharacterOnIsland();
+    void BiteFish();
+    std::vector<FakeMessage> FishingRequests() const;
 
 private:
     std::vector<FakeMessage> AnswerAreaWar(uint16_t id, const std::string& request);
@@ -355,6 +364,7 @@ private:
     std::vector<FakeMessage> AnswerMemo(uint16_t id, const std::string& request);
     std::vector<FakeMessage> AnswerCardGame(uint16_t id, const std::string& request);
     std::vector<FakeMessage> AnswerBaccarat(uint16_t id, const std::string& request);
+    std::vector<FakeMessage> AnswerFishing(uint16_t id, const std::string& request);
     std::vector<FakeMessage> AnswerBadugi(uint16_t id, const std::string& request);
     std::vector<FakeMessage> AnswerGuildInvitation(const std::string& request);
     // The loot of a monster that fell at (x, z), when armed; m_Lock held.
@@ -402,6 +412,7 @@ private:
     std::vector<FakeMessage> m_AreaWarRequests;
     bool m_AreaWarApplied = false;
     std::vector<FakeMessage> m_BaccaratRequests;
+    std::vector<FakeMessage> m_FishingRequests;
     uint32_t m_BlowSequence = 100;
     int m_SkillUses = 0;
     // The skill last used, ended (0x1603 with the end phase) at the first keep-alive after its

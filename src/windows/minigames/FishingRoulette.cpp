@@ -8,8 +8,11 @@
 #include "item/HalixItem.h"
 #include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
+#include "render/HalixTexture.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUITextureMgr.h"
 #include "ui/CUIWindowMgr.h"
+#include "ui/UI2DBatcher.h"
 #include "ui/UIWindowFrame.h"
 
 namespace {
@@ -17,6 +20,12 @@ namespace {
 constexpr float kSlotAngles[CUIFishingRoulette::kSlots] = {0.0f, 0.75f,  1.5f,  2.25f,
                                                            3.1f, -2.25f, -1.5f, -0.75f};
 constexpr int32_t kItemKindAttr = 0;
+constexpr int kRouletteLayer = 2;
+constexpr const char* kRouletteSlotPictures[CUIFishingRoulette::kSlots] = {
+    "\\bitmaps\\item\\Enchant_O_Leaf.gtx", "\\bitmaps\\item\\W_DDG_a.gtx",
+    "\\bitmaps\\item\\Skill_Stone_32.gtx", "\\bitmaps\\item\\leathertunic.gtx",
+    "\\bitmaps\\item\\jclawa.gtx",         "\\bitmaps\\item\\Etc_lesser_hp.gtx",
+    "\\bitmaps\\item\\Quick_Item.gtx",     "\\bitmaps\\item\\W_SLD_le_i.gtx"};
 
 float FastDelay(float spinTime) {
     static constexpr float kDelays[6] = {0.1f, 0.1f, 0.2f, 0.2f, 0.25f, 0.8f};
@@ -34,6 +43,10 @@ void Tick() {
 CUIFishingRoulette::CUIFishingRoulette(CUIWindowMgr* windows) : CUIBase(kWindowId), m_winmgr(windows) {
     LoadCountedLayout(*this, kLayoutFile, kControlCount);
     if (CUIControlBase* pointer = GetControl(kPointer)) pointer->SetVisible(false);
+    if (CUITextureMgr* textures = CUITextureMgr::GetInstance())
+        for (const char* picture : kRouletteSlotPictures)
+            m_slottextures.push_back(
+                textures->LoadTexture(textures->GetProgramFolder() + picture, CUITextureMgr::kLoadParameter));
 }
 
 CUIFishingRoulette::~CUIFishingRoulette() = default;
@@ -73,6 +86,8 @@ bool CUIFishingRoulette::Start(const GR_Item& record, int32_t prizeKind, int ext
             break;
     }
     m_stepsleft = m_extrasteps;
+    const HalixItemManager* items = HalixItemManager::GetInstance();
+    m_prizeitem.reset(items ? items->CreateItemFromGR(record) : nullptr);
     m_prizerecord = record;
     m_active = 1;
     m_curslot = 0;
@@ -92,6 +107,7 @@ void CUIFishingRoulette::Show() {
 void CUIFishingRoulette::Deliver(bool closeNow) {
     if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal())
         slots->ExchangeFishingItemResult(m_prizerecord);
+    m_prizeitem.reset();
     if (m_winmgr) {
         if (closeNow)
             m_winmgr->CloseWindowById(kWindowId);
@@ -163,9 +179,39 @@ void CUIFishingRoulette::Draw() {
     for (int i = 0; i < GetBackControlCount(); ++i) DrawControl(GetBackControl(i));
     for (int i = 0; i < GetControlCount(); ++i)
         if (i != kHighlight && i != kPointer) DrawControl(GetControl(i));
+    UI2DBatcher& batcher = GetUI2DBatcher();
+    const CUIControlBase* current = nullptr;
+    if (m_slottextures.size() == static_cast<size_t>(kSlots)) {
+        for (int i = 0; i < kSlots; ++i) {
+            const CUIControlBase* slot = GetControl(i);
+            HalixTexture* picture = m_slottextures[static_cast<size_t>(i)].IsNull()
+                                        ? nullptr
+                                        : batcher.GetTexture(m_slottextures[static_cast<size_t>(i)]);
+            if (!slot || !picture) continue;
+            const bool isCurrent = i == m_curslot;
+            batcher.DrawTextureColorEx(picture, slot->m_X, slot->m_Y, isCurrent ? 255 : 120, 255, 255, 255,
+                                       kRouletteLayer, 0.0f, 1.0f);
+            if (isCurrent) current = slot;
+        }
+    }
     if (CUIControlBase* highlight = GetControl(kHighlight)) {
-        if (const CUIControlBase* slot = GetControl(m_curslot)) highlight->SetPosition(slot->m_X, slot->m_Y);
+        highlight->SetPosition(current ? current->m_X : 0, current ? current->m_Y : 0);
         DrawControl(highlight);
+    }
+    const CUITextureMgr* textures = CUITextureMgr::GetInstance();
+    if (const CUIControlBase* pointer = GetControl(kPointer); pointer && textures) {
+        if (HalixTexture* picture = batcher.GetTexture(textures->GetTexture(pointer->GetImageTextureId()))) {
+            const RECT whole{0, 0, picture->GetWidth() - 1, picture->GetHeight() - 1};
+            batcher.DrawTextureRectColorEx(picture, &whole, pointer->m_X, pointer->m_Y, 255, 255, 255, 255,
+                                           kRouletteLayer, m_angle, 1.0f);
+        }
+    }
+    const CUIControlBase* prize = GetControl(kPrize);
+    const HalixItemManager* items = HalixItemManager::GetInstance();
+    if (!m_fastspin && m_stopped && m_prizeitem && prize && items) {
+        const ResHandle icon = items->GetItemIconHandle(m_prizeitem.get());
+        if (HalixTexture* picture = icon.IsNull() ? nullptr : batcher.GetTexture(icon))
+            batcher.DrawTexture(picture, prize->m_X, prize->m_Y, kRouletteLayer);
     }
 }
 

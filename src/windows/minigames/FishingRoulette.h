@@ -4,7 +4,9 @@
 // inventory five seconds later or when the prize is clicked. The help window (229) only shows text.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "core/ResHandle.h"
 #include "item/GR_Item.h"
 #include "ui/CUIBase.h"
 
@@ -26,7 +28,7 @@ public:
     static int32_t SlotOfKind(int32_t kind);
     static float AngleOfSlot(int32_t slot);
 
-    // false when the prize's item cannot be made (the roulette then stays idle).
+    // The prize's kind picks the slot; the record's item, when it can be made, is drawn after the stop.
     bool Start(const GR_Item& record, int32_t prizeKind, int extraSteps, int spinMode);
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
@@ -41,11 +43,13 @@ public:
     int32_t GetCurrentSlot() const { return m_curslot; }
     int32_t GetPrizeSlot() const { return m_prizeslot; }
     float GetAngle() const { return m_angle; }
+    const HalixItem* GetPrizeItem() const { return m_prizeitem.get(); }
 
 private:
     void Deliver(bool closeNow);
 
     CUIWindowMgr* m_winmgr;
+    std::unique_ptr<HalixItem> m_prizeitem;
     GR_Item m_prizerecord{};
     uint8_t m_active = 0;
     float m_spintime = 0.0f;
@@ -53,6 +57,7 @@ private:
     float m_overtime = 0.0f;
     uint8_t m_fastspin = 1;
     float m_angle = 0.0f;
+    std::vector<ResHandle> m_slottextures;
     int32_t m_prizeslot = 0;
     int32_t m_curslot = 0;
     int32_t m_extrasteps = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -384,6 +385,62 @@ TEST(FishingRoulette, EverySpinModeStopsOnThePrize) {
             EXPECT_FLOAT_EQ(roulette.GetAngle(), CUIFishingRoulette::AngleOfSlot(roulette.GetCurrentSlot()));
         }
     }
+}
+
+}  // namespace fishingtest
+
+namespace fishingtest {
+
+// The slot pictures are found by file name; without them the highlight goes to the corner. The pointer
+// is the pointer control's picture turned to the current slot's angle.
+TEST(FishingRoulette, DrawsTheSlotPicturesAndThePointerTurnedToTheCurrentSlot) {
+    uitest::UiEnv env;
+    testsupport::RecordingSound sound;
+    env.dir.Write("bitmaps/interface4/UI/Fishing_Select.ui",
+                  fixtures::WriteUiLayout(testsupport::FishingRouletteLayout()));
+    constexpr uint32_t kPointerPicture = 110;
+    (*env.textures)[testsupport::FishingTextureIds::kPointer] = ResHandle{0x320032, kPointerPicture};
+    static const char* const kNames[] = {"enchant_o_leaf", "w_ddg_a",       "skill_stone_32", "leathertunic",
+                                         "jclawa",         "etc_lesser_hp", "quick_item",     "w_sld_le_i"};
+    for (bool pictures : {false, true}) {
+        CUITextureMgr::SetTextureRegistrar([pictures](const ResourceRequest& request) {
+            std::string path = request.path;
+            for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            for (uint32_t i = 0; pictures && i < 8; ++i)
+                if (path.find(std::string("\\bitmaps\\item\\") + kNames[i] + ".gtx") != std::string::npos)
+                    return ResHandle{0x320032, 100 + i};
+            return ResHandle::Null();
+        });
+        CUIFishingRoulette roulette(nullptr);
+        roulette.Start(GR_Item{}, 18, 2, 3);
+        for (int i = 0; i < 3; ++i) roulette.Update(0.15f);
+        const int current = roulette.GetCurrentSlot();
+        ASSERT_EQ(current, 3);
+        env.batcher.Clear();
+        roulette.Draw();
+
+        int slotPictures = 0, pointers = 0;
+        for (const uitest::Sprite& s : env.batcher.sprites) {
+            const int32_t id = env.IdOf(s.texture);
+            if (id >= 100 && id < 108) {
+                ++slotPictures;
+                const CUIControlBase* slot = roulette.GetControl(id - 100);
+                EXPECT_EQ(s.x, slot->m_X) << id;
+                EXPECT_EQ(s.y, slot->m_Y) << id;
+                EXPECT_EQ(s.alpha, id - 100 == current ? 255 : 120) << id;
+            } else if (id == static_cast<int32_t>(kPointerPicture)) {
+                ++pointers;
+                EXPECT_FLOAT_EQ(s.rotation, CUIFishingRoulette::AngleOfSlot(current));
+                EXPECT_EQ(s.x, roulette.GetControl(CUIFishingRoulette::kPointer)->m_X);
+            }
+        }
+        EXPECT_EQ(slotPictures, pictures ? 8 : 0);
+        EXPECT_EQ(pointers, 1);
+        const CUIControlBase* highlight = roulette.GetControl(CUIFishingRoulette::kHighlight);
+        EXPECT_EQ(highlight->m_X, pictures ? roulette.GetControl(current)->m_X : 0) << pictures;
+        EXPECT_EQ(highlight->m_Y, pictures ? roulette.GetControl(current)->m_Y : 0) << pictures;
+    }
+    CUITextureMgr::SetTextureRegistrar(nullptr);
 }
 
 }  // namespace fishingtest
