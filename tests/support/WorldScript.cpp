@@ -164,6 +164,8 @@ void WorldScript::Attach(FakeGameServer& wire) {
                [this](uint16_t id, const std::string& body) { return AnswerAreaWar(id, body); });
     AnswerWith(wire, {0x0301, 0x0307, 0x0309},
                [this](uint16_t id, const std::string& body) { return AnswerBaccarat(id, body); });
+    AnswerWith(wire, {0x1A01, 0x1303},
+               [this](uint16_t id, const std::string& body) { return AnswerPvP(id, body); });
     wire.OnReceive(0x1A1B, [](const FakeMessage&) {
         FakeGameServer::Reply reply;
         reply.messages = {{0x1A1B, std::string(1, '\x01')}};
