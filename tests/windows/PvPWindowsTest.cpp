@@ -28,6 +28,7 @@
 #include "support/TextTables.h"
 #include "tables/CReservedDefTable.h"
 #include "tables/CTextTable.h"
+#include "ui/CUIControlBase.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/InteractionWiringReset.h"
