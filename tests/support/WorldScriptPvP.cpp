@@ -26,14 +26,8 @@ std::string WorldPvPList(uint8_t list, const std::vector<fixtures::PvPRecordFiel
 
 }  // namespace
 
-std::vector<FakeMessage> WorldScript::PvPRequests() const {
-    std::lock_guard lock(m_Lock);
-    return m_PvPRequests;
-}
-
 std::vector<FakeMessage> WorldScript::AnswerPvP(uint16_t id, const std::string& request) {
     std::lock_guard lock(m_Lock);
-    if (m_PvPRequests.size() < kHeardKept) m_PvPRequests.push_back({id, request});
     if (id == 0x1A01) {
         if (request.size() != 1u) return {};
         if (request[0] != 0)
