@@ -12,6 +12,7 @@
 #include "support/MapLayouts.h"
 #include "support/SmallWindowLayouts.h"
 #include "support/AreaWarLayouts.h"
+#include "support/PvPLayouts.h"
 #include "support/CardGameLayouts.h"
 #include "support/ChatLayouts.h"
 #include "support/ChatSample.h"
@@ -423,6 +424,7 @@ void WriteFrontEndTextures(const std::string& folder) {
     WriteCompositionTextures(folder, list);
     WriteCardGameTextures(folder, list);
     WriteAreaWarTextures(folder, list);
+    WritePvPTextures(folder, list);
     WriteBaccaratTextures(folder, list);
     WriteFishingTextures(folder, list);
     // The pictures over the entities, at their controls' sizes.

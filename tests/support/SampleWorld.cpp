@@ -42,6 +42,7 @@
 #include "support/SampleTutorial.h"
 #include "support/GuildLayouts.h"
 #include "support/SocialLayouts.h"
+#include "support/PvPLayouts.h"
 #include "support/WorldScript.h"
 #include "tables/CTextTable.h"
 
@@ -440,6 +441,7 @@ void WriteSampleData(const std::string& folder) {
     for (const auto& [id, text] : SampleQuestTexts()) texts.AppendRecord(tables::TextRecord(id, text));
     for (const auto& [id, text] : SampleCraftingTexts()) texts.AppendRecord(tables::TextRecord(id, text));
     for (const auto& [id, text] : SampleFishingTexts()) texts.AppendRecord(tables::TextRecord(id, text));
+    for (const auto& [id, text] : SamplePvPTexts()) texts.AppendRecord(tables::TextRecord(id, text));
     texts.WriteTo(folder + "/data/Text.bin");
     TableWriter uiTexts(CTextTable::kUITextRecordSize);
     uiTexts.AppendRecord(tables::UITextRecord(1, "OK"));
@@ -477,6 +479,7 @@ void WriteSampleData(const std::string& folder) {
     WriteCardGameLayouts(folder);
     WriteCardMoneyLayouts(folder);
     WriteAreaWarLayouts(folder);
+    WritePvPLayouts(folder);
     WriteBaccaratLayouts(folder);
     WriteBaccaratPageLayouts(folder);
     WriteSampleQuests(folder);

@@ -166,6 +166,8 @@ void WorldScript::Attach(FakeGameServer& wire) {
                [this](uint16_t id, const std::string& body) { return AnswerBaccarat(id, body); });
     AnswerWith(wire, {0x030C, 0x030D, 0x030E, 0x0310, 0x0312, 0x0314},
                [this](uint16_t id, const std::string& body) { return AnswerFishing(id, body); });
+    AnswerWith(wire, {0x1A01, 0x1303},
+               [this](uint16_t id, const std::string& body) { return AnswerPvP(id, body); });
     wire.OnReceive(0x1A1B, [](const FakeMessage&) {
         FakeGameServer::Reply reply;
         reply.messages = {{0x1A1B, std::string(1, '\x01')}};

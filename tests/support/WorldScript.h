@@ -306,9 +306,21 @@ public:
     void PlaceOwnCharacterOnIsland();
     void BiteFish();
     std::vector<FakeMessage> FishingRequests() const;
+    // The PvP kill lists (WorldScriptPvP.cpp): a list request (0x1A01: 1 the kills, 0 the killers) is
+    // answered with kPvPVictimName on the kill list, and kPvPKillerName (online, standing kPvPKillerOffset
+    // from the centre) and kPvPOfflineKillerName (offline) on the killers' list. A recall (0x1303) on the
+    // online killer whose recall is unused moves the character to it (0x1303, result 0 and the killer's
+    // grounded position) and uses the recall up; any other recall is refused (code 3).
+    static constexpr uint32_t kPvPKillerId = 8301, kPvPOfflineKillerId = 8302, kPvPVictimId = 8303;
+    static constexpr uint32_t kPvPKillerType = 0x30100;
+    static constexpr const char* kPvPKillerName = "Raider";
+    static constexpr const char* kPvPOfflineKillerName = "Drifter";
+    static constexpr const char* kPvPVictimName = "Straggler";
+    static constexpr float kPvPKillerOffset[2] = {1600.0f, 900.0f};
 
 private:
     std::vector<FakeMessage> AnswerAreaWar(uint16_t id, const std::string& request);
+    std::vector<FakeMessage> AnswerPvP(uint16_t id, const std::string& request);
     void KeepStaffRequest(const FakeMessage& request);
     std::vector<FakeMessage> AnswerPositionReport(const std::string& report);
     std::vector<FakeMessage> Appearances() const;
@@ -413,6 +425,7 @@ private:
     bool m_AreaWarApplied = false;
     std::vector<FakeMessage> m_BaccaratRequests;
     std::vector<FakeMessage> m_FishingRequests;
+    bool m_PvPRecallUsed = false;
     uint32_t m_BlowSequence = 100;
     int m_SkillUses = 0;
     // The skill last used, ended (0x1603 with the end phase) at the first keep-alive after its

@@ -20,14 +20,19 @@
 #include "shell/MapLoginReceivers.h"
 #include "support/FakeGameServer.h"
 #include "support/FlatEntityWorld.h"
+#include "support/HudStatusLayouts.h"
+#include "support/PvPLayouts.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
 #include "support/SyncedDelivery.h"
 #include "support/TextTables.h"
 #include "tables/CReservedDefTable.h"
 #include "tables/CTextTable.h"
+#include "ui/CUIControlBase.h"
 #include "ui/CUIWindowMgr.h"
+#include "ui/UiControlTestEnv.h"
 #include "windows/InteractionWiringReset.h"
+#include "windows/hud/CCharacterMiniStatus.h"
 #include "windows/pvp/CUIPvPRecallRecharge.h"
 #include "windows/pvp/CUIPvPWindow.h"
 #include "windows/quest/QuestSystemManager.h"
@@ -368,6 +373,80 @@ TEST_F(PvPWindowsTest, ChallengeStoresItsValues) {
     Deliver(0x1304, PvpStr(fixtures::BuildChallenge(88, 1, 2, 3, "Rival")));
     const std::array<uint32_t, 3> expected{1, 2, 3};
     EXPECT_EQ(Pvp().GetChallenge(), expected);
+}
+
+// The same with the sample's layouts and the screen: the window as the status panel's PvP button opens it.
+class PvPLaidOutTest : public PvPWindowsTest {
+protected:
+    PvPLaidOutTest() {
+        testsupport::WritePvPLayouts(env.dir.Path());
+        testsupport::WriteHudStatusLayouts(env.dir.Path());
+    }
+    // A click in the middle of a control, as the window manager hands it to the window under the mouse.
+    bool ClickOn(CUIBase* window, const CUIControlBase* control) {
+        env.MoveMouse(control->m_X + control->m_Width / 2, control->m_Y + control->m_Height / 2);
+        if (!window->IsMouseOver()) return false;
+        window->OnLButtonDown();
+        window->OnLButtonUp();
+        return true;
+    }
+
+    uitest::UiEnv env;
+};
+
+TEST_F(PvPLaidOutTest, OpenedUnderTheStatusPanelEveryButtonTakesClicksAndRowsUseTheWindowFont) {
+    using G = testsupport::PvPGeometry;
+    auto* status =
+        dynamic_cast<CCharacterMiniStatus*>(windows->FindWindowById(CCharacterMiniStatus::kWindowId));
+    ASSERT_NE(status, nullptr);
+    CUIPvPBEENKILLEDWINDOW* killers = container->GetKillersTab();
+    CUIPvPKillWindow* kills = container->GetKillTab();
+    ASSERT_EQ(killers->GetControlCount(), CUIPvPBEENKILLEDWINDOW::kControlCount);
+    ASSERT_EQ(kills->GetControlCount(), CUIPvPKillWindow::kControlCount);
+    // Placing the panel hands window 133 a size of 100 x 100; the window keeps its own.
+    const size_t start = server.Received().size();
+    status->SetRect(0, 0, 297, 41);
+    ASSERT_TRUE(ClickOn(status, status->GetControl(CCharacterMiniStatus::kPvPButton)));
+    ASSERT_TRUE(windows->IsWindowOpen(CUIPvPWindow::kWindowId));
+    EXPECT_EQ(container->m_Width, G::kWidth);
+    EXPECT_EQ(container->m_X, status->m_X + status->m_Width - G::kWidth);
+
+    // Both tabs' buttons, the switch buttons beyond the first 100 pixels among them; each tab shown and
+    // the kill tab's refresh ask for their list.
+    EXPECT_TRUE(ClickOn(container, killers->GetControl(1)));
+    EXPECT_EQ(container->GetCurrentTabId(), CUIPvPKillWindow::kWindowId);
+    EXPECT_TRUE(ClickOn(container, kills->GetControl(0)));
+    EXPECT_TRUE(ClickOn(container, kills->GetControl(3)));
+    EXPECT_EQ(container->GetCurrentTabId(), CUIPvPBEENKILLEDWINDOW::kWindowId);
+    auto sent = SentSince(start, 4);
+    std::vector<std::string> lists;
+    for (const auto& m : sent)
+        if (m.id == 0x1A01) lists.push_back(m.body);
+    const std::string killList(1, '\x01'), killersList(1, '\0');
+    EXPECT_EQ(lists, (std::vector<std::string>{killersList, killList, killList, killersList}));
+    consumed = server.Received().size();
+
+    DeliverKillers({PvpKiller(31, "Open", 0, 0, 1)});
+    env.batcher.Clear();
+    container->Draw();
+    const CUIControlBase* nameCell = killers->GetControl(13);
+    bool drawn = false;
+    for (const auto& text : env.batcher.texts) {
+        if (text.text != "Open") continue;
+        drawn = true;
+        EXPECT_EQ(text.font, env.font->GetFace(pvpui::kTextFont));
+        EXPECT_LE(env.FontHeight(pvpui::kTextFont), nameCell->m_Height) << "the name fits its row";
+        EXPECT_EQ(text.rect.left, nameCell->m_X);
+        EXPECT_EQ(text.rect.top, nameCell->m_Y);
+    }
+    EXPECT_TRUE(drawn);
+
+    const size_t before = server.Received().size();
+    EXPECT_TRUE(ClickOn(container, killers->GetControl(CUIPvPBEENKILLEDWINDOW::kFirstButtonA)));
+    sent = SentSince(before, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1303);
+    EXPECT_EQ(sent[0].body, PvpLe32(31));
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ RECT PvPControlRect(const CUIControlBase* control) {
 void PvPPutText(const CUIControlBase* control, uint32_t colour, const std::string& text) {
     FontClass* font = FontClass::GetInstance();
     if (!font || !control) return;
-    font->PutStringToRectText(0, PvPControlRect(control), 3, colour, 2, text.c_str());
+    font->PutStringToRectText(kTextFont, PvPControlRect(control), 3, colour, 2, text.c_str());
 }
 
 }  // namespace
@@ -197,6 +197,19 @@ std::string CUIPvPListTab::TimerText() {
 
 uint32_t CUIPvPListTab::RowColour(const PvPRecord& record) const {
     return record.IsValid() ? kOnlineColour : kOfflineColour;
+}
+
+bool CUIPvPListTab::OnLButtonDown() {
+    CUIControlBase* control = nullptr;
+    if (GetLButtonDownControl(&control) && control) return true;
+    return IsMouseOver();
+}
+
+bool CUIPvPListTab::OnMouseMove() {
+    bool hovered = false;
+    for (int i = 0; i < GetControlCount(); ++i)
+        if (CUIControlBase* control = GetControl(i)) hovered = control->OnMouseHover() || hovered;
+    return hovered || IsMouseOver();
 }
 
 bool CUIPvPListTab::OnMouseWheel(int delta) {
@@ -371,9 +384,7 @@ void CUIPvPBEENKILLEDWINDOW::Show() {
 
 bool CUIPvPBEENKILLEDWINDOW::OnLButtonDown() {
     UpdateButtons();
-    CUIControlBase* control = nullptr;
-    if (GetLButtonDownControl(&control) && control) return true;
-    return IsMouseOver();
+    return CUIPvPListTab::OnLButtonDown();
 }
 
 bool CUIPvPBEENKILLEDWINDOW::OnLButtonUp() {
@@ -397,10 +408,7 @@ bool CUIPvPBEENKILLEDWINDOW::OnLButtonUp() {
 
 bool CUIPvPBEENKILLEDWINDOW::OnMouseMove() {
     UpdateButtons();
-    bool hovered = false;
-    for (int i = 0; i < GetControlCount(); ++i)
-        if (CUIControlBase* control = GetControl(i)) hovered = control->OnMouseHover() || hovered;
-    return hovered || IsMouseOver();
+    return CUIPvPListTab::OnMouseMove();
 }
 
 bool CUIPvPBEENKILLEDWINDOW::OnMouseWheel(int delta) {
@@ -449,6 +457,8 @@ CUIPvPWindow::CUIPvPWindow() : CUIBase(kWindowId) {
     m_pKills = std::make_unique<CUIPvPKillWindow>();
     m_pKillers = std::make_unique<CUIPvPBEENKILLEDWINDOW>();
     m_pCurrent = m_pKillers.get();
+    m_Width = std::max({m_Width, m_pKills->m_Width, m_pKillers->m_Width});
+    m_Height = std::max({m_Height, m_pKills->m_Height, m_pKillers->m_Height});
 }
 
 CUIPvPWindow::~CUIPvPWindow() = default;
@@ -565,10 +575,12 @@ void CUIPvPWindow::Hide() {
     if (m_pKillers) m_pKillers->Hide();
 }
 
-void CUIPvPWindow::SetRect(int x, int y, int width, int height) {
-    CUIBase::SetRect(x, y, width, height);
-    if (m_pKills) m_pKills->SetRect(x, y, width, height);
-    if (m_pKillers) m_pKillers->SetRect(x, y, width, height);
+void CUIPvPWindow::SetRect(int x, int y, int, int) {
+    // Only placed: the status panel passes 100 x 100, which would leave the tabs' buttons outside the
+    // window, where no click reaches them.
+    CUIBase::SetRect(x, y, m_Width, m_Height);
+    if (m_pKills) m_pKills->SetRect(x, y, m_Width, m_Height);
+    if (m_pKillers) m_pKillers->SetRect(x, y, m_Width, m_Height);
 }
 
 bool CUIPvPWindow::IsMouseOver() {

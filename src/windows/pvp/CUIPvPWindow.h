@@ -23,6 +23,8 @@ constexpr uint32_t kMarkedOfflineColour = 0xFF008F4A;
 constexpr uint16_t kListRequest = 0x1A01;
 constexpr uint16_t kRecallRequest = 0x1303;
 constexpr int kErrorChatKind = 12;
+// The rows, count and timer are written in the windows' small font.
+constexpr int kTextFont = 2;
 
 // Kind 3 with race bit 0x800 or 0x8000.
 bool IsSpecialRace(uint32_t typeWord);
@@ -63,6 +65,9 @@ public:
     virtual std::string NameColumn(const PvPRecord& record) const = 0;
     virtual uint32_t RowColour(const PvPRecord& record) const;
 
+    // A press goes to the first control that takes it, so the tab's buttons can be clicked.
+    bool OnLButtonDown() override;
+    bool OnMouseMove() override;
     bool OnMouseWheel(int delta) override;
     void SetRect(int x, int y, int width, int height) override;
     void SetPosition(int x, int y) override;
@@ -158,6 +163,7 @@ public:
     void Draw() override;
     void Show() override;
     void Hide() override;
+    // Places the window and both tabs; the size stays the largest of the layouts'.
     void SetRect(int x, int y, int width, int height) override;
     bool IsMouseOver() override;
 
