@@ -230,7 +230,8 @@ TEST_F(NpcMenuWorld, EachMenuTypeGetsItsEntriesInOrder) {
         {4242, {}, {}},
     };
     for (const auto& c : cases) {
-        ScopedFeatures features({});
+        // Time-attack quest names (feature 69) come from the quest manager, which other suites fill.
+        ScopedFeatures features({{69, 0}});
         std::vector<std::pair<uint32_t, int32_t>> kept;
         for (const auto& [n, on] : c.features) {
             kept.emplace_back(n, CFeatureSwitch::Instance().IsEnabled(n) ? 1 : 0);
