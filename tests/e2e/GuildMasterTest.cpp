@@ -1,15 +1,38 @@
 // The real client founds its own guild and, as its master, opens the guild window's messages tab: the
-// message page with its notice, introduction and board entry edits.
+// message page with its notice, introduction and board entry edits, and sets the guild's notice.
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <string>
+#include <thread>
 
 #include "e2e/EndToEndSupport.h"
+#include "support/ChatLayouts.h"
 #include "support/GuildLayouts.h"
 #include "support/WorldScript.h"
 
 namespace e2e {
 namespace {
 
-using World = testsupport::WorldScript;
+// The guild tag's pure green forms one line of text in the area: wide and low (a green body walking
+// through is no tag).
+bool IsTagLine(const testsupport::WindowImage& image, const Area& area) {
+    int left = area.right, right = area.left - 1, top = area.bottom, bottom = area.top - 1;
+    size_t count = 0;
+    for (int y = std::max(area.top, 0); y < std::min(area.bottom, image.height); ++y)
+        for (int x = std::max(area.left, 0); x < std::min(area.right, image.width); ++x) {
+            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
+                                            static_cast<size_t>(x)) *
+                                           4];
+            if (p[1] < 230 || p[0] >= 40 || p[2] >= 40) continue;
+            ++count;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    return count > 30u && right - left >= 30 && bottom - top <= 16;
+}
 
 TEST_F(EndToEnd, TheGuildMasterOpensTheMessagePage) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
@@ -18,22 +41,21 @@ TEST_F(EndToEnd, TheGuildMasterOpensTheMessagePage) {
     gate.World().HoldScene();
     gate.World().FoundGuild();
 
-    // In its guild the character wears the guild's green tag; then G opens the guild window (top left)
-    // on its member page.
+    // The founded guild's green tag over the character; then G opens the guild window (top left) on its
+    // member page, whose tree holds the founder's rank picture at its root.
     const Area overCharacter{452, 280, 572, 325};
     testsupport::WindowImage screen;
+    // The other player's tag may pass over the character too: the founding must have gone out first.
+    ASSERT_TRUE(WaitUntil([&] { return gate.World().QueueSent(); }, 40000)) << m_Client->Log();
     const bool tagged = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return PixelsIn(screen, overCharacter, [&](size_t at) {
-                       const uint8_t* p = &screen.rgba[at];
-                       return p[1] >= 230 && p[0] < 40 && p[2] < 40;
-                   }) > 15u;
+            return IsTagLine(screen, overCharacter);
         },
-        20000);
+        40000);
     ASSERT_TRUE(tagged) << m_Client->Log();
-    const Area window{0, 0, testsupport::GuildWindowGeometry::kWidth,
-                      testsupport::GuildWindowGeometry::kHeight};
+    using G = testsupport::GuildWindowGeometry;
+    const Area window{0, 0, G::kWidth, G::kHeight};
     const testsupport::WindowImage before = m_Display->Capture(m_Window);
     m_Display->PressKey("g");
     const bool opened = WaitUntil(
@@ -44,6 +66,11 @@ TEST_F(EndToEnd, TheGuildMasterOpensTheMessagePage) {
         8000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/300-guild-founded-member-page.png"));
     ASSERT_TRUE(opened) << m_Client->Log();
+    // The guild paper that G opens beside it (top left, its OK at the bottom) is closed first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    m_Display->Click(m_Window, 150, 181);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    screen = m_Display->Capture(m_Window);
 
     // The messages tab (the member page's control 3): the message page's edits fill the lower half.
     const testsupport::WindowImage memberPage = screen;
@@ -57,6 +84,44 @@ TEST_F(EndToEnd, TheGuildMasterOpensTheMessagePage) {
         8000))
         << m_Client->Log();
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/301-guild-message-page.png"));
+
+    // The notice edit (control 35) takes the typing; "Set" (control 12) sends it, text and zeros in 101
+    // bytes; the guild's answer and its notice come back and the page keeps showing it.
+    const Area noticeEdit{270, 300, 520, 318};
+    const testsupport::WindowImage emptyNotice = m_Display->Capture(m_Window);
+    m_Display->Click(m_Window, 395, 309);
+    // Keys typed before the press is handled would still go to the game's hot keys: the caret shows
+    // first.
+    ASSERT_TRUE(WaitUntil(
+        [&] { return ChangedIn(emptyNotice, m_Display->Capture(m_Window), noticeEdit) > 0u; }, 5000))
+        << m_Client->Log();
+    const std::string notice = "Hold the bridge";
+    m_Display->Type(notice);
+    const bool typed = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return ChangedIn(emptyNotice, screen, noticeEdit) > 60u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/302-guild-notice-typed.png"));
+    ASSERT_TRUE(typed) << m_Client->Log();
+    const testsupport::WindowImage typedNotice = screen;
+    m_Display->Click(m_Window, 168, 57);
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x2116); }, 10000)) << m_Client->Log();
+    std::string expected(notice);
+    expected.resize(101, '\0');
+    EXPECT_EQ(GateBody(gate, 0x2116), expected);
+    // The guild's notice reaches the chat as a guild line; the edit still holds the text.
+    const Area chat{0, 575, 330, 725};
+    const bool announced = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return ChangedIn(typedNotice, screen, chat) > 100u;
+        },
+        8000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/303-guild-notice-set.png"));
+    EXPECT_TRUE(announced) << m_Client->Log();
+    EXPECT_LT(ChangedIn(typedNotice, screen, noticeEdit), 100u);
     CloseAndExpectCleanExit();
 }
 

@@ -108,6 +108,8 @@ void WorldScript::Attach(FakeGameServer& wire) {
     });
     AnswerWith(wire, {0x210E},
                [this](uint16_t, const std::string& body) { return AnswerGuildInvitation(body); });
+    AnswerWith(wire, {0x2116},
+               [this](uint16_t id, const std::string& body) { return AnswerGuildMaster(id, body); });
     AnswerWith(wire, {0x1207},
                [this](uint16_t, const std::string& body) { return AnswerPositionReport(body); });
     AnswerWith(wire, {0x1410, 0x1411, 0x1412},
@@ -367,6 +369,8 @@ std::vector<FakeMessage> WorldScript::AnswerLearn(const std::string& request) {
     if (request.size() < 2) return {};
     const auto skill =
         static_cast<uint16_t>(static_cast<uint8_t>(request[0]) | static_cast<uint8_t>(request[1]) << 8);
+    if (skill >= 0x9001 && skill <= 0x904B)
+        return {{0x1601, fixtures::LearnReplyBody({0, skill, 0, 1, kGuildSkillPoints - 1})}};
     return {{0x1601, fixtures::LearnReplyBody({0, skill, 1, 0, 0})}};
 }
 

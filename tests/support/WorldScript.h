@@ -236,6 +236,12 @@ public:
     void FoundGuild();
     static constexpr const char* kFoundedGuildName = "Founders";
     std::vector<std::string> GuildRequests() const;
+    // The master's guild (WorldScriptGuild.cpp): a new notice (0x2116) is granted and sent back to the
+    // guild (0x210C); a guild skill learned (0x1601 with an id from 0x9001) is granted as learned, with
+    // kGuildSkillPoints - 1 points left.
+    static constexpr int16_t kGuildSkillPoints = 3;
+    // Whether everything queued for the next step has gone out.
+    bool QueueSent() const;
     static constexpr uint8_t kGuildLevel = 30, kOwnGuildLevel = 12;
     // The memos kept, each its 39-byte record (x, y, map index, text) as the client sent it.
     std::vector<std::string> Memos() const;
@@ -321,6 +327,7 @@ public:
 private:
     std::vector<FakeMessage> AnswerAreaWar(uint16_t id, const std::string& request);
     std::vector<FakeMessage> AnswerPvP(uint16_t id, const std::string& request);
+    std::vector<FakeMessage> AnswerGuildMaster(uint16_t id, const std::string& request);
     void KeepStaffRequest(const FakeMessage& request);
     std::vector<FakeMessage> AnswerPositionReport(const std::string& report);
     std::vector<FakeMessage> Appearances() const;

@@ -26,9 +26,11 @@
 #include "tables/CTextTable.h"
 #include "ui/CUIChildDlg.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUIControlEditBox.h"
 #include "ui/CUIControlListBox.h"
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIWindowMgr.h"
+#include "ui/EditControlClass.h"
 #include "ui/EditControlTestEnv.h"
 #include "ui/UIScreen.h"
 #include "windows/ChatTestWorld.h"
@@ -127,6 +129,28 @@ TEST_F(GuildPages, NoticeIsSentAsTypedOnceAndShownAfterTheReply) {
     EXPECT_EQ(GuildDataManager::Instance().GetNotice(), "meet at %s 8pm");
     EXPECT_EQ(page->GetEditText(35), "meet at %s 8pm");
     EXPECT_EQ(Lines().back(), Txt(1903129));
+}
+
+// A press on an edit through the window manager gives it the keyboard; the edits write in the
+// interface font (2), not the large title font, so that a notice stays inside its box.
+TEST_F(GuildPages, APressOnAnEditGivesItTheKeyboardAndItWritesInTheInterfaceFont) {
+    testsupport::ScopedFeatures on({{93, 1}});
+    OwnGuild(kHeroId, 0xFF);
+    CUIGuildMsgManager* messages = OpenMessages();
+    ASSERT_NE(messages, nullptr);
+    CUIGuildMessage* page = messages->GetMessagePage();
+    for (int index : {35, 34}) {
+        auto* edit = dynamic_cast<CUIControlEditBox*>(page->GetControl(index));
+        ASSERT_NE(edit, nullptr);
+        MoveMouse(edit->m_X + edit->m_Width / 2, edit->m_Y + edit->m_Height / 2);
+        windows->OnMouseMove();
+        windows->OnLButtonDown();
+        windows->OnLButtonUp();
+        windows->Update(0.02f);
+        ASSERT_NE(edit->GetEditControl(), nullptr);
+        EXPECT_TRUE(edit->GetEditControl()->IsFocused()) << "edit " << index;
+        EXPECT_EQ(edit->GetEditControl()->GetFontIndex(), 2) << "edit " << index;
+    }
 }
 
 TEST_F(GuildPages, PermissionsRefuseLoudlyOrSilentlyByControl) {

@@ -35,6 +35,8 @@ constexpr int kMsgPageName = 2;
 constexpr int kMsgPageTabs[] = {3, 4, 5};
 constexpr int32_t kMsgPageTabTargets[] = {263, 269, 270};
 constexpr int kMsgPageGive = 6;
+// The guild windows' edits all write in the small interface font; font 0 is the large title font.
+constexpr int kMsgPageEditFont = 2;
 constexpr int kMsgPageSwitch = 7;
 constexpr int32_t kMsgPageNotPermitted = 1903112;
 constexpr int32_t kMsgPageCurse = 1000007;
@@ -104,7 +106,7 @@ CUIGuildMsgPage::CUIGuildMsgPage(int32_t id, CUIGuildMsgManager* manager, const 
         auto* box = dynamic_cast<CUIControlEditBox*>(GetControl(e.index));
         if (!box) continue;
         if (e.multiLine) box->m_EditStyle |= ES_MULTILINE;
-        box->CreateEditControl(0, box->m_X, box->m_Y, box->m_Width, box->m_Height, e.limit);
+        box->CreateEditControl(kMsgPageEditFont, box->m_X, box->m_Y, box->m_Width, box->m_Height, e.limit);
         if (EditControlClass* input = box->GetEditControl()) {
             input->SetNumeric(e.digits);
             input->ClearText();
