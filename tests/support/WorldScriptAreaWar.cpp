@@ -79,6 +79,19 @@ std::vector<FakeMessage> WorldScript::AnswerAreaWar(uint16_t id, const std::stri
                 {0x2220, fixtures::AreaWarStatusBody(1, kAreaWarSeconds, {own}, {kAreaWarOwnPoints})},
                 {0x2223, fixtures::AreaWarOwnersBody(3, {own, kAreaWarRival, own})}};
     }
+    if (id == 0x212A) {
+        // A guild's directory entry, for the two guilds of the war.
+        if (request.size() != 4u) return {};
+        const int32_t guild =
+            static_cast<int32_t>(static_cast<uint8_t>(request[0]) | static_cast<uint8_t>(request[1]) << 8 |
+                                 static_cast<uint8_t>(request[2]) << 16 |
+                                 static_cast<uint32_t>(static_cast<uint8_t>(request[3])) << 24);
+        if (guild == static_cast<int32_t>(m_OwnId))
+            return {{0x212A, fixtures::GuildDirectoryEntryBody(guild, 1, kOwnGuildName, m_OwnName, 0)}};
+        if (guild == kAreaWarRival)
+            return {{0x212A, fixtures::GuildDirectoryEntryBody(guild, 12, kAreaWarRivalName, "Korr", 0)}};
+        return {};
+    }
     if (id == 0x2218)
         return {{0x2218, fixtures::AreaWarPointsBody(0, kAreaWarPoints[0], kAreaWarPoints[1],
                                                      kAreaWarPoints[2], m_OwnName)}};
