@@ -48,6 +48,14 @@ public:
     void ReshowAutoCheckPage() override {
         if (m_ReshowAutoCheckPage) m_ReshowAutoCheckPage();
     }
+    // Set by the shell: whether a window exists by id, and a kill told to the minimap's battle overlay.
+    Hook<std::function<bool(int32_t)>> m_WindowExists{"SceneNetEntityLink.m_WindowExists"};
+    Hook<std::function<void(const HalixID2&, const HalixID2&)>> m_AddKillRecord{
+        "SceneNetEntityLink.m_AddKillRecord"};
+    bool WindowExists(int32_t id) override { return m_WindowExists && m_WindowExists(id); }
+    void AddKillRecord(const HalixID2& attacker, const HalixID2& target) override {
+        if (m_AddKillRecord) m_AddKillRecord(attacker, target);
+    }
     // Set by the shell: money moved into the consignment storage; the open market asks for its list.
     Hook<std::function<void()>> m_ConsignMoneyChanged{"SceneNetEntityLink.m_ConsignMoneyChanged"};
     void ConsignMoneyChanged() override {

@@ -125,6 +125,7 @@
 #include "ui/KeyboardManagerClass.h"
 #include "ui/UIScreen.h"
 #include "windows/hud/CUIAutoCheckSystemMgr.h"
+#include "windows/maps/CUIMiniMap.h"
 #include "windows/maps/ZeravMapManager.h"
 #include "windows/market/CConsignWebBrowser.h"
 #include "windows/market/CUIConsignmentSellMgr.h"
@@ -604,6 +605,13 @@ void GameClientManagerClass::Construct() {
         link->m_StandingFlag = [](uint8_t flag) { CBasicAction::Get().SetStandingFlag(flag); };
         link->m_OpenWindow = [](int32_t id, int32_t parameter) {
             if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->OpenWindowById(id, parameter);
+        };
+        link->m_WindowExists = [](int32_t id) {
+            CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+            return windows && windows->FindWindowById(id) != nullptr;
+        };
+        link->m_AddKillRecord = [](const HalixID2& attacker, const HalixID2& target) {
+            if (CUIMiniMap* minimap = CUIMiniMap::Find()) minimap->AddVersusEntry(attacker, target);
         };
         link->m_ReshowAutoCheckPage = [] {
             if (CUIAutoCheckSystemMgr* reports = CUIAutoCheckSystemMgr::Find()) reports->ShowIfInPrison();

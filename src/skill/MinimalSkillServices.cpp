@@ -258,7 +258,6 @@ std::vector<ServiceBase::UnservedMethod> MinimalSkillServices::UnservedMethods()
             {"MayPush", "CSkillSlotManager::CanPushTarget"},
             {"ResetHidingAllowance", "CPlayer::ResetHidingAllowance"},
             {"HidingAllowanceOver", "CPlayer::IsHidingAllowanceOver"},
-            {"HasBattleModeEffect", "CSkillSlotManager::HasBattleModeEffect"},
             {"TakeDelayedRemovals", "SceneGraphClass::TakeDelayedRemovals"}};
 }
 
@@ -272,6 +271,12 @@ bool MinimalSkillServices::CastingSkill(const NetEntityClass2* entity, uint16_t*
     if (skill) *skill = id;
     if (targetSerial) *targetSerial = static_cast<uint32_t>(learned->m_TargetValue);
     return true;
+}
+
+bool MinimalSkillServices::HasBattleModeEffect(const SceneGraphEntity* entity) {
+    const auto* biotic = dynamic_cast<const CBiotic*>(entity);
+    const CSkillSlotManager* skills = biotic ? biotic->GetSkillSlotManager() : nullptr;
+    return skills && (skills->HasSkillEffect(36897) || skills->HasSkillEffect(40975));
 }
 
 bool MinimalSkillServices::ShouldHideEntity(const SceneGraphEntity* entity) {

@@ -37,6 +37,8 @@ public:
     // effects keep it out of the local player's view.
     bool CastingSkill(const NetEntityClass2* entity, uint16_t* skill, uint32_t* targetSerial) override;
     bool ShouldHideEntity(const SceneGraphEntity* entity) override;
+    // The battle event's effects, 36897 or 40975.
+    bool HasBattleModeEffect(const SceneGraphEntity* entity) override;
     // A player's weapon swing trails.
     void SwingTrails(CPlayer* player, bool restart) override;
     void RenderSubsystems(CPlayer* player) override;

@@ -2,7 +2,8 @@
 // window from its menu while applications are open, applies for the area the popup offers (the request
 // byte for byte at the map server), sees its guild listed once the server grants it, and the state display
 // announces the war when the server starts it. Then the gatekeeper's entrance takes it through the area and
-// gate choice to the entry request, which the server grants.
+// gate choice to the entry request, which the server grants. Inside the war zone the information window
+// and the score board follow the war's status, owners, kills and points.
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -161,7 +162,7 @@ TEST_F(EndToEnd, AreaWarAppliedAtTheHeraldStartedAndEntered) {
     m_Display->MoveMouse(m_Window, 900, 700);
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x2209); }, 5000)) << m_Client->Log();
     EXPECT_EQ(GateBody(gate, 0x2209), std::string(1, '\x01')) << "the area entered";
-    // The sample has no war zone: the granted entry closes the windows and the gate stays unknown.
+    // The granted entry closes the entrance windows (and warps the character into the war zone).
     const bool entered = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
@@ -181,6 +182,110 @@ TEST_F(EndToEnd, AreaWarAppliedAtTheHeraldStartedAndEntered) {
         10000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/338-area-war-announcement-gone.png"));
     EXPECT_TRUE(announced) << m_Client->Log();
+
+    CloseAndExpectCleanExit();
+}
+
+// The granted entry warps the character through gate 1 into the war zone: the information window names the
+// area and shows the status's one guild with its points, the score board the objects held, the counter and
+// the countdown; a new status, a kill and a notice change the rows, the counter and the state display.
+TEST_F(EndToEnd, AreaWarScoreBoardFollowsTheWarInsideTheZone) {
+    ASSERT_NO_FATAL_FAILURE(LoginToGate());
+    ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
+    testsupport::FakeGateServer& gate = m_World->Gate(0);
+    testsupport::WindowImage screen;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return StatusPanelShows(screen);
+        },
+        30000))
+        << m_Client->Log();
+
+    gate.World().FoundOwnGuild();
+    gate.World().SetAreaWarPhase(3);
+    gate.World().LevelUpOwnCharacter(30);
+    gate.World().GrantAreaWarEntry();
+    gate.World().PlaceWarGatekeeper();
+    const uint32_t gatekeeper = testsupport::SampleCreatures::kWarGatekeeper.argb;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CreatureCentre(screen, gatekeeper).first >= 0;
+        },
+        15000))
+        << m_Client->Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    std::pair<int, int> entrance{-1, -1};
+    const bool entranceOpen =
+        RightClickForPanel(*m_Display, m_Window, gatekeeper, WarColours::kEntrancePanel, screen, entrance);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/320-area-war-zone-entrance.png"));
+    ASSERT_TRUE(entranceOpen) << m_Client->Log();
+    m_Display->Click(m_Window, entrance.first + War::kOkX + War::kButtonWidth / 2,
+                     entrance.second + War::kOkY + War::kButtonHeight / 2);
+    m_Display->MoveMouse(m_Window, 900, 700);
+    std::pair<int, int> gates{-1, -1};
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            gates = PanelCorner(screen, WarColours::kGatePanel);
+            return gates.first >= 0;
+        },
+        5000))
+        << m_Client->Log();
+    m_Display->Click(m_Window, gates.first + War::GateX(1) + War::kButtonWidth / 2,
+                     gates.second + War::kGateY + War::kButtonHeight / 2);
+    m_Display->MoveMouse(m_Window, 900, 700);
+
+    // In the zone: both windows open and fill from the status and owners that came with the entry.
+    std::pair<int, int> info{-1, -1}, score{-1, -1};
+    auto infoRow = [&](int row, bool points) {
+        const int x = info.first + (points ? War::kInfoPointsX : War::kInfoNameX);
+        const int y = info.second + War::kInfoRowY + row * War::kInfoRowGap;
+        return Area{x, y, x + (points ? War::kInfoPointsWidth : War::kInfoNameWidth), y + War::kTextHeight};
+    };
+    auto scoreText = [&](int x, int width) {
+        return Area{score.first + x, score.second + War::kScoreTextY, score.first + x + width,
+                    score.second + War::kScoreTextY + War::kTextHeight};
+    };
+    const bool inside = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            info = PanelCorner(screen, WarColours::kInfoPanel);
+            score = PanelCorner(screen, WarColours::kScorePanel);
+            return info.first >= 0 && score.first >= 0 && TextPixelsIn(screen, infoRow(0, true)) > 5u &&
+                   TextPixelsIn(screen, scoreText(War::kOwnedX, War::kScoreTextWidth)) > 5u;
+        },
+        10000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/321-area-war-zone-boards.png"));
+    ASSERT_TRUE(inside) << m_Client->Log();
+    EXPECT_EQ(GateBody(gate, 0x2209), std::string(1, '\x01'));
+    EXPECT_TRUE(GateReceived(gate, 0x2218)) << "the boards ask for the points";
+    // The area's name, the one guild with its points; rows 1 and 2 have no points.
+    EXPECT_GT(TextPixelsIn(screen, Area{info.first + 10, info.second + 24, info.first + War::kInfoWidth - 10,
+                                        info.second + 40}),
+              5u);
+    EXPECT_GT(TextPixelsIn(screen, infoRow(0, false)), 5u);
+    EXPECT_EQ(TextPixelsIn(screen, infoRow(1, true)), 0u);
+    EXPECT_EQ(TextPixelsIn(screen, infoRow(2, true)), 0u);
+    EXPECT_GT(TextPixelsIn(screen, scoreText(War::kCounterX, War::kScoreTextWidth)), 5u);
+    EXPECT_GT(TextPixelsIn(screen, scoreText(War::kCountdownX, War::kCountdownWidth)), 5u);
+    const testsupport::WindowImage before = screen;
+
+    // A second guild's points, a kill and a notice.
+    gate.World().PushAreaWarScore(250, 90);
+    const bool followed = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return TextPixelsIn(screen, infoRow(1, true)) > 5u &&
+                   TextChangedIn(before, screen, scoreText(War::kCounterX, War::kScoreTextWidth)) > 0u &&
+                   CountColourIn(screen, WarColours::kOtherState, kStateArea) > 10000u;
+        },
+        10000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/322-area-war-zone-score-followed.png"));
+    ASSERT_TRUE(followed) << m_Client->Log();
+    EXPECT_GT(TextChangedIn(before, screen, infoRow(0, true)), 0u) << "the own guild's points changed";
+    EXPECT_EQ(TextPixelsIn(screen, infoRow(2, true)), 0u);
 
     CloseAndExpectCleanExit();
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/RegionFileWriter.h"
 #include "fixtures/UiLayoutWriter.h"
 #include "support/ListedPictures.h"
 #include "support/SampleFiles.h"
@@ -125,15 +126,17 @@ fixtures::UiLayout AreaSelectLayout() {
     return layout;
 }
 
-// Picture 0 announces the war's start, the others (drawn in pairs) the other states.
+// Picture 0 announces the war's start, the others (drawn in pairs side by side) the other states.
 fixtures::UiLayout StateDisplayLayout() {
     fixtures::UiLayout layout;
     layout.width = G::kStateWidth;
     layout.height = G::kStateHeight;
+    const int half = G::kStateWidth / 2;
     for (int i = 0; i < 9; ++i)
         layout.controls.push_back(
             i == 0 ? fixtures::UiPlacedPicture(0, 0, G::kStateWidth, G::kStateHeight, Ids::kWarStarted)
-                   : fixtures::UiPlacedPicture(0, 0, G::kStateWidth / 2, G::kStateHeight, Ids::kOtherState));
+                   : fixtures::UiPlacedPicture(i % 2 == 0 ? half : 0, 0, half, G::kStateHeight,
+                                               Ids::kOtherState));
     return layout;
 }
 
@@ -156,6 +159,42 @@ fixtures::UiLayout GateLayout() {
     return layout;
 }
 
+UiRecord AreaWarText(int x, int y, int w) {
+    return AreaWarPlaced(fixtures::UiPlacedText(x, y, w, G::kTextHeight), x, y, w, G::kTextHeight);
+}
+
+// These two stand apart at fixed places, clear of the level-up window at the top left.
+fixtures::UiLayout InfoLayout() {
+    fixtures::UiLayout layout = AreaWarWindow(G::kInfoWidth, G::kInfoHeight, Ids::kInfoPanel);
+    layout.anchorKind = 0;
+    layout.anchorX = 100;
+    layout.anchorY = 230;
+    layout.controls.push_back(AreaWarBox(0, 0, G::kInfoWidth, 20));
+    layout.controls.push_back(AreaWarText(10, 24, G::kInfoWidth - 20));
+    for (int k = 0; k < 3; ++k)
+        layout.controls.push_back(
+            AreaWarText(G::kInfoNameX, G::kInfoRowY + k * G::kInfoRowGap, G::kInfoNameWidth));
+    for (int k = 0; k < 3; ++k)
+        layout.controls.push_back(
+            AreaWarText(G::kInfoPointsX, G::kInfoRowY + k * G::kInfoRowGap, G::kInfoPointsWidth));
+    return layout;
+}
+
+fixtures::UiLayout ScoreLayout() {
+    fixtures::UiLayout layout = AreaWarWindow(G::kScoreWidth, G::kScoreHeight, Ids::kScorePanel);
+    layout.anchorKind = 0;
+    layout.anchorX = 340;
+    layout.anchorY = 420;
+    layout.controls.push_back(AreaWarBox(0, 0, G::kScoreWidth, 20));
+    layout.controls.push_back(AreaWarBox(0, 0, 1, 1));
+    layout.controls.push_back(AreaWarText(G::kOwnedX, G::kScoreTextY, G::kScoreTextWidth));
+    layout.controls.push_back(AreaWarText(G::kCounterX, G::kScoreTextY, G::kScoreTextWidth));
+    layout.controls.push_back(AreaWarText(G::kCountdownX, G::kScoreTextY, G::kCountdownWidth));
+    for (int row = 0; row < 9; ++row)
+        layout.controls.push_back(fixtures::UiPictureButton(10 + row * 26, 100, 20, 20, Ids::kScoreRow));
+    return layout;
+}
+
 }  // namespace
 
 void WriteAreaWarLayouts(const std::string& folder) {
@@ -166,6 +205,14 @@ void WriteAreaWarLayouts(const std::string& folder) {
     WriteSampleFile(ui + "UIEffect_3.ui", fixtures::WriteUiLayout(StateDisplayLayout()));
     WriteSampleFile(ui + "GuildWar_Entrance.ui", fixtures::WriteUiLayout(EntranceLayout()));
     WriteSampleFile(ui + "guildwar_entrance_Regen.ui", fixtures::WriteUiLayout(GateLayout()));
+    WriteSampleFile(ui + "GuildWar_info.ui", fixtures::WriteUiLayout(InfoLayout()));
+    WriteSampleFile(ui + "Score.ui", fixtures::WriteUiLayout(ScoreLayout()));
+}
+
+void WriteAreaWarZone(const std::string& folder) {
+    const std::string region = folder + "/world/region";
+    std::filesystem::create_directories(region);
+    WriteSampleFile(region + "/4-0.rdf", BuildRdf([](int, int) { return uint16_t{AreaWarZone::kAreaCode}; }));
 }
 
 void WriteAreaWarTextures(const std::string& folder, fixtures::CitWriter& list) {
@@ -185,7 +232,10 @@ void WriteAreaWarTextures(const std::string& folder, fixtures::CitWriter& list) 
                     {Ids::kOtherState, "war_state.gtx", AreaWarColours::kOtherState},
                     {Ids::kSelection, "war_selection.gtx", AreaWarColours::kCheck},
                     {Ids::kEntrancePanel, "war_entrance.gtx", AreaWarColours::kEntrancePanel},
-                    {Ids::kGatePanel, "war_gate.gtx", AreaWarColours::kGatePanel}};
+                    {Ids::kGatePanel, "war_gate.gtx", AreaWarColours::kGatePanel},
+                    {Ids::kInfoPanel, "war_info.gtx", AreaWarColours::kInfoPanel},
+                    {Ids::kScorePanel, "war_score.gtx", AreaWarColours::kScorePanel},
+                    {Ids::kScoreRow, "war_score_row.gtx", AreaWarColours::kCheck}};
     for (const auto& p : pictures) WriteListedPicture(list, dir, p.id, p.file, 16, 16, solid(p.argb));
 }
 

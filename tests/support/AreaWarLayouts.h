@@ -22,6 +22,9 @@ struct AreaWarTextureIds {
     static constexpr int32_t kSelection = 0x6747;
     static constexpr int32_t kEntrancePanel = 0x6748;
     static constexpr int32_t kGatePanel = 0x6749;
+    static constexpr int32_t kInfoPanel = 0x674A;
+    static constexpr int32_t kScorePanel = 0x674B;
+    static constexpr int32_t kScoreRow = 0x674C;
 };
 
 // Colours none of the sample's other windows, models or sky shows.
@@ -34,6 +37,8 @@ struct AreaWarColours {
     static constexpr uint32_t kOtherState = 0xFF1E8CD2;
     static constexpr uint32_t kEntrancePanel = 0xFF5A3C28;
     static constexpr uint32_t kGatePanel = 0xFF46285A;
+    static constexpr uint32_t kInfoPanel = 0xFF28465A;
+    static constexpr uint32_t kScorePanel = 0xFF505A28;
 };
 
 struct AreaWarGeometry {
@@ -52,7 +57,25 @@ struct AreaWarGeometry {
     static constexpr int kEntranceWidth = 240, kEntranceHeight = 150;
     static constexpr int kGateWidth = 400, kGateHeight = 100, kGateY = 50;
     static int GateX(int gate) { return 10 + (gate - 1) * 96; }
+    // The information window (area name, then three rows of guild name and points) and the score board
+    // (owned objects, counter, countdown; nine row buttons below), at the sizes the window list gives.
+    static constexpr int kInfoWidth = 212, kInfoHeight = 179;
+    static constexpr int kInfoRowY = 50, kInfoRowGap = 24, kInfoNameX = 10, kInfoPointsX = 130;
+    static constexpr int kInfoNameWidth = 116, kInfoPointsWidth = 72, kTextHeight = 16;
+    static constexpr int kScoreWidth = 256, kScoreHeight = 154;
+    static constexpr int kScoreTextY = 40, kOwnedX = 10, kCounterX = 70, kCountdownX = 130;
+    static constexpr int kScoreTextWidth = 56, kCountdownWidth = 116;
 };
+
+// The guild-war zone: map tile (4, 0), area code 181 (zone area 1) in every cell; gate 1 of area 1 is a
+// portal in its middle (no ground is written there).
+struct AreaWarZone {
+    static constexpr float kGateX = 4 * 262144.0f + 131072.0f, kGateZ = 131072.0f;
+    static constexpr const char* kGateName = "RANDOM_PORTAL_WSZ01_A";
+    static constexpr uint8_t kAreaCode = 181;
+};
+// The zone's region file, folder/world/region/4-0.rdf.
+void WriteAreaWarZone(const std::string& folder);
 
 // The layouts under folder/bitmaps/interface4/UI.
 void WriteAreaWarLayouts(const std::string& folder);

@@ -17,6 +17,7 @@
 #include "fixtures/TableWriter.h"
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
+#include "support/AreaWarLayouts.h"
 #include "support/CompositionFixtures.h"
 #include "support/ItemExplainLayouts.h"
 #include "support/ListedPictures.h"
@@ -525,7 +526,8 @@ void WriteSampleWorldScripts(const std::string& folder) {
     const float lampX = MapLoginScript::kDefaultPosition[0] + SampleNpcMenu::kLampOffset[0];
     const float lampZ = MapLoginScript::kDefaultPosition[2] + SampleNpcMenu::kLampOffset[1];
     const std::string portals = fixtures::PortalFileBytes(
-        {{SampleNpcMenu::kLampPortalName, lampX, SampleGroundHeight(lampX, lampZ), lampZ}});
+        {{SampleNpcMenu::kLampPortalName, lampX, SampleGroundHeight(lampX, lampZ), lampZ},
+         {AreaWarZone::kGateName, AreaWarZone::kGateX, 0.0f, AreaWarZone::kGateZ}});
     WriteSampleFile(region + "/portals.ptl", portals);
 }
 

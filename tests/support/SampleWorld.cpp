@@ -9,17 +9,18 @@
 #include "fixtures/TextureWriter.h"
 #include "item/SkillTables.h"
 #include "platform/win32/Paths.h"
-#include "support/AutomationLayouts.h"
 #include "support/AreaWarLayouts.h"
+#include "support/AutomationLayouts.h"
 #include "support/BaccaratFixtures.h"
 #include "support/BaccaratPageLayouts.h"
 #include "support/CardGameLayouts.h"
 #include "support/ChatSample.h"
 #include "support/CompositionFixtures.h"
-#include "support/CraftServiceLayouts.h"
 #include "support/ConsignPages.h"
+#include "support/CraftServiceLayouts.h"
 #include "support/EnchantLayouts.h"
 #include "support/FrontEndLayouts.h"
+#include "support/GuildLayouts.h"
 #include "support/InteractionLayouts.h"
 #include "support/InventoryLayouts.h"
 #include "support/ItemExplainLayouts.h"
@@ -40,7 +41,6 @@
 #include "support/SampleSky.h"
 #include "support/SampleSounds.h"
 #include "support/SampleTutorial.h"
-#include "support/GuildLayouts.h"
 #include "support/SocialLayouts.h"
 #include "support/PvPLayouts.h"
 #include "support/WorldScript.h"
@@ -89,6 +89,17 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {SampleNpcMenu::kAreaWarTextId, SampleNpcMenu::kAreaWarText},
     {70261, "Guilds may apply for the area war."},
     {70263, "The area war has begun."},
+    {70273, "may be entered by your guild."},
+    {70275, "North Field"},
+    {70276, "East Field"},
+    {70277, "South Field"},
+    {9700, "Level up!"},
+    {9701, "Stat points gained:"},
+    {9702, "."},
+    {9704, "Spend them in the character window."},
+    {4105, "Level bonus: life +"},
+    {4106, "Level bonus: mana +"},
+    {4107, "points"},
     {6556, "Raise the socket with this booster?"},
     {70399, "Change the bank PIN"},
     {70400, "Change the PIN now?"},
@@ -450,7 +461,8 @@ void WriteSampleData(const std::string& folder) {
     WriteSampleLoadingPictures(folder);
     WriteFrontEndLayouts(folder);
     WriteItemExplainLayouts(folder);
-    WriteCraftServiceLayouts(folder, true, NpcMenuTextureIds::kButton, LootWindowGeometry::kLeft, LootWindowGeometry::kTop);
+    WriteCraftServiceLayouts(folder, true, NpcMenuTextureIds::kButton, LootWindowGeometry::kLeft,
+                             LootWindowGeometry::kTop);
     WriteFrontEndTextures(folder);
     WriteSampleMap(folder);
     WriteSampleSky(folder);
@@ -480,6 +492,7 @@ void WriteSampleData(const std::string& folder) {
     WriteCardMoneyLayouts(folder);
     WriteAreaWarLayouts(folder);
     WritePvPLayouts(folder);
+    WriteAreaWarZone(folder);
     WriteBaccaratLayouts(folder);
     WriteBaccaratPageLayouts(folder);
     WriteSampleQuests(folder);

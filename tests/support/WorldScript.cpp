@@ -162,7 +162,7 @@ void WorldScript::Attach(FakeGameServer& wire) {
                [this](uint16_t id, const std::string& body) { return AnswerCardGame(id, body); });
     AnswerWith(wire, {0x0304, 0x032D, 0x033A},
                [this](uint16_t id, const std::string& body) { return AnswerCardGame(id, body); });
-    AnswerWith(wire, {0x2202, 0x2204, 0x2209},
+    AnswerWith(wire, {0x2202, 0x2204, 0x2209, 0x2218, 0x212A},
                [this](uint16_t id, const std::string& body) { return AnswerAreaWar(id, body); });
     AnswerWith(wire, {0x0301, 0x0307, 0x0309},
                [this](uint16_t id, const std::string& body) { return AnswerBaccarat(id, body); });
@@ -411,10 +411,12 @@ void WorldScript::PlaceOwnCharacterOnSafeGround() {
 }
 
 void WorldScript::LevelUpOwnCharacter(uint8_t level) {
-    ByteWriter w;
-    w.U32(0).U32(m_OwnType).U32(m_OwnId).U8(level).U8(0).U16(0).U16(0).U16(0).U16(0).U16(0);
-    w.I32(120).I32(120).I32(80).I32(80);
     std::lock_guard lock(m_Lock);
+    // The new level brings five stat points more than the character holds.
+    m_StatPoints = static_cast<uint16_t>(m_StatPoints + 5);
+    ByteWriter w;
+    w.U32(0).U32(m_OwnType).U32(m_OwnId).U8(level).U8(0).U16(0).U16(m_StatPoints).U16(0).U16(0).U16(0);
+    w.I32(120).I32(120).I32(80).I32(80);
     m_Queued.push_back({0x180A, w.Str()});
 }
 

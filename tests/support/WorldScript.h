@@ -293,6 +293,19 @@ public:
     void FoundOwnGuild();
     void SetAreaWarPhase(uint8_t phase);
     std::vector<FakeMessage> AreaWarRequests() const;
+    // Inside the war: a granted entry also brings the war status (0x2220: the own guild alone with
+    // kAreaWarOwnPoints, kAreaWarSeconds left) and the object owners (0x2223: kAreaWarOwnedObjects of
+    // three held by the own guild); a points request (0x2218) is answered with kAreaWarPoints.
+    // PushAreaWarScore sends a status of the own guild and a rival (kAreaWarRival) with their points, one
+    // kill (0x2221) and the state display's notice (0x221F), with the next keep-alive's answer. A guild
+    // information request (0x212A) for either guild is answered with its name.
+    void PushAreaWarScore(int32_t ownPoints, int32_t rivalPoints);
+    static constexpr int32_t kAreaWarSeconds = 3661;
+    static constexpr int32_t kAreaWarOwnPoints = 120;
+    static constexpr uint8_t kAreaWarOwnedObjects = 2;
+    static constexpr int32_t kAreaWarRival = 4242;
+    static constexpr const char* kAreaWarRivalName = "Raiders";
+    static constexpr int32_t kAreaWarPoints[3] = {40, 2, 1500};
     static constexpr uint32_t kWarHeraldId = 7020;
     static constexpr const char* kOwnGuildName = "Wardens";
     // Baccarat (WorldScriptBaccarat.cpp): the entry (0x0301) grants kBaccaratChips; a channel (0x0307) seats

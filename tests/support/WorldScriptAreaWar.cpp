@@ -54,6 +54,15 @@ void WorldScript::SetAreaWarPhase(uint8_t phase) {
     m_Queued.push_back({0x2201, fixtures::AreaWarPhaseBody(phase, 1)});
 }
 
+void WorldScript::PushAreaWarScore(int32_t ownPoints, int32_t rivalPoints) {
+    std::lock_guard lock(m_Lock);
+    const int32_t own = static_cast<int32_t>(m_OwnId);
+    m_Queued.push_back({0x2220, fixtures::AreaWarStatusBody(2, kAreaWarSeconds, {own, kAreaWarRival},
+                                                            {ownPoints, rivalPoints})});
+    m_Queued.push_back({0x2221, std::string(1, '\0')});
+    m_Queued.push_back({0x221F, std::string(1, '\0')});
+}
+
 std::vector<FakeMessage> WorldScript::AreaWarRequests() const {
     std::lock_guard lock(m_Lock);
     return m_AreaWarRequests;
@@ -65,8 +74,27 @@ std::vector<FakeMessage> WorldScript::AnswerAreaWar(uint16_t id, const std::stri
     if (id == 0x2209) {
         // One byte: the area entered.
         if (request.size() != 1u || request[0] < 1 || request[0] > 3) return {};
-        return {{0x2209, fixtures::AreaWarEnterReplyBody(0, kAreaWarCounter)}};
+        const int32_t own = static_cast<int32_t>(m_OwnId);
+        return {{0x2209, fixtures::AreaWarEnterReplyBody(0, kAreaWarCounter)},
+                {0x2220, fixtures::AreaWarStatusBody(1, kAreaWarSeconds, {own}, {kAreaWarOwnPoints})},
+                {0x2223, fixtures::AreaWarOwnersBody(3, {own, kAreaWarRival, own})}};
     }
+    if (id == 0x212A) {
+        // A guild's directory entry, for the two guilds of the war.
+        if (request.size() != 4u) return {};
+        const int32_t guild =
+            static_cast<int32_t>(static_cast<uint8_t>(request[0]) | static_cast<uint8_t>(request[1]) << 8 |
+                                 static_cast<uint8_t>(request[2]) << 16 |
+                                 static_cast<uint32_t>(static_cast<uint8_t>(request[3])) << 24);
+        if (guild == static_cast<int32_t>(m_OwnId))
+            return {{0x212A, fixtures::GuildDirectoryEntryBody(guild, 1, kOwnGuildName, m_OwnName, 0)}};
+        if (guild == kAreaWarRival)
+            return {{0x212A, fixtures::GuildDirectoryEntryBody(guild, 12, kAreaWarRivalName, "Korr", 0)}};
+        return {};
+    }
+    if (id == 0x2218)
+        return {{0x2218, fixtures::AreaWarPointsBody(0, kAreaWarPoints[0], kAreaWarPoints[1],
+                                                     kAreaWarPoints[2], m_OwnName)}};
     if (id == 0x2202) {
         // Two bytes: the mask of the areas applied for.
         if (request.size() != 2u || request[0] == 0) return {};

@@ -154,15 +154,18 @@ TEST_F(AreaWarTest, GuildListsPageInKeepTheFirstEntryAndBoundTheCount) {
     EXPECT_EQ(manager->GetAllianceList().at(10).secondName, "Master A");
     EXPECT_EQ(manager->GetAllianceList().at(10).countB, 7);
 
-    // A first page empties the list even without entries; a count past the block's room stops at 60.
+    // A first page empties the list even without entries; a count past the block's room stops at 60, and
+    // a negative one (the count is signed) reads nothing.
     std::vector<AreaWarGuildFields> many;
     for (int32_t i = 0; i < 60; ++i) {
         AreaWarGuildFields g;
         g.guildId = 1000 + i;
         many.push_back(g);
     }
-    Deliver(0x2204, fixtures::AreaWarGuildListBody(false, 0, 1, 1, 0xFFFF, many));
+    Deliver(0x2204, fixtures::AreaWarGuildListBody(false, 0, 1, 1, 0x7FFF, many));
     EXPECT_EQ(list.size(), 60u);
+    Deliver(0x2204, fixtures::AreaWarGuildListBody(false, 0, 1, 1, 0xFFFF, many));
+    EXPECT_TRUE(list.empty());
     Deliver(0x2204, fixtures::AreaWarGuildListBody(false, 0, 1, 1, 0, {}));
     EXPECT_TRUE(list.empty());
 
@@ -531,6 +534,13 @@ TEST_F(AreaWarTest, PossessionKeepsWholeAmountsAndSendsRatesWithinTheirLimits) {
     EXPECT_TRUE(page.GetNpcList().empty());
     EXPECT_TRUE(SentOf(0x2227, from).empty());
     EXPECT_EQ(page.GetFieldText(CUIAreaOccupyGuildWarNpc_NpcPossession::kTotalText), AreaMoneyText(kBig));
+
+    // A count past the hundred entries reads the hundred; a negative one reads none.
+    const std::vector<fixtures::AreaWarNpcFields> hundred(100, {0x50010, 1, 5, 1, 1});
+    Deliver(0x2210, fixtures::AreaWarNpcListBody(0, 4, 5000, 7, hundred));
+    EXPECT_EQ(page.GetRows().Count(), 100);
+    Deliver(0x2210, fixtures::AreaWarNpcListBody(0, 4, -1, 7, hundred));
+    EXPECT_EQ(page.GetRows().Count(), 0);
 
     from = Mark();
     Deliver(0x2210,

@@ -2,6 +2,7 @@
 // its statue placement file, the real window manager and the real dispatcher on a scripted server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@
 #include "net/messages/MapLoginChain.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "shell/CompositionRoot.h"
+#include "skill/CSkillSlotManager.h"
+#include "skill/MinimalSkillServices.h"
+#include "skill/SkillSlotHooks.h"
 #include "support/FakeGameServer.h"
 #include "support/FlatEntityWorld.h"
 #include "support/MinimapImages.h"
@@ -297,6 +301,92 @@ TEST_F(GuildWarMapsTest, StatueAlertsBlinkByTheirByteAndABlinkBelowTenIsAlwaysDr
     Deliver(0x222A, WarLe32(1) + WarLe32(0x470012) + WarLe32(2) + std::string(1, '\x14'));
     ASSERT_EQ(minimap->GetStatueAlerts().size(), 1u);
     EXPECT_EQ(minimap->GetStatueAlerts().begin()->second.blink, 20);
+}
+
+// The battle event's overlays: a kill between two event players queues their names only while the local
+// player is in the event too, the queue drains one pair every three seconds, the warning follows a near
+// opponent (its sound once), and the radar plays its 25 frames once and goes off.
+TEST_F(GuildWarMapsTest, BattleOverlaysFollowTheEventPlayersKillsAndTheRadarRunsOnce) {
+    testsupport::ScopedFeatures battle{{CUIMiniMap::kBattleFeature, 1}};
+    testsupport::RecordingSound sound;
+    MinimalSkillServices skillServices;
+    SkillServices* previousSkills = Services().InstalledSkills();
+    Services().SetSkills(&skillServices);
+    InstallSkillSlotHooks();
+    CPlayer me, axe, bow;
+    const D3DXVECTOR3 rot(0, 0, 0), scale(1, 1, 1);
+    auto place = [&](CPlayer& p, uint32_t id, const char* name, float x) {
+        const HalixID2 key(0x30100, id);
+        const D3DXVECTOR3 pos = ZonePoint(x, 3000);
+        p.Setup(&key, name, &pos, &rot, &scale, 0, StateID(0x60006));
+        world.graph.AddEntity(&p);
+    };
+    // The scene keeps its players nearest the local player first: the local player is placed first.
+    place(me, 80, "Me", 2000);
+    world.graph.SetLocalPlayerKey(HalixID2(0x30100, 80));
+    place(axe, 81, "Axe", 2500);
+    place(bow, 82, "Bow", 9000);
+    auto join = [](CPlayer& p, uint16_t effect) {
+        SkillEffectRecord record;
+        record.skillId = effect;
+        record.durationMs = 3'600'000;
+        record.startTime = win32::timeGetTime();
+        ASSERT_NE(p.GetSkillSlotManager(), nullptr);
+        p.GetSkillSlotManager()->InsertSkillEffect(record);
+    };
+    join(axe, CUIMiniMap::kBattleEffectA);
+    join(bow, CUIMiniMap::kBattleEffectB);
+
+    minimap->AddVersusEntry(axe.GetID(), bow.GetID());
+    EXPECT_EQ(minimap->GetVersusQueueSize(), 0u) << "the local player is not in the event";
+    join(me, CUIMiniMap::kBattleEffectA);
+    minimap->AddVersusEntry(axe.GetID(), bow.GetID());
+    minimap->AddVersusEntry(bow.GetID(), axe.GetID());
+    minimap->AddVersusEntry(axe.GetID(), HalixID2(0x30100, 99));
+    EXPECT_EQ(minimap->GetVersusQueueSize(), 2u);
+
+    world.clock.Advance(3.0);
+    minimap->Update(0.1f);
+    EXPECT_TRUE(minimap->IsVersusOn());
+    EXPECT_EQ(minimap->GetVersusQueueSize(), 1u);
+    minimap->Update(0.1f);
+    EXPECT_EQ(minimap->GetVersusQueueSize(), 1u) << "one pair every three seconds";
+    world.clock.Advance(3.0);
+    minimap->Update(0.1f);
+    world.clock.Advance(3.0);
+    minimap->Update(0.1f);
+    EXPECT_FALSE(minimap->IsVersusOn());
+
+    // Thirty seconds on: the opponent 500 units away raises the warning, its sound once; the radar arms.
+    world.clock.Advance(30.0);
+    minimap->Update(0.1f);
+    EXPECT_TRUE(minimap->IsWarningOn());
+    EXPECT_TRUE(minimap->IsRadarOn());
+    world.clock.Advance(30.0);
+    minimap->Update(0.1f);
+    EXPECT_TRUE(minimap->IsWarningOn());
+    EXPECT_EQ(std::count(sound.sounds.begin(), sound.sounds.end(), "BattleMode_Warning.wav"), 1);
+
+    // Each frame fades from alpha 40 one step every tenth call; 25 pictures and one empty frame, then off.
+    int calls = 0;
+    while (minimap->IsRadarOn() && calls < 20000) {
+        minimap->DrawRadar();
+        ++calls;
+    }
+    EXPECT_FALSE(minimap->IsRadarOn());
+    EXPECT_EQ(minimap->GetRadarFrame(), CUIMiniMap::kRadarFirst);
+    EXPECT_EQ(minimap->GetRadarAlpha(), 40);
+    EXPECT_EQ(calls, 26 * 400 + 1);
+
+    // The opponent gone: the next check lowers the warning.
+    world.graph.RemoveEntity(&axe);
+    world.clock.Advance(30.0);
+    minimap->Update(0.1f);
+    EXPECT_FALSE(minimap->IsWarningOn());
+
+    for (CPlayer* p : {&me, &bow}) world.graph.RemoveEntity(p);
+    world.graph.SetLocalPlayerKey(hero.GetID());
+    Services().SetSkills(previousSkills);
 }
 
 }  // namespace

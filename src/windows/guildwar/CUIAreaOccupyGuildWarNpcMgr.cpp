@@ -191,12 +191,12 @@ void CUIAreaOccupyGuildWarNpcMgr::AddList(const uint8_t* block, size_t size, boo
     const uint8_t page = r.U8();
     const uint8_t lastPage = r.U8();
     r.Skip(2);
-    const int32_t claimed = r.U16();
+    const int32_t claimed = r.I16();
     const size_t entrySize = alliance ? kAllianceEntrySize : kApplicationEntrySize;
     const int32_t room = static_cast<int32_t>((size - kListHeaderSize) / entrySize);
     int32_t count = claimed;
-    if (count > kMaxListEntries || count > room) {
-        count = std::min(kMaxListEntries, room);
+    if (count < 0 || count > kMaxListEntries || count > room) {
+        count = std::clamp(count, 0, std::min(kMaxListEntries, room));
         ClientLogOnce(alliance ? "areawar.alliance.count" : "areawar.application.count",
                       "area war: %s list claims %d entries, %d fit; the rest is dropped",
                       alliance ? "alliance" : "application", claimed, count);

@@ -117,6 +117,7 @@ CUIMiniMap::CUIMiniMap(CUIWindowMgr* windows, std::unique_ptr<MinimapImageSource
     for (int i : {kDirImage, kDirImage2, kButtonG, kButtonH}) ShowControl(GetControl(i), false);
     if (CUIControlBase* tooltip = GetControl(kTooltip)) tooltip->SetVisible(false);
     m_ArrowTexture = LoadMapTexture("\\bitmaps\\interface4\\WorldMap\\WorldMap_Arrow.gtx");
+    InitBattleOverlays();
 }
 
 CUIMiniMap::~CUIMiniMap() {
@@ -612,6 +613,7 @@ void CUIMiniMap::Update(float elapsedSeconds) {
         }
         UpdateStatueAlerts();
     }
+    if (Feature(kBattleFeature)) UpdateBattleOverlays();
     UpdateDestinationPointer();
     if (IsTutorialPointerActive()) UpdateTutorialPointer();
     CUIControlBase* in = GetControl(kZoomIn);
@@ -741,6 +743,7 @@ void CUIMiniMap::Draw() {
     TerrainSystemClass* terrain = TerrainSystemClass::GetInstance();
     const D3DXVECTOR3 at = player ? player->GetScenePosition() : D3DXVECTOR3(0, 0, 0);
     const bool safe = player && terrain && terrain->TestAttribute(1, at.x, at.y, at.z);
+    const bool battle = Feature(kBattleFeature);
     for (int i = 0; i < GetControlCount(); ++i) {
         bool drawn = false;
         switch (i) {
@@ -768,6 +771,11 @@ void CUIMiniMap::Draw() {
         }
         CUIControlBase* control = GetControl(i);
         if (drawn && control && control->m_Visible) DrawControl(control);
+        if (battle && i != kDirImage) {
+            DrawWarning();
+            DrawVersus(i);
+            DrawRadar();
+        }
     }
     if (box) {
         DrawGuildTargetPointer();

@@ -6,6 +6,7 @@
 // the camera and the name of the region under the player, and carries the world-map, zoom, zone-sign,
 // hide-players and event buttons.
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -21,6 +22,7 @@
 
 class CUIWindowMgr;
 class CUIControlBase;
+class SceneGraphEntity;
 
 class CUIMiniMap : public CUIBase {
 public:
@@ -183,6 +185,32 @@ public:
     bool HasGuildTarget() const { return m_GuildTargetValid != 0; }
     const D3DXVECTOR3& GetGuildTarget() const { return m_GuildTarget; }
 
+    // ---- battle-event overlays (feature 146) ----
+    static constexpr uint32_t kBattleFeature = 146;
+    static constexpr uint32_t kBattleEffectA = 36897;
+    static constexpr uint32_t kBattleEffectB = 40975;
+    static constexpr int kWarningImage = 30;
+    static constexpr int kVersusImage = 31;
+    static constexpr int kWinnerText = 32;
+    static constexpr int kLoserText = 33;
+    static constexpr int kRadarFirst = 34;  // CO_RADAR_1; frame 59 has no image
+    static constexpr int kRadarEnd = 59;
+    static constexpr size_t kMaxVersusEntries = 64;
+    void InitBattleOverlays();
+    void UpdateBattleOverlays();
+    // A kill between two players of the battle event while the local player is in it too.
+    void AddVersusEntry(const HalixID2& attacker, const HalixID2& target);
+    static bool HoldsBattleEffect(const SceneGraphEntity* entity);
+    bool IsWarningOn() const { return m_WarningOn; }
+    bool IsVersusOn() const { return m_VersusOn; }
+    bool IsRadarOn() const { return m_RadarOn; }
+    int GetRadarFrame() const { return m_RadarFrame; }
+    int GetRadarAlpha() const { return m_RadarAlpha; }
+    size_t GetVersusQueueSize() const { return m_VersusQueue.size(); }
+    void DrawWarning();
+    void DrawVersus(int index);
+    void DrawRadar();
+
 private:
     void ChangeZoom(float delta);
     // The map id of the region or room at the position; false when neither is known.
@@ -226,6 +254,20 @@ private:
     Pointer m_GuildTargetPointer;
     D3DXVECTOR3 m_LastPlayerPosition{0, 0, 0};
     std::set<int32_t> m_GuildNameRequested;
+    bool m_WarningOn = false;
+    bool m_VersusOn = false;
+    bool m_RadarOn = false;
+    double m_WarningCheck = 0.0;
+    double m_VersusCheck = 0.0;
+    double m_RadarCheck = 0.0;
+    int m_WarningCalls = 0;
+    int m_WarningAlpha = 0;
+    bool m_WarningRising = true;
+    int m_RadarCalls = 0;
+    int m_RadarAlpha = 40;
+    int m_RadarColour = 210;
+    int m_RadarFrame = kRadarFirst;
+    std::deque<std::pair<std::string, std::string>> m_VersusQueue;
     uint8_t m_EventFlag = 0;
     uint8_t m_MallEventFlag = 0;
     uint32_t m_FrameCounter = 0;

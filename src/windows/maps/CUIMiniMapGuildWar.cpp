@@ -1,17 +1,22 @@
 // The minimap inside the guild-war zone: statues coloured by their holder, guild and alliance mates, the
 // guild-war map's two flag points, the pointer toward a point announced for the guild and the pointers
-// toward statues under attack.
+// toward statues under attack; in the battle event the warning, the kills' names and the radar sweep.
 #include <cmath>
 #include <cstdio>
 
 #include "core/ClientLog.h"
+#include "core/PerformanceTime.h"
+#include "core/ServiceHub.h"
+#include "entity/CBiotic.h"
 #include "entity/CPlayer.h"
 #include "net/CDisposer.h"
 #include "platform/win32/Time.h"
 #include "render/HalixTexture.h"
+#include "skill/CSkillSlotManager.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIControlButton.h"
 #include "ui/CUIControlImage.h"
+#include "ui/CUIControlTextBox.h"
 #include "ui/InputDeviceClass.h"
 #include "ui/UI2DBatcher.h"
 #include "ui/UIControlDraw.h"
@@ -419,4 +424,127 @@ void CUIMiniMap::DrawGuildWarLayer() {
         if (entry.control && entry.control->m_Visible) DrawControl(entry.control);
     for (CUIControlBase* flag : {m_pFlagA, m_pFlagB})
         if (flag && flag->m_Visible) DrawControl(flag);
+}
+
+// ---- battle-event overlays ----
+
+bool CUIMiniMap::HoldsBattleEffect(const SceneGraphEntity* entity) {
+    const auto* biotic = dynamic_cast<const CBiotic*>(entity);
+    const CSkillSlotManager* skills = biotic ? biotic->GetSkillSlotManager() : nullptr;
+    return skills && (skills->HasSkillEffect(kBattleEffectA) || skills->HasSkillEffect(kBattleEffectB));
+}
+
+void CUIMiniMap::InitBattleOverlays() {
+    m_WarningOn = m_VersusOn = m_RadarOn = false;
+    m_WarningCheck = m_VersusCheck = m_RadarCheck = GetPerformanceTime();
+    m_RadarAlpha = 40;
+    m_RadarColour = 210;
+    m_VersusQueue.clear();
+}
+
+void CUIMiniMap::UpdateBattleOverlays() {
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    if (graph && graph->UpdateBattleModeSafeZones()) {
+        m_WarningOn = m_VersusOn = m_RadarOn = false;
+        return;
+    }
+    const double now = GetPerformanceTime();
+    if (now - m_WarningCheck >= 30.0) {
+        m_WarningCheck = now;
+        if (graph && graph->CheckBattleModeRange()) {
+            if (!m_WarningOn) Services().Sound().PlayInterfaceSound("BattleMode_Warning.wav");
+            m_WarningOn = true;
+        } else {
+            m_WarningOn = false;
+        }
+    }
+    if (now - m_VersusCheck >= 3.0) {
+        m_VersusCheck = now;
+        if (!m_VersusQueue.empty()) {
+            m_VersusOn = true;
+            SetControlText(*this, kWinnerText, m_VersusQueue.front().first);
+            SetControlText(*this, kLoserText, m_VersusQueue.front().second);
+            if (auto* winner = dynamic_cast<CUIControlTextBox*>(GetControl(kWinnerText)))
+                winner->m_Colour = 0xFFFFFF00;
+            if (auto* loser = dynamic_cast<CUIControlTextBox*>(GetControl(kLoserText)))
+                loser->m_Colour = 0xFFFF8000;
+            m_VersusQueue.pop_front();
+        } else {
+            m_VersusOn = false;
+        }
+    }
+    if (now - m_RadarCheck >= 30.0) {
+        m_RadarCheck = now;
+        if (HoldsBattleEffect(CPlayer::GetLocalPlayer())) m_RadarOn = true;
+    }
+}
+
+void CUIMiniMap::AddVersusEntry(const HalixID2& attacker, const HalixID2& target) {
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    if (!graph) return;
+    const auto* a = dynamic_cast<const CBiotic*>(graph->FindEntity(attacker));
+    const auto* t = dynamic_cast<const CBiotic*>(graph->FindEntity(target));
+    if (!a || !t || !HoldsBattleEffect(CPlayer::GetLocalPlayer()) || !HoldsBattleEffect(a) ||
+        !HoldsBattleEffect(t))
+        return;
+    // Drained one pair every three seconds: a flood of kills keeps the latest ones.
+    if (m_VersusQueue.size() >= kMaxVersusEntries) {
+        ClientLogOnce("minimap.versus.full",
+                      "minimap: more than %zu kills waiting to be shown; the oldest go", kMaxVersusEntries);
+        m_VersusQueue.pop_front();
+    }
+    m_VersusQueue.emplace_back(a->GetName(), t->GetName());
+}
+
+void CUIMiniMap::DrawWarning() {
+    if (!m_WarningOn) return;
+    if (++m_WarningCalls % 10 == 0) {
+        m_WarningAlpha += m_WarningRising ? 1 : -1;
+        if (m_WarningAlpha >= 210) {
+            m_WarningAlpha = 210;
+            m_WarningRising = false;
+        } else if (m_WarningAlpha <= 0) {
+            m_WarningAlpha = 0;
+            m_WarningRising = true;
+        }
+    }
+    const CUIControlBase* image = GetControl(kWarningImage);
+    if (HalixTexture* texture = image ? UIGetTexture(image->GetImageTextureId()) : nullptr)
+        GetUI2DBatcher().DrawTextureColorEx(texture, image->m_X, image->m_Y, m_WarningAlpha, 200, 200, 200, 2,
+                                            0.0f, 1.0f);
+}
+
+void CUIMiniMap::DrawVersus(int index) {
+    if (!m_VersusOn) return;
+    if (index == kWinnerText || index == kLoserText) DrawControl(GetControl(index));
+    const CUIControlBase* image = GetControl(kVersusImage);
+    if (HalixTexture* texture = image ? UIGetTexture(image->GetImageTextureId()) : nullptr)
+        GetUI2DBatcher().DrawTextureColorEx(texture, image->m_X, image->m_Y, 255, 255, 255, 255, 2, 0.0f,
+                                            1.0f);
+}
+
+void CUIMiniMap::DrawRadar() {
+    if (!m_RadarOn) return;
+    if (m_RadarFrame < kRadarEnd) {
+        const CUIControlBase* image = GetControl(m_RadarFrame);
+        if (HalixTexture* texture = image ? UIGetTexture(image->GetImageTextureId()) : nullptr)
+            GetUI2DBatcher().DrawTextureColorEx(texture, image->m_X, image->m_Y, m_RadarAlpha, m_RadarColour,
+                                                m_RadarColour, m_RadarColour, 2, 0.0f, 1.0f);
+    }
+    ++m_RadarCalls;
+    if (m_RadarAlpha >= 1) {
+        if (m_RadarCalls % 10 == 0) {
+            --m_RadarAlpha;
+            --m_RadarColour;
+        }
+        return;
+    }
+    m_RadarAlpha = 40;
+    m_RadarColour = 210;
+    if (m_RadarFrame < kRadarEnd) {
+        ++m_RadarFrame;
+    } else {
+        m_RadarOn = false;
+        m_RadarFrame = kRadarFirst;
+    }
 }
