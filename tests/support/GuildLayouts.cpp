@@ -342,12 +342,12 @@ fixtures::UiLayout GuildMasterViewLayout() {
     // The member's row below the tree: name, five permissions, five grades, free slots, apply.
     const int row = G::kPanelY + G::kPanelHeight - 58;
     c.push_back(fixtures::UiPlacedText(20, row, 96, 16));  // 33
-    for (int i = 0; i < 5; ++i) c.push_back(GuildCheck(120 + i * 22, row));
-    for (int i = 0; i < 5; ++i) c.push_back(GuildCheck(240 + i * 22, row));
+    for (int i = 0; i < 5; ++i) c.push_back(GuildCheck(120 + i * 20, row));
+    for (int i = 0; i < 5; ++i) c.push_back(GuildCheck(220 + i * 20, row));
     spare(48);
     c.push_back(fixtures::UiPlacedText(120, row + 24, 40, 16));  // 49
     c.push_back(fixtures::UiPlacedText(170, row + 24, 40, 16));  // 50
-    c.push_back(GuildButton(240, row + 22, 60, 20, "Apply"));    // 51
+    c.push_back(GuildButton(220, row + 22, 60, 20, "Apply"));    // 51
     spare(62);
     for (int slot = 0; slot < 4; ++slot) {  // 63-70 zoom labels, under their slots
         static constexpr int kSlot[4][2] = {{95, 62}, {95, 139}, {24, 249}, {166, 249}};
