@@ -23,6 +23,7 @@
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
 #include "ui/CMouseHandler.h"
+#include "ui/CUIItemCountInput.h"
 #include "windows/guild/CUINpcGuildWareHouseMgr.h"
 #include "windows/guild/GuildDataManager.h"
 #include "windows/hud/CUIMiniMapSub.h"
