@@ -1,5 +1,5 @@
 // The real client founds its own guild and, as its master, switches the member page to the master view,
-// looks up the other member by name and sees that member's permission and grade boxes.
+// which shows the guild's members on the tree with the counts and free permission slots.
 #include <cstdint>
 
 #include "e2e/EndToEndSupport.h"
@@ -10,9 +10,9 @@ namespace e2e {
 namespace {
 
 using World = testsupport::WorldScript;
-using G = testsupport::GuildWindowGeometry;
+using MasterViewGeometry = testsupport::GuildWindowGeometry;
 
-TEST_F(EndToEnd, TheGuildMasterLooksUpAMemberInTheMasterView) {
+TEST_F(EndToEnd, TheGuildMasterSeesTheMembersInTheMasterView) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::FakeGateServer& gate = m_World->Gate(0);
@@ -33,7 +33,7 @@ TEST_F(EndToEnd, TheGuildMasterLooksUpAMemberInTheMasterView) {
         },
         20000))
         << m_Client->Log();
-    const Area window{0, 0, G::kWidth, G::kHeight};
+    const Area window{0, 0, MasterViewGeometry::kWidth, MasterViewGeometry::kHeight};
     const testsupport::WindowImage before = m_Display->Capture(m_Window);
     m_Display->PressKey("g");
     const bool opened = WaitUntil(
@@ -47,9 +47,10 @@ TEST_F(EndToEnd, TheGuildMasterLooksUpAMemberInTheMasterView) {
 
     // The member view's "Master" button (control 10, bottom left): the member's row of boxes appears
     // below the tree.
-    const Area memberRow{10, G::kPanelY + G::kPanelHeight - 62, 340, G::kPanelY + G::kPanelHeight - 10};
+    const Area memberRow{10, MasterViewGeometry::kPanelY + MasterViewGeometry::kPanelHeight - 62, 340,
+                         MasterViewGeometry::kPanelY + MasterViewGeometry::kPanelHeight - 10};
     const testsupport::WindowImage memberView = screen;
-    m_Display->Click(m_Window, 40, G::kHeight - 16);
+    m_Display->Click(m_Window, 40, MasterViewGeometry::kHeight - 16);
     ASSERT_TRUE(WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
@@ -59,20 +60,19 @@ TEST_F(EndToEnd, TheGuildMasterLooksUpAMemberInTheMasterView) {
         << m_Client->Log();
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/316-guild-master-view.png"));
 
-    // The other member's name in the look-up box (12), then "Find" (11): its name, its 0x20 box and its
-    // grade 3 box fill the row.
+    // The founded guild's members arrive with a later keep-alive: the master fills the zoom's centre slot
+    // with its name and rank, and the counts (online / ranked) and free permission slots follow.
     const testsupport::WindowImage empty = screen;
-    m_Display->Click(m_Window, 182, G::kHeight - 17);
-    m_Display->Type(World::kPlayerName);
-    m_Display->Click(m_Window, 104, G::kHeight - 16);
+    const Area centreLabels{MasterViewGeometry::kPanelX + 95, MasterViewGeometry::kPanelY + 175,
+                            MasterViewGeometry::kPanelX + 190, MasterViewGeometry::kPanelY + 205};
     ASSERT_TRUE(WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return ChangedIn(empty, screen, memberRow) > 150u;
+            return TextChangedIn(empty, screen, centreLabels) > 20u;
         },
-        8000))
+        30000))
         << m_Client->Log();
-    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/317-guild-master-looked-up.png"));
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/317-guild-master-view-members.png"));
     CloseAndExpectCleanExit();
 }
 

@@ -249,7 +249,7 @@ void WorldScript::ListFoundedGuildMembers() {
     partner.grade = 3;
     partner.authority = 0x20;
     std::lock_guard lock(m_Lock);
-    m_Queued.push_back({0x2104, fixtures::GuildMemberListBody(2, 1, {own, partner})});
+    m_Queued.push_back({0x2104, fixtures::GuildMemberListBody(2, 1, {own, partner}, false)});
 }
 
 std::vector<std::string> WorldScript::GuildRequests() const {

@@ -619,6 +619,11 @@ void CUIGuildMemberMgr::Draw() {
 }
 
 void CUIGuildMemberMgr::Show() {
+    // Member messages may have arrived before the window existed: show the store as it is now.
+    ResetLevelLabels();
+    RebuildTree();
+    RecountPermissionSlots();
+    RefreshMemberList();
     CUIBase::Show();
     if (m_pCurrentView) m_pCurrentView->Show();
 }
