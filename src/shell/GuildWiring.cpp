@@ -179,5 +179,9 @@ void InstallGuildWiring() {
         return money > 0 ? static_cast<uint64_t>(money) : 0;
     };
     storage.wareHouseMovePermitted = [] { return GuildDataManager::Instance().MayMoveWareHouseItems(); };
+    // The warehouse's refusals reach the player as guild result texts.
+    storage.showGuildResult = [](int32_t code) {
+        GuildDataManager::Instance().ShowResultMessage(static_cast<uint32_t>(code));
+    };
     use.guildPointsChanged = [](uint32_t points) { GuildDataManager::Instance().SetGuildPoints(points); };
 }

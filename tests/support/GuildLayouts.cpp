@@ -387,6 +387,64 @@ void WriteGuildTextures(const std::string& folder, fixtures::CitWriter& list) {
                     fixtures::GtxFromTga(fixtures::Tga32(L::kHighlightWidth, L::kHighlightHeight, frame)));
 }
 
+fixtures::UiLayout GuildMasterViewLayout() {
+    fixtures::UiLayout layout = GuildPanel(G::kWidth, G::kHeight);
+    layout.background.push_back(
+        GuildImage(G::kPanelX, G::kPanelY, G::kPanelWidth, G::kPanelHeight, Ids::kField));
+    std::vector<UiRecord>& c = layout.controls;
+    const auto spare = [&](int upTo) {
+        while (static_cast<int>(c.size()) <= upTo) c.push_back(fixtures::UiPlacedText(0, 0, 1, 1));
+    };
+    c.push_back(GuildButton(0, 0, G::kWidth - 24, 20, "Guild"));  // 0 title
+    c.push_back(GuildButton(G::kWidth - 20, 2, 16, 16, "x"));     // 1 close
+    c.push_back(fixtures::UiPlacedText(10, 24, 200, 16));         // 2 guild name
+    for (int i = 3; i <= 8; ++i) c.push_back(GuildButton(220 + (i - 3) * 52, 24, 48, 18, ""));
+    c.push_back(GuildImage(G::kPanelX, G::kPanelY, G::kPanelWidth, G::kPanelHeight, 0));  // 9
+    c.push_back(GuildButton(10, G::kHeight - 26, 60, 20, "Members"));                     // 10
+    c.push_back(GuildButton(80, G::kHeight - 26, 48, 20, "Find"));                        // 11
+    c.push_back(GuildEdit(132, G::kHeight - 26, 100, 18));                                // 12
+    c.push_back(fixtures::UiPlacedText(400, G::kHeight - 26, 120, 16));                   // 13 counts
+    spare(15);
+    c.push_back(GuildButton(240, G::kHeight - 26, 48, 20, "Me"));  // 16
+    c.push_back(GuildButton(0, 0, 1, 1, ""));                      // 17
+    c.push_back(GuildButton(0, 0, 1, 1, ""));                      // 18
+    spare(32);
+    // The member's row below the tree: name, five permissions, five grades, free slots, apply.
+    const int row = G::kPanelY + G::kPanelHeight - 58;
+    c.push_back(fixtures::UiPlacedText(20, row, 96, 16));  // 33
+    for (int i = 0; i < 5; ++i) c.push_back(GuildCheck(120 + i * 20, row));
+    for (int i = 0; i < 5; ++i) c.push_back(GuildCheck(220 + i * 20, row));
+    spare(48);
+    c.push_back(fixtures::UiPlacedText(120, row + 24, 40, 16));  // 49
+    c.push_back(fixtures::UiPlacedText(170, row + 24, 40, 16));  // 50
+    c.push_back(GuildButton(220, row + 22, 60, 20, "Apply"));    // 51
+    spare(62);
+    for (int slot = 0; slot < 4; ++slot) {  // 63-70 zoom labels, under their slots
+        static constexpr int kSlot[4][2] = {{95, 62}, {95, 139}, {24, 249}, {166, 249}};
+        for (int line = 0; line < 2; ++line)
+            c.push_back(fixtures::UiPlacedText(G::kPanelX + kSlot[slot][0],
+                                               G::kPanelY + kSlot[slot][1] + 36 + 14 * line, 90, 14));
+    }
+    for (int k = 0; k < 10; ++k)  // 71-80
+        c.push_back(fixtures::UiPlacedText(G::kPanelX + 260, G::kPanelY + k * 20, 60, 16));
+    c.push_back(GuildImage(0, 0, 1, 1, Ids::kFrame));                            // 81
+    c.push_back(GuildImage(0, 0, 1, 1, Ids::kFrame));                            // 82
+    c.push_back(GuildButton(G::kWidth - 70, G::kHeight - 26, 60, 20, "Links"));  // 83
+    return layout;
+}
+
+fixtures::UiLayout GuildHelpPageLayout() {
+    fixtures::UiLayout layout = GuildPanel(G::kWidth, G::kHeight);
+    std::vector<UiRecord>& c = layout.controls;
+    c.push_back(GuildButton(0, 0, G::kWidth - 24, 20, "Guild"));  // 0 title
+    c.push_back(GuildButton(G::kWidth - 20, 2, 16, 16, "x"));     // 1 close
+    c.push_back(fixtures::UiPlacedText(10, 24, 200, 16));         // 2 guild name
+    const char* captions[] = {"Members", "Messages", "Skills"};
+    for (int i = 0; i < 3; ++i) c.push_back(GuildButton(220 + i * 72, 24, 68, 18, captions[i]));
+    c.push_back(GuildList(10, 50, 500, 380));  // 6
+    return layout;
+}
+
 void WriteGuildLayouts(const std::string& folder) {
     WriteGuildLayout(folder, "Guild_Mgr_Z.ui", GuildOwnerLayout());
     WriteGuildLayout(folder, "Guild_Guild_Z.ui", GuildManagerLayout());
@@ -404,6 +462,8 @@ void WriteGuildLayouts(const std::string& folder) {
     WriteGuildLayout(folder, "Guild_Guild_Tab4_Z.ui", member);
     WriteGuildLayout(folder, "Guild_Messege.ui", GuildTabLayout(3, 2));
     WriteGuildLayout(folder, "Guild_1_1.ui", GuildMemberViewLayout());
+    WriteGuildLayout(folder, "Guild_1_2.ui", GuildMasterViewLayout());
+    WriteGuildLayout(folder, "Guild_4.ui", GuildHelpPageLayout());
     WriteGuildLayout(folder, "GuildFormation_Z.ui", GuildFormationLayout());
     WriteGuildLayout(folder, "GuildMaster.ui", GuildFormationBoxLayout(true));
     WriteGuildLayout(folder, "GuildUser.ui", GuildFormationBoxLayout(false));

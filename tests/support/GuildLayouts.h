@@ -48,6 +48,11 @@ fixtures::UiLayout GuildManagerLayout();
 // One of the guild manager's tabs or its notice box: `controls` buttons and text boxes in rows.
 fixtures::UiLayout GuildTabLayout(int controls, int editControl = -1, int top = 50);
 fixtures::UiLayout GuildMemberViewLayout();
+// The master view (Guild_1_2.ui, 84 controls): the member view's panel and labels, the member's row of
+// name, permission boxes 34-38, grade boxes 39-43, free slots 49/50 and apply 51 below the tree.
+fixtures::UiLayout GuildMasterViewLayout();
+// The third generation's help page (Guild_4.ui, 7 controls, name text 2, list 6).
+fixtures::UiLayout GuildHelpPageLayout();
 // Second generation: the formation page (18 controls), its master (3) and member (4) boxes, the rank
 // lists (21, list box 11, check box 20) and the guild paper (4, list box 3).
 fixtures::UiLayout GuildFormationLayout();

@@ -237,6 +237,27 @@ void WorldScript::FoundGuild() {
     m_Queued.push_back({0x2101, std::string(5, '\0')});
 }
 
+void WorldScript::ListFoundedGuildMembers() {
+    fixtures::GuildMemberEntry own;
+    own.type = m_OwnType;
+    own.id = m_OwnId;
+    own.name = m_OwnName;
+    own.level = kOwnGuildLevel;
+    own.grade = 5;
+    own.authority = 0xFF;
+    own.depth = 1;
+    own.position = 1;
+    fixtures::GuildMemberEntry partner;
+    partner.type = kPlayerType;
+    partner.id = kPlayerId;
+    partner.name = kPlayerName;
+    partner.level = kGuildLevel;
+    partner.grade = 3;
+    partner.authority = 0x20;
+    std::lock_guard lock(m_Lock);
+    m_Queued.push_back({0x2104, fixtures::GuildMemberListBody(2, 1, {own, partner}, false)});
+}
+
 std::vector<std::string> WorldScript::GuildRequests() const {
     std::lock_guard lock(m_Lock);
     return m_GuildRequests;

@@ -234,6 +234,10 @@ public:
     // keep-alive's answer: it joins (0x2106) and the founding succeeds (0x2101), which makes it the
     // master.
     void FoundGuild();
+    // The founded guild's member list (0x2104) with the next keep-alive's answer: the character at the
+    // root (grade 5, every permission) and the other player (kPlayerName) not placed, with permission 0x20
+    // and grade 3.
+    void ListFoundedGuildMembers();
     static constexpr const char* kFoundedGuildName = "Founders";
     std::vector<std::string> GuildRequests() const;
     // The master's guild (WorldScriptGuild.cpp): a new notice (0x2116) is granted and sent back to the

@@ -172,6 +172,7 @@ TEST_F(GuildMoneyTransferTest, NothingOpensWithoutTheFeatureOrWithABrokenLayout)
 
 TEST_F(GuildMoneyTransferTest, SendChecksTheAmountBeforeAnythingGoesOut) {
     ASSERT_NE(Open(), nullptr);
+    const std::string kLongAmount(128, '9');
     struct Case {
         const char* name;
         const char* typed;
@@ -187,6 +188,7 @@ TEST_F(GuildMoneyTransferTest, SendChecksTheAmountBeforeAnythingGoesOut) {
         {"zero", "000", 1000, "no amount"},
         {"more than the money", "1001", 1000, "too much"},
         {"past 64 bits", "99999999999999999999", ~0ull, "too much"},
+        {"all 128 digits the box holds", kLongAmount.c_str(), ~0ull, "too much"},
         {"good", "1000", 1000, "", 1000},
         {"all of a large purse", "5000000000", 5000000000ull, "", 5000000000ull},
     };

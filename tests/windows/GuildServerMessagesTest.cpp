@@ -11,6 +11,7 @@
 #include "core/ClientGlobals.h"
 #include "fixtures/GuildMessageBuilders.h"
 #include "fixtures/SocialMessageBuilders.h"
+#include "item/ItemStorageLinks.h"
 #include "net/messages/GuildMessages.h"
 #include "shell/GuildWiring.h"
 #include "support/ScopedFeatures.h"
@@ -79,6 +80,15 @@ TEST_F(GuildServerMessages, ResultCodesPrintTheirTexts) {
     main.lines.clear();
     guilds.ShowResultMessage(20);
     EXPECT_EQ(main.lines.at(0).text, Tx(7712));
+}
+
+// The guild wiring gives the warehouse store its refusal texts (a partial merge is code 90).
+TEST_F(GuildServerMessages, WarehouseRefusalsPrintTheGuildResultText) {
+    AddText(60086, Tx(60086));
+    main.lines.clear();
+    GetItemStorageLinks().showGuildResult(90);
+    ASSERT_EQ(main.lines.size(), 1u);
+    EXPECT_EQ(main.lines[0].text, Tx(60086));
 }
 
 TEST_F(GuildServerMessages, MemberListTakesOnlyTheEntriesThatArrived) {

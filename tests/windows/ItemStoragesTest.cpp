@@ -23,6 +23,8 @@
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
 #include "ui/CMouseHandler.h"
+#include "ui/CUIItemCountInput.h"
+#include "windows/guild/CUINpcGuildWareHouseMgr.h"
 #include "windows/guild/GuildDataManager.h"
 #include "windows/hud/CUIMiniMapSub.h"
 
@@ -146,6 +148,47 @@ TEST_F(ItemStoragesTest, WarehouseRequestsCheckTheirPlacesGroupsCountsAndPermiss
     EXPECT_FALSE(house->TryMoveItem(kOre, 11, 10, 3, 11, 1));
     EXPECT_EQ(results, std::vector<int32_t>{110});
     EXPECT_TRUE(TakeSent().empty());
+}
+
+// The warehouse window's count prompt over a stack of the same item: the store merges whole stacks into the
+// room left only, so anything else is refused aloud instead of being dropped in silence.
+TEST_F(ItemStoragesTest, WarehouseWindowSaysWhenAMergeWouldNotTakeTheWholeStack) {
+    testsupport::ScopedFeatures on({{93, 1}});
+    CUINpcGuildWareHouseMgr window(nullptr);
+    HalixItem* held = Stored(kOre, 11, 0, 0, 4);
+    Stored(kOre, 12, 0, 1, 8);  // room for 2
+    Stored(kOre, 13, 0, 2, 6);  // room for 4
+    struct Case {
+        const char* name;
+        int slot, count;
+        bool sent;
+    };
+    for (const Case& c : {Case{"part of the stack", 2, 3, false}, Case{"more than the room", 1, 4, false},
+                          Case{"the whole stack into its room", 2, 4, true}}) {
+        SCOPED_TRACE(c.name);
+        results.clear();
+        mouse.PickUpItem(held, CMouseHandler::kHeldGuildWarehouseItem);
+        mouse.SetSourcePage(0);
+        mouse.SetSourceSlot(0);
+        window.OpenCountDialog(false, false, 0, c.slot);
+        ASSERT_NE(window.GetCountDialog(), nullptr);
+        // Answered with the count already read (this fixture has no edit box to type into).
+        window.GetCountDialog()->m_Count = c.count;
+        window.GetCountDialog()->m_Active = 0;
+        window.GetCountDialog()->SetDialogResult(1);
+        window.Update(0.0f);
+        EXPECT_EQ(window.GetCountDialog(), nullptr);
+        const auto sent = TakeSent();
+        if (c.sent) {
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0].id, 0x1D27);
+            EXPECT_EQ(sent[0].body, Le32(kOre) + Le32(11) + B(151) + B(0) + Le32(13) + B(151) + B(2) + B(4));
+            EXPECT_TRUE(results.empty());
+        } else {
+            EXPECT_TRUE(sent.empty());
+            EXPECT_EQ(results, std::vector<int32_t>{90});
+        }
+    }
 }
 
 TEST_F(ItemStoragesTest, WarehouseRepliesMoveSplitMergeAndSwapByItemId) {

@@ -2,7 +2,6 @@
 
 #include "core/ByteReader.h"
 #include "core/CFeatureSwitch.h"
-#include "core/ClientLog.h"
 #include "net/CDisposer.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIChildDlg.h"
@@ -13,6 +12,7 @@
 #include "windows/guild/CGuildManager_2.h"
 #include "windows/guild/CRankManager_2.h"
 #include "windows/guild/CRankMemberList.h"
+#include "windows/guild/CUIGuildHelp.h"
 #include "windows/guild/CUIGuildMemberMgr.h"
 #include "windows/guild/CUIGuildMsgManager.h"
 #include "windows/guild/CUIGuildSkill.h"
@@ -31,15 +31,6 @@ void LoadOwnerLayout(CUIBase& owner) {
         owner.m_Openable = 0;
     else
         owner.ArrangeControls();
-}
-
-void PageNotBuilt(int32_t page) {
-    ClientLogOnce(page == 266   ? "guild page 266"
-                  : page == 270 ? "guild page 270"
-                  : page == 120 ? "guild page 120"
-                  : page == 121 ? "guild page 121"
-                                : "guild page 124",
-                  "guild window: page %d is not built", static_cast<int>(page));
 }
 
 template <typename Window>
@@ -203,6 +194,8 @@ CGuildWindowMgr3::CGuildWindowMgr3(CUIWindowMgr* owner) : CUIBase(kWindowId, 0, 
     m_pSkills->SetTabSwitch([this](int32_t page) { ShowPage(page); });
     m_pSkills->Hide();
     m_pMessages = std::make_unique<CUIGuildMsgManager>(this);
+    m_pHelp = std::make_unique<CUIGuildHelp>(this);
+    m_pHelp->Hide();
     m_pCurrent = m_pMembers.get();
     MovePages(m_X, m_Y);
 }
@@ -212,6 +205,7 @@ CGuildWindowMgr3::~CGuildWindowMgr3() {
     m_pMessages.reset();
     m_pSkills.reset();
     m_pMembers.reset();
+    m_pHelp.reset();
 }
 
 CGuildWindowMgr3* CGuildWindowMgr3::Find() {
@@ -229,7 +223,7 @@ void CGuildWindowMgr3::ShowPage(int32_t pageId) {
     else if (pageId == kMessagePage)
         m_pCurrent = m_pMessages.get();
     else if (pageId == kHelpPage)
-        PageNotBuilt(pageId);
+        m_pCurrent = m_pHelp.get();
     if (m_pCurrent) m_pCurrent->Show();
 }
 
@@ -239,6 +233,7 @@ void CGuildWindowMgr3::MovePages(int x, int y) {
     if (m_pMembers) m_pMembers->SetPosition(x, y);
     if (m_pSkills) m_pSkills->SetPosition(x, y);
     if (m_pMessages) m_pMessages->SetPosition(x, y);
+    if (m_pHelp) m_pHelp->SetPosition(x, y);
 }
 
 void CGuildWindowMgr3::RemoveMember(uint32_t characterId) {

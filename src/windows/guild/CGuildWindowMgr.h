@@ -17,6 +17,7 @@ class CRankMemberListMgr;
 class CUIGuildMemberMgr;
 class CUIGuildSkill;
 class CUIGuildMsgManager;
+class CUIGuildHelp;
 class CGuildHelp_2;
 
 class CGuildWindowMgr2 : public CUIBase {
@@ -101,6 +102,7 @@ public:
     CUIGuildMemberMgr* GetMemberManager() const { return m_pMembers.get(); }
     CUIGuildSkill* GetSkillTab() const { return m_pSkills.get(); }
     CUIGuildMsgManager* GetMessageManager() const { return m_pMessages.get(); }
+    CUIGuildHelp* GetHelpPage() const { return m_pHelp.get(); }
     CUIWindowMgr* GetOwner() const { return m_pOwner; }
 
     // The message layer's forwarders.
@@ -126,8 +128,8 @@ public:
 private:
     CUIWindowMgr* m_pOwner;
     CUIBase* m_pCurrent = nullptr;
-    // The message and help pages are built elsewhere; until then their ids show nothing.
     std::unique_ptr<CUIGuildMemberMgr> m_pMembers;
     std::unique_ptr<CUIGuildSkill> m_pSkills;
     std::unique_ptr<CUIGuildMsgManager> m_pMessages;
+    std::unique_ptr<CUIGuildHelp> m_pHelp;
 };

@@ -23,6 +23,7 @@
 #include "windows/guild/CGuildWindowMgr.h"
 #include "windows/guild/CUINewGuildBoxes.h"
 #include "windows/guild/CUINewGuildViewUserLink.h"
+#include "windows/guild/CUIGuildMaster.h"
 #include "windows/guild/GuildChildDialog.h"
 #include "windows/guild/GuildDataManager.h"
 
@@ -215,6 +216,8 @@ void CUIGuildMember::Draw() {
 
 CUIGuildMemberMgr::CUIGuildMemberMgr(CGuildWindowMgr3* owner)
     : CUIBase(kWindowId, 0, 0, 0, 0), m_pOwner(owner) {
+    m_pMasterView = std::make_unique<CUIGuildMaster>(this);
+    m_pMasterView->Hide();
     m_pMemberView = std::make_unique<CUIGuildMember>(this);
     m_pCurrentView = m_pMemberView.get();
     m_Width = m_pMemberView->m_Width;
@@ -329,14 +332,16 @@ int CUIGuildMemberMgr::ZoomSlotNode(int slot) const {
 }
 
 void CUIGuildMemberMgr::ShowView(int32_t viewId) {
-    if (viewId == kMasterView) {
-        ClientLogOnce("guild master view",
-                      "guild window: the master view (265) is not built; the member view stays");
-        return;
-    }
-    if (viewId != kMemberView || !m_pMemberView) return;
+    if ((viewId != kMemberView && viewId != kMasterView) || !m_pMemberView || !m_pMasterView) return;
     if (m_pCurrentView) m_pCurrentView->Hide();
-    m_pCurrentView = m_pMemberView.get();
+    if (viewId == kMemberView) {
+        const std::string typed = m_pMasterView->GetSearchText();
+        if (!typed.empty()) m_pMemberView->SetSearchText(typed);
+        m_pCurrentView = m_pMemberView.get();
+    } else {
+        m_pMasterView->SetSearchText(m_pMemberView->GetSearchText());
+        m_pCurrentView = m_pMasterView.get();
+    }
     m_pCurrentView->Show();
 }
 
@@ -372,6 +377,10 @@ void CUIGuildMemberMgr::RebuildTree() {
         m_pMemberView->SetGuildName(guilds.GetGuildName());
         m_pMemberView->SetCounts(guilds.GetMemberCount(), guilds.GetRankedMemberCount());
     }
+    if (m_pMasterView) {
+        m_pMasterView->SetGuildName(guilds.GetGuildName());
+        m_pMasterView->SetCounts(guilds.GetMemberCount(), guilds.GetRankedMemberCount());
+    }
 }
 
 void CUIGuildMemberMgr::ResetLevelLabels() {
@@ -389,6 +398,7 @@ void CUIGuildMemberMgr::RefreshMemberList() {
 void CUIGuildMemberMgr::ClearMemberList() {
     m_Nodes.fill(0);
     if (m_pMemberView) m_pMemberView->ClearMemberList();
+    if (m_pMasterView) m_pMasterView->DropSelectedMember();
 }
 
 void CUIGuildMemberMgr::ClearBoxLabels() {
@@ -404,16 +414,17 @@ void CUIGuildMemberMgr::RemoveMember(uint32_t characterId) {
         }
     if (m_HeldMember == characterId) m_HeldMember = 0;
     SyncBoxLabels();
-    if (m_pMemberView) m_pMemberView->RemoveMember(characterId);
     GuildDataManager::Instance().RemoveMember(characterId);
+    if (m_pMemberView) m_pMemberView->RemoveMember(characterId);
+    if (m_pMasterView) m_pMasterView->DropSelectedMember(characterId);
 }
 
 void CUIGuildMemberMgr::RecountPermissionSlots() {
-    ClientLogOnce("guild permission slots", "guild window: the master view's permission slots are not built");
+    if (m_pMasterView) m_pMasterView->RecountPermissionSlots();
 }
 
 void CUIGuildMemberMgr::DrawTreePanel(CUIBase& view) {
-    int x = 0, y = 0, w = 0, h = 0;
+    int x = 0, y = 0;
     const CUIControlBase* panel = view.GetControl(CUIGuildMember::kPanel);
     if (!panel || !m_pMemberView) return;
     x = panel->m_X;
@@ -439,14 +450,19 @@ void CUIGuildMemberMgr::DrawTreePanel(CUIBase& view) {
         if (member) {
             const int rank = std::clamp(member->rank, 1, 10);
             DrawImageAt(images, CUIGuildMember::kFirstLargeRank + 9 - (rank - 1), sx, sy);
-            m_pMemberView->SetZoomLabels(slot, member->name, Printed("Rank %d", member->rank));
+            const std::string rankText = Printed("Rank %d", member->rank);
+            m_pMemberView->SetZoomLabels(slot, member->name, rankText);
+            if (m_pMasterView) m_pMasterView->SetZoomLabels(slot, member->name, rankText);
         } else {
             DrawImageAt(images, CUIGuildMember::kEmptySlot, sx, sy);
             m_pMemberView->SetZoomLabels(slot, "", "");
+            if (m_pMasterView) m_pMasterView->SetZoomLabels(slot, "", "");
         }
     }
-    if (const GuildMemberRecord* root = m_Nodes[0] ? guilds.FindMember(m_Nodes[0]) : nullptr)
+    if (const GuildMemberRecord* root = m_Nodes[0] ? guilds.FindMember(m_Nodes[0]) : nullptr) {
         m_pMemberView->SetLevelLabels(std::clamp(root->rank, 1, 10));
+        if (m_pMasterView) m_pMasterView->SetLevelLabels(std::clamp(root->rank, 1, 10));
+    }
 }
 
 bool CUIGuildMemberMgr::OnTreePanelClick(int mx, int my) {
@@ -644,6 +660,11 @@ void CUIGuildMemberMgr::Draw() {
 }
 
 void CUIGuildMemberMgr::Show() {
+    // Member messages may have arrived before the window existed: show the store as it is now.
+    ResetLevelLabels();
+    RebuildTree();
+    RecountPermissionSlots();
+    RefreshMemberList();
     CUIBase::Show();
     if (m_pCurrentView) m_pCurrentView->Show();
     ClosePopup();
@@ -662,6 +683,7 @@ void CUIGuildMemberMgr::SetPosition(int x, int y) {
         m_pMenu->SetPosition(x, y);
         m_pMenu->ArrangeControls();
     }
+    if (m_pMasterView) m_pMasterView->SetPosition(x, y);
 }
 
 bool CUIGuildMemberMgr::IsMouseOver() {

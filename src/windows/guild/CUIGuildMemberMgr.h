@@ -17,6 +17,7 @@ struct GuildMemberRecord;
 
 class CGuildWindowMgr3;
 class CUIChildDlg;
+class CUIGuildMaster;
 class CUIGuildMemberMgr;
 class CUIControlScrollBar;
 class CUINewGuildRightMenu;
@@ -160,6 +161,7 @@ public:
     void SetSearchNode(int node) { m_SearchNode = node >= 0 && node < kNodes ? node : -1; }
     void SelectNode(int node) { m_SelectedNode = node; }
     CUIGuildMember* GetMemberView() const { return m_pMemberView.get(); }
+    CUIGuildMaster* GetMasterView() const { return m_pMasterView.get(); }
     CUIBase* GetCurrentView() const { return m_pCurrentView; }
     CGuildWindowMgr3* GetOwner() const { return m_pOwner; }
 
@@ -202,6 +204,7 @@ private:
 
     CGuildWindowMgr3* m_pOwner;
     std::unique_ptr<CUIGuildMember> m_pMemberView;
+    std::unique_ptr<CUIGuildMaster> m_pMasterView;
     CUIBase* m_pCurrentView = nullptr;
     std::array<uint32_t, kNodes> m_Nodes{};
     std::array<NodeLabels, kNodes> m_Labels{};

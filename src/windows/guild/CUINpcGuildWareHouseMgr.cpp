@@ -14,6 +14,7 @@
 #include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemSlotHooks.h"
+#include "item/ItemStorageLinks.h"
 #include "tables/CItemScript.h"
 #include "tables/CTextTable.h"
 #include "ui/CKeyboardInput.h"
@@ -62,6 +63,21 @@ CUINpcGuildWareHouseMgr* g_pGuildWareHouseWindow = nullptr;
 bool WhUnsplittable(const HalixItem& item) {
     const int kind = item.GetAttribute(0);
     return kind == 29 || kind == 30;
+}
+
+// The warehouse merges whole stacks into the room left only: say so instead of sending what it refuses.
+void WhMergeOrRefuse(CGuildWareHouse& store, const HalixID2& id, int fromPage, int fromSlot,
+                     HalixItem& target, int page, int slot, int count) {
+    const HalixItem* source = store.GetItem(fromPage, fromSlot);
+    if (!source) return;
+    if (count < source->GetCurStack() || target.GetCurStack() + count > target.GetAttribute(10)) {
+        if (auto& show = GetItemStorageLinks().showGuildResult)
+            show(kWhPartialMergeResult);
+        else
+            GuildDataManager::Instance().ShowResultMessage(kWhPartialMergeResult);
+        return;
+    }
+    store.TryMergeItem(id.m_Type, id.m_ID, fromPage, fromSlot, target.GetID().m_ID, page, slot, count);
 }
 
 }  // namespace
@@ -230,13 +246,8 @@ void CUINpcGuildWareHousePage::Drop(int page, int slot) {
             return;
         }
         const int room = std::max(0, target->GetAttribute(10) - target->GetCurStack());
-        const int count = std::min(held->GetCurStack(), room);
-        // The warehouse merges whole stacks only: say so instead of sending a request it refuses.
-        if (count < held->GetCurStack())
-            GuildDataManager::Instance().ShowResultMessage(kWhPartialMergeResult);
-        else
-            store.TryMergeItem(id.m_Type, id.m_ID, fromPage, fromSlot, target->GetID().m_ID, page, slot,
-                               count);
+        WhMergeOrRefuse(store, id, fromPage, fromSlot, *target, page, slot,
+                        std::min(held->GetCurStack(), room));
     } else if (held->GetAttribute(10) > 1 && held->GetCurStack() > 1 && shift) {
         if (WhUnsplittable(*held))
             WhChat(kWhNoSplitText, 6);
@@ -359,8 +370,8 @@ void CUINpcGuildWareHouseMgr::FinishCountDialog() {
     CGuildWareHouse& store = GuildDataManager::Instance().WareHouse();
     const int n = static_cast<int>(std::clamp<int64_t>(count, 0, 255));
     if (HalixItem* target = store.GetItem(m_CountToPage, m_CountToSlot))
-        store.TryMergeItem(m_CountItemType, m_CountItemId, m_CountFromPage, m_CountFromSlot,
-                           target->GetID().m_ID, m_CountToPage, m_CountToSlot, n);
+        WhMergeOrRefuse(store, HalixID2(m_CountItemType, m_CountItemId), m_CountFromPage, m_CountFromSlot,
+                        *target, m_CountToPage, m_CountToSlot, n);
     else
         store.TrySplitItem(m_CountItemType, m_CountItemId, m_CountFromPage, m_CountFromSlot, m_CountToPage,
                            m_CountToSlot, n);

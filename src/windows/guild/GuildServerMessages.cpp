@@ -17,6 +17,7 @@
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/chat/CChatWindows.h"
+#include "windows/guild/CUIGuildMaster.h"
 #include "windows/guild/CUIGuildMemberMgr.h"
 #include "windows/guild/CUIGuildMsgManager.h"
 #include "windows/guild/CUIGuildSkill.h"
@@ -83,11 +84,14 @@ void MsgCloseBoxes(int kind) {
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(0, kind, true);
 }
 
-// The member tree follows every change of the member list; the member page relabels its nodes.
+// The member tree follows every change of the member list; the member page relabels its nodes, recounts
+// the free permission slots and refills the list (after the rebuild, so the rank column is current).
 void MsgMembersChanged() {
     if (CUIGuildMemberMgr* page = CUIGuildMemberMgr::Find()) {
         page->ResetLevelLabels();
         page->RebuildTree();
+        page->RecountPermissionSlots();
+        page->RefreshMemberList();
         return;
     }
     MsgGuilds().RebuildMemberTree();
@@ -264,6 +268,8 @@ int Unflat_2107(CPacketReader* reader) {
     if (id == GuildDataManager::LocalPlayerId()) {
         guilds.ClearMembers();
         MsgCloseNewGuildWindow();
+    } else if (CUIGuildMemberMgr* page = CUIGuildMemberMgr::Find()) {
+        page->RemoveMember(id);
     } else {
         guilds.RemoveMember(id);
     }
@@ -366,10 +372,13 @@ int Unflat_2112(CPacketReader* reader) {
 
 int Unflat_2113(CPacketReader* reader) {
     const MsgBody b = MsgRead(reader, 1);
-    if (b[0] != 0)
+    if (b[0] != 0) {
+        if (CUIGuildMemberMgr* page = CUIGuildMemberMgr::Find())
+            if (CUIGuildMaster* master = page->GetMasterView()) master->RereadSelectedMember();
         MsgGuilds().ShowResultMessage(b[0]);
-    else
+    } else {
         MsgLine(MsgText(7741));
+    }
     return 0;
 }
 
