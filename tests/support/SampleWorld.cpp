@@ -9,17 +9,19 @@
 #include "fixtures/TextureWriter.h"
 #include "item/SkillTables.h"
 #include "platform/win32/Paths.h"
-#include "support/AutomationLayouts.h"
 #include "support/AreaWarLayouts.h"
+#include "support/AutomationLayouts.h"
 #include "support/BaccaratFixtures.h"
 #include "support/BaccaratPageLayouts.h"
+#include "support/BaccaratSample.h"
 #include "support/CardGameLayouts.h"
 #include "support/ChatSample.h"
 #include "support/CompositionFixtures.h"
-#include "support/CraftServiceLayouts.h"
 #include "support/ConsignPages.h"
+#include "support/CraftServiceLayouts.h"
 #include "support/EnchantLayouts.h"
 #include "support/FrontEndLayouts.h"
+#include "support/GuildLayouts.h"
 #include "support/InteractionLayouts.h"
 #include "support/InventoryLayouts.h"
 #include "support/ItemExplainLayouts.h"
@@ -39,7 +41,6 @@
 #include "support/SampleSky.h"
 #include "support/SampleSounds.h"
 #include "support/SampleTutorial.h"
-#include "support/GuildLayouts.h"
 #include "support/SocialLayouts.h"
 #include "support/WorldScript.h"
 #include "tables/CTextTable.h"
@@ -428,6 +429,7 @@ void WriteSampleData(const std::string& folder) {
     for (const auto& [id, text] : SampleItemExplainTexts()) texts.AppendRecord(tables::TextRecord(id, text));
     for (const auto& [id, text] : SampleQuestTexts()) texts.AppendRecord(tables::TextRecord(id, text));
     for (const auto& [id, text] : SampleCraftingTexts()) texts.AppendRecord(tables::TextRecord(id, text));
+    for (const auto& [id, text] : SampleBaccaratTexts()) texts.AppendRecord(tables::TextRecord(id, text));
     texts.WriteTo(folder + "/data/Text.bin");
     TableWriter uiTexts(CTextTable::kUITextRecordSize);
     uiTexts.AppendRecord(tables::UITextRecord(1, "OK"));
@@ -436,7 +438,8 @@ void WriteSampleData(const std::string& folder) {
     WriteSampleLoadingPictures(folder);
     WriteFrontEndLayouts(folder);
     WriteItemExplainLayouts(folder);
-    WriteCraftServiceLayouts(folder, true, NpcMenuTextureIds::kButton, LootWindowGeometry::kLeft, LootWindowGeometry::kTop);
+    WriteCraftServiceLayouts(folder, true, NpcMenuTextureIds::kButton, LootWindowGeometry::kLeft,
+                             LootWindowGeometry::kTop);
     WriteFrontEndTextures(folder);
     WriteSampleMap(folder);
     WriteSampleSky(folder);
@@ -465,8 +468,7 @@ void WriteSampleData(const std::string& folder) {
     WriteCardGameLayouts(folder);
     WriteCardMoneyLayouts(folder);
     WriteAreaWarLayouts(folder);
-    WriteBaccaratLayouts(folder);
-    WriteBaccaratPageLayouts(folder);
+    WriteBaccaratSampleLayouts(folder);
     WriteSampleQuests(folder);
     WriteSampleTutorial(folder);
 }
