@@ -27,7 +27,7 @@ namespace {
 constexpr int kBaccaratStripCardGame = 0, kBaccaratChannelButton = 11;
 constexpr int kBaccaratChip10000 = 3, kBaccaratBetHandA = 33, kBaccaratHistory = 18, kBaccaratCountdown = 29,
               kBaccaratChat = 38, kBaccaratHandPlace = 39;
-constexpr int kBaccaratBoothButton = 3, kBoothBack = 1, kBoothToChips = 2, kBoothChips = 6;
+constexpr int kBaccaratBoothButton = 3, kBoothBack = 1, kBoothToChips = 2, kBoothClose = 4, kBoothChips = 6;
 
 std::vector<std::string> BaccaratRequests(testsupport::FakeGateServer& gate, uint16_t id) {
     std::vector<std::string> bodies;
@@ -106,15 +106,19 @@ TEST_F(EndToEnd, BaccaratOpensFromTheCardGameChannelAndPlaysOneRound) {
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/340-baccarat-channels.png"));
     ASSERT_TRUE(listed) << m_Client->Log();
 
-    // The booth: 1,000 of money into chips, asked for at the pointer, then back to the channels.
+    // The booth: 1,000 of money into chips, asked for at the pointer, then back to the channels. Its
+    // buttons stand where the channel page has none of its own.
+    const testsupport::WindowImage channelShown = screen;
     Click(channelAt, channel.controls[kBaccaratBoothButton]);
     const fixtures::UiLayout booth = testsupport::BaccaratSampleBoothLayout();
     const WindowOrigin boothAt = WindowOrigin::Centred(booth);
     const Area boothChips = BaccaratArea(boothAt, booth.controls[kBoothChips]);
+    const Area boothClose = BaccaratArea(boothAt, booth.controls[kBoothClose]);
     const bool boothShown = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return TextPixelsIn(screen, boothChips) > 20u;
+            return ChangedIn(channelShown, screen, boothClose) > 200u &&
+                   TextPixelsIn(screen, boothChips) > 20u;
         },
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/345-baccarat-booth.png"));
