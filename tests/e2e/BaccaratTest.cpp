@@ -108,7 +108,7 @@ TEST_F(EndToEnd, BaccaratOpensFromTheCardGameChannelAndPlaysOneRound) {
 
     // The booth: 1,000 of money into chips, asked for at the pointer, then back to the channels. Its
     // buttons stand where the channel page has none of its own.
-    const testsupport::WindowImage channelShown = screen;
+    const testsupport::WindowImage channelShown = m_Display->Capture(m_Window);
     Click(channelAt, channel.controls[kBaccaratBoothButton]);
     const fixtures::UiLayout booth = testsupport::BaccaratSampleBoothLayout();
     const WindowOrigin boothAt = WindowOrigin::Centred(booth);
