@@ -1,6 +1,9 @@
 // The baccarat messages (0x0301 to 0x030B) with hostile bodies reaching the program's readers, the game
 // state and window 218's table with its card window. Framed messages one after another; after each input
 // the table is driven through every card phase for a few frames, so stored cards and counts are drawn.
+// Every input starts from a fresh game state and a closed window 218 on its channel page, so nothing one
+// input leaves behind (history, pending flags, chips, the page shown, recorded draws) reaches the next.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,9 +33,19 @@ struct BaccaratClient {
         windows = new CUIWindowMgr();
         RegisterMiniGameMessages();
     }
+    // Back to what a fresh world frame holds.
+    void Reset() {
+        env.batcher.Clear();
+        data.emplace();
+        if (CUIBaccaratMgr* manager = CUIBaccaratMgr::Find()) {
+            windows->CloseWindowById(CUIBaccaratMgr::kWindowId);
+            manager->SetPage(CUIBaccaratMgr::kChannelPage);
+            if (CUIGameRoom* room = manager->GetRoom()) room->ResetTable();
+        }
+    }
     uitest::UiEnv env;
     testsupport::ScopedFeatures features{{29, 1}, {149, 0}};
-    CUIBaccaratData data;
+    std::optional<CUIBaccaratData> data;
     CUIWindowMgr* windows = nullptr;
 };
 
@@ -68,10 +81,9 @@ std::vector<std::string> BacSeeds() {
 
 ZERAV_FUZZ_TARGET(fuzz_baccarat_messages, BacSeeds) {
     BaccaratClient& client = BacClient();
-    // The recording batcher keeps every draw; one input's draws are all it needs to hold.
-    client.env.batcher.Clear();
+    client.Reset();
     // A channel the messages can act on; the chosen channel is the player's, never the server's.
-    client.data.m_Channel = static_cast<int16_t>(size ? data[0] % 7 - 1 : -1);
+    client.data->m_Channel = static_cast<int16_t>(size ? data[0] % 7 - 1 : -1);
     fuzzsupport::ReadFramedMessages(data, size, kBaccaratIds, sizeof kBaccaratIds / sizeof kBaccaratIds[0]);
     if (CUIBaccaratMgr* manager = CUIBaccaratMgr::Find())
         if (CUIGameRoom* room = manager->GetRoom()) {

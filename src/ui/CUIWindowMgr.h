@@ -27,6 +27,9 @@ struct CUIWindowMgrHooks {
     Hook<std::function<void(int kind)>> setCursorKind{"CUIWindowMgrHooks.setCursorKind"};
     // The baccarat game data exists and reports a running game.
     Hook<std::function<bool()>> baccaratRunning{"CUIWindowMgrHooks.baccaratRunning"};
+    // Hands a chat line to the baccarat table's own chat; false when there is no table chat to take it.
+    Hook<std::function<bool(uint16_t kind, const char* text, int32_t colourIndex)>> baccaratRoomLine{
+        "CUIWindowMgrHooks.baccaratRoomLine"};
     // The chat windows' own re-layout (main chat window 2) and placement (system chat window 6).
     Hook<std::function<void(CUIBase& chatWindow)>> relayoutChatWindow{"CUIWindowMgrHooks.relayoutChatWindow"};
     Hook<std::function<void(CUIBase& systemChatWindow)>> placeSystemChatWindow{

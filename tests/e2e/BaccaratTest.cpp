@@ -1,8 +1,10 @@
 // The real client's baccarat against the scripted map server: on safe ground the minimap strip opens the
 // card-game channel, whose baccarat button asks for the baccarat game; its channel page lists the six
-// channels, the first is chosen and entered, a 10,000 chip is laid on the first hand and bet, the deal and
-// its reveal follow, and the round's result lands in the table's history. Every request reaches the gate
-// byte for byte.
+// channels, the booth turns 1,000 of money into chips, the first channel is chosen and entered, a line
+// typed in the table's chat comes back into it, a 10,000 chip is laid on the first hand and bet, the deal
+// and its reveal follow, and the round's result lands in the table's history. Every request reaches the
+// gate byte for byte.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -11,6 +13,7 @@
 #include "e2e/EndToEndSupport.h"
 #include "support/BaccaratFixtures.h"
 #include "support/BaccaratPageLayouts.h"
+#include "support/BaccaratSample.h"
 #include "support/CardGameLayouts.h"
 #include "support/FakeGateServer.h"
 #include "support/FrontEndLayouts.h"
@@ -23,13 +26,26 @@ namespace {
 
 constexpr int kBaccaratStripCardGame = 0, kBaccaratChannelButton = 11;
 constexpr int kBaccaratChip10000 = 3, kBaccaratBetHandA = 33, kBaccaratHistory = 18, kBaccaratCountdown = 29,
-              kBaccaratHandPlace = 39;
+              kBaccaratChat = 38, kBaccaratHandPlace = 39;
+constexpr int kBaccaratBoothButton = 3, kBoothBack = 1, kBoothToChips = 2, kBoothClose = 4, kBoothChips = 6;
 
 std::vector<std::string> BaccaratRequests(testsupport::FakeGateServer& gate, uint16_t id) {
     std::vector<std::string> bodies;
     for (const testsupport::FakeMessage& m : gate.World().BaccaratRequests())
         if (m.id == id) bodies.push_back(m.body);
     return bodies;
+}
+
+// Pixels of the countdown's green (more than ten seconds left), which the felt and the sky lack.
+size_t BaccaratGreenTextIn(const testsupport::WindowImage& image, const Area& area) {
+    size_t n = 0;
+    for (int y = std::max(area.top, 0); y < std::min(area.bottom, image.height); ++y)
+        for (int x = std::max(area.left, 0); x < std::min(area.right, image.width); ++x) {
+            const uint8_t* p = &image.rgba[4 * (static_cast<size_t>(y) * static_cast<size_t>(image.width) +
+                                                static_cast<size_t>(x))];
+            if (p[1] > 160 && p[0] < 100 && p[2] < 100) ++n;
+        }
+    return n;
 }
 
 Area BaccaratArea(const WindowOrigin& at, const fixtures::UiRecord& c) {
@@ -78,7 +94,7 @@ TEST_F(EndToEnd, BaccaratOpensFromTheCardGameChannelAndPlaysOneRound) {
     EXPECT_EQ(BaccaratRequests(gate, 0x0301)[0], std::string(1, '\0'));
 
     // The channel page: the six channels listed, the chips under them.
-    const fixtures::UiLayout channel = testsupport::BaccaratChannelLayout();
+    const fixtures::UiLayout channel = testsupport::BaccaratSampleChannelLayout();
     const WindowOrigin channelAt = WindowOrigin::Centred(channel);
     const Area list = BaccaratArea(channelAt, channel.controls[2]);
     const bool listed = WaitUntil(
@@ -90,6 +106,56 @@ TEST_F(EndToEnd, BaccaratOpensFromTheCardGameChannelAndPlaysOneRound) {
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/340-baccarat-channels.png"));
     ASSERT_TRUE(listed) << m_Client->Log();
 
+    // The booth: 1,000 of money into chips, asked for at the pointer, then back to the channels. Its
+    // buttons stand where the channel page has none of its own.
+    const testsupport::WindowImage channelShown = m_Display->Capture(m_Window);
+    Click(channelAt, channel.controls[kBaccaratBoothButton]);
+    const fixtures::UiLayout booth = testsupport::BaccaratSampleBoothLayout();
+    const WindowOrigin boothAt = WindowOrigin::Centred(booth);
+    const Area boothChips = BaccaratArea(boothAt, booth.controls[kBoothChips]);
+    const Area boothClose = BaccaratArea(boothAt, booth.controls[kBoothClose]);
+    const bool boothShown = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return ChangedIn(channelShown, screen, boothClose) > 200u &&
+                   TextPixelsIn(screen, boothChips) > 20u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/345-baccarat-booth.png"));
+    ASSERT_TRUE(boothShown) << m_Client->Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    const fixtures::UiRecord& toChips = booth.controls[kBoothToChips];
+    const int askX = boothAt.x + toChips.offsetX + toChips.width / 2,
+              askY = boothAt.y + toChips.offsetY + toChips.height / 2;
+    m_Display->Click(m_Window, askX, askY);
+    const bool asked = WaitUntil(
+        [&] {
+            return CountColourIn(m_Display->Capture(m_Window), testsupport::FrontEndColours::kButton,
+                                 {askX, askY, std::min(1024, askX + 300), std::min(768, askY + 120)}) > 300u;
+        },
+        5000);
+    ASSERT_TRUE(asked) << m_Client->Log();
+    m_Display->Click(m_Window, askX + 140, askY + 42);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    m_Display->Type("1000");
+    const testsupport::WindowImage beforeExchange = m_Display->Capture(m_Window);
+    m_Display->PressKey("Return");
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x0304); }, 5000)) << m_Client->Log();
+    EXPECT_EQ(GateBody(gate, 0x0304), testsupport::BaccaratLe(1000, 8));
+    const bool bought = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return TextChangedIn(beforeExchange, screen, boothChips) > 5u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/346-baccarat-chips-bought.png"));
+    EXPECT_TRUE(bought) << m_Client->Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    Click(boothAt, booth.controls[kBoothBack]);
+    ASSERT_TRUE(WaitUntil([&] { return TextPixelsIn(m_Display->Capture(m_Window), list) > 100u; }, 5000))
+        << m_Client->Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+
     // The first row, then the enter button: the channel's index leaves.
     m_Display->Click(m_Window, list.left + 100, list.top + 7);
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
@@ -98,17 +164,33 @@ TEST_F(EndToEnd, BaccaratOpensFromTheCardGameChannelAndPlaysOneRound) {
     EXPECT_EQ(BaccaratRequests(gate, 0x0307)[0], std::string(1, '\0'));
 
     // The table with betting open: the countdown runs.
-    const fixtures::UiLayout table = testsupport::BaccaratTableLayout();
+    const fixtures::UiLayout table = testsupport::BaccaratSampleTableLayout();
     const WindowOrigin tableAt = WindowOrigin::Centred(table);
     const Area countdown = BaccaratArea(tableAt, table.controls[kBaccaratCountdown]);
     const bool seated = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return TextPixelsIn(screen, countdown) > 20u;
+            return BaccaratGreenTextIn(screen, countdown) > 5u;
         },
         10000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/341-baccarat-table.png"));
     ASSERT_TRUE(seated) << m_Client->Log();
+
+    // The table's chat has the keys: a typed line goes out as the room's chat and comes back into it.
+    const Area chat = BaccaratArea(tableAt, table.controls[kBaccaratChat]);
+    const size_t chatBefore = TextPixelsIn(screen, chat);
+    m_Display->Type("good luck");
+    m_Display->PressKey("Return");
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1F23); }, 5000)) << m_Client->Log();
+    EXPECT_NE(GateBody(gate, 0x1F23).find("good luck"), std::string::npos);
+    const bool chatted = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return TextPixelsIn(screen, chat) > chatBefore + 50u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/347-baccarat-room-chat.png"));
+    EXPECT_TRUE(chatted) << m_Client->Log();
 
     // A 10,000 chip on hand A: target 0 and the amount leave as one bet.
     Click(tableAt, table.controls[kBaccaratChip10000]);
@@ -123,7 +205,7 @@ TEST_F(EndToEnd, BaccaratOpensFromTheCardGameChannelAndPlaysOneRound) {
     const bool dealt = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return TextChangedIn(beforeBet, screen, countdown) > 5u;
+            return ChangedIn(beforeBet, screen, countdown) > 5u;
         },
         10000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/342-baccarat-deal.png"));
@@ -150,7 +232,7 @@ TEST_F(EndToEnd, BaccaratOpensFromTheCardGameChannelAndPlaysOneRound) {
     const bool recorded = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return TextChangedIn(beforeResult, screen, firstColumns) > 5u;
+            return ChangedIn(beforeResult, screen, firstColumns) > 5u;
         },
         10000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/344-baccarat-history.png"));

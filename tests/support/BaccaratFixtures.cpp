@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "support/BaccaratSample.h"
 #include "support/ListedPictures.h"
 #include "support/SampleFiles.h"
 
@@ -127,6 +128,7 @@ void WriteBaccaratTextures(const std::string& folder, fixtures::CitWriter& list)
     for (int i = 0; i < 149; ++i)
         WriteListedPicture(list, dir, G::kCardTextureBase + i, "card" + std::to_string(i) + ".gtx", G::kCardW,
                            G::kCardH, framed(BaccaratColours::kFace, G::kCardW, G::kCardH));
+    WriteBaccaratSampleTextures(folder, list);
 }
 
 }  // namespace testsupport

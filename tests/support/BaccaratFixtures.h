@@ -55,8 +55,8 @@ fixtures::UiLayout BaccaratTableLayout(int controls = 44);
 fixtures::UiLayout BaccaratCardLayout(int controls = 149);
 void WriteBaccaratLayouts(const std::string& folder);
 
-// The sample's baccarat pictures: every card-window picture (1000 + i) a framed card face. The pages'
-// and sheet's pictures (100 + i) stay unlisted: those ids belong to other windows' pictures.
+// The sample's baccarat pictures: every card-window picture (1000 + i) a framed card face, and the pages'
+// and sheet's own pictures of the sample layouts (BaccaratSample.h).
 struct BaccaratColours {
     static constexpr uint32_t kFace = 0xFFEFE3B0;
 };

@@ -13,6 +13,7 @@
 #include "support/AutomationLayouts.h"
 #include "support/BaccaratFixtures.h"
 #include "support/BaccaratPageLayouts.h"
+#include "support/BaccaratSample.h"
 #include "support/CardGameLayouts.h"
 #include "support/ChatSample.h"
 #include "support/CompositionFixtures.h"
@@ -453,6 +454,7 @@ void WriteSampleData(const std::string& folder) {
     for (const auto& [id, text] : SampleCraftingTexts()) texts.AppendRecord(tables::TextRecord(id, text));
     for (const auto& [id, text] : SampleFishingTexts()) texts.AppendRecord(tables::TextRecord(id, text));
     for (const auto& [id, text] : SamplePvPTexts()) texts.AppendRecord(tables::TextRecord(id, text));
+    for (const auto& [id, text] : SampleBaccaratTexts()) texts.AppendRecord(tables::TextRecord(id, text));
     texts.WriteTo(folder + "/data/Text.bin");
     TableWriter uiTexts(CTextTable::kUITextRecordSize);
     uiTexts.AppendRecord(tables::UITextRecord(1, "OK"));
@@ -493,8 +495,7 @@ void WriteSampleData(const std::string& folder) {
     WriteAreaWarLayouts(folder);
     WritePvPLayouts(folder);
     WriteAreaWarZone(folder);
-    WriteBaccaratLayouts(folder);
-    WriteBaccaratPageLayouts(folder);
+    WriteBaccaratSampleLayouts(folder);
     WriteSampleQuests(folder);
     WriteSampleTutorial(folder);
     WriteSampleFishing(folder);

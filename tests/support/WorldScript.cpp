@@ -193,7 +193,7 @@ void WorldScript::Attach(FakeGameServer& wire) {
         return reply;
     });
     // What the player says comes back to it as every player in range hears it.
-    for (uint16_t id : {uint16_t{0x1F03}, uint16_t{0x1F04}})
+    for (uint16_t id : {uint16_t{0x1F03}, uint16_t{0x1F04}, uint16_t{0x1F23}})
         wire.OnReceive(id, [this, id](const FakeMessage& said) {
             FakeGameServer::Reply reply;
             if (auto line = EchoLine(said.body)) reply.messages.push_back({id, *line});

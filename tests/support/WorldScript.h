@@ -5,62 +5,60 @@
 // the next corner of their rounds (0x1205). Then the scene: the other player sits down (0x1803) and its blow
 // kills the guard wolf (0x1301), which dies and is taken away; from then on only the boar walks. At entry the
 // server also sends a notice, a chat line and a whisper from the other player; every line the player says in
-// public (0x1F03, 0x1F04) comes back as the server's chat line of that id. The character's attack request
-// (0x1307) on the wolf or the boar starts its attack: a blow (0x1301, kBlowDamage) at once and one with every
-// keep-alive's answer, until the monster has no life left or the client stops the attack (0x1308); a dead
-// monster stops walking. A skill use (0x1602) is answered as taken (result 0); on a living monster the skill
-// then takes effect (0x1603, the use on the monster), marks it (0x1604, an effect of kSkillMarkMs) and
-// strikes it for kSkillDamage (0x1301 with the skill's code), which the character's bow shoots as an arrow,
-// and grants the character the sample's guild guard (0x1604, for kGuardMs); every later use takes effect
-// as the sample's drain instead: its value (0x1604 event 8, kDrainValue) costs the monster life and no blow
-// comes. Once the used skill's cool-down has run, the next keep-alive's answer ends it (0x1603, end phase). A
-// learn request (0x1601) is granted at once (result 0); a stat raise (0x1807) spends one of the character's
-// kStatPoints and is answered with its stat update (0x1808). A potion use (0x1413) is answered with one
-// potion fewer and kPotionLife life (kPotionHeal restored); the equipment requests (exchange 0x150F, unequip
-// 0x150D, equip 0x150B) and a move between bag slots (0x1507) are granted. A purchase from the innkeeper
-// (0x1513, or 0x1515 with the NPC shop byte) is granted: the potions bought arrive as a new stack in bag slot
-// kBoughtPotionSlot and the price comes off the character's money (FakeGateServer::kStartingMoney). After
-// KillOwnCharacter the next keep-alive's answer brings a killing blow to the character (0x1812, life 0). Its
-// revive request (0x8001) is kept and answered with the revive (0x8001) and the character placed again at the
-// centre with its life back (0x1206). The scene comes at keep-alive kSceneStep (unless held) or at the first
-// keep-alive after PlayScene. The other player trades: a trade request (0x1901) is accepted (0x1902) and
-// answered with its own offer, a potion (0x1903, kTradeGiftId) and kTradeMoney (0x1904); the character's
-// offers are echoed (0x1903, 0x1904); the character's confirmation (0x1907) is matched by the other
-// player's and the trade completes (0x1908: the character's money less its offer plus kTradeMoney, the
-// potion in bag slot kTradeGiftSlot); a cancel (0x1906) is echoed. Sitting down and standing up (0x1802,
-// 0x1804) are broadcast back (0x1803, 0x1805). The other player is social: a party invitation of it by
-// name or in view (0x170C, 0x1701) is answered with the party of the character (leader) and the other
-// player (0x1715), a leave (0x1705) with its confirmation; every player search (0x100C) finds it; a friend
-// request for it by name or id (0x1002, 0x1003) adds it (online) to the character's friends, which every
-// list request (0x1001) returns; a block by name or id (0x1006, 0x1007) blocks it; a one-to-one request for
-// it (0x1F16) is accepted and every line sent to it (0x1F19) answered with kTalkReply; every party matching
-// search (0x1710) lists it and a registration (0x170F) is taken. SayAsPartner queues a
-// chat line of it for the next keep-alive. After PlaceTrap a trap appears (0x120B); the first position report
-// (0x1207) that puts the character on it brings the trap's shot at the character (0x1301, kTrapDamage).
-// Quests: an accept (0x1A03) is granted, and once the boar falls
-// the accepted quest's kill is counted (0x1A06) and its sub-quest done (0x1A04); a completion (0x1A09) and a
-// give-up (0x1A05) are granted. After PlaceBanker a banker appears, whose bank keeps what the character
-// stores: the open request (0x1D2A) is answered with the bank's money and no items, a deposit (0x1D0E) is
-// granted into the slot asked for, a take-out (0x1D0F) sends the item back to the bag place it came from,
-// and money put in or taken out (0x1D10, 0x1D11) is granted with the bank's new money (0x1D13); with the
-// exchange balance the open request is 0x1D2B. The bank PIN is kept as the digest field the client sends:
-// a change (0x8006) sets or clears it, an entered PIN (0x8005) is accepted only when its field matches
-// (else code 36), and the lock state (0x1D18) says whether one is set.
-// The personal shop: opening, closing and stopping it (0x1D01, 0x1D03, 0x1D07) are granted, and a sale start
-// (0x1D05) with a 417-byte record is granted; the other player then buys the record's first entry, whose
-// sale notice (0x1D0A: its shop slot, the character's money plus the price) comes with the next keep-alive.
-// After PlaceBroker a broker appears (where the banker would stand), whose market sells the sample
-// market's sword: a purchase (0x1D1C) is granted with the money less its price.
-// The skill and automation items: a skill reinforcement (0x1606) is granted, the skill one step up and
-// the item used up; a point reset by item (0x1417, 0x1418, 0x1433) is granted with the character's stat
-// block and kResetStatPoints free points, the item used up; the hunting settings (0x1A1B) are taken
-// (result 1). After DropLootOnKill the next monster the character's blows kill leaves a potion on the
-// ground (0x1201, kLootGroundId) where it stood; a pick-up of it (0x1504) puts it in bag slot
-// SampleItems::kLootBagSlot and takes it off the ground (0x1204).
-// The world-map memos: an add (0x1E01), change (0x1E04) or delete (0x1E02) is granted and kept, at most
-// kMaxMemos, for as long as the script lives (across the client's reconnections); the list request (0x1E03)
-// returns what is kept.
-// Attachable to any FakeGameServer (the sample's gates attach it beside the map login script).
+// public (0x1F03, 0x1F04, the baccarat room's 0x1F23) comes back as the server's chat line of that id. The
+// character's attack request (0x1307) on the wolf or the boar starts its attack: a blow (0x1301, kBlowDamage)
+// at once and one with every keep-alive's answer, until the monster has no life left or the client stops the
+// attack (0x1308); a dead monster stops walking. A skill use (0x1602) is answered as taken (result 0); on a
+// living monster the skill then takes effect (0x1603, the use on the monster), marks it (0x1604, an effect of
+// kSkillMarkMs) and strikes it for kSkillDamage (0x1301 with the skill's code), which the character's bow
+// shoots as an arrow, and grants the character the sample's guild guard (0x1604, for kGuardMs); every later
+// use takes effect as the sample's drain instead: its value (0x1604 event 8, kDrainValue) costs the monster
+// life and no blow comes. Once the used skill's cool-down has run, the next keep-alive's answer ends it
+// (0x1603, end phase). A learn request (0x1601) is granted at once (result 0); a stat raise (0x1807) spends
+// one of the character's kStatPoints and is answered with its stat update (0x1808). A potion use (0x1413) is
+// answered with one potion fewer and kPotionLife life (kPotionHeal restored); the equipment requests
+// (exchange 0x150F, unequip 0x150D, equip 0x150B) and a move between bag slots (0x1507) are granted. A
+// purchase from the innkeeper (0x1513, or 0x1515 with the NPC shop byte) is granted: the potions bought
+// arrive as a new stack in bag slot kBoughtPotionSlot and the price comes off the character's money
+// (FakeGateServer::kStartingMoney). After KillOwnCharacter the next keep-alive's answer brings a killing blow
+// to the character (0x1812, life 0). Its revive request (0x8001) is kept and answered with the revive
+// (0x8001) and the character placed again at the centre with its life back (0x1206). The scene comes at
+// keep-alive kSceneStep (unless held) or at the first keep-alive after PlayScene. The other player trades: a
+// trade request (0x1901) is accepted (0x1902) and answered with its own offer, a potion (0x1903,
+// kTradeGiftId) and kTradeMoney (0x1904); the character's offers are echoed (0x1903, 0x1904); the character's
+// confirmation (0x1907) is matched by the other player's and the trade completes (0x1908: the character's
+// money less its offer plus kTradeMoney, the potion in bag slot kTradeGiftSlot); a cancel (0x1906) is echoed.
+// Sitting down and standing up (0x1802, 0x1804) are broadcast back (0x1803, 0x1805). The other player is
+// social: a party invitation of it by name or in view (0x170C, 0x1701) is answered with the party of the
+// character (leader) and the other player (0x1715), a leave (0x1705) with its confirmation; every player
+// search (0x100C) finds it; a friend request for it by name or id (0x1002, 0x1003) adds it (online) to the
+// character's friends, which every list request (0x1001) returns; a block by name or id (0x1006, 0x1007)
+// blocks it; a one-to-one request for it (0x1F16) is accepted and every line sent to it (0x1F19) answered
+// with kTalkReply; every party matching search (0x1710) lists it and a registration (0x170F) is taken.
+// SayAsPartner queues a chat line of it for the next keep-alive. After PlaceTrap a trap appears (0x120B); the
+// first position report (0x1207) that puts the character on it brings the trap's shot at the character
+// (0x1301, kTrapDamage). Quests: an accept (0x1A03) is granted, and once the boar falls the accepted quest's
+// kill is counted (0x1A06) and its sub-quest done (0x1A04); a completion (0x1A09) and a give-up (0x1A05) are
+// granted. After PlaceBanker a banker appears, whose bank keeps what the character stores: the open request
+// (0x1D2A) is answered with the bank's money and no items, a deposit (0x1D0E) is granted into the slot asked
+// for, a take-out (0x1D0F) sends the item back to the bag place it came from, and money put in or taken out
+// (0x1D10, 0x1D11) is granted with the bank's new money (0x1D13); with the exchange balance the open request
+// is 0x1D2B. The bank PIN is kept as the digest field the client sends: a change (0x8006) sets or clears it,
+// an entered PIN (0x8005) is accepted only when its field matches (else code 36), and the lock state (0x1D18)
+// says whether one is set. The personal shop: opening, closing and stopping it (0x1D01, 0x1D03, 0x1D07) are
+// granted, and a sale start (0x1D05) with a 417-byte record is granted; the other player then buys the
+// record's first entry, whose sale notice (0x1D0A: its shop slot, the character's money plus the price) comes
+// with the next keep-alive. After PlaceBroker a broker appears (where the banker would stand), whose market
+// sells the sample market's sword: a purchase (0x1D1C) is granted with the money less its price. The skill
+// and automation items: a skill reinforcement (0x1606) is granted, the skill one step up and the item used
+// up; a point reset by item (0x1417, 0x1418, 0x1433) is granted with the character's stat block and
+// kResetStatPoints free points, the item used up; the hunting settings (0x1A1B) are taken (result 1). After
+// DropLootOnKill the next monster the character's blows kill leaves a potion on the ground (0x1201,
+// kLootGroundId) where it stood; a pick-up of it (0x1504) puts it in bag slot SampleItems::kLootBagSlot and
+// takes it off the ground (0x1204). The world-map memos: an add (0x1E01), change (0x1E04) or delete (0x1E02)
+// is granted and kept, at most kMaxMemos, for as long as the script lives (across the client's
+// reconnections); the list request (0x1E03) returns what is kept. Attachable to any FakeGameServer (the
+// sample's gates attach it beside the map login script).
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -315,7 +313,8 @@ public:
     // Baccarat (WorldScriptBaccarat.cpp): the entry (0x0301) grants kBaccaratChips; a channel (0x0307) seats
     // the character with betting open (0x0305, kBaccaratCountdownMs); a bet (0x0309) is taken and the deal
     // follows (0x030B state 4, 0x0306: hand A 7 against hand B 5); EndBaccaratRound sends the result (state
-    // 5) with the next keep-alive. Every baccarat request is kept (BaccaratRequests).
+    // 5) with the next keep-alive. Every baccarat request is kept (BaccaratRequests). Once the game was
+    // entered the money exchange (0x0304) turns money into baccarat chips.
     static constexpr int64_t kBaccaratChips = 1000000;
     static constexpr uint32_t kBaccaratCountdownMs = 40000;
     std::vector<FakeMessage> BaccaratRequests() const;
@@ -450,6 +449,8 @@ private:
     std::vector<FakeMessage> m_BaccaratRequests;
     std::vector<FakeMessage> m_FishingRequests;
     bool m_PvPRecallUsed = false;
+    // The baccarat chips once the game was entered (-1 before): the money exchange (0x0304) buys them then.
+    int64_t m_BaccaratChips = -1;
     uint32_t m_BlowSequence = 100;
     int m_SkillUses = 0;
     // The skill last used, ended (0x1603 with the end phase) at the first keep-alive after its

@@ -28,7 +28,8 @@ std::vector<FakeMessage> WorldScript::AnswerBaccarat(uint16_t id, const std::str
     switch (id) {
         case 0x0301:
             if (request.size() != 1u) return {};
-            return {{id, BaccaratEnterReply(0, {10, 20, 30, 40, 50, 60}, kBaccaratChips)}};
+            m_BaccaratChips = kBaccaratChips;
+            return {{id, BaccaratEnterReply(0, {10, 20, 30, 40, 50, 60}, m_BaccaratChips)}};
         case 0x0307:
             if (request.size() != 1u) return {};
             return {{id, BaccaratEnterChannelReply(0, 2)},
@@ -39,8 +40,9 @@ std::vector<FakeMessage> WorldScript::AnswerBaccarat(uint16_t id, const std::str
             // third and 5 of the fourth (5); no third cards.
             const BaccaratCards handA = {{{0, 3}, {1, 4}, {0, 0}}};
             const BaccaratCards handB = {{{2, 13}, {3, 5}, {0, 0}}};
+            m_BaccaratChips -= 10000;
             return {{id, BaccaratBetReply(0, kBaccaratCountdownMs - 5000, kWorldBaccaratTargets,
-                                          kBaccaratChips - 10000)},
+                                          m_BaccaratChips)},
                     {0x030B, std::string(1, '\x04')},
                     {0x0306, BaccaratCardsMessage(0, 7, 5, handA, handB)}};
         }

@@ -1,8 +1,8 @@
 // The map server's card-game tables: one sutda room, where the other player waits, and one round in it;
 // the money exchange and a made badugi room with its three exchange steps.
 #include "core/ByteReader.h"
-#include "support/SampleModels.h"
 #include "support/FakeGateServer.h"
+#include "support/SampleModels.h"
 #include "support/WorldScript.h"
 
 namespace testsupport {
@@ -175,7 +175,8 @@ std::vector<FakeMessage> WorldScript::AnswerBadugi(uint16_t id, const std::strin
                 return {{id, w.Str()}};
             }
             m_Money -= static_cast<uint64_t>(amount);
-            w.U8(0).I64(amount).I64(static_cast<int64_t>(m_Money)).I64(kCardMoney + amount);
+            const int64_t chips = m_BaccaratChips >= 0 ? (m_BaccaratChips += amount) : kCardMoney + amount;
+            w.U8(0).I64(amount).I64(static_cast<int64_t>(m_Money)).I64(chips);
             return {{id, w.Str()}};
         }
         case 0x032D: {

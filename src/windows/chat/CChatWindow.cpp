@@ -227,6 +227,16 @@ void CChatWindow::BuildFrame() {
 
 // ---- lines ----
 
+namespace {
+
+void ChatWindowBaccaratRoomLine(uint16_t kind, const char* text, int32_t colourIndex) {
+    const auto& roomLine = CUIWindowMgr::Hooks().baccaratRoomLine;
+    if (!roomLine || !roomLine(kind, text, colourIndex))
+        ClientLogOnce("chat.baccarat-room-line", "chat: a baccarat room line found no table chat; dropped");
+}
+
+}  // namespace
+
 void CChatWindow::AddChatLine(uint16_t kind, const char* text, int32_t colourIndex) {
     if (!text || !m_pChatList || !m_pOptions) return;
     CUIControlListBox* own = m_pChatList->GetListBox();
@@ -245,10 +255,13 @@ void CChatWindow::AddChatLine(uint16_t kind, const char* text, int32_t colourInd
         case 12:
         case 17:
             if (!m_pOptions->IsKindShown(kind)) return;
-            // Whispers go to the room game's own pane while the player sits in one; those panes come
-            // with the mini-games, so such a whisper is dropped rather than mixed into the own list.
-            if (kind == 5 && (ChatFeature(29) || ChatFeature(147)) && (InBaccaratRoom() || InCardGameRoom()))
+            // Whispers go to the room game's own pane while the player sits in one; without a pane to
+            // take it, such a whisper is dropped rather than mixed into the own list.
+            if (kind == 5 && (ChatFeature(29) || ChatFeature(147)) &&
+                (InBaccaratRoom() || InCardGameRoom())) {
+                if (InBaccaratRoom()) ChatWindowBaccaratRoomLine(kind, text, colourIndex);
                 return;
+            }
             break;
         case 13:
         case 14:
@@ -261,8 +274,11 @@ void CChatWindow::AddChatLine(uint16_t kind, const char* text, int32_t colourInd
                 strip->AddText(text, kNoticeColour, 0, 15, 0, 0, 2);
             m_NoticeTimer = 0.0f;
             return;
+        case 19:
+            ChatWindowBaccaratRoomLine(kind, text, colourIndex);
+            return;
         default:
-            // 19 and 23 belong to the room games' panes; 6, 16, 20 and the rest are not shown here.
+            // 23 belongs to the card games' pane; 6, 16, 20 and the rest are not shown here.
             return;
     }
     if (own) own->AddText(text, colourIndex, 0, 15, 0, 0, 2);

@@ -368,7 +368,13 @@ void CUIGameRoom::Update(float elapsedSeconds) {
 void CUIGameRoom::Show() {
     CUIBase::Show();
     EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance();
-    if (m_Chat && pool && m_Chat->GetInputControl()) pool->SetChatInput(m_Chat->GetInputControl());
+    if (!m_Chat || !pool) return;
+    // The table's chat takes the keys as the table opens, its prefix naming the channel.
+    if (EditControlClass* input = m_Chat->GetInputControl()) {
+        pool->SetChatInput(input);
+        input->SetFocus();
+    }
+    m_Chat->RefreshChatKind();
 }
 
 void CUIGameRoom::Hide() {

@@ -17,7 +17,7 @@
 
 CUIGameChannel::CUIGameChannel(CBaccaratPageHost* owner) : CUIBase(kPageId), m_Owner(owner) {
     if (!LoadCountedLayout(*this, kLayoutFile, kControlCount)) return;
-    if (CUIControlBase* booth = GetControl(kBoothButton)) booth->SetVisible(false);
+    // The layout's booth button stays shown: the booth is the game's only way to buy chips.
     for (int i : {17, 18})
         if (auto* text = dynamic_cast<CUIControlTextBox*>(GetBackControl(i))) text->SetText(GameText(19081));
 }

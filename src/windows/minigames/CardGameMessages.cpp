@@ -385,10 +385,14 @@ int Unflat_0349(CPacketReader* reader) {
 }
 
 // Shared with the baccarat money booth: feature 149 gives it to the card games, otherwise it goes to the
-// booth of window 218 (chips at 17). Either way a success carries the player's new world money.
+// booth of window 218 (chips at 17). While the baccarat game is in use the card games are closed and the
+// booth alone can have asked, so its reply goes there even with 149 on (else the booth would wait forever).
+// Either way a success carries the player's new world money.
 int Unflat_0304(CPacketReader* reader) {
     const CardBody body = CardReadBody(reader, 25, "0x0304");
-    const bool cardGames = CFeatureSwitch::Instance().IsEnabled(149);
+    const CUIBaccaratData* baccaratInUse = CUIBaccaratData::GetInstance();
+    if (baccaratInUse && !baccaratInUse->IsInGame()) baccaratInUse = nullptr;
+    const bool cardGames = CFeatureSwitch::Instance().IsEnabled(149) && !baccaratInUse;
     CCardGameManager* manager = cardGames ? CardManager(true) : nullptr;
     if (!body.complete) return 0;
     ByteReader r = body.Reader();

@@ -30,6 +30,7 @@
 #include "windows/InteractionWiringReset.h"
 #include "windows/chat/CUIChatListBox.h"
 #include "windows/minigames/CBaccaratPageHost.h"
+#include "windows/minigames/CUIBaccaratData.h"
 #include "windows/minigames/CUIBaccaratEtc.h"
 #include "windows/minigames/CUIBaccaratHelp.h"
 #include "windows/minigames/CUIChangeBooth.h"
@@ -220,6 +221,21 @@ TEST_F(BaccaratPagesTest, MoneyExchangeReplyGoesToTheBoothWithoutTheCardGames) {
     EXPECT_TRUE(host->calls.empty());
 }
 
+// With the card games on, the reply still belongs to the booth while the baccarat game is in use: the
+// card games are closed then, and the booth's own request would otherwise never be answered.
+TEST_F(BaccaratPagesTest, MoneyExchangeReplyGoesToTheBoothWhileBaccaratIsInUse) {
+    testsupport::ScopedFeatures cardGames{{149, 1}};
+    CUIBaccaratData state;
+    for (const bool inGame : {false, true}) {
+        SCOPED_TRACE(inGame);
+        host->calls.clear();
+        state.SetInGame(inGame);
+        Deliver(0x0304, Le(0, 1) + Le(300, 8) + Le(700, 8) + Le(1300, 8));
+        EXPECT_EQ(host->calls.size(), inGame ? 1u : 0u);
+        EXPECT_EQ(me.GetStats()->m_Money, 700u);
+    }
+}
+
 TEST_F(BaccaratPagesTest, ChannelListSelectionEnterAndLeave) {
     CUIGameChannel channel(host);
     host->chips = 1234567;
@@ -229,7 +245,7 @@ TEST_F(BaccaratPagesTest, ChannelListSelectionEnterAndLeave) {
     ASSERT_EQ(list->GetRowCount(), 6);
     EXPECT_STREQ(list->GetRowText(2), "C2");
     EXPECT_EQ(Text(channel, CUIGameChannel::kChipsText), "1,234,567");
-    EXPECT_FALSE(channel.GetControl(CUIGameChannel::kBoothButton)->m_Visible);
+    EXPECT_TRUE(channel.GetControl(CUIGameChannel::kBoothButton)->m_Visible);
 
     list->SetSelectedIndex(2);
     EXPECT_TRUE(Click(channel, CUIGameChannel::kEnterButton));
