@@ -176,11 +176,12 @@ public:
     void PlayScene();
     // The scene waits for PlayScene (a test that times it; a slow machine reaches kSceneStep first).
     void HoldScene();
-    // The boar walks no further than the corner it is walking to. A test that clicks it holds it first: two
-    // captures that agree may be one late frame of a boar already walking on, and a click that misses it
-    // sends the character over the grass behind it, far from every creature.
+    // The boar walks back to the first corner of its round, where nothing stands in front of it, and stays
+    // there. A test that clicks it holds it first: two captures that agree may be one late frame of a boar
+    // already walking on, and a click that misses it sends the character over the grass behind it, far from
+    // every creature.
     void HoldBoar();
-    // Held, and its last walk has had time to end on a loaded machine.
+    // Held at the first corner, and its last walk has had time to end on a loaded machine.
     bool BoarAtRest() const;
     static constexpr int kBoarWalkMs = 3000;
     bool ScenePlayed() const;
@@ -394,6 +395,7 @@ private:
     bool m_SceneWanted = false;
     bool m_SceneHeld = false;
     bool m_BoarHeld = false;
+    int m_BoarCorner = 0;  // of kBoarRound, where its last walk ends
     std::chrono::steady_clock::time_point m_BoarWalkedAt{};
     bool m_ScenePlayed = false;
     std::vector<std::string> m_Heard;
