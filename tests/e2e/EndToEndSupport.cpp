@@ -486,8 +486,8 @@ void EndToEnd::StartGameWithFirstCharacter(std::vector<int>* loadingFrames) {
 void EndToEnd::HoldTheBoar() {
     testsupport::WorldScript& world = m_World->Gate(0).World();
     world.HoldBoar();
-    // Back from the far corner: up to a rest of three keep-alives, then the walk.
-    ASSERT_TRUE(WaitUntil([&] { return world.BoarAtRest(); }, 30000)) << m_Client->Log();
+    // Up to two legs of its round, each after a rest of three keep-alives.
+    ASSERT_TRUE(WaitUntil([&] { return world.BoarAtRest(); }, 45000)) << m_Client->Log();
 }
 
 std::pair<int, int> EndToEnd::ClickStillCreature(uint32_t argb) {

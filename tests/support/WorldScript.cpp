@@ -1252,7 +1252,7 @@ void WorldScript::HoldBoar() {
 
 bool WorldScript::BoarAtRest() const {
     std::lock_guard lock(m_Lock);
-    return m_BoarHeld && m_BoarCorner == 0 &&
+    return m_BoarHeld && m_BoarWalked && m_BoarCorner == 0 &&
            std::chrono::steady_clock::now() - m_BoarWalkedAt >= std::chrono::milliseconds(kBoarWalkMs);
 }
 
@@ -1271,12 +1271,13 @@ std::vector<FakeMessage> WorldScript::NextMessages() {
         scene = step > 0 && !m_ScenePlayed && (m_SceneWanted || (!m_SceneHeld && step >= kSceneStep));
         m_ScenePlayed = m_ScenePlayed || scene;
         // The boar rests at each corner for a few keep-alives before it walks on.
-        boarWalks = step > 0 && !scene && (!m_BoarHeld || m_BoarCorner != 0) && m_BoarLife > 0 &&
-                    step % kBoarRestSteps == 0;
+        boarWalks = step > 0 && !scene && (!m_BoarHeld || m_BoarCorner != 0 || !m_BoarWalked) &&
+                    m_BoarLife > 0 && step % kBoarRestSteps == 0;
         if (boarWalks) {
             // Legs alternate: a held boar's next walk takes it back to the first corner.
             m_BoarCorner = (step / kBoarRestSteps) % 2;
             m_BoarWalkedAt = std::chrono::steady_clock::now();
+            m_BoarWalked = true;
         }
     }
     if (step == 0) {

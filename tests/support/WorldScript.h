@@ -181,7 +181,8 @@ public:
     // already walking on, and a click that misses it sends the character over the grass behind it, far from
     // every creature.
     void HoldBoar();
-    // Held at the first corner, and its last walk has had time to end on a loaded machine.
+    // Held at the first corner, and its last walk there has had time to end on a loaded machine. A boar that
+    // has not walked yet walks its round once first: until it has moved, clicks on it were seen to miss.
     bool BoarAtRest() const;
     static constexpr int kBoarWalkMs = 3000;
     bool ScenePlayed() const;
@@ -396,6 +397,7 @@ private:
     bool m_SceneHeld = false;
     bool m_BoarHeld = false;
     int m_BoarCorner = 0;  // of kBoarRound, where its last walk ends
+    bool m_BoarWalked = false;
     std::chrono::steady_clock::time_point m_BoarWalkedAt{};
     bool m_ScenePlayed = false;
     std::vector<std::string> m_Heard;
