@@ -483,6 +483,13 @@ void EndToEnd::StartGameWithFirstCharacter(std::vector<int>* loadingFrames) {
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1F01); }, 30000)) << m_Client->Log();
 }
 
+void EndToEnd::HoldTheBoar() {
+    testsupport::WorldScript& world = m_World->Gate(0).World();
+    world.HoldBoar();
+    // Up to two legs of its round, each after a rest of three keep-alives.
+    ASSERT_TRUE(WaitUntil([&] { return world.BoarAtRest(); }, 45000)) << m_Client->Log();
+}
+
 std::pair<int, int> EndToEnd::ClickStillCreature(uint32_t argb) {
     const std::pair<int, int> first = Centroid(m_Display->Capture(m_Window), argb);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));

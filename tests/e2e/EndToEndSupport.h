@@ -195,8 +195,12 @@ protected:
     // ASSERT_NO_FATAL_FAILURE.
     void EnterCardGameOnSafeGround();
     // Clicks a walking creature of the colour once it stands still (two captures 200 ms apart agree):
-    // the point clicked, or (-1, -1) when it was moving or not seen.
+    // the point clicked, or (-1, -1) when it was moving or not seen. A loaded machine may show one late
+    // frame in both captures: the boar is held first (HoldTheBoar).
     std::pair<int, int> ClickStillCreature(uint32_t argb);
+    // Has the map server keep the boar at the first corner of its round and waits until it stands there, so
+    // that clicks on it land on it rather than on the grass behind it. Use with ASSERT_NO_FATAL_FAILURE.
+    void HoldTheBoar();
     // Return opens the chat window's input line; waits until its row is drawn focused (false when it did
     // not show in 5 s), so that the keys typed next reach it.
     bool OpenChatInput();

@@ -88,8 +88,9 @@ TEST_F(EndToEnd, TheMouseWalksTheCharacterFightsTheBoarToItsDeathZoomsAndTurnsTh
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/30-before-walk.png"));
     ASSERT_TRUE(boarSeen) << m_Client->Log();
 
-    // The first click on the boar selects it, the second sends the character after it. The boar walks
-    // its round, so a click may miss it and walk instead: then it is clicked again.
+    // The first click on the boar selects it, the second sends the character after it. The boar is held
+    // at a corner of its round first: a click that missed it would walk the character off over the grass.
+    ASSERT_NO_FATAL_FAILURE(HoldTheBoar());
     auto attackedBoar = [&] {
         for (const auto& request : world.AttackRequests())
             if (request.targetId == boar) return true;
@@ -124,13 +125,11 @@ TEST_F(EndToEnd, TheMouseWalksTheCharacterFightsTheBoarToItsDeathZoomsAndTurnsTh
         return true;
     };
     // The first click selects the boar, the second sends the character after it; the pursuit is then
-    // left alone until the attack request arrives. The boar walks its round, so a click may miss it and
-    // walk instead: then it is clicked again.
+    // left alone until the attack request arrives.
     const bool attacked = WaitUntil(
         [&] {
             if (attackedBoar()) return true;
-            // Clicked only while the boar stands at a corner of its round. A quick second click at the
-            // same spot (a double click) attacks what the first selected.
+            // A quick second click at the same spot (a double click) attacks what the first selected.
             const std::pair<int, int> at = ClickStillCreature(boarColour);
             if (at.first < 0) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(150));

@@ -127,6 +127,7 @@ TEST_F(QuestEndToEnd, TheInnkeepersQuestIsAcceptedTheBoarSlainAndARewardChosen) 
     std::pair<int, int> page{-1, -1};
 
     // The boar is fought to its death; the server counts it for the quest.
+    ASSERT_NO_FATAL_FAILURE(HoldTheBoar());
     const uint32_t boarColour = testsupport::SampleCreatures::kWanderingBoar.argb;
     const uint32_t boar = testsupport::WorldScript::kBoarId;
     auto attackedBoar = [&] {

@@ -69,8 +69,8 @@ TEST_F(EndToEnd, TheQuickSlotKeyUsesTheSkillRefusedWithoutATargetAndSentOnTheSel
     EXPECT_TRUE(refused) << m_Client->Log();
     EXPECT_FALSE(GateReceived(gate, 0x1602));
 
-    // One click selects the boar (clicked while it stands at a corner of its round); key 4 then sends
-    // the strike on it.
+    // One click selects the boar (held at a corner of its round); key 4 then sends the strike on it.
+    ASSERT_NO_FATAL_FAILURE(HoldTheBoar());
     const bool sent = WaitUntil(
         [&] {
             if (ClickStillCreature(boarColour).first < 0) return false;
@@ -166,7 +166,7 @@ TEST_F(EndToEnd, TheQuickSlotKeyUsesTheSkillRefusedWithoutATargetAndSentOnTheSel
         [&] {
             m_Display->PressKey("4");
             if (WaitUntil([&] { return GateBodies(gate, 0x1602).size() >= 2; }, 3000)) return true;
-            // The target was lost (the boar walked away): select it again.
+            // The target was lost: select it again.
             ClickStillCreature(boarColour);
             std::this_thread::sleep_for(std::chrono::milliseconds(400));
             return false;

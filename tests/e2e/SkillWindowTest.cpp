@@ -118,6 +118,7 @@ TEST_F(EndToEnd, TheSkillKeyOpensTheClassPageWithTheLearnedSkillsWhoseIconsCanBe
 
     // With the boar selected, key 6 uses the skill from its new slot: the use reaches the map server.
     testsupport::FakeGateServer& gate = m_World->Gate(0);
+    ASSERT_NO_FATAL_FAILURE(HoldTheBoar());
     const bool used = WaitUntil(
         [&] {
             if (ClickStillCreature(testsupport::SampleCreatures::kWanderingBoar.argb).first < 0) return false;

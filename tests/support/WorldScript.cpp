@@ -1276,6 +1276,17 @@ void WorldScript::HoldScene() {
     m_SceneHeld = true;
 }
 
+void WorldScript::HoldBoar() {
+    std::lock_guard lock(m_Lock);
+    m_BoarHeld = true;
+}
+
+bool WorldScript::BoarAtRest() const {
+    std::lock_guard lock(m_Lock);
+    return m_BoarHeld && m_BoarWalked && m_BoarCorner == 0 &&
+           std::chrono::steady_clock::now() - m_BoarWalkedAt >= std::chrono::milliseconds(kBoarWalkMs);
+}
+
 bool WorldScript::ScenePlayed() const {
     std::lock_guard lock(m_Lock);
     return m_ScenePlayed;
@@ -1283,20 +1294,29 @@ bool WorldScript::ScenePlayed() const {
 
 std::vector<FakeMessage> WorldScript::NextMessages() {
     int step = 0;
-    bool scene = false, seated = false;
+    bool scene = false, seated = false, boarWalks = false;
     {
         std::lock_guard lock(m_Lock);
         step = m_Steps++;
         seated = m_ScenePlayed;
         scene = step > 0 && !m_ScenePlayed && (m_SceneWanted || (!m_SceneHeld && step >= kSceneStep));
         m_ScenePlayed = m_ScenePlayed || scene;
+        // The boar rests at each corner for a few keep-alives before it walks on.
+        boarWalks = step > 0 && !scene && (!m_BoarHeld || m_BoarCorner != 0 || !m_BoarWalked) &&
+                    m_BoarLife > 0 && step % kBoarRestSteps == 0;
+        if (boarWalks) {
+            // Legs alternate: a held boar's next walk takes it back to the first corner.
+            m_BoarCorner = (step / kBoarRestSteps) % 2;
+            m_BoarWalkedAt = std::chrono::steady_clock::now();
+            m_BoarWalked = true;
+        }
     }
     if (step == 0) {
         std::vector<FakeMessage> out = Appearances();
         for (FakeMessage& m : Greetings()) out.push_back(std::move(m));
         return out;
     }
-    std::vector<FakeMessage> out = scene ? Scene() : RoundStep(step, seated);
+    std::vector<FakeMessage> out = scene ? Scene() : RoundStep(step, seated, boarWalks);
     std::lock_guard lock(m_Lock);
     for (FakeMessage& m : m_Queued) out.push_back(std::move(m));
     m_Queued.clear();
@@ -1389,7 +1409,7 @@ std::vector<FakeMessage> WorldScript::Appearances() const {
 
 // Walkers go from the corner they reached to the other one.
 constexpr float kServerLead = 0.1f;
-std::vector<FakeMessage> WorldScript::RoundStep(int step, bool othersSeated) const {
+std::vector<FakeMessage> WorldScript::RoundStep(int step, bool othersSeated, bool boarWalks) const {
     const float cx = m_Centre[0], cz = m_Centre[2];
     auto move = [&](uint32_t type, uint32_t id, const float(&round)[2][2], int leg) {
         const int from = (leg + 1) % 2, to = leg % 2;
@@ -1407,8 +1427,7 @@ std::vector<FakeMessage> WorldScript::RoundStep(int step, bool othersSeated) con
         return fixtures::MoveBody(f);
     };
     std::vector<FakeMessage> out;
-    // The boar rests at each corner for a few keep-alives before it walks on.
-    if (MonsterLife(kBoarId) > 0 && step % kBoarRestSteps == 0)
+    if (boarWalks)
         out.push_back({0x1205, move(SampleCreatures::kWanderingBoar.typeWord, kBoarId, kBoarRound,
                                     step / kBoarRestSteps)});
     if (!othersSeated) out.push_back({0x1205, move(kPlayerType, kPlayerId, kPlayerRound, step)});

@@ -174,6 +174,15 @@ public:
     void PlayScene();
     // The scene waits for PlayScene (a test that times it; a slow machine reaches kSceneStep first).
     void HoldScene();
+    // The boar walks back to the first corner of its round, where nothing stands in front of it, and stays
+    // there. A test that clicks it holds it first: two captures that agree may be one late frame of a boar
+    // already walking on, and a click that misses it sends the character over the grass behind it, far from
+    // every creature.
+    void HoldBoar();
+    // Held at the first corner, and its last walk there has had time to end on a loaded machine. A boar that
+    // has not walked yet walks its round once first: until it has moved, clicks on it were seen to miss.
+    bool BoarAtRest() const;
+    static constexpr int kBoarWalkMs = 3000;
     bool ScenePlayed() const;
     // The character dies with the next keep-alive's answer.
     void KillOwnCharacter();
@@ -411,7 +420,7 @@ private:
     std::vector<FakeMessage> AnswerRevive(const std::string& request);
     // The killing blow on the character; m_Lock held.
     FakeMessage KillingBlowLocked();
-    std::vector<FakeMessage> RoundStep(int step, bool othersSeated) const;
+    std::vector<FakeMessage> RoundStep(int step, bool othersSeated, bool boarWalks) const;
     std::vector<FakeMessage> Scene() const;
     float Ground(float x, float z) const;
 
@@ -431,6 +440,10 @@ private:
     int m_Steps = 0;
     bool m_SceneWanted = false;
     bool m_SceneHeld = false;
+    bool m_BoarHeld = false;
+    int m_BoarCorner = 0;  // of kBoarRound, where its last walk ends
+    bool m_BoarWalked = false;
+    std::chrono::steady_clock::time_point m_BoarWalkedAt{};
     bool m_ScenePlayed = false;
     std::vector<std::string> m_Heard;
     std::vector<FakeMessage> m_StaffRequests;
