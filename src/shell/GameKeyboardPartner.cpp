@@ -15,6 +15,7 @@
 #include "windows/hud/CUIQuickSlotMgr.h"
 #include "windows/maps/ZeravMapManager.h"
 #include "windows/minigames/CUIFishing.h"
+#include "windows/minigames/CVietnamGame1Doc.h"
 #include "windows/skill/CBasicAction.h"
 #include "world/CRegionAttrMap.h"
 
@@ -159,6 +160,16 @@ void GameKeyboardPartner::MapScroll(int32_t dl, int32_t dt, int32_t dr, int32_t 
 bool GameKeyboardPartner::FishingTakesSpace() {
     CUIFishing* window = CUIFishing::Find(CUIWindowMgr::GetInstance());
     return window && window->Strike();
+}
+
+bool GameKeyboardPartner::EnterBaccaratTestMode(int32_t mode) {
+    CVietnamGame1Doc* room = CVietnamGame1Doc::GetInstance();
+    if (!room) return false;
+    if (mode == 1)
+        room->OpenCreateDialog();
+    else
+        room->OpenEnterDialog();
+    return true;
 }
 
 bool GameKeyboardPartner::InGuild() {

@@ -18,6 +18,7 @@ public:
     bool OptionStoreExists() override;
     bool OptionPageShown() override;
     bool FishingTakesSpace() override;
+    bool EnterBaccaratTestMode(int32_t mode) override;
     void CloseOptionPages() override;
     bool HotkeysNeedCtrl() override;
     void PlaySound(const char* fileName) override;

@@ -17,6 +17,7 @@
 #include "windows/chat/CChatWindows.h"
 #include "windows/chat/CSlashCommandMgr.h"
 #include "windows/chat/CUIChatWindowSize.h"
+#include "windows/minigames/CVietnamGame1Doc.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ struct ChannelWords {
 
 // Rows whose words are refused inside a room game, in the order they are tried.
 constexpr ChannelWords kPlainChannelWords[] = {
-    {100002, 100006, 0}, {100007, 100011, 3}, {100012, 100016, 1},
+    {100002, 100006, 0}, {100007, 100011, 3},  {100012, 100016, 1},
     {100017, 100021, 2}, {100071, 100074, 17}, {100067, 100070, 4},
 };
 
@@ -68,11 +69,17 @@ void CUIChatBaseWindow::AddChatLine(uint16_t, const char*, int32_t) {}
 
 void CUIChatBaseWindow::RefreshChatKind() {}
 
-CUIControlEditBox* CUIChatBaseWindow::GetInputEditBox() { return nullptr; }
+CUIControlEditBox* CUIChatBaseWindow::GetInputEditBox() {
+    return nullptr;
+}
 
-bool CUIChatBaseWindow::OnLButtonDown() { return IsMouseOver(); }
+bool CUIChatBaseWindow::OnLButtonDown() {
+    return IsMouseOver();
+}
 
-bool CUIChatBaseWindow::OnLButtonUp() { return IsMouseOver(); }
+bool CUIChatBaseWindow::OnLButtonUp() {
+    return IsMouseOver();
+}
 
 void CUIChatBaseWindow::SetRect(int x, int y, int width, int height) {
     m_Width = width;
@@ -85,7 +92,8 @@ void CUIChatBaseWindow::SetRect(int x, int y, int width, int height) {
 bool CUIChatBaseWindow::InCardGameRoom() {
     if (!CFeatureSwitch::Instance().IsEnabled(149)) return false;
     CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
-    auto* room = windows ? dynamic_cast<CUIGameWindow*>(windows->FindWindowById(CUIWindowMgr::kCardGame)) : nullptr;
+    auto* room =
+        windows ? dynamic_cast<CUIGameWindow*>(windows->FindWindowById(CUIWindowMgr::kCardGame)) : nullptr;
     return room && room->IsGameRunning();
 }
 
@@ -96,8 +104,8 @@ bool CUIChatBaseWindow::InBaccaratRoom() {
 }
 
 bool CUIChatBaseWindow::InSeatedRoomGame() {
-    // The seated room game keeps no seat until the mini-games are built.
-    return false;
+    const CVietnamGame1Doc* room = CVietnamGame1Doc::GetInstance();
+    return room && room->IsInRoom();
 }
 
 bool CUIChatBaseWindow::ParseChannelCommand(const char* text) {
@@ -157,13 +165,16 @@ void CUIChatBaseWindow::SubmitChannelLine(const char* text) {
     std::string line(text);
     if (const FontClass* fonts = FontClass::GetInstance()) fonts->IsCurseWord(line);
     if (line[0] == '/') {
-        if (CSlashCommandMgr* commands = CSlashCommandMgr::GetInstance()) commands->ExecuteCommand(line.c_str() + 1, this);
+        if (CSlashCommandMgr* commands = CSlashCommandMgr::GetInstance())
+            commands->ExecuteCommand(line.c_str() + 1, this);
         return;
     }
     CChatWindows* chat = CChatWindows::GetInstance();
     if (!chat) return;
     const CPlayer* player = CPlayer::GetLocalPlayer();
-    const std::string second = m_ChatKind == 5 ? chat->m_WhisperName : player ? player->GetName() : std::string();
+    const std::string second = m_ChatKind == 5 ? chat->m_WhisperName
+                               : player        ? player->GetName()
+                                               : std::string();
     chat->SendChat(m_ChatKind, line.c_str(), second.c_str(), this);
 }
 
@@ -178,7 +189,8 @@ bool CUIChatBaseWindow::OnChannelBackslashKey() {
     if (!empty && !loneCommand) return false;
     const CChatWindows* chat = CChatWindows::GetInstance();
     const char* word = GameText(100024);
-    const std::string line = std::string("/") + word + " " + (chat ? chat->m_WhisperName : std::string()) + " ";
+    const std::string line =
+        std::string("/") + word + " " + (chat ? chat->m_WhisperName : std::string()) + " ";
     input->SetText(line.c_str());
     input->SetFocus();
     input->MoveCaretToEnd();

@@ -2,9 +2,12 @@
 
 #include <cstring>
 
+#include "core/ClientLog.h"
 #include "core/StateID.h"
+#include "entity/CBioticTarget.h"
 #include "entity/CPlayer.h"
 #include "net/CEntityMessageRouter.h"
+#include "ui/CUIWindowMgr.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -40,6 +43,28 @@ CVietnamGame1Doc::~CVietnamGame1Doc() {
 int32_t CVietnamGame1Doc::LocalId() {
     const CPlayer* player = CPlayer::GetLocalPlayer();
     return player ? static_cast<int32_t>(player->GetID().m_ID) : 0;
+}
+
+void CVietnamGame1Doc::OpenGameFrame() {
+    constexpr int32_t kGameFrame = 235;
+    CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+    if (windows && windows->FindWindowById(kGameFrame)) {
+        windows->OpenWindowById(kGameFrame, 0);
+        return;
+    }
+    ClientLogOnce("room game frame", "room game: window 235 is not built; the room state changes alone");
+}
+
+void CVietnamGame1Doc::OpenCreateDialog() {
+    m_State = 1;
+    OpenGameFrame();
+}
+
+void CVietnamGame1Doc::OpenEnterDialog() {
+    m_State = 2;
+    if (const CPlayer* player = CPlayer::GetLocalPlayer())
+        m_RoomFacts[LocalId()].leaderId = static_cast<int32_t>(player->GetBioticTarget().GetTarget().m_ID);
+    OpenGameFrame();
 }
 
 const CVietnamGame1Player* CVietnamGame1Doc::GetPlayer(int seat) const {

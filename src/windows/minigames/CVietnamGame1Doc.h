@@ -63,6 +63,10 @@ public:
     void SetMoneyUpdatePending() { m_MoneyUpdatePending = 1; }
     bool IsMoneyUpdatePending() const { return m_MoneyUpdatePending != 0; }
 
+    // The developer keys (4 and 5 while "VG1LOG" is at least 1): the create or enter dialog of window 235;
+    // the enter dialog takes the local player's target as the room's leader.
+    void OpenCreateDialog();
+    void OpenEnterDialog();
     bool IsInRoom() const { return m_State >= 1 && m_State <= 12; }
     const CVietnamGame1Player* GetPlayer(int seat) const;
     int64_t GetState() const { return m_State; }
@@ -76,6 +80,7 @@ private:
     CVietnamGame1Player* FirstSeatOf(int32_t playerId);
     static void PutCard(CVietnamGame1Player& seat, WolnampongCard card);
     static int32_t LocalId();
+    static void OpenGameFrame();
 
     inline static CVietnamGame1Doc* s_pInstance = nullptr;
     std::array<CVietnamGame1Player, kSeats> m_Players{};

@@ -10,6 +10,7 @@
 #include "net/messages/ProtocolCatalogue.h"
 #include "support/FlatEntityWorld.h"
 #include "support/RecordingServices.h"
+#include "windows/chat/CUIChatBaseWindow.h"
 #include "windows/minigames/CVietnamGame1Doc.h"
 #include "windows/minigames/WolnampongMessages.h"
 
@@ -146,6 +147,19 @@ TEST_F(WolnampongTest, DebugLinesOnlyAtLevelTwoAndTitlesAreNotFormats) {
     Read(0x0318, Le(0, 1) + Ids({kMe, 2, 0, 0, 0}));
     EXPECT_EQ(chat.lines.size(), 7u);
     CVariableManagerClass::SetInstance(saved);
+}
+
+TEST_F(WolnampongTest, DeveloperKeysOpenTheDialogsAndTheChatKeepsTheRoomChannel) {
+    EXPECT_FALSE(CUIChatBaseWindow::InSeatedRoomGame());
+    doc.OpenCreateDialog();
+    EXPECT_EQ(doc.GetState(), 1);
+    EXPECT_TRUE(CUIChatBaseWindow::InSeatedRoomGame()) << "channel commands stay off while in the room";
+    me.GetBioticTarget().SetCurrentTarget(HalixID2(kPlayerType, 42));
+    doc.OpenEnterDialog();
+    EXPECT_EQ(doc.GetState(), 2);
+    EXPECT_EQ(doc.GetRoomFacts(kMe).leaderId, 42);
+    Read(0x031B, Ids({kMe, 0, 0, 0, 0}));  // the leave broadcast naming the player
+    EXPECT_FALSE(CUIChatBaseWindow::InSeatedRoomGame());
 }
 
 TEST(WolnampongDoc, IsInRoomSpansStatesOneToTwelve) {
