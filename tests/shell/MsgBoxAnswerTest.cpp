@@ -25,12 +25,14 @@
 #include "shell/GameDocFrameClass.h"
 #include "shell/InventoryWiring.h"
 #include "shell/MsgBoxAnswerWiring.h"
+#include "skill/CSkillSlotManager.h"
 #include "support/FakeGameServer.h"
 #include "support/FlatEntityWorld.h"
 #include "support/FrontEndLayouts.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
 #include "support/TextTables.h"
+#include "tables/CGuildSkillInfoTable.h"
 #include "tables/CReservedDefTable.h"
 #include "tables/CTextTable.h"
 #include "ui/CMouseHandler.h"
@@ -260,6 +262,26 @@ TEST_F(MsgBoxAnswerWorld, EachRequestKindSendsItsBodyByteForByte) {
         EXPECT_EQ(Answer(49, kKey, kOk, 5), (std::vector<FakeMessage>{{0x8001, B(1) + w2 + W(5)}}));
     }
     EXPECT_TRUE(chat.lines.empty());
+}
+
+// The guild skill's learn box asks for the guild skill, which the player's own skill points and class
+// tree do not limit: the hero has no skill points left.
+TEST_F(MsgBoxAnswerWorld, TheGuildSkillLearnBoxRequestsTheGuildSkillOnceUntilItsReply) {
+    constexpr uint16_t kGuildSkill = 36865;
+    CGuildSkillInfoTable guildSkills;
+    uint8_t record[CGuildSkillInfoTable::kRecordSize] = {};
+    std::memcpy(record, &kGuildSkill, sizeof kGuildSkill);
+    guildSkills.AddRecord(record, sizeof record);
+    hero.GetStats()->m_SkillPoints = 0;
+    ASSERT_NE(hero.GetSkillSlotManager(), nullptr);
+
+    EXPECT_TRUE(Answer(47, kKey, kCancel, kGuildSkill).empty());
+    EXPECT_EQ(Answer(47, kKey, kOk, kGuildSkill), (std::vector<FakeMessage>{{0x1601, W(kGuildSkill)}}));
+    // Still waiting for the reply: a second OK sends nothing.
+    EXPECT_TRUE(Answer(47, kKey, kOk, kGuildSkill).empty());
+    // A guild skill without its requirements record is not asked for.
+    hero.GetSkillSlotManager()->HandleLearnResult(1, kGuildSkill, 0, 0, 0);
+    EXPECT_TRUE(Answer(47, kKey, kOk, kGuildSkill + 1).empty());
 }
 
 TEST_F(MsgBoxAnswerWorld, FeesBelowTheMoneyRefuseAndAnAbsentFeeSendsNothing) {

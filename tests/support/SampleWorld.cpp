@@ -41,6 +41,7 @@
 #include "support/SampleSounds.h"
 #include "support/SampleTutorial.h"
 #include "support/GuildLayouts.h"
+#include "support/GuildSkillLayouts.h"
 #include "support/SocialLayouts.h"
 #include "support/PvPLayouts.h"
 #include "support/WorldScript.h"
@@ -475,6 +476,7 @@ void WriteSampleData(const std::string& folder) {
     WritePartyMatchingLayouts(folder);
     WriteSocialLayouts(folder);
     WriteGuildLayouts(folder);
+    WriteGuildSkillLayouts(folder);
     WriteAutomationLayouts(folder);
     WriteCardGameLayouts(folder);
     WriteCardMoneyLayouts(folder);
