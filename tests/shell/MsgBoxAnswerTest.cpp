@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/ClientGlobals.h"
+#include "entity/CBiotic.h"
 #include "entity/CPlayer.h"
 #include "fixtures/UiLayoutWriter.h"
 #include "item/HalixItemSlotManager.h"
@@ -26,6 +27,7 @@
 #include "shell/InventoryWiring.h"
 #include "shell/MsgBoxAnswerWiring.h"
 #include "skill/CSkillSlotManager.h"
+#include "skill/SkillSlotHooks.h"
 #include "support/FakeGameServer.h"
 #include "support/FlatEntityWorld.h"
 #include "support/FrontEndLayouts.h"
@@ -265,23 +267,33 @@ TEST_F(MsgBoxAnswerWorld, EachRequestKindSendsItsBodyByteForByte) {
 }
 
 // The guild skill's learn box asks for the guild skill, which the player's own skill points and class
-// tree do not limit: the hero has no skill points left.
+// tree do not limit: the master has no skill points left.
 TEST_F(MsgBoxAnswerWorld, TheGuildSkillLearnBoxRequestsTheGuildSkillOnceUntilItsReply) {
     constexpr uint16_t kGuildSkill = 36865;
     CGuildSkillInfoTable guildSkills;
     uint8_t record[CGuildSkillInfoTable::kRecordSize] = {};
     std::memcpy(record, &kGuildSkill, sizeof kGuildSkill);
     guildSkills.AddRecord(record, sizeof record);
-    hero.GetStats()->m_SkillPoints = 0;
-    ASSERT_NE(hero.GetSkillSlotManager(), nullptr);
+    InstallSkillSlotHooks();
+    {
+        CPlayer master;
+        Place(master, HalixID2(kHeroType, 99), "Master", kHeroX);
+        world.graph.SetLocalPlayerKey(master.GetID());
+        master.GetStats()->m_SkillPoints = 0;
+        CSkillSlotManager* skills = master.GetSkillSlotManager();
+        ASSERT_NE(skills, nullptr);
 
-    EXPECT_TRUE(Answer(47, kKey, kCancel, kGuildSkill).empty());
-    EXPECT_EQ(Answer(47, kKey, kOk, kGuildSkill), (std::vector<FakeMessage>{{0x1601, W(kGuildSkill)}}));
-    // Still waiting for the reply: a second OK sends nothing.
-    EXPECT_TRUE(Answer(47, kKey, kOk, kGuildSkill).empty());
-    // A guild skill without its requirements record is not asked for.
-    hero.GetSkillSlotManager()->HandleLearnResult(1, kGuildSkill, 0, 0, 0);
-    EXPECT_TRUE(Answer(47, kKey, kOk, kGuildSkill + 1).empty());
+        EXPECT_TRUE(Answer(47, kKey, kCancel, kGuildSkill).empty());
+        EXPECT_EQ(Answer(47, kKey, kOk, kGuildSkill), (std::vector<FakeMessage>{{0x1601, W(kGuildSkill)}}));
+        // Still waiting for the reply: a second OK sends nothing.
+        EXPECT_TRUE(Answer(47, kKey, kOk, kGuildSkill).empty());
+        // A guild skill without its requirements record is not asked for.
+        skills->HandleLearnResult(1, kGuildSkill, 0, 0, 0);
+        EXPECT_TRUE(Answer(47, kKey, kOk, kGuildSkill + 1).empty());
+        world.graph.RemoveEntity(&master);
+        world.graph.SetLocalPlayerKey(hero.GetID());
+    }
+    CBiotic::SetSkillSlotHooks(SkillSlotHooks{});
 }
 
 TEST_F(MsgBoxAnswerWorld, FeesBelowTheMoneyRefuseAndAnAbsentFeeSendsNothing) {
