@@ -36,7 +36,8 @@ bool GuildSkillTagLine(const testsupport::WindowImage& image, const Area& area) 
     return count > 30u && right - left >= 30 && bottom - top <= 16;
 }
 
-// Pixels of the learned skill's yellow picture, dimmed or not: red and green well above blue.
+// Pixels of the learned skill's yellow picture, dimmed or not: red and green well above blue (the slot's
+// frame is bluer than it is red).
 size_t GuildSkillYellowIn(const testsupport::WindowImage& image, const Area& area) {
     size_t count = 0;
     for (int y = std::max(area.top, 0); y < std::min(area.bottom, image.height); ++y)
@@ -44,7 +45,7 @@ size_t GuildSkillYellowIn(const testsupport::WindowImage& image, const Area& are
             const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
                                             static_cast<size_t>(x)) *
                                            4];
-            count += p[0] >= 50 && p[1] >= 45 && p[0] > 2 * p[2] + 20 && p[1] > 2 * p[2] + 15;
+            count += p[0] >= 80 && p[1] >= 80 && p[0] > p[2] + 30 && p[1] > p[2] + 30;
         }
     return count;
 }

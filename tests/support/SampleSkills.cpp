@@ -102,6 +102,7 @@ const std::vector<std::pair<int32_t, const char*>>& SampleSkillTexts() {
         {1633, "Skills cannot be used in a safe zone."},
         {9025, "There are no skill points left."},
         {1900092, "Skills cannot be used in prison."},
+        {1905182, "- learn it for the guild?"},
     };
     return texts;
 }
