@@ -359,7 +359,7 @@ void AnswerGuildSkillLearn(CUIMsgBox& box, int answer) {  // 47
     if (!AnswerOk(answer)) return;
     const CPlayer* player = MsgBoxLocalPlayer();
     if (CSkillSlotManager* skills = player ? player->GetSkillSlotManager() : nullptr)
-        skills->LearnSkill(static_cast<uint16_t>(box.m_Extra));
+        skills->LearnGuildSkill(static_cast<uint16_t>(box.m_Extra));
 }
 
 void AnswerTradeSearch(CUIMsgBox& box, int answer) {  // 60

@@ -97,10 +97,14 @@ TEST_F(EndToEnd, TheGuildMasterOpensTheMessagePage) {
         << m_Client->Log();
     const std::string notice = "Hold the bridge";
     m_Display->Type(notice);
+    // The letters come over several frames: the edit is taken once two captures in a row agree.
+    testsupport::WindowImage lastTyped = emptyNotice;
     const bool typed = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return ChangedIn(emptyNotice, screen, noticeEdit) > 60u;
+            const bool settled = ChangedIn(lastTyped, screen, noticeEdit) == 0u;
+            lastTyped = screen;
+            return ChangedIn(emptyNotice, screen, noticeEdit) > 60u && settled;
         },
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/302-guild-notice-typed.png"));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/ClientGlobals.h"
+#include "entity/CBiotic.h"
 #include "entity/CPlayer.h"
 #include "fixtures/UiLayoutWriter.h"
 #include "item/HalixItemSlotManager.h"
@@ -25,12 +26,15 @@
 #include "shell/GameDocFrameClass.h"
 #include "shell/InventoryWiring.h"
 #include "shell/MsgBoxAnswerWiring.h"
+#include "skill/CSkillSlotManager.h"
+#include "skill/SkillSlotHooks.h"
 #include "support/FakeGameServer.h"
 #include "support/FlatEntityWorld.h"
 #include "support/FrontEndLayouts.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
 #include "support/TextTables.h"
+#include "tables/CGuildSkillInfoTable.h"
 #include "tables/CReservedDefTable.h"
 #include "tables/CTextTable.h"
 #include "ui/CMouseHandler.h"
@@ -260,6 +264,36 @@ TEST_F(MsgBoxAnswerWorld, EachRequestKindSendsItsBodyByteForByte) {
         EXPECT_EQ(Answer(49, kKey, kOk, 5), (std::vector<FakeMessage>{{0x8001, B(1) + w2 + W(5)}}));
     }
     EXPECT_TRUE(chat.lines.empty());
+}
+
+// The guild skill's learn box asks for the guild skill, which the player's own skill points and class
+// tree do not limit: the master has no skill points left.
+TEST_F(MsgBoxAnswerWorld, TheGuildSkillLearnBoxRequestsTheGuildSkillOnceUntilItsReply) {
+    constexpr uint16_t kGuildSkill = 36865;
+    CGuildSkillInfoTable guildSkills;
+    uint8_t record[CGuildSkillInfoTable::kRecordSize] = {};
+    std::memcpy(record, &kGuildSkill, sizeof kGuildSkill);
+    guildSkills.AddRecord(record, sizeof record);
+    InstallSkillSlotHooks();
+    {
+        CPlayer master;
+        Place(master, HalixID2(kHeroType, 99), "Master", kHeroX);
+        world.graph.SetLocalPlayerKey(master.GetID());
+        master.GetStats()->m_SkillPoints = 0;
+        CSkillSlotManager* skills = master.GetSkillSlotManager();
+        ASSERT_NE(skills, nullptr);
+
+        EXPECT_TRUE(Answer(47, kKey, kCancel, kGuildSkill).empty());
+        EXPECT_EQ(Answer(47, kKey, kOk, kGuildSkill), (std::vector<FakeMessage>{{0x1601, W(kGuildSkill)}}));
+        // Still waiting for the reply: a second OK sends nothing.
+        EXPECT_TRUE(Answer(47, kKey, kOk, kGuildSkill).empty());
+        // A guild skill without its requirements record is not asked for.
+        skills->HandleLearnResult(1, kGuildSkill, 0, 0, 0);
+        EXPECT_TRUE(Answer(47, kKey, kOk, kGuildSkill + 1).empty());
+        world.graph.RemoveEntity(&master);
+        world.graph.SetLocalPlayerKey(hero.GetID());
+    }
+    CBiotic::SetSkillSlotHooks(SkillSlotHooks{});
 }
 
 TEST_F(MsgBoxAnswerWorld, FeesBelowTheMoneyRefuseAndAnAbsentFeeSendsNothing) {

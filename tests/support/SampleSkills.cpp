@@ -9,6 +9,7 @@
 #include "fixtures/TextureWriter.h"
 #include "item/SkillTables.h"
 #include "platform/win32/Paths.h"
+#include "support/GuildSkillLayouts.h"
 #include "support/QuickSlotLayouts.h"
 #include "support/SkillWindowLayouts.h"
 
@@ -51,6 +52,13 @@ void WriteSampleSkills(const std::string& folder) {
         WriteSkillIcon(folder, skill.icon, skill.colour);
     }
     records.AppendRecord(skills::SkillRecord(guard));
+    skills::SkillFields vigour;
+    vigour.id = SampleGuildSkill::kId;
+    vigour.textA = SampleGuildSkill::kName;
+    vigour.kind = 16;
+    vigour.icon1 = "guild_vigour.gtx";
+    records.AppendRecord(skills::SkillRecord(vigour));
+    WriteSkillIcon(folder, "guild_vigour.gtx", SampleGuildSkill::kIconColour);
     skills::SkillFields drain;
     drain.id = SampleSkills::kDrain;
     drain.textA = "Drain";
@@ -94,6 +102,7 @@ const std::vector<std::pair<int32_t, const char*>>& SampleSkillTexts() {
         {1633, "Skills cannot be used in a safe zone."},
         {9025, "There are no skill points left."},
         {1900092, "Skills cannot be used in prison."},
+        {1905182, "- learn it for the guild?"},
     };
     return texts;
 }

@@ -42,6 +42,8 @@
 #include "support/SampleSky.h"
 #include "support/SampleSounds.h"
 #include "support/SampleTutorial.h"
+#include "support/GuildLayouts.h"
+#include "support/GuildSkillLayouts.h"
 #include "support/SocialLayouts.h"
 #include "support/PvPLayouts.h"
 #include "support/WorldScript.h"
@@ -489,6 +491,7 @@ void WriteSampleData(const std::string& folder) {
     WritePartyMatchingLayouts(folder);
     WriteSocialLayouts(folder);
     WriteGuildLayouts(folder);
+    WriteGuildSkillLayouts(folder);
     WriteAutomationLayouts(folder);
     WriteCardGameLayouts(folder);
     WriteCardMoneyLayouts(folder);

@@ -11,14 +11,18 @@
 #include "core/ClientGlobals.h"
 #include "entity/CBiotic.h"
 #include "fixtures/GuildSkillBuilders.h"
+#include "fixtures/UiLayoutWriter.h"
 #include "item/ItemSlotHooks.h"
 #include "item/SkillTables.h"
 #include "shell/GuildWiring.h"
 #include "skill/CSkillSlotManager.h"
 #include "skill/SkillSlotHooks.h"
 #include "skill/SkillWindowHooks.h"
+#include "support/GuildSkillLayouts.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
+#include "ui/CUIControlBase.h"
+#include "ui/UiControlTestEnv.h"
 #include "windows/ChatTestWorld.h"
 #include "windows/guild/CUIGuildMemberSearch.h"
 #include "windows/guild/CUIGuildSkill.h"
@@ -175,6 +179,45 @@ TEST(GuildSkillTab, OnlyRowsInTheScrolledWindowAreShown) {
     tab.SetScrollPosition(99);
     EXPECT_EQ(tab.GetScrollPosition(), CUIGuildSkill::kMaxScroll);
     EXPECT_EQ(CUIGuildSkill::Find(), &tab);
+}
+
+// The tree's icons are placed with their pictures and buttons, and the tab's own controls follow the
+// group's position.
+TEST(GuildSkillTab, PlacedIconsAndTheTabCarryTheirControls) {
+    using S = testsupport::GuildSkillGeometry;
+    uitest::UiEnv env;
+    env.dir.Write("bitmaps/interface4/UI/Guild_3.ui",
+                  fixtures::WriteUiLayout(testsupport::GuildSkillPageLayout()));
+    env.dir.Write("bitmaps/interface4/UI/Guild_3_a.ui",
+                  fixtures::WriteUiLayout(testsupport::GuildSkillIconLayout()));
+    CUIGuildSkill tab(nullptr);
+    ASSERT_TRUE(tab.CanOpen());
+    tab.SetPosition(100, 50);
+    const CUIControlBase* tree = tab.GetControl(10);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->m_X, 100 + S::kTreeX);
+    EXPECT_EQ(tree->m_Y, 50 + S::kTreeY);
+
+    // The tree is exactly seven icons and six connectors wide: its first row starts 30 in.
+    const struct {
+        uint16_t skill;
+        int scroll, x, y;
+    } cases[] = {
+        {36865, 0, 100 + S::kTreeX + 30 + 60, 50 + S::kTreeY + 15},
+        {36872, 0, 100 + S::kTreeX + 90, 50 + S::kTreeY + 15 + 68},
+        {36872, 1, 100 + S::kTreeX + 90, 50 + S::kTreeY + 15},
+    };
+    for (const auto& c : cases) {
+        tab.SetScrollPosition(c.scroll);
+        const CUIGuildSkillIcon* icon = tab.FindIcon(c.skill);
+        ASSERT_TRUE(icon && icon->IsUsable());
+        EXPECT_EQ(icon->m_X, c.x) << c.skill;
+        EXPECT_EQ(icon->m_Y, c.y) << c.skill;
+        const CUIControlBase* learn = icon->GetControl(2);
+        ASSERT_NE(learn, nullptr);
+        EXPECT_EQ(learn->m_X, c.x + S::kLearnX) << c.skill << " scrolled " << c.scroll;
+        EXPECT_EQ(learn->m_Y, c.y + S::kLearnY) << c.skill << " scrolled " << c.scroll;
+    }
 }
 
 TEST(GuildSkillPopups, AnswersCarryTheSkillTheAnswerAndACutText) {

@@ -435,6 +435,7 @@ void CUIGuildSkill::Hide() {
 
 void CUIGuildSkill::SetPosition(int x, int y) {
     CUIBase::SetPosition(x, y);
+    ArrangeControls();
     RunLayoutPasses();
 }
 
@@ -453,6 +454,7 @@ void CUIGuildSkill::RunLayoutPasses() {
         k = r == row ? k + 1 : 0;
         row = r;
         icon.CUIBase::SetPosition(x0 + 60 * k + SkillTabRowIndent(r), y0 + 15 + kRowHeight * (r - 2));
+        icon.ArrangeControls();
     }
     const int gap = (side->m_Width - 2 * m_IconWidth) / 3;
     int columnX = side->m_X + gap;
@@ -462,6 +464,7 @@ void CUIGuildSkill::RunLayoutPasses() {
         const int r = icon.Entry().row;
         icon.CUIBase::SetPosition(columnX,
                                   side->m_Y - kRowHeight * m_ScrollPosition + 15 + kRowHeight * (r - 2));
+        icon.ArrangeControls();
         if (r == 10 && !secondColumn) {
             secondColumn = true;
             columnX = side->m_X + side->m_Width - gap - m_IconWidth;

@@ -1,0 +1,141 @@
+// The real client founds its own guild and, as its master, opens the guild window's skills tab: the tree's
+// slots with nothing learned, the learn box of one skill, its request at the gate byte for byte, and the
+// learned skill's picture in its slot after the reply.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+#include "core/ByteReader.h"
+#include "e2e/EndToEndSupport.h"
+#include "support/ChatLayouts.h"
+#include "support/GuildLayouts.h"
+#include "support/GuildSkillLayouts.h"
+#include "support/WorldScript.h"
+
+namespace e2e {
+namespace {
+
+// The guild tag's pure green forms one line of text in the area: wide and low.
+bool GuildSkillTagLine(const testsupport::WindowImage& image, const Area& area) {
+    int left = area.right, right = area.left - 1, top = area.bottom, bottom = area.top - 1;
+    size_t count = 0;
+    for (int y = std::max(area.top, 0); y < std::min(area.bottom, image.height); ++y)
+        for (int x = std::max(area.left, 0); x < std::min(area.right, image.width); ++x) {
+            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
+                                            static_cast<size_t>(x)) *
+                                           4];
+            if (p[1] < 230 || p[0] >= 40 || p[2] >= 40) continue;
+            ++count;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    return count > 30u && right - left >= 30 && bottom - top <= 16;
+}
+
+// Pixels of the learned skill's yellow picture, dimmed or not: red and green well above blue (the slot's
+// frame is bluer than it is red).
+size_t GuildSkillYellowIn(const testsupport::WindowImage& image, const Area& area) {
+    size_t count = 0;
+    for (int y = std::max(area.top, 0); y < std::min(area.bottom, image.height); ++y)
+        for (int x = std::max(area.left, 0); x < std::min(area.right, image.width); ++x) {
+            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
+                                            static_cast<size_t>(x)) *
+                                           4];
+            count += p[0] >= 80 && p[1] >= 80 && p[0] > p[2] + 30 && p[1] > p[2] + 30;
+        }
+    return count;
+}
+
+TEST_F(EndToEnd, TheGuildMasterLearnsAGuildSkill) {
+    ASSERT_NO_FATAL_FAILURE(LoginToGate());
+    ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
+    testsupport::FakeGateServer& gate = m_World->Gate(0);
+    gate.World().HoldScene();
+    gate.World().FoundGuild();
+
+    const Area overCharacter{452, 280, 572, 325};
+    testsupport::WindowImage screen;
+    ASSERT_TRUE(WaitUntil([&] { return gate.World().QueueSent(); }, 40000)) << m_Client->Log();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return GuildSkillTagLine(screen, overCharacter);
+        },
+        40000))
+        << m_Client->Log();
+    using G = testsupport::GuildWindowGeometry;
+    using S = testsupport::GuildSkillGeometry;
+    const Area window{0, 0, G::kWidth, G::kHeight};
+    const testsupport::WindowImage before = m_Display->Capture(m_Window);
+    m_Display->PressKey("g");
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return ChangedIn(before, screen, window) > 20000u;
+        },
+        8000))
+        << m_Client->Log();
+    // The guild paper that G opens beside it is closed first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    m_Display->Click(m_Window, 150, 181);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+
+    // The skills tab (the member page's control 4): the tree's first row of slots at the top, their frames
+    // empty while the guild has learned nothing.
+    const testsupport::WindowImage memberPage = m_Display->Capture(m_Window);
+    m_Display->Click(m_Window, 296, 33);
+    // The learned skill's slot: second of the first row (indent 30, pitch 60), its picture 4 in and 1 down.
+    const int slotX = S::kTreeX + 30 + 60, slotY = S::kTreeY + S::kFirstRowTop;
+    const Area picture{slotX + 4, slotY + 1, slotX + 36, slotY + 33};
+    const Area firstRow{S::kTreeX, slotY, S::kTreeX + S::kTreeWidth, slotY + S::kIconHeight};
+    const bool opened = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColourIn(screen, testsupport::ChatColours::kFrame, firstRow) > 1000u &&
+                   ChangedIn(memberPage, screen, firstRow) > 2000u;
+        },
+        8000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/304-guild-skill-tree.png"));
+    ASSERT_TRUE(opened) << m_Client->Log();
+    EXPECT_LT(GuildSkillYellowIn(screen, picture), 50u);
+
+    // The slot's learn button asks first: a box with OK and Cancel.
+    const testsupport::WindowImage tree = screen;
+    m_Display->Click(m_Window, slotX + S::kLearnX + S::kButtonWidth / 2,
+                     slotY + S::kLearnY + S::kButtonHeight / 2);
+    ColourBlob box;
+    const bool asked = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            box = NewButtonPixels(tree, screen);
+            return box.count > 1000u;
+        },
+        8000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/305-guild-skill-learn-box.png"));
+    ASSERT_TRUE(asked) << m_Client->Log();
+    const testsupport::WindowImage boxShown = screen;
+    m_Display->Click(m_Window, box.left + 20, (box.top + box.bottom) / 2);
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1601); }, 10000)) << m_Client->Log();
+    ByteWriter request;
+    request.U16(testsupport::SampleGuildSkill::kId);
+    EXPECT_EQ(GateBody(gate, 0x1601), request.Str());
+
+    // The reply learns it: its picture fills the slot, dimmed while it is not in use.
+    const bool learned = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return GuildSkillYellowIn(screen, picture) > 600u;
+        },
+        8000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/306-guild-skill-learned.png"));
+    EXPECT_TRUE(learned) << GuildSkillYellowIn(screen, picture) << "\n" << m_Client->Log();
+    EXPECT_EQ(NewButtonPixels(boxShown, screen).count, 0u);
+    CloseAndExpectCleanExit();
+}
+
+}  // namespace
+}  // namespace e2e
