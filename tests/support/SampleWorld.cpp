@@ -41,6 +41,7 @@
 #include "support/SampleSounds.h"
 #include "support/SampleTutorial.h"
 #include "support/GuildLayouts.h"
+#include "support/GuildWareHouseLayouts.h"
 #include "support/SocialLayouts.h"
 #include "support/PvPLayouts.h"
 #include "support/WorldScript.h"
@@ -87,6 +88,7 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {SampleNpcMenu::kStatEnchantTextId, SampleNpcMenu::kStatEnchantText},
     {SampleNpcMenu::kTicketTextId, SampleNpcMenu::kTicketText},
     {SampleNpcMenu::kAreaWarTextId, SampleNpcMenu::kAreaWarText},
+    {SampleNpcMenu::kGuildWareHouseTextId, SampleNpcMenu::kGuildWareHouseText},
     {70261, "Guilds may apply for the area war."},
     {70263, "The area war has begun."},
     {6556, "Raise the socket with this booster?"},
@@ -475,6 +477,7 @@ void WriteSampleData(const std::string& folder) {
     WritePartyMatchingLayouts(folder);
     WriteSocialLayouts(folder);
     WriteGuildLayouts(folder);
+    WriteGuildWareHouseLayouts(folder);
     WriteAutomationLayouts(folder);
     WriteCardGameLayouts(folder);
     WriteCardMoneyLayouts(folder);
