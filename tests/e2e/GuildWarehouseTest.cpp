@@ -64,14 +64,16 @@ TEST_F(EndToEnd, TheGuildMasterStoresTheSwordInTheGuildWarehouse) {
     // The guild's pages and the master's rights come with the steward.
     gate.World().PlaceGuildSteward();
     const uint32_t steward = testsupport::SampleCreatures::kGuildSteward.argb;
+    // The queue goes out with a keep-alive's answer, which may take as long as the founding's did.
+    ASSERT_TRUE(WaitUntil([&] { return gate.World().QueueSent(); }, 40000)) << m_Client->Log();
     const bool placed = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return gate.World().QueueSent() && CreatureCentre(screen, steward).first >= 0;
+            return CreatureCentre(screen, steward).first >= 0;
         },
-        30000);
+        10000);
     if (!placed) EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/309-guild-steward-missing.png"));
-    ASSERT_TRUE(placed) << gate.World().QueueSent() << m_Client->Log();
+    ASSERT_TRUE(placed) << m_Client->Log();
 
     // The guild paper that the founding opened (top left, its OK at the bottom) would cover the menu.
     if (CountColourIn(screen, testsupport::ChatColours::kPanel, Area{0, 20, 300, 170}) > 20000u) {
