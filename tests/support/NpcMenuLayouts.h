@@ -78,6 +78,10 @@ struct SampleNpcMenu {
     static constexpr int32_t kAreaWarTextId = 70300;
     static constexpr const char* kAreaWarText = "The area war";
     static constexpr int32_t kWarGatekeeperMenuType = 16;
+    // The guild steward's menu type offers the guild warehouse (function 46, text 140017).
+    static constexpr int32_t kGuildStewardMenuType = 7;
+    static constexpr int32_t kGuildWareHouseTextId = 140017;
+    static constexpr const char* kGuildWareHouseText = "Guild warehouse";
 };
 
 // The ticket window (NpcQuest_Ticket.ui) at a fixed place right of the conversation window: 0 title,

@@ -403,7 +403,8 @@ void WriteSampleCreatures(const std::string& folder) {
           SampleCreatures::kFerryman, SampleCreatures::kBanker, SampleCreatures::kBroker,
           SampleCreatures::kOreNode, SampleCreatures::kTrap, SampleCreatures::kSmith,
           SampleCreatures::kEnchanter, SampleCreatures::kTicketer, SampleCreatures::kLootBox,
-          SampleCreatures::kCrafter, SampleCreatures::kWarHerald, SampleCreatures::kWarGatekeeper}) {
+          SampleCreatures::kCrafter, SampleCreatures::kWarHerald, SampleCreatures::kWarGatekeeper,
+          SampleCreatures::kGuildSteward}) {
         std::string kindFolder = folder + "/model/monster";
         if ((c.typeWord >> 16) == 65) {
             TableRecordBuilder r(212);
@@ -443,6 +444,8 @@ void WriteSampleCreatures(const std::string& folder) {
                   : c.typeWord == SampleCreatures::kWarHerald.typeWord ? SampleNpcMenu::kWarHeraldMenuType
                   : c.typeWord == SampleCreatures::kWarGatekeeper.typeWord
                       ? SampleNpcMenu::kWarGatekeeperMenuType
+                  : c.typeWord == SampleCreatures::kGuildSteward.typeWord
+                      ? SampleNpcMenu::kGuildStewardMenuType
                       : SampleNpcMenu::kFerrymanMenuType);
             for (size_t at : {239u, 289u, 339u}) r.Text(at, 50, SampleNpcMenu::kGreetingFile);
             npcs.push_back(r);

@@ -195,6 +195,9 @@ struct SampleCreatures {
     // Its menu (type 16) opens the area war's entrance while the war runs.
     static constexpr SampleCreature kWarGatekeeper = {0x5000B, "Sample war gatekeeper",
                                                       "n_sample_wargate.gbf", 0xFF0080FF};
+    // Its menu (type 7) opens the guild warehouse; it appears only once asked for.
+    static constexpr SampleCreature kGuildSteward = {0x5000C, "Sample guild steward",
+                                                     "n_sample_guildbank.gbf", 0xFF0000FF};
     // A gathering node (kind 76): any character gathers it (gathering type 4) for 1.5 s.
     static constexpr SampleCreature kOreNode = {0x4C0001, "Sample ore", "i_sample_ore.gbf", 0xFF40F080};
     static constexpr int32_t kOreGatheringType = 4;

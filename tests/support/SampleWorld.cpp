@@ -22,6 +22,8 @@
 #include "support/EnchantLayouts.h"
 #include "support/FrontEndLayouts.h"
 #include "support/GuildLayouts.h"
+#include "support/GuildSkillLayouts.h"
+#include "support/GuildWareHouseLayouts.h"
 #include "support/InteractionLayouts.h"
 #include "support/InventoryLayouts.h"
 #include "support/ItemExplainLayouts.h"
@@ -30,6 +32,7 @@
 #include "support/PartyLayouts.h"
 #include "support/PartyMatchingLayouts.h"
 #include "support/PetLayouts.h"
+#include "support/PvPLayouts.h"
 #include "support/SampleCrafting.h"
 #include "support/SampleEffectPaths.h"
 #include "support/SampleEffects.h"
@@ -42,10 +45,7 @@
 #include "support/SampleSky.h"
 #include "support/SampleSounds.h"
 #include "support/SampleTutorial.h"
-#include "support/GuildLayouts.h"
-#include "support/GuildSkillLayouts.h"
 #include "support/SocialLayouts.h"
-#include "support/PvPLayouts.h"
 #include "support/WorldScript.h"
 #include "tables/CTextTable.h"
 
@@ -90,6 +90,7 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {SampleNpcMenu::kStatEnchantTextId, SampleNpcMenu::kStatEnchantText},
     {SampleNpcMenu::kTicketTextId, SampleNpcMenu::kTicketText},
     {SampleNpcMenu::kAreaWarTextId, SampleNpcMenu::kAreaWarText},
+    {SampleNpcMenu::kGuildWareHouseTextId, SampleNpcMenu::kGuildWareHouseText},
     {70261, "Guilds may apply for the area war."},
     {70263, "The area war has begun."},
     {70273, "may be entered by your guild."},
@@ -492,6 +493,7 @@ void WriteSampleData(const std::string& folder) {
     WriteSocialLayouts(folder);
     WriteGuildLayouts(folder);
     WriteGuildSkillLayouts(folder);
+    WriteGuildWareHouseLayouts(folder);
     WriteAutomationLayouts(folder);
     WriteCardGameLayouts(folder);
     WriteCardMoneyLayouts(folder);

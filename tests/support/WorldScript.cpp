@@ -110,6 +110,8 @@ void WorldScript::Attach(FakeGameServer& wire) {
                [this](uint16_t, const std::string& body) { return AnswerGuildInvitation(body); });
     AnswerWith(wire, {0x2116},
                [this](uint16_t id, const std::string& body) { return AnswerGuildMaster(id, body); });
+    AnswerWith(wire, {0x1D20, 0x1D21},
+               [this](uint16_t id, const std::string& body) { return AnswerGuildWareHouse(id, body); });
     AnswerWith(wire, {0x1207},
                [this](uint16_t, const std::string& body) { return AnswerPositionReport(body); });
     AnswerWith(wire, {0x1410, 0x1411, 0x1412},

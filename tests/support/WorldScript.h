@@ -253,6 +253,14 @@ public:
     static constexpr int16_t kGuildSkillPoints = 3;
     // Whether everything queued for the next step has gone out.
     bool QueueSent() const;
+    // The guild warehouse (WorldScriptGuildBank.cpp): the founded guild gets kGuildWareHousePages pages
+    // with the character as its master (0x2104 with its own entry, authority 0xFF; 0x2126), and the steward
+    // appears (kBankerOffset from the centre). A page asked for (0x1D20) comes back empty but for the
+    // guild's kGuildWareHouseMoney; an item stored from the bag (0x1D21) is granted on the slot asked for.
+    void PlaceGuildSteward();
+    static constexpr uint32_t kGuildStewardId = 7030;
+    static constexpr uint8_t kGuildWareHousePages = 3;
+    static constexpr int64_t kGuildWareHouseMoney = 250000;
     static constexpr uint8_t kGuildLevel = 30, kOwnGuildLevel = 12;
     // The memos kept, each its 39-byte record (x, y, map index, text) as the client sent it.
     std::vector<std::string> Memos() const;
@@ -353,6 +361,7 @@ private:
     std::vector<FakeMessage> AnswerAreaWar(uint16_t id, const std::string& request);
     std::vector<FakeMessage> AnswerPvP(uint16_t id, const std::string& request);
     std::vector<FakeMessage> AnswerGuildMaster(uint16_t id, const std::string& request);
+    std::vector<FakeMessage> AnswerGuildWareHouse(uint16_t id, const std::string& request);
     void KeepStaffRequest(const FakeMessage& request);
     std::vector<FakeMessage> AnswerPositionReport(const std::string& report);
     std::vector<FakeMessage> Appearances() const;

@@ -1,0 +1,66 @@
+// The map server's guild warehouse: its steward, the master's pages and the answers to a page asked for and
+// an item stored.
+#include "core/ByteReader.h"
+#include "fixtures/EntityAppearanceBuilders.h"
+#include "fixtures/GuildMessageBuilders.h"
+#include "support/SampleModels.h"
+#include "support/WorldScript.h"
+
+namespace testsupport {
+
+namespace {
+
+fixtures::EntityHeaderFields GuildBankNpcHeader(uint32_t type, uint32_t id, float x, float y, float z) {
+    fixtures::EntityHeaderFields h;
+    h.type = type;
+    h.id = id;
+    h.pos[0] = x;
+    h.pos[1] = y;
+    h.pos[2] = z;
+    h.hp = h.maxHp = 100;
+    h.mp = h.maxMp = 50;
+    h.level = 10;
+    return h;
+}
+
+}  // namespace
+
+void WorldScript::PlaceGuildSteward() {
+    const float x = m_Centre[0] + kBankerOffset[0], z = m_Centre[2] + kBankerOffset[1];
+    std::lock_guard lock(m_Lock);
+    fixtures::GuildMemberEntry own;
+    own.type = m_OwnType;
+    own.id = m_OwnId;
+    own.name = m_OwnName;
+    own.level = kOwnGuildLevel;
+    own.grade = 5;
+    own.authority = 0xFF;
+    m_Queued.push_back({0x2104, fixtures::GuildMemberListBody(1, 1, {own})});
+    m_Queued.push_back({0x2126, std::string(1, static_cast<char>(kGuildWareHousePages))});
+    m_Queued.push_back({0x1202, fixtures::NpcBody(GuildBankNpcHeader(SampleCreatures::kGuildSteward.typeWord,
+                                                                     kGuildStewardId, x, Ground(x, z), z))});
+}
+
+std::vector<FakeMessage> WorldScript::AnswerGuildWareHouse(uint16_t id, const std::string& request) {
+    ByteReader r(request);
+    if (r.U32() != kGuildStewardId) return {};
+    ByteWriter w;
+    if (id == 0x1D20) {
+        // 0 result, 1 money (low, high), 9 page code, 10 record count, thirty 55-byte item records.
+        if (request.size() != 5) return {};
+        const auto money = static_cast<uint64_t>(kGuildWareHouseMoney);
+        w.U8(0).U32(static_cast<uint32_t>(money)).U32(static_cast<uint32_t>(money >> 32));
+        w.U8(static_cast<uint8_t>(request[4])).U8(0);
+        std::string body = w.Str();
+        body.resize(1661, '\0');
+        return {{0x1D20, body}};
+    }
+    // 0x1D21: 0 steward, 4 item id, 8 bag, 9 bag slot, 10 page code, 11 warehouse slot; the answer
+    // 0 result, 1 item id, 5 page code, 6 slot.
+    if (request.size() != 12) return {};
+    const uint32_t itemId = r.U32();
+    w.U8(0).U32(itemId).U8(static_cast<uint8_t>(request[10])).U8(static_cast<uint8_t>(request[11]));
+    return {{0x1D21, w.Str()}};
+}
+
+}  // namespace testsupport
