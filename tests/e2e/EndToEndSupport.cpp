@@ -490,6 +490,44 @@ void EndToEnd::HoldTheBoar() {
     ASSERT_TRUE(WaitUntil([&] { return world.BoarAtRest(); }, 45000)) << m_Client->Log();
 }
 
+namespace {
+
+// The guild tag's pure green forms one line of text in the area: wide and low (a green body walking
+// through is no tag).
+bool GuildTagLineIn(const testsupport::WindowImage& image, const Area& area) {
+    int left = area.right, right = area.left - 1, top = area.bottom, bottom = area.top - 1;
+    size_t count = 0;
+    for (int y = std::max(area.top, 0); y < std::min(area.bottom, image.height); ++y)
+        for (int x = std::max(area.left, 0); x < std::min(area.right, image.width); ++x) {
+            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
+                                            static_cast<size_t>(x)) *
+                                           4];
+            if (p[1] < 230 || p[0] >= 40 || p[2] >= 40) continue;
+            ++count;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    return count > 30u && right - left >= 30 && bottom - top <= 16;
+}
+
+}  // namespace
+
+void EndToEnd::WaitForOwnGuildTag(testsupport::WindowImage& screen) {
+    testsupport::WorldScript& world = m_World->Gate(0).World();
+    // The other player's tag may pass over the character too: the founding must have gone out first.
+    ASSERT_TRUE(WaitUntil([&] { return world.QueueSent(); }, 40000)) << m_Client->Log();
+    const Area overCharacter{452, 280, 572, 325};
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return GuildTagLineIn(screen, overCharacter);
+        },
+        40000))
+        << m_Client->Log();
+}
+
 std::pair<int, int> EndToEnd::ClickStillCreature(uint32_t argb) {
     const std::pair<int, int> first = Centroid(m_Display->Capture(m_Window), argb);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));

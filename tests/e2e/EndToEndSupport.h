@@ -201,6 +201,9 @@ protected:
     // Has the map server keep the boar at the first corner of its round and waits until it stands there, so
     // that clicks on it land on it rather than on the grass behind it. Use with ASSERT_NO_FATAL_FAILURE.
     void HoldTheBoar();
+    // After WorldScript::FoundGuild: waits until the founding has gone out and the guild's tag stands over
+    // the character; screen holds the last capture. Use with ASSERT_NO_FATAL_FAILURE.
+    void WaitForOwnGuildTag(testsupport::WindowImage& screen);
     // Return opens the chat window's input line; waits until its row is drawn focused (false when it did
     // not show in 5 s), so that the keys typed next reach it.
     bool OpenChatInput();

@@ -21,18 +21,8 @@ TEST_F(EndToEnd, TheGuildMasterSeesTheMembersInTheMasterView) {
     gate.World().ListFoundedGuildMembers();
 
     // Tagged with the guild's green tag, the character opens the guild window (top left) with G.
-    const Area overCharacter{452, 280, 572, 325};
     testsupport::WindowImage screen;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            screen = m_Display->Capture(m_Window);
-            return PixelsIn(screen, overCharacter, [&](size_t at) {
-                       const uint8_t* p = &screen.rgba[at];
-                       return p[1] >= 230 && p[0] < 40 && p[2] < 40;
-                   }) > 15u;
-        },
-        20000))
-        << m_Client->Log();
+    ASSERT_NO_FATAL_FAILURE(WaitForOwnGuildTag(screen));
     const Area window{0, 0, MasterViewGeometry::kWidth, MasterViewGeometry::kHeight};
     const testsupport::WindowImage before = m_Display->Capture(m_Window);
     m_Display->PressKey("g");

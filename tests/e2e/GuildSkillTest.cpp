@@ -17,25 +17,6 @@
 namespace e2e {
 namespace {
 
-// The guild tag's pure green forms one line of text in the area: wide and low.
-bool GuildSkillTagLine(const testsupport::WindowImage& image, const Area& area) {
-    int left = area.right, right = area.left - 1, top = area.bottom, bottom = area.top - 1;
-    size_t count = 0;
-    for (int y = std::max(area.top, 0); y < std::min(area.bottom, image.height); ++y)
-        for (int x = std::max(area.left, 0); x < std::min(area.right, image.width); ++x) {
-            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
-                                            static_cast<size_t>(x)) *
-                                           4];
-            if (p[1] < 230 || p[0] >= 40 || p[2] >= 40) continue;
-            ++count;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    return count > 30u && right - left >= 30 && bottom - top <= 16;
-}
-
 // Pixels of the learned skill's yellow picture, dimmed or not: red and green well above blue (the slot's
 // frame is bluer than it is red).
 size_t GuildSkillYellowIn(const testsupport::WindowImage& image, const Area& area) {
@@ -57,16 +38,8 @@ TEST_F(EndToEnd, TheGuildMasterLearnsAGuildSkill) {
     gate.World().HoldScene();
     gate.World().FoundGuild();
 
-    const Area overCharacter{452, 280, 572, 325};
     testsupport::WindowImage screen;
-    ASSERT_TRUE(WaitUntil([&] { return gate.World().QueueSent(); }, 40000)) << m_Client->Log();
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            screen = m_Display->Capture(m_Window);
-            return GuildSkillTagLine(screen, overCharacter);
-        },
-        40000))
-        << m_Client->Log();
+    ASSERT_NO_FATAL_FAILURE(WaitForOwnGuildTag(screen));
     using G = testsupport::GuildWindowGeometry;
     using S = testsupport::GuildSkillGeometry;
     const Area window{0, 0, G::kWidth, G::kHeight};

@@ -55,13 +55,7 @@ bool CGuildHelp_2::OnLButtonDown() {
 }
 
 bool CGuildHelp_2::OnMouseMove() {
-    const CUIControlBase* title = GetControl(kHelpTitle);
-    const InputDeviceClass* input = InputDeviceClass::GetInstance();
-    if (title && title->m_Pressed && input && m_pOwner)
-        m_pOwner->MovePages(input->GetMouseX() - m_DragX, input->GetMouseY() - m_DragY);
-    for (CUIControlBase* control : m_Controls)
-        if (control) control->OnMouseHover();
-    return IsMouseOver();
+    return DragGuildHelpPage(*this, kHelpTitle, m_DragX, m_DragY, m_pOwner);
 }
 
 bool CGuildHelp_2::OnMouseWheel(int delta) {

@@ -5,6 +5,7 @@
 #include "net/CDisposer.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIChildDlg.h"
+#include "ui/CUIControlBase.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/InputDeviceClass.h"
 #include "ui/UIWindowFrame.h"
@@ -301,4 +302,27 @@ void CGuildWindowMgr3::SetPosition(int x, int y) {
 
 bool CGuildWindowMgr3::IsMouseOver() {
     return m_pCurrent && m_pCurrent->IsMouseOver();
+}
+
+namespace {
+
+template <class Owner>
+bool DragGuildPageGroup(CUIBase& page, int title, int dragX, int dragY, Owner* owner) {
+    const CUIControlBase* bar = page.GetControl(title);
+    const InputDeviceClass* input = InputDeviceClass::GetInstance();
+    if (bar && bar->m_Pressed && input && owner)
+        owner->MovePages(input->GetMouseX() - dragX, input->GetMouseY() - dragY);
+    for (CUIControlBase* control : page.m_Controls)
+        if (control) control->OnMouseHover();
+    return page.IsMouseOver();
+}
+
+}  // namespace
+
+bool DragGuildHelpPage(CUIBase& page, int title, int dragX, int dragY, CGuildWindowMgr2* owner) {
+    return DragGuildPageGroup(page, title, dragX, dragY, owner);
+}
+
+bool DragGuildHelpPage(CUIBase& page, int title, int dragX, int dragY, CGuildWindowMgr3* owner) {
+    return DragGuildPageGroup(page, title, dragX, dragY, owner);
 }

@@ -133,3 +133,7 @@ private:
     std::unique_ptr<CUIGuildMsgManager> m_pMessages;
     std::unique_ptr<CUIGuildHelp> m_pHelp;
 };
+
+// A help page dragged by its title moves its whole page group; its controls take the hover.
+bool DragGuildHelpPage(CUIBase& page, int title, int dragX, int dragY, CGuildWindowMgr2* owner);
+bool DragGuildHelpPage(CUIBase& page, int title, int dragX, int dragY, CGuildWindowMgr3* owner);

@@ -5,7 +5,6 @@
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlListBox.h"
 #include "ui/CUIWindowMgr.h"
-#include "ui/InputDeviceClass.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/guild/CGuildWindowMgr.h"
 #include "windows/guild/GuildDataManager.h"
@@ -43,13 +42,7 @@ bool CUIGuildHelp::OnLButtonDown() {
 }
 
 bool CUIGuildHelp::OnMouseMove() {
-    const CUIControlBase* title = GetControl(kGuildHelpTitle);
-    const InputDeviceClass* input = InputDeviceClass::GetInstance();
-    if (title && title->m_Pressed && input && m_pOwner)
-        m_pOwner->MovePages(input->GetMouseX() - m_DragX, input->GetMouseY() - m_DragY);
-    for (CUIControlBase* control : m_Controls)
-        if (control) control->OnMouseHover();
-    return IsMouseOver();
+    return DragGuildHelpPage(*this, kGuildHelpTitle, m_DragX, m_DragY, m_pOwner);
 }
 
 bool CUIGuildHelp::OnMouseWheel(int delta) {
