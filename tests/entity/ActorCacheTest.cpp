@@ -114,8 +114,11 @@ TEST_F(CacheFixture, ASiegeBuildingLoadsTheModelOfEachStatusItsTreeNamesAndShows
 
     delete a.GetActor();
     a.SetActor(nullptr);
-    ASSERT_TRUE(WaitFor([&] { return cache.FindCoreHolder(0x320010, 4)->InstanceCount() == 0u; }));
-    EXPECT_EQ(cache.FindCoreHolder(0x320010, 5)->InstanceCount(), 0u);
+    // The loader thread lets go of each status's instance in its own time.
+    EXPECT_TRUE(WaitFor([&] {
+        return cache.FindCoreHolder(0x320010, 4)->InstanceCount() == 0u &&
+               cache.FindCoreHolder(0x320010, 5)->InstanceCount() == 0u;
+    }));
 }
 
 TEST_F(CacheFixture, SuspendingWithAWaitFadesTheScreenOutOnce) {

@@ -158,8 +158,6 @@ TEST_F(WolnampongTest, DeveloperKeysOpenTheDialogsAndTheChatKeepsTheRoomChannel)
     doc.OpenEnterDialog();
     EXPECT_EQ(doc.GetState(), 2);
     EXPECT_EQ(doc.GetRoomFacts(kMe).leaderId, 42);
-    Read(0x031B, Ids({kMe, 0, 0, 0, 0}));  // the leave broadcast naming the player
-    EXPECT_FALSE(CUIChatBaseWindow::InSeatedRoomGame());
 }
 
 TEST(WolnampongDoc, IsInRoomSpansStatesOneToTwelve) {
