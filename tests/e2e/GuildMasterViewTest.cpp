@@ -50,15 +50,14 @@ TEST_F(EndToEnd, TheGuildMasterSeesTheMembersInTheMasterView) {
         << m_Client->Log();
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/316-guild-master-view.png"));
 
-    // The founded guild's members arrive with a later keep-alive: the master fills the zoom's centre slot
-    // with its name and rank, and the counts (online / ranked) and free permission slots follow.
-    const testsupport::WindowImage empty = screen;
+    // The founded guild's members came with the founding: the master fills the zoom's centre slot with its
+    // name and rank, and the counts (online / ranked) and free permission slots follow.
     const Area centreLabels{MasterViewGeometry::kPanelX + 95, MasterViewGeometry::kPanelY + 175,
                             MasterViewGeometry::kPanelX + 190, MasterViewGeometry::kPanelY + 205};
     ASSERT_TRUE(WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return TextChangedIn(empty, screen, centreLabels) > 20u;
+            return TextPixelsIn(screen, centreLabels) > 20u;
         },
         30000))
         << m_Client->Log();
