@@ -143,7 +143,7 @@ TEST_F(EndToEnd, JoiningThePartnersGuildShowsItsTagAndMemberTree) {
             partnerWidth = TagShapeIn(screen, overPartner).width;
             return SameTag(TagShapeIn(screen, overCharacter), TagShapeIn(screen, overPartner));
         },
-        30000);
+        60000);  // the partner may stand in line with the character for a leg or two of its round
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/191-guild-tags.png"));
     EXPECT_TRUE(bothTagged) << ownWidth << " wide over the character, " << partnerWidth
                             << " over the partner\n"
