@@ -61,8 +61,10 @@ check-alone: deps
 
 # What CI runs (.ci/run): the client as `make run` builds it, the benchmarks and fuzz targets built (not
 # run), the test sources alone, then `make test`.
+# The fuzz tree is only checked to build; it goes before the tests to keep the run's disk use down.
 ci: build bench-build check-alone
 	$(MAKE) fuzz-build FUZZ_BUILD_TYPE=Debug
+	rm -rf build/fuzz
 	$(MAKE) test
 
 format:

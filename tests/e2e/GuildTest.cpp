@@ -90,6 +90,7 @@ TEST_F(EndToEnd, JoiningThePartnersGuildShowsItsTagAndMemberTree) {
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::FakeGateServer& gate = m_World->Gate(0);
     gate.World().HoldScene();
+    gate.World().ParkPartner();
     const uint32_t partnerLook = testsupport::FindSampleLook(World::kPlayerType)->argb;
 
     // The partner stands in view with its tag before anything else.
@@ -132,8 +133,8 @@ TEST_F(EndToEnd, JoiningThePartnersGuildShowsItsTagAndMemberTree) {
     const bool bothTagged = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            // The partner walks: its tag is looked for over it, and only while it stands clear of the
-            // character's.
+            // The partner stands at the far corner of its round; its tag is looked for over it once it
+            // stands clear of the character's.
             const ColourBlob body = FindShadedColour(screen, partnerLook, 0.42f);
             if (body.count < 40u) return false;
             overPartner = Area{body.left - 80, body.top - 90, body.right + 80, body.top + 5};
@@ -143,7 +144,7 @@ TEST_F(EndToEnd, JoiningThePartnersGuildShowsItsTagAndMemberTree) {
             partnerWidth = TagShapeIn(screen, overPartner).width;
             return SameTag(TagShapeIn(screen, overCharacter), TagShapeIn(screen, overPartner));
         },
-        60000);  // the partner may stand in line with the character for a leg or two of its round
+        30000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/191-guild-tags.png"));
     EXPECT_TRUE(bothTagged) << ownWidth << " wide over the character, " << partnerWidth
                             << " over the partner\n"

@@ -211,17 +211,33 @@ TEST_F(EndToEnd, TheBoosterRaisesASocketAndTheTicketerMovesThePlayer) {
                                          screen, corner);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/166-ticketer-menu.png"));
     ASSERT_TRUE(menu) << m_Client->Log();
-    const std::pair<int, int> entry = NpcMenuLastEntry(screen, corner);
-    ASSERT_GE(entry.first, 0) << "no entry row under the greeting";
-    m_Display->Click(m_Window, entry.first, entry.second);
+    // The entry is clicked once the menu's rows have settled (two captures agree); a click that a late
+    // frame missed is repeated while the menu still stands.
+    std::pair<int, int> entry{-1, -1};
+    const bool settled = WaitUntil(
+        [&] {
+            const std::pair<int, int> seen = NpcMenuLastEntry(m_Display->Capture(m_Window), corner);
+            const bool same = seen.first >= 0 && seen == entry;
+            entry = seen;
+            if (!same) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return same;
+        },
+        5000);
+    ASSERT_TRUE(settled) << "no entry row under the greeting";
     const Area ticketWindow{Ticket::kLeft, Ticket::kTop, Ticket::kLeft + Ticket::kWidth,
                             Ticket::kTop + Ticket::kHeight};
     const bool opened = WaitUntil(
         [&] {
-            screen = m_Display->Capture(m_Window);
-            return CountColourIn(screen, testsupport::NpcMenuColours::kPanel, ticketWindow) > 10000u;
+            if (PanelCorner(m_Display->Capture(m_Window), testsupport::NpcMenuColours::kPanel) == corner)
+                m_Display->Click(m_Window, entry.first, entry.second);
+            return WaitUntil(
+                [&] {
+                    screen = m_Display->Capture(m_Window);
+                    return CountColourIn(screen, testsupport::NpcMenuColours::kPanel, ticketWindow) > 10000u;
+                },
+                2500);
         },
-        5000);
+        10000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/167-ticket-window.png"));
     ASSERT_TRUE(opened) << m_Client->Log();
     if (CountColourIn(screen, Items::kTicketColour, ticketCell) < 500u) m_Display->PressKey("i");

@@ -1278,6 +1278,11 @@ void WorldScript::HoldScene() {
     m_SceneHeld = true;
 }
 
+void WorldScript::ParkPartner() {
+    std::lock_guard lock(m_Lock);
+    m_PartnerParked = true;
+}
+
 void WorldScript::HoldBoar() {
     std::lock_guard lock(m_Lock);
     m_BoarHeld = true;
@@ -1296,11 +1301,12 @@ bool WorldScript::ScenePlayed() const {
 
 std::vector<FakeMessage> WorldScript::NextMessages() {
     int step = 0;
-    bool scene = false, seated = false, boarWalks = false;
+    bool scene = false, seated = false, boarWalks = false, parked = false;
     {
         std::lock_guard lock(m_Lock);
         step = m_Steps++;
         seated = m_ScenePlayed;
+        parked = m_PartnerParked;
         scene = step > 0 && !m_ScenePlayed && (m_SceneWanted || (!m_SceneHeld && step >= kSceneStep));
         m_ScenePlayed = m_ScenePlayed || scene;
         // The boar rests at each corner for a few keep-alives before it walks on.
@@ -1318,7 +1324,7 @@ std::vector<FakeMessage> WorldScript::NextMessages() {
         for (FakeMessage& m : Greetings()) out.push_back(std::move(m));
         return out;
     }
-    std::vector<FakeMessage> out = scene ? Scene() : RoundStep(step, seated, boarWalks);
+    std::vector<FakeMessage> out = scene ? Scene() : RoundStep(step, seated, boarWalks, parked);
     std::lock_guard lock(m_Lock);
     for (FakeMessage& m : m_Queued) out.push_back(std::move(m));
     m_Queued.clear();
@@ -1411,7 +1417,8 @@ std::vector<FakeMessage> WorldScript::Appearances() const {
 
 // Walkers go from the corner they reached to the other one.
 constexpr float kServerLead = 0.1f;
-std::vector<FakeMessage> WorldScript::RoundStep(int step, bool othersSeated, bool boarWalks) const {
+std::vector<FakeMessage> WorldScript::RoundStep(int step, bool othersSeated, bool boarWalks,
+                                                bool partnerParked) const {
     const float cx = m_Centre[0], cz = m_Centre[2];
     auto move = [&](uint32_t type, uint32_t id, const float(&round)[2][2], int leg) {
         const int from = (leg + 1) % 2, to = leg % 2;
@@ -1432,7 +1439,11 @@ std::vector<FakeMessage> WorldScript::RoundStep(int step, bool othersSeated, boo
     if (boarWalks)
         out.push_back({0x1205, move(SampleCreatures::kWanderingBoar.typeWord, kBoarId, kBoarRound,
                                     step / kBoarRestSteps)});
-    if (!othersSeated) out.push_back({0x1205, move(kPlayerType, kPlayerId, kPlayerRound, step)});
+    static constexpr float kFarCorner[2][2] = {{kPlayerRound[1][0], kPlayerRound[1][1]},
+                                               {kPlayerRound[1][0], kPlayerRound[1][1]}};
+    if (!othersSeated)
+        out.push_back({0x1205, partnerParked ? move(kPlayerType, kPlayerId, kFarCorner, 1)
+                                             : move(kPlayerType, kPlayerId, kPlayerRound, step)});
     return out;
 }
 

@@ -179,6 +179,8 @@ public:
     // already walking on, and a click that misses it sends the character over the grass behind it, far from
     // every creature.
     void HoldBoar();
+    // The other player walks to the far corner of its round, clear of the character, and stands there.
+    void ParkPartner();
     // Held at the first corner, and its last walk there has had time to end on a loaded machine. A boar that
     // has not walked yet walks its round once first: until it has moved, clicks on it were seen to miss.
     bool BoarAtRest() const;
@@ -429,7 +431,7 @@ private:
     std::vector<FakeMessage> AnswerRevive(const std::string& request);
     // The killing blow on the character; m_Lock held.
     FakeMessage KillingBlowLocked();
-    std::vector<FakeMessage> RoundStep(int step, bool othersSeated, bool boarWalks) const;
+    std::vector<FakeMessage> RoundStep(int step, bool othersSeated, bool boarWalks, bool partnerParked) const;
     std::vector<FakeMessage> Scene() const;
     float Ground(float x, float z) const;
 
@@ -449,6 +451,7 @@ private:
     int m_Steps = 0;
     bool m_SceneWanted = false;
     bool m_SceneHeld = false;
+    bool m_PartnerParked = false;
     bool m_BoarHeld = false;
     int m_BoarCorner = 0;  // of kBoarRound, where its last walk ends
     bool m_BoarWalked = false;
