@@ -484,4 +484,24 @@ void WriteGuildLayouts(const std::string& folder) {
     WriteGuildLayout(folder, "Guild_Npc_War_5.ui", GuildWarNpcPageLayout(7, 6));
 }
 
+std::vector<std::pair<int32_t, const char*>> SampleGuildTexts() {
+    return {
+        {7501, "That player is not nearby."},
+        {7504, " asks to join your guild."},
+        {7505, "Do you accept?"},
+        {7713, "The guild master stays at the root of the tree."},
+        {7714, "That member already has a place in the tree."},
+        {7741, "The member's grade was changed."},
+        {7743, "Remove this member from the guild?"},
+        {9100, "Welcome to the guild."},
+        {9101, "Guild chat: press Enter and choose Guild."},
+        {9102, "The guild window opens with G."},
+        {9103, "Share the warehouse fairly."},
+        {9104, "Fight beside your guild in the wars."},
+        {61019, "The invitation was declined."},
+        {61020, " invites you to join the guild."},
+        {61021, "Only the guild master may do that."},
+    };
+}
+
 }  // namespace testsupport

@@ -6,6 +6,8 @@
 // slot 66, in the chat's check colour (ranks) and frame colour (empty).
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "fixtures/CitWriter.h"
 #include "fixtures/UiLayoutWriter.h"
@@ -76,5 +78,7 @@ fixtures::UiLayout GuildLinkViewLayout();
 void WriteGuildTextures(const std::string& folder, fixtures::CitWriter& list);
 // All of them under folder/bitmaps/interface4/UI/.
 void WriteGuildLayouts(const std::string& folder);
+// The guild's questions, results and the guild paper's five lines, for the sample's text table.
+std::vector<std::pair<int32_t, const char*>> SampleGuildTexts();
 
 }  // namespace testsupport

@@ -458,6 +458,7 @@ void WriteSampleData(const std::string& folder) {
     for (const auto& [id, text] : SampleFishingTexts()) texts.AppendRecord(tables::TextRecord(id, text));
     for (const auto& [id, text] : SamplePvPTexts()) texts.AppendRecord(tables::TextRecord(id, text));
     for (const auto& [id, text] : SampleBaccaratTexts()) texts.AppendRecord(tables::TextRecord(id, text));
+    for (const auto& [id, text] : SampleGuildTexts()) texts.AppendRecord(tables::TextRecord(id, text));
     texts.WriteTo(folder + "/data/Text.bin");
     TableWriter uiTexts(CTextTable::kUITextRecordSize);
     uiTexts.AppendRecord(tables::UITextRecord(1, "OK"));
