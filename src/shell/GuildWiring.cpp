@@ -179,6 +179,8 @@ void InstallGuildWiring() {
         return money > 0 ? static_cast<uint64_t>(money) : 0;
     };
     storage.wareHouseMovePermitted = [] { return GuildDataManager::Instance().MayMoveWareHouseItems(); };
+    // The withdrawal's permission test; the caller also asks that the player be the guild's master.
+    storage.guildPermits = [] { return GuildDataManager::Instance().HasGuild(); };
     // The warehouse's refusals reach the player as guild result texts.
     storage.showGuildResult = [](int32_t code) {
         GuildDataManager::Instance().ShowResultMessage(static_cast<uint32_t>(code));

@@ -35,11 +35,11 @@ void Waiting(Hook& hook) {
 void InstallItemStorageLinks() {
     ItemStorageLinks& links = GetItemStorageLinks();
     // The bank window's links: BankWiring.
-    // Guild data (guilds, 22); the warehouse's links: GuildWiring.
+    // Guild data (guilds, 22); the warehouse's links, its permission test and result texts: GuildWiring.
     Waiting(links.guildPermits);
     Waiting(links.showGuildResult);
-    // Magic-box window (39; the fishing window's bait: FishingWiring) (the trade window's links: TradeWiring; the consignment
-    // market's: PlayerStoreWiring).
+    // Magic-box window (39; the fishing window's bait: FishingWiring) (the trade window's links: TradeWiring;
+    // the consignment market's: PlayerStoreWiring).
     Waiting(links.magicBoxShow);
     // Skill book learned flags and learnability (skill windows, 20); item results (12).
     Waiting(links.skillLearnedFlag);

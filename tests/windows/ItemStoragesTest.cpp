@@ -9,9 +9,12 @@
 
 #include "InteractionWiringReset.h"
 #include "core/ByteReader.h"
+#include "entity/CPlayer.h"
+#include "entity/SceneNetEntityLink.h"
 #include "fixtures/GrItemBuilder.h"
 #include "item/CItemStorages.h"
 #include "item/GR_Item.h"
+#include "item/HalixItemSlotManager.h"
 #include "item/ItemMessages.h"
 #include "item/ItemStorageLinks.h"
 #include "item/ItemTestKit.h"
@@ -20,6 +23,7 @@
 #include "support/BankReplies.h"
 #include "support/BugReportCapture.h"
 #include "support/FakeItemDisposer.h"
+#include "support/FlatEntityWorld.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
 #include "ui/CMouseHandler.h"
@@ -189,6 +193,55 @@ TEST_F(ItemStoragesTest, WarehouseWindowSaysWhenAMergeWouldNotTakeTheWholeStack)
             EXPECT_EQ(results, std::vector<int32_t>{90});
         }
     }
+}
+
+// The withdrawal's permission as the client wires it: a guild's founder takes items and money out of its
+// warehouse; another member is refused with the guild's text 110.
+TEST_F(ItemStoragesTest, OnlyTheGuildsFounderWithdrawsFromTheWarehouse) {
+    testsupport::FlatEntityWorld world;
+    CPlayer hero;
+    const HalixID2 key(0x30100, 777);
+    const D3DXVECTOR3 pos(1000, 0, 1000), rot(0, 0, 0), scale(1, 1, 1);
+    hero.Setup(&key, "Hero", &pos, &rot, &scale, 0, StateID(0x60006));
+    world.graph.AddEntity(&hero);
+    world.graph.SetLocalPlayerKey(key);
+    SceneNetEntityLink link;
+    link.Install();
+    HalixItemSlotManager slots;
+    slots.Reset(nullptr);
+    HalixItemSlotManager::SetLocal(&slots);
+    GuildDataManager& guilds = GuildDataManager::Instance();
+    Stored(kSword, 40, 10, 0);
+    house->SetMoney(900);
+
+    struct Case {
+        const char* name;
+        int32_t guildId;
+        bool allowed;
+    };
+    for (const Case& c : {Case{"the founder", 777, true}, Case{"a member", 555, false}}) {
+        SCOPED_TRACE(c.name);
+        guilds.SetGuildId(c.guildId);
+        guilds.SetGuildNameText("Lions");
+        hero.SetGuild(c.guildId, "Lions");
+        results.clear();
+        EXPECT_EQ(slots.TryGetItemFromGuildWareHouse(0, 40, 10, 0, 0, 0), c.allowed);
+        EXPECT_EQ(slots.TryWithdrawGuildMoney(0, 300, 0), c.allowed);
+        const auto sent = TakeSent();
+        if (c.allowed) {
+            std::vector<uint16_t> ids;
+            for (const auto& m : sent) ids.push_back(m.id);
+            EXPECT_EQ(ids, (std::vector<uint16_t>{0x1D22, 0x1D24}));
+            EXPECT_TRUE(results.empty());
+            slots.FinishRequest();
+        } else {
+            EXPECT_TRUE(sent.empty());
+            EXPECT_EQ(results, (std::vector<int32_t>{110, 110}));
+        }
+    }
+    HalixItemSlotManager::SetLocal(nullptr);
+    world.graph.RemoveEntity(&hero);
+    world.graph.SetLocalPlayerKey(HalixID2());
 }
 
 TEST_F(ItemStoragesTest, WarehouseRepliesMoveSplitMergeAndSwapByItemId) {
