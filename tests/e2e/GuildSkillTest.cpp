@@ -1,6 +1,6 @@
 // The real client founds its own guild and, as its master, opens the guild window's skills tab: the tree's
-// slots with nothing learned, the learn box of one skill, its request at the gate byte for byte, and the
-// learned skill's picture in its slot after the reply.
+// slots with nothing learned and the connector lines between them, the learn box of one skill, its request at
+// the gate byte for byte, and the learned skill's picture in its slot after the reply.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -75,6 +75,9 @@ TEST_F(EndToEnd, TheGuildMasterLearnsAGuildSkill) {
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/304-guild-skill-tree.png"));
     ASSERT_TRUE(opened) << m_Client->Log();
     EXPECT_LT(GuildSkillYellowIn(screen, picture), 50u);
+    // The connector lines join the slots across and down the tree.
+    const Area treeArea{S::kTreeX, S::kTreeY, S::kTreeX + S::kTreeWidth, S::kTreeY + S::kTreeHeight};
+    EXPECT_GT(CountColourIn(screen, testsupport::GuildSkillConnector::kColour, treeArea), 1000u);
 
     // The slot's learn button asks first: a box with OK and Cancel.
     const testsupport::WindowImage tree = screen;

@@ -5,6 +5,7 @@
 
 #include "fixtures/TextureWriter.h"
 #include "support/ChatLayouts.h"
+#include "support/GuildSkillLayouts.h"
 #include "support/SampleFiles.h"
 
 namespace testsupport {
@@ -385,6 +386,7 @@ void WriteGuildTextures(const std::string& folder, fixtures::CitWriter& list) {
     list.Texture(static_cast<uint32_t>(L::kHighlightTexture), "guild_highlight.gtx");
     WriteSampleFile(folder + "/bitmaps/guild/guild_highlight.gtx",
                     fixtures::GtxFromTga(fixtures::Tga32(L::kHighlightWidth, L::kHighlightHeight, frame)));
+    WriteGuildSkillTextures(folder, list);
 }
 
 fixtures::UiLayout GuildMasterViewLayout() {

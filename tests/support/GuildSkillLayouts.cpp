@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fixtures/TableWriter.h"
+#include "fixtures/TextureWriter.h"
 #include "support/ChatLayouts.h"
 #include "support/GuildLayouts.h"
 #include "support/SampleFiles.h"
@@ -54,7 +55,15 @@ fixtures::UiLayout GuildSkillPageLayout() {
     c.push_back(GuildSkillImage(S::kLabelX, S::kTreeY, S::kLabelWidth, 340, 0));  // 9 row labels' column
     c.push_back(GuildSkillImage(S::kTreeX, S::kTreeY, S::kTreeWidth, 340, 0));    // 10 tree
     c.push_back(GuildSkillImage(S::kSideX, S::kTreeY, S::kSideWidth, 340, 0));    // 11 side columns
-    for (int i = 12; i <= 19; ++i)
+    // 12 across, 13 down, 14-17 the corners; 18 and 19 are not drawn.
+    const int32_t line = GuildSkillConnector::kTexture;
+    c.push_back(GuildSkillImage(0, 0, S::kConnectorWidth, 3, line));
+    c.push_back(GuildSkillImage(0, 0, 3, 12, line));
+    c.push_back(GuildSkillImage(0, 0, 3, 6, line));
+    c.push_back(GuildSkillImage(0, 0, 3, 6, line));
+    c.push_back(GuildSkillImage(0, 0, 6, 3, line));
+    c.push_back(GuildSkillImage(0, 0, 6, 3, line));
+    for (int i = 18; i <= 19; ++i)
         c.push_back(GuildSkillImage(0, 0, S::kConnectorWidth, 4, SkillIds::kFrame));
     for (int i = 20; i <= 28; ++i) c.push_back(GuildSkillImage(0, 0, 12, 12, SkillIds::kCheck));  // rows
     c.push_back(fixtures::UiPlacedText(150, bottom, 60, 16));    // 29 guild experience
@@ -86,6 +95,15 @@ TableRecordBuilder GuildSkillInfoRecord(uint32_t skillId, uint32_t guildLevel) {
     // Guild points 4, guild level 8, materials 12 and the two money costs 16 and 20.
     record.U32(0, skillId).U32(4, 0).U32(8, guildLevel).U32(12, 0).U32(16, 0).U32(20, 0);
     return record;
+}
+
+void WriteGuildSkillTextures(const std::string& folder, fixtures::CitWriter& list) {
+    std::filesystem::create_directories(folder + "/bitmaps/guild");
+    list.Folder("guild");
+    list.Texture(static_cast<uint32_t>(GuildSkillConnector::kTexture), "guild_skill_connector.gtx");
+    const std::vector<uint32_t> pixels(32 * 32, GuildSkillConnector::kColour);
+    WriteSampleFile(folder + "/bitmaps/guild/guild_skill_connector.gtx",
+                    fixtures::GtxFromTga(fixtures::Tga32(32, 32, pixels)));
 }
 
 void WriteGuildSkillLayouts(const std::string& folder) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fixtures/CitWriter.h"
 #include "fixtures/TableWriter.h"
 #include "fixtures/UiLayoutWriter.h"
 
@@ -20,6 +21,13 @@ struct GuildSkillGeometry {
     static constexpr int kRowPitch = 68, kFirstRowTop = 15;
 };
 
+// The tree's connector images (controls 12-17 of the page): one solid colour apart from everything else
+// on the page, so the lines between the icons can be told in a picture.
+struct GuildSkillConnector {
+    static constexpr int32_t kTexture = 0x5311;
+    static constexpr uint32_t kColour = 0xFFE040C0;
+};
+
 // The skill the sample's master learns: the second slot of the tree's first row, its icon a yellow square.
 struct SampleGuildSkill {
     static constexpr uint16_t kId = 36865;
@@ -31,6 +39,8 @@ fixtures::UiLayout GuildSkillPageLayout();
 fixtures::UiLayout GuildSkillIconLayout();
 // One 24-byte requirements record: the id and the guild level it needs, free of points, materials and money.
 TableRecordBuilder GuildSkillInfoRecord(uint32_t skillId, uint32_t guildLevel);
+// The connector texture under folder/bitmaps/guild/, listed in the interface's texture list.
+void WriteGuildSkillTextures(const std::string& folder, fixtures::CitWriter& list);
 // The layouts under folder/bitmaps/interface4/UI/ and "SkillInfoGuild.bin" under folder/data/.
 void WriteGuildSkillLayouts(const std::string& folder);
 

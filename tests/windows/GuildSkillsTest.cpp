@@ -2,10 +2,13 @@
 // stacking, the guild warehouse's page rights and the member search's ranges.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/ClientGlobals.h"
@@ -218,6 +221,72 @@ TEST(GuildSkillTab, PlacedIconsAndTheTabCarryTheirControls) {
         EXPECT_EQ(learn->m_X, c.x + S::kLearnX) << c.skill << " scrolled " << c.scroll;
         EXPECT_EQ(learn->m_Y, c.y + S::kLearnY) << c.skill << " scrolled " << c.scroll;
     }
+}
+
+// Each connector kind draws its pieces from the window's connector images (told apart here by texture
+// 112-119 for controls 12-19) at fixed offsets from the icon's corner, before the icon's own background.
+TEST(GuildSkillTab, ConnectorKindsDrawTheirPiecesBeforeTheIcon) {
+    uitest::UiEnv env;
+    fixtures::UiLayout page = testsupport::GuildSkillPageLayout();
+    for (int i = 12; i <= 19; ++i) page.controls[static_cast<size_t>(i)].textureId = 100 + i;
+    fixtures::UiLayout slot = testsupport::GuildSkillIconLayout();
+    slot.background[0].textureId = 120;
+    env.dir.Write("bitmaps/interface4/UI/Guild_3.ui", fixtures::WriteUiLayout(page));
+    env.dir.Write("bitmaps/interface4/UI/Guild_3_a.ui", fixtures::WriteUiLayout(slot));
+    CUIGuildSkill tab(nullptr);
+    ASSERT_TRUE(tab.CanOpen());
+    tab.SetPosition(0, 0);
+
+    using Piece = std::tuple<int, int, int>;  // control, x and y from the icon's corner
+    // The connector pieces drawn for one icon, then whether all of them came before its background.
+    const auto drawn = [&env](CUIGuildSkillIcon& icon) {
+        env.batcher.Clear();
+        icon.DrawIcon(false);
+        std::multiset<Piece> pieces;
+        bool beforeBackground = true, background = false;
+        for (const auto& sprite : env.batcher.sprites) {
+            const int32_t id = env.IdOf(sprite.texture);
+            if (id == 120) background = true;
+            if (id < 112 || id > 119) continue;
+            beforeBackground = beforeBackground && !background;
+            pieces.insert({id - 100, sprite.x - icon.m_X, sprite.y - icon.m_Y});
+        }
+        return std::pair{pieces, beforeBackground};
+    };
+    const std::multiset<Piece> a{{12, -12, 22}, {13, -14, 0}, {13, -14, 12}, {14, -14, 24}};
+    const std::multiset<Piece> b{{12, 38, 22}, {13, 46, 0}, {13, 46, 12}, {16, 48, 24}};
+    const std::multiset<Piece> c{{12, 43, 22}};
+    const std::multiset<Piece> d{{12, 43, 22}, {13, 46, 0}, {13, 46, 12}, {17, 48, 24}};
+    const std::multiset<Piece> e{{13, 16, 56}};
+    const auto join = [](std::initializer_list<std::multiset<Piece>> parts) {
+        std::multiset<Piece> all;
+        for (const auto& part : parts) all.insert(part.begin(), part.end());
+        return all;
+    };
+    const struct {
+        int kind;
+        std::multiset<Piece> pieces;
+    } cases[] = {{0, {}}, {1, join({c, e})}, {3, join({a, d, e})}, {5, join({b, e})}, {6, d}, {7, c}};
+    std::array<CUIControlBase*, CUIGuildSkillIcon::kConnectorImages> images{};
+    for (int i = 0; i < 8; ++i) images[static_cast<size_t>(i)] = tab.GetControl(12 + i);
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.kind);
+        CUIGuildSkillIcon icon(&tab, {2, k.kind, 36865});
+        icon.SetConnectorImages(images);
+        icon.SetPosition(200, 100);
+        icon.Show();
+        const auto [pieces, first] = drawn(icon);
+        EXPECT_EQ(pieces, k.pieces);
+        EXPECT_TRUE(first);
+        icon.Hide();
+        EXPECT_TRUE(drawn(icon).first.empty()) << "hidden";
+    }
+
+    // The tab hands its images to its own icons: the first row's second slot joins its neighbour and the
+    // row below.
+    CUIGuildSkillIcon* own = tab.FindIcon(36865);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(drawn(*own).first, join({c, e}));
 }
 
 TEST(GuildSkillPopups, AnswersCarryTheSkillTheAnswerAndACutText) {

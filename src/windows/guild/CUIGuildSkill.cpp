@@ -90,6 +90,33 @@ int SkillTabRowIndent(int row) {
     }
 }
 
+// One image of a connector piece: which of the window's connector images (0 is control 12) and where,
+// from the icon's corner.
+struct SkillTabConnectorImage {
+    int image, dx, dy;
+};
+
+// Pieces A-E; a connector kind switches some of them on (bit 0 is A).
+const std::vector<SkillTabConnectorImage> kSkillTabPieces[] = {
+    {{0, -12, 22}, {1, -14, 0}, {1, -14, 12}, {2, -14, 24}},
+    {{0, 38, 22}, {1, 46, 0}, {1, 46, 12}, {4, 48, 24}},
+    {{0, 43, 22}},
+    {{0, 43, 22}, {1, 46, 0}, {1, 46, 12}, {5, 48, 24}},
+    {{1, 16, 56}},
+};
+constexpr unsigned kSkillTabPieceA = 1, kSkillTabPieceB = 2, kSkillTabPieceC = 4, kSkillTabPieceD = 8,
+                   kSkillTabPieceE = 16;
+constexpr unsigned kSkillTabKindPieces[] = {
+    0,
+    kSkillTabPieceC | kSkillTabPieceE,
+    kSkillTabPieceE,
+    kSkillTabPieceA | kSkillTabPieceD | kSkillTabPieceE,
+    kSkillTabPieceD | kSkillTabPieceE,
+    kSkillTabPieceB | kSkillTabPieceE,
+    kSkillTabPieceD,
+    kSkillTabPieceC,
+};
+
 }  // namespace
 
 CUIGuildSkill* CUIGuildSkill::s_pInstance = nullptr;
@@ -167,8 +194,23 @@ bool CUIGuildSkillIcon::OnMouseMove() {
     return false;
 }
 
+void CUIGuildSkillIcon::DrawConnectors() {
+    const int kind = m_Entry.connector;
+    if (kind < 0 || kind >= static_cast<int>(std::size(kSkillTabKindPieces))) return;
+    for (size_t piece = 0; piece < std::size(kSkillTabPieces); ++piece) {
+        if (!(kSkillTabKindPieces[kind] & (1u << piece))) continue;
+        for (const SkillTabConnectorImage& part : kSkillTabPieces[piece]) {
+            CUIControlBase* image = m_Connectors[static_cast<size_t>(part.image)];
+            if (!image) continue;
+            image->SetPosition(m_X + part.dx, m_Y + part.dy);
+            DrawControl(image);
+        }
+    }
+}
+
 void CUIGuildSkillIcon::DrawIcon(bool master) {
     if (!IsUsable() || !m_Visible) return;
+    DrawConnectors();
     for (CUIControlBase* control : m_BackControls) DrawControl(control);
     const CUIControlBase* picture = GetControl(0);
     CUITextureMgr* textures = CUITextureMgr::GetInstance();
@@ -192,6 +234,10 @@ CUIGuildSkill::CUIGuildSkill(CUIBase* owner) : CUIBase(kWindowId, 0, 0, 0, 0), m
     for (const GuildSkillIconEntry& entry : IconTable())
         m_Icons.push_back(std::make_unique<CUIGuildSkillIcon>(this, entry));
     if (!LoadCountedLayout(*this, "Guild_3.ui", kControlCount)) return;
+    std::array<CUIControlBase*, CUIGuildSkillIcon::kConnectorImages> connectors{};
+    for (int i = 0; i < CUIGuildSkillIcon::kConnectorImages; ++i)
+        connectors[static_cast<size_t>(i)] = GetControl(12 + i);
+    for (const auto& icon : m_Icons) icon->SetConnectorImages(connectors);
     if (auto* bar = dynamic_cast<CUIControlScrollBar*>(GetControl(kScrollBar))) {
         bar->SetRange(0, 9, kVisibleRows, 0);
         bar->Arrange();

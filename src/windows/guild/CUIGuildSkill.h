@@ -24,6 +24,7 @@ struct GuildSkillIconEntry {
 class CUIGuildSkillIcon : public CUIBase {
 public:
     static constexpr int kControlCount = 3;
+    static constexpr int kConnectorImages = 8;
 
     CUIGuildSkillIcon(CUIGuildSkill* parent, const GuildSkillIconEntry& entry);
 
@@ -35,6 +36,10 @@ public:
     // Switches 117 and 146 decide which guild skills this client offers.
     static bool IsSkillAllowed(uint16_t skillId, int row);
     bool IsAllowed() const { return IsSkillAllowed(m_Entry.skillId, m_Entry.row); }
+    // The window's connector images (its controls 12-19), shared by every icon of the tree.
+    void SetConnectorImages(const std::array<CUIControlBase*, kConnectorImages>& images) {
+        m_Connectors = images;
+    }
 
     // The master's release on one of the icon's controls (0-2); true when something happened.
     bool HandleRelease(int control);
@@ -42,8 +47,11 @@ public:
     void DrawIcon(bool master);
 
 private:
+    void DrawConnectors();
+
     CUIGuildSkill* m_pParent;
     GuildSkillIconEntry m_Entry;
+    std::array<CUIControlBase*, kConnectorImages> m_Connectors{};
     int m_State = 0;
     bool m_bHovered = false;
 };
