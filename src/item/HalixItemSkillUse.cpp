@@ -46,7 +46,7 @@ int32_t HalixItemSlotManager::CheckSkillReinforceItem(int32_t skillStep, int32_t
     m_DragInven = inven;
     m_DragSlot = slot;
     item->SetInUse(true);
-    m_RequestPending = 1;
+    MarkRequestPending();
     return step;
 }
 
@@ -62,6 +62,6 @@ int32_t HalixItemSlotManager::CheckSkillReturnItem(int32_t inven, int32_t slot,
     m_DragInven = inven;
     m_DragSlot = slot;
     item->SetInUse(true);
-    m_RequestPending = 1;
+    MarkRequestPending();
     return 1;
 }

@@ -6,6 +6,7 @@
 
 #include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
+#include "core/ClientLog.h"
 #include "core/DebugTrace.h"
 #include "core/ServiceHub.h"
 #include "item/CEventItemInven.h"
@@ -13,6 +14,7 @@
 #include "item/ItemSlotHooks.h"
 #include "net/CDisposer.h"
 #include "platform/win32/Paths.h"
+#include "platform/win32/Time.h"
 #include "tables/CItemScript.h"
 #include "ui/CMouseHandler.h"
 
@@ -206,7 +208,7 @@ bool HalixItemSlotManager::SendRequest(uint16_t id, const void* payload, size_t 
     m_MovedCount = movedCount;
     if (dragItem) dragItem->SetInUse(true);
     if (targetItem) targetItem->SetInUse(true);
-    m_RequestPending = 1;
+    MarkRequestPending();
     return true;
 }
 
@@ -216,8 +218,23 @@ bool HalixItemSlotManager::SendUnlockedRequest(uint16_t id, const void* payload,
 
 bool HalixItemSlotManager::SendPlainRequest(uint16_t id, const void* payload, size_t size) {
     if (SendItemMessage(id, payload, size) != 0) return false;
-    m_RequestPending = 1;
+    MarkRequestPending();
     return true;
+}
+
+void HalixItemSlotManager::MarkRequestPending() {
+    m_RequestPending = 1;
+    m_RequestSentAt = win32::timeGetTime();
+}
+
+bool HalixItemSlotManager::IsRequestPending() const {
+    if (m_RequestPending == 0) return false;
+    if (win32::timeGetTime() - m_RequestSentAt < kRequestTimeoutMs) return true;
+    ClientLogOnce("item request timeout", "item request: no answer within %u ms, its items are free again",
+                  static_cast<unsigned>(kRequestTimeoutMs));
+    // Managers are never const objects; the check is const for its many const callers.
+    const_cast<HalixItemSlotManager*>(this)->FinishRequest();
+    return false;
 }
 
 void HalixItemSlotManager::FinishRequest() {

@@ -48,11 +48,14 @@ public:
     int32_t SetBusyState(int32_t code) { return m_BusyState = code; }
     int32_t GetBusyState() const { return m_BusyState; }
     int32_t GetBusyError() const;
-    bool IsRequestPending() const { return m_RequestPending != 0; }
+    // A request unanswered for kRequestTimeoutMs is given up: its items are free again.
+    bool IsRequestPending() const;
+    static constexpr uint32_t kRequestTimeoutMs = 30000;
     void SetSelectedBag(int32_t inven) { m_SelectedBag = inven; }
     int32_t GetSelectedBag() const { return m_SelectedBag; }
     int ClearSelectFlag();
     void ResetDragState();
+    void MarkRequestPending();
     // Old style: false (with the trade or busy text shown) when a Try must stop here.
     bool CheckTryAllowed();
     // True (and the trade refusal shown) while the trade window is open.
@@ -403,6 +406,7 @@ private:
 
     NetEntityClass2* m_pOwner = nullptr;
     uint8_t m_RequestPending = 0;
+    uint32_t m_RequestSentAt = 0;  // timeGetTime() when the pending request went out
     // Items of the pending request, held by identity: a reply may have deleted them.
     HalixID2 m_DragItemID;
     int32_t m_DragInven = -1;

@@ -334,7 +334,7 @@ void HalixItemSlotManager::MarkRequest(HalixItem* dragItem, int32_t dragInven, i
     m_MovedCount = movedCount;
     if (dragItem) dragItem->SetInUse(true);
     if (targetItem) targetItem->SetInUse(true);
-    m_RequestPending = 1;
+    MarkRequestPending();
 }
 
 // Puts an item the server says we hold somewhere: the asked slot, else a free bag slot. False (and the

@@ -4,6 +4,7 @@
 
 #include "ShopStoreKit.h"
 #include "item/HalixItemManager.h"
+#include "support/ManualClock.h"
 
 namespace shopstore {
 namespace {
@@ -248,6 +249,25 @@ TEST_F(ShopRequestsTest, APendingRequestRefusesWithoutAWordAndAFailedSendLeavesN
     EXPECT_EQ(herb->GetAttribute(kItemAttrStack), 3);
     EXPECT_EQ(other->GetAttribute(kItemAttrStack), 7);
     ExpectLocksHold();
+}
+
+// A request the server never answers is given up after its time: its items are free and the next
+// request goes out.
+TEST_F(ShopRequestsTest, AnUnansweredRequestIsGivenUpAfterItsTime) {
+    testsupport::ManualClock clock;
+    HalixItem* herb = Put(kHerb, 1, 1, 0, 5);
+    Put(kHerb, 2, 1, 1, 5);
+    ASSERT_TRUE(items.TryMoveItemStack(herb, 1, 1, 2));
+    server.sent.clear();
+    clock.Advance((HalixItemSlotManager::kRequestTimeoutMs - 100) / 1000.0);
+    EXPECT_TRUE(items.IsRequestPending());
+    EXPECT_TRUE(herb->IsInUse());
+    EXPECT_FALSE(items.TryBuyFromNpc(Shop(kHerb)));
+    clock.Advance(0.2);
+    EXPECT_FALSE(items.IsRequestPending());
+    EXPECT_FALSE(herb->IsInUse());
+    EXPECT_TRUE(items.TryBuyFromNpc(Shop(kHerb)));
+    EXPECT_EQ(server.sent.size(), 1u);
 }
 
 TEST_F(ShopRequestsTest, SkillBooksAndSkillItemsArePreparedForTheSkillWindow) {
