@@ -1,4 +1,5 @@
-// The window layout reader: CUIBase::LoadUIFile and the two body generations of a .ui file.
+// The window layout reader: CUIBase::LoadUIFile (from the file or from its bytes read once) and the two
+// body generations of a .ui file.
 // Lengths, counts and nesting come from the file and are checked before use; a short or hostile
 // file ends the load like the format's own failures (reported, the controls read so far kept).
 #include <cstdio>
