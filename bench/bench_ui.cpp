@@ -1,9 +1,12 @@
 // A window of 300 controls from a layout file on the null device: the layout load against reading the
 // same bytes, and one update and display pass (hover routing, every control drawn, the sprite queue's
-// three layer flushes) against the 30 ms frame budget.
+// three layer flushes) against the 30 ms frame budget. And the guild member page's 1,022 node boxes
+// from the sample's box layout: each box loading the file against one read shared by all, against the
+// floor of one read and a copy of its bytes per box.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +18,7 @@
 #include "render/Halix3DClass.h"
 #include "render/HalixSpriteQueue.h"
 #include "render/RenderTestSupport.h"
+#include "support/GuildLayouts.h"
 #include "support/TempDir.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIBase.h"
@@ -31,6 +35,7 @@ namespace {
 
 constexpr double kFrameBudget = 0.030;
 constexpr int kControls = 300;
+constexpr int kMemberBoxes = 1022;
 
 class BenchWindow : public CUIBase {
 public:
@@ -115,6 +120,8 @@ struct BenchScene {
             (*textures)[id] = textures->LoadTexture(file, CUITextureMgr::kLoadParameter);
         }
         path = dir.Write("bench.ui", BenchLayout());
+        boxPath =
+            dir.Write("GuildUser_1.ui", fixtures::WriteUiLayout(testsupport::GuildTreeBoxLayout(false)));
         input.SetMousePosition(500, 300);
     }
     void Fill(BenchWindow& w) {
@@ -141,6 +148,7 @@ struct BenchScene {
     std::unique_ptr<FontClass> font;
     std::unique_ptr<CUITextureMgr> textures;
     std::string path;
+    std::string boxPath;
 };
 
 BenchScene* g_BenchScene = nullptr;
@@ -182,6 +190,54 @@ void BM_UpdateAndDisplayPass(benchmark::State& state) {
     }
 }
 
+// Every box loads the layout file, as the page did.
+void BM_MemberBoxesFromFile(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<CUIBase>> boxes;
+        for (int i = 0; i < kMemberBoxes; ++i) {
+            boxes.push_back(std::make_unique<CUIBase>(253, 0, 0, 0, 0));
+            benchmark::DoNotOptimize(boxes.back()->LoadUIFile(g_BenchScene->boxPath.c_str()));
+        }
+        state.PauseTiming();
+        boxes.clear();
+        state.ResumeTiming();
+    }
+}
+
+// One read, every box loaded from its bytes.
+void BM_MemberBoxesFromMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<uint8_t> bytes;
+        benchmark::DoNotOptimize(CUIBase::ReadUIFile(g_BenchScene->boxPath.c_str(), bytes));
+        std::vector<std::unique_ptr<CUIBase>> boxes;
+        for (int i = 0; i < kMemberBoxes; ++i) {
+            boxes.push_back(std::make_unique<CUIBase>(253, 0, 0, 0, 0));
+            benchmark::DoNotOptimize(boxes.back()->LoadUIFileFromMemory(bytes.data(), bytes.size(),
+                                                                        g_BenchScene->boxPath.c_str()));
+        }
+        state.PauseTiming();
+        boxes.clear();
+        state.ResumeTiming();
+    }
+}
+
+// The floor: one read and a copy of its bytes per box.
+void BM_MemberBoxesFloor(benchmark::State& state) {
+    for (auto _ : state) {
+        EngineMemoryFile file;
+        benchmark::DoNotOptimize(file.Load(g_BenchScene->boxPath));
+        std::vector<uint8_t> copy(static_cast<size_t>(file.GetSize()));
+        for (int i = 0; i < kMemberBoxes; ++i) {
+            std::memcpy(copy.data(), file.GetData(), copy.size());
+            benchmark::DoNotOptimize(copy.data());
+            benchmark::ClobberMemory();
+        }
+    }
+}
+
+BENCHMARK(BM_MemberBoxesFromFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemberBoxesFromMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemberBoxesFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLayoutBytes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadLayout)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpdateAndDisplayPass)->Unit(benchmark::kMillisecond);
@@ -201,6 +257,15 @@ public:
         if (read > 0 && load > 0)
             std::printf("layout of %d controls: load %.3f ms CPU against %.3f ms to read its bytes (x%.1f)\n",
                         kControls, load * 1000.0, read * 1000.0, load / read);
+        const double fromFile = g_BenchCpu["BM_MemberBoxesFromFile"];
+        const double fromMemory = g_BenchCpu["BM_MemberBoxesFromMemory"];
+        const double floor = g_BenchCpu["BM_MemberBoxesFloor"];
+        if (fromFile > 0 && fromMemory > 0 && floor > 0)
+            std::printf(
+                "%d member boxes: %.3f ms CPU each loading the file, %.3f ms from one read (x%.2f); "
+                "floor %.3f ms (from file x%.1f, from memory x%.1f)\n",
+                kMemberBoxes, fromFile * 1000.0, fromMemory * 1000.0, fromFile / fromMemory, floor * 1000.0,
+                fromFile / floor, fromMemory / floor);
         if (pass > 0)
             std::printf("update + display pass of %d controls: %.3f ms CPU, %.3f of the 30 ms frame budget\n",
                         kControls, pass * 1000.0, pass / kFrameBudget);

@@ -1,5 +1,6 @@
-// Interface layout files (.ui) through the window's own layout reader, in the control tests' setting
-// (fake fonts, mapped interface textures), then one draw of every control the file made.
+// Interface layout files (.ui) through the window's own layout reader, from their bytes (the path a file's
+// load shares), in the control tests' setting (fake fonts, mapped interface textures), then one draw of
+// every control the file made.
 #include <memory>
 
 #include "FuzzSupport.h"
@@ -77,9 +78,8 @@ std::vector<std::string> Seeds() {
 ZERAV_FUZZ_TARGET(fuzz_ui_layout, Seeds) {
     uitest::UiEnv& env = Env();
     (void)env;
-    const std::string path = fuzzsupport::WriteFile("layout.ui", data, size);
     CUIBase window(1);
-    if (!window.LoadUIFile(path.c_str())) return 0;
+    if (!window.LoadUIFileFromMemory(data, size, "layout.ui")) return 0;
     for (int i = 0; i < window.GetControlCount(); ++i) window.DrawControl(window.GetControl(i));
     return 0;
 }

@@ -161,6 +161,25 @@ bool EngineMemoryFile::Load(const std::string& path) {
     return true;
 }
 
+bool EngineMemoryFile::LoadFromMemory(const void* data, size_t size, const std::string& path) {
+    m_Path = path;
+    Close();
+    if (!data || size == 0) {
+        Report(9, FormatFileFault("%s File size 0 %lld errorcode \n", path), "file size!", __LINE__);
+        return false;
+    }
+    MemoryFileBlock* block = size <= INT32_MAX ? MemoryFileBufferPool::Instance().Acquire(size) : nullptr;
+    if (!block) {
+        Report(9, FormatFileFault("%s File Read Failed %lld errcode \n", path), "file read!", __LINE__);
+        return false;
+    }
+    std::memcpy(block->data, data, size);
+    m_Block = block;
+    m_Size = static_cast<int32_t>(size);
+    m_Pos = 0;
+    return true;
+}
+
 bool EngineMemoryFile::CheckTarget(const void* target, const char* what, int line) {
     bool ok = true;
     if (!m_Block) {

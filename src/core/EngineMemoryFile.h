@@ -48,6 +48,8 @@ public:
     EngineMemoryFile& operator=(const EngineMemoryFile&) = delete;
 
     bool Load(const std::string& path);
+    // A copy of bytes already read, as if they were the file at path (empty bytes fail as an empty file).
+    bool LoadFromMemory(const void* data, size_t size, const std::string& path);
     void Close();
 
     bool IsEnd() const { return m_Pos >= m_Size; }

@@ -3,6 +3,7 @@
 // layout file or built in code), its rectangle anchored to a screen edge, the CO_ control names,
 // hit tests against the input device's mouse and the routing of mouse events to the first control
 // that takes them. The base draws nothing; each window overrides what it needs.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -114,6 +115,11 @@ public:
 
     // Loads a layout file into the window; defined with the layout reader.
     bool LoadUIFile(const char* fileName);
+    // The same from the file's bytes read before (ReadUIFile), for windows that share one layout;
+    // fileName names them in the reports.
+    bool LoadUIFileFromMemory(const void* data, size_t size, const char* fileName);
+    // A layout file's bytes; a file that cannot be read is reported as LoadUIFile reports it.
+    static bool ReadUIFile(const char* fileName, std::vector<uint8_t>& bytes);
 
     std::map<std::string, int32_t> m_ControlNames;
     float m_LayoutVersion = 1.0f;

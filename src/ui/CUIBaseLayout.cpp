@@ -1,4 +1,5 @@
-// The window layout reader: CUIBase::LoadUIFile and the two body generations of a .ui file.
+// The window layout reader: CUIBase::LoadUIFile (from the file or from its bytes read once) and the two
+// body generations of a .ui file.
 // Lengths, counts and nesting come from the file and are checked before use; a short or hostile
 // file ends the load like the format's own failures (reported, the controls read so far kept).
 #include <cstdio>
@@ -354,23 +355,15 @@ bool UiLayoutReader::LoadLayoutOld() {
     return LoadRecords(nullptr, false, 0);
 }
 
-}  // namespace
-
-bool CUIBase::LoadUIFile(const char* fileName) {
-    ClearControls();
-    const char* path = fileName ? fileName : "";
-    EngineMemoryFile file;
-    if (!file.Load(path)) {
-        UiLayoutReport(UiLayoutFormat("%s load fail (EngineMemoryFile::Load())", path, 0), __LINE__);
-        return false;
-    }
+// The reader over a file loaded whole; what both load paths share.
+bool UiLayoutLoad(CUIBase& window, EngineMemoryFile& file, const char* path) {
     float version = 0.0f;
     if (!file.ReadFloat(&version)) {
         UiLayoutReport(UiLayoutFormat("%s load fail (fVer: %f)", path, 0.0), __LINE__);
         return false;
     }
-    m_LayoutVersion = version;
-    UiLayoutReader reader(*this, file, path);
+    window.m_LayoutVersion = version;
+    UiLayoutReader reader(window, file, path);
     bool complete;
     if (version == 1.2f || version == 1.3f)
         complete = reader.LoadLayoutOld();
@@ -382,6 +375,46 @@ bool CUIBase::LoadUIFile(const char* fileName) {
         return false;
     }
     file.Close();
-    ArrangeControls();
+    window.ArrangeControls();
     return complete;
+}
+
+void UiLayoutReportUnread(const char* path) {
+    UiLayoutReport(UiLayoutFormat("%s load fail (EngineMemoryFile::Load())", path, 0), __LINE__);
+}
+
+}  // namespace
+
+bool CUIBase::LoadUIFile(const char* fileName) {
+    ClearControls();
+    const char* path = fileName ? fileName : "";
+    EngineMemoryFile file;
+    if (!file.Load(path)) {
+        UiLayoutReportUnread(path);
+        return false;
+    }
+    return UiLayoutLoad(*this, file, path);
+}
+
+bool CUIBase::LoadUIFileFromMemory(const void* data, size_t size, const char* fileName) {
+    ClearControls();
+    const char* path = fileName ? fileName : "";
+    EngineMemoryFile file;
+    if (!file.LoadFromMemory(data, size, path)) {
+        UiLayoutReportUnread(path);
+        return false;
+    }
+    return UiLayoutLoad(*this, file, path);
+}
+
+bool CUIBase::ReadUIFile(const char* fileName, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    const char* path = fileName ? fileName : "";
+    EngineMemoryFile file;
+    if (!file.Load(path)) {
+        UiLayoutReportUnread(path);
+        return false;
+    }
+    bytes.assign(file.GetData(), file.GetData() + file.GetSize());
+    return true;
 }

@@ -32,20 +32,45 @@ std::unique_ptr<CUIFlexibleSizeWindow> CreateWindowFrame(const CUIBase& window) 
     return CreateNinePieceFrame(pieces, window.m_X, window.m_Y, window.m_Width, window.m_Height);
 }
 
-void LoadWindowLayout(CUIBase& window, const char* fileName) {
+namespace {
+
+std::string FrameLayoutPath(const char* fileName) {
     CUITextureMgr* textures = CUITextureMgr::GetInstance();
     const std::string folder = textures ? textures->GetProgramFolder() : win32::GetModuleFolder();
-    window.LoadUIFile((folder + "\\bitmaps\\interface4\\UI\\" + fileName).c_str());
+    return folder + "\\bitmaps\\interface4\\UI\\" + fileName;
 }
 
-bool LoadCountedLayout(CUIBase& window, const char* fileName, int controlCount) {
-    LoadWindowLayout(window, fileName);
+bool FrameKeepCounted(CUIBase& window, int controlCount) {
     if (window.GetControlCount() != controlCount) {
         window.m_Openable = 0;
         return false;
     }
     window.ArrangeControls();
     return true;
+}
+
+}  // namespace
+
+void LoadWindowLayout(CUIBase& window, const char* fileName) {
+    window.LoadUIFile(FrameLayoutPath(fileName).c_str());
+}
+
+bool ReadWindowLayout(const char* fileName, WindowLayoutBytes& layout) {
+    layout.path = FrameLayoutPath(fileName);
+    return CUIBase::ReadUIFile(layout.path.c_str(), layout.data);
+}
+
+bool LoadCountedLayout(CUIBase& window, const WindowLayoutBytes& layout, int controlCount) {
+    if (!window.LoadUIFileFromMemory(layout.data.data(), layout.data.size(), layout.path.c_str())) {
+        window.m_Openable = 0;
+        return false;
+    }
+    return FrameKeepCounted(window, controlCount);
+}
+
+bool LoadCountedLayout(CUIBase& window, const char* fileName, int controlCount) {
+    LoadWindowLayout(window, fileName);
+    return FrameKeepCounted(window, controlCount);
 }
 
 std::unique_ptr<CUIFlexibleSizeWindow> LoadFramedLayout(CUIBase& window, const char* fileName,

@@ -2,8 +2,10 @@
 // The nine-piece frame of a window whose layout lists the pieces as its first nine background
 // images (corner, edge, corner; edge, centre, edge; corner, edge, corner), each naming an interface
 // texture id. Null when the layout has fewer than nine.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/CUIFlexibleSizeWindow.h"
 
@@ -22,6 +24,17 @@ void LoadWindowLayout(CUIBase& window, const char* fileName);
 // The same, then arranges its controls. Without exactly controlCount controls the window is left
 // unopenable (false).
 bool LoadCountedLayout(CUIBase& window, const char* fileName, int controlCount);
+
+// A layout under "\bitmaps\interface4\UI\" read once, for many windows built from it.
+struct WindowLayoutBytes {
+    std::string path;
+    std::vector<uint8_t> data;
+};
+// Reads it; a file that cannot be read is reported (once) and gives false.
+bool ReadWindowLayout(const char* fileName, WindowLayoutBytes& layout);
+// LoadCountedLayout from those bytes. A layout that did not load whole also leaves the window
+// unopenable: the windows that share it would each report the same fault again.
+bool LoadCountedLayout(CUIBase& window, const WindowLayoutBytes& layout, int controlCount);
 
 // Loads "\bitmaps\interface4\UI\<fileName>" under the program folder into the window and builds its
 // frame. Without exactly controlCount controls or without the pieces the window is left unopenable

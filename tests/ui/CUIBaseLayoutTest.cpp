@@ -429,6 +429,65 @@ TEST_F(UiLayoutTest, EveryTruncationFailsCleanly) {
     EXPECT_FALSE(log.empty());
 }
 
+void DescribeControl(const CUIControlBase* c, std::string& out) {
+    out += "[" + std::to_string(c->m_Type) + " " + std::to_string(c->m_Id) + " " + std::to_string(c->m_X) +
+           "," + std::to_string(c->m_Y) + " " + std::to_string(c->m_Width) + "x" +
+           std::to_string(c->m_Height) + " " + std::to_string(c->m_OffsetX) + "," +
+           std::to_string(c->m_OffsetY) + " " + std::to_string(c->m_Width2) + "x" +
+           std::to_string(c->m_Height2) + " v" + std::to_string(c->m_RecordVersion) + " " +
+           std::to_string(c->m_Visible) + std::to_string(c->m_Enabled);
+    if (const auto* text = dynamic_cast<const CUIControlTextBox*>(c)) out += " '" + text->GetText() + "'";
+    for (int i = 0; i < c->GetChildCount(); ++i) DescribeControl(c->GetChild(i), out);
+    out += "]";
+}
+
+std::string DescribeWindow(const CUIBase& w) {
+    std::string out = std::to_string(w.m_X) + "," + std::to_string(w.m_Y) + " " + std::to_string(w.m_Width) +
+                      "x" + std::to_string(w.m_Height) + " v" + std::to_string(w.m_LayoutVersion) + " back";
+    for (int i = 0; i < w.GetBackControlCount(); ++i) DescribeControl(w.GetBackControl(i), out);
+    out += " controls";
+    for (int i = 0; i < w.GetControlCount(); ++i) DescribeControl(w.GetControl(i), out);
+    return out;
+}
+
+// Bytes read once and loaded from memory give what the file gives: the same controls, result and log
+// lines (named by the file's path), whole or cut anywhere.
+TEST_F(UiLayoutTest, LayoutBytesLoadLikeTheirFile) {
+    for (float fileVersion : {1.2f, 1.3f, 1.4f}) {
+        UiLayout layout = EveryKindLayout(fileVersion);
+        layout.anchorX = 0x7FFFFFF0;  // clamped, and logged per file
+        const std::string whole = fixtures::WriteUiLayout(layout);
+        const std::string path = env.dir.Join("shared.ui");
+        UiLayout small;
+        small.width = 64;
+        small.controls.push_back(fixtures::UiButtonRecord(9, 1, 2, "earlier"));
+        const std::string earlier = env.dir.Write("earlier.ui", fixtures::WriteUiLayout(small));
+        for (size_t n : {size_t{0}, size_t{1}, size_t{3}, size_t{4}, size_t{9}, size_t{30}, whole.size() / 2,
+                         whole.size() - 1, whole.size()}) {
+            SCOPED_TRACE(testing::Message() << "file " << fileVersion << " cut " << n);
+            env.dir.Write("shared.ui", whole.substr(0, n));
+            // Both windows held an earlier layout, which a load replaces.
+            CUIBase fromFile(1), fromMemory(1);
+            ASSERT_TRUE(fromFile.LoadUIFile(earlier.c_str()));
+            ASSERT_TRUE(fromMemory.LoadUIFile(earlier.c_str()));
+            log.clear();
+            ResetClientLogOnceForTesting();
+            const bool fileLoaded = fromFile.LoadUIFile(path.c_str());
+            const std::vector<std::string> fileLog = log;
+
+            std::vector<uint8_t> bytes{0xEE};
+            EXPECT_EQ(CUIBase::ReadUIFile(path.c_str(), bytes), n > 0);
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), whole.substr(0, n));
+            log.clear();
+            ResetClientLogOnceForTesting();
+            EXPECT_EQ(fromMemory.LoadUIFileFromMemory(bytes.data(), bytes.size(), path.c_str()), fileLoaded);
+            EXPECT_EQ(log, fileLog);
+            EXPECT_EQ(DescribeWindow(fromMemory), DescribeWindow(fromFile));
+            EXPECT_EQ(fileLoaded, n == whole.size());
+        }
+    }
+}
+
 TEST_F(UiLayoutTest, HostileCountsLengthsAndNestingFailCleanly) {
     struct Case {
         const char* name;

@@ -3,12 +3,15 @@
 // through the real dispatcher.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "fixtures/UiLayoutWriter.h"
 #include "render/HalixTexture.h"
+#include "support/BugReportCapture.h"
 #include "support/ChatLayouts.h"
 #include "support/GuildLayouts.h"
 #include "support/ScopedFeatures.h"
@@ -333,6 +336,56 @@ TEST_F(GuildTree, LinkViewScrollsToNodesClipsAndFindsNamesIgnoringCase) {
     Click(*view, view->GetControl(CUINewGuildViewUserLink::kClose));
     EXPECT_FALSE(windows->IsWindowOpen(CUINewGuildViewUserLink::kWindowId));
     EXPECT_EQ(view->GetMemberPage(), nullptr);
+}
+
+// The member boxes share one read of their layout: a broken one is reported once, and every member box
+// is left empty and unopenable.
+class GuildTreeBoxes : public guildtest::GuildWiringFixture {
+protected:
+    void SetUp() override { SetUpGuild({}); }
+    void TearDown() override {
+        windows.reset();
+        TearDownGuild();
+    }
+
+    testsupport::ScopedFeatures features{{{93, 1}}};
+};
+
+TEST_F(GuildTreeBoxes, ABrokenMemberBoxLayoutIsReportedOnce) {
+    const std::string file = env.dir.Path() + "/bitmaps/interface4/UI/GuildUser_1.ui";
+    const std::string whole = fixtures::WriteUiLayout(testsupport::GuildTreeBoxLayout(false));
+    fixtures::UiLayout fewer = testsupport::GuildTreeBoxLayout(false);
+    fewer.controls.pop_back();
+    struct Case {
+        const char* name;
+        std::string bytes;  // empty: no file
+        size_t reports;     // of the layout's failure
+    };
+    const Case cases[] = {{"missing", "", 1},
+                          {"cut", whole.substr(0, whole.size() - 3), 1},
+                          {"one control short", fixtures::WriteUiLayout(fewer), 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        if (!c.bytes.empty()) env.dir.Write("bitmaps/interface4/UI/GuildUser_1.ui", c.bytes);
+        testsupport::BugReportCapture reports;
+        BuildWindows();
+        CGuildWindowMgr3* guild = CGuildWindowMgr3::Find();
+        ASSERT_NE(guild, nullptr);
+        const CUIGuildMemberMgr* members = guild->GetMemberManager();
+        EXPECT_EQ(members->GetNodeBox(0)->GetControlCount(), CUINewGuildMasterBox::kControlCount);
+        for (int node = 1; node < CUIGuildMemberMgr::kNodes; ++node) {
+            CUIBase* box = members->GetNodeBox(node);
+            ASSERT_NE(box, nullptr);
+            ASSERT_FALSE(box->CanOpen()) << node;
+            // The first box tried the layout; the others were left empty.
+            if (node > 1) {
+                ASSERT_EQ(box->GetControlCount(), 0) << node;
+            }
+        }
+        EXPECT_EQ(reports.Count("GuildUser_1.ui load fail"), c.reports);
+        windows.reset();
+    }
 }
 
 }  // namespace guildtreetest

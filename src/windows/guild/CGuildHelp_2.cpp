@@ -112,6 +112,14 @@ CGuildMasterBox::CGuildMasterBox(CUIBase* owner, const char* layout, int control
         m_Openable = 0;
 }
 
+CGuildMasterBox::CGuildMasterBox(CUIBase* owner, const WindowLayoutBytes* layout, int controls)
+    : CUIBase(kWindowId, 0, 0, 0, 0), m_pOwner(owner) {
+    if (layout)
+        LoadCountedLayout(*this, *layout, controls);
+    else
+        m_Openable = 0;
+}
+
 void CGuildMasterBox::SetFirstText(const std::string& text, uint32_t colour) {
     if (auto* box = dynamic_cast<CUIControlTextBox*>(GetControl(m_FirstLabel))) {
         box->m_Colour = colour;

@@ -7,6 +7,7 @@
 #include "ui/CUIBase.h"
 
 class CGuildWindowMgr2;
+struct WindowLayoutBytes;
 
 class CGuildHelp_2 : public CUIBase {
 public:
@@ -58,6 +59,8 @@ public:
 
 protected:
     CGuildMasterBox(CUIBase* owner, const char* layout, int controls);
+    // From a layout read once for many boxes; null leaves the box empty and unopenable.
+    CGuildMasterBox(CUIBase* owner, const WindowLayoutBytes* layout, int controls);
     void DrawControls(bool stateButton);
     CUIBase* m_pOwner;
     // The text control of the first label; the second label follows it.

@@ -62,11 +62,11 @@ void PrintResult(int32_t textId) {
 // ---- Node boxes ----
 
 CUINewGuildMasterBox::CUINewGuildMasterBox(CUIGuildMemberMgr* page)
-    : CUINewGuildMasterBox(page, "GuildMaster_1.ui", kControlCount, true) {}
+    : CGuildMasterBox(page, "GuildMaster_1.ui", kControlCount), m_pPage(page) {}
 
-CUINewGuildMasterBox::CUINewGuildMasterBox(CUIGuildMemberMgr* page, const char* layout, int controls,
-                                           bool load)
-    : CGuildMasterBox(page, load ? layout : nullptr, controls), m_pPage(page) {}
+CUINewGuildMasterBox::CUINewGuildMasterBox(CUIGuildMemberMgr* page, const WindowLayoutBytes* layout,
+                                           int controls)
+    : CGuildMasterBox(page, layout, controls), m_pPage(page) {}
 
 bool CUINewGuildMasterBox::OnLButtonDown() {
     return FirstControlTaking(&CUIControlBase::OnLButtonDown) >= 0;
@@ -85,8 +85,9 @@ bool CUINewGuildMasterBox::OnLButtonUp() {
     return clicked >= 0;
 }
 
-CUINewGuildMemberBox::CUINewGuildMemberBox(CUIGuildMemberMgr* page, int heapNumber, bool load)
-    : CUINewGuildMasterBox(page, "GuildUser_1.ui", kControlCount, load), m_HeapNumber(heapNumber) {
+CUINewGuildMemberBox::CUINewGuildMemberBox(CUIGuildMemberMgr* page, int heapNumber,
+                                           const WindowLayoutBytes* layout)
+    : CUINewGuildMasterBox(page, layout, kControlCount), m_HeapNumber(heapNumber) {
     m_FirstLabel = 1;
 }
 
@@ -228,13 +229,16 @@ void CUIGuildMemberMgr::CreateNodeBoxes() {
     root->SetPosition(kTreeBoxOriginX, kTreeBoxOriginY);
     const int rootHeight = root->m_Height;
     m_Boxes.push_back(std::move(root));
-    bool load = true;
+    // Read once for all 1,022 boxes. A missing or wrong layout fails the same way for every box: it
+    // is reported once, by the read or the first box.
+    WindowLayoutBytes layout;
+    const WindowLayoutBytes* shared =
+        ReadWindowLayout(CUINewGuildMemberBox::kLayout, layout) ? &layout : nullptr;
     int stepY = 10;
     for (int node = 1; node < kNodes; ++node) {
-        auto box = std::make_unique<CUINewGuildMemberBox>(this, node + 1, load);
-        // A missing or wrong layout fails the same way for every box: it is reported once.
+        auto box = std::make_unique<CUINewGuildMemberBox>(this, node + 1, shared);
         if (node == 1) {
-            load = box->m_Openable != 0;
+            if (!box->m_Openable) shared = nullptr;
             stepY = box->m_Height + 10;
         }
         const int heap = node + 1, depth = DepthOf(node);

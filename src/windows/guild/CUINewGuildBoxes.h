@@ -33,7 +33,7 @@ public:
     bool OnMouseMove() override;
 
 protected:
-    CUINewGuildMasterBox(CUIGuildMemberMgr* page, const char* layout, int controls, bool load);
+    CUINewGuildMasterBox(CUIGuildMemberMgr* page, const WindowLayoutBytes* layout, int controls);
     CUIGuildMemberMgr* m_pPage;
 };
 
@@ -43,8 +43,11 @@ public:
     static constexpr int kChatButton = 3, kRemoveButton = 4;
     static constexpr uint16_t kPlaceRequest = 0x2111;
 
-    // Without load the box stays empty and unopenable: the page skips the file once it failed.
-    CUINewGuildMemberBox(CUIGuildMemberMgr* page, int heapNumber, bool load = true);
+    static constexpr const char* kLayout = "GuildUser_1.ui";
+
+    // From the page's one read of kLayout; without it the box stays empty and unopenable (the page
+    // skips the layout once it failed).
+    CUINewGuildMemberBox(CUIGuildMemberMgr* page, int heapNumber, const WindowLayoutBytes* layout);
 
     // The values the page's level labels write; the selection values are cleared.
     void SetLevelFields(int depth, int position, int minimumLevel, int rankNumber);
