@@ -17,6 +17,7 @@
 #include "windows/minigames/CUICardGameLobbyHighRanking.h"
 #include "windows/minigames/CUICardGameLobbyLowerRanking.h"
 #include "windows/minigames/CUICardGameMall.h"
+#include "windows/minigames/CUICardGameRoomChat.h"
 #include "windows/minigames/CUISutdaPlay.h"
 
 namespace {
