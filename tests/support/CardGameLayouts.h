@@ -58,7 +58,7 @@ struct CardGameColours {
     static constexpr uint32_t kSelection = 0xFFC8B43C;
     static constexpr uint32_t kFace = 0xFFF0E6C8;
     static constexpr uint32_t kBack = 0xFF9B1B30;
-    static constexpr uint32_t kChatBorder = 0xFFC8B43C;
+    static constexpr uint32_t kChatBorder = 0xFF6E5A28;  // dim enough not to read as text
     static constexpr uint32_t kChatPane = 0xB0101810;
 };
 
