@@ -17,4 +17,8 @@ void InstallCardGameWiring() {
         const CUICardGamePlay* play = root->GetPlayWindow(root->GetManager()->m_GameKind);
         return play && play->IsVisible();
     };
+    CUIWindowMgr::Hooks().cardGameRoomLine = [](const char* text, int32_t colourIndex) {
+        CUICardGame* root = CUICardGame::Find();
+        return root && text && root->AddChatLine(text, colourIndex);
+    };
 }

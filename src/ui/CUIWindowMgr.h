@@ -30,6 +30,9 @@ struct CUIWindowMgrHooks {
     // Hands a chat line to the baccarat table's own chat; false when there is no table chat to take it.
     Hook<std::function<bool(uint16_t kind, const char* text, int32_t colourIndex)>> baccaratRoomLine{
         "CUIWindowMgrHooks.baccaratRoomLine"};
+    // Hands a chat line to the room chat of the card game's current screen; false when none takes it.
+    Hook<std::function<bool(const char* text, int32_t colourIndex)>> cardGameRoomLine{
+        "CUIWindowMgrHooks.cardGameRoomLine"};
     // The chat windows' own re-layout (main chat window 2) and placement (system chat window 6).
     Hook<std::function<void(CUIBase& chatWindow)>> relayoutChatWindow{"CUIWindowMgrHooks.relayoutChatWindow"};
     Hook<std::function<void(CUIBase& systemChatWindow)>> placeSystemChatWindow{

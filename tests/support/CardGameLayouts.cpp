@@ -16,6 +16,8 @@ using G = CardGameGeometry;
 
 constexpr int kSeatXs[5] = {330, 600, 520, 140, 60};
 constexpr int kSeatYs[5] = {380, 250, 60, 60, 250};
+// The room chat's frame pieces are as large as their pictures, so tiles meet without overlapping.
+constexpr int kChatPiece = 4;
 
 UiRecord Placed(UiRecord r, int x, int y, int w, int h) {
     r.absX = r.offsetX = x;
@@ -170,7 +172,12 @@ fixtures::UiLayout RoomChatLayout(int controls) {
     c.push_back(list);
     c.push_back(AmountEdit(8, h - 26, w - 16));  // input line
     c.push_back(Box(2, 2, w - 4, h - 4));        // frame place
-    for (int i = 0; i < 9; ++i) c.push_back(Image(0, 0, 4, 4));
+    // The nine frame pieces: corners and edges a border, the centre a dark pane.
+    for (int i = 0; i < 9; ++i) {
+        UiRecord piece = Image(0, 0, kChatPiece, kChatPiece);
+        piece.textureId = i == 4 ? CardGameTextureIds::kChatPane : CardGameTextureIds::kChatBorder;
+        c.push_back(piece);
+    }
     c.resize(static_cast<size_t>(controls), Image(0, 0, 1, 1));
     return layout;
 }
@@ -541,6 +548,10 @@ void WriteCardGameTextures(const std::string& folder, fixtures::CitWriter& list)
                        solid(CardGameColours::kButton));
     WriteListedPicture(list, dir, CardGameTextureIds::kSelection, "card_selection.gtx", 16, 16,
                        solid(CardGameColours::kSelection));
+    WriteListedPicture(list, dir, CardGameTextureIds::kChatBorder, "card_chat_border.gtx", kChatPiece,
+                       kChatPiece, solid(CardGameColours::kChatBorder));
+    WriteListedPicture(list, dir, CardGameTextureIds::kChatPane, "card_chat_pane.gtx", kChatPiece, kChatPiece,
+                       solid(CardGameColours::kChatPane));
 }
 
 void WriteCardMoneyLayouts(const std::string& folder) {

@@ -47,6 +47,9 @@ struct CardGameTextureIds {
     static constexpr int32_t kPanel = 0x6731;
     static constexpr int32_t kButton = 0x6732;
     static constexpr int32_t kSelection = 0x6733;
+    // The room chat's frame: border pieces and the centre.
+    static constexpr int32_t kChatBorder = 0x6734;
+    static constexpr int32_t kChatPane = 0x6735;
 };
 
 struct CardGameColours {
@@ -55,6 +58,8 @@ struct CardGameColours {
     static constexpr uint32_t kSelection = 0xFFC8B43C;
     static constexpr uint32_t kFace = 0xFFF0E6C8;
     static constexpr uint32_t kBack = 0xFF9B1B30;
+    static constexpr uint32_t kChatBorder = 0xFF6E5A28;  // dim enough not to read as text
+    static constexpr uint32_t kChatPane = 0xB0101810;
 };
 
 fixtures::UiLayout CardGameChannelLayout(int controls = 20);
@@ -98,7 +103,8 @@ fixtures::UiLayout CardHelpLayout();
 fixtures::UiLayout CardPassLayout();
 fixtures::UiLayout CardBanishLayout();
 
-// Lists the windows' panel, button and selection pictures (solid CardGameColours) under cardgame.
+// Lists the windows' panel, button, selection and room-chat frame pictures (solid CardGameColours) under
+// cardgame.
 void WriteCardGameTextures(const std::string& folder, fixtures::CitWriter& list);
 
 // Writes the three money windows' layouts under folder/bitmaps/interface4/UI.

@@ -235,6 +235,22 @@ void ChatWindowBaccaratRoomLine(uint16_t kind, const char* text, int32_t colourI
         ClientLogOnce("chat.baccarat-room-line", "chat: a baccarat room line found no table chat; dropped");
 }
 
+bool ChatWindowCardGameRoomLine(const char* text, int32_t colourIndex) {
+    const auto& roomLine = CUIWindowMgr::Hooks().cardGameRoomLine;
+    return roomLine && roomLine(text, colourIndex);
+}
+
+// A whisper goes to the room game's own chat while the player sits in one; when that chat cannot take
+// it, it stays in the main chat rather than being lost.
+bool ChatWindowRoomWhisper(const char* text, int32_t colourIndex) {
+    if (!ChatFeature(29) && !ChatFeature(147)) return false;
+    if (CUIChatBaseWindow::InBaccaratRoom()) {
+        const auto& roomLine = CUIWindowMgr::Hooks().baccaratRoomLine;
+        return roomLine && roomLine(5, text, colourIndex);
+    }
+    return CUIChatBaseWindow::InCardGameRoom() && ChatWindowCardGameRoomLine(text, colourIndex);
+}
+
 }  // namespace
 
 void CChatWindow::AddChatLine(uint16_t kind, const char* text, int32_t colourIndex) {
@@ -255,13 +271,7 @@ void CChatWindow::AddChatLine(uint16_t kind, const char* text, int32_t colourInd
         case 12:
         case 17:
             if (!m_pOptions->IsKindShown(kind)) return;
-            // Whispers go to the room game's own pane while the player sits in one; without a pane to
-            // take it, such a whisper is dropped rather than mixed into the own list.
-            if (kind == 5 && (ChatFeature(29) || ChatFeature(147)) &&
-                (InBaccaratRoom() || InCardGameRoom())) {
-                if (InBaccaratRoom()) ChatWindowBaccaratRoomLine(kind, text, colourIndex);
-                return;
-            }
+            if (kind == 5 && ChatWindowRoomWhisper(text, colourIndex)) return;
             break;
         case 13:
         case 14:
@@ -277,8 +287,13 @@ void CChatWindow::AddChatLine(uint16_t kind, const char* text, int32_t colourInd
         case 19:
             ChatWindowBaccaratRoomLine(kind, text, colourIndex);
             return;
+        case 23:
+            if (ChatFeature(147) && !ChatWindowCardGameRoomLine(text, colourIndex))
+                ClientLogOnce("chat.card-game-room-line",
+                              "chat: a card-game room line found no room chat; dropped");
+            return;
         default:
-            // 23 belongs to the card games' pane; 6, 16, 20 and the rest are not shown here.
+            // 6, 16, 20 and the rest are not shown here.
             return;
     }
     if (own) own->AddText(text, colourIndex, 0, 15, 0, 0, 2);

@@ -10,13 +10,14 @@
 #include "windows/minigames/CCardGameManager.h"
 #include "windows/minigames/CCardGameOneToOneChatMgr.h"
 #include "windows/minigames/CCardImageSet.h"
-#include "windows/minigames/CUIBadugiPokerPlay.h"
 #include "windows/minigames/CUIBaccaratData.h"
+#include "windows/minigames/CUIBadugiPokerPlay.h"
 #include "windows/minigames/CUICardGameChannel.h"
-#include "windows/minigames/CUICardGameLobbyHighRanking.h"
 #include "windows/minigames/CUICardGameHelp.h"
+#include "windows/minigames/CUICardGameLobbyHighRanking.h"
 #include "windows/minigames/CUICardGameLobbyLowerRanking.h"
 #include "windows/minigames/CUICardGameMall.h"
+#include "windows/minigames/CUICardGameRoomChat.h"
 #include "windows/minigames/CUISutdaPlay.h"
 
 namespace {
@@ -272,9 +273,12 @@ bool CUICardGame::DrawEffect(int x, int y, int32_t key) {
     return m_pImageSet && m_pImageSet->DrawEffect(x, y, key);
 }
 
-void CUICardGame::AddChatLine(const std::string& text, int32_t colour) {
-    if (m_ScreenState >= 8 && m_ScreenState <= 10)
-        if (CUICardGamePlay* play = GetPlayWindow(m_ScreenState - 7)) play->AddRoomLog(text, colour);
+bool CUICardGame::AddChatLine(const std::string& text, int32_t colour) {
+    if (m_ScreenState < 8 || m_ScreenState > 10) return false;
+    CUICardGamePlay* play = GetPlayWindow(m_ScreenState - 7);
+    if (!play || !play->GetRoomChat() || !play->GetRoomChat()->GetChatList()) return false;
+    play->AddRoomLog(text, colour);
+    return true;
 }
 
 void CUICardGame::ClosePopup() {

@@ -66,7 +66,8 @@ public:
     bool DrawChip(int x, int y, int32_t stack);
     bool DrawEffect(int x, int y, int32_t key);
 
-    void AddChatLine(const std::string& text, int32_t colour);
+    // False when the current screen has no room chat to take the line.
+    bool AddChatLine(const std::string& text, int32_t colour);
     void CloseBanish();
     void OpenHelp();
     void CloseHelp();

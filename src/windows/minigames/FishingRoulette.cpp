@@ -12,6 +12,7 @@
 #include "ui/CUIControlBase.h"
 #include "ui/CUITextureMgr.h"
 #include "ui/CUIWindowMgr.h"
+#include "ui/InputDeviceClass.h"
 #include "ui/UI2DBatcher.h"
 #include "ui/UIWindowFrame.h"
 
@@ -207,11 +208,15 @@ void CUIFishingRoulette::Draw() {
         }
     }
     const CUIControlBase* prize = GetControl(kPrize);
-    const HalixItemManager* items = HalixItemManager::GetInstance();
+    HalixItemManager* items = HalixItemManager::GetInstance();
     if (!m_fastspin && m_stopped && m_prizeitem && prize && items) {
         const ResHandle icon = items->GetItemIconHandle(m_prizeitem.get());
         if (HalixTexture* picture = icon.IsNull() ? nullptr : batcher.GetTexture(icon))
             batcher.DrawTexture(picture, prize->m_X, prize->m_Y, kRouletteLayer);
+        const InputDeviceClass* input = InputDeviceClass::GetInstance();
+        if (m_winmgr && m_winmgr->GetWindowUnderMouse() == this && input &&
+            prize->HitTest(input->GetMouseX(), input->GetMouseY()))
+            items->ShowItemToolTip(m_prizeitem.get(), 0, 1, 0, 0, -1);
     }
 }
 

@@ -8,16 +8,20 @@
 
 #include "core/ClientGlobals.h"
 #include "entity/CPlayer.h"
+#include "fixtures/ChatMessageBuilders.h"
 #include "fixtures/ItemTableWriter.h"
 #include "item/CNpcTradeShopSlot.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemManager.h"
 #include "net/CDisposer.h"
 #include "net/CProtocolDataPool.h"
+#include "net/messages/MapLoginChain.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Window.h"
 #include "shell/CompositionRoot.h"
+#include "support/BaccaratFixtures.h"
+#include "support/BaccaratPageLayouts.h"
 #include "support/CardGameLayouts.h"
 #include "support/CardGameRecordBuilders.h"
 #include "support/FakeGameServer.h"
@@ -48,6 +52,8 @@
 #include "windows/minigames/CCardGameManager.h"
 #include "windows/minigames/CCardGameOneToOneChatMgr.h"
 #include "windows/minigames/CSutdaRule.h"
+#include "windows/minigames/CUIBaccaratData.h"
+#include "windows/minigames/CUIBaccaratMgr.h"
 #include "windows/minigames/CUICardGame.h"
 #include "windows/minigames/CUICardGameChannel.h"
 #include "windows/minigames/CUICardGameLobby.h"
@@ -56,6 +62,7 @@
 #include "windows/minigames/CUICardGameMall.h"
 #include "windows/minigames/CUICardGameMoney.h"
 #include "windows/minigames/CUICardGameRoomChat.h"
+#include "windows/minigames/CUIRoomChat.h"
 #include "windows/minigames/CUISutdaPlay.h"
 
 namespace {
@@ -187,6 +194,9 @@ protected:
     // At a sutda table: Ann owns it from seat 0, the local player sits at seat 2.
     void EnterTable() {
         EnterLobby();
+        JoinTable();
+    }
+    void JoinTable() {
         Deliver(0x032B,
                 B(0) + B(1) + B(1) + B(1) + RoomRecord(7, 0, 1, 5, "Hall") + std::string(8 * 57, '\0'));
         const Seat ann{kAnn, kAnnNumber, 1, 1000, "Ann"};
@@ -218,6 +228,105 @@ protected:
     CUICardGame* root = nullptr;
     CCardGameManager* manager = nullptr;
 };
+
+// The whisper and room lines of the room games, from the server's messages through the main chat
+// window: a whisper goes to the room chat of the game in use while feature 29 or 147 is on, a room line
+// of the card games to its room chat with feature 147. A whisper no room chat can take stays in the
+// main chat.
+class RoomGameChatLineTest : public CardGameTest {
+protected:
+    enum Stage { kNoGame, kBaccarat, kCardLobby, kCardTable };
+    enum Target { kMain, kBaccaratChat, kCardChat, kNowhere };
+
+    void SetUp() override {
+        testsupport::WriteBaccaratLayouts(env.dir.Path());
+        testsupport::WriteBaccaratPageLayouts(env.dir.Path());
+        testsupport::AddText(texts, 47, " whispers");
+        CardGameTest::SetUp();
+        g_bGameStarted = 1;
+    }
+    void TearDown() override {
+        g_bGameStarted = 0;
+        CardGameTest::TearDown();
+    }
+    static std::vector<std::string> Rows(const CUIChatListBox* list) {
+        std::vector<std::string> rows;
+        if (list)
+            for (int i = 0; i < list->GetListBox()->GetRowCount(); ++i)
+                rows.emplace_back(list->GetListBox()->GetRowText(i));
+        return rows;
+    }
+    std::vector<std::string> Lines(Target target) {
+        switch (target) {
+            case kMain:
+                return CChatWindow::Find() ? Rows(CChatWindow::Find()->GetOwnList())
+                                           : std::vector<std::string>{};
+            case kBaccaratChat: {
+                const CUIBaccaratMgr* table = CUIBaccaratMgr::Find();
+                return table && table->GetRoom() && table->GetRoom()->GetChat()
+                           ? Rows(table->GetRoom()->GetChat()->GetChatList())
+                           : std::vector<std::string>{};
+            }
+            case kCardChat:
+                return RoomLog();
+            default:
+                return {};
+        }
+    }
+
+    testsupport::ScopedFeatures baccaratFeature{{29, 1}};
+    CUIBaccaratData baccarat;
+};
+
+TEST_F(RoomGameChatLineTest, WhispersAndRoomLinesReachTheRoomChatOfTheGameInUse) {
+    ASSERT_NE(CChatWindow::Find(), nullptr);
+    ASSERT_NE(CUIBaccaratMgr::Find(), nullptr);
+    const std::string whisper = fixtures::WhisperBody({0, "Ann", "psst", {}});
+    const std::string roomLine = fixtures::NumberedChatLineBody({kAnn, "Ann", 0, "hi all", {}}, 3);
+    const struct {
+        Stage stage;
+        int f29, f147;
+        bool isWhisper;
+        Target target;
+    } cases[] = {
+        {kNoGame, 1, 1, true, kMain},
+        {kBaccarat, 1, 0, true, kBaccaratChat},
+        {kBaccarat, 0, 1, true, kMain},  // without feature 29 the baccarat game is not in use
+        {kBaccarat, 1, 1, false, kNowhere},
+        {kCardLobby, 0, 1, true, kMain},  // the lobby screen has no room chat: nothing lost
+        {kCardLobby, 0, 1, false, kNowhere},
+        {kCardTable, 0, 1, true, kCardChat},
+        {kCardTable, 1, 0, true, kCardChat},
+        {kCardTable, 0, 0, true, kMain},
+        {kCardTable, 0, 1, false, kCardChat},
+        {kCardTable, 1, 0, false, kNowhere},
+    };
+    Stage stage = kNoGame;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << " features " << c.f29 << c.f147
+                                        << (c.isWhisper ? " whisper" : " room line"));
+        if (c.stage != stage) {
+            baccarat.SetInGame(c.stage == kBaccarat);
+            if (c.stage == kCardLobby) EnterLobby();
+            if (c.stage == kCardTable) JoinTable();
+            stage = c.stage;
+        }
+        testsupport::ScopedFeatures switches{{29, c.f29}, {147, c.f147}};
+        size_t before[kNowhere];
+        for (int t = kMain; t < kNowhere; ++t) before[t] = Lines(static_cast<Target>(t)).size();
+        Deliver(c.isWhisper ? 0x1F05 : 0x1F29, c.isWhisper ? whisper : roomLine);
+        for (int t = kMain; t < kNowhere; ++t) {
+            // A narrow list wraps a line over several rows.
+            const std::vector<std::string> rows = Lines(static_cast<Target>(t));
+            std::string added;
+            for (size_t i = before[t]; i < rows.size(); ++i) added += rows[i];
+            EXPECT_EQ(added, t != c.target ? ""
+                             : c.isWhisper ? "Ann whispers : psst"
+                                           : "[3]Ann : hi all")
+                << "target " << t;
+        }
+    }
+}
 
 TEST(SutdaRank, HandsRankByTheFirstMatchingTest) {
     const struct {

@@ -31,6 +31,7 @@
 #include "tables/CTextTable.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlListBox.h"
+#include "ui/CUIInfoBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/InteractionWiringReset.h"
@@ -311,6 +312,35 @@ TEST_F(FishingTest, ASecondPrizeReplyDoesNotOverwriteTheSpinningOne) {
     for (int i = 0; i < 600 && roulette->IsActive(); ++i) roulette->Update(0.05f);
     EXPECT_FALSE(roulette->IsActive());
     EXPECT_NE(bag.FindItemByID2(HalixID2(kBaitType, 41)), nullptr);
+}
+
+// After the stop the mouse on the prize shows its item tooltip; during the spin, or on another control
+// of the wheel, there is none.
+TEST_F(FishingTest, ThePrizeShowsItsTooltipOnlyAfterTheStop) {
+    auto* box = dynamic_cast<CUIInfoBox*>(windows->FindWindowById(CUIInfoBox::kWindowId));
+    ASSERT_NE(box, nullptr);
+    CUIFishingRoulette* roulette = CUIFishingRoulette::Find(windows.get());
+    ASSERT_NE(roulette, nullptr);
+    Deliver(0x0314, B(0) + testsupport::GrItemBuilder(kBaitType, 41).Inven(1).Slot(1).Stack(1).Bytes());
+    ASSERT_TRUE(roulette->IsActive());
+    windows->SetUIActive(true);
+    const auto tooltipOver = [&](int control) {
+        windows->CloseWindowById(CUIInfoBox::kWindowId);
+        box->ClearLines();
+        const CUIControlBase* c = roulette->GetControl(control);
+        env.MoveMouse(c->m_X + 2, c->m_Y + 2);
+        windows->OnMouseMove();
+        roulette->Draw();
+        return windows->IsWindowOpen(CUIInfoBox::kWindowId) && !box->GetLines().empty()
+                   ? box->GetLines()[0]->text
+                   : std::string();
+    };
+    EXPECT_EQ(tooltipOver(CUIFishingRoulette::kPrize), "") << "still spinning";
+    for (int i = 0; i < 400 && !roulette->IsStopped(); ++i) roulette->Update(0.05f);
+    ASSERT_TRUE(roulette->IsStopped());
+    ASSERT_TRUE(roulette->IsActive());
+    EXPECT_EQ(tooltipOver(CUIFishingRoulette::kPrize), "Bait");
+    EXPECT_EQ(tooltipOver(0), "");
 }
 
 TEST_F(FishingTest, HelpWindowOpensFromTheFishingWindowListsItsTextAndCloses) {
