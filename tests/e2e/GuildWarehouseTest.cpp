@@ -1,6 +1,7 @@
 // The real client, master of the guild it founded, opens the guild warehouse at the sample's guild
 // steward: the steward's menu entry opens the warehouse's first page, which asks for its content (0x1D20);
-// the sword dragged from the bag onto a warehouse slot is stored (0x1D21) and leaves the bag.
+// the sword dragged from the bag onto a warehouse slot is stored (0x1D21) and leaves the bag; dragged from
+// that slot back onto its bag cell it is taken out again (0x1D22): back in the bag, the slot empty.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -135,7 +136,36 @@ TEST_F(EndToEnd, TheGuildMasterStoresTheSwordInTheGuildWarehouse) {
         },
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/308-guild-warehouse-sword-stored.png"));
-    EXPECT_TRUE(stored) << m_Client->Log();
+    ASSERT_TRUE(stored) << m_Client->Log();
+
+    // Back onto its bag cell; 700 ms since the last release so the press is no double click.
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    m_Display->MoveMouse(m_Window, target.left + 16, target.top + 16);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    m_Display->Button(1, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    m_Display->MoveMouse(m_Window, target.left + 20, target.top + 18);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    m_Display->MoveMouse(m_Window, swordCell.left + 16, swordCell.top + 16);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    m_Display->Button(1, false);
+
+    // The request: steward, sword id, the page's storage number, the warehouse slot, and no bag place
+    // asked for (the server chooses).
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1D22); }, 5000)) << m_Client->Log();
+    m_Display->MoveMouse(m_Window, 700, 650);
+    ByteWriter withdrawal;
+    withdrawal.U32(WorldScript::kGuildStewardId).U32(Items::kBagSwordId).U8(151).U8(kSlot).U8(255).U8(255);
+    EXPECT_EQ(GateBody(gate, 0x1D22), withdrawal.Str());
+    const bool withdrawn = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColourIn(screen, Items::kSwordIconColour, swordCell) > 500u &&
+                   CountColourIn(screen, Items::kSwordIconColour, target) < 50u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/234-guild-warehouse-sword-withdrawn.png"));
+    EXPECT_TRUE(withdrawn) << m_Client->Log();
     CloseAndExpectCleanExit();
 }
 

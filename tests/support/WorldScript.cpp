@@ -110,7 +110,7 @@ void WorldScript::Attach(FakeGameServer& wire) {
                [this](uint16_t, const std::string& body) { return AnswerGuildInvitation(body); });
     AnswerWith(wire, {0x2116},
                [this](uint16_t id, const std::string& body) { return AnswerGuildMaster(id, body); });
-    AnswerWith(wire, {0x1D20, 0x1D21},
+    AnswerWith(wire, {0x1D20, 0x1D21, 0x1D22},
                [this](uint16_t id, const std::string& body) { return AnswerGuildWareHouse(id, body); });
     AnswerWith(wire, {0x1207},
                [this](uint16_t, const std::string& body) { return AnswerPositionReport(body); });

@@ -258,7 +258,8 @@ public:
     // The guild warehouse (WorldScriptGuildBank.cpp): the founded guild gets kGuildWareHousePages pages
     // with the character as its master (0x2104 with its own entry, authority 0xFF; 0x2126), and the steward
     // appears (kBankerOffset from the centre). A page asked for (0x1D20) comes back empty but for the
-    // guild's kGuildWareHouseMoney; an item stored from the bag (0x1D21) is granted on the slot asked for.
+    // guild's kGuildWareHouseMoney; an item stored from the bag (0x1D21) is granted on the slot asked for,
+    // and taken out (0x1D22) it goes to the bag place the request names, else back to where it came from.
     void PlaceGuildSteward();
     static constexpr uint32_t kGuildStewardId = 7030;
     static constexpr uint8_t kGuildWareHousePages = 3;
@@ -500,6 +501,12 @@ private:
     };
     std::vector<BankedItem> m_Banked;
     uint64_t m_BankMoney = 0;
+    // The guild warehouse's items: item id and the bag place it came from.
+    struct GuildStoredItem {
+        uint32_t id;
+        uint8_t bag, slot;
+    };
+    std::vector<GuildStoredItem> m_GuildStored;
     // The bank PIN's 41-byte digest field; empty while no PIN is set.
     std::string m_BankPin;
 };
