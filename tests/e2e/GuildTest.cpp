@@ -145,7 +145,8 @@ TEST_F(EndToEnd, JoiningThePartnersGuildShowsItsTagAndMemberTree) {
             return SameTag(TagShapeIn(screen, overCharacter), TagShapeIn(screen, overPartner));
         },
         30000);
-    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/191-guild-tags.png"));
+    EXPECT_TRUE(
+        screen.SavePng(ScreenFolder() + (bothTagged ? "/191-guild-tags.png" : "/191-guild-tags-failed.png")));
     EXPECT_TRUE(bothTagged) << ownWidth << " wide over the character, " << partnerWidth
                             << " over the partner\n"
                             << m_Client->Log();

@@ -107,15 +107,19 @@ TEST_F(EndToEnd, TheGuildMasterStoresTheSwordInTheGuildWarehouse) {
     constexpr int kSlot = 4;
     const Area target{house.first + Cells::CellX(kSlot), house.second + Cells::CellY(kSlot),
                       house.first + Cells::CellX(kSlot) + 32, house.second + Cells::CellY(kSlot) + 32};
-    m_Display->MoveMouse(m_Window, swordCell.left + 16, swordCell.top + 16);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    m_Display->Button(1, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    m_Display->MoveMouse(m_Window, swordCell.left + 20, swordCell.top + 18);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    m_Display->MoveMouse(m_Window, target.left + 16, target.top + 16);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    m_Display->Button(1, false);
+    // A press, a small move that starts the drag, and the release over the other cell.
+    const auto drag = [&](const Area& from, const Area& to) {
+        m_Display->MoveMouse(m_Window, from.left + 16, from.top + 16);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        m_Display->Button(1, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        m_Display->MoveMouse(m_Window, from.left + 20, from.top + 18);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        m_Display->MoveMouse(m_Window, to.left + 16, to.top + 16);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        m_Display->Button(1, false);
+    };
+    drag(swordCell, target);
 
     // The request: steward, sword id, its bag and bag slot, the page's storage number and the slot.
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1D21); }, 5000)) << m_Client->Log();
@@ -140,15 +144,7 @@ TEST_F(EndToEnd, TheGuildMasterStoresTheSwordInTheGuildWarehouse) {
 
     // Back onto its bag cell; 700 ms since the last release so the press is no double click.
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    m_Display->MoveMouse(m_Window, target.left + 16, target.top + 16);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    m_Display->Button(1, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    m_Display->MoveMouse(m_Window, target.left + 20, target.top + 18);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    m_Display->MoveMouse(m_Window, swordCell.left + 16, swordCell.top + 16);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    m_Display->Button(1, false);
+    drag(target, swordCell);
 
     // The request: steward, sword id, the page's storage number, the warehouse slot, and no bag place
     // asked for (the server chooses).
