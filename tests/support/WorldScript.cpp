@@ -25,22 +25,10 @@
 #include "support/SampleSiege.h"
 #include "support/SampleSkills.h"
 #include "support/SampleWorld.h"
+#include "support/WorldScriptNpc.h"
 
 namespace testsupport {
 namespace {
-
-fixtures::EntityHeaderFields WorldScriptHeader(uint32_t type, uint32_t id, float x, float y, float z) {
-    fixtures::EntityHeaderFields h;
-    h.type = type;
-    h.id = id;
-    h.pos[0] = x;
-    h.pos[1] = y;
-    h.pos[2] = z;
-    h.hp = h.maxHp = 100;
-    h.mp = h.maxMp = 50;
-    h.level = 10;
-    return h;
-}
 
 // The smith's composition (0x1427, or 0x143B with its four-byte base-kept field): granted, the product in
 // its bag slot.
@@ -415,8 +403,8 @@ std::vector<FakeMessage> WorldScript::AnswerStatRaise(const std::string& request
 
 FakeMessage WorldScript::OreAppearance() const {
     const float ox = m_Centre[0] + kOreOffset[0], oz = m_Centre[2] + kOreOffset[1];
-    return {0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kOreNode.typeWord, kOreId, ox,
-                                                        Ground(ox, oz), oz))};
+    return {0x1202, fixtures::NpcBody(WorldScriptNpcHeader(SampleCreatures::kOreNode.typeWord, kOreId, ox,
+                                                           Ground(ox, oz), oz))};
 }
 
 void WorldScript::ReturnOwnCharacter() {
@@ -465,23 +453,24 @@ void WorldScript::SetSiegeBuildingStatus(uint32_t typeWord, uint32_t id, uint8_t
 void WorldScript::PlaceBanker() {
     const float bx = m_Centre[0] + kBankerOffset[0], bz = m_Centre[2] + kBankerOffset[1];
     std::lock_guard lock(m_Lock);
-    m_Queued.push_back({0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kBanker.typeWord,
-                                                                    kBankerId, bx, Ground(bx, bz), bz))});
+    m_Queued.push_back({0x1202, fixtures::NpcBody(WorldScriptNpcHeader(SampleCreatures::kBanker.typeWord,
+                                                                       kBankerId, bx, Ground(bx, bz), bz))});
 }
 
 void WorldScript::PlaceTicketer() {
     const float tx = m_Centre[0] + kBankerOffset[0], tz = m_Centre[2] + kBankerOffset[1];
     std::lock_guard lock(m_Lock);
-    m_Queued.push_back({0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kTicketer.typeWord,
-                                                                    kTicketerId, tx, Ground(tx, tz), tz))});
+    m_Queued.push_back(
+        {0x1202, fixtures::NpcBody(WorldScriptNpcHeader(SampleCreatures::kTicketer.typeWord, kTicketerId, tx,
+                                                        Ground(tx, tz), tz))});
 }
 
 void WorldScript::DropLootBox() {
     const float lx = m_Centre[0] + kLootOffset[0], lz = m_Centre[2] + kLootOffset[1];
     std::lock_guard lock(m_Lock);
     m_Queued.push_back(
-        {0x1203, fixtures::MonsterSkillsBody(WorldScriptHeader(SampleCreatures::kGuardWolf.typeWord,
-                                                               kLootWolfId, lx, Ground(lx, lz), lz),
+        {0x1203, fixtures::MonsterSkillsBody(WorldScriptNpcHeader(SampleCreatures::kGuardWolf.typeWord,
+                                                                  kLootWolfId, lx, Ground(lx, lz), lz),
                                              0, 0, 0, 0, {}, {})});
     m_LootStep = 1;
 }
@@ -506,8 +495,8 @@ std::vector<FakeMessage> WorldScript::LootFallLocked() const {
     blow.hits = {hit};
     const float lx = m_Centre[0] + kLootOffset[0], lz = m_Centre[2] + kLootOffset[1];
     return {{0x1301, fixtures::AttackResultBody(blow)},
-            {0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kLootBox.typeWord, kLootBoxId,
-                                                         lx + 30.0f, Ground(lx + 30.0f, lz), lz))}};
+            {0x1202, fixtures::NpcBody(WorldScriptNpcHeader(SampleCreatures::kLootBox.typeWord, kLootBoxId,
+                                                            lx + 30.0f, Ground(lx + 30.0f, lz), lz))}};
 }
 
 // The loot window's requests: the ring in the box and in the first list until taken, one record until
@@ -764,8 +753,8 @@ std::vector<FakeMessage> WorldScript::AnswerBank(uint16_t id, const std::string&
 void WorldScript::PlaceBroker() {
     const float bx = m_Centre[0] + kBankerOffset[0], bz = m_Centre[2] + kBankerOffset[1];
     std::lock_guard lock(m_Lock);
-    m_Queued.push_back({0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kBroker.typeWord,
-                                                                    kBrokerId, bx, Ground(bx, bz), bz))});
+    m_Queued.push_back({0x1202, fixtures::NpcBody(WorldScriptNpcHeader(SampleCreatures::kBroker.typeWord,
+                                                                       kBrokerId, bx, Ground(bx, bz), bz))});
 }
 
 std::vector<FakeMessage> WorldScript::AnswerMarketBuy(const std::string& request) {
@@ -1372,7 +1361,7 @@ std::vector<FakeMessage> WorldScript::Appearances() const {
 
     fixtures::PlayerFields player;
     const float px = cx + kPlayerRound[0][0], pz = cz + kPlayerRound[0][1];
-    player.header = WorldScriptHeader(kPlayerType, kPlayerId, px, Ground(px, pz), pz);
+    player.header = WorldScriptNpcHeader(kPlayerType, kPlayerId, px, Ground(px, pz), pz);
     player.name = kPlayerName;
     // A member of a guild: its tag shows over the name.
     player.guildId = kPlayerGuildId;
@@ -1388,30 +1377,32 @@ std::vector<FakeMessage> WorldScript::Appearances() const {
     out.push_back({0x1209, fixtures::PlayerBody(player)});
 
     const float wx = cx + kWolfOffset[0], wz = cz + kWolfOffset[1];
-    out.push_back({0x1203, fixtures::MonsterSkillsBody(WorldScriptHeader(SampleCreatures::kGuardWolf.typeWord,
-                                                                         kWolfId, wx, Ground(wx, wz), wz),
-                                                       0, 0, 0, 0, {}, {})});
+    out.push_back(
+        {0x1203, fixtures::MonsterSkillsBody(WorldScriptNpcHeader(SampleCreatures::kGuardWolf.typeWord,
+                                                                  kWolfId, wx, Ground(wx, wz), wz),
+                                             0, 0, 0, 0, {}, {})});
 
     const float bx = cx + kBoarRound[0][0], bz = cz + kBoarRound[0][1];
-    out.push_back({0x120D, fixtures::MonsterBody(WorldScriptHeader(SampleCreatures::kWanderingBoar.typeWord,
-                                                                   kBoarId, bx, Ground(bx, bz), bz),
-                                                 0, 0, 0)});
+    out.push_back(
+        {0x120D, fixtures::MonsterBody(WorldScriptNpcHeader(SampleCreatures::kWanderingBoar.typeWord, kBoarId,
+                                                            bx, Ground(bx, bz), bz),
+                                       0, 0, 0)});
 
     const float nx = cx + kInnkeeperOffset[0], nz = cz + kInnkeeperOffset[1];
-    out.push_back({0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kInnkeeper.typeWord,
-                                                               kInnkeeperId, nx, Ground(nx, nz), nz))});
+    out.push_back({0x1202, fixtures::NpcBody(WorldScriptNpcHeader(SampleCreatures::kInnkeeper.typeWord,
+                                                                  kInnkeeperId, nx, Ground(nx, nz), nz))});
     const float fx = cx + kFerrymanOffset[0], fz = cz + kFerrymanOffset[1];
-    out.push_back({0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kFerryman.typeWord,
-                                                               kFerrymanId, fx, Ground(fx, fz), fz))});
+    out.push_back({0x1202, fixtures::NpcBody(WorldScriptNpcHeader(SampleCreatures::kFerryman.typeWord,
+                                                                  kFerrymanId, fx, Ground(fx, fz), fz))});
     const float sx = cx + kSmithOffset[0], sz = cz + kSmithOffset[1];
-    out.push_back({0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kSmith.typeWord, kSmithId, sx,
-                                                               Ground(sx, sz), sz))});
+    out.push_back({0x1202, fixtures::NpcBody(WorldScriptNpcHeader(SampleCreatures::kSmith.typeWord, kSmithId,
+                                                                  sx, Ground(sx, sz), sz))});
     const float ex = cx + kEnchanterOffset[0], ez = cz + kEnchanterOffset[1];
-    out.push_back({0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kEnchanter.typeWord,
-                                                               kEnchanterId, ex, Ground(ex, ez), ez))});
+    out.push_back({0x1202, fixtures::NpcBody(WorldScriptNpcHeader(SampleCreatures::kEnchanter.typeWord,
+                                                                  kEnchanterId, ex, Ground(ex, ez), ez))});
     const float kx = cx + kCrafterOffset[0], kz = cz + kCrafterOffset[1];
-    out.push_back({0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kCrafter.typeWord, kCrafterId,
-                                                               kx, Ground(kx, kz), kz))});
+    out.push_back({0x1202, fixtures::NpcBody(WorldScriptNpcHeader(SampleCreatures::kCrafter.typeWord,
+                                                                  kCrafterId, kx, Ground(kx, kz), kz))});
     return out;
 }
 

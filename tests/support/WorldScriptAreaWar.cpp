@@ -4,38 +4,23 @@
 #include "fixtures/GuildMessageBuilders.h"
 #include "support/SampleModels.h"
 #include "support/WorldScript.h"
+#include "support/WorldScriptNpc.h"
 
 namespace testsupport {
-
-namespace {
-
-fixtures::EntityHeaderFields AreaWarNpcHeader(uint32_t type, uint32_t id, float x, float y, float z) {
-    fixtures::EntityHeaderFields h;
-    h.type = type;
-    h.id = id;
-    h.pos[0] = x;
-    h.pos[1] = y;
-    h.pos[2] = z;
-    h.hp = h.maxHp = 100;
-    h.mp = h.maxMp = 50;
-    h.level = 10;
-    return h;
-}
-
-}  // namespace
 
 void WorldScript::PlaceWarHerald() {
     const float x = m_Centre[0] + kBankerOffset[0], z = m_Centre[2] + kBankerOffset[1];
     std::lock_guard lock(m_Lock);
-    m_Queued.push_back({0x1202, fixtures::NpcBody(AreaWarNpcHeader(SampleCreatures::kWarHerald.typeWord,
-                                                                   kWarHeraldId, x, Ground(x, z), z))});
+    m_Queued.push_back({0x1202, fixtures::NpcBody(WorldScriptNpcHeader(SampleCreatures::kWarHerald.typeWord,
+                                                                       kWarHeraldId, x, Ground(x, z), z))});
 }
 
 void WorldScript::PlaceWarGatekeeper() {
     const float x = m_Centre[0] + kWarGatekeeperOffset[0], z = m_Centre[2] + kWarGatekeeperOffset[1];
     std::lock_guard lock(m_Lock);
-    m_Queued.push_back({0x1202, fixtures::NpcBody(AreaWarNpcHeader(SampleCreatures::kWarGatekeeper.typeWord,
-                                                                   kWarGatekeeperId, x, Ground(x, z), z))});
+    m_Queued.push_back(
+        {0x1202, fixtures::NpcBody(WorldScriptNpcHeader(SampleCreatures::kWarGatekeeper.typeWord,
+                                                        kWarGatekeeperId, x, Ground(x, z), z))});
 }
 
 void WorldScript::GrantAreaWarEntry() {

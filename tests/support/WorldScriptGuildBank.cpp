@@ -5,25 +5,9 @@
 #include "fixtures/GuildMessageBuilders.h"
 #include "support/SampleModels.h"
 #include "support/WorldScript.h"
+#include "support/WorldScriptNpc.h"
 
 namespace testsupport {
-
-namespace {
-
-fixtures::EntityHeaderFields GuildBankNpcHeader(uint32_t type, uint32_t id, float x, float y, float z) {
-    fixtures::EntityHeaderFields h;
-    h.type = type;
-    h.id = id;
-    h.pos[0] = x;
-    h.pos[1] = y;
-    h.pos[2] = z;
-    h.hp = h.maxHp = 100;
-    h.mp = h.maxMp = 50;
-    h.level = 10;
-    return h;
-}
-
-}  // namespace
 
 void WorldScript::PlaceGuildSteward() {
     const float x = m_Centre[0] + kBankerOffset[0], z = m_Centre[2] + kBankerOffset[1];
@@ -37,8 +21,9 @@ void WorldScript::PlaceGuildSteward() {
     own.authority = 0xFF;
     m_Queued.push_back({0x2104, fixtures::GuildMemberListBody(1, 1, {own})});
     m_Queued.push_back({0x2126, std::string(1, static_cast<char>(kGuildWareHousePages))});
-    m_Queued.push_back({0x1202, fixtures::NpcBody(GuildBankNpcHeader(SampleCreatures::kGuildSteward.typeWord,
-                                                                     kGuildStewardId, x, Ground(x, z), z))});
+    m_Queued.push_back(
+        {0x1202, fixtures::NpcBody(WorldScriptNpcHeader(SampleCreatures::kGuildSteward.typeWord,
+                                                        kGuildStewardId, x, Ground(x, z), z))});
 }
 
 std::vector<FakeMessage> WorldScript::AnswerGuildWareHouse(uint16_t id, const std::string& request) {
