@@ -421,8 +421,9 @@ bool LocalPlayerExists() {
 // The local player, the chosen server and the camera as the shell, the interface and the dispatcher
 // ask for them.
 void InstallLocalPlayerLinks() {
-    GameClientManagerClass::Hooks().clearLocalPlayer = [] {
-        if (SceneGraphClass* graph = SceneGraphClass::GetInstance()) graph->SetLocalPlayerKey(HalixID2());
+    // The game frame builds the window manager later; a display-mode change re-centres its windows then.
+    GameClientManagerClass::Hooks().relayoutWindows = [](int, int) {
+        if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->RecentreFixedWindows();
     };
     WindowProcHooks().localPlayerExists = &LocalPlayerExists;
     WindowProcHooks().swingCamera = [] {

@@ -538,7 +538,7 @@ void GameClientManagerClass::Construct() {
 
     Own(new (std::nothrow) HCamera(HalixID2(0x100001, 1), camera));
     HalixWorldClass::SetInstance(nullptr);
-    if (Hooks().clearLocalPlayer) Hooks().clearLocalPlayer();
+    if (SceneGraphClass* graph = SceneGraphClass::GetInstance()) graph->SetLocalPlayerKey(HalixID2());
     Own(new (std::nothrow) PlayerPredictionClass);
     Own(new (std::nothrow) PhysicsClass);
 
@@ -550,11 +550,6 @@ void GameClientManagerClass::Construct() {
     RegisterAllProtocols();
     InstallMessageReaders();
     GateDocFrameClass2::InstallGateSheetHooks();
-    // The game frame builds the window manager later; a display-mode change re-centres its windows then.
-    if (!Hooks().relayoutWindows)
-        Hooks().relayoutWindows = [](int, int) {
-            if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->RecentreFixedWindows();
-        };
     Own(new (std::nothrow) CCircumstancesHandler);
 
     Own(new (std::nothrow) ZeravEffectExternModule);

@@ -20,14 +20,11 @@ class EntityMessagePool;
 class Halix3DClass;
 class InitScreenSheet;
 
-// What the manager needs of subsystems built after the shell; each installs its part when it
-// starts, and an unset hook logs its name once and is skipped.
+// What the manager needs of subsystems built after the shell, installed by the composition root.
 struct GameClientManagerHooks {
     // The window manager re-lays out its windows for a new screen size.
     Hook<std::function<void(int width, int height)>> relayoutWindows{
         "GameClientManagerHooks.relayoutWindows"};
-    // Clears the process-wide local player (entities).
-    Hook<std::function<void()>> clearLocalPlayer{"GameClientManagerHooks.clearLocalPlayer"};
 };
 
 class GameClientManagerClass {

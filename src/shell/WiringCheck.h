@@ -1,29 +1,13 @@
 #pragma once
-// The wiring check: what the running client left empty (hook slots, service slots, message ids on their
-// placeholder) against the wiring list, on which every entry names the later subsystem that will
-// install it. The list lives in WiringList.cpp and may only shrink as subsystems land.
-#include <cstdint>
-#include <set>
+// The wiring check: what the running client left empty or on a stand-in (hook slots, service slots,
+// message ids on their placeholder, requests sent without a writer). It passes only when nothing is.
 #include <string>
-#include <string_view>
 #include <vector>
 
-struct WiringListEntry {
-    const char* name;       // a hook ("Struct.member"), a service slot ("service sound") or a message
-                            // family ("message 0x14")
-    const char* subsystem;  // the subsystem that installs it; "gate frame" or "game frame" when that
-                            // frame installs it while it is current
-    const char* filler = nullptr;  // the function that will fill it, qualified as the linker's demangled
-                                   // symbols name it ("HalixItemSlotManager::GetWeaponTypeCode"; for a
-                                   // message family the owner's registration, "RegisterGuildMessages");
-                                   // the check fails once the program defines it while the entry waits
-};
-
-// Where the check runs: right after start-up, or inside a frame (whose own entries must then be set).
-enum class WiringStage { StartUp, GateFrame, GameFrame };
-
-// The hooks, service slots and message families still waiting, each with its subsystem.
-const std::vector<WiringListEntry>& WiringList();
+// Where the check runs: right after start-up, or in the game frame. At start-up the chat slot keeps its
+// front-end stand-in (the game interface that serves it does not exist yet); in the game frame no slot may
+// be on a stand-in.
+enum class WiringStage { StartUp, GameFrame };
 
 struct WiringReport {
     int hooksDeclared = 0;  // hook names alive in the client
@@ -36,42 +20,20 @@ struct WiringReport {
     int messageIdsWithReader = 0;  // with their owner's functions
     int messageIdsOnPlaceholder = 0;
 
-    struct Wait {
-        std::string name;
-        std::string subsystem;  // from the list; empty when the list does not name it
-        std::string filler;     // the function that will fill it
-    };
-    std::vector<Wait> waiting;                    // empty and on the list
-    std::vector<std::string> unlisted;            // empty but not on the list
-    std::vector<std::string> installedButListed;  // on the list but installed: take it off
-    std::vector<std::string> standIns;            // service slots held by a stand-in, with their subsystem
-    std::vector<std::string> fillerDefined;       // waiting, yet the program defines its filler: install it
-    std::vector<std::string> withoutFiller;       // waiting without naming what will fill it
-    int sentIds = 0;                              // requests an owner marked as sent
-    std::vector<std::string> sentWithoutWriter;   // marked as sent, but the catalogue's writer is none or a
-                                                  // placeholder
+    std::vector<std::string> empty;                // hooks and service slots nothing installed
+    std::vector<std::string> placeholders;         // message ids still on their placeholder
+    std::vector<std::string> standIns;             // service slots held by a stand-in the stage does not allow
+    std::vector<std::string> allowedStandIns;      // the chat slot's front-end stand-in at start-up
+    int sentIds = 0;                               // requests an owner marked as sent
+    std::vector<std::string> sentWithoutWriter;    // marked as sent, but the catalogue's writer is none or a
+                                                   // placeholder
 
     bool Passes() const {
-        return unlisted.empty() && installedButListed.empty() && fillerDefined.empty() && withoutFiller.empty() &&
-               sentWithoutWriter.empty();
+        return empty.empty() && placeholders.empty() && standIns.empty() && sentWithoutWriter.empty();
     }
 };
 
-// Takes the census of the running client at the given stage, against the wiring list and the functions
-// the program defines (DefinedFunctionNames()).
+// Takes the census of the running client at the given stage.
 WiringReport BuildWiringReport(WiringStage stage = WiringStage::StartUp);
-WiringReport BuildWiringReport(WiringStage stage, const std::vector<WiringListEntry>& list,
-                               const std::set<std::string>& definedFunctions);
-
-// "A::f" of a demangled symbol "A::f(int) const"; empty for names in an anonymous namespace.
-std::string FunctionNameOfSymbol(std::string_view demangled);
-// The function names of `nm -C --defined-only` output (code symbols only).
-std::set<std::string> FunctionNamesOfNmListing(std::string_view listing);
-// The functions the program defines: its own symbol table, and, where ZERAV_WIRING_SYMBOLS names a file,
-// the `nm -C --defined-only` listing of the libraries in it (which also holds what the link left out).
-const std::set<std::string>& DefinedFunctionNames();
-// The report as text: counts, waiting per subsystem, then every problem.
+// The report as text: counts, then every fault, then "wiring: ok" or "wiring: FAILED".
 std::string FormatWiringReport(const WiringReport& report);
-
-// "message 0x14" for 0x14xx.
-std::string MessageFamilyName(uint16_t id);

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "core/HalixID2.h"
-#include "core/Hook.h"
 #include "ui/CUIBase.h"
 
 class CUIFlexibleSizeWindow;
@@ -90,8 +89,9 @@ public:
     bool m_Done = false;
     std::unique_ptr<CUIFlexibleSizeWindow> m_pFrame;
     // Called once when the box is deleted, with its answer (kNotAnswered when it expired or was
-    // closed), so an owner learns of the end without holding a pointer that the manager deletes.
-    Hook<std::function<void(int answer)>> m_OnEnd{"CUIMsgBox.m_OnEnd"};
+    // closed), so an owner learns of the end without holding a pointer that the manager deletes. Only
+    // the boxes an owner watches set it; most boxes have none.
+    std::function<void(int answer)> m_OnEnd;
 
 protected:
     void Answer(int answer);

@@ -189,6 +189,7 @@ public:
         m_Releaser = std::move(releaser);
     }
     void SetLocalPlayerKey(const HalixID2& key) { m_LocalPlayerKey = key; }
+    const HalixID2& GetLocalPlayerKey() const { return m_LocalPlayerKey; }
     SceneGraphEntity* GetLocalPlayer() const;
 
     SceneGraphEntity* FindEntity(const HalixID2& key) const;

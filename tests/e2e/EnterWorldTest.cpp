@@ -111,12 +111,13 @@ TEST_F(EndToEnd, SelectionThroughTheMapLoginChainIntoTheWorld) {
     ASSERT_TRUE(drawn) << m_Client->Log();
     EXPECT_GT(GreenGroundPixels(screen), screen.rgba.size() / 4 / 10);
 
-    // The wiring check of the running client in the game frame: everything still empty is on the wiring
-    // list with the subsystem that will install it, and nothing on the list is installed.
+    // The wiring check of the running client in the game frame: nothing empty, no placeholder reader and
+    // no service slot on a stand-in.
     ASSERT_TRUE(WaitUntil(
         [&] { return m_Client->Log().find("wiring report: wiring: ") != std::string::npos; }, 20000))
         << m_Client->Log();
     EXPECT_NE(m_Client->Log().find("wiring report: wiring: ok"), std::string::npos) << m_Client->Log();
+    EXPECT_NE(m_Client->Log().find("installed (0 on stand-ins)"), std::string::npos) << m_Client->Log();
     // The character stands more than 9000 units from the world's origin and is drawn all the same (the
     // draw distance runs from the camera); the lake of its page is drawn with the scene.
     EXPECT_GT(WaterPixels(screen), screen.rgba.size() / 4 / 100);

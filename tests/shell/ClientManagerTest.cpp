@@ -173,9 +173,9 @@ protected:
     shelltest::ScratchProgramFolder m_ScratchProgram;
 };
 
-// The wiring check on the real start-up: every empty hook, service slot and placeholder message is on
-// the wiring list, and nothing on it is installed; the shell's links to the local player answer.
-TEST_F(ClientManagerTest, StartUpWiringMatchesTheWiringList) {
+// The wiring check on the real start-up: no hook or service slot is empty, no message id is on a
+// placeholder, only the chat slot is on its front-end stand-in; the shell's links to the local player answer.
+TEST_F(ClientManagerTest, StartUpLeavesNothingEmpty) {
     Machine(768 * kClientMB, 64 * kClientMB);
     ResetMessageFunctions();
     Create();
@@ -424,10 +424,11 @@ TEST_F(ClientManagerTest, FullScreenIsABorderlessWindowOnAChangedDesktop) {
     g_hWnd = CreateMainWindow(nullptr, "Zerav", 1024, 768);
     ASSERT_NE(g_hWnd, nullptr);
     std::vector<std::pair<int, int>> relayouts;
-    // Stands in for the window manager's re-centring: the game frame builds that manager later.
-    GameClientManagerClass::Hooks().relayoutWindows = [&](int w, int h) { relayouts.emplace_back(w, h); };
     m_Variables->SetString("WINDOWMODE", "1");
     Create();
+    EXPECT_TRUE(GameClientManagerClass::Hooks().relayoutWindows.IsSet());
+    // Stands in for the window manager's re-centring: the game frame builds that manager later.
+    GameClientManagerClass::Hooks().relayoutWindows = [&](int w, int h) { relayouts.emplace_back(w, h); };
     m_Variables->SetString("WINDOWFULLSCREEN", "1");
     IDirect3DDevice9* d3d = m_Manager->GetEngine()->GetDevice()->GetD3DDevice();
     auto captioned = [] {
@@ -557,18 +558,13 @@ TEST_F(ClientManagerTest, StartUpSwitchesOffWhatLaterManagersMustNotInherit) {
     Halix3DClass::Hooks().createSoundSystem = [](Halix3DClass& engine, HWND) {
         engine.GetRenderResources()->GetBloom()->SetEnabled(true);
     };
-    int cleared = 0;
-    // A probe in place of the scene graph's clearing: it records where in the start-up the clearing runs.
-    GameClientManagerClass::Hooks().clearLocalPlayer = [&] {
-        ++cleared;
-        // Between the camera and the prediction object, with the world instance already cleared.
-        EXPECT_NE(HCamera::GetInstance(), nullptr);
-        EXPECT_EQ(PlayerPredictionClass::GetInstance(), nullptr);
-        EXPECT_EQ(HalixWorldClass::GetInstance(), nullptr);
-    };
+    // A scene graph left by an earlier client keeps its local player until the start-up clears it.
+    SceneGraphClass staleGraph;
+    staleGraph.SetLocalPlayerKey(HalixID2(7, 1));
+    SceneGraphClass::SetInstance(&staleGraph);
     Create();
     Halix3DClass::Hooks() = {};
-    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(staleGraph.GetLocalPlayerKey(), HalixID2());
     EXPECT_NE(HalixWorldClass::GetInstance(), &stale);
     EXPECT_FALSE(m_Manager->GetEngine()->GetRenderResources()->GetBloom()->IsEnabled());
     // A running client leaves pooled objects to the process exit; freeing the manager frees them.

@@ -17,6 +17,7 @@
 #include "core/ClientGlobals.h"
 #include "core/LoginState.h"
 #include "entity/CEntityFactory.h"
+#include "fixtures/MapLoginBuilders.h"
 #include "frontend/GateMessages.h"
 #include "frontend/SheetListClass.h"
 #include "net/CDisposer.h"
@@ -184,6 +185,7 @@ protected:
 };
 
 TEST_F(MapLoginRoadTest, TheChainFillsThePlayerAndTheGameFrameSendsKeepAlives) {
+    gate.MapLogin().SetReply(0xD108, fixtures::RunningQuestBody(0, 1, 3, {{8, 0, 0}}));
     ASSERT_NO_FATAL_FAILURE(LoginAndStart());
     ASSERT_TRUE(PumpUntil([&] { return manager.GetCurrentFrame() == GameDocFrameClass::GetInstance(); }))
         << "chain so far: " << ChainIds().size() << ", character asked for: " << AskedCharacter();

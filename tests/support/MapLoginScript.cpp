@@ -20,7 +20,8 @@ MapLoginScript::MapLoginScript() {
     m_Replies[0xD105] = fixtures::FinishedQuestBody(0, 0, {});
     m_Replies[0xD107] = fixtures::FinishedQuestBody(0, 1, {{{7, 1}}});
     m_Replies[0xD106] = fixtures::RunningQuestBody(0, 0, 0, {}, true);
-    m_Replies[0xD108] = fixtures::RunningQuestBody(0, 1, 3, {{8, 0, 0}});
+    // The sample's character has no quest running: its one quest is offered in the world.
+    m_Replies[0xD108] = fixtures::RunningQuestBody(0, 0, 3, {});
     m_Replies[0xD109] = fixtures::GuildBody(1, 2, 3, 77, 78, "Order");
     m_Replies[0xD10A] = fixtures::CastleBody(0, {});
     m_Replies[0xD10B] = std::string(1, '\0');

@@ -1,5 +1,6 @@
 #include "support/SampleQuests.h"
 
+#include "fixtures/CraftTableWriter.h"
 #include "platform/win32/Paths.h"
 #include "support/QuestDialogLayouts.h"
 #include "support/QuestFileWriter.h"
@@ -57,6 +58,11 @@ void WriteSampleQuests(const std::string& folder) {
     quest.moneyReward = 40;
     win32::CreateDirectories(folder + "/data");
     WriteSampleFile(folder + "/data/quest.bin", questfile::FileBytes(23, {quest}));
+    // The experience table the quest pages measure a reward against (and the craft windows read).
+    std::vector<TableRecordBuilder> levels;
+    for (int16_t level = 1; level <= 60; ++level)
+        levels.push_back(craft::ExpLevelRow(level, 100 * level, int64_t{level} * level * 1000));
+    craft::WriteCraftFile(folder, craft::CraftFile::Exp, levels);
     win32::CreateDirectories(folder + "/QuestDialog");
     WriteSampleFile(folder + "/QuestDialog/boar_offer.txt", SampleQuest::kOfferText);
     WriteSampleFile(folder + "/QuestDialog/boar_done.txt", SampleQuest::kDoneText);

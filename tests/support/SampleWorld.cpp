@@ -32,6 +32,7 @@
 #include "support/PartyLayouts.h"
 #include "support/PartyMatchingLayouts.h"
 #include "support/PetLayouts.h"
+#include "support/PointResetFixtures.h"
 #include "support/PvPLayouts.h"
 #include "support/SampleCrafting.h"
 #include "support/SampleEffectPaths.h"
@@ -503,6 +504,9 @@ void WriteSampleData(const std::string& folder) {
     WriteAreaWarZone(folder);
     WriteBaccaratSampleLayouts(folder);
     WriteSampleQuests(folder);
+    // The skill and stat reset pages and the point tables: the potion is worth 10 points.
+    WritePointResetLayouts(folder);
+    WritePointTables(folder, {.items = {{.type = SampleItems::kPotion, .value = 10}}});
     WriteSampleTutorial(folder);
     WriteSampleFishing(folder);
 }

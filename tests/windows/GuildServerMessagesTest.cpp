@@ -2,6 +2,7 @@
 // lists and their requests, own guild info, the message pages' requests, and the result texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -365,6 +366,55 @@ TEST_F(GuildServerMessages, BoardReplyKeepsTenEntries) {
     EXPECT_EQ(messages->GetBoard()[9].name, "n9");
     EXPECT_EQ(messages->GetBoard()[9].level, 30);
     EXPECT_FALSE(messages->IsPending(CUIGuildMsgManager::kBoard));
+}
+
+}  // namespace
+
+namespace {
+
+// 0x1C23 (guild id, 22-byte name) and 0x1C0F (inviter id, 18-byte name): a 32-bit id, then the zero-padded
+// name.
+std::string SenderAndName(uint32_t sender, const std::string& name, size_t nameBytes) {
+    ByteWriter w;
+    w.U32(sender);
+    std::string text(nameBytes, '\0');
+    text.replace(0, std::min(name.size(), nameBytes - 1), name.substr(0, nameBytes - 1));
+    return w.Str() + text;
+}
+
+int OpenBoxesOfKindAndKey(const CUIMsgBoxMgr& boxes, int32_t kind, const HalixID2& key) {
+    int count = 0;
+    for (const CUIMsgBox* box : boxes.GetBoxes())
+        count += box->m_Active && !box->IsDone() && box->GetKind() == kind && box->GetKey() == key ? 1 : 0;
+    return count;
+}
+
+TEST_F(GuildServerMessages, AFloodOfProposalsAndInvitationsOpensOneBoxPerSenderUpToTheCap) {
+    auto boxes = std::make_unique<CUIMsgBoxMgr>();
+    // A repeat from the same guild replaces its box.
+    Deliver(0x1C23, SenderAndName(7, "Lions", 22));
+    Deliver(0x1C23, SenderAndName(7, "Lions", 22));
+    EXPECT_EQ(OpenBoxesOfKindAndKey(*boxes, 35, HalixID2(0, 7)), 1);
+    Deliver(0x1C0F, SenderAndName(8, "Boss", 18));
+    Deliver(0x1C0F, SenderAndName(8, "Boss", 18));
+    EXPECT_EQ(OpenBoxesOfKindAndKey(*boxes, 19, HalixID2(8, 8)), 1);
+    EXPECT_EQ(boxes->OpenBoxCount(), 2u);
+
+    std::vector<testsupport::FakeMessage> flood;
+    for (uint32_t i = 0; i < 1000; ++i) {
+        flood.push_back({0x1C23, SenderAndName(100 + i % 300, "Guild" + std::to_string(i), 22)});
+        flood.push_back({0x1C0F, SenderAndName(5000 + i, "Boss" + std::to_string(i), 18)});
+    }
+    server.Send(flood);
+    Deliver(0x1C23, SenderAndName(7, "Lions", 22));
+    EXPECT_EQ(boxes->OpenBoxCount(), CUIMsgBoxMgr::kMaxOpenBoxes);
+    boxes->UpdateAll(0.0f);
+    EXPECT_EQ(boxes->GetBoxes().size(), CUIMsgBoxMgr::kMaxOpenBoxes);
+
+    // The connection's failure is still shown over a full screen.
+    boxes->ShowNetworkError(HalixID2(3001, 0), 0);
+    EXPECT_NE(boxes->FindBoxByKind(CUIMsgBoxMgr::kCriticalKind), nullptr);
+    EXPECT_TRUE(boxes->IsCritical());
 }
 
 }  // namespace
