@@ -146,7 +146,8 @@ bool CBugReport::SendLocked(int32_t keyCode, std::string_view subject, std::stri
     ++m_ReportCount;
     if (dumpPath.empty() && m_ReportCount > kMaxReportsWithoutDump) return false;
 
-    std::string programPath = m_ProgramPath.empty() ? win32::GetModuleFileName() : m_ProgramPath;
+    // The report carries the executable's name and last-write time.
+    std::string programPath = win32::GetModuleFileName();
     struct tm t = ProgramFileTime(programPath);
 
     std::string fileName = programPath.substr(programPath.find_last_of("/\\") + 1);
@@ -294,10 +295,6 @@ void CBugReport::SetModuleName(std::string_view text) {
 std::string CBugReport::GetModuleName() const {
     std::lock_guard lock(m_Lock);
     return m_ModuleName;
-}
-void CBugReport::SetProgramPath(std::string_view hostPath) {
-    std::lock_guard lock(m_Lock);
-    m_ProgramPath.assign(hostPath);
 }
 void CBugReport::SetVersionText(std::string_view text) {
     std::lock_guard lock(m_Lock);

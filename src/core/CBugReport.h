@@ -53,8 +53,6 @@ public:
     std::string GetSysinfo() const;
     void SetModuleName(std::string_view text);  // kept (264 bytes); nothing reads it
     std::string GetModuleName() const;
-    // The program file whose name and last-write time the report carries; the executable by default.
-    void SetProgramPath(std::string_view hostPath);
     // The program's version text ("%u,%u,%u,%u"); empty when the program has none.
     void SetVersionText(std::string_view text);
     int GetReportCount() const;
@@ -103,7 +101,6 @@ private:
     std::string m_StepText;
     std::string m_Sysinfo;
     std::string m_ModuleName;
-    std::string m_ProgramPath;
     std::string m_VersionText;
     int m_ReportCount = 0;
     bool m_ExtraInfoPending = true;

@@ -101,7 +101,9 @@ CFeatureSwitch::CFeatureSwitch() {
     ResetValueNames();
 }
 
-CFeatureSwitch::~CFeatureSwitch() = default;
+CFeatureSwitch::~CFeatureSwitch() {
+    ClearValues();
+}
 
 CFeatureSwitch& CFeatureSwitch::Instance() {
     static CFeatureSwitch instance;
@@ -152,8 +154,8 @@ void CFeatureSwitch::AddVersionTable(std::string_view key) {
 }
 
 void CFeatureSwitch::BuildVersionTables() {
+    for (int index : kTableOrder) AddVersionTable(kVersionKeys[index]);
     std::lock_guard lock(m_Lock);
-    for (int index : kTableOrder) TableFor(kVersionKeys[index]);
     for (const FeatureRow& row : kRows) {
         for (uint32_t feature : row.features) {
             for (int index = 1; index < kVersionCount; ++index) {
@@ -170,11 +172,13 @@ void CFeatureSwitch::RegisterValueName(std::string_view name, uint32_t permissio
 }
 
 bool CFeatureSwitch::ResetValueNames() {
-    std::lock_guard lock(m_Lock);
-    if (!m_Values.empty()) return false;
-    m_ValueNames.clear();
-    m_ValueNames.emplace("TRANSMODE", 1);
-    m_ValueNames.emplace("TRANSMODEDIR", 1);
+    {
+        std::lock_guard lock(m_Lock);
+        if (!m_Values.empty()) return false;
+        m_ValueNames.clear();
+    }
+    RegisterValueName("TRANSMODE", 1);
+    RegisterValueName("TRANSMODEDIR", 1);
     return true;
 }
 

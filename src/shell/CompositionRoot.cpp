@@ -133,6 +133,7 @@
 #include "ui/CIconBase.h"
 #include "ui/CMouseCursor.h"
 #include "ui/CUIInfoBox.h"
+#include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlClass.h"
@@ -829,5 +830,8 @@ void RemoveWiring() {
     // A window manager made after the client has gone must not build the game's chat windows over
     // whatever chat the hub holds then.
     CUIWindowMgr::Hooks() = CUIWindowMgrHooks{};
+    // Nor the game's windows, nor answer its questions with the gone client's actions.
+    CUIWindowMgr::ClearWindowClasses();
+    CUIMsgBox::ClearKindAnswers();
     RemoveSoundSystemHook();
 }

@@ -151,7 +151,6 @@
 namespace {
 
 GameClientManagerClass* g_pGameClientManager = nullptr;
-int g_DisposerPort = GameClientManagerClass::kDisposerPort;
 
 constexpr DWORD kRasterCapsWBuffer = 0x00040000;
 constexpr DWORD kCaptionFrameBits = 0x00CA0000;
@@ -268,10 +267,6 @@ void GameClientManagerClass::SetInstance(GameClientManagerClass* manager) {
     g_pGameClientManager = manager;
 }
 
-void GameClientManagerClass::SetDisposerPort(int port) {
-    g_DisposerPort = port;
-}
-
 GameClientManagerClass::GameClientManagerClass() {
     Construct();
 }
@@ -292,6 +287,8 @@ GameClientManagerClass::~GameClientManagerClass() {
     if (EntityTemplateDb::GetScriptTable() == m_pEntityTables) EntityTemplateDb::SetScriptTable(nullptr);
     for (auto it = m_Owned.rbegin(); it != m_Owned.rend(); ++it) (*it)();
     m_Owned.clear();
+    // The first gate frame's one-time data was made over this manager's tables: a later client makes its own.
+    GateDocFrameClass2::ReleaseOneTimeData();
     if (g_pGameClientManager == this) g_pGameClientManager = nullptr;
 }
 
@@ -371,7 +368,7 @@ void GameClientManagerClass::Construct() {
 
     m_WindowMode = static_cast<int32_t>(ClientVariable("WINDOWMODE"));
 
-    if (CDisposer* disposer = Own(new (std::nothrow) CDisposer(g_DisposerPort, CDisposer::kUdpBufferSize)))
+    if (CDisposer* disposer = Own(new (std::nothrow) CDisposer(kDisposerPort, CDisposer::kUdpBufferSize)))
         disposer->SetTextLookup(Text);
     Step("CDisposer create");
 

@@ -31,7 +31,8 @@ class GameClientManagerClass {
 public:
     static GameClientManagerHooks& Hooks();
 
-    // The dispatcher's datagram port.
+    // The dispatcher's datagram port (the socket is never read: a second client failing to bind it
+    // changes nothing).
     static constexpr int kDisposerPort = 27001;
 
     GameClientManagerClass();
@@ -43,8 +44,6 @@ public:
 
     static GameClientManagerClass* GetInstance();
     static void SetInstance(GameClientManagerClass* manager);
-    // Where the dispatcher's datagram socket binds; tests pass 0 for an ephemeral port.
-    static void SetDisposerPort(int port);
 
     // Start-up runs the main loop only when the manager is ready.
     bool IsReady() const { return m_Ready != 0; }

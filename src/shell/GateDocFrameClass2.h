@@ -86,7 +86,7 @@ public:
     // The longest the constructor waits for the loading picture's done flag.
     static void SetLoadingWaitLimit(uint32_t milliseconds) { s_LoadingWaitLimitMs = milliseconds; }
 
-    // Tests: forget the one-time data so that the next frame makes it again.
+    // Forgets the one-time data so that the next frame makes it again (the client manager's end).
     static void ReleaseOneTimeData();
     // The world's scripts, the portals, the item manager and the shop slots, made once by the first gate
     // frame for every later game.

@@ -15,6 +15,7 @@
 #include "core/CBugReport.h"
 #include "core/CVariableManagerClass.h"
 #include "platform/inet/Inet.h"
+#include "platform/win32/Module.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempDir.h"
 
@@ -235,7 +236,10 @@ protected:
         CVariableManagerClass::SetInstance(&m_Vars);
         SetProgram("zerav.exe");
     }
-    void TearDown() override { CVariableManagerClass::SetInstance(m_PreviousVars); }
+    void TearDown() override {
+        CVariableManagerClass::SetInstance(m_PreviousVars);
+        win32::SetModuleFileNameForTesting("");
+    }
 
     // A program file last written at 2021-03-04 05:06:07 UTC.
     void SetProgram(const std::string& name) {
@@ -249,7 +253,7 @@ protected:
         t.tm_sec = 7;
         utimbuf times{timegm(&t), timegm(&t)};
         ASSERT_EQ(::utime(path.c_str(), &times), 0);
-        m_Reporter.SetProgramPath(path);
+        win32::SetModuleFileNameForTesting(path);
     }
     std::vector<LoopbackHttpServer::Request> Posted() {
         EXPECT_TRUE(m_Reporter.Flush(std::chrono::seconds(60)));
@@ -445,7 +449,6 @@ TEST_F(BugReport, DumpReportGoesAheadOfQueuedReports) {
 TEST_F(BugReport, DestroyingTheReporterAbandonsAPostInFlight) {
     HeldServer held(m_Server);
     auto reporter = std::make_unique<CBugReport>();
-    reporter->SetProgramPath(m_Dir.Join("zerav.exe"));
     reporter->Send(1, "a", "b");
     reporter->Send(2, "b", "b");
     ASSERT_TRUE(held.WaitEntered());

@@ -104,7 +104,6 @@ protected:
         // The local mode of a frame test may have switched the version key.
         CFeatureSwitch::Instance().SetVersionKey(CFeatureSwitch::kVersionKeys[0]);
         DXUTForceNullDevice(true);
-        GameClientManagerClass::SetDisposerPort(0);
         g_hWnd = nullptr;
         g_bQuitGame = false;
         m_Variables = std::make_unique<CVariableManagerClass>();
@@ -128,7 +127,6 @@ protected:
         CVariableManagerClass::SetInstance(nullptr);
         win32::SetExitProcessHook(nullptr);
         win32::SetDisplayModesForTesting({}, {});
-        GameClientManagerClass::SetDisposerPort(GameClientManagerClass::kDisposerPort);
         SetClientLogSink(nullptr);
         SetClientLogToStderr(true);
         win32::ResetMessageQueue();
@@ -791,7 +789,7 @@ TEST_F(ClientManagerTest, FirstGateFrameMakesTheOneTimeDataAndLogsInThroughTheDi
     EXPECT_EQ(gate.Wire().Received().size(), 3u);  // 0x2001, 0xE001, 0xE002
 
     m_Manager.reset();
-    GateDocFrameClass2::ReleaseOneTimeData();
+    EXPECT_EQ(GateDocFrameClass2::GetPortalTable(), nullptr);
     CServerPacketManager::ResetMessageCipher();
     g_LoginState = saved;
 }

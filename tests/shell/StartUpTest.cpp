@@ -57,7 +57,6 @@ protected:
         SetClientLogSink([this](std::string_view line) { m_Log.emplace_back(line); });
         SetClientLogToStderr(false);
         DXUTForceNullDevice(true);
-        GameClientManagerClass::SetDisposerPort(0);
         m_ExitCodes.clear();
         win32::SetExitProcessHook([this](UINT code) { m_ExitCodes.push_back(code); });
         // Each start reads and writes the options of its own folder.
@@ -79,7 +78,6 @@ protected:
         win32::SetExitProcessHook(nullptr);
         DXUTShutdown();
         DXUTForceNullDevice(false);
-        GameClientManagerClass::SetDisposerPort(GameClientManagerClass::kDisposerPort);
         win32::SetModuleFileNameForTesting("");
         ReleaseStartUpObjectsForTesting();
         CGameOptionStore::SetFolderForTesting(m_OptionFolder);

@@ -30,7 +30,6 @@ HeadlessClient::HeadlessClient(const std::string& programFolder) {
     g_bQuitGame = false;
     CFeatureSwitch::Instance().SetVersionKey(CFeatureSwitch::kVersionKeys[0]);
     DXUTForceNullDevice(true);
-    GameClientManagerClass::SetDisposerPort(0);
     g_hWnd = nullptr;
     CVariableManagerClass::SetInstance(&m_Variables);
     win32::SetExitProcessHook([](UINT) {});
@@ -51,8 +50,6 @@ HeadlessClient::~HeadlessClient() {
     if (GameClientManagerClass::GetInstance() == m_Manager.get())
         GameClientManagerClass::SetInstance(nullptr);
     m_Manager.reset();
-    // The one-time data belongs to this manager's tables: a later client makes its own.
-    GateDocFrameClass2::ReleaseOneTimeData();
     GameClientManagerClass::Hooks() = {};
     win32::SetModuleFileNameForTesting("");
     if (g_hWnd && win32::IsWindow(g_hWnd)) win32::DestroyWindow(g_hWnd);
@@ -61,7 +58,6 @@ HeadlessClient::~HeadlessClient() {
     DXUTForceNullDevice(false);
     if (CVariableManagerClass::GetInstance() == &m_Variables) CVariableManagerClass::SetInstance(nullptr);
     win32::SetExitProcessHook(nullptr);
-    GameClientManagerClass::SetDisposerPort(GameClientManagerClass::kDisposerPort);
     win32::ResetMessageQueue();
     g_bQuitGame = false;
     ResetPerformanceTime();
