@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "BenchClient.h"
 #include "anim/HalixActorCoreClass.h"
 #include "anim/HalixActorInst.h"
-#include "anim/HalixMaterialTable.h"
 #include "anim/HalixModelLayer.h"
 #include "anim/HalixShaderMesh.h"
 #include "core/GemFileSystem.h"
@@ -33,13 +33,11 @@ constexpr double kBudgetSeconds = 0.030;
 
 struct ActorBenchWorld {
     ActorBenchWorld() {
-        HalixModelLayer::RegisterResourceClasses();
+        bench::InstallClientStartUp();
         system = std::make_unique<Halix3DClass>();
         constexpr uint32_t budget = 256u << 20;
         ok = system->Create(nullptr, nullptr, true, 800, 600, budget, budget, budget, budget, 0.7f, 1.0f, 5000.0f,
                             false, false, false, 0);
-        table = std::make_unique<HalixMaterialTable>();
-        system->SetMeshQueue(new HalixShaderMesh(system.get()));
         system->GetCamera()->SetLookAt(0, 20, -60, 0, 0, 0);
         SetModelScrambleKey(fixtures::kTestGbfKey);
         const std::string folder = fixtures::WriteRiggedTestModel(dir, kBones);
@@ -54,7 +52,7 @@ struct ActorBenchWorld {
     ~ActorBenchWorld() {
         actors.clear();
         core.reset();
-        table.reset();
+        // The material table the model layer made lives on, as in the client.
         system.reset();
         delete GemFileSystem::Instance();
         delete HalixResourceManager::GetInstance();
@@ -79,7 +77,6 @@ struct ActorBenchWorld {
 
     testsupport::TempDir dir;
     std::unique_ptr<Halix3DClass> system;
-    std::unique_ptr<HalixMaterialTable> table;
     std::unique_ptr<HalixActorCoreClass> core;
     std::vector<std::unique_ptr<HalixActorInst>> actors;
     bool ok = false;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchClient.h"
 #include "GLFloor.h"
 #include "core/CVariableManagerClass.h"
 #include "fixtures/XMeshWriter.h"
@@ -404,6 +405,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::InstallClientStartUp();
     benchmark::Initialize(&argc, argv);
     DisplayFrameReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

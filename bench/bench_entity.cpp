@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchClient.h"
 #include "core/HalixSystemClass.h"
 #include "entity/ActorCacheManager.h"
 #include "entity/CEntityFactory.h"
@@ -36,6 +37,7 @@ void BM_EntityFrame(benchmark::State& state) {
     cache.SuspendLoading(true, false);
     EntityTemplateDb db(nullptr);
     CEntityFactory factory(0.0f);
+    bench::InstallEntityFactoryLinks();
     SceneGraphClass graph(nullptr, nullptr, nullptr, D3DXVECTOR3(0, 0, 0), 10000.0f, 108140.0f, 15000.0f,
                           500.0f);
     SceneGraphClass::SetInstance(&graph);

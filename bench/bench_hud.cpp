@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchClient.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityKindHooks.h"
@@ -50,6 +51,7 @@ double HudCpuSeconds() {
 
 struct HudScene : testsupport::EntityModelBase {
     HudScene() : EntityModelBase(16) {
+        bench::InstallEntityFactoryLinks();
         AddScript(0x30100, "player");
         AddScript(0x40001, "monster");
         UseScripts();
@@ -147,6 +149,7 @@ struct HudScene : testsupport::EntityModelBase {
 }  // namespace
 
 int main() {
+    bench::InstallClientStartUp();
     auto scene = std::make_unique<HudScene>();
     if (!scene->h.created || !scene->local || scene->entities.size() != kHudEntities) {
         std::fprintf(stderr, "bench_hud: the scene could not be built\n");

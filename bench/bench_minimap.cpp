@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchClient.h"
 #include "entity/CNpcInfoManager.h"
 #include "entity/CPlayer.h"
 #include "fixtures/NpcFileWriter.h"
@@ -153,6 +154,7 @@ struct MinimapScene {
 }  // namespace
 
 int main() {
+    bench::InstallClientStartUp();
     auto scene = std::make_unique<MinimapScene>();
     if (!scene->h.created || !scene->minimap || !scene->minimap->GetMapManager()) {
         std::fprintf(stderr, "bench_minimap: the scene could not be built\n");

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchClient.h"
 #include "GLFloor.h"
 #include "effect/BoxEmitter.h"
 #include "effect/EmitterParticle.h"
@@ -273,6 +274,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::InstallClientStartUp();
     benchmark::Initialize(&argc, argv);
     FrameReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

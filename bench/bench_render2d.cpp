@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchClient.h"
 #include "platform/d3d9/D3DXFont.h"
 #include "render/HalixMultiRender.h"
 #include "render/HalixSpriteQueue.h"
@@ -90,6 +91,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::InstallClientStartUp();
     benchmark::Initialize(&argc, argv);
     BudgetReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

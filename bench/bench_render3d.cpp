@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchClient.h"
 #include "GLFloor.h"
 #include "render/HalixCamera.h"
 #include "render/HalixRenderResources.h"
@@ -281,6 +282,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::InstallClientStartUp();
     benchmark::Initialize(&argc, argv);
     FrameReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchClient.h"
 #include "GLFloor.h"
 #include "core/CVariableManagerClass.h"
 #include "fixtures/TerrainPageWriter.h"
@@ -376,6 +377,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::InstallClientStartUp();
     benchmark::Initialize(&argc, argv);
     TerrainFrameReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchClient.h"
 #include "core/EngineMemoryFile.h"
 #include "fixtures/TextureWriter.h"
 #include "fixtures/UiLayoutWriter.h"
@@ -275,6 +276,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::InstallClientStartUp();
     benchmark::Initialize(&argc, argv);
     BenchScene scene;
     if (!scene.h.created) {

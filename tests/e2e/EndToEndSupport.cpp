@@ -263,6 +263,40 @@ void EndToEnd::SetUp() {
     ASSERT_NE(m_Window, 0u) << m_Client->Log();
 }
 
+const std::vector<std::string>& KnownMissingParts() {
+    // What the README's "What it does not do yet" names, as the client's log says it.
+    static const std::vector<std::string> known = {};
+    return known;
+}
+
+std::vector<std::string> MissingPartLines(const std::string& log) {
+    static const char* const kMarks[] = {"not built", "stand-in", "asked; no "};
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < log.size()) {
+        size_t end = log.find('\n', start);
+        if (end == std::string::npos) end = log.size();
+        const std::string line = log.substr(start, end - start);
+        start = end + 1;
+        bool missing = false;
+        for (const char* mark : kMarks) missing = missing || line.find(mark) != std::string::npos;
+        const size_t hook = line.find("hook ");
+        missing = missing || (hook != std::string::npos && line.find(" is empty", hook) != std::string::npos);
+        if (!missing) continue;
+        bool known = false;
+        for (const std::string& part : KnownMissingParts()) known = known || line.find(part) != std::string::npos;
+        if (!known) lines.push_back(line);
+    }
+    return lines;
+}
+
+void EndToEnd::TearDown() {
+    SetWatchedClient(nullptr);
+    if (!m_Client) return;
+    for (const std::string& line : MissingPartLines(m_Client->Log()))
+        ADD_FAILURE() << "the client says a part of it is missing: " << line;
+}
+
 void EndToEnd::Click(const WindowOrigin& origin, const fixtures::UiRecord& control) {
     const auto [x, y] = origin.Middle(control);
     m_Display->Click(m_Window, x, y);

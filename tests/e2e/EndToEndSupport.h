@@ -102,6 +102,12 @@ bool StatusPanelShows(const testsupport::WindowImage& image);
 
 bool HasRequest(testsupport::ScriptedLoginServer& server, const std::string& page);
 
+// The client's log lines that say a part of it is missing ("not built", "stand-in", "asked; no ...",
+// "hook ... is empty"), except those of what the README's "What it does not do yet" names
+// (KnownMissingParts). Every end-to-end test fails on one.
+std::vector<std::string> MissingPartLines(const std::string& log);
+const std::vector<std::string>& KnownMissingParts();
+
 // A failure naming the box when the watched client shows one the test did not expect.
 bool FailOnUnexpectedBox();
 
@@ -173,7 +179,7 @@ std::vector<std::pair<int, int>> TextLines(const testsupport::WindowImage& image
 class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override { SetWatchedClient(nullptr); }
+    void TearDown() override;
 
     // Clicks the middle of a control of a centred layout and lets a few frames pass.
     void Click(const WindowOrigin& origin, const fixtures::UiRecord& control);
