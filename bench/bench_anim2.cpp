@@ -36,13 +36,14 @@ struct ActorBenchWorld {
         bench::InstallClientStartUp();
         system = std::make_unique<Halix3DClass>();
         constexpr uint32_t budget = 256u << 20;
-        ok = system->Create(nullptr, nullptr, true, 800, 600, budget, budget, budget, budget, 0.7f, 1.0f, 5000.0f,
-                            false, false, false, 0);
+        ok = system->Create(nullptr, nullptr, true, 800, 600, budget, budget, budget, budget, 0.7f, 1.0f,
+                            5000.0f, false, false, false, 0);
         system->GetCamera()->SetLookAt(0, 20, -60, 0, 0, 0);
         SetModelScrambleKey(fixtures::kTestGbfKey);
         const std::string folder = fixtures::WriteRiggedTestModel(dir, kBones);
         core = std::make_unique<HalixActorCoreClass>(fixtures::kRiggedModelFile, folder,
-                                                     HalixActorCoreClass::TextureList{}, system.get(), 10, false, 1);
+                                                     HalixActorCoreClass::TextureList{}, system.get(), 10,
+                                                     false, 1);
         for (int i = 0; i < kActors; ++i) {
             actors.push_back(std::make_unique<HalixActorInst>(core.get(), system.get(), i, false));
             actors.back()->PlayAnimation(i % 2 ? "ani_char_walk" : "ani_char_run", 1, 0, false, 0, -1,
@@ -62,8 +63,8 @@ struct ActorBenchWorld {
         for (int i = 0; i < kActors; ++i) {
             HalixActorInst& actor = *actors[static_cast<size_t>(i)];
             if ((frame + i) % 90 == 0)
-                actor.PlayAnimation((frame / 90 + i) % 2 ? "ani_char_walk" : "ani_char_run", 1, 0, false, 0, -1,
-                                    1.0f, 0.3);
+                actor.PlayAnimation((frame / 90 + i) % 2 ? "ani_char_walk" : "ani_char_run", 1, 0, false, 0,
+                                    -1, 1.0f, 0.3);
             const float x = static_cast<float>(i % 20) * 3.0f - 30.0f;
             const float z = static_cast<float>(i / 20) * 3.0f;
             actor.Update(x, 0, z, 0, 0.01f * static_cast<float>(frame), 0, true, 1.0f, 1.0f, 1.0f);
@@ -91,7 +92,8 @@ void BM_AdvanceAndSkin200Actors(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         g_ActorBench->Frame(frame++);
-        g_ActorBenchSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        g_ActorBenchSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++g_ActorBenchFrames;
     }
 }
@@ -109,9 +111,11 @@ int main(int argc, char** argv) {
     g_ActorBench = &world;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const double frame = g_ActorBenchFrames ? g_ActorBenchSeconds / static_cast<double>(g_ActorBenchFrames) : 0.0;
-    std::printf("200 actors x 30 bones advanced, posed, skinned and drawn (null device): %.2f ms per frame, %.3f of "
-                "the 30 ms budget\n",
-                frame * 1000.0, frame / kBudgetSeconds);
+    const double frame =
+        g_ActorBenchFrames ? g_ActorBenchSeconds / static_cast<double>(g_ActorBenchFrames) : 0.0;
+    std::printf(
+        "200 actors x 30 bones advanced, posed, skinned and drawn (null device): %.2f ms per frame, %.3f of "
+        "the 30 ms budget\n",
+        frame * 1000.0, frame / kBudgetSeconds);
     return 0;
 }

@@ -55,8 +55,7 @@ struct DisplayScene {
 
 void AddCasters(DisplayScene& scene) {
     BenchGround ground;
-    for (const D3DXVECTOR3& p : scene.casters)
-        scene.shadows->AddCaster(1.0f, ground, p, 255, 1, 1, 1, false);
+    for (const D3DXVECTOR3& p : scene.casters) scene.shadows->AddCaster(1.0f, ground, p, 255, 1, 1, 1, false);
 }
 
 DisplayScene& TheDisplayScene() {
@@ -86,7 +85,8 @@ DisplayScene& TheDisplayScene() {
     scene.shadows->SetShadowTexture(std::move(picture));
     const float o = testsupport::SampleMap::kPageSize * testsupport::SampleMap::kFirstPage + 1500.0f;
     for (int i = 0; i < kCasters; ++i) {
-        const float x = o + static_cast<float>(i % 4) * 250.0f, z = o + 600.0f + static_cast<float>(i / 4) * 250.0f;
+        const float x = o + static_cast<float>(i % 4) * 250.0f,
+                    z = o + 600.0f + static_cast<float>(i / 4) * 250.0f;
         scene.casters.emplace_back(x, testsupport::SampleGroundHeight(x, z), z);
     }
     HalixCamera* camera = system.GetCamera();
@@ -266,11 +266,14 @@ void BM_RawGLDisplayFloor(benchmark::State& state) {
     std::vector<uint16_t> gridIndices;
     const GLint uDomeViewProj = glGetUniformLocation(dome, "uViewProj");
     const GLint uShadowViewProj = glGetUniformLocation(shadow, "uViewProj"),
-                uProject = glGetUniformLocation(shadow, "uProject"), uColour = glGetUniformLocation(shadow, "uColour");
-    const GLint uOffsets = glGetUniformLocation(quad, "uOffsets"), uWeights = glGetUniformLocation(quad, "uWeights"),
+                uProject = glGetUniformLocation(shadow, "uProject"),
+                uColour = glGetUniformLocation(shadow, "uColour");
+    const GLint uOffsets = glGetUniformLocation(quad, "uOffsets"),
+                uWeights = glGetUniformLocation(quad, "uWeights"),
                 uFinal = glGetUniformLocation(quad, "uFinal"), uTex1 = glGetUniformLocation(quad, "uTex1");
     float taps[64] = {}, weights[64] = {};
-    for (int i = 0; i < 16; ++i) weights[i * 4] = weights[i * 4 + 1] = weights[i * 4 + 2] = weights[i * 4 + 3] = 1.0f / 16;
+    for (int i = 0; i < 16; ++i)
+        weights[i * 4] = weights[i * 4 + 1] = weights[i * 4 + 2] = weights[i * 4 + 3] = 1.0f / 16;
     BenchGround ground;
     for (auto _ : state) {
         glBindFramebuffer(GL_FRAMEBUFFER, fbos[0]);
@@ -283,7 +286,8 @@ void BM_RawGLDisplayFloor(benchmark::State& state) {
         glUseProgram(dome);
         glBindVertexArray(vaos[0]);
         glUniformMatrix4fv(uDomeViewProj, 1, GL_FALSE, &domeViewProj._11);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(scene.domeMesh.indices.size()), GL_UNSIGNED_SHORT, nullptr);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(scene.domeMesh.indices.size()), GL_UNSIGNED_SHORT,
+                       nullptr);
 
         // The grids, built from the ground each frame and streamed in one batch.
         gridVertices.clear();
@@ -297,16 +301,17 @@ void BM_RawGLDisplayFloor(benchmark::State& state) {
                 for (int k = 0; k < columns; ++k) {
                     const float x = scene.casters[c].x - 600.0f + static_cast<float>(k) * 64.0f;
                     const float z = scene.casters[c].z - 600.0f + static_cast<float>(r) * 64.0f;
-                    gridVertices.insert(gridVertices.end(), {x - eye.x, ground.GetHeight(x, z) + 5.0f - eye.y, z - eye.z,
-                                                             0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+                    gridVertices.insert(gridVertices.end(), {x - eye.x, ground.GetHeight(x, z) + 5.0f - eye.y,
+                                                             z - eye.z, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f});
                 }
             for (int r = 0; r + 1 < rows; ++r)
                 for (int k = 0; k + 1 < columns; ++k) {
                     const auto v = static_cast<uint16_t>(base + r * columns + k);
                     const auto w = static_cast<uint16_t>(columns);
-                    gridIndices.insert(gridIndices.end(), {v, static_cast<uint16_t>(v + w), static_cast<uint16_t>(v + 1),
-                                                           static_cast<uint16_t>(v + 1), static_cast<uint16_t>(v + w),
-                                                           static_cast<uint16_t>(v + w + 1)});
+                    gridIndices.insert(gridIndices.end(),
+                                       {v, static_cast<uint16_t>(v + w), static_cast<uint16_t>(v + 1),
+                                        static_cast<uint16_t>(v + 1), static_cast<uint16_t>(v + w),
+                                        static_cast<uint16_t>(v + w + 1)});
                 }
         }
         bases.push_back(static_cast<int>(gridIndices.size()));
@@ -315,8 +320,10 @@ void BM_RawGLDisplayFloor(benchmark::State& state) {
         // The array-buffer binding is not part of the vertex array's state: without this the grids went
         // nowhere and the floor drew no shadow at all.
         glBindBuffer(GL_ARRAY_BUFFER, buffers[2]);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(gridVertices.size() * 4), gridVertices.data());
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(gridIndices.size() * 2), gridIndices.data());
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(gridVertices.size() * 4),
+                        gridVertices.data());
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(gridIndices.size() * 2),
+                        gridIndices.data());
         glEnable(GL_BLEND);
         glBlendFunc(GL_DST_COLOR, GL_ZERO);
         glActiveTexture(GL_TEXTURE0);

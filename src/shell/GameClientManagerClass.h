@@ -57,7 +57,8 @@ public:
     // WINDOWMODE changes only with a successful change; a failed reset puts the old mode back.
     // keepDesktopWhenRefused: a full-screen size the display refuses still gets its borderless window on the
     // desktop as it is, as at start-up (going back to the size the client started with).
-    bool ChangeDisplayMode(bool windowed, int width, int height, int depth, bool keepDesktopWhenRefused = false);
+    bool ChangeDisplayMode(bool windowed, int width, int height, int depth,
+                           bool keepDesktopWhenRefused = false);
     void Shutdown();
 
     // Builds, registers and keeps the handles of the default console variables.

@@ -1,7 +1,10 @@
 #include "shell/WiringCheck.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "core/Hook.h"
 #include "core/ServiceHub.h"

@@ -20,13 +20,13 @@ struct WiringReport {
     int messageIdsWithReader = 0;  // with their owner's functions
     int messageIdsOnPlaceholder = 0;
 
-    std::vector<std::string> empty;                // hooks and service slots nothing installed
-    std::vector<std::string> placeholders;         // message ids still on their placeholder
-    std::vector<std::string> standIns;             // service slots held by a stand-in the stage does not allow
-    std::vector<std::string> allowedStandIns;      // the chat slot's front-end stand-in at start-up
-    int sentIds = 0;                               // requests an owner marked as sent
-    std::vector<std::string> sentWithoutWriter;    // marked as sent, but the catalogue's writer is none or a
-                                                   // placeholder
+    std::vector<std::string> empty;              // hooks and service slots nothing installed
+    std::vector<std::string> placeholders;       // message ids still on their placeholder
+    std::vector<std::string> standIns;           // service slots held by a stand-in the stage does not allow
+    std::vector<std::string> allowedStandIns;    // the chat slot's front-end stand-in at start-up
+    int sentIds = 0;                             // requests an owner marked as sent
+    std::vector<std::string> sentWithoutWriter;  // marked as sent, but the catalogue's writer is none or a
+                                                 // placeholder
 
     bool Passes() const {
         return empty.empty() && placeholders.empty() && standIns.empty() && sentWithoutWriter.empty();

@@ -284,7 +284,8 @@ std::vector<std::string> MissingPartLines(const std::string& log) {
         missing = missing || (hook != std::string::npos && line.find(" is empty", hook) != std::string::npos);
         if (!missing) continue;
         bool known = false;
-        for (const std::string& part : KnownMissingParts()) known = known || line.find(part) != std::string::npos;
+        for (const std::string& part : KnownMissingParts())
+            known = known || line.find(part) != std::string::npos;
         if (!known) lines.push_back(line);
     }
     return lines;

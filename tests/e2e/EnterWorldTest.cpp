@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "e2e/EndToEndSupport.h"
-#include "support/SampleModels.h"
 #include "support/MapLayouts.h"
+#include "support/SampleModels.h"
 #include "support/WorldScript.h"
 
 namespace e2e {
