@@ -557,7 +557,8 @@ TEST_F(ClientManagerTest, StartUpSwitchesOffWhatLaterManagersMustNotInherit) {
         engine.GetRenderResources()->GetBloom()->SetEnabled(true);
     };
     // A scene graph left by an earlier client keeps its local player until the start-up clears it.
-    SceneGraphClass staleGraph;
+    SceneGraphClass staleGraph{nullptr,  nullptr,   nullptr,  D3DXVECTOR3(0, 0, 0),
+                               10000.0f, 108140.0f, 15000.0f, 500.0f};
     staleGraph.SetLocalPlayerKey(HalixID2(7, 1));
     SceneGraphClass::SetInstance(&staleGraph);
     Create();
