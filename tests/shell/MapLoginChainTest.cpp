@@ -144,6 +144,7 @@ std::string U32Body(uint32_t v) {
 }
 
 TEST_F(MapLoginChainTest, RunsEveryStepInOrderAndHandsEachReplyToTheReceivers) {
+    server.Script().SetReply(0xD108, fixtures::RunningQuestBody(0, 1, 3, {{8, 0, 0}}));
     Start();
     ASSERT_TRUE(Pump([] { return g_bGameStarted != 0; }));
 
