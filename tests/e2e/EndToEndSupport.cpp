@@ -264,7 +264,7 @@ void EndToEnd::SetUp() {
 }
 
 const std::vector<std::string>& KnownMissingParts() {
-    // What the README's "What it does not do yet" names, as the client's log says it.
+    // What the README's "What it does not do yet" names, as the client's log says it (nothing now).
     static const std::vector<std::string> known = {};
     return known;
 }
@@ -278,6 +278,8 @@ std::vector<std::string> MissingPartLines(const std::string& log) {
         if (end == std::string::npos) end = log.size();
         const std::string line = log.substr(start, end - start);
         start = end + 1;
+        // The wiring report has its own check (the world test).
+        if (line.find("wiring report: ") != std::string::npos) continue;
         bool missing = false;
         for (const char* mark : kMarks) missing = missing || line.find(mark) != std::string::npos;
         const size_t hook = line.find("hook ");
