@@ -10,7 +10,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"ItemSlotHooks.localMaxCarryWeight", "HUD and common windows (15)", "CCharacterStatusWindow::GetMaxCarryWeight"},
         {"ItemUseLinks.recoverableExperience", "HUD and common windows (15)", "CUIExpRecovery::GetRecoverableExperience"},
         // Message-box answers: the windows that own the questions.
-        {"NetEntityPursuitHooks.openSiegeMenu", "guild war, siege and PvP (23)", "CUISiegeBuildingMenu::OpenForBuilding"},
         {"NetEntityPursuitHooks.templateAttackRange", "entities: template attack range (9)", "EntityTemplateDb::GetAttackRange"},
         {"ProjectileHandOffHooks.playSwingSound", "skills and combat effects (14)", "EffectSynthesizer::PlaySwingSound"},
         {"ProjectileHandOffHooks.resetTimeSinceHit", "HUD and common windows (15)", "CMainInterface::ResetTimeSinceHit"},
@@ -19,7 +18,6 @@ const std::vector<WiringListEntry>& WiringList() {
         // The baccarat table's side pages, picture sheet and room chat.
         {"message 0x14", "items (12): item operations", "RegisterItemOperationMessages"},
         {"message 0x18", "HUD and common windows (15)", "RegisterVehicleStateMessages"},
-        {"message 0x1A", "skills (14): social motions; items (12): the release item", "RegisterSocialMotionMessages"},
     };
     // clang-format on
     return list;
