@@ -7,12 +7,12 @@
 
 namespace {
 
-constexpr int kEntryFont = 2;
-constexpr int kEntryAlign = 3;
-constexpr uint32_t kEntryColour = 0xFFFFFFFF;
-constexpr int kEntryLayer = 2;
+constexpr int kFloatMenuEntryFont = 2;
+constexpr int kFloatMenuEntryAlign = 3;
+constexpr uint32_t kFloatMenuEntryColour = 0xFFFFFFFF;
+constexpr int kFloatMenuEntryLayer = 2;
 
-const std::string kNoText;
+const std::string kFloatMenuNoText;
 
 }  // namespace
 
@@ -44,7 +44,7 @@ std::pair<int, int> CUIFloatMenuBase::GetNextEntryPos() const {
 }
 
 const std::string& CUIFloatMenuBase::GetEntryText(size_t index) const {
-    return index < m_Entries.size() ? m_Entries[index].text : kNoText;
+    return index < m_Entries.size() ? m_Entries[index].text : kFloatMenuNoText;
 }
 
 int32_t CUIFloatMenuBase::GetClickedEntryId() {
@@ -96,8 +96,8 @@ void CUIFloatMenuBase::Draw() {
     for (const Entry& entry : m_Entries) {
         const CUIButton& b = *entry.button;
         const RECT rect{b.m_X, b.m_Y, b.m_X + b.m_Width, b.m_Y + b.m_Height};
-        fonts->PutStringToRectText(kEntryFont, rect, kEntryAlign, kEntryColour, kEntryLayer,
-                                   entry.text.c_str());
+        fonts->PutStringToRectText(kFloatMenuEntryFont, rect, kFloatMenuEntryAlign, kFloatMenuEntryColour,
+                                   kFloatMenuEntryLayer, entry.text.c_str());
     }
 }
 

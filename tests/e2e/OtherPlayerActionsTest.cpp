@@ -13,6 +13,7 @@
 #include "support/WorldScript.h"
 
 namespace e2e {
+namespace otherplayer {
 namespace {
 
 using testsupport::WorldScript;
@@ -97,4 +98,5 @@ TEST_F(EndToEnd, TheOtherPlayerBowsAndThePlayerMenuFollowsIt) {
 }
 
 }  // namespace
+}  // namespace otherplayer
 }  // namespace e2e

@@ -18,6 +18,7 @@
 #include "support/RecordingServices.h"
 #include "world/SceneGraphClass.h"
 
+namespace socialmotionwiring {
 namespace {
 
 constexpr uint32_t kHeroType = 0x30104;
@@ -108,3 +109,4 @@ TEST_F(SocialMotionWiringTest, TheMurdererReleaseAnswerEndsTheMurdererMode) {
 }
 
 }  // namespace
+}  // namespace socialmotionwiring

@@ -12,6 +12,7 @@
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemSlotHooks.h"
 #include "item/ItemTextsKit.h"
+#include "item/PlayerItemHooks.h"
 #include "net/CDisposer.h"
 #include "net/CProtocolDataPool.h"
 #include "net/CServerPacketManager.h"
@@ -57,6 +58,7 @@ protected:
         GetItemSlotHooks() = ItemSlotHooks{};
         InstallInterfaceWiring();
         InstallGameWindowWiring();
+        InstallPlayerItemHooks();
         windows = std::make_unique<CUIWindowMgr>();
         chat = std::make_unique<testsupport::RecordingChat>();
         CBasicAction::Get().SetStandingFlag(1);
@@ -188,8 +190,6 @@ TEST_F(BasicActionTest, EventEmotesNeedTheirSwitchAndTheEventSlotItemAndPlayThei
                  {CBasicAction::kDance, 601, "tango.mp3"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action);
-        me.SetNextState(StateID(0x60006));
-        me.Update();
         const auto sent = Do(c.action, 1);
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].id, CBasicAction::kSocialMotion);
@@ -227,7 +227,6 @@ TEST_F(BasicActionTest, TheSwitchFlipsAndATargetChangeTurnsItOff) {
     Do(CBasicAction::kSwitch, 0);
     EXPECT_TRUE(CBasicAction::Get().IsSwitchOn());
     me.GetBioticTarget().SetCurrentTarget(partner.GetID());
-    CPlayerTarget(me.GetBioticTarget()).ChangeTarget(nullptr);
     me.GetBioticTarget().ClearTargets();
     EXPECT_FALSE(CBasicAction::Get().IsSwitchOn());
 }

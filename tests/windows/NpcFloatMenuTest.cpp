@@ -18,9 +18,10 @@
 #include "windows/siege/CNpcFloatMenu.h"
 #include "windows/siege/SiegeDataFiles.h"
 
-using namespace testsupport::siege;
-
+namespace npcfloatmenu {
 namespace {
+
+using namespace testsupport::siege;
 
 class NpcFloatMenuTest : public ::testing::Test {
 protected:
@@ -152,3 +153,4 @@ TEST_F(NpcFloatMenuTest, ASlotOffersItsAddOnBuildingsAndADoorGoesToItsNextStage)
 }
 
 }  // namespace
+}  // namespace npcfloatmenu

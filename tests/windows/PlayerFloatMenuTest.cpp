@@ -4,12 +4,14 @@
 #include <string>
 
 #include "InteractionWiringReset.h"
+#include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemSlotHooks.h"
 #include "item/ItemTextsKit.h"
 #include "shell/CompositionRoot.h"
 #include "shell/GameDocFrameClass.h"
+#include "shell/TargetingServicesImpl.h"
 #include "support/FakeItemDisposer.h"
 #include "support/FlatEntityWorld.h"
 #include "support/InteractionLayouts.h"
@@ -147,6 +149,12 @@ TEST_F(PlayerFloatMenuTest, WhisperOpensAConversationAndFollowWalksAfterThePlaye
     EXPECT_EQ(talks->GetConversations().front()->GetPartnerName(), "Partner");
     EXPECT_EQ(talks->GetConversations().front()->GetPartnerId(), 0u) << "the server names the partner";
 
+    // The program's targeting service: the pursuit asks it for the player's target.
+    struct ProgramTargeting {
+        TargetingServices* previous = Services().InstalledTargeting();
+        ProgramTargeting() { Services().SetTargeting(&TargetingServicesImpl::Instance()); }
+        ~ProgramTargeting() { Services().SetTargeting(previous); }
+    } targeting;
     RightClickPartner();
     const D3DXVECTOR3 start = me.GetPosition();
     Click(Menu::kFollow);

@@ -13,33 +13,33 @@
 
 namespace {
 
-constexpr int kEntryWidth = 92;
-constexpr int kWideEntryWidth = 200;
-constexpr int kEntryHeight = 19;
+constexpr int kSiegeEntryWidth = 92;
+constexpr int kSiegeWideEntryWidth = 200;
+constexpr int kSiegeEntryHeight = 19;
 
-std::string MenuText(int32_t id) {
+std::string SiegeMenuText(int32_t id) {
     const char* text = g_pTextTable ? g_pTextTable->GetText(id) : nullptr;
     return text ? text : "";
 }
 
-bool LocalMode() {
+bool SiegeMenuLocalMode() {
     const CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
     return variables && variables->GetFloat("LOCALMODE") != 0.0f;
 }
 
-CSiegeCastle* FindCastle(uint32_t index) {
+CSiegeCastle* SiegeMenuCastle(uint32_t index) {
     CSiegeCastleMgr* castles = CSiegeCastleMgr::GetInstance();
     return castles ? castles->FindCastle(index) : nullptr;
 }
 
-const CSiegeBuildingTree* FindTree(uint32_t typeWord) {
+const CSiegeBuildingTree* SiegeMenuTree(uint32_t typeWord) {
     const CSiegeBuildingTreeMgr* trees = CSiegeBuildingTreeMgr::GetInstance();
     return trees ? trees->FindTree(typeWord) : nullptr;
 }
 
 // The first stage after the record's that the building's tree has; 0 when none up to the last.
-uint32_t NextStage(const SiegeBuildingRecord& record) {
-    const CSiegeBuildingTree* tree = FindTree(record.key.m_Type);
+uint32_t SiegeMenuNextStage(const SiegeBuildingRecord& record) {
+    const CSiegeBuildingTree* tree = SiegeMenuTree(record.key.m_Type);
     if (!tree) return 0;
     for (uint32_t stage = record.status + 1; stage <= CNpcFloatMenu::kLastStage; ++stage)
         if (tree->Contains(stage)) return stage;
@@ -84,7 +84,7 @@ void CNpcFloatMenu::Reset() {
 
 bool CNpcFloatMenu::Begin() {
     Reset();
-    return LocalMode();
+    return SiegeMenuLocalMode();
 }
 
 void CNpcFloatMenu::Finish() {
@@ -95,7 +95,7 @@ void CNpcFloatMenu::Finish() {
 void CNpcFloatMenu::OpenCastleTypeMenu(NetEntityClass2* building) {
     if (!Begin() || !building) return;
     m_CastleBinder = building->GetID();
-    SetEntrySize(kEntryWidth, kEntryHeight);
+    SetEntrySize(kSiegeEntryWidth, kSiegeEntryHeight);
     const InputDeviceClass* input = InputDeviceClass::GetInstance();
     SetPosition(input ? input->GetMouseX() : 0, input ? input->GetMouseY() : 0);
     AddEntry(kKeep, "Keep");
@@ -107,7 +107,7 @@ void CNpcFloatMenu::OpenCastleTypeMenu(NetEntityClass2* building) {
 void CNpcFloatMenu::OpenAttackerCastleMenu(NetEntityClass2* building) {
     if (!Begin() || !building) return;
     m_CastleBinder = building->GetID();
-    SetEntrySize(kEntryWidth, kEntryHeight);
+    SetEntrySize(kSiegeEntryWidth, kSiegeEntryHeight);
     const InputDeviceClass* input = InputDeviceClass::GetInstance();
     SetPosition(input ? input->GetMouseX() : 0, input ? input->GetMouseY() : 0);
     AddEntry(kAttackerCastle, "AttackerCastle");
@@ -117,19 +117,19 @@ void CNpcFloatMenu::OpenAttackerCastleMenu(NetEntityClass2* building) {
 void CNpcFloatMenu::OpenBuildingMenu(NetEntityClass2* building) {
     if (!Begin() || !building) return;
     m_Building = building->GetID();
-    SetEntrySize(kEntryWidth, kEntryHeight);
+    SetEntrySize(kSiegeEntryWidth, kSiegeEntryHeight);
     const InputDeviceClass* input = InputDeviceClass::GetInstance();
     SetPosition(input ? input->GetMouseX() : 0, input ? input->GetMouseY() : 0);
-    AddEntry(kRemove, MenuText(5614));
-    AddEntry(kNextBuilding, MenuText(5615));
-    AddEntry(kNextStage, MenuText(5616));
+    AddEntry(kRemove, SiegeMenuText(5614));
+    AddEntry(kNextBuilding, SiegeMenuText(5615));
+    AddEntry(kNextStage, SiegeMenuText(5616));
     Finish();
 }
 
 void CNpcFloatMenu::OpenSubBuildingMenu(NetEntityClass2* building) {
     if (!Begin() || !building) return;
     m_SubBuildingBinder = building->GetID();
-    SetEntrySize(kWideEntryWidth, kEntryHeight);
+    SetEntrySize(kSiegeWideEntryWidth, kSiegeEntryHeight);
     const InputDeviceClass* input = InputDeviceClass::GetInstance();
     SetPosition(input ? input->GetMouseX() : 0, input ? input->GetMouseY() : 0);
     uint32_t castle = 0, binder = 0;
@@ -181,10 +181,10 @@ void CNpcFloatMenu::ChooseCandidate(int32_t id, bool* close) {
     }
     const size_t position = static_cast<size_t>(id - kFirstCandidate);
     if (position >= m_Candidates.size()) return;
-    const CSiegeBuildingTree* tree = FindTree(m_Candidates[position]);
+    const CSiegeBuildingTree* tree = SiegeMenuTree(m_Candidates[position]);
     uint32_t castle = 0, binder = 0;
     if (!tree || !GetSubBuildingBinderIndices(m_SubBuildingBinder, &castle, &binder)) return;
-    if (CSiegeCastle* c = FindCastle(castle)) c->AddSubBuilding(binder, tree->GetTypeWord());
+    if (CSiegeCastle* c = SiegeMenuCastle(castle)) c->AddSubBuilding(binder, tree->GetTypeWord());
 }
 
 void CNpcFloatMenu::OperateBuilding(int32_t id, bool* close) {
@@ -197,23 +197,23 @@ void CNpcFloatMenu::OperateBuilding(int32_t id, bool* close) {
     SiegeBuildingRecord record;
     if (IsCastleCenterBuilding(key)) {
         CSiegeCastleMgr* castles = CSiegeCastleMgr::GetInstance();
-        CSiegeCastle* castle = FindCastle(GetCastleCenterIndex(key));
+        CSiegeCastle* castle = SiegeMenuCastle(GetCastleCenterIndex(key));
         if (!castle || !castles) return;
         if (id == kRemove) {
             castles->RemoveCastle(GetCastleCenterIndex(key));
         } else if (id == kNextStage && castle->GetMainCenterInfo(&record)) {
-            if (const uint32_t stage = NextStage(record)) castle->SetMainCenterStatus(stage);
+            if (const uint32_t stage = SiegeMenuNextStage(record)) castle->SetMainCenterStatus(stage);
         }
     } else if (IsCastleDoorBuilding(key) && GetCastleDoorIndices(key, &castleIndex, &index)) {
-        CSiegeCastle* castle = FindCastle(castleIndex);
+        CSiegeCastle* castle = SiegeMenuCastle(castleIndex);
         if (!castle) return;
         if (id == kRemove) {
             castle->RemoveDoor(index);
         } else if (id == kNextStage && castle->GetDoorInfo(index, &record)) {
-            if (const uint32_t stage = NextStage(record)) castle->SetDoorStatus(index, stage);
+            if (const uint32_t stage = SiegeMenuNextStage(record)) castle->SetDoorStatus(index, stage);
         }
     } else if (IsAddonBuilding(key) && GetAddonBuildingIndices(key, &castleIndex, &index)) {
-        CSiegeCastle* castle = FindCastle(castleIndex);
+        CSiegeCastle* castle = SiegeMenuCastle(castleIndex);
         CSiegeCastleMgr* castles = CSiegeCastleMgr::GetInstance();
         if (!castle || !castles) return;
         if (id == kRemove) {
@@ -224,7 +224,7 @@ void CNpcFloatMenu::OperateBuilding(int32_t id, bool* close) {
                 castle->AddSubBuilding(index, next);
             }
         } else if (castle->GetSubBuildingInfo(index, &record)) {
-            if (const uint32_t stage = NextStage(record)) castle->SetSubBuildingStatus(index, stage);
+            if (const uint32_t stage = SiegeMenuNextStage(record)) castle->SetSubBuildingStatus(index, stage);
         }
     }
 }

@@ -39,17 +39,17 @@ constexpr int32_t kStoreInPrisonText = 1900095;
 constexpr int32_t kStoreLevelText = 1500300;
 constexpr int32_t kStoreLevel = 15;
 constexpr uint32_t kStoreLevelFeature = 189;
-constexpr uint32_t kNoNextNpcFeature = 74;
-constexpr uint32_t kCheerFeature = 55;
-constexpr uint32_t kSpecialWalkFeature = 79;
-constexpr uint32_t kRunState = 0x60001;
-constexpr uint32_t kSpecialWalkState = 0x60007;
-constexpr int kEventSlot = 14;
-constexpr uint32_t kPlayerKind = 3;
+constexpr uint32_t kActionNoNextNpcFeature = 74;
+constexpr uint32_t kActionCheerFeature = 55;
+constexpr uint32_t kActionSpecialWalkFeature = 79;
+constexpr uint32_t kActionRunState = 0x60001;
+constexpr uint32_t kActionSpecialWalkState = 0x60007;
+constexpr int kActionEventSlot = 14;
+constexpr uint32_t kActionPlayerKind = 3;
 // The costume kinds worn in the event slot: the cheering costume and the dance costume, which also
 // allows the special walk.
-constexpr int32_t kCheerCostumeKind = 85;
-constexpr int32_t kDanceCostumeKind = 96;
+constexpr int32_t kActionCheerCostume = 85;
+constexpr int32_t kActionDanceCostume = 96;
 constexpr float kAutoPickUpRange = 500.0f;
 constexpr uint32_t kSwitchedIcons = 111;
 constexpr uint32_t kJukeBoxFeature = 26;
@@ -113,12 +113,12 @@ bool UsePending(const CPlayer& player, int32_t text) {
     return true;
 }
 
-bool Fishing(const CPlayer& player) {
+bool ActionWhileFishing(const CPlayer& player) {
     const CFishManager* fishing = CFishManager::OfLocalPlayer();
     return fishing && player.IsLocalPlayer() && fishing->IsFishingMode();
 }
 
-bool InPrison(const CPlayer& player) {
+bool ActionInPrison(const CPlayer& player) {
     CRegionAttrMap* regions = GetRegionAttrMap();
     return regions && regions->IsInPrison(player.GetPosition());
 }
@@ -130,9 +130,9 @@ enum EventMotion : int32_t { kDanceMotions = 2, kCheerMotions = 3, kAllMotions =
 int32_t EventMotionKind(const HalixItem& item) {
     if (!item.GetItemScript(__LINE__, __FILE__)) return kAllMotions;
     switch (item.GetAttribute(kItemAttrKind)) {
-        case kCheerCostumeKind:
+        case kActionCheerCostume:
             return kCheerMotions;
-        case kDanceCostumeKind:
+        case kActionDanceCostume:
             return kDanceMotions;
         default:
             return 0;
@@ -140,9 +140,9 @@ int32_t EventMotionKind(const HalixItem& item) {
 }
 
 // The event-slot item allows motions of the kind (2 or 3).
-bool WearsEventItem(const CPlayer& player, int32_t kind) {
+bool EventItemAllows(const CPlayer& player, int32_t kind) {
     const HalixItemSlotManager* slots = player.GetItemSlots();
-    const HalixItem* item = slots ? slots->GetItem(0, kEventSlot) : nullptr;
+    const HalixItem* item = slots ? slots->GetItem(0, kActionEventSlot) : nullptr;
     if (!item) return false;
     const int32_t allowed = EventMotionKind(*item);
     return allowed == kind || allowed == kAllMotions;
@@ -157,9 +157,9 @@ struct EventEmote {
 };
 
 constexpr EventEmote kEventEmotes[] = {
-    {CBasicAction::kCheer, kCheerFeature, kCheerMotions, 1900104, "EventMusic\\worldcupevent1.mp3"},
-    {CBasicAction::kCheer2, kCheerFeature, kCheerMotions, 1900104, "EventMusic\\daehan.mp3"},
-    {CBasicAction::kDance, kSpecialWalkFeature, kDanceMotions, 1901111, "tango.mp3"},
+    {CBasicAction::kCheer, kActionCheerFeature, kCheerMotions, 1900104, "EventMusic\\worldcupevent1.mp3"},
+    {CBasicAction::kCheer2, kActionCheerFeature, kCheerMotions, 1900104, "EventMusic\\daehan.mp3"},
+    {CBasicAction::kDance, kActionSpecialWalkFeature, kDanceMotions, 1901111, "tango.mp3"},
 };
 
 const EventEmote* FindEventEmote(int32_t action) {
@@ -186,7 +186,7 @@ HalixID2 ActionTarget(const CPlayer& player) {
 // The player the action target names, when it is one in the scene.
 CPlayer* TargetPlayer(const CPlayer& player) {
     const HalixID2 target = ActionTarget(player);
-    if ((target.m_Type >> 16) != kPlayerKind) return nullptr;
+    if ((target.m_Type >> 16) != kActionPlayerKind) return nullptr;
     SceneGraphClass* graph = SceneGraphClass::GetInstance();
     auto* other = dynamic_cast<CPlayer*>(graph ? graph->FindPlayerById(target.m_ID) : nullptr);
     return other && other != &player ? other : nullptr;
@@ -253,7 +253,7 @@ bool CBasicAction::RequestMotion(CPlayer& player, int32_t code) {
 
 void CBasicAction::DoAction(int32_t action) {
     CPlayer* player = CPlayer::GetLocalPlayer();
-    if (!player || Fishing(*player) || AnyBusyWindowOpen()) return;
+    if (!player || ActionWhileFishing(*player) || AnyBusyWindowOpen()) return;
     const CFeatureSwitch& features = CFeatureSwitch::Instance();
     switch (action) {
         case kActOnTarget: {
@@ -300,7 +300,7 @@ void CBasicAction::DoAction(int32_t action) {
             return;
         }
         case kTrade: {
-            if (InPrison(*player)) {
+            if (ActionInPrison(*player)) {
                 ActionLine(kTradeInPrisonText);
                 return;
             }
@@ -326,7 +326,7 @@ void CBasicAction::DoAction(int32_t action) {
             if (!features.IsEnabled(kPositionOffFeature)) PrintPosition();
             return;
         case kNextNpc:
-            if (features.IsEnabled(kNoNextNpcFeature) || UsePending(*player, 1400004)) return;
+            if (features.IsEnabled(kActionNoNextNpcFeature) || UsePending(*player, 1400004)) return;
             TargetNextNpc();
             return;
         case kNextTarget:
@@ -343,9 +343,11 @@ void CBasicAction::DoAction(int32_t action) {
             StartSpecialWalk(*player);
             return;
         case kSpecialWalkOff:
-            if (!features.IsEnabled(kSpecialWalkFeature) || !player->IsWalking() || Blocked(*player)) return;
+            if (!features.IsEnabled(kActionSpecialWalkFeature) || !player->IsWalking() || Blocked(*player))
+                return;
             player->SetWalkMode(false);
-            if (player->GetState().Get() == kSpecialWalkState) player->SetNextState(StateID(kRunState));
+            if (player->GetState().Get() == kActionSpecialWalkState)
+                player->SetNextState(StateID(kActionRunState));
             return;
         default:
             break;
@@ -354,7 +356,7 @@ void CBasicAction::DoAction(int32_t action) {
     const EventEmote* event = FindEventEmote(action);
     if (event) {
         if (!features.IsEnabled(event->feature)) return;
-        if (!WearsEventItem(*player, event->kind)) {
+        if (!EventItemAllows(*player, event->kind)) {
             ActionLine(event->missingItemText, kActionNoticeKind);
             return;
         }
@@ -398,7 +400,7 @@ void CBasicAction::ActOnTarget() {
 
 void CBasicAction::TargetNextNpc() {
     const CFeatureSwitch& features = CFeatureSwitch::Instance();
-    if (!features.IsEnabled(151) && features.IsEnabled(kNoNextNpcFeature)) return;
+    if (!features.IsEnabled(151) && features.IsEnabled(kActionNoNextNpcFeature)) return;
     SceneGraphClass* graph = SceneGraphClass::GetInstance();
     if (graph) TargetFromCycle(dynamic_cast<NetEntityClass2*>(graph->GetNextNearbyMonster()));
 }
@@ -445,7 +447,7 @@ void CBasicAction::OpenOwnStore(CPlayer& player) {
         Services().Chat().AddSystemMessage(line, kRefusalKind);
         return;
     }
-    if (InPrison(player)) {
+    if (ActionInPrison(player)) {
         ActionLine(kStoreInPrisonText);
         return;
     }
@@ -456,8 +458,8 @@ void CBasicAction::OpenOwnStore(CPlayer& player) {
 }
 
 void CBasicAction::StartSpecialWalk(CPlayer& player) {
-    if (!CFeatureSwitch::Instance().IsEnabled(kSpecialWalkFeature)) return;
-    if (!WearsEventItem(player, kDanceMotions)) {
+    if (!CFeatureSwitch::Instance().IsEnabled(kActionSpecialWalkFeature)) return;
+    if (!EventItemAllows(player, kDanceMotions)) {
         ActionLine(1901111, kActionNoticeKind);
         return;
     }
@@ -473,7 +475,7 @@ void CBasicAction::StartSpecialWalk(CPlayer& player) {
         return;
     }
     player.SetWalkMode(true);
-    if (player.GetState().Get() == kRunState) player.SetNextState(StateID(kSpecialWalkState));
+    if (player.GetState().Get() == kActionRunState) player.SetNextState(StateID(kActionSpecialWalkState));
 }
 
 void CBasicAction::ShowActionTooltip(int32_t action) const {

@@ -15,8 +15,8 @@
 namespace {
 
 constexpr int kSocialMotionBodySize = 20;
-constexpr int kMotionMessage = 513;
-constexpr uint32_t kMotionState = 0x70001;
+constexpr int kSocialMotionEntityMessage = 513;
+constexpr uint32_t kSocialMotionState = 0x70001;
 
 }  // namespace
 
@@ -42,7 +42,7 @@ int Unflat_1A0F(CPacketReader* reader) {
     auto* player = dynamic_cast<CPlayer*>(graph ? graph->FindEntity(actor) : nullptr);
     if (!player || !player->IsPlayer() || !player->RequestSocialMotion(code)) return 0;
     if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance())
-        router->SendEntityMessage(kMotionMessage, actor, actor, StateID(kMotionState));
+        router->SendEntityMessage(kSocialMotionEntityMessage, actor, actor, StateID(kSocialMotionState));
     return 0;
 }
 
