@@ -213,7 +213,7 @@ TEST_F(BasicActionTest, TheSpecialWalkNeedsTheDanceSwitchAndItsItem) {
 }
 
 TEST_F(BasicActionTest, TheOwnStoreWaitsForLevelFifteenWithItsSwitch) {
-    testsupport::AddText(*g_pTextTable, 1500300, "level %d");
+    testsupport::AddText(*g_pTextTable, 1500300, "level {0}");
     me.GetStats()->m_Level = 14;
     testsupport::ScopedFeatures features({{189, 1}});
     Do(CBasicAction::kOwnStore, 0);
