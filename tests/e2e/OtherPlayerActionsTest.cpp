@@ -19,15 +19,21 @@ namespace {
 using testsupport::WorldScript;
 using Menu = testsupport::PlayerMenuGeometry;
 
-// The other player's body: its top row and how much of it shows.
+// The other player's body: its top row, its height and how much of it shows.
 struct Stance {
-    int top = -1;
+    int top = -1, left = -1, right = -1, height = 0;
     size_t count = 0;
 };
 
 Stance StanceOf(const testsupport::WindowImage& image, uint32_t argb) {
     const ColourBlob body = FindShadedColour(image, argb, kBodyShade);
-    return {body.count > 0 ? body.top : -1, body.count};
+    if (body.count == 0) return {};
+    return {body.top, body.left, body.right, body.bottom - body.top, body.count};
+}
+
+// Standing clear of the character, which stands in the middle of the screen.
+bool ClearOfTheCharacter(const Stance& s) {
+    return s.count > 100u && (s.left > 570 || s.right < 454);
 }
 
 TEST_F(EndToEnd, TheOtherPlayerBowsAndThePlayerMenuFollowsIt) {
@@ -43,15 +49,16 @@ TEST_F(EndToEnd, TheOtherPlayerBowsAndThePlayerMenuFollowsIt) {
     Stance standing;
     ASSERT_TRUE(WaitUntil(
         [&] {
-            const Stance was = StanceOf(m_Display->Capture(m_Window), other);
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            const Stance first = StanceOf(m_Display->Capture(m_Window), other);
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            const Stance second = StanceOf(m_Display->Capture(m_Window), other);
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
             screen = m_Display->Capture(m_Window);
             standing = StanceOf(screen, other);
-            return StatusPanelShows(screen) && standing.count > 100u && was.count > 100u &&
-                   was.top == standing.top &&
-                   std::abs(static_cast<long>(was.count) - static_cast<long>(standing.count)) < 20;
+            return StatusPanelShows(screen) && ClearOfTheCharacter(standing) && first.top == standing.top &&
+                   second.top == standing.top && first.left == standing.left && second.left == standing.left;
         },
-        30000))
+        40000))
         << m_Client->Log();
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/395-other-player-standing.png"));
 
@@ -62,7 +69,8 @@ TEST_F(EndToEnd, TheOtherPlayerBowsAndThePlayerMenuFollowsIt) {
         [&] {
             screen = m_Display->Capture(m_Window);
             bowing = StanceOf(screen, other);
-            return bowing.count > 0u && bowing.top >= standing.top + 8;
+            return bowing.count > 0u && bowing.top >= standing.top + 8 &&
+                   std::abs(bowing.left - standing.left) <= 2;
         },
         15000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/396-other-player-bows.png"));
@@ -81,7 +89,7 @@ TEST_F(EndToEnd, TheOtherPlayerBowsAndThePlayerMenuFollowsIt) {
         *m_Display, m_Window, other, testsupport::InteractionColours::kMenuEntry, screen, menu, pointer);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/397-player-menu.png"));
     ASSERT_TRUE(menuShown) << m_Client->Log();
-    const size_t before = StanceOf(screen, other).count;
+    const int before = StanceOf(screen, other).height;
     m_Display->Click(m_Window, menu.first + Menu::kWidth / 2, menu.second + 3 * Menu::kEntryHeight + 9);
     Stance near;
     const bool followed = WaitUntil(
@@ -89,11 +97,11 @@ TEST_F(EndToEnd, TheOtherPlayerBowsAndThePlayerMenuFollowsIt) {
             screen = m_Display->Capture(m_Window);
             near = StanceOf(screen, other);
             return ExactCorner(screen, testsupport::InteractionColours::kMenuEntry, 5000).first < 0 &&
-                   near.count > before * 2;
+                   near.height * 10 > before * 13;
         },
         15000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/398-following.png"));
-    EXPECT_TRUE(followed) << near.count << " pixels of the other player, " << before << " before\n"
+    EXPECT_TRUE(followed) << "the other player " << near.height << " pixels high, " << before << " before\n"
                           << m_Client->Log();
 }
 
