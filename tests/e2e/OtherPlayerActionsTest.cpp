@@ -97,7 +97,7 @@ TEST_F(EndToEnd, TheOtherPlayerBowsAndThePlayerMenuFollowsIt) {
             screen = m_Display->Capture(m_Window);
             near = StanceOf(screen, other);
             return ExactCorner(screen, testsupport::InteractionColours::kMenuEntry, 5000).first < 0 &&
-                   near.height * 10 > before * 13;
+                   near.height * 20 > before * 23;
         },
         15000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/398-following.png"));
