@@ -4,11 +4,13 @@
 
 #include "core/ClientLog.h"
 #include "entity/CBioticTarget.h"
+#include "entity/NetEntityPursuitHooks.h"
 #include "shell/NpcMenuWiring.h"
 #include "ui/CIconBase.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/hud/CPlayerFloatMenu.h"
 #include "windows/hud/CUIQuickSlotMgr.h"
+#include "windows/siege/CNpcFloatMenu.h"
 #include "windows/skill/CBasicAction.h"
 #include "windows/skill/CUIBasicActionTab.h"
 
@@ -31,6 +33,14 @@ void InstallPlayerMenuWiring() {
     CUIWindowMgr::RegisterWindowClass("CPlayerFloatMenu",
                                       [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&,
                                          uint32_t) -> CUIBase* { return new CPlayerFloatMenu(&manager); });
+    CUIWindowMgr::RegisterWindowClass(
+        "CNpcFloatMenu",
+        [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) -> CUIBase* {
+            return new CNpcFloatMenu(&manager, rect.x, rect.y, rect.width, rect.height);
+        });
+    GetNetEntityPursuitHooks().openSiegeMenu = [](NetEntityClass2* building) {
+        return CNpcFloatMenu::OpenForBuilding(building);
+    };
     GetEntityMenuHooks().openOtherMenu = [](int32_t window, const HalixID2& entity) {
         CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
         auto* menu = windows ? dynamic_cast<CPlayerFloatMenu*>(windows->FindWindowById(window)) : nullptr;
@@ -38,7 +48,7 @@ void InstallPlayerMenuWiring() {
             menu->OpenFor(entity.m_Type, entity.m_ID);
             return;
         }
-        ClientLogOnce("entity menu " + std::to_string(window),
-                      "entity menus: window %d is not built; not opened", window);
+        ClientLogOnce("entity menu " + std::to_string(window), "entity menus: no menu opens as window %d",
+                      window);
     };
 }

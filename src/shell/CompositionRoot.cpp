@@ -178,6 +178,7 @@
 #include "windows/siege/SiegeCastleMessages.h"
 #include "windows/skill/CUIEraseAbility.h"
 #include "windows/skill/CUIRaceSkillWindows.h"
+#include "windows/skill/SocialMotionMessages.h"
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
 #include "world/SceneGraphClass.h"
@@ -822,6 +823,7 @@ void InstallMessageReaders() {
     RegisterSiegeCastleMessages();
     RegisterAreaOccupyMessages();
     RegisterPvPRecordMessages();
+    RegisterSocialMotionMessages();
 }
 
 void RemoveWiring() {

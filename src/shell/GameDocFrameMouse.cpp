@@ -75,6 +75,8 @@ constexpr int32_t kTextBoxOpen = 6549;
 constexpr int32_t kTextDropSocketed = 6557;
 constexpr int32_t kBoxDropItem = 66;
 constexpr int32_t kTextTooSoon = 1303;
+constexpr int32_t kTextObserverRefusal = 70396;
+constexpr int32_t kTextPlayerMenuInPrison = 1900090;
 constexpr int32_t kTextItemBusy = 1400006;
 constexpr int32_t kTextItemBusyPickUp = 1400008;
 constexpr int kChatColourNotice = 12;
@@ -494,7 +496,14 @@ void GameDocFrameClass::OpenRightButtonMenu(NetEntityClass2& player, const Halix
     if (!target || !hooks.openEntityMenu) return;
     switch (target->GetKind()) {
         case kKindPlayer:
-            hooks.openEntityMenu(kWindowPlayerMenu, picked);
+            if (player.IsObserver()) {
+                PrintGameText(kTextObserverRefusal, kChatColourNotice);
+            } else if (CRegionAttrMap* regions = GetRegionAttrMap();
+                       regions && regions->IsInPrison(player.GetPosition())) {
+                PrintGameText(kTextPlayerMenuInPrison, kChatColourNotice);
+            } else {
+                hooks.openEntityMenu(kWindowPlayerMenu, picked);
+            }
             break;
         case kKindNpc:
             // A quest that takes the talk keeps the NPC's own menu closed.

@@ -8,6 +8,7 @@
 #include "ui/CIconBase.h"
 #include "windows/hud/CUIQuickSlotMgr.h"
 #include "windows/hud/CUISkillStateMgr.h"
+#include "windows/skill/CBasicAction.h"
 
 namespace {
 
@@ -28,9 +29,13 @@ HalixItem* TooltipLocalItem(const HalixID2& key) {
 
 void InstallItemTooltipWiring() {
     CUIQuickSlotHooks& slots = CUIQuickSlotMgr::Hooks();
-    // An item entry shows its item's tooltip, a guild skill's entry the guild skill's, a learned
-    // skill's entry the skill's.
+    // An action entry shows the action's name, an item entry its item's tooltip, a guild skill's entry the
+    // guild skill's, a learned skill's entry the skill's.
     slots.tooltip = [](const CIconBase& icon) {
+        if (const auto* action = dynamic_cast<const CActionIcon*>(&icon)) {
+            CBasicAction::Get().ShowActionTooltip(action->m_Action);
+            return;
+        }
         HalixItemManager* catalogue = HalixItemManager::GetInstance();
         if (HalixItem* item = catalogue ? TooltipLocalItem(icon.GetKey()) : nullptr) {
             catalogue->ShowItemToolTip(item, 1, 1, 0, 0, -1);

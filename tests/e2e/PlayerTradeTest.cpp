@@ -14,6 +14,7 @@
 
 #include "core/ByteReader.h"
 #include "e2e/EndToEndSupport.h"
+#include "e2e/PlayerMenuSupport.h"
 #include "support/FakeGateServer.h"
 #include "support/InteractionLayouts.h"
 #include "support/InventoryLayouts.h"
@@ -28,73 +29,6 @@ using Colours = testsupport::InteractionColours;
 using testsupport::WorldScript;
 using Trade = testsupport::ClientTradeGeometry;
 using Menu = testsupport::PlayerMenuGeometry;
-
-// The top-left corner of the pixels of exactly this colour, or (-1, -1) when fewer than minPixels show.
-std::pair<int, int> ExactCorner(const testsupport::WindowImage& image, uint32_t argb, size_t minPixels) {
-    if (CountColour(image, argb) < minPixels) return {-1, -1};
-    int left = INT_MAX, top = INT_MAX;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) {
-            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
-                                            static_cast<size_t>(x)) *
-                                           4];
-            if (p[0] == ((argb >> 16) & 0xFF) && p[1] == ((argb >> 8) & 0xFF) && p[2] == (argb & 0xFF)) {
-                left = std::min(left, x);
-                top = std::min(top, y);
-            }
-        }
-    return {left, top};
-}
-
-// The other player's body: the lit shades of its colour, dimmer ones too (where it sits the light is
-// lower than Centroid counts).
-constexpr float kBodyShade = 0.42f;
-
-struct Body {
-    size_t count = 0;
-    int x = -1, y = -1;  // the mean position
-};
-
-Body FindBody(const testsupport::WindowImage& image, uint32_t argb) {
-    Body body;
-    double sx = 0, sy = 0;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) {
-            const size_t at =
-                (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
-            if (!IsShadeOf(&image.rgba[at], argb, kBodyShade)) continue;
-            sx += x;
-            sy += y;
-            ++body.count;
-        }
-    if (body.count > 0) {
-        body.x = static_cast<int>(sx / static_cast<double>(body.count));
-        body.y = static_cast<int>(sy / static_cast<double>(body.count));
-    }
-    return body;
-}
-
-// The body's pixel nearest to its mean, (-1, -1) when it does not show.
-std::pair<int, int> BodyPoint(const testsupport::WindowImage& image, uint32_t argb) {
-    const Body body = FindBody(image, argb);
-    std::pair<int, int> best{-1, -1};
-    long bestDistance = LONG_MAX;
-    for (int y = 0; y < image.height && body.count > 0; ++y)
-        for (int x = 0; x < image.width; ++x) {
-            const size_t at =
-                (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
-            if (!IsShadeOf(&image.rgba[at], argb, kBodyShade)) continue;
-            const long dx = x - body.x, dy = y - body.y, d = dx * dx + dy * dy;
-            if (d < bestDistance) {
-                bestDistance = d;
-                best = {x, y};
-            }
-        }
-    return best;
-}
-
-// Lit pixels of the other player's body enough to click on.
-constexpr size_t kInView = 300;
 
 Area SlotArea(std::pair<int, int> corner, int x, int y) {
     return Area{corner.first + x, corner.second + y, corner.first + x + 32, corner.second + y + 32};
@@ -155,32 +89,8 @@ TEST_F(EndToEnd, ThePlayerMenuTradesWithTheOtherPlayerThenTheCharacterSitsAndSta
     // pointer rests on the player before the press: a right press turns the camera by the pointer's way
     // since the last frame the client drew.
     std::pair<int, int> pointer{-1, -1}, menu{-1, -1};
-    const bool menuShown = WaitUntil(
-        [&] {
-            const testsupport::WindowImage first = m_Display->Capture(m_Window);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            screen = m_Display->Capture(m_Window);
-            const Body was = FindBody(first, other), now = FindBody(screen, other);
-            if (now.count < kInView || std::abs(now.x - was.x) > 1 || std::abs(now.y - was.y) > 1)
-                return false;
-            const std::pair<int, int> at = BodyPoint(screen, other);
-            if (std::abs(at.first - pointer.first) > 3 || std::abs(at.second - pointer.second) > 3) {
-                pointer = at;
-                m_Display->MoveMouse(m_Window, pointer.first, pointer.second);
-                return false;
-            }
-            m_Display->Button(3, true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            m_Display->Button(3, false);
-            return WaitUntil(
-                [&] {
-                    screen = m_Display->Capture(m_Window);
-                    menu = ExactCorner(screen, Colours::kMenuEntry, 5000);
-                    return menu.first >= 0;
-                },
-                2000);
-        },
-        40000);
+    const bool menuShown =
+        OpenPlayerMenuOn(*m_Display, m_Window, other, Colours::kMenuEntry, screen, menu, pointer);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/121-player-menu.png"));
     ASSERT_TRUE(menuShown) << m_Client->Log();
     EXPECT_NEAR(menu.first, pointer.first, 2);

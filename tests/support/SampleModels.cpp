@@ -152,6 +152,23 @@ std::string SampleAnimation(const std::string& kind) {
     return fixtures::WriteCaf(1000, 1.0f, 0, {root, head});
 }
 
+// The bow: the body sinks to its sitting depth, holds there a while and comes back up, over three seconds.
+std::string SampleBowAnimation() {
+    auto key = [](float time, float depth, float head) {
+        fixtures::CafKey k;
+        k.time = time;
+        k.translation[2] = depth + head;
+        return k;
+    };
+    fixtures::CafTrack root{
+        "Bip01",
+        {key(0, 0, 0), key(0.5f, -kSampleSitDepth, 0), key(2.5f, -kSampleSitDepth, 0), key(3, 0, 0)}};
+    fixtures::CafTrack head{
+        "Bip01 Head",
+        {key(0, 0, kSampleHeadHeight), key(1.5f, 0, kSampleHeadHeight), key(3, 0, kSampleHeadHeight)}};
+    return fixtures::WriteCaf(1000, 3.0f, 0, {root, head});
+}
+
 // Body, sword and shield of the equipment; the sword and shield meshes stay off until an item puts
 // them on.
 constexpr SampleBox kSampleBody = {{-kSampleBodyHalfWidth, -kSampleBodyHalfDepth, 0},
@@ -205,7 +222,8 @@ std::string SampleModel(const std::string& name, const std::string& body) {
                    "animation = sample_sit.gaf : ani_char_set",
                    "animation = sample_die.gaf : ani_char_die",
                    "animation = sample_died.gaf : ani_char_died",
-                   "animation = sample_resurrection.gaf : ani_char_resurrection"};
+                   "animation = sample_resurrection.gaf : ani_char_resurrection",
+                   "animation = sample_bow.gaf : ani_char_bow"};
     return fixtures::WriteGbf(model, kSampleModelKey);
 }
 
@@ -620,6 +638,7 @@ void WriteSampleModels(const std::string& folder) {
     WriteSampleModelFile(player + "/Skeleton/sample.gsf", SampleSkeleton());
     for (const char* kind : {"stand", "idle", "run", "sitdown", "sit", "die", "died", "resurrection"})
         WriteSampleModelFile(player + "/Animation/sample_" + kind + ".gaf", SampleAnimation(kind));
+    WriteSampleModelFile(player + "/Animation/sample_bow.gaf", SampleBowAnimation());
     WriteSampleModelFile(player + "/Mesh/" + kSampleSwordMesh, SampleBlockMesh("sample_sword", kSampleSword));
     WriteSampleModelFile(player + "/Mesh/" + kSampleShieldMesh,
                          SampleBlockMesh("sample_shield", kSampleShield));

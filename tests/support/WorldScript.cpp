@@ -109,6 +109,8 @@ void WorldScript::Attach(FakeGameServer& wire) {
     AnswerWith(wire, {0x1507}, [](uint16_t, const std::string& body) { return AnswerMove(body); });
     AnswerWith(wire, {0x1513, 0x1515},
                [this](uint16_t id, const std::string& body) { return AnswerPurchase(id, body); });
+    AnswerWith(wire, {0x1A0E},
+               [this](uint16_t, const std::string& body) { return AnswerSocialMotion(body); });
     AnswerWith(wire, {0x1901, 0x1903, 0x1904, 0x1906, 0x1907, 0x1802, 0x1804},
                [this](uint16_t id, const std::string& body) { return AnswerTrade(id, body); });
     AnswerWith(wire,
@@ -1115,6 +1117,23 @@ std::vector<FakeMessage> WorldScript::AnswerSocial(uint16_t id, const std::strin
 void WorldScript::SayAsPartner() {
     std::lock_guard lock(m_Lock);
     m_Queued.push_back({0x1F03, fixtures::ChatLineBody({kPlayerId, kPlayerName, 0, kPartnerLine, {}})});
+}
+
+void WorldScript::BowAsPartner() {
+    std::lock_guard lock(m_Lock);
+    ByteWriter w;
+    w.U32(kPlayerType).U32(kPlayerId).U32(m_OwnType).U32(m_OwnId).U32(kBowMotion);
+    m_Queued.push_back({0x1A0F, w.Str()});
+}
+
+std::vector<FakeMessage> WorldScript::AnswerSocialMotion(const std::string& request) {
+    std::lock_guard lock(m_Lock);
+    if (request.size() != 12) return {};
+    // Everybody near sees the character's motion, the character too.
+    ByteWriter w;
+    w.U32(m_OwnType).U32(m_OwnId);
+    w.Bytes(reinterpret_cast<const uint8_t*>(request.data()), request.size());
+    return {{0x1A0F, w.Str()}};
 }
 
 void WorldScript::TellTimeAndLevelUp(uint32_t seconds, uint8_t level) {

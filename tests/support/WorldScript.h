@@ -228,6 +228,10 @@ public:
     int32_t MonsterLife(uint32_t id) const;
     // A chat line of the other player (kPartnerLine) with the next keep-alive's answer.
     void SayAsPartner();
+    // The other player bows to the character (0x1A0F, motion kBowMotion) with the next keep-alive's answer.
+    // A social motion the character asks for (0x1A0E) is shown back to it the same way.
+    void BowAsPartner();
+    static constexpr uint32_t kBowMotion = 500;
     // The server's clock (0x1826, seconds since 1970) and a level-up of the character (0x180A, its stat
     // points kept) with the next keep-alive's answer.
     void TellTimeAndLevelUp(uint32_t seconds, uint8_t level);
@@ -399,6 +403,7 @@ private:
     std::vector<FakeMessage> AnswerVehicle(const std::string& use);
     // The trade with the other player (the client's request, offers, confirmation and cancel).
     std::vector<FakeMessage> AnswerTrade(uint16_t id, const std::string& request);
+    std::vector<FakeMessage> AnswerSocialMotion(const std::string& request);
     // The party, friend, block and one-to-one requests about the other player.
     std::vector<FakeMessage> AnswerSocial(uint16_t id, const std::string& request);
     std::vector<FakeMessage> AnswerQuest(uint16_t id, const std::string& request);

@@ -6,10 +6,13 @@
 
 #include "InteractionWiringReset.h"
 #include "core/ClientGlobals.h"
+#include "entity/CBioticTarget.h"
 #include "entity/CPlayer.h"
+#include "item/HalixItem.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemSlotHooks.h"
 #include "item/ItemTextsKit.h"
+#include "item/PlayerItemHooks.h"
 #include "net/CDisposer.h"
 #include "net/CProtocolDataPool.h"
 #include "net/CServerPacketManager.h"
@@ -21,6 +24,7 @@
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
 #include "support/SyncedDelivery.h"
+#include "support/TextTables.h"
 #include "ui/CIconBase.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
@@ -54,6 +58,7 @@ protected:
         GetItemSlotHooks() = ItemSlotHooks{};
         InstallInterfaceWiring();
         InstallGameWindowWiring();
+        InstallPlayerItemHooks();
         windows = std::make_unique<CUIWindowMgr>();
         chat = std::make_unique<testsupport::RecordingChat>();
         CBasicAction::Get().SetStandingFlag(1);
@@ -137,6 +142,93 @@ TEST_F(BasicActionTest, TheTradeActionAsksTheSelectedPlayer) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].id, 0x1901);
     EXPECT_EQ(sent[0].body, Le32(kMe) + Le32(kPartner));
+}
+
+TEST_F(BasicActionTest, FollowAndAssistTakeTheChosenPlayer) {
+    NetEntityClass2 wolf;
+    const HalixID2 wolfKey(0x40001, 5);
+    const D3DXVECTOR3 at(1300, testsupport::FlatGround::kGround, 1000), rot(0, 0, 0), scale(1, 1, 1);
+    wolf.Setup(&wolfKey, "wolf", &at, &rot, &scale, 0, StateID(0x60006));
+    world.graph.AddEntity(&wolf);
+    // Nothing chosen: neither does anything.
+    Do(CBasicAction::kFollow, 0);
+    EXPECT_TRUE(me.GetBioticTarget().GetTarget().IsNull());
+
+    // Follow: the chosen player becomes the current target, which the player walks after.
+    me.GetBioticTarget().SetPendingTarget(partner.GetID());
+    Do(CBasicAction::kFollow, 0);
+    EXPECT_EQ(me.GetBioticTarget().GetTarget(), partner.GetID());
+    // Assist: the other player's own target becomes the player's.
+    partner.GetBioticTarget().SetCurrentTarget(wolfKey);
+    Do(CBasicAction::kAssist, 0);
+    EXPECT_EQ(me.GetBioticTarget().GetPendingTarget(), wolfKey);
+    world.graph.RemoveEntity(&wolf);
+}
+
+TEST_F(BasicActionTest, EventEmotesNeedTheirSwitchAndTheEventSlotItemAndPlayTheirMusic) {
+    testsupport::RecordingSound sound;
+    sound.music = "zone01.mp3";
+    // Switch off: nothing at all.
+    EXPECT_TRUE(Do(CBasicAction::kCheer, 0).empty());
+    EXPECT_TRUE(chat->lines.empty());
+    testsupport::ScopedFeatures features({{55, 1}, {79, 1}});
+    EXPECT_TRUE(Do(CBasicAction::kCheer, 0).empty());
+    ASSERT_EQ(chat->kinds.size(), 1u);
+    EXPECT_EQ(chat->kinds[0], 6) << "no event item";
+    EXPECT_TRUE(Do(CBasicAction::kDance, 0).empty());
+    EXPECT_EQ(chat->kinds.size(), 2u);
+
+    // An item in the event slot whose script is unknown allows every motion.
+    auto* costume = new HalixItem(HalixID2(0x5A0001, 61), nullptr);
+    ASSERT_NE(slots.PutItem(0, 14, costume), 0);
+    const struct {
+        int32_t action;
+        uint32_t code;
+        const char* music;
+    } cases[] = {{CBasicAction::kCheer, 530, "EventMusic\\worldcupevent1.mp3"},
+                 {CBasicAction::kCheer2, 531, "EventMusic\\daehan.mp3"},
+                 {CBasicAction::kDance, 601, "tango.mp3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        const auto sent = Do(c.action, 1);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].id, CBasicAction::kSocialMotion);
+        EXPECT_EQ(sent[0].body.substr(8), Le32(c.code));
+        EXPECT_EQ(sound.music, c.music) << "the event music replaced the zone's";
+    }
+}
+
+TEST_F(BasicActionTest, TheSpecialWalkNeedsTheDanceSwitchAndItsItem) {
+    Do(CBasicAction::kSpecialWalkOn, 0);
+    EXPECT_FALSE(me.IsWalking()) << "switch 79 off";
+    testsupport::ScopedFeatures features({{79, 1}});
+    Do(CBasicAction::kSpecialWalkOn, 0);
+    EXPECT_FALSE(me.IsWalking());
+    EXPECT_EQ(chat->kinds, (std::vector<int>{6})) << "no item in the event slot";
+    ASSERT_NE(slots.PutItem(0, 14, new HalixItem(HalixID2(0x5A0001, 62), nullptr)), 0);
+    Do(CBasicAction::kSpecialWalkOn, 0);
+    EXPECT_TRUE(me.IsWalking());
+    Do(CBasicAction::kSpecialWalkOff, 0);
+    EXPECT_FALSE(me.IsWalking());
+}
+
+TEST_F(BasicActionTest, TheOwnStoreWaitsForLevelFifteenWithItsSwitch) {
+    testsupport::AddText(*g_pTextTable, 1500300, "level {0}");
+    me.GetStats()->m_Level = 14;
+    testsupport::ScopedFeatures features({{189, 1}});
+    Do(CBasicAction::kOwnStore, 0);
+    ASSERT_EQ(chat->lines.size(), 1u);
+    EXPECT_EQ(chat->lines[0], "level 15");
+    EXPECT_EQ(chat->kinds[0], 12);
+}
+
+TEST_F(BasicActionTest, TheSwitchFlipsAndATargetChangeTurnsItOff) {
+    ASSERT_FALSE(CBasicAction::Get().IsSwitchOn());
+    Do(CBasicAction::kSwitch, 0);
+    EXPECT_TRUE(CBasicAction::Get().IsSwitchOn());
+    me.GetBioticTarget().SetCurrentTarget(partner.GetID());
+    me.GetBioticTarget().ClearTargets();
+    EXPECT_FALSE(CBasicAction::Get().IsSwitchOn());
 }
 
 TEST(BasicActionIcons, TheTableAndItsSwitchedEntries) {

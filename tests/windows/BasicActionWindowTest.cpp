@@ -122,7 +122,7 @@ TEST_F(BasicActionWindowTest, EventExpressionsNeedTheEventItem) {
     EXPECT_EQ(env.mouse.GetHeldActionIndex(), -1);
     EXPECT_EQ(LastLine(), "T1901111");
     env.input.m_LeftButton = 0;
-    windows->OnLButtonUp();
+    EXPECT_TRUE(tab->OnLButtonUp()) << "the refused click is taken";
     EXPECT_EQ(LastLine(), "T1900104");
 }
 

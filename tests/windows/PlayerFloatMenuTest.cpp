@@ -3,22 +3,26 @@
 #include <memory>
 #include <string>
 
+#include "InteractionWiringReset.h"
+#include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
 #include "item/HalixItemSlotManager.h"
-#include "InteractionWiringReset.h"
 #include "item/ItemSlotHooks.h"
 #include "item/ItemTextsKit.h"
 #include "shell/CompositionRoot.h"
 #include "shell/GameDocFrameClass.h"
+#include "shell/TargetingServicesImpl.h"
 #include "support/FakeItemDisposer.h"
 #include "support/FlatEntityWorld.h"
 #include "support/InteractionLayouts.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
+#include "support/SocialLayouts.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UIScreen.h"
 #include "ui/UiControlTestEnv.h"
+#include "windows/chat/CUIOneToOneChatMgr.h"
 #include "windows/hud/CPlayerFloatMenu.h"
 
 namespace playermenu {
@@ -37,6 +41,7 @@ protected:
         g_UIScreenHeight = 768;
         testsupport::WritePlayerMenuLayout(env.dir.Path());
         testsupport::WriteClientTradeLayout(env.dir.Path());
+        testsupport::WriteSocialLayouts(env.dir.Path());
         AddPlayer(me, kMe, "Me", {1000, 0, 1000});
         AddPlayer(partner, kPartner, "Partner", {1200, 0, 1000});
         world.graph.SetLocalPlayerKey(me.GetID());
@@ -132,6 +137,30 @@ TEST_F(PlayerFloatMenuTest, ARefusedFriendPlaysNoClickButClosesAndTheGameMasterE
     me.SetGrade(10);
     Click(Menu::kScore);
     EXPECT_TRUE(Open()) << "below grade 11 the menu stays";
+}
+
+TEST_F(PlayerFloatMenuTest, WhisperOpensAConversationAndFollowWalksAfterThePlayer) {
+    CUIOneToOneChatMgr* talks = CUIOneToOneChatMgr::Find();
+    ASSERT_NE(talks, nullptr);
+    RightClickPartner();
+    Click(Menu::kWhisper);
+    EXPECT_FALSE(Open());
+    ASSERT_EQ(talks->GetConversations().size(), 1u);
+    EXPECT_EQ(talks->GetConversations().front()->GetPartnerName(), "Partner");
+    EXPECT_EQ(talks->GetConversations().front()->GetPartnerId(), 0u) << "the server names the partner";
+
+    // The program's targeting service: the pursuit asks it for the player's target.
+    struct ProgramTargeting {
+        TargetingServices* previous = Services().InstalledTargeting();
+        ProgramTargeting() { Services().SetTargeting(&TargetingServicesImpl::Instance()); }
+        ~ProgramTargeting() { Services().SetTargeting(previous); }
+    } targeting;
+    RightClickPartner();
+    const D3DXVECTOR3 start = me.GetPosition();
+    Click(Menu::kFollow);
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(me.GetBioticTarget().GetTarget(), partner.GetID());
+    EXPECT_GT(me.GetMoveTarget().x, start.x + 50.0f) << "on its way to the other player";
 }
 
 TEST_F(PlayerFloatMenuTest, ClosesWhenThePlayerWalksAway) {

@@ -17,7 +17,7 @@
 #include "ui/InputDeviceClass.h"
 #include "ui/UIScreen.h"
 #include "ui/UIWindowFrame.h"
-#include "windows/chat/CChatWindows.h"
+#include "windows/chat/CUIOneToOneChatMgr.h"
 #include "windows/skill/CBasicAction.h"
 #include "world/SceneGraphClass.h"
 
@@ -30,7 +30,6 @@ constexpr int32_t kWalkToStore = 6;
 constexpr uint32_t kScoreFeature = 71;
 constexpr uint8_t kScoreGrade = 11;
 constexpr int kKindPlayer = 3;
-constexpr int kFollowAction = 4;
 
 std::string MenuText(int32_t id) {
     const char* text = g_pTextTable ? g_pTextTable->GetText(id) : nullptr;
@@ -98,7 +97,8 @@ void CPlayerFloatMenu::OpenFor(uint32_t type, uint32_t id) {
     if (NetEntityClass2* target = FindNet(m_Target)) {
         // The current target, not only the pending one: the target window closes, and clears the targets,
         // when there is no current target to show.
-        if (CPlayer* me = CPlayer::GetLocalPlayer()) CPlayerTarget(me->GetBioticTarget()).ChangeTarget(target);
+        if (CPlayer* me = CPlayer::GetLocalPlayer())
+            CPlayerTarget(me->GetBioticTarget()).ChangeTarget(target);
         if (m_pWindows) m_pWindows->OpenWindowById(kTargetWindow, 0);
     }
     const InputDeviceClass* input = InputDeviceClass::GetInstance();
@@ -178,16 +178,14 @@ bool CPlayerFloatMenu::Choose(int entry) {
             VisitStore();
             break;
         case kWhisper:
-            // Without the one-to-one chat window the whisper goes to the chat line's whisper name.
-            if (target && me)
-                if (CChatWindows* chat = CChatWindows::GetInstance())
-                    chat->SetWhisperName(CutName(ShownName(*target), CChatWindows::kMaxWhisperName).c_str());
+            if (CUIOneToOneChatMgr* talks = CUIOneToOneChatMgr::Find(); talks && target && me)
+                talks->OpenConversation(0, ShownName(*target).c_str());
             break;
         case kTrade:
             CBasicAction::Get().DoAction(CBasicAction::kTrade);
             break;
         case kFollow:
-            CBasicAction::Get().DoAction(kFollowAction);
+            CBasicAction::Get().DoAction(CBasicAction::kFollow);
             break;
         case kGuildInvite:
             if (hooks.inviteToGuild) hooks.inviteToGuild(m_Target);
@@ -214,7 +212,6 @@ bool CPlayerFloatMenu::Choose(int entry) {
         case kScore:
             if (!CFeatureSwitch::Instance().IsEnabled(kScoreFeature)) break;
             if (!me || me->GetGrade() < kScoreGrade) return false;
-            Services().Sound().PlayInterfaceSound("click.wav");
             SendScoreRequest();
             break;
         default:

@@ -24,6 +24,7 @@ constexpr uint32_t kPvPCardGameFeature = 149;
 constexpr int32_t kPvPCardGameWindow = 306;
 constexpr int32_t kPvPChallengeBoxKind = 20;
 constexpr int kRechargeDoneText = 401;
+constexpr int kMurdererReleasedText = 9902;
 
 // The fixed body, or empty (logged once) when the server sent less; the message is taken off whole.
 std::vector<uint8_t> ReadPvPBody(CPacketReader* reader, size_t size, const char* what) {
@@ -130,12 +131,33 @@ int Unflat_130E(CPacketReader* reader) {
     return 0;
 }
 
+int Unflat_1A15(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadPvPBody(reader, 11, "0x1A15");
+    if (body.empty()) return 0;
+    ByteReader r(body.data(), body.size());
+    const uint8_t result = r.U8();
+    const uint32_t type = r.U32();
+    const uint32_t id = r.U32();
+    const uint8_t inventory = r.U8();
+    const uint8_t slot = r.U8();
+    if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal())
+        slots->UseReleaseMurdererItemResult(result, type, id, inventory, slot);
+    CPlayer* player = CPlayer::GetLocalPlayer();
+    if (result != 0 || !player) return 0;
+    if (CClientPvPSystem* pvp = player->GetPvPSystem()) pvp->SetModeByCode(1);
+    Services().Chat().AddSystemMessage(pvpui::GameTextOf(kMurdererReleasedText).c_str(),
+                                       pvpui::kErrorChatKind);
+    Services().Skills().PlayEtcEffect(player, 5, 72);
+    return 0;
+}
+
 int RegisterPvPRecordMessages() {
     static const MessageFunctions kFunctions[] = {
         {0x1304, nullptr, nullptr, "Unflat_1304", Unflat_1304},
         {0x1306, nullptr, nullptr, "Unflat_1306", Unflat_1306},
         {0x130C, nullptr, nullptr, "Unflat_130C", Unflat_130C},
         {0x130E, nullptr, nullptr, "Unflat_130E", Unflat_130E},
+        {0x1A15, nullptr, nullptr, "Unflat_1A15", Unflat_1A15},
     };
     static const uint16_t kSent[] = {0x1A01, 0x1303, 0x1306, 0x130E};
     MarkSentMessages("PvP windows", kSent);

@@ -106,7 +106,7 @@ void CAutoBattleMgr::StepCycle() {
             }
             const HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
             const bool room = items && items->HasFreeBagSlot();
-            if (room && IsGroundItemNear()) actions.PickUpNearestItem();
+            if (room && IsGroundItemNear()) actions.TargetNearestGroundItem();
             m_CycleState = IsGroundItemNear() && room ? kCycleLoot : kCycleStart;
             break;
         }

@@ -9,13 +9,19 @@
 #include "core/ServiceHub.h"
 #include "entity/CBioticTarget.h"
 #include "entity/CPlayer.h"
+#include "item/HalixItem.h"
+#include "item/HalixItemSlotManager.h"
 #include "net/CDisposer.h"
 #include "net/CEntityMessageRouter.h"
 #include "skill/CSkillSlotManager.h"
+#include "tables/CItemScript.h"
 #include "tables/CTextTable.h"
+#include "ui/CUIInfoBox.h"
 #include "ui/CUITextureMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/hud/CUIClientTrade.h"
+#include "windows/minigames/CFishManager.h"
+#include "world/CRegionAttrMap.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -26,7 +32,25 @@ constexpr int32_t kSpecialModeText = 3600;
 constexpr int32_t kEmoteSpecialModeText = 3601;
 constexpr int32_t kTooSoonText = 1303;
 constexpr int32_t kActionTargetWindow = 20;
-constexpr float kKeyControlPickUpRange = 500.0f;
+constexpr int32_t kOwnStoreWindow = 31;
+constexpr int32_t kOutOfReachText = 1400;
+constexpr int32_t kTradeInPrisonText = 1900094;
+constexpr int32_t kStoreInPrisonText = 1900095;
+constexpr int32_t kStoreLevelText = 1500300;
+constexpr int32_t kStoreLevel = 15;
+constexpr uint32_t kStoreLevelFeature = 189;
+constexpr uint32_t kActionNoNextNpcFeature = 74;
+constexpr uint32_t kActionCheerFeature = 55;
+constexpr uint32_t kActionSpecialWalkFeature = 79;
+constexpr uint32_t kActionRunState = 0x60001;
+constexpr uint32_t kActionSpecialWalkState = 0x60007;
+constexpr int kActionEventSlot = 14;
+constexpr uint32_t kActionPlayerKind = 3;
+// The costume kinds worn in the event slot: the cheering costume and the dance costume, which also
+// allows the special walk.
+constexpr int32_t kActionCheerCostume = 85;
+constexpr int32_t kActionDanceCostume = 96;
+constexpr float kAutoPickUpRange = 500.0f;
 constexpr uint32_t kSwitchedIcons = 111;
 constexpr uint32_t kJukeBoxFeature = 26;
 constexpr uint32_t kPositionOffFeature = 75;
@@ -89,11 +113,83 @@ bool UsePending(const CPlayer& player, int32_t text) {
     return true;
 }
 
+bool ActionWhileFishing(const CPlayer& player) {
+    const CFishManager* fishing = CFishManager::OfLocalPlayer();
+    return fishing && player.IsLocalPlayer() && fishing->IsFishingMode();
+}
+
+bool ActionInPrison(const CPlayer& player) {
+    CRegionAttrMap* regions = GetRegionAttrMap();
+    return regions && regions->IsInPrison(player.GetPosition());
+}
+
+// The event motions an event-slot item allows: 2 dance and special walk, 3 cheering, 4 both; an
+// item without a script allows everything.
+enum EventMotion : int32_t { kDanceMotions = 2, kCheerMotions = 3, kAllMotions = 4 };
+
+int32_t EventMotionKind(const HalixItem& item) {
+    if (!item.GetItemScript(__LINE__, __FILE__)) return kAllMotions;
+    switch (item.GetAttribute(kItemAttrKind)) {
+        case kActionCheerCostume:
+            return kCheerMotions;
+        case kActionDanceCostume:
+            return kDanceMotions;
+        default:
+            return 0;
+    }
+}
+
+// The event-slot item allows motions of the kind (2 or 3).
+bool EventItemAllows(const CPlayer& player, int32_t kind) {
+    const HalixItemSlotManager* slots = player.GetItemSlots();
+    const HalixItem* item = slots ? slots->GetItem(0, kActionEventSlot) : nullptr;
+    if (!item) return false;
+    const int32_t allowed = EventMotionKind(*item);
+    return allowed == kind || allowed == kAllMotions;
+}
+
+struct EventEmote {
+    int32_t action;
+    uint32_t feature;
+    int32_t kind;
+    int32_t missingItemText;
+    const char* music;
+};
+
+constexpr EventEmote kEventEmotes[] = {
+    {CBasicAction::kCheer, kActionCheerFeature, kCheerMotions, 1900104, "EventMusic\\worldcupevent1.mp3"},
+    {CBasicAction::kCheer2, kActionCheerFeature, kCheerMotions, 1900104, "EventMusic\\daehan.mp3"},
+    {CBasicAction::kDance, kActionSpecialWalkFeature, kDanceMotions, 1901111, "tango.mp3"},
+};
+
+const EventEmote* FindEventEmote(int32_t action) {
+    for (const EventEmote& e : kEventEmotes)
+        if (e.action == action) return &e;
+    return nullptr;
+}
+
+// The event's music replaces the background music at once.
+void PlayEventMusic(const char* file) {
+    SoundServices& sound = Services().Sound();
+    const std::string current = sound.GetCurrentBackgroundMusic();
+    if (!current.empty() && sound.IsMusicPlaying(current.c_str())) sound.StopMusic(current.c_str(), 0.0f);
+    sound.ChangeBackgroundMusic(file, 0);
+}
+
 // The target the actions name: the selected one, else the one the player picked last (the target window's).
 HalixID2 ActionTarget(const CPlayer& player) {
     const CBioticTarget& record = player.GetBioticTarget();
     const HalixID2 selected = record.GetSelectedTarget();
     return selected.IsNull() ? record.GetPendingTarget() : selected;
+}
+
+// The player the action target names, when it is one in the scene.
+CPlayer* TargetPlayer(const CPlayer& player) {
+    const HalixID2 target = ActionTarget(player);
+    if ((target.m_Type >> 16) != kActionPlayerKind) return nullptr;
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    auto* other = dynamic_cast<CPlayer*>(graph ? graph->FindPlayerById(target.m_ID) : nullptr);
+    return other && other != &player ? other : nullptr;
 }
 
 }  // namespace
@@ -157,26 +253,57 @@ bool CBasicAction::RequestMotion(CPlayer& player, int32_t code) {
 
 void CBasicAction::DoAction(int32_t action) {
     CPlayer* player = CPlayer::GetLocalPlayer();
-    if (!player || AnyBusyWindowOpen()) return;
+    if (!player || ActionWhileFishing(*player) || AnyBusyWindowOpen()) return;
     const CFeatureSwitch& features = CFeatureSwitch::Instance();
     switch (action) {
-        case kActOnTarget:
+        case kActOnTarget: {
             if ((Blocked(*player) && player->GetState().Get() != 0x120002) || UsePending(*player, 1400006))
                 return;
+            if (player->m_AutoRunning) {
+                SceneGraphClass* graph = SceneGraphClass::GetInstance();
+                auto* target = dynamic_cast<NetEntityClass2*>(
+                    graph ? graph->FindEntity(player->GetBioticTarget().GetSelectedTarget()) : nullptr);
+                if (target && !player->IsInAttackRange(target, 0.0f)) ActionLine(kOutOfReachText);
+            }
             ActOnTarget();
             return;
+        }
         case kSitStand: {
             if (Blocked(*player) || SpecialMode(*player, kSpecialModeText) || UsePending(*player, 1400004))
                 return;
             const uint32_t state = player->GetState().Get();
             if (state == 0xD0001 || state == 0xD0003 || state == 0xD0005 || state == 0xD0006) return;
             if (const CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
-                windows && windows->IsWindowOpen(31))
+                windows && windows->IsWindowOpen(kOwnStoreWindow))
                 return;
             ToggleSit();
             return;
         }
+        case kPickUp:
+            if (Blocked(*player) || UsePending(*player, 1400008)) return;
+            TargetNearestGroundItem();
+            return;
+        case kAssist:
+        case kFollow: {
+            if (Blocked(*player) || UsePending(*player, 1400004)) return;
+            CPlayer* other = TargetPlayer(*player);
+            if (!other) return;
+            if (action == kFollow) {
+                CPlayerTarget(player->GetBioticTarget()).ChangeTarget(other);
+                player->UpdateTargetPursuit();
+                return;
+            }
+            SceneGraphClass* graph = SceneGraphClass::GetInstance();
+            if (auto* theirs = dynamic_cast<NetEntityClass2*>(
+                    graph ? graph->FindEntity(other->GetBioticTarget().GetTarget()) : nullptr))
+                CPlayerTarget(player->GetBioticTarget()).SetTarget(theirs);
+            return;
+        }
         case kTrade: {
+            if (ActionInPrison(*player)) {
+                ActionLine(kTradeInPrisonText);
+                return;
+            }
             if (Blocked(*player) || SpecialMode(*player, kSpecialModeText) || UsePending(*player, 1400020))
                 return;
             if (player->HasPvPFlagBit0()) {
@@ -198,14 +325,41 @@ void CBasicAction::DoAction(int32_t action) {
         case kPosition:
             if (!features.IsEnabled(kPositionOffFeature)) PrintPosition();
             return;
+        case kNextNpc:
+            if (features.IsEnabled(kActionNoNextNpcFeature) || UsePending(*player, 1400004)) return;
+            TargetNextNpc();
+            return;
+        case kNextTarget:
+            if (UsePending(*player, 1400004)) return;
+            TargetNextEntity();
+            return;
+        case kOwnStore:
+            OpenOwnStore(*player);
+            return;
+        case kSwitch:
+            if (!Blocked(*player)) m_Switch = m_Switch ? 0 : 1;
+            return;
+        case kSpecialWalkOn:
+            StartSpecialWalk(*player);
+            return;
+        case kSpecialWalkOff:
+            if (!features.IsEnabled(kActionSpecialWalkFeature) || !player->IsWalking() || Blocked(*player))
+                return;
+            player->SetWalkMode(false);
+            if (player->GetState().Get() == kActionSpecialWalkState)
+                player->SetNextState(StateID(kActionRunState));
+            return;
         default:
             break;
     }
-    // The event emotes (29 to 31) wait for the event-motion kind of the items' scripts.
-    if (action < kFirstEmote || action > kJukeBoxEmote) {
-        ClientLogOnce("basic action " + std::to_string(action),
-                      "basic actions: action %d is not built; nothing done", action);
-        return;
+    if (action < kFirstEmote || action > kDance) return;
+    const EventEmote* event = FindEventEmote(action);
+    if (event) {
+        if (!features.IsEnabled(event->feature)) return;
+        if (!EventItemAllows(*player, event->kind)) {
+            ActionLine(event->missingItemText, kActionNoticeKind);
+            return;
+        }
     }
     if (Blocked(*player) || SpecialMode(*player, kEmoteSpecialModeText) || UsePending(*player, 1400005))
         return;
@@ -214,7 +368,7 @@ void CBasicAction::DoAction(int32_t action) {
         if (windows && windows->FindWindowById(kJukeBoxWindow)) windows->ToggleWindowById(kJukeBoxWindow);
         return;
     }
-    RequestMotion(*player, SocialMotionCode(action));
+    if (RequestMotion(*player, SocialMotionCode(action)) && event) PlayEventMusic(event->music);
 }
 
 void CBasicAction::ActOnTarget() {
@@ -246,12 +400,19 @@ void CBasicAction::ActOnTarget() {
 
 void CBasicAction::TargetNextNpc() {
     const CFeatureSwitch& features = CFeatureSwitch::Instance();
-    if (!features.IsEnabled(151) && features.IsEnabled(74)) return;
-    CPlayer* player = CPlayer::GetLocalPlayer();
+    if (!features.IsEnabled(151) && features.IsEnabled(kActionNoNextNpcFeature)) return;
     SceneGraphClass* graph = SceneGraphClass::GetInstance();
-    if (!player || !graph) return;
-    auto* next = dynamic_cast<NetEntityClass2*>(graph->GetNextNearbyMonster());
-    if (!next || next->IsDead()) return;
+    if (graph) TargetFromCycle(dynamic_cast<NetEntityClass2*>(graph->GetNextNearbyMonster()));
+}
+
+void CBasicAction::TargetNextEntity() {
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    if (graph) TargetFromCycle(dynamic_cast<NetEntityClass2*>(graph->GetNextTabTarget()));
+}
+
+void CBasicAction::TargetFromCycle(NetEntityClass2* next) {
+    CPlayer* player = CPlayer::GetLocalPlayer();
+    if (!player || !next || next->IsDead()) return;
     // As a first click on it: the current target, which the target window shows and keeps open; a marker
     // alone would leave the window nothing to show, and it would close and drop the choice.
     CBioticTarget& record = player->GetBioticTarget();
@@ -261,19 +422,68 @@ void CBasicAction::TargetNextNpc() {
     if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->OpenWindowById(kActionTargetWindow, 0);
 }
 
-void CBasicAction::PickUpNearestItem() {
+void CBasicAction::TargetNearestGroundItem() {
     CPlayer* player = CPlayer::GetLocalPlayer();
     SceneGraphClass* graph = SceneGraphClass::GetInstance();
     if (!player || !graph) return;
     auto* item = dynamic_cast<NetEntityClass2*>(graph->FindNearestGroundItem());
     if (!item) return;
-    if (Services().Targeting().IsKeyboardControl()) {
+    if (player->m_AutoRunning) {
         const D3DXVECTOR3 d = item->GetPosition() - player->GetPosition();
-        if (d.x * d.x + d.y * d.y + d.z * d.z > kKeyControlPickUpRange * kKeyControlPickUpRange) return;
+        if (d.x * d.x + d.y * d.y + d.z * d.z > kAutoPickUpRange * kAutoPickUpRange) return;
     }
+    CPlayerTarget target(player->GetBioticTarget());
+    target.SetTarget(item);
     if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->OpenWindowById(kActionTargetWindow, 0);
-    CPlayerTarget(player->GetBioticTarget()).ChangeTarget(item);
+    target.ChangeTarget(item);
     player->UpdateTargetPursuit();
+}
+
+void CBasicAction::OpenOwnStore(CPlayer& player) {
+    const EntityStatRecord* stats = player.GetStats();
+    if (CFeatureSwitch::Instance().IsEnabled(kStoreLevelFeature) && stats && stats->m_Level < kStoreLevel) {
+        char line[256] = "";
+        if (g_pTextTable) g_pTextTable->FormatText(kStoreLevelText, line, sizeof line, "%d", kStoreLevel);
+        Services().Chat().AddSystemMessage(line, kRefusalKind);
+        return;
+    }
+    if (ActionInPrison(player)) {
+        ActionLine(kStoreInPrisonText);
+        return;
+    }
+    if (Blocked(player) || SpecialMode(player, kSpecialModeText) || UsePending(player, 1400004)) return;
+    const HalixItemSlotManager* slots = player.GetItemSlots();
+    if (slots && slots->GetBusyState() != 0) return;
+    if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->OpenWindowById(kOwnStoreWindow, 0);
+}
+
+void CBasicAction::StartSpecialWalk(CPlayer& player) {
+    if (!CFeatureSwitch::Instance().IsEnabled(kActionSpecialWalkFeature)) return;
+    if (!EventItemAllows(player, kDanceMotions)) {
+        ActionLine(1901111, kActionNoticeKind);
+        return;
+    }
+    if (player.IsWalking()) return;
+    if (Blocked(player) || SpecialMode(player, kEmoteSpecialModeText) || UsePending(player, 1400005)) return;
+    const CSkillSlotManager* skills = player.GetSkillSlotManager();
+    if (skills && (skills->HasSkillEffect(1032) || skills->HasSkillEffect(516))) {
+        ActionLine(1901112);
+        return;
+    }
+    if (skills && skills->HasSkillEffect(576)) {
+        ActionLine(1901113);
+        return;
+    }
+    player.SetWalkMode(true);
+    if (player.GetState().Get() == kActionRunState) player.SetNextState(StateID(kActionSpecialWalkState));
+}
+
+void CBasicAction::ShowActionTooltip(int32_t action) const {
+    const int32_t textId = ActionNameText(action);
+    const char* text = textId && g_pTextTable ? g_pTextTable->GetText(textId) : nullptr;
+    if (!text) return;
+    CUIInfoBox* box = CUIInfoBox::OpenAtMouse(CUIWindowMgr::GetInstance());
+    if (box) box->AddLine(text, CUIInfoBox::kPlainColour, false);
 }
 
 void CBasicAction::ToggleSit() {

@@ -9,12 +9,15 @@
 #include "core/ResHandle.h"
 
 class CPlayer;
+class NetEntityClass2;
 
 class CBasicAction {
 public:
     static constexpr int kIconEntries = 100;
-    static constexpr int kActOnTarget = 0, kSitStand = 1, kTrade = 5, kPosition = 6, kFirstEmote = 13,
-                         kJukeBoxEmote = 28, kCheer = 29, kCheer2 = 30, kDance = 31;
+    static constexpr int kActOnTarget = 0, kSitStand = 1, kPickUp = 2, kAssist = 3, kFollow = 4, kTrade = 5,
+                         kPosition = 6, kNextNpc = 7, kNextTarget = 8, kOwnStore = 9, kSwitch = 10,
+                         kSpecialWalkOn = 11, kSpecialWalkOff = 12, kFirstEmote = 13, kJukeBoxEmote = 28,
+                         kCheer = 29, kCheer2 = 30, kDance = 31;
     static constexpr uint16_t kSocialMotion = 0x1A0E, kSitDown = 0x1802, kStandUp = 0x1804,
                               kPositionReport = 0x1207;
     static constexpr int32_t kJukeBoxWindow = 230;
@@ -28,6 +31,8 @@ public:
     ResHandle GetActionIcon(int32_t action) const;
     // The action's name text id; 0 when it has none.
     static int32_t ActionNameText(int32_t action);
+    // The action's name in the information box at the mouse, for this frame.
+    void ShowActionTooltip(int32_t action) const;
     // The social motion code an emote sends; 0 for other actions.
     static int32_t SocialMotionCode(int32_t action);
 
@@ -35,24 +40,35 @@ public:
     void ActOnTarget();
     // The next nearby monster becomes the player's target (off while feature 151 is off and 74 on).
     void TargetNextNpc();
-    // The nearest ground item becomes the target, which starts collecting it (within 500 units in the
-    // key-control mode).
-    void PickUpNearestItem();
+    // The next entity of the tab cycle becomes the player's target.
+    void TargetNextEntity();
+    // The nearest ground item becomes the target, which starts collecting it (within 500 units while
+    // the automatic hunting runs).
+    void TargetNearestGroundItem();
     void ToggleSit();
     void PrintPosition();
     void SetStandingFlag(uint8_t flag) { m_Standing = flag; }
     bool IsStanding() const { return m_Standing != 0; }
-    // The targets were cleared: the act-on-target action may run again.
-    void ClearActing() { m_Acting = 0; }
+    // The targets were cleared: the act-on-target action may run again, and the switch is off.
+    void ClearActing() {
+        m_Acting = 0;
+        m_Switch = 0;
+    }
+    // Action 10's switch: flipped by the action, off after every change of target.
+    bool IsSwitchOn() const { return m_Switch != 0; }
 
 private:
     CBasicAction() = default;
     // The local player's social motion: accepted, the entity message and 0x1A0E; true when sent.
     bool RequestMotion(CPlayer& player, int32_t code);
+    void TargetFromCycle(NetEntityClass2* next);
+    void OpenOwnStore(CPlayer& player);
+    void StartSpecialWalk(CPlayer& player);
 
     uint8_t m_Acting = 0;
     uint8_t m_Standing = 1;
     uint8_t m_InActOnTarget = 0;
+    uint8_t m_Switch = 0;
     // When this action last changed the target (performance clock seconds).
     double m_TargetChangedAt = -1.0e9;
 };

@@ -7,6 +7,7 @@
 #include "entity/CPlayer.h"
 #include "item/HalixItemSlotManager.h"
 #include "tables/CTextTable.h"
+#include "ui/CIconBase.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIWindowMgr.h"
@@ -85,7 +86,7 @@ bool CUIBasicActionPage::OnLButtonUp() {
     for (int i = 0; i < GetControlCount(); ++i) {
         CUIControlBase* control = GetControl(i);
         if (!control || !control->OnLButtonUp()) continue;
-        if (RefuseClick(i)) return false;
+        if (RefuseClick(i)) return RefusalTakesClick();
         if (i == kClose) {
             Services().Sound().PlayInterfaceSound("click.wav");
             m_pManager->CloseWindow();
@@ -102,6 +103,10 @@ bool CUIBasicActionPage::OnLButtonUp() {
 }
 
 bool CUIBasicActionPage::OnMouseMove() {
+    const CMouseHandler* mouse = CMouseHandler::GetInstance();
+    if (const int32_t held = mouse ? mouse->GetHeldActionIndex() : -1;
+        held != -1 && CIconBase::Hooks().setCursorImage)
+        CIconBase::Hooks().setCursorImage(CBasicAction::Get().GetActionIcon(held));
     if (CUIControlBase* grab = GetControl(kGrab); grab && grab->m_Pressed) {
         const auto [mx, my] = PageMouse();
         m_pManager->SetRect(mx - m_GrabX, my - m_GrabY, m_Width, m_Height);

@@ -33,6 +33,8 @@ protected:
     virtual bool MayHold(int) const { return true; }
     // The click on the control; false when the page's own rule answered instead.
     virtual bool RefuseClick(int) const { return false; }
+    // Whether a refused click still counts as taken.
+    virtual bool RefusalTakesClick() const { return false; }
     virtual bool Drawn(int) const { return true; }
 
     CUIBasicActionTab* m_pManager;
@@ -59,6 +61,7 @@ protected:
     int PageButton() const override { return 2; }
     bool MayHold(int control) const override;
     bool RefuseClick(int control) const override;
+    bool RefusalTakesClick() const override { return true; }
     bool Drawn(int control) const override;
 };
 
