@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -12,7 +13,9 @@
 
 #include "core/CVariableManagerClass.h"
 #include "platform/inet/Inet.h"
+#include "platform/win32/CrashCapture.h"
 #include "platform/win32/Module.h"
+#include "platform/win32/Thread.h"
 
 namespace {
 
@@ -147,7 +150,8 @@ bool CBugReport::SendLocked(int32_t keyCode, std::string_view subject, std::stri
     if (dumpPath.empty() && m_ReportCount > kMaxReportsWithoutDump) return false;
 
     // The report carries the executable's name and last-write time.
-    std::string programPath = win32::GetModuleFileName();
+    // The crash reporter reports for the client that crashed, not for itself.
+    std::string programPath = m_ProgramPath.empty() ? win32::GetModuleFileName() : m_ProgramPath;
     struct tm t = ProgramFileTime(programPath);
 
     std::string fileName = programPath.substr(programPath.find_last_of("/\\") + 1);
@@ -212,6 +216,7 @@ bool CBugReport::SendLocked(int32_t keyCode, std::string_view subject, std::stri
         uint64_t ignored = 0;
         SendLocked(kExtraInfoKeyCode, "ExtraInfo ", step, {}, lastError, settings, ignored);
         m_StepText.clear();
+        PublishCrashContextLocked();
     }
     return queued;
 }
@@ -224,7 +229,7 @@ void CBugReport::Enqueue(Prepared report, bool hasDump, uint64_t& serial) {
         while (at != m_Queue.end() && at->hasDump) ++at;
     }
     m_Queue.insert(at, Job{std::move(report), serial, hasDump});
-    if (!m_Thread.joinable()) m_Thread = std::thread([this] { Worker(); });
+    if (!m_Thread.joinable()) m_Thread = win32::StartThread([this] { Worker(); });
     m_Changed.notify_all();
 }
 
@@ -267,6 +272,7 @@ bool CBugReport::Flush(std::chrono::milliseconds timeout) {
 void CBugReport::SetServerName(std::string_view name) {
     std::lock_guard lock(m_Lock);
     m_ServerName.assign(name);
+    PublishCrashContextLocked();
 }
 std::string CBugReport::GetServerName() const {
     std::lock_guard lock(m_Lock);
@@ -275,6 +281,7 @@ std::string CBugReport::GetServerName() const {
 void CBugReport::SetStepText(std::string_view text) {
     std::lock_guard lock(m_Lock);
     m_StepText.assign(text);
+    PublishCrashContextLocked();
 }
 std::string CBugReport::GetStepText() const {
     std::lock_guard lock(m_Lock);
@@ -283,6 +290,7 @@ std::string CBugReport::GetStepText() const {
 void CBugReport::SetSysinfo(std::string_view text) {
     std::lock_guard lock(m_Lock);
     m_Sysinfo.assign(text);
+    PublishCrashContextLocked();
 }
 std::string CBugReport::GetSysinfo() const {
     std::lock_guard lock(m_Lock);
@@ -299,10 +307,72 @@ std::string CBugReport::GetModuleName() const {
 void CBugReport::SetVersionText(std::string_view text) {
     std::lock_guard lock(m_Lock);
     m_VersionText.assign(text);
+    PublishCrashContextLocked();
 }
 int CBugReport::GetReportCount() const {
     std::lock_guard lock(m_Lock);
     return m_ReportCount;
+}
+
+std::string CBugReport::CrashContextLocked() const {
+    std::string fields = win32::GetModuleFileName();
+    for (const std::string* field : {&m_VersionText, &m_ServerName, &m_Sysinfo, &m_StepText}) {
+        fields.push_back('\0');
+        fields += *field;
+    }
+    return fields;
+}
+
+void CBugReport::PublishCrashContextLocked() const {
+    if (this == &Current()) win32::SetCrashReportContext(CrashContextLocked());
+}
+
+std::string CBugReport::CrashContext() const {
+    std::lock_guard lock(m_Lock);
+    return CrashContextLocked();
+}
+
+void CBugReport::SetCrashContext(std::string_view fields) {
+    std::string parts[5];
+    size_t at = 0;
+    for (std::string& part : parts) {
+        if (at > fields.size()) break;
+        const size_t end = std::min(fields.find('\0', at), fields.size());
+        part.assign(fields.substr(at, end - at));
+        at = end + 1;
+    }
+    std::lock_guard lock(m_Lock);
+    m_ProgramPath = parts[0];
+    m_VersionText = parts[1];
+    m_ServerName = parts[2];
+    m_Sysinfo = parts[3];
+    m_StepText = parts[4];
+}
+
+int RunCrashBugReport(int argc, char** argv) {
+    if (argc < 5) {
+        std::fprintf(stderr, "crash reporter: report, dump path, subject and configuration expected\n");
+        return 1;
+    }
+    std::string context;
+    char chunk[4096];
+    for (ssize_t n; (n = read(STDIN_FILENO, chunk, sizeof chunk)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        context.append(chunk, static_cast<size_t>(n));
+    }
+    CVariableManagerClass variables;
+    CVariableManagerClass::SetInstance(&variables);
+    variables.LoadConfigFile(argv[4]);
+    CBugReport& reports = CBugReport::Current();
+    reports.SetCrashContext(context);
+    const bool readable = access(argv[2], R_OK) == 0;
+    if (!readable)
+        std::fprintf(stderr, "crash reporter: no dump at %s; the report goes without it\n", argv[2]);
+    reports.Send(0, argv[3], "mini", readable ? argv[2] : "");
+    const bool done = reports.Flush(kDumpReportWait);
+    CVariableManagerClass::SetInstance(nullptr);
+    return done ? 0 : 1;
 }
 
 void SendBugReport(int32_t keyCode, std::string_view subject, std::string_view body,

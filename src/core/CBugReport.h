@@ -57,6 +57,11 @@ public:
     void SetVersionText(std::string_view text);
     int GetReportCount() const;
 
+    // The context a crash report carries from the crashed client to the reporter program: program
+    // path, version text, server name, system summary and start-up step, separated by NUL bytes.
+    std::string CrashContext() const;
+    void SetCrashContext(std::string_view fields);
+
     // Where reports go, read from the console variables at each report.
     struct Settings {
         std::string host;
@@ -87,6 +92,9 @@ private:
     void Enqueue(Prepared report, bool hasDump, uint64_t& serial);
     bool IsPendingLocked(uint64_t serial) const;
     void Worker();
+    std::string CrashContextLocked() const;
+    // Hands the context to the crash capture, which keeps it for a crash.
+    void PublishCrashContextLocked() const;
 
     mutable std::mutex m_Lock;
     std::condition_variable m_Changed;
@@ -102,6 +110,8 @@ private:
     std::string m_Sysinfo;
     std::string m_ModuleName;
     std::string m_VersionText;
+    // Set only in the crash reporter, from the crashed client's context.
+    std::string m_ProgramPath;
     int m_ReportCount = 0;
     bool m_ExtraInfoPending = true;
     bool m_DevBuildSent = false;
@@ -111,3 +121,9 @@ private:
 void SendBugReport(int32_t keyCode, std::string_view subject, std::string_view body,
                    std::string_view dumpPath = {});
 void SetReportModuleName(std::string_view text);
+
+// The reporter program's bug report of a crash: argv = reporter, "report", dump path, subject,
+// configuration path (the report hosts), the crash context on standard input. Sends keycode 0, the
+// subject, the body "mini" and the dump (a dump that cannot be read is left out of the upload, the
+// report still goes). 0 when the report was handled in time, 1 otherwise.
+int RunCrashBugReport(int argc, char** argv);

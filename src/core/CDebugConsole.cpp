@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/win32/Thread.h"
+
 namespace {
 
 std::unique_ptr<CDebugConsole>& ConsoleInstance() {
@@ -60,7 +62,7 @@ bool CSimpleThread::Start() {
     m_Stop.Clear();
     m_bRunning = true;
     try {
-        m_Thread = std::thread(&CSimpleThread::ThreadProc, this);
+        m_Thread = win32::StartThread([this] { ThreadProc(); });
     } catch (const std::system_error&) {
         m_bRunning = false;
         return false;

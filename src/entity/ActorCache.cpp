@@ -7,6 +7,7 @@
 #include "entity/ActorModelPort.h"
 #include "entity/CEntityFactory.h"
 #include "entity/EntityTemplateDb.h"
+#include "platform/win32/Thread.h"
 #include "tables/EntityScript.h"
 #include "world/CollisionQuadTree.h"
 #include "world/TerrainPage.h"
@@ -52,7 +53,7 @@ size_t ActorCoreHolder::InstanceCount() {
 }
 
 ActorCache::ActorCache(bool worldLoader) : m_bWorldLoader(worldLoader) {
-    m_Thread = std::thread([this] { RunLoader(); });
+    m_Thread = win32::StartThread([this] { RunLoader(); });
 }
 
 ActorCache::~ActorCache() {

@@ -7,6 +7,7 @@
 #include "entity/CEntityFactory.h"
 #include "entity/EntityObjectClass.h"
 #include "entity/HalixActorClass.h"
+#include "platform/win32/Thread.h"
 
 CD3DTextureDeleter::CD3DTextureDeleter() {
     s_pInstance = this;
@@ -37,7 +38,7 @@ bool CD3DTextureDeleter::StartThread() {
         std::lock_guard<std::mutex> guard(m_Lock);
         m_Stop = false;
     }
-    m_Thread = std::thread([this] { ThreadProc(this); });
+    m_Thread = win32::StartThread([this] { ThreadProc(this); });
     return true;
 }
 

@@ -604,14 +604,15 @@ void ItemPetEntity::LootStep() {
     }
     if (FlatDistance(m_MoveTarget, m_Position) >= kArrive) return;
     SetMoveTarget(m_Position, 0, 1);
+    // A request that cannot go out yet (the item slots wait for another reply) keeps its target: the pet
+    // waits at the item and asks again, instead of standing there with nothing to do.
     const auto& send = GetItemPetHooks().sendPickUp;
+    if (!send || !send(key)) return;
     m_LootTargets.pop_back();
-    if (send && send(key)) {
-        m_PickUpPending = 1;
-        m_PickUpSentAt = PetNow();
-        m_PickUpItem = key;
-        m_LootRequested.push_back(key);
-    }
+    m_PickUpPending = 1;
+    m_PickUpSentAt = PetNow();
+    m_PickUpItem = key;
+    m_LootRequested.push_back(key);
 }
 
 void ItemPetEntity::IdleUpdate() {

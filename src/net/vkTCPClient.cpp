@@ -13,6 +13,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/win32/Thread.h"
+
 vkTCPClient::vkTCPClient(const vkClientGroup* groups, uint32_t groupCount, uint32_t publicExponent,
                          uint32_t transferSize, int* result, bool console)
     : vkTCPBase(groups, groupCount, publicExponent, transferSize, console) {
@@ -34,7 +36,7 @@ vkTCPClient::vkTCPClient(const vkClientGroup* groups, uint32_t groupCount, uint3
     }
     if (m__nResult == 0) {
         try {
-            m__hThread = std::thread([this] { mf__EventWork(); });
+            m__hThread = win32::StartThread([this] { mf__EventWork(); });
         } catch (const std::system_error& e) {
             PrintError(e.code().value(),
                        "vkTCPClient::vkTCPClient: HANDLE CreateThread(..., IOCPWorkerThread, ...) failed!");

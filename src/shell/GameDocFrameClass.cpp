@@ -11,11 +11,11 @@
 #include "core/HalixSystemClass.h"
 #include "core/LoginState.h"
 #include "core/PerformanceTime.h"
-#include "entity/ItemPetEntity.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CGroundItemBufferManager.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityObjectClass.h"
+#include "entity/ItemPetEntity.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/RotationHelpers.h"
 #include "frontend/HalixLoadingSheet.h"
@@ -46,6 +46,9 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/FontClass.h"
 #include "ui/InputDeviceClass.h"
+#include "windows/guild/CGuildWindowMgr.h"
+#include "windows/guild/CUIGuildMsgManager.h"
+#include "windows/guild/GuildDataManager.h"
 #include "windows/hud/CMainInterface.h"
 #include "windows/hud/CUIRestart.h"
 #include "windows/hud/CUIWatch.h"
@@ -53,10 +56,10 @@
 #include "windows/minigames/CVietnamGame1Doc.h"
 #include "windows/quest/CTutorialMgr.h"
 #include "windows/quest/QuestSystemManager.h"
+#include "windows/siege/CSiegeCastleMgr.h"
 #include "windows/skill/CAutoBattleMgr.h"
 #include "world/CRegionAttrMap.h"
 #include "world/CameraMouseLook.h"
-#include "windows/siege/CSiegeCastleMgr.h"
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
 #include "world/SceneGraphClass.h"
@@ -211,6 +214,7 @@ void GameDocFrameClass::Update(double elapsed) {
     // A message may have removed the player.
     player = GetLocalPlayer();
     if (!player) return;
+    PrintGuildNoticeOnce();
     HalixWorldClass* world = HalixWorldClass::GetInstance();
     if (world) {
         const D3DXVECTOR3& p = player->GetScenePosition();
@@ -258,6 +262,18 @@ void GameDocFrameClass::CreateTutorial() {
 
 void GameDocFrameClass::DeleteTutorial() {
     m_pTutorial.reset();
+}
+
+void GameDocFrameClass::PrintGuildNoticeOnce() {
+    if (m_bGuildNoticeShown) return;
+    m_bGuildNoticeShown = 1;
+    const CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+    const GuildDataManager& guilds = GuildDataManager::Instance();
+    if (!CFeatureSwitch::Instance().IsEnabled(93) || !windows ||
+        !windows->FindWindowById(CGuildWindowMgr3::kWindowId) || !CUIGuildMsgManager::Find() ||
+        !guilds.HasGuild())
+        return;
+    CUIGuildMsgManager::PrintGuildNoticeToChat(guilds.GetNotice());
 }
 
 void GameDocFrameClass::AdvanceGameClockWatch() {

@@ -163,6 +163,8 @@ private:
     static std::unique_ptr<CameraMouseLook> MakeCameraControl();
     // Feature 166: the game clock moves on by a minute for each minute of performance time.
     void AdvanceGameClockWatch();
+    // The guild notice in the guild channel, once, on the first update in the world.
+    void PrintGuildNoticeOnce();
     // Message boxes, IME, queued texts, the frame rate, then the sprite layers with the Z buffer off.
     void DrawInterfaceTail();
 
@@ -178,6 +180,7 @@ private:
     double m_WatchDueTime = 0.0;
     uint8_t m_bWatchRestart = 1;
     uint8_t m_bNoPlayerReported = 0;
+    uint8_t m_bGuildNoticeShown = 0;
     int m_LoadingFramesDrawn = 0;
     std::unique_ptr<CMessageToken> m_pMessageToken;
     std::unique_ptr<CMainInterface> m_pMainInterface;

@@ -9,6 +9,7 @@
 #include "skill/CircleFenceManager.h"
 #include "sound/CZoneBgmPlayer.h"
 #include "ui/CUIMsgBoxMgr.h"
+#include "windows/chat/CPartyData.h"
 #include "windows/hud/CUIRestart.h"
 #include "windows/hud/CUIZeravGuideWindow.h"
 #include "windows/quest/QuestSystemManager.h"
@@ -70,6 +71,8 @@ const std::vector<std::pair<const char*, std::function<void()>>>& RestartTeardow
          [] {
              if (CZoneBgmPlayer* music = CZoneBgmPlayer::GetInstance()) music->Reset();
          }},
+        // The party lives with the local player: a character that comes back without one has none.
+        {"party", [] { CPartyData::Instance().Clear(); }},
         {"local player",
          [] {
              if (SceneGraphClass* graph = SceneGraphClass::GetInstance())

@@ -109,15 +109,17 @@ bool StartErrorReporter(std::string_view programFolder, std::string_view report)
     return false;
 }
 
-// The crash dump lies beside the program; it is mailed only where the configuration names a mail server.
+// The crash dump lies beside the program; the reporter beside it sends it as a bug report to the hosts
+// config.cfg names, and mails a buffer overrun's dump only where the configuration names a mail server.
 static win32::CrashReportSettings CrashSettings(const CVariableManagerClass* variables) {
     win32::CrashReportSettings crash;
     const std::string folder = FolderOf(g_ModuleFileName);
     crash.dumpPath = win32::HostPath(folder + "\\zvmini.dmp");
+    crash.reporterPath = win32::HostPath(folder + "\\zerav-crash-reporter");
+    crash.configPath = win32::HostPath(g_StartDirectory + "\\config.cfg");
     if (!variables) return crash;
     crash.mailServer = variables->GetString("CRASH_MAIL_SERVER");
     if (crash.mailServer.empty()) return crash;
-    crash.reporterPath = win32::HostPath(folder + "\\zerav-crash-reporter");
     if (const float port = variables->GetFloat("CRASH_MAIL_PORT"); port > 0.0f && port < 65536.0f)
         crash.mailPort = static_cast<int>(port);
     if (std::string host = variables->GetString("CRASH_MAIL_HELO"); !host.empty()) crash.greetingHost = host;

@@ -374,6 +374,8 @@ public:
     bool EndGuildSkillEffect(uint16_t skillId);
     // Guild skills and their effects go (the guild is left or gone).
     void ClearGuildEffects();
+    // The dissolution reply's name for it.
+    void ReloadGuildSkills() { ClearGuildEffects(); }
     // The local player knows the skill at level 0 with one point.
     void GrantSkill(uint16_t skillId);
     // The player acts while casting: 0x1608 asks the server to break off a cast with more than a

@@ -41,8 +41,10 @@ public:
     uint8_t m_ShowToolTip = 1;
     int32_t m_ToolTipTextId = 0;
 
+    // The tooltip box at the mouse with the tooltip text (and its text id where the console asks for ids).
+    void ShowToolTip();
+
 private:
     bool IsLive() const { return m_Enabled && m_Visible; }
-    void ShowToolTip();
     void DrawCaption(int state);
 };

@@ -388,6 +388,21 @@ TEST_F(GuildRankPages, GradeButtonsAskOnlyBelowThePlayersGrade) {
     EXPECT_EQ(sent[0].body, U32(81));
 }
 
+// Button 6 of the own list invites the selected member to the party by name.
+TEST_F(GuildRankPages, TheOwnListInvitesTheSelectedMemberToTheParty) {
+    OwnGuild(kGuildId);
+    window->ShowPage(CGuildWindowMgr2::kMemberListPage);
+    CRankMemberList_2* own = lists->GetOwnList();
+    Deliver(0x1C26, testsupport::RankListBody(2, 0, {R(81, "Ann", 1, 2), R(82, "Bob", 1, 4)}));
+    Click(*window, *own, 6);
+    EXPECT_TRUE(Sent(0x170C).empty()) << "nobody selected";
+    own->GetListBox()->SetSelectedIndex(0);
+    Click(*window, *own, 6);
+    const auto sent = Sent(0x170C);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].body.find("Ann"), std::string::npos);
+}
+
 TEST_F(GuildRankPages, GuildPaperShowsItsFiveLines) {
     auto* paper = dynamic_cast<CRankSign*>(windows->FindWindowById(CRankSign::kWindowId));
     ASSERT_NE(paper, nullptr);

@@ -13,8 +13,11 @@
 #include "fixtures/GuildMessageBuilders.h"
 #include "fixtures/SocialMessageBuilders.h"
 #include "item/ItemStorageLinks.h"
+#include "item/SkillTables.h"
 #include "net/messages/GuildMessages.h"
 #include "shell/GuildWiring.h"
+#include "skill/CSkillSlotManager.h"
+#include "skill/SkillSlotHooks.h"
 #include "support/ScopedFeatures.h"
 #include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
@@ -81,6 +84,29 @@ TEST_F(GuildServerMessages, ResultCodesPrintTheirTexts) {
     main.lines.clear();
     guilds.ShowResultMessage(20);
     EXPECT_EQ(main.lines.at(0).text, Tx(7712));
+}
+
+// The dissolution confirmed: the guild's skills leave the local player; a refusal only says why.
+TEST_F(GuildServerMessages, ADissolvedGuildTakesItsSkillsAlong) {
+    // A master made with the skill library's slot managers stands in for the hero.
+    InstallSkillSlotHooks();
+    CPlayer master;
+    const HalixID2 key(kHeroType, kHeroId + 1);
+    const D3DXVECTOR3 at(1000, 50, 1000), rot(0, 0, 0), scale(1, 1, 1);
+    master.Setup(&key, "Master", &at, &rot, &scale, 0, StateID(0x60006));
+    world.graph.AddEntity(&master);
+    world.graph.SetLocalPlayerKey(key);
+    CSkillSlotManager* skills = master.GetSkillSlotManager();
+    ASSERT_NE(skills, nullptr);
+    skills->AddLearnedSkill(new LearnedSkill(36880, 1, 0));
+    main.lines.clear();
+    Deliver(0x2102, std::string(1, '\x01'));
+    EXPECT_NE(skills->FindSkill(36880), nullptr);
+    ASSERT_EQ(main.lines.size(), 1u);
+    Deliver(0x2102, std::string(1, '\0'));
+    EXPECT_EQ(skills->FindSkill(36880), nullptr);
+    world.graph.SetLocalPlayerKey(hero.GetID());
+    world.graph.RemoveEntity(&master);
 }
 
 // The guild wiring gives the warehouse store its refusal texts (a partial merge is code 90).

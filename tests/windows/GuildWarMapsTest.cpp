@@ -267,6 +267,22 @@ TEST_F(GuildWarMapsTest, MastersAndTargetsFollowTheirGuildsAndLeavingTheZoneHide
     EXPECT_FALSE(map->GetMark(3).visible);
 }
 
+// The minimap's map button opens the guild-war map inside the zone (feature 102), the world map elsewhere.
+TEST_F(GuildWarMapsTest, TheMapButtonOpensTheGuildWarMapInsideTheZone) {
+    hero.SetScenePosition(ZonePoint(5000, 6000));
+    {
+        testsupport::ScopedFeatures on({{102, 1}});
+        EXPECT_EQ(minimap->WorldMapForHere(), CUIWorldMap_GuildWar::kWindowId);
+    }
+    {
+        testsupport::ScopedFeatures off({{102, 0}});
+        EXPECT_EQ(minimap->WorldMapForHere(), CUIMiniMap::kWorldMapWindow);
+    }
+    hero.SetScenePosition(D3DXVECTOR3(1000, 0, 1000));
+    testsupport::ScopedFeatures on({{102, 1}});
+    EXPECT_EQ(minimap->WorldMapForHere(), CUIMiniMap::kWorldMapWindow);
+}
+
 TEST_F(GuildWarMapsTest, AStatueWhoseGuildHasNoNameAsksForItOnce) {
     map->Update(0.1f);
     ASSERT_NE(GuildDataManager::Instance().GetOrCreateGuild(555), nullptr);  // a record, no name yet

@@ -35,6 +35,7 @@
 #include "ui/CUIControlListBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlTestEnv.h"
+#include "windows/hud/CUIMiniMapSub.h"
 #include "windows/pets/CNpcPetRevivalTrade.h"
 #include "windows/pets/CUIMiniPetStatus.h"
 #include "windows/pets/CUIPetAbilityWindows.h"
@@ -223,6 +224,24 @@ TEST_F(PetWindowsTest, ASummonedPetFollowsItsOwnerAndItsWindowOpens) {
     EXPECT_LT(std::abs(pet->GetPosition().x - 1800.0f), before);
 }
 
+// With the side-button strip (feature 113) the folded window goes back behind the strip's pet button,
+// which it unlocks; the end of the hunger alarm locks it again.
+TEST_F(PetWindowsTest, FoldingUnlocksTheStripsPetButtonWhichReopensTheWindow) {
+    auto* strip = dynamic_cast<CUIMiniMapSub*>(windows->FindWindowById(CUIMiniMapSub::kWindowId));
+    if (!strip) {
+        strip = new CUIMiniMapSub(windows.get());
+        windows->RegisterWindow(strip);
+    }
+    ASSERT_NO_FATAL_FAILURE(Summon());
+    ASSERT_TRUE(windows->IsWindowOpen(CUIPetMgr::kWindowId));
+    EXPECT_EQ(strip->m_PetLocked, 1);
+    Click(*LootWindow(), 1);
+    EXPECT_FALSE(windows->IsWindowOpen(CUIPetMgr::kWindowId));
+    EXPECT_EQ(strip->m_PetLocked, 0) << "the strip's pet button reopens the window";
+    LootWindow()->ClearHungerAlarm();
+    EXPECT_EQ(strip->m_PetLocked, 1);
+}
+
 TEST_F(PetWindowsTest, WrongSizedBodiesOfTheFamilyChangeNothing) {
     ASSERT_NO_FATAL_FAILURE(Summon());
     TakeSent();
@@ -367,6 +386,29 @@ TEST_F(PetWindowsTest, TheLootPetWalksToMoneyAndAsksToPickItUp) {
         0x011C, Le32(kPlayerType) + Le32(77) + std::string(8, '\0') + Le32(0xB0000) + Le32(9001));
     EXPECT_FALSE(slots.IsRequestPending());
     EXPECT_EQ(world.graph.FindEntity(money->GetID()), nullptr);
+}
+
+// The item slots wait for another reply as the pet reaches the item: the pick-up waits with them and goes
+// out once they are free, instead of leaving the pet standing without a target.
+TEST_F(PetWindowsTest, APickUpThatCannotGoOutYetIsSentOnceTheItemSlotsAreFree) {
+    ASSERT_NO_FATAL_FAILURE(Summon());
+    ItemPetEntity* pet = FindItemPet(&me);
+    pet->SetLootOptions(0x2);
+    world.Add(0xB0000, 9001,
+              {pet->GetPosition().x + 300, testsupport::FlatGround::kGround, pet->GetPosition().z});
+    UpdateItemPetFollow(&me);
+    ASSERT_TRUE(pet->SearchLoot());
+    slots.MarkRequestPending();
+    for (int i = 0; i < 30; ++i) pet->ProcessUpdateEvent();
+    EXPECT_FALSE(pet->IsPickUpPending());
+    EXPECT_EQ(pet->GetLootTargets().size(), 1u) << "the item is still the pet's target";
+    for (const auto& sent : TakeSent()) EXPECT_NE(sent.id, 0x011A);
+    slots.ReleaseRequest();
+    pet->ProcessUpdateEvent();
+    EXPECT_TRUE(pet->IsPickUpPending());
+    const auto sent = TakeSent();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().id, 0x011A);
 }
 
 // A pick-up the server never answers is given up after a while: the request it holds is let go and the

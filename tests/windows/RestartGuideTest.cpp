@@ -29,6 +29,7 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/InteractionWiringReset.h"
+#include "windows/chat/CPartyData.h"
 #include "windows/hud/CUIRestart.h"
 #include "windows/hud/CUIZeravGuideWindow.h"
 
@@ -155,7 +156,19 @@ TEST_F(RestartGuideTest, TheTeardownRunsInItsOrder) {
     EXPECT_EQ(names,
               (std::vector<std::string>{"weather and time", "quests", "fences", "siege castles",
                                         "scene entities", "shadows", "ground items", "transformed actors",
-                                        "music", "local player", "item log", "message boxes"}));
+                                        "music", "party", "local player", "item log", "message boxes"}));
+    // A character that comes back without a party has none: the old party is gone with the world.
+    std::vector<CPartyData::MemberRecord> records(2);
+    records[0].key = HalixID2(3u << 16, 1001);
+    records[0].name = "Leader";
+    records[1].key = HalixID2(3u << 16, 1002);
+    records[1].name = "Member";
+    CPartyData::Instance().SetParty(records, 7, false);
+    ASSERT_TRUE(CPartyData::Instance().IsInParty());
+    for (const auto& [name, step] : RestartTeardownSteps()) step();
+    EXPECT_FALSE(CPartyData::Instance().IsInParty());
+    EXPECT_FALSE(CPartyData::Instance().IsPartyMember(1002));
+    EXPECT_EQ(CPartyData::Instance().GetPortalNumber(), -1);
     // Installed: the window's hook runs the steps.
     EXPECT_TRUE(static_cast<bool>(CUIRestart::Hooks().tearDownWorld));
 }

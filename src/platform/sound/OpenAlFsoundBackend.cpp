@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/win32/Paths.h"
+#include "platform/win32/Thread.h"
 
 static_assert(sizeof(ALuint) == sizeof(unsigned));
 
@@ -248,7 +249,7 @@ bool OpenAlFsoundBackend::Init(int mixRate, int, unsigned) {
     }
     if (m_Loopback) {
         m_Rendering = true;
-        m_Renderer = std::thread([this] { RenderSilently(); });
+        m_Renderer = win32::StartThread([this] { RenderSilently(); });
     }
     m_Error = FMOD_ERR_NONE;
     return true;

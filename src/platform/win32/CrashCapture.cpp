@@ -13,6 +13,7 @@
 #include <ucontext.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -21,6 +22,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "platform/win32/MessageBox.h"
 
 namespace win32 {
 
@@ -35,13 +38,14 @@ constexpr size_t kFileChunk = 1024;
 // A crash on a second thread waits this long for the first report before passing on.
 constexpr int kSecondCrashWaitMs = 30000;
 
-// Everything the handler needs is prepared at installation: it only reads these.
+// Everything the handlers need is prepared at installation: they only read these.
 struct CaptureState {
     char dumpPath[4096] = {};
     char reporterPath[4096] = {};
-    std::string args[7];
-    char* argv[8] = {};
-    bool report = false;
+    char configPath[4096] = {};
+    std::string mailArgs[7];
+    char* mailArgv[8] = {};
+    bool mail = false;
     struct sigaction previous[kSignalCount] = {};
     bool installed = false;
 };
@@ -49,7 +53,28 @@ struct CaptureState {
 CaptureState g_State;
 std::atomic<int> g_Reported{0};
 std::atomic<int> g_ReportDone{0};
-void* g_AltStack = nullptr;
+// Serialises the two handlers (a crash and a buffer overrun on two threads).
+std::atomic<int> g_HandlerBusy{0};
+
+// The bug report's context, two buffers so that a crash reads a whole one while the other is written.
+constexpr size_t kContextSize = 16 * 1024;
+char g_Context[2][kContextSize];
+size_t g_ContextLength[2] = {};
+std::atomic<int> g_ContextCurrent{0};
+std::atomic<int> g_ContextWriting{0};
+
+// The calling thread's alternate signal stack; taken down before it is freed at the thread's end.
+struct ThreadAltStack {
+    void* memory = nullptr;
+    ~ThreadAltStack() {
+        if (!memory) return;
+        stack_t off{};
+        off.ss_flags = SS_DISABLE;
+        sigaltstack(&off, nullptr);
+        std::free(memory);
+    }
+};
+thread_local ThreadAltStack t_AltStack;
 
 void PutLe(uint8_t* out, uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
@@ -66,21 +91,43 @@ void WriteAll(int fd, const void* data, size_t size) {
     }
 }
 
-void WriteDump(int signal, const siginfo_t* info, const ucontext_t* context) {
+bool LockHandlers() {
+    for (int waited = 0; waited < kSecondCrashWaitMs; waited += 10) {
+        int expected = 0;
+        if (g_HandlerBusy.compare_exchange_strong(expected, 1)) return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+void UnlockHandlers() {
+    g_HandlerBusy = 0;
+}
+
+struct ContextRegisters {
+    uint64_t ip = 0;
+    uint64_t sp = 0;
+    uint32_t codeSegment = 0;
+};
+
+ContextRegisters RegistersOf(const ucontext_t* context) {
+    ContextRegisters r;
+    if (!context) return r;
+#if defined(__x86_64__)
+    r.ip = static_cast<uint64_t>(context->uc_mcontext.gregs[REG_RIP]);
+    r.sp = static_cast<uint64_t>(context->uc_mcontext.gregs[REG_RSP]);
+    r.codeSegment = static_cast<uint32_t>(context->uc_mcontext.gregs[REG_CSGSFS] & 0xFFFF);
+#elif defined(__aarch64__)
+    r.ip = context->uc_mcontext.pc;
+    r.sp = context->uc_mcontext.sp;
+#endif
+    return r;
+}
+
+void WriteDump(int signal, const siginfo_t* info, const ContextRegisters& registers) {
     const int fd = open(g_State.dumpPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return;
-    uint64_t ip = 0, sp = 0;
-#if defined(__x86_64__)
-    if (context) {
-        ip = static_cast<uint64_t>(context->uc_mcontext.gregs[REG_RIP]);
-        sp = static_cast<uint64_t>(context->uc_mcontext.gregs[REG_RSP]);
-    }
-#elif defined(__aarch64__)
-    if (context) {
-        ip = context->uc_mcontext.pc;
-        sp = context->uc_mcontext.sp;
-    }
-#endif
+    const uint64_t ip = registers.ip, sp = registers.sp;
     void* frames[CrashDump::kMaxFrames];
     const int frameCount = backtrace(frames, static_cast<int>(CrashDump::kMaxFrames));
     // The stack bytes are copied by the kernel, which refuses an unreadable range instead of faulting.
@@ -119,17 +166,36 @@ void WriteDump(int signal, const siginfo_t* info, const ucontext_t* context) {
     close(fd);
 }
 
-void RunReporter() {
-    if (!g_State.report) return;
+// Starts the reporter with argv (and `input` on its standard input) and waits for it.
+void RunReporter(char* const* argv, const char* input, size_t inputLength) {
+    if (!g_State.reporterPath[0]) return;
+    int pipes[2] = {-1, -1};
+    if (input && pipe2(pipes, O_CLOEXEC) != 0) return;
     const pid_t child = fork();
     if (child == 0) {
-        execv(g_State.reporterPath, g_State.argv);
+        if (input) dup2(pipes[0], STDIN_FILENO);
+        execv(g_State.reporterPath, argv);
         _exit(127);
+    }
+    if (input) {
+        close(pipes[0]);
+        if (child > 0) WriteAll(pipes[1], input, inputLength);
+        close(pipes[1]);
     }
     if (child < 0) return;
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+}
+
+// The bug report of a crash: keycode 0, the subject, the body "mini" and the dump.
+void ReportCrash(const ContextRegisters& registers) {
+    char subject[80];
+    FormatCrashSubject(registers.codeSegment, registers.ip, subject);
+    char mode[] = "report";
+    char* argv[] = {g_State.reporterPath, mode, g_State.dumpPath, subject, g_State.configPath, nullptr};
+    const int current = g_ContextCurrent.load();
+    RunReporter(argv, g_Context[current], g_ContextLength[current]);
 }
 
 size_t SignalIndex(int signal) {
@@ -159,8 +225,11 @@ void PassOn(int signal, siginfo_t* info, void* context) {
 void CrashSignalHandler(int signal, siginfo_t* info, void* context) {
     const int savedErrno = errno;
     if (g_Reported.exchange(1) == 0) {
-        WriteDump(signal, info, static_cast<const ucontext_t*>(context));
-        RunReporter();
+        const bool locked = LockHandlers();
+        const ContextRegisters registers = RegistersOf(static_cast<const ucontext_t*>(context));
+        WriteDump(signal, info, registers);
+        ReportCrash(registers);
+        if (locked) UnlockHandlers();
         g_ReportDone = 1;
     } else {
         for (int waited = 0; !g_ReportDone.load() && waited < kSecondCrashWaitMs; waited += 10) usleep(10000);
@@ -273,28 +342,23 @@ bool InstallCrashCapture(const CrashReportSettings& settings) {
     if (settings.dumpPath.empty() || settings.dumpPath.size() >= sizeof g_State.dumpPath) return false;
     CopyText(g_State.dumpPath, sizeof g_State.dumpPath, settings.dumpPath);
     CopyText(g_State.reporterPath, sizeof g_State.reporterPath, settings.reporterPath);
-    g_State.report = !settings.reporterPath.empty() && !settings.mailServer.empty();
+    CopyText(g_State.configPath, sizeof g_State.configPath, settings.configPath);
+    g_State.mail = !settings.reporterPath.empty() && !settings.mailServer.empty();
     const std::string args[7] = {
         settings.reporterPath, settings.dumpPath, settings.mailServer, std::to_string(settings.mailPort),
         settings.greetingHost, settings.sender,   settings.recipients};
     for (size_t i = 0; i < 7; ++i) {
-        g_State.args[i] = args[i];
-        g_State.argv[i] = g_State.args[i].data();
+        g_State.mailArgs[i] = args[i];
+        g_State.mailArgv[i] = g_State.mailArgs[i].data();
     }
-    g_State.argv[7] = nullptr;
+    g_State.mailArgv[7] = nullptr;
     g_Reported = 0;
     g_ReportDone = 0;
     // backtrace loads its unwinder on first use: not inside a handler.
     void* warm[1];
     backtrace(warm, 1);
-    if (!g_AltStack) {
-        g_AltStack = std::malloc(kAltStackSize);
-        if (!g_AltStack) return false;
-    }
-    stack_t alternate{};
-    alternate.ss_sp = g_AltStack;
-    alternate.ss_size = kAltStackSize;
-    if (sigaltstack(&alternate, nullptr) != 0) return false;
+    PrepareThreadForCrashCapture();
+    if (!t_AltStack.memory) return false;
     if (g_State.installed) return true;
     struct sigaction action {};
     action.sa_sigaction = &CrashSignalHandler;
@@ -312,13 +376,68 @@ void RemoveCrashCapture() {
     g_State.installed = false;
 }
 
+void PrepareThreadForCrashCapture() {
+    if (t_AltStack.memory) return;
+    void* memory = std::malloc(kAltStackSize);
+    if (!memory) return;
+    stack_t alternate{};
+    alternate.ss_sp = memory;
+    alternate.ss_size = kAltStackSize;
+    if (sigaltstack(&alternate, nullptr) != 0) {
+        std::free(memory);
+        return;
+    }
+    t_AltStack.memory = memory;
+}
+
+void SetCrashReportContext(std::string_view fields) {
+    // One writer at a time fills the buffer the handlers are not reading, then makes it the current one.
+    while (g_ContextWriting.exchange(1) != 0) usleep(100);
+    const int next = 1 - g_ContextCurrent.load();
+    const size_t length = std::min(fields.size(), kContextSize);
+    std::memcpy(g_Context[next], fields.data(), length);
+    g_ContextLength[next] = length;
+    g_ContextCurrent = next;
+    g_ContextWriting = 0;
+}
+
+void FormatCrashSubject(uint32_t codeSegment, uint64_t address, char (&out)[80]) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    size_t at = 0;
+    for (const char c : std::string_view("minidump ")) out[at++] = c;
+    for (int shift = 12; shift >= 0; shift -= 4) out[at++] = kDigits[(codeSegment >> shift) & 0xF];
+    out[at++] = ':';
+    int digits = 8;
+    while (digits < 16 && (address >> (4 * digits)) != 0) ++digits;
+    for (int i = digits - 1; i >= 0; --i) out[at++] = kDigits[(address >> (4 * i)) & 0xF];
+    out[at++] = ' ';
+    out[at] = '\0';
+}
+
+void CrashBufferOverrunHandler(void* returnAddress) {
+    const bool locked = LockHandlers();
+    ContextRegisters registers;
+    registers.ip = reinterpret_cast<uint64_t>(returnAddress);
+    registers.sp = reinterpret_cast<uint64_t>(__builtin_frame_address(0));
+    if (g_State.dumpPath[0]) WriteDump(0, nullptr, registers);
+    if (g_State.mail) RunReporter(g_State.mailArgv, nullptr, 0);
+    if (locked) UnlockHandlers();
+    // "자세한 문의사항은 제라브 홈페이지에서 1:1 문의로 해주시기 바랍니다." in code page 949.
+    MessageBox(nullptr,
+               "\xC0\xDA\xBC\xBC\xC7\xD1 \xB9\xAE\xC0\xC7\xBB\xE7\xC7\xD7\xC0\xBA \xC1\xA6\xB6\xF3\xBA\xEA "
+               "\xC8\xA8\xC6\xE4\xC0\xCC\xC1\xF6\xBF\xA1\xBC\xAD 1:1 \xB9\xAE\xC0\xC7\xB7\xCE "
+               "\xC7\xD8\xC1\xD6\xBD\xC3\xB1\xE2 \xB9\xD9\xB6\xF8\xB4\xCF\xB4\xD9.",
+               "Buffer Overrun", MB_OK);
+    _exit(1);
+}
+
 bool MailCrashDump(const std::string& server, int port, const std::string& greetingHost,
                    const std::string& sender, const std::string& recipients, const std::string& filePath) {
+    // A dump that cannot be read still goes out as a mail without a body: the crash is known then.
     const int file = open(filePath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0) return false;  // a mail without its dump would tell nothing
     const int fd = Connect(server, port);
     if (fd < 0) {
-        close(file);
+        if (file >= 0) close(file);
         return false;
     }
     bool ok = ReadReply(fd) && Step(fd, "HELO " + greetingHost + "\r\n") &&
@@ -340,7 +459,7 @@ bool MailCrashDump(const std::string& server, int port, const std::string& greet
     char chunk[kFileChunk];
     bool lineStart = true;
     char previous = '\0';
-    for (ssize_t n; ok && (n = read(file, chunk, sizeof chunk)) != 0;) {
+    for (ssize_t n; ok && file >= 0 && (n = read(file, chunk, sizeof chunk)) != 0;) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ok = false;
@@ -355,11 +474,11 @@ bool MailCrashDump(const std::string& server, int port, const std::string& greet
         }
         ok = SendText(fd, out);
     }
-    close(file);
+    if (file >= 0) close(file);
     ok = ok && Step(fd, "\r\n.\r\n");
     if (ok) Step(fd, "QUIT\r\n");
     close(fd);
-    if (ok) unlink(filePath.c_str());
+    if (ok && file >= 0) unlink(filePath.c_str());
     return ok;
 }
 
@@ -375,10 +494,8 @@ int RunCrashReporter(int argc, char** argv) {
         std::fprintf(stderr, "crash reporter: port %s is no port\n", argv[3]);
         return 1;
     }
-    if (access(argv[1], R_OK) != 0) {
-        std::fprintf(stderr, "crash reporter: no dump at %s; nothing was sent\n", argv[1]);
-        return 1;
-    }
+    if (access(argv[1], R_OK) != 0)
+        std::fprintf(stderr, "crash reporter: no dump at %s; the mail goes without it\n", argv[1]);
     if (!MailCrashDump(argv[2], port, argv[4], argv[5], argv[6], argv[1])) {
         std::fprintf(stderr, "crash reporter: the mail to %s:%d did not go through\n", argv[2], port);
         return 1;
@@ -387,3 +504,9 @@ int RunCrashReporter(int argc, char** argv) {
 }
 
 }  // namespace win32
+
+// Code built with the stack protector ends here when a stack cookie check fails, instead of in the C
+// library's abort: the buffer overrun is captured and reported.
+extern "C" [[noreturn]] void __stack_chk_fail() {
+    win32::CrashBufferOverrunHandler(__builtin_return_address(0));
+}

@@ -1,19 +1,25 @@
 #pragma once
 // Crash capture: handlers for the fatal signals, on an alternate stack, write one dump of the crashing
-// thread (our format below) and hand it to a separate reporter program (fork and exec), which mails it
-// home; then the signal goes on to the handler that was there before (by default the process ends as
-// it would have). Only the first crash of a run is written and reported; a crash on a second thread
-// waits for that report and passes on. Report endpoints are operator configuration and off by default.
+// thread (our format below) and hand it to a separate reporter program (fork and exec), which sends it
+// home as a bug report (the form post with the dump uploaded beside it); then the signal goes on to the
+// handler that was there before (by default the process ends as it would have). Only the first crash of
+// a run is written and reported; a crash on a second thread waits for that report and passes on. A
+// detected stack buffer overrun writes the dump, mails it, shows a box and ends the process with 1.
+// Report endpoints are operator configuration and off by default.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace win32 {
 
 struct CrashReportSettings {
     std::string dumpPath;
-    // The reporter program; empty or no mail server: the dump is written and nothing is sent.
+    // The reporter program; empty: the dump is written and nothing is sent.
     std::string reporterPath;
+    // The client's configuration, where the reporter finds the report hosts.
+    std::string configPath;
+    // The buffer overrun's mail; no server: it is not mailed.
     std::string mailServer;
     int mailPort = 25;
     std::string greetingHost = "localhost";
@@ -47,14 +53,34 @@ bool InstallCrashCapture(const CrashReportSettings& settings);
 // Puts the previous handlers back.
 void RemoveCrashCapture();
 
+// Gives the calling thread an alternate signal stack of its own, freed when the thread ends: a thread
+// whose stack overflows reaches the handler only on one. Every thread the client starts calls it.
+void PrepareThreadForCrashCapture();
+
+// What a crash report carries besides the dump: the bug report's context (server name, start-up step,
+// system summary, version text, program path), kept current by the bug report and handed to the
+// reporter program on its standard input, the fields separated by NUL bytes.
+void SetCrashReportContext(std::string_view fields);
+
+// The subject of a crash report: "minidump " then the code segment and the instruction address,
+// "%04X:%08X " (for example "minidump 0033:0043BA50 "). Needs no allocation.
+void FormatCrashSubject(uint32_t codeSegment, uint64_t address, char (&out)[80]);
+
+// Called when a stack cookie check fails: dump, mail, the "Buffer Overrun" box, exit code 1.
+[[noreturn]] void CrashBufferOverrunHandler(void* returnAddress);
+
 // The mail dialogue (plain SMTP, one attempt, 5 s time-outs): the dump's raw bytes as the body of a
-// mail whose subject names the local address; the file is deleted after a mail that went through.
-// False when the dump cannot be read (no mail is sent then), on any refused step or failed send.
+// mail whose subject names the local address; the file is deleted after a mail that carried it. A dump
+// that cannot be read goes out as a mail without a body. False on any refused step or failed send.
 bool MailCrashDump(const std::string& server, int port, const std::string& greetingHost,
                    const std::string& sender, const std::string& recipients, const std::string& filePath);
 
-// The reporter program's body: argv = reporter, dump path, server, port, greeting host, sender,
+// The reporter program's mail: argv = reporter, dump path, server, port, greeting host, sender,
 // recipients. 0 when the mail went through, 1 otherwise (the reason on standard error).
 int RunCrashReporter(int argc, char** argv);
+
+// The reporter's first argument that asks for the bug report instead of the mail:
+// reporter, "report", dump path, subject, configuration path; the context on standard input.
+constexpr const char* kCrashReportMode = "report";
 
 }  // namespace win32

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/win32/Paths.h"
+#include "platform/win32/Thread.h"
 
 extern char** environ;
 
@@ -19,7 +20,7 @@ namespace {
 
 // The child is not kept, but it must not stay a zombie either.
 void ReapProcessInBackground(pid_t pid) {
-    std::thread([pid] {
+    StartThread([pid] {
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }

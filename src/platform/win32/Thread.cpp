@@ -54,7 +54,7 @@ bool Thread::Begin(std::function<unsigned()> procedure, uint32_t* threadId) {
     Close();
     auto state = std::make_shared<State>();
     try {
-        m_Thread = std::thread([state, procedure = std::move(procedure)] {
+        m_Thread = StartThread([state, procedure = std::move(procedure)] {
             unsigned code = procedure();
             {
                 std::lock_guard<std::mutex> guard(state->lock);

@@ -8,10 +8,23 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
+
+#include "platform/win32/CrashCapture.h"
 
 namespace win32 {
 
 constexpr uint32_t kInfinite = 0xFFFFFFFFu;
+
+// Starts a thread of the client's: it takes its own alternate signal stack first, so that a crash on it,
+// a stack overflow included, still reaches the crash capture.
+template <typename Procedure>
+std::thread StartThread(Procedure procedure) {
+    return std::thread([procedure = std::move(procedure)]() mutable {
+        PrepareThreadForCrashCapture();
+        procedure();
+    });
+}
 
 class Event {
 public:

@@ -14,6 +14,7 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/InputDeviceClass.h"
 #include "ui/UIWindowFrame.h"
+#include "windows/chat/CPartyData.h"
 #include "windows/chat/CUIOneToOneChatMgr.h"
 #include "windows/guild/CGuildWindowMgr.h"
 
@@ -216,6 +217,10 @@ void CRankMemberListBase::OnControlClicked(int control) {
             if (CUIOneToOneChatMgr* chats = CUIOneToOneChatMgr::Find(); chats && member)
                 chats->OpenConversation(0, member->name.c_str());
             break;
+        case 6:
+            if (m_OwnList && member)
+                CPartyData::Instance().InviteByName(member->key.m_ID, member->name.c_str());
+            break;
         case 7:
             SendRefresh();
             break;
@@ -228,7 +233,8 @@ void CRankMemberListBase::OnControlClicked(int control) {
                 const uint32_t id = member->key.m_ID;
                 RankListSend(control == 8 ? kRaiseRequest : kLowerRequest, &id);
             } else {
-                GuildDataManager::Instance().ShowResultMessage(control == 8 ? kRlRaiseRefused : kRlLowerRefused);
+                GuildDataManager::Instance().ShowResultMessage(control == 8 ? kRlRaiseRefused
+                                                                            : kRlLowerRefused);
             }
             break;
         }

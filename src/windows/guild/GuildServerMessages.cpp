@@ -12,6 +12,7 @@
 #include "entity/NetEntityClass2.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "net/messages/SocialMessageHooks.h"
+#include "skill/CSkillSlotManager.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
@@ -179,9 +180,16 @@ int Unflat_2101(CPacketReader* reader) {
     return 0;
 }
 
+// The master's confirmation of the dissolution: on success the guild's skills and effects leave the
+// local player.
 int Unflat_2102(CPacketReader* reader) {
     const MsgBody b = MsgRead(reader, 1);
-    if (b[0] != 0) MsgGuilds().ShowResultMessage(b[0]);
+    if (!b.received) return 0;
+    if (b[0] != 0) {
+        MsgGuilds().ShowResultMessage(b[0]);
+    } else if (CPlayer* local = CPlayer::GetLocalPlayer()) {
+        if (CSkillSlotManager* skills = local->GetSkillSlotManager()) skills->ReloadGuildSkills();
+    }
     return 0;
 }
 

@@ -5,13 +5,14 @@
 #include "core/CFeatureSwitch.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
+#include "tables/CTextTable.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUIControlButton.h"
 #include "ui/CUITextureMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/FontClass.h"
 #include "ui/UI2DBatcher.h"
 #include "ui/UIWindowFrame.h"
-#include "tables/CTextTable.h"
 
 namespace {
 
@@ -127,8 +128,8 @@ bool CUIMiniMapSub::OnLButtonUp() {
             if (!m_PetLocked && m_pWindows) m_pWindows->ToggleWindowById(kPetWindow);
             break;
         case kEvent:
-            if (m_pWindows && m_pWindows->FindWindowById(kMiniMapWindow) && !restricted && links.hasEventItems &&
-                links.hasEventItems())
+            if (m_pWindows && m_pWindows->FindWindowById(kMiniMapWindow) && !restricted &&
+                links.hasEventItems && links.hasEventItems())
                 m_pWindows->ToggleWindowById(kEventWindow);
             break;
         case kMall:
@@ -139,7 +140,8 @@ bool CUIMiniMapSub::OnLButtonUp() {
         case kPartyMatching:
             if (MiniMapSubFeature(129) && m_pWindows && m_pWindows->FindWindowById(kPartyMatchingWindow) &&
                 links.partyMatchingClick)
-                links.partyMatchingClick(links.partyMatchingUnavailable ? links.partyMatchingUnavailable() : 0);
+                links.partyMatchingClick(links.partyMatchingUnavailable ? links.partyMatchingUnavailable()
+                                                                        : 0);
             break;
         default:
             break;
@@ -163,6 +165,20 @@ void CUIMiniMapSub::DrawPulsing(const CUIControlBase& button, Pulse& pulse) {
     DrawButtonPicture(button, pulse.Step());
 }
 
+void CUIMiniMapSub::DrawButtonDimmed(const CUIControlBase& button) {
+    DrawButtonPicture(button, kDimmedAlpha);
+    ShowButtonToolTip(button);
+}
+
+void CUIMiniMapSub::ShowButtonToolTip(const CUIControlBase& button) {
+    auto* tipped = dynamic_cast<CUIControlButton*>(const_cast<CUIControlBase*>(&button));
+    const CUIControlBase* hoverArea = button.GetChild(1);
+    if (!tipped || !hoverArea || !IsMouseOverControl(hoverArea) || tipped->m_ToolTip.empty() ||
+        !tipped->m_ShowToolTip)
+        return;
+    tipped->ShowToolTip();
+}
+
 void CUIMiniMapSub::PlaceBelowMiniMap() {
     const CUIBase* minimap = m_pWindows ? m_pWindows->FindWindowById(kMiniMapWindow) : nullptr;
     // A minimap without a size (its window not built yet) would put the strip off the screen.
@@ -182,7 +198,7 @@ void CUIMiniMapSub::Draw() {
         switch (i) {
             case kMeetPlace:
                 if (restricted)
-                    DrawButtonPicture(*button, kDimmedAlpha);
+                    DrawButtonDimmed(*button);
                 else
                     DrawControl(button);
                 break;
@@ -209,7 +225,7 @@ void CUIMiniMapSub::Draw() {
                 const bool waiting = i == kEvent ? links.hasEventItems && links.hasEventItems()
                                                  : links.hasMallItems && links.hasMallItems();
                 if (restricted)
-                    DrawButtonPicture(*button, kDimmedAlpha);
+                    DrawButtonDimmed(*button);
                 else if (waiting)
                     DrawPulsing(*button, i == kEvent ? EventPulse() : MallPulse());
                 else
@@ -220,11 +236,14 @@ void CUIMiniMapSub::Draw() {
                 if (!MiniMapSubFeature(129)) {
                     DrawControl(button);
                 } else if (m_pWindows && m_pWindows->FindWindowById(kPartyMatchingWindow)) {
-                    const int32_t reason = links.partyMatchingUnavailable ? links.partyMatchingUnavailable() : 0;
-                    if (reason != 0)
+                    const int32_t reason =
+                        links.partyMatchingUnavailable ? links.partyMatchingUnavailable() : 0;
+                    if (reason != 0) {
                         DrawButtonPicture(*button, kDimmedAlpha);
-                    else
+                        if (button->m_Hover) ShowButtonToolTip(*button);
+                    } else {
                         DrawControl(button);
+                    }
                 }
                 break;
             default:

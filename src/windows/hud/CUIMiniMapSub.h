@@ -37,7 +37,13 @@ public:
     static constexpr int32_t kMiniMapWindow = 12;
     static constexpr int kControlCount = 8;
     enum Control : int {
-        kMeetPlace = 0, kQuest = 1, kTalk = 2, kPet = 3, kEvent = 4, kMall = 5, kTalkCount = 6,
+        kMeetPlace = 0,
+        kQuest = 1,
+        kTalk = 2,
+        kPet = 3,
+        kEvent = 4,
+        kMall = 5,
+        kTalkCount = 6,
         kPartyMatching = 7,
     };
     static constexpr int32_t kQuestWindow = 27;
@@ -78,6 +84,8 @@ public:
     bool CanOpen() override { return m_Openable != 0; }
 
     uint8_t m_QuestSteady = 1;
+    // While set, the pet button does nothing; the pet windows clear it when they fold, set it again when
+    // the pet's hunger alarm ends.
     uint8_t m_PetLocked = 1;
     uint8_t m_TalkBlink = 0;
     // Exchanged items wait on the server (set by 0x144F, cleared by an empty exchange page).
@@ -87,6 +95,9 @@ private:
     void PlaceBelowMiniMap();
     // The button's first picture at its place with that alpha; false when it has none.
     bool DrawButtonPicture(const CUIControlBase& button, int alpha);
+    // A button that cannot be used: its picture faded, and its tooltip while the mouse is over it.
+    void DrawButtonDimmed(const CUIControlBase& button);
+    void ShowButtonToolTip(const CUIControlBase& button);
     void DrawPulsing(const CUIControlBase& button, Pulse& pulse);
 
     CUIWindowMgr* m_pWindows;

@@ -28,6 +28,8 @@
 #include "ui/UI2DBatcher.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/chat/CPartyData.h"
+#include "windows/maps/CUIWorldMap_GuildWar.h"
+#include "windows/maps/CUIWorldMap_Tutorial.h"
 #include "windows/maps/MapTextures.h"
 #include "windows/minigames/CCardGameManager.h"
 #include "windows/minigames/CUIBaccaratData.h"
@@ -181,6 +183,16 @@ bool CUIMiniMap::MouseToTexel(int mx, int my, int& px, int& py) const {
     return true;
 }
 
+int32_t CUIMiniMap::WorldMapForHere() const {
+    const CPlayer* local = CPlayer::GetLocalPlayer();
+    CRegionAttrMap* regions = GetRegionAttrMap();
+    if (!CFeatureSwitch::Instance().IsEnabled(102) || !local || !regions) return kWorldMapWindow;
+    const D3DXVECTOR3 at = local->GetPosition();
+    if (regions->IsInGuildWarZone(at)) return CUIWorldMap_GuildWar::kWindowId;
+    if (regions->IsInAreas191To194(at)) return CUIWorldMap_Tutorial::kWindowId;
+    return kWorldMapWindow;
+}
+
 bool CUIMiniMap::OnLButtonUp() {
     if (!CUIBase::IsMouseOver()) return false;
     const int index = FirstControlTaking(&CUIControlBase::OnLButtonUp);
@@ -188,10 +200,11 @@ bool CUIMiniMap::OnLButtonUp() {
     switch (index) {
         case kWorldMapButton:
             if (m_pWindows) {
-                if (m_pWindows->IsWindowOpen(kWorldMapWindow))
-                    m_pWindows->CloseWindowById(kWorldMapWindow);
+                const int32_t map = WorldMapForHere();
+                if (m_pWindows->IsWindowOpen(map))
+                    m_pWindows->CloseWindowById(map);
                 else
-                    m_pWindows->OpenWindowById(kWorldMapWindow, 0);
+                    m_pWindows->OpenWindowById(map, 0);
             }
             break;
         case kZoomIn:

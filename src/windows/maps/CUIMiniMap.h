@@ -94,6 +94,9 @@ public:
     int32_t GetControlIndexByName(std::string name) override;
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
+    // The world map the map button opens here: the guild-war map in the war zone, the tutorial map in
+    // areas 191-194 (feature 102), else window 13.
+    int32_t WorldMapForHere() const;
     bool OnMouseMove() override;
     void Update(float elapsedSeconds) override;
     void Draw() override;

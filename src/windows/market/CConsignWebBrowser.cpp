@@ -7,6 +7,7 @@
 #include "core/ClientLog.h"
 #include "platform/inet/Inet.h"
 #include "platform/win32/CodePage.h"
+#include "platform/win32/Thread.h"
 #include "tables/CTextTable.h"
 
 namespace {
@@ -128,7 +129,7 @@ bool CWebBrowser::Navigate(const std::string& address) {
         m_Page.clear();
     }
     m_ReadyState = kReadyLoading;
-    m_Worker = std::thread([this, address] {
+    m_Worker = win32::StartThread([this, address] {
         std::string page, type;
         const int rc = inet::HttpGet(address, page, kPageLimit, &type, {}, &m_Cancel);
         if (rc != inet::kHttpOk) {

@@ -25,6 +25,7 @@
 #include "ui/UIControlDraw.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/hud/CMainInterface.h"
+#include "windows/hud/CUIMiniMapSub.h"
 #include "windows/pets/CUIPetMgr.h"
 #include "windows/pets/ItemPetMessages.h"
 #include "world/CRegionAttrMap.h"
@@ -32,6 +33,8 @@
 namespace {
 
 constexpr int32_t kMinimapWindow = 12;
+// The strip of side buttons under the minimap takes the folded window (else an icon on the icon layer).
+constexpr int kSideButtonFeature = 113;
 
 std::string PetText(int32_t id) {
     const char* text = g_pTextTable ? g_pTextTable->GetText(id) : nullptr;
@@ -168,15 +171,27 @@ void CUIPetAbilityWindow::StartHungerAlarm() {
     }
     m_alarm = 1;
     m_alarmtime = GetPerformanceTime();
-    if (CIconList* icons = PetIconList(); icons && icons->HasIcon(CUIPetMgr::kWindowId))
+    if (CFeatureSwitch::Instance().IsEnabled(kSideButtonFeature))
+        SetStripPetButtonLocked(false);
+    else if (CIconList* icons = PetIconList(); icons && icons->HasIcon(CUIPetMgr::kWindowId))
         icons->SetBlink(CUIPetMgr::kWindowId, true);
 }
 
 void CUIPetAbilityWindow::ClearHungerAlarm() {
     m_alarm = 0;
     m_alarmtime = 0.0;
-    if (CIconList* icons = PetIconList(); icons && icons->HasIcon(CUIPetMgr::kWindowId))
+    if (CFeatureSwitch::Instance().IsEnabled(kSideButtonFeature))
+        SetStripPetButtonLocked(true);
+    else if (CIconList* icons = PetIconList(); icons && icons->HasIcon(CUIPetMgr::kWindowId))
         icons->SetBlink(CUIPetMgr::kWindowId, false);
+}
+
+void CUIPetAbilityWindow::SetStripPetButtonLocked(bool locked) {
+    CUIWindowMgr* windows = m_petmgr ? m_petmgr->m_winmgr : nullptr;
+    if (auto* strip = windows
+                          ? dynamic_cast<CUIMiniMapSub*>(windows->FindWindowById(CUIMiniMapSub::kWindowId))
+                          : nullptr)
+        strip->m_PetLocked = locked ? 1 : 0;
 }
 
 void CUIPetAbilityWindow::OnPetGone() {
@@ -324,7 +339,13 @@ void CUIPetAbilityWindow::SetPosition(int x, int y) {
 void CUIPetAbilityWindow::Fold() {
     CUIWindowMgr* windows = m_petmgr ? m_petmgr->m_winmgr : nullptr;
     CIconList* icons = PetIconList();
-    if (CFeatureSwitch::Instance().IsEnabled(113) || !icons || icons->HasIcon(CUIPetMgr::kWindowId)) {
+    if (CFeatureSwitch::Instance().IsEnabled(kSideButtonFeature)) {
+        // The strip's pet button reopens the window.
+        SetStripPetButtonLocked(false);
+        if (windows) windows->CloseWindowById(CUIPetMgr::kWindowId);
+        return;
+    }
+    if (!icons || icons->HasIcon(CUIPetMgr::kWindowId)) {
         if (windows) windows->CloseWindowById(CUIPetMgr::kWindowId);
         return;
     }

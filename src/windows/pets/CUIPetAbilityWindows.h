@@ -47,6 +47,8 @@ public:
     void RestartCoolClock();
     void StartHungerAlarm();
     void ClearHungerAlarm();
+    // The pet button of the strip under the minimap (window 286): locked, it does nothing.
+    void SetStripPetButtonLocked(bool locked);
     void OnPetGone();
     void OnPetFoodResult(uint32_t first, uint32_t second);
     void RequestFeed();
