@@ -34,7 +34,7 @@
 // search (0x100C) finds it; a friend request for it by name or id (0x1002, 0x1003) adds it (online) to the
 // character's friends, which every list request (0x1001) returns; a block by name or id (0x1006, 0x1007)
 // blocks it; a one-to-one request for it (0x1F16) is accepted and every line sent to it (0x1F19) answered
-// with kTalkReply; every party matching search (0x1710) lists it and a registration (0x170F) is taken.
+// with kTalkReply, as is a whisper to it (0x1F05); every party matching search (0x1710) lists it and a registration (0x170F) is taken.
 // SayAsPartner queues a chat line of it for the next keep-alive. After PlaceTrap a trap appears (0x120B); the
 // first position report (0x1207) that puts the character on it brings the trap's shot at the character
 // (0x1301, kTrapDamage). Quests: an accept (0x1A03) is granted, and once the boar falls the accepted quest's

@@ -26,6 +26,7 @@
 #include "ui/UIWindowFrame.h"
 #include "windows/chat/CChatOption.h"
 #include "windows/chat/CChatWindows.h"
+#include "windows/chat/CUIOneToOneChatMgr.h"
 #include "windows/chat/CSlashCommandMgr.h"
 #include "windows/chat/CUIChatListBox.h"
 #include "windows/chat/CUIChatWindowSize.h"
@@ -593,7 +594,7 @@ bool CChatWindow::ClickControl(int control) {
     switch (control) {
         case kOneToOneButton:
             Services().Sound().PlayInterfaceSound("click.wav");
-            ClientLogOnce("chat.onetoone", "chat window: one-to-one conversations are not built yet");
+            if (CUIOneToOneChatMgr* talks = CUIOneToOneChatMgr::Find()) talks->OpenConversation(0, nullptr);
             return true;
         case kOptionsButton:
             Services().Sound().PlayInterfaceSound("click.wav");
