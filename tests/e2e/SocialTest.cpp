@@ -11,9 +11,9 @@
 #include "support/ChatLayouts.h"
 #include "support/FrontEndLayouts.h"
 #include "support/HudStatusLayouts.h"
+#include "support/MapLayouts.h"
 #include "support/PartyLayouts.h"
 #include "support/PartyMatchingLayouts.h"
-#include "support/MapLayouts.h"
 #include "support/SmallWindowLayouts.h"
 #include "support/SocialLayouts.h"
 #include "support/WorldScript.h"
@@ -190,8 +190,8 @@ TEST_F(EndToEnd, ThePartnerBecomesAFriendJoinsThePartyTalksAndIsSilencedByABlock
     const Area stripArea{stripAt.x, stripAt.y, 1024, stripAt.y + strip.height};
     ASSERT_TRUE(WaitUntil(
         [&] {
-            return CountColourIn(m_Display->Capture(m_Window), testsupport::FrontEndColours::kButton, stripArea) >
-                   1000u;
+            return CountColourIn(m_Display->Capture(m_Window), testsupport::FrontEndColours::kButton,
+                                 stripArea) > 1000u;
         },
         10000))
         << m_Client->Log();
@@ -337,8 +337,8 @@ TEST_F(EndToEnd, AWhisperFromTheFriendListGoesOutAsAWhisper) {
     EXPECT_EQ(GateBodies(gate, 0x1F03).size(), 0u) << "no plain chat line";
 
     // The own echo and the friend's answering whisper show in the chat list.
-    EXPECT_TRUE(WaitUntil(
-        [&] { return TextChangedIn(before, m_Display->Capture(m_Window), chatList) > 30u; }, 5000))
+    EXPECT_TRUE(
+        WaitUntil([&] { return TextChangedIn(before, m_Display->Capture(m_Window), chatList) > 30u; }, 5000))
         << "the whisper lines";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     screen = m_Display->Capture(m_Window);

@@ -14,8 +14,8 @@
 #include "ui/CUIListBoxItem2.h"
 #include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
-#include "ui/FontClass.h"
 #include "ui/CUIWindowMgr.h"
+#include "ui/FontClass.h"
 #include "ui/UIScreen.h"
 #include "windows/minigames/CCardGameManager.h"
 #include "windows/minigames/CCardGameOneToOneChatMgr.h"
@@ -432,7 +432,8 @@ void CUICardGameLobby::SetPosition(int, int) {
     m_Y = g_UIScreenHeight / 2 - m_Height / 2;
     ArrangeControls();
     if (m_pRoomChat && m_pChatFrame)
-        m_pRoomChat->SetRect(m_pChatFrame->m_X, m_pChatFrame->m_Y, m_pChatFrame->m_Width, m_pChatFrame->m_Height);
+        m_pRoomChat->SetRect(m_pChatFrame->m_X, m_pChatFrame->m_Y, m_pChatFrame->m_Width,
+                             m_pChatFrame->m_Height);
 }
 
 void CUICardGameLobby::OpenMemberChat(int32_t slot) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core/ClientLog.h"
 #include "core/ServiceHub.h"
@@ -95,7 +96,8 @@ bool HoverAll(CUIBase& window, const std::vector<CUIControlBase*>& controls, con
               int32_t dragX, int32_t dragY) {
     const InputDeviceClass* input = InputDeviceClass::GetInstance();
     if (bar && bar->m_Pressed && input)
-        window.SetRect(input->GetMouseX() - dragX, input->GetMouseY() - dragY, window.m_Width, window.m_Height);
+        window.SetRect(input->GetMouseX() - dragX, input->GetMouseY() - dragY, window.m_Width,
+                       window.m_Height);
     for (CUIControlBase* control : controls)
         if (control && control->OnMouseHover()) return true;
     return window.IsMouseOver();
@@ -188,7 +190,8 @@ void CUIVietnamGame1Dialog::Cancel() {
     if (CVietnamGame1Doc* doc = RoomDoc()) doc->LeaveDialog();
 }
 
-CUIVietnamGame1Create::CUIVietnamGame1Create(CUIWindowMgr* windows) : CUIVietnamGame1Dialog(kWindowId, windows) {
+CUIVietnamGame1Create::CUIVietnamGame1Create(CUIWindowMgr* windows)
+    : CUIVietnamGame1Dialog(kWindowId, windows) {
     if (!LoadCountedLayout(*this, "VietnamGame1_Create.ui", kControlCount)) return;
     MakeEdit(*this, kTitleEdit, kMaxTitle);
     MakeEdit(*this, kStakeEdit, 20);
@@ -229,7 +232,8 @@ bool CUIVietnamGame1Create::SendCreate() {
     return SendRoomRequest(kCreateRequest, body);
 }
 
-CUIVietnamGame1Enter::CUIVietnamGame1Enter(CUIWindowMgr* windows) : CUIVietnamGame1Dialog(kWindowId, windows) {
+CUIVietnamGame1Enter::CUIVietnamGame1Enter(CUIWindowMgr* windows)
+    : CUIVietnamGame1Dialog(kWindowId, windows) {
     LoadCountedLayout(*this, "VietnamGame1_Enter.ui", kControlCount);
 }
 
@@ -240,8 +244,8 @@ void CUIVietnamGame1Enter::Show() {
     const WolnampongRoomFacts room = doc ? doc->GetRoomFacts(leader) : WolnampongRoomFacts{};
     char line[160] = {};
     if (leader != 0)
-        std::snprintf(line, sizeof line, "[%x] %s %" PRId64, static_cast<unsigned>(leader), room.title.c_str(),
-                      room.stakes);
+        std::snprintf(line, sizeof line, "[%x] %s %" PRId64, static_cast<unsigned>(leader),
+                      room.title.c_str(), room.stakes);
     SetControlText(*this, kRoomText, line);
 }
 
@@ -291,7 +295,8 @@ std::string CUIVietnamGame1Seats::SeatLine(const CVietnamGame1Doc& doc, int32_t 
                           player->m_Money, SeatStateWord(player->m_SeatState));
     for (const WolnampongCard& card : player->m_Cards)
         if (!card.Empty() && n > 0 && n < static_cast<int>(sizeof line))
-            n += std::snprintf(line + n, sizeof line - static_cast<size_t>(n), " %d-%d", card.suit, card.number);
+            n += std::snprintf(line + n, sizeof line - static_cast<size_t>(n), " %d-%d", card.suit,
+                               card.number);
     return line;
 }
 

@@ -38,7 +38,8 @@ bool WarpMiniGameInProgress(bool askCardGame) {
     if (askCardGame) {
         const CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
         const auto* cardGame =
-            windows ? dynamic_cast<const CUIGameWindow*>(windows->FindWindowById(CUIWindowMgr::kCardGame)) : nullptr;
+            windows ? dynamic_cast<const CUIGameWindow*>(windows->FindWindowById(CUIWindowMgr::kCardGame))
+                    : nullptr;
         if (cardGame && cardGame->IsGameRunning()) return true;
     }
     const CUIBaccaratData* baccarat = CUIBaccaratData::GetInstance();

@@ -192,7 +192,8 @@ TEST_F(RoomGameWindowsTest, TheSeatViewTurnsAroundTheOwnSeatAndBetsOnlyInTurn) {
     doc.OpenEnterDialog();
     EXPECT_TRUE(Open(CUIVietnamGame1Enter::kWindowId));
     size_t from = server.Received().size();
-    auto* enter = dynamic_cast<CUIVietnamGame1Enter*>(windows->FindWindowById(CUIVietnamGame1Enter::kWindowId));
+    auto* enter =
+        dynamic_cast<CUIVietnamGame1Enter*>(windows->FindWindowById(CUIVietnamGame1Enter::kWindowId));
     ASSERT_NE(enter, nullptr);
     ASSERT_TRUE(enter->SendEnter());
     auto sent = SentAfter(from, 1);
@@ -239,7 +240,8 @@ TEST_F(RoomGameWindowsTest, TheSeatViewTurnsAroundTheOwnSeatAndBetsOnlyInTurn) {
 
 TEST_F(RoomGameWindowsTest, CancelLeavesTheDialogAndWithoutATargetNothingIsJoined) {
     doc.OpenEnterDialog();
-    auto* enter = dynamic_cast<CUIVietnamGame1Enter*>(windows->FindWindowById(CUIVietnamGame1Enter::kWindowId));
+    auto* enter =
+        dynamic_cast<CUIVietnamGame1Enter*>(windows->FindWindowById(CUIVietnamGame1Enter::kWindowId));
     ASSERT_NE(enter, nullptr);
     const size_t from = server.Received().size();
     EXPECT_FALSE(enter->SendEnter());
