@@ -205,9 +205,10 @@ void CUICardGameLobby::FillRoomList() {
     m_pRoomList->ClearRows();
     const bool tiers = ShowsStakeTiers();
     for (const CardGameRoomEntry& room : m_Rooms) {
-        CUIListBoxItem2* row = m_pRoomList->AddRowEx("", 0xFFFFFFFF, 3, 1);
+        // The row's first cell is the room number, so the seats stay cell 2.
+        CUIListBoxItem2* row =
+            m_pRoomList->AddRowEx(LobbyFormat("%d", room.roomNumber, 0).c_str(), 0xFFFFFFFF, 3, 1);
         if (!row) continue;
-        row->AddCellEx(LobbyFormat("%d", room.roomNumber, 0).c_str(), 0xFFFFFFFF, 3, 1);
         row->AddCellEx(room.title.c_str(), 0xFFFFFFFF, 3, 1);
         row->AddCellEx(LobbyFormat("%d/%d", room.players, room.maxPlayers).c_str(), 0xFFFFFFFF, 3, 1);
         if (tiers) AddTierCell(row, room.stakeKind);

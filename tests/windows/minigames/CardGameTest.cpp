@@ -35,6 +35,7 @@
 #include "tables/CTextTable.h"
 #include "ui/CUIControlButton.h"
 #include "ui/CUIControlEditBox.h"
+#include "ui/CUIControlItemListBox.h"
 #include "ui/CUIControlListBox.h"
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIListBoxItem2.h"
@@ -997,6 +998,8 @@ TEST_F(CardHighLobbyTest, RoomLinesReachTheLobbyChatAndRowsShowTheirStakeTier) {
     CUIListBoxItem2* row = lobby->m_pRoomList->GetItem(0);
     ASSERT_NE(row, nullptr);
     ASSERT_EQ(row->GetCellCount(), 4);
+    EXPECT_EQ(row->GetCell(0)->m_Text, "7");
+    EXPECT_EQ(row->GetCell(1)->m_Text, "Hall");
     EXPECT_EQ(row->GetCell(3)->m_Text, "S19107 / S19111");
     EXPECT_EQ(row->GetCell(3)->m_Colour, 0xFFFFC0A4u);
     EXPECT_EQ(lobby->m_pRoomList->GetItem(1)->GetCellCount(), 3) << "kind 2 names no tier";
@@ -1012,6 +1015,7 @@ TEST_F(CardHighLobbyTest, RoomLinesReachTheLobbyChatAndRowsShowTheirStakeTier) {
         Deliver(0x032C, B(0) + RoomState(1, ann, info.stake, 0, {ann}));
         row = lobby->m_pRoomList->GetItem(0);
         ASSERT_EQ(row->GetCellCount(), info.cells) << info.stake;
+        EXPECT_EQ(row->GetCell(1)->m_Text, "Hall") << "the title stays";
         EXPECT_EQ(row->GetCell(2)->m_Text, "1/5 ");
         if (info.cells == 4) EXPECT_EQ(row->GetCell(3)->m_Colour, 0xFFFF00FFu);
     }
