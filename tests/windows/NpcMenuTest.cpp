@@ -329,12 +329,11 @@ TEST_F(NpcMenuWorld, WrappedRowsKeepTheirEntrysCodeAndQuestIndex) {
     };
     menu->OpenForNpc(npc, 0, 0);
     EXPECT_EQ(menu->GetFunctionCodes().size(), static_cast<size_t>(entryRows + 1));
-    // Any row of the wrapped entry runs it: window 116 is only a stand-in, so the menu only closes.
+    // Any row of the wrapped entry runs it: the menu closes and window 116 opens.
     menu->OpenForNpc(npc, 0, 0);
     Choose(entryRows - 1);
     EXPECT_FALSE(MenuOpen());
-    EXPECT_NE(windows->FindWindowById(116), nullptr);  // a stand-in of the table
-    EXPECT_FALSE(windows->IsWindowOpen(116));
+    EXPECT_TRUE(windows->IsWindowOpen(116));
 }
 
 TEST_F(NpcMenuWorld, AKeyOfAnotherKindLeavesTheWindowAsItWas) {
