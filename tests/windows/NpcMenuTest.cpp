@@ -559,8 +559,12 @@ TEST_F(NpcMenuWorld, TheLostExperienceOfferAsksWithItsPriceInABoxOfTheOpenMenusN
     reserved.AddValue(15, 21, ReservedValue::Int(7));
     CReservedDefTable* savedReserved = g_pReservedDefTable;
     g_pReservedDefTable = &reserved;
-    for (const auto& [id, text] : std::vector<std::pair<int32_t, std::string>>{
-             {2901, "Buy back?"}, {2913, "Lost"}, {2914, "of"}, {2915, "for"}, {2903, "gold"}, {2904, "Pay?"}})
+    for (const auto& [id, text] : std::vector<std::pair<int32_t, std::string>>{{2901, "Buy back?"},
+                                                                               {2913, "Lost"},
+                                                                               {2914, "of"},
+                                                                               {2915, "for"},
+                                                                               {2903, "gold"},
+                                                                               {2904, "Pay?"}})
         AddText(id, text);
 
     CUINpcMenu::OfferLostExperience(4000, 1.5f);
