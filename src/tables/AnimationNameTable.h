@@ -27,6 +27,7 @@ public:
     // none, which is also the standing animation's id.
     int32_t FindId(std::string_view name) const;
     size_t GetCount() const { return m_Names.size(); }
+    const std::map<int32_t, std::string>& GetNames() const { return m_Names; }
 
 private:
     std::map<int32_t, std::string> m_Names;

@@ -11,9 +11,9 @@
 #include "support/ChatLayouts.h"
 #include "support/FrontEndLayouts.h"
 #include "support/HudStatusLayouts.h"
+#include "support/MapLayouts.h"
 #include "support/PartyLayouts.h"
 #include "support/PartyMatchingLayouts.h"
-#include "support/MapLayouts.h"
 #include "support/SmallWindowLayouts.h"
 #include "support/SocialLayouts.h"
 #include "support/WorldScript.h"
@@ -24,7 +24,7 @@ namespace {
 using Status = testsupport::HudStatusColours;
 
 // Control indexes of the sample's layouts (the client's own constants are in the game windows).
-constexpr int kFriendToSearch = 3, kFriendTalk = 6, kFriendParty = 7;
+constexpr int kFriendToSearch = 3, kFriendTalk = 6, kFriendParty = 7, kFriendWhisper = 8;
 constexpr int kSearchToFriends = 3, kSearchAddFriend = 4, kSearchBlock = 5, kSearchButton = 12;
 constexpr int kTalkMessage = 6;
 constexpr int kStripPartyMatching = 7, kMatchingRegister = 4, kRegisterComment = 2;
@@ -190,8 +190,8 @@ TEST_F(EndToEnd, ThePartnerBecomesAFriendJoinsThePartyTalksAndIsSilencedByABlock
     const Area stripArea{stripAt.x, stripAt.y, 1024, stripAt.y + strip.height};
     ASSERT_TRUE(WaitUntil(
         [&] {
-            return CountColourIn(m_Display->Capture(m_Window), testsupport::FrontEndColours::kButton, stripArea) >
-                   1000u;
+            return CountColourIn(m_Display->Capture(m_Window), testsupport::FrontEndColours::kButton,
+                                 stripArea) > 1000u;
         },
         10000))
         << m_Client->Log();
@@ -250,6 +250,99 @@ TEST_F(EndToEnd, ThePartnerBecomesAFriendJoinsThePartyTalksAndIsSilencedByABlock
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/134-blocked-line-dropped.png"));
     EXPECT_TRUE(SameArea(before, screen, chatList)) << "a blocked sender's line never reaches the chat";
+
+    CloseAndExpectCleanExit();
+}
+
+// The friend page's whisper button turns the chat input into a whisper to the friend: the line typed next
+// goes to the server as a whisper, and the friend's answer prints in the chat list.
+TEST_F(EndToEnd, AWhisperFromTheFriendListGoesOutAsAWhisper) {
+    ASSERT_NO_FATAL_FAILURE(LoginToGate());
+    ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
+    testsupport::FakeGateServer& gate = m_World->Gate(0);
+    const Area chatList{0, 570, 330, 690};
+    testsupport::WindowImage screen;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return StatusPanelShows(screen) && TextPixelsIn(screen, chatList) > 300u;
+        },
+        30000))
+        << m_Client->Log();
+    ASSERT_TRUE(WaitUntil([&] { return gate.World().Steps() >= 2; }, 15000)) << m_Client->Log();
+
+    const fixtures::UiLayout friends = testsupport::FriendPageLayout();
+    const fixtures::UiLayout search = testsupport::SearchPageLayout();
+    const WindowOrigin finder = WindowOrigin::Centred(friends);
+    using Finder = testsupport::FinderGeometry;
+    const Area listArea{finder.x + Finder::kListX, finder.y + Finder::kListY,
+                        finder.x + Finder::kListX + Finder::kListWidth, finder.y + Finder::kListY + 20};
+    const auto pickFirstRow = [&] {
+        m_Display->MoveMouse(m_Window, listArea.left + 60, listArea.top + 7);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        m_Display->Button(1, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        m_Display->Button(1, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    };
+
+    // The partner becomes a friend through the search page.
+    m_Display->PressKey("l");
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    Click(finder, friends.controls[kFriendToSearch]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Click(finder, search.controls[kSearchButton]);
+    ASSERT_TRUE(WaitUntil([&] { return !GateBodies(gate, 0x100C).empty(); }, 5000)) << m_Client->Log();
+    bool added = false;
+    for (int attempt = 0; attempt < 4 && !added; ++attempt) {
+        pickFirstRow();
+        Click(finder, search.controls[kSearchAddFriend]);
+        added = WaitUntil([&] { return !GateBodies(gate, 0x1003).empty(); }, 2000);
+    }
+    ASSERT_TRUE(added) << m_Client->Log();
+    Click(finder, search.controls[kSearchToFriends]);
+    ASSERT_TRUE(WaitUntil([&] { return TextPixelsIn(m_Display->Capture(m_Window), listArea) > 30u; }, 5000))
+        << "the friend's row";
+
+    // Whisper: the friend's row, the button, then a typed line. Nothing goes out before the line is sent,
+    // so a missed click is tried again only while no whisper has arrived.
+    const std::string ownerLine = "psst";
+    testsupport::WindowImage before;
+    bool sent = false;
+    for (int attempt = 0; attempt < 3 && !sent; ++attempt) {
+        pickFirstRow();
+        Click(finder, friends.controls[kFriendWhisper]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        m_Display->Type(ownerLine);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        screen = m_Display->Capture(m_Window);
+        EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/135-whisper-typed.png"));
+        before = m_Display->Capture(m_Window);
+        m_Display->PressKey("Return");
+        sent = WaitUntil([&] { return !GateBodies(gate, 0x1F05).empty(); }, 3000);
+    }
+    ASSERT_TRUE(sent) << m_Client->Log();
+    // The whisper record: the sender's id, the friend's name in 21 bytes, the length, the text and two zero
+    // bytes.
+    ASSERT_FALSE(gate.Characters().empty());
+    ByteWriter whisper;
+    whisper.U32(gate.Characters()[0].id);
+    std::string name = testsupport::WorldScript::kPlayerName;
+    name.resize(21, '\0');
+    whisper.Bytes(reinterpret_cast<const uint8_t*>(name.data()), name.size());
+    whisper.U16(static_cast<uint16_t>(ownerLine.size()));
+    whisper.Bytes(reinterpret_cast<const uint8_t*>(ownerLine.data()), ownerLine.size());
+    whisper.U16(0);
+    EXPECT_EQ(GateBodies(gate, 0x1F05)[0], whisper.Str());
+    EXPECT_EQ(GateBodies(gate, 0x1F03).size(), 0u) << "no plain chat line";
+
+    // The own echo and the friend's answering whisper show in the chat list.
+    EXPECT_TRUE(
+        WaitUntil([&] { return TextChangedIn(before, m_Display->Capture(m_Window), chatList) > 30u; }, 5000))
+        << "the whisper lines";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    screen = m_Display->Capture(m_Window);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/135-whisper-answered.png"));
 
     CloseAndExpectCleanExit();
 }

@@ -115,7 +115,7 @@ void WorldScript::Attach(FakeGameServer& wire) {
                [this](uint16_t id, const std::string& body) { return AnswerTrade(id, body); });
     AnswerWith(wire,
                {0x1701, 0x170C, 0x1705, 0x1001, 0x1002, 0x1003, 0x1006, 0x1007, 0x100C, 0x1F16, 0x1F19,
-                0x170F, 0x1710},
+                0x170F, 0x1710, 0x1F05},
                [this](uint16_t id, const std::string& body) { return AnswerSocial(id, body); });
     AnswerWith(wire, {0x1A03, 0x1A05, 0x1A09},
                [this](uint16_t id, const std::string& body) { return AnswerQuest(id, body); });
@@ -1109,6 +1109,9 @@ std::vector<FakeMessage> WorldScript::AnswerSocial(uint16_t id, const std::strin
         case 0x1F19:
             if (idAt(0) != kPlayerId) return {};
             return {{0x1F19, fixtures::TalkLineBody(kPlayerId, kPlayerName, kTalkReply)}};
+        case 0x1F05:
+            if (!names(4)) return {};
+            return {{0x1F05, fixtures::WhisperBody({0, kPlayerName, kTalkReply, {}})}};
         default:
             return {};
     }

@@ -34,31 +34,31 @@
 // search (0x100C) finds it; a friend request for it by name or id (0x1002, 0x1003) adds it (online) to the
 // character's friends, which every list request (0x1001) returns; a block by name or id (0x1006, 0x1007)
 // blocks it; a one-to-one request for it (0x1F16) is accepted and every line sent to it (0x1F19) answered
-// with kTalkReply; every party matching search (0x1710) lists it and a registration (0x170F) is taken.
-// SayAsPartner queues a chat line of it for the next keep-alive. After PlaceTrap a trap appears (0x120B); the
-// first position report (0x1207) that puts the character on it brings the trap's shot at the character
-// (0x1301, kTrapDamage). Quests: an accept (0x1A03) is granted, and once the boar falls the accepted quest's
-// kill is counted (0x1A06) and its sub-quest done (0x1A04); a completion (0x1A09) and a give-up (0x1A05) are
-// granted. After PlaceBanker a banker appears, whose bank keeps what the character stores: the open request
-// (0x1D2A) is answered with the bank's money and no items, a deposit (0x1D0E) is granted into the slot asked
-// for, a take-out (0x1D0F) sends the item back to the bag place it came from, and money put in or taken out
-// (0x1D10, 0x1D11) is granted with the bank's new money (0x1D13); with the exchange balance the open request
-// is 0x1D2B. The bank PIN is kept as the digest field the client sends: a change (0x8006) sets or clears it,
-// an entered PIN (0x8005) is accepted only when its field matches (else code 36), and the lock state (0x1D18)
-// says whether one is set. The personal shop: opening, closing and stopping it (0x1D01, 0x1D03, 0x1D07) are
-// granted, and a sale start (0x1D05) with a 417-byte record is granted; the other player then buys the
-// record's first entry, whose sale notice (0x1D0A: its shop slot, the character's money plus the price) comes
-// with the next keep-alive. After PlaceBroker a broker appears (where the banker would stand), whose market
-// sells the sample market's sword: a purchase (0x1D1C) is granted with the money less its price. The skill
-// and automation items: a skill reinforcement (0x1606) is granted, the skill one step up and the item used
-// up; a point reset by item (0x1417, 0x1418, 0x1433) is granted with the character's stat block and
-// kResetStatPoints free points, the item used up; the hunting settings (0x1A1B) are taken (result 1). After
-// DropLootOnKill the next monster the character's blows kill leaves a potion on the ground (0x1201,
-// kLootGroundId) where it stood; a pick-up of it (0x1504) puts it in bag slot SampleItems::kLootBagSlot and
-// takes it off the ground (0x1204). The world-map memos: an add (0x1E01), change (0x1E04) or delete (0x1E02)
-// is granted and kept, at most kMaxMemos, for as long as the script lives (across the client's
-// reconnections); the list request (0x1E03) returns what is kept. Attachable to any FakeGameServer (the
-// sample's gates attach it beside the map login script).
+// with kTalkReply, as is a whisper to it (0x1F05); every party matching search (0x1710) lists it and a
+// registration (0x170F) is taken. SayAsPartner queues a chat line of it for the next keep-alive. After
+// PlaceTrap a trap appears (0x120B); the first position report (0x1207) that puts the character on it brings
+// the trap's shot at the character (0x1301, kTrapDamage). Quests: an accept (0x1A03) is granted, and once the
+// boar falls the accepted quest's kill is counted (0x1A06) and its sub-quest done (0x1A04); a completion
+// (0x1A09) and a give-up (0x1A05) are granted. After PlaceBanker a banker appears, whose bank keeps what the
+// character stores: the open request (0x1D2A) is answered with the bank's money and no items, a deposit
+// (0x1D0E) is granted into the slot asked for, a take-out (0x1D0F) sends the item back to the bag place it
+// came from, and money put in or taken out (0x1D10, 0x1D11) is granted with the bank's new money (0x1D13);
+// with the exchange balance the open request is 0x1D2B. The bank PIN is kept as the digest field the client
+// sends: a change (0x8006) sets or clears it, an entered PIN (0x8005) is accepted only when its field matches
+// (else code 36), and the lock state (0x1D18) says whether one is set. The personal shop: opening, closing
+// and stopping it (0x1D01, 0x1D03, 0x1D07) are granted, and a sale start (0x1D05) with a 417-byte record is
+// granted; the other player then buys the record's first entry, whose sale notice (0x1D0A: its shop slot, the
+// character's money plus the price) comes with the next keep-alive. After PlaceBroker a broker appears (where
+// the banker would stand), whose market sells the sample market's sword: a purchase (0x1D1C) is granted with
+// the money less its price. The skill and automation items: a skill reinforcement (0x1606) is granted, the
+// skill one step up and the item used up; a point reset by item (0x1417, 0x1418, 0x1433) is granted with the
+// character's stat block and kResetStatPoints free points, the item used up; the hunting settings (0x1A1B)
+// are taken (result 1). After DropLootOnKill the next monster the character's blows kill leaves a potion on
+// the ground (0x1201, kLootGroundId) where it stood; a pick-up of it (0x1504) puts it in bag slot
+// SampleItems::kLootBagSlot and takes it off the ground (0x1204). The world-map memos: an add (0x1E01),
+// change (0x1E04) or delete (0x1E02) is granted and kept, at most kMaxMemos, for as long as the script lives
+// (across the client's reconnections); the list request (0x1E03) returns what is kept. Attachable to any
+// FakeGameServer (the sample's gates attach it beside the map login script).
 #include <chrono>
 #include <cstdint>
 #include <mutex>

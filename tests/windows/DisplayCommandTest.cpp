@@ -48,6 +48,7 @@ protected:
         InstallInterfaceWiring();
         InstallTutorialWiring();
         InstallDisplayCommandWiring();
+        InstallSlashWiring();
         TutorialSlotHooks& slot = GetTutorialSlotHooks();
         slot.create = [this] {
             tutorial = std::make_unique<CTutorialMgr>(false);

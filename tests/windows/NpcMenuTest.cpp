@@ -329,12 +329,11 @@ TEST_F(NpcMenuWorld, WrappedRowsKeepTheirEntrysCodeAndQuestIndex) {
     };
     menu->OpenForNpc(npc, 0, 0);
     EXPECT_EQ(menu->GetFunctionCodes().size(), static_cast<size_t>(entryRows + 1));
-    // Any row of the wrapped entry runs it: window 116 is only a stand-in, so the menu only closes.
+    // Any row of the wrapped entry runs it: the menu closes and window 116 opens.
     menu->OpenForNpc(npc, 0, 0);
     Choose(entryRows - 1);
     EXPECT_FALSE(MenuOpen());
-    EXPECT_NE(windows->FindWindowById(116), nullptr);  // a stand-in of the table
-    EXPECT_FALSE(windows->IsWindowOpen(116));
+    EXPECT_TRUE(windows->IsWindowOpen(116));
 }
 
 TEST_F(NpcMenuWorld, AKeyOfAnotherKindLeavesTheWindowAsItWas) {
@@ -560,8 +559,12 @@ TEST_F(NpcMenuWorld, TheLostExperienceOfferAsksWithItsPriceInABoxOfTheOpenMenusN
     reserved.AddValue(15, 21, ReservedValue::Int(7));
     CReservedDefTable* savedReserved = g_pReservedDefTable;
     g_pReservedDefTable = &reserved;
-    for (const auto& [id, text] : std::vector<std::pair<int32_t, std::string>>{
-             {2901, "Buy back?"}, {2913, "Lost"}, {2914, "of"}, {2915, "for"}, {2903, "gold"}, {2904, "Pay?"}})
+    for (const auto& [id, text] : std::vector<std::pair<int32_t, std::string>>{{2901, "Buy back?"},
+                                                                               {2913, "Lost"},
+                                                                               {2914, "of"},
+                                                                               {2915, "for"},
+                                                                               {2903, "gold"},
+                                                                               {2904, "Pay?"}})
         AddText(id, text);
 
     CUINpcMenu::OfferLostExperience(4000, 1.5f);

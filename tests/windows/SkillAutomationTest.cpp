@@ -38,6 +38,7 @@
 #include "windows/InteractionWiringReset.h"
 #include "windows/chat/CPartyData.h"
 #include "windows/hud/CUIGauge.h"
+#include "windows/minigames/CUIBaccaratData.h"
 #include "windows/skill/CAutoBattleMgr.h"
 #include "windows/skill/CAutoControlSystem.h"
 #include "windows/skill/CUIPortalWarp.h"
@@ -545,6 +546,18 @@ TEST_F(PortalWarpWindowTest, WithoutScrollsOrWithoutTheSkillTheWindowCloses) {
     Learn(kPortal, 0, 0);
     windows->OpenWindowById(CUIPortalWarp::kWindowId, 0);
     EXPECT_EQ(LastLine(), "T9070");
+}
+
+TEST_F(PortalWarpWindowTest, ARunningBaccaratGameKeepsTheWindowShut) {
+    Learn(kPortal, 0, 0);
+    kit.Put(slots, kScroll, 701, 1, 0, 5);
+    CUIBaccaratData baccarat;
+    baccarat.SetInGame(true);
+    windows->OpenWindowById(CUIPortalWarp::kWindowId, 0);
+    EXPECT_FALSE(windows->IsWindowOpen(CUIPortalWarp::kWindowId));
+    baccarat.SetInGame(false);
+    windows->OpenWindowById(CUIPortalWarp::kWindowId, 0);
+    EXPECT_TRUE(windows->IsWindowOpen(CUIPortalWarp::kWindowId));
 }
 
 }  // namespace skillautomationtest

@@ -41,6 +41,21 @@
 namespace socialtest {
 namespace {
 
+EditControlClass* TalkEditOf(CUIBase* talk, int index) {
+    auto* box = dynamic_cast<CUIControlEditBox*>(talk->GetControl(index));
+    return box ? box->GetEditControl() : nullptr;
+}
+// The message box's text and Enter, as the player types them.
+void TypeMessage(CUIOneToOneChatWindow* talk, const std::string& text) {
+    if (EditControlClass* edit = TalkEditOf(talk, CUIOneToOneChatWindow::kMessageEdit)) {
+        edit->SetText(text);
+        edit->OnKey(13);
+    }
+}
+void TypePartnerName(CUIOneToOneChatWindow* talk, const std::string& name) {
+    if (EditControlClass* edit = TalkEditOf(talk, CUIOneToOneChatWindow::kNameEdit)) edit->SetText(name);
+}
+
 using fixtures::BlockFields;
 using fixtures::FriendFields;
 using fixtures::SearchFields;
@@ -288,12 +303,12 @@ TEST_F(SocialWorld, AConversationAsksByNameAndCarriesLinesUntilThePartnerLeaves)
     ASSERT_NE(talk, nullptr);
     size_t from = Mark();
     // One's own name sends nothing; the partner's name sends the request with the first line pending.
-    talk->TypePartnerName("Me");
-    talk->TypeMessage("hello");
+    TypePartnerName(talk, "Me");
+    TypeMessage(talk, "hello");
     talks->Update(0.0f);
     EXPECT_TRUE(SentSince(from).empty());
-    talk->TypePartnerName("Ann");
-    talk->TypeMessage("hello");
+    TypePartnerName(talk, "Ann");
+    TypeMessage(talk, "hello");
     talks->Update(0.0f);
     auto sent = SentSince(from, 1);
     ASSERT_EQ(sent.size(), 1u);
@@ -325,7 +340,7 @@ TEST_F(SocialWorld, AConversationAsksByNameAndCarriesLinesUntilThePartnerLeaves)
     EXPECT_EQ(talk->GetPartnerId(), 0u);
     EXPECT_EQ(talk->GetLines().back(), "T61005");
     from = Mark();
-    talk->TypeMessage("back?");
+    TypeMessage(talk, "back?");
     talks->Update(0.0f);
     sent = SentSince(from, 1);
     ASSERT_EQ(sent.size(), 1u);

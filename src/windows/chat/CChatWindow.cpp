@@ -29,6 +29,7 @@
 #include "windows/chat/CSlashCommandMgr.h"
 #include "windows/chat/CUIChatListBox.h"
 #include "windows/chat/CUIChatWindowSize.h"
+#include "windows/chat/CUIOneToOneChatMgr.h"
 #include "windows/hud/CTargetWindow.h"
 #include "windows/hud/CUIRespawn.h"
 #include "world/CRegionAttrMap.h"
@@ -593,7 +594,7 @@ bool CChatWindow::ClickControl(int control) {
     switch (control) {
         case kOneToOneButton:
             Services().Sound().PlayInterfaceSound("click.wav");
-            ClientLogOnce("chat.onetoone", "chat window: one-to-one conversations are not built yet");
+            if (CUIOneToOneChatMgr* talks = CUIOneToOneChatMgr::Find()) talks->OpenConversation(0, nullptr);
             return true;
         case kOptionsButton:
             Services().Sound().PlayInterfaceSound("click.wav");

@@ -405,6 +405,21 @@ void CChatWindows::SetWhisperReplyName(const char* name) {
     m_ReplyName = name ? name : "";
 }
 
+void CChatWindows::StartWhisper(const char* name) {
+    SetWhisperName(name);
+    SetWhisperReplyName(name);
+    if (!CPlayer::GetLocalPlayer()) return;
+    for (CUIChatBaseWindow* window : *this) {
+        CUIControlEditBox* input = window ? window->GetInputEditBox() : nullptr;
+        if (!input || !input->GetEditControl()) continue;
+        window->SetChatKind(5);
+        window->RefreshChatKind();
+        input->GetEditControl()->ClearText();
+        input->SetFocus();
+        return;
+    }
+}
+
 void CChatWindows::PromoteReplyName() {
     if (!m_ReplyName.empty() && m_ReplyName != m_WhisperName) {
         m_WhisperName = m_ReplyName;

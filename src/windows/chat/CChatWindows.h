@@ -43,6 +43,9 @@ public:
     void SetWhisperName(const char* name);
     void SetWhisperReplyName(const char* name);
     void PromoteReplyName();
+    // Whisper buttons: both names become the player's and the first input line switches to the
+    // whisper kind, emptied and focused, so the next typed line goes out as a whisper.
+    void StartWhisper(const char* name);
     std::string GetKindPrefix(uint16_t kind);
     void GetKindPrefix(uint16_t kind, std::string* out) { *out = GetKindPrefix(kind); }
 

@@ -81,13 +81,8 @@ std::pair<int, int> FinderMouse() {
     return input ? std::pair<int, int>{input->GetMouseX(), input->GetMouseY()} : std::pair<int, int>{0, 0};
 }
 
-// The whisper name of the chat line becomes the name, and the chat input opens on it.
 void WhisperTo(const std::string& name) {
-    CChatWindows* chat = CChatWindows::GetInstance();
-    if (!chat) return;
-    chat->SetWhisperName(name.c_str());
-    chat->SetWhisperReplyName(name.c_str());
-    Services().Chat().OpenInput();
+    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->StartWhisper(name.c_str());
 }
 
 void OpenTalk(const std::string& name) {

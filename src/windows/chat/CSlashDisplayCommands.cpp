@@ -20,7 +20,12 @@
 #include "windows/chat/CSlashCommandMgr.h"
 #include "windows/chat/SlashCommandSupport.h"
 #include "windows/chat/SlashDisplayHooks.h"
+#include "windows/guildwar/CUIAreaOccupyGuildWarNpcMgr.h"
+#include "windows/hud/CMainInterface.h"
+#include "windows/hud/CQuestItemDisplayer.h"
+#include "windows/hud/CUIHomePortalWindow.h"
 #include "windows/hud/CUIRespawn.h"
+#include "windows/pets/CUIPetMgr.h"
 #include "windows/quest/CTutorialMgr.h"
 
 namespace {
@@ -160,7 +165,8 @@ bool CSlashCommandMgr::RunDisplayCommand(int32_t id, Arguments& args) {
             if (hooks.setKeyControl) hooks.setKeyControl(on);
             return false;
         }
-        case 88:  // the pet windows (48) that print their page state are not built
+        case 88:
+            if (const CUIPetMgr* pets = CUIPetMgr::Find()) pets->PrintWindowState();
             return false;
         case 89: {
             int32_t mode = -1;
@@ -185,8 +191,15 @@ bool CSlashCommandMgr::RunDisplayCommand(int32_t id, Arguments& args) {
             SlashPrint(line.c_str(), kDisplayInfoKind);
             return false;
         }
-        case 108:  // the occupation war window (182) whose centre notice takes the size is not built
+        case 108: {
+            int32_t size = 0;
+            if (!DisplayNumber(args.NextToken(), &size)) size = 0;
+            size = size >= 1 && size <= 8 ? size : size == 9 ? 15 : 0;
+            const CMainInterface* ui = CMainInterface::GetInstance();
+            CQuestItemDisplayer* notice = ui ? ui->GetNoticeDisplayer(0) : nullptr;
+            if (CUIAreaOccupyGuildWarNpcMgr::Find() && notice) notice->SetFontOverride(true, size);
             return false;
+        }
         default:  // 26, 45, 63 and the words that do nothing
             return false;
     }
@@ -202,8 +215,14 @@ bool CSlashCommandMgr::RunAnimationTest(Arguments& args) {
     }
     const AnimationNameTable* names = AnimationNameTable::GetInstance();
     CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
-    // The list goes into the home portal window (252), which is not built.
-    if (strcasecmp(argument.c_str(), "list") == 0) return false;
+    if (strcasecmp(argument.c_str(), "list") == 0) {
+        CUIHomePortalWindow* list = CUIHomePortalWindow::Find();
+        if (!names || !list || !windows) return false;
+        for (const auto& [id, name] : names->GetNames()) list->AddAnimationEntry(id, name);
+        list->SetMode(CUIHomePortalWindow::kAnimationMode);
+        windows->OpenWindowById(CUIHomePortalWindow::kWindowId, 0);
+        return false;
+    }
     CPlayer* player = SlashLocalPlayer();
     HalixActorClass* actor = player ? player->GetActor() : nullptr;
     HalixActorInst* instance = actor ? actor->GetActorInstance() : nullptr;

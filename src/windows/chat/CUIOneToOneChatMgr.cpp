@@ -308,17 +308,6 @@ void CUIOneToOneChatWindow::Update(float elapsedSeconds) {
     SubmitEditText();
 }
 
-void CUIOneToOneChatWindow::TypeMessage(const std::string& text) {
-    if (EditControlClass* box = TalkEdit(*this, kMessageEdit)) {
-        box->SetText(text);
-        box->OnKey(13);
-    }
-}
-
-void CUIOneToOneChatWindow::TypePartnerName(const std::string& name) {
-    if (EditControlClass* box = TalkEdit(*this, kNameEdit)) box->SetText(name);
-}
-
 void CUIOneToOneChatWindow::SubmitEditText() {
     EditControlClass* message = TalkEdit(*this, kMessageEdit);
     if (!message) return;

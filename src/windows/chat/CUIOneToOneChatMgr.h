@@ -53,9 +53,6 @@ public:
         m_CloseRefused = false;
     }
     void SetUnseenRequest(bool unseen) { m_UnseenRequest = unseen; }
-    // The text typed in the message box and Enter, as the player does it.
-    void TypeMessage(const std::string& text);
-    void TypePartnerName(const std::string& name);
 
     uint32_t GetPartnerId() const { return m_PartnerId; }
     const std::string& GetPartnerName() const { return m_PartnerName; }

@@ -381,18 +381,7 @@ void CUIPartyMatchingSystem::WhisperSelected() {
     const PartyMatchingEntry* entry = GetSelectedEntry();
     CChatWindows* chat = CChatWindows::GetInstance();
     if (!entry || !chat) return;
-    chat->SetWhisperName(entry->name.c_str());
-    chat->SetWhisperReplyName(entry->name.c_str());
-    if (!CPlayer::GetLocalPlayer()) return;
-    for (CUIChatBaseWindow* window : *chat) {
-        CUIControlEditBox* input = window ? window->GetInputEditBox() : nullptr;
-        if (!input || !input->GetEditControl()) continue;
-        window->SetChatKind(5);
-        window->RefreshChatKind();
-        input->GetEditControl()->ClearText();
-        input->SetFocus();
-        return;
-    }
+    chat->StartWhisper(entry->name.c_str());
 }
 
 void CUIPartyMatchingSystem::SendCancelRegistration() {

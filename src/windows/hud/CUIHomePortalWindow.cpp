@@ -2,10 +2,11 @@
 
 #include <cstdio>
 
+#include "anim/HalixActorInst.h"
 #include "core/ClientGlobals.h"
-#include "core/ClientLog.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
+#include "entity/HalixActorClass.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemSlotManager.h"
 #include "tables/CPortalTable.h"
@@ -23,6 +24,14 @@ constexpr int kPortalListFont = 3;
 constexpr int kPortalRowColour = 13;
 constexpr int kPortalNoticeKind = 12;
 constexpr int32_t kNothingPickedText = 76;
+
+// The staff's list plays the chosen animation on the local player.
+void PlayListedAnimation(const std::string& name) {
+    CPlayer* player = CPlayer::GetLocalPlayer();
+    HalixActorClass* actor = player ? player->GetActor() : nullptr;
+    HalixActorInst* instance = actor ? actor->GetActorInstance() : nullptr;
+    if (instance) instance->PlayAnimation(name, 0, 0, false, 0, -1, 1.0f, 0.25);
+}
 
 }  // namespace
 
@@ -92,8 +101,8 @@ bool CUIHomePortalWindow::OnLButtonUp() {
         if (m_Mode == kPortalMode && selected < static_cast<int>(m_Portals.size())) {
             m_Picked = 1;
             m_ChosenId = m_Portals[static_cast<size_t>(selected)].id;
-        } else if (m_Mode == kAnimationMode) {
-            ClientLogOnce("homeportal.animation", "home portal window: the animation list only lists");
+        } else if (m_Mode == kAnimationMode && selected < static_cast<int>(m_Animations.size())) {
+            PlayListedAnimation(m_Animations[static_cast<size_t>(selected)].name);
         }
     } else if (index == kOk && m_Mode == kPortalMode) {
         Services().Sound().PlayInterfaceSound("click.wav");

@@ -122,13 +122,6 @@ int32_t CUICardGameOneToOneChat::LineColour(int index) const {
     return row ? row->m_ColourIndex : -1;
 }
 
-void CUICardGameOneToOneChat::TypeLine(const std::string& text) {
-    if (EditControlClass* input = TalkEditOf(*this, kTalkInput)) {
-        input->SetText(text);
-        input->OnKey(13);
-    }
-}
-
 void CUICardGameOneToOneChat::SendInput() {
     EditControlClass* input = TalkEditOf(*this, kTalkInput);
     CPlayer* local = CPlayer::GetLocalPlayer();

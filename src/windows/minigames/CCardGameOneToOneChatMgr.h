@@ -64,8 +64,6 @@ public:
 
     void AddLine(const std::string& text, int32_t colour);
     void SendInput();
-    // The text typed in the input line and Enter, as the player does it.
-    void TypeLine(const std::string& text);
     void HideMinimizeButton();
 
     const CardPlayerKey& GetPartner() const { return m_Partner; }

@@ -129,10 +129,6 @@ void CFishManager::Forget(const HalixID2& key) {
     Managers().erase(key);
 }
 
-void CFishManager::ForgetAll() {
-    Managers().clear();
-}
-
 NetEntityClass2* CFishManager::GetOwner() const {
     SceneGraphClass* scene = SceneGraphClass::GetInstance();
     return scene ? dynamic_cast<NetEntityClass2*>(scene->FindEntity(m_owner)) : nullptr;

@@ -35,7 +35,6 @@ public:
     static CFishManager* OfKey(const HalixID2& key);
     static CFishManager* OfLocalPlayer();
     static void Forget(const HalixID2& key);
-    static void ForgetAll();
 
     void Update();
     bool RefreshFishingZone();

@@ -30,10 +30,6 @@ CUIBaccaratEtc::CUIBaccaratEtc(CUIBase* table, CBaccaratPageHost* host)
     if (const CUIControlBase* chip = GetControl(0)) m_ChipStep = static_cast<float>(chip->m_Width);
 }
 
-void CUIBaccaratEtc::ResetEffectTimers() {
-    for (float& t : g_EtcEffectTimers) t = 0.0f;
-}
-
 void CUIBaccaratEtc::StartEffect(int n) {
     if (n >= 0 && n < kEffects) m_Effects[n] = 1;
 }

@@ -41,8 +41,6 @@ public:
         int kinds[3] = {};
     };
     static PileKinds PileFor(int n, bool positive);
-    // Effect timers are shared by every sheet and keep their value until the effect ends.
-    static void ResetEffectTimers();
 
 private:
     void DrawPicture(int control, int x, int y);

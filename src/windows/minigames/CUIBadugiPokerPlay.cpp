@@ -313,8 +313,9 @@ void CUIBadugiPokerPlay::Click(int index) {
             return FinishExchange(true);
         case 93:
             return FinishExchange(false);
+        case 181:
+            return OpenOneToOneChat();
         default:
-            // The one-to-one chat button (181) waits for the chat windows; others take the click only.
             return;
     }
 }

@@ -274,6 +274,13 @@ bool CUICardGame::DrawEffect(int x, int y, int32_t key) {
 }
 
 bool CUICardGame::AddChatLine(const std::string& text, int32_t colour) {
+    if (m_ScreenState >= 2 && m_ScreenState <= 7) {
+        auto* lobby = dynamic_cast<CUICardGameLobby*>(WindowOfScreen(m_ScreenState));
+        CUICardGameRoomChat* chat = lobby ? lobby->GetRoomChat() : nullptr;
+        if (!chat || !chat->GetChatList()) return false;
+        chat->AddChatLine(text, colour);
+        return true;
+    }
     if (m_ScreenState < 8 || m_ScreenState > 10) return false;
     CUICardGamePlay* play = GetPlayWindow(m_ScreenState - 7);
     if (!play || !play->GetRoomChat() || !play->GetRoomChat()->GetChatList()) return false;

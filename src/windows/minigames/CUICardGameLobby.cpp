@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
 #include "core/ServiceHub.h"
 #include "tables/CTextTable.h"
@@ -13,6 +14,7 @@
 #include "ui/CUIListBoxItem2.h"
 #include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
+#include "ui/CUIWindowMgr.h"
 #include "ui/FontClass.h"
 #include "ui/UIScreen.h"
 #include "windows/minigames/CCardGameManager.h"
@@ -20,6 +22,7 @@
 #include "windows/minigames/CUICardGame.h"
 #include "windows/minigames/CUICardGameHelp.h"
 #include "windows/minigames/CUICardGameMakeRoom.h"
+#include "windows/minigames/CUICardGameRoomChat.h"
 
 namespace {
 
@@ -41,16 +44,71 @@ void LobbyShowShortBox(int32_t textId, float lifetime) {
         box->CenterOnScreen();
 }
 
+constexpr uint32_t kStakeTierFeature = 181;
+
+struct StakeTierRow {
+    int64_t stake;
+    int32_t firstText;
+    int32_t secondText;
+    uint32_t colour;
+};
+// Stake kinds 4 to 7.
+constexpr StakeTierRow kStakeTiers[4] = {
+    {1000000, 19106, 19110, 0xFFFF00FF},
+    {5000000, 19107, 19111, 0xFFFFC0A4},
+    {10000000, 19108, 19112, 0xFFFFFF00},
+    {20000000, 19109, 19113, 0xFF0000FF},
+};
+
 }  // namespace
+
+bool CUICardGameLobby::StakeTier(int32_t stakeKind, std::string* label, uint32_t* colour) {
+    if (stakeKind < 4 || stakeKind > 7) return false;
+    const StakeTierRow& tier = kStakeTiers[stakeKind - 4];
+    *label = std::string(GameText(tier.firstText)) + " / " + GameText(tier.secondText);
+    *colour = tier.colour;
+    return true;
+}
+
+int32_t CUICardGameLobby::StakeKindOfStake(int64_t stake) {
+    for (int i = 0; i < 4; ++i)
+        if (kStakeTiers[i].stake == stake) return 4 + i;
+    return 0;
+}
+
+bool CUICardGameLobby::ShowsStakeTiers() const {
+    if (!CFeatureSwitch::Instance().IsEnabled(kStakeTierFeature) || !m_pRoot) return false;
+    const int32_t state = m_pRoot->GetScreenState();
+    return state == 3 || state == 5 || state == 7;
+}
+
+void CUICardGameLobby::AddTierCell(CUIListBoxItem2* row, int32_t stakeKind) {
+    std::string label;
+    uint32_t colour = 0;
+    if (row && StakeTier(stakeKind, &label, &colour)) row->AddCellEx(label.c_str(), colour, 3, 1);
+}
 
 CUICardGameLobby::CUICardGameLobby(CUICardGame* root)
     : CUIBase(253), m_pRoot(root), m_pPassword(std::make_unique<CUICardGamePass>(this)) {}
 
 CUICardGameLobby::~CUICardGameLobby() = default;
 
+void CUICardGameLobby::CreateRoomChat() {
+    if (!m_pChatFrame) return;
+    m_pRoomChat = std::make_unique<CUICardGameRoomChat>(CUIWindowMgr::GetInstance(), m_pChatFrame->m_X,
+                                                        m_pChatFrame->m_Y, m_pChatFrame->m_Width,
+                                                        m_pChatFrame->m_Height);
+    m_pRoomChat->m_ChatKind = CUICardGameRoomChat::kRoomKind;
+}
+
+void CUICardGameLobby::DestroyRoomChat() {
+    m_pRoomChat.reset();
+}
+
 bool CUICardGameLobby::OnLButtonDown() {
     if (m_PasswordOpen && m_pPassword) return m_pPassword->OnLButtonDown(), true;
     if (m_MakeRoomOpen && m_pMakeRoom) return m_pMakeRoom->OnLButtonDown(), true;
+    if (m_pRoomChat && m_pRoomChat->OnLButtonDown()) return true;
     if (!m_ClickReady) return false;
     for (int i = 0; i < GetControlCount(); ++i) {
         CUIControlBase* c = GetControl(i);
@@ -62,6 +120,7 @@ bool CUICardGameLobby::OnLButtonDown() {
 bool CUICardGameLobby::OnLButtonUp() {
     if (m_PasswordOpen && m_pPassword) return m_pPassword->OnLButtonUp(), true;
     if (m_MakeRoomOpen && m_pMakeRoom) return m_pMakeRoom->OnLButtonUp(), true;
+    if (m_pRoomChat && m_pRoomChat->OnLButtonUp()) return true;
     for (int i = 0; i < GetControlCount(); ++i) {
         CUIControlBase* c = GetControl(i);
         if (!c || !c->OnLButtonUp()) continue;
@@ -76,9 +135,14 @@ bool CUICardGameLobby::OnLButtonUp() {
 bool CUICardGameLobby::OnMouseMove() {
     if (m_PasswordOpen && m_pPassword) return m_pPassword->OnMouseMove(), true;
     if (m_MakeRoomOpen && m_pMakeRoom) return m_pMakeRoom->OnMouseMove(), true;
+    if (m_pRoomChat && m_pRoomChat->OnMouseMove()) return true;
     for (CUIControlBase* c : m_Controls)
         if (c) c->OnMouseHover();
     return IsMouseOver();
+}
+
+bool CUICardGameLobby::OnMouseWheel(int delta) {
+    return m_pRoomChat && m_pRoomChat->OnMouseWheel(delta);
 }
 
 CUIControlTextBox* CUICardGameLobby::BindTextBox(int index, bool clear) {
@@ -139,12 +203,15 @@ void CUICardGameLobby::OnRoomList(int32_t page, int32_t pageCount, int32_t count
 void CUICardGameLobby::FillRoomList() {
     if (!m_pRoomList) return;
     m_pRoomList->ClearRows();
+    const bool tiers = ShowsStakeTiers();
     for (const CardGameRoomEntry& room : m_Rooms) {
-        CUIListBoxItem2* row = m_pRoomList->AddRowEx("", 0xFFFFFFFF, 3, 1);
+        // The row's first cell is the room number, so the seats stay cell 2.
+        CUIListBoxItem2* row =
+            m_pRoomList->AddRowEx(LobbyFormat("%d", room.roomNumber, 0).c_str(), 0xFFFFFFFF, 3, 1);
         if (!row) continue;
-        row->AddCellEx(LobbyFormat("%d", room.roomNumber, 0).c_str(), 0xFFFFFFFF, 3, 1);
         row->AddCellEx(room.title.c_str(), 0xFFFFFFFF, 3, 1);
         row->AddCellEx(LobbyFormat("%d/%d", room.players, room.maxPlayers).c_str(), 0xFFFFFFFF, 3, 1);
+        if (tiers) AddTierCell(row, room.stakeKind);
     }
 }
 
@@ -169,8 +236,11 @@ void CUICardGameLobby::OnRoomInfo(const CardGameRoomInfo& info) {
     room.players = info.memberCount;
     if (m_pRoomList)
         if (CUIListBoxItem2* row = m_pRoomList->GetItem(m_Selected)) {
+            const bool tiers = ShowsStakeTiers();
+            if (tiers) row->RemoveCell(3);
             row->RemoveCell(2);
             row->AddCellEx(seats.c_str(), 0xFFFFFFFF, 3, 1);
+            if (tiers) AddTierCell(row, StakeKindOfStake(info.stake));
         }
     if (m_pMemberList) {
         m_pMemberList->Clear();
@@ -305,6 +375,7 @@ void CUICardGameLobby::Update(float seconds) {
     }
     if (m_PasswordOpen && m_pPassword) m_pPassword->Update(seconds);
     if (m_MakeRoomOpen && m_pMakeRoom) m_pMakeRoom->Update(seconds);
+    if (m_pRoomChat) m_pRoomChat->Update(seconds);
 }
 
 void CUICardGameLobby::Draw() {
@@ -312,8 +383,11 @@ void CUICardGameLobby::Draw() {
     for (int i = 0; i < GetControlCount(); ++i)
         if (i != kLockImage) DrawControl(GetControl(i));
     DrawLockImages();
-    if (m_PasswordOpen && m_pPassword) m_pPassword->Draw();
-    if (m_MakeRoomOpen && m_pMakeRoom) m_pMakeRoom->Draw();
+    const bool password = m_PasswordOpen && m_pPassword;
+    const bool makeRoom = m_MakeRoomOpen && m_pMakeRoom;
+    if (password) m_pPassword->Draw();
+    if (makeRoom) m_pMakeRoom->Draw();
+    if (!password && !makeRoom && m_pRoomChat) m_pRoomChat->Draw();
 }
 
 void CUICardGameLobby::DrawLockImages() {
@@ -335,6 +409,7 @@ void CUICardGameLobby::DrawLockImages() {
 void CUICardGameLobby::Show() {
     CUIBase::Show();
     ShowTypeLabel();
+    if (m_pRoomChat) m_pRoomChat->TakeInput();
     m_RoomInfo.Clear();
 }
 
@@ -346,6 +421,10 @@ void CUICardGameLobby::Hide() {
     ClosePassword();
     m_Rooms.clear();
     m_ListValid = 0;
+    if (m_pRoomChat) {
+        m_pRoomChat->Clear();
+        m_pRoomChat->ReleaseInput();
+    }
     CUIBase::Hide();
 }
 
@@ -353,6 +432,9 @@ void CUICardGameLobby::SetPosition(int, int) {
     m_X = g_UIScreenWidth / 2 - m_Width / 2;
     m_Y = g_UIScreenHeight / 2 - m_Height / 2;
     ArrangeControls();
+    if (m_pRoomChat && m_pChatFrame)
+        m_pRoomChat->SetRect(m_pChatFrame->m_X, m_pChatFrame->m_Y, m_pChatFrame->m_Width,
+                             m_pChatFrame->m_Height);
 }
 
 void CUICardGameLobby::OpenMemberChat(int32_t slot) {

@@ -11,12 +11,14 @@
 
 class CUICardGame;
 class CUICardGameMakeRoom;
+class CUICardGameRoomChat;
 class CUICardGamePass;
 class CUIControlButton;
 class CUIControlImage;
 class CUIControlItemListBox;
 class CUIControlListBox;
 class CUIControlTextBox;
+class CUIListBoxItem2;
 
 struct CardGameRoomEntry {
     int32_t roomNumber = 0;
@@ -41,6 +43,7 @@ public:
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
     bool OnMouseMove() override;
+    bool OnMouseWheel(int delta) override;
     void Update(float seconds) override;
     void Draw() override;
     void Show() override;
@@ -70,6 +73,14 @@ public:
     void ShowListedMember();
     void ShowTypeLabel();
     void OpenMemberChat(int32_t slot);
+    // The lobby's room chat (lobby layouts with a chat frame only), of the card-game room kind.
+    void CreateRoomChat();
+    void DestroyRoomChat();
+    CUICardGameRoomChat* GetRoomChat() const { return m_pRoomChat.get(); }
+    // The tier label ("first / second") and colour of a high-stakes kind 4-7; false for other kinds.
+    static bool StakeTier(int32_t stakeKind, std::string* label, uint32_t* colour);
+    // The stake kind (4-7) of an exact tier stake, 0 otherwise.
+    static int32_t StakeKindOfStake(int64_t stake);
     // The action of a clicked control.
     virtual void Click(int index) = 0;
 
@@ -110,6 +121,7 @@ public:
     std::unique_ptr<CUICardGamePass> m_pPassword;
     // Made by the derived lobby for its room type.
     std::unique_ptr<CUICardGameMakeRoom> m_pMakeRoom;
+    std::unique_ptr<CUICardGameRoomChat> m_pRoomChat;
 
 protected:
     // The controls that take a button press while a click is ready.
@@ -119,6 +131,8 @@ protected:
     CUIControlButton* BindButton(int index);
     CUIControlBase* BindBox(int index);
     void FillRoomList();
+    bool ShowsStakeTiers() const;
+    void AddTierCell(CUIListBoxItem2* row, int32_t stakeKind);
     void DrawLockImages();
     bool ValidSelection() const {
         return m_Selected >= 0 && m_Selected < static_cast<int32_t>(m_Rooms.size());

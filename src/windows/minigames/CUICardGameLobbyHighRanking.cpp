@@ -1,5 +1,6 @@
 #include "windows/minigames/CUICardGameLobbyHighRanking.h"
 
+#include "core/CFeatureSwitch.h"
 #include "core/ServiceHub.h"
 #include "ui/CUIControlButton.h"
 #include "ui/CUIControlItemListBox.h"
@@ -63,6 +64,7 @@ CUICardGameLobbyHighRanking::CUICardGameLobbyHighRanking(CUICardGame* root, int3
         m_pFilterButtons[i] = BindButton(kFirstFilter + i);
     }
     m_pMakeRoom = std::make_unique<CUICardGameMakeRoomHighRanking>(root, roomType);
+    if (CFeatureSwitch::Instance().IsEnabled(173)) CreateRoomChat();
 }
 
 bool CUICardGameLobbyHighRanking::IsActionControl(int i) const {

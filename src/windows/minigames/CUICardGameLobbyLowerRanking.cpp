@@ -63,6 +63,7 @@ CUICardGameLobbyLowerRanking::CUICardGameLobbyLowerRanking(CUICardGame* root, in
         if (newLayout && m_pMemberChatButtons[i]) m_pMemberChatButtons[i]->SetVisible(false);
     }
     m_pMakeRoom = std::make_unique<CUICardGameMakeRoomLowerRanking>(root, roomType);
+    if (newLayout) CreateRoomChat();
 }
 
 bool CUICardGameLobbyLowerRanking::IsActionControl(int i) const {

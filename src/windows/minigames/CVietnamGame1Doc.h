@@ -1,8 +1,7 @@
 #pragma once
 // The two-card room game's document: the room state, the five seats and the room facts of the players
-// (leader, title, stake, member count), kept from the server's room messages (0x0316 to 0x0327). The
-// game's windows (235-240) are not built, so the document only keeps the state; no request is sent by
-// the client, though the requests' writers are there.
+// (leader, title, stake, member count), kept from the server's room messages (0x0316 to 0x0327). The game
+// frame (235) shows the page of the state; the seat view (240) follows the seats.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -67,6 +66,8 @@ public:
     // the enter dialog takes the local player's target as the room's leader.
     void OpenCreateDialog();
     void OpenEnterDialog();
+    // Cancel of the create or enter dialog: back to no room; the frame closes.
+    void LeaveDialog();
     bool IsInRoom() const { return m_State >= 1 && m_State <= 12; }
     const CVietnamGame1Player* GetPlayer(int seat) const;
     int64_t GetState() const { return m_State; }
@@ -81,6 +82,8 @@ private:
     static void PutCard(CVietnamGame1Player& seat, WolnampongCard card);
     static int32_t LocalId();
     static void OpenGameFrame();
+    static void RefreshFrame();
+    static void RefreshSeats();
 
     inline static CVietnamGame1Doc* s_pInstance = nullptr;
     std::array<CVietnamGame1Player, kSeats> m_Players{};

@@ -3,7 +3,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <typeinfo>
 
 #include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
@@ -20,7 +19,6 @@
 #include "tables/CReservedDefTable.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIControlListBox.h"
-#include "ui/CUIGameWindow.h"
 #include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
@@ -160,12 +158,11 @@ bool OpenNpcServiceWindow(CUIWindowMgr& windows, int32_t windowId, const HalixID
                           bool reopen, bool withInventory) {
     if (reopen) windows.CloseWindowById(windowId);
     CUIBase* window = windows.FindWindowById(windowId);
-    // A table window whose class is not built yet stands in as a bare game window: opened, it would
-    // sit open and invisible.
-    if (!window || typeid(*window) == typeid(CUIGameWindow)) {
+    // Windows of a switched-off feature are never made.
+    if (!window) {
         static std::set<int32_t> logged;
         if (logged.insert(windowId).second)
-            ClientLog("npc menu: service window %d is not built; its NPC function opens nothing", windowId);
+            ClientLog("npc menu: service window %d does not exist; its NPC function opens nothing", windowId);
         return false;
     }
     const auto setter = NpcCodeSetters().find(windowId);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/CFeatureSwitch.h"
-#include "core/ClientLog.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
 #include "item/HalixItem.h"
@@ -15,10 +14,12 @@
 #include "tables/CTextTable.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlListBox.h"
+#include "ui/CUIGameWindow.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/InputDeviceClass.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/chat/CPartyData.h"
+#include "windows/minigames/CUIBaccaratData.h"
 #include "world/CRegionAttrMap.h"
 
 namespace {
@@ -32,13 +33,17 @@ void WarpChat(int32_t textId, int kind) {
     if (text && *text) Services().Chat().AddSystemMessage(text, kind);
 }
 
-// The card game (306) and the baccarat room game keep an in-game flag; neither is built yet, so no game
-// is ever in progress.
+// Warping out of a running card game (306) or baccarat game would strand the player's seat.
 bool WarpMiniGameInProgress(bool askCardGame) {
-    (void)askCardGame;
-    ClientLogOnce("portal-warp.minigames",
-                  "portal warp: the card game and baccarat windows are not built; no game is in progress");
-    return false;
+    if (askCardGame) {
+        const CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+        const auto* cardGame =
+            windows ? dynamic_cast<const CUIGameWindow*>(windows->FindWindowById(CUIWindowMgr::kCardGame))
+                    : nullptr;
+        if (cardGame && cardGame->IsGameRunning()) return true;
+    }
+    const CUIBaccaratData* baccarat = CUIBaccaratData::GetInstance();
+    return baccarat && baccarat->IsInGame();
 }
 
 const LearnedSkill* PortalWarpSkill() {

@@ -70,9 +70,12 @@ void PlaySkillItemResult(bool success) {
     }
 }
 
+constexpr int32_t kEnchantEffect = 96;
+
+// The enchant glow on the local player; nothing when the effect table has no entry.
 void PlaySkillEnchantEffect() {
-    ClientLogOnce("skill-window.enchant-effect",
-                  "skill window: the player's enchant effect is not built; nothing is played");
+    if (CPlayer* player = CPlayer::GetLocalPlayer(); player && player->GetActor())
+        Services().Skills().PlayEtcEffect(player, 0, kEnchantEffect);
 }
 
 HalixItemSlotManager* SkillWindowItems() {
@@ -309,7 +312,7 @@ void CUISkillBase::Hide() {
 bool CUISkillBase::SwitchToPage(int index) {
     CUISkillCommon* page = GetPage(index);
     if (!page) {
-        ClientLogOnce("skill-window.missing-page", "skill window: page %d was not built; the tab is ignored",
+        ClientLogOnce("skill-window.missing-page", "skill window: there is no page %d; the tab is ignored",
                       index + 1);
         return false;
     }

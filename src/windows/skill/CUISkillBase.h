@@ -72,7 +72,7 @@ public:
         m_DragOffsetX = x;
         m_DragOffsetY = y;
     }
-    // Hide, the page of that index (0-2) becomes the current one, Show. A page that was not built is
+    // Hide, the page of that index (0-2) becomes the current one, Show. A missing page (its feature off) is
     // ignored: the window stays on the page it shows.
     bool SwitchToPage(int index);
 

@@ -334,7 +334,12 @@ protected:
     void SetUp() override {
         testsupport::WriteBaccaratPageLayouts(env.dir.Path());
         table.m_X = 100, table.m_Y = 50, table.m_Width = 400, table.m_Height = 300;
-        CUIBaccaratEtc::ResetEffectTimers();
+        // The effect timers are shared by every sheet: running each effect out leaves them at 0.
+        CUIBaccaratEtc drain(&table, nullptr);
+        for (int n = 0; n < 6; ++n) drain.StartEffect(n);
+        drain.Update(3.0f);
+        drain.Draw();
+        env.batcher.sprites.clear();
     }
     std::vector<std::pair<int32_t, int>> Drawn() {
         std::vector<std::pair<int32_t, int>> out;

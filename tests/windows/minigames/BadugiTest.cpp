@@ -40,6 +40,7 @@
 #include "windows/InteractionWiringReset.h"
 #include "windows/minigames/CBadugiPokerRule.h"
 #include "windows/minigames/CCardGameManager.h"
+#include "windows/minigames/CCardGameOneToOneChatMgr.h"
 #include "windows/minigames/CUIBadugiPokerPlay.h"
 #include "windows/minigames/CUICardGame.h"
 #include "windows/minigames/CUICardGameHelp.h"
@@ -325,6 +326,24 @@ TEST_F(BadugiTest, TheThreeCardTableUsesThreeSelectButtonsAndBits) {
     EXPECT_EQ(sent[0].body, B(7));
     EXPECT_TRUE(Played("MiniCardGame\\card_all\\card_all_three.wav"));
     EXPECT_EQ(play->ExchangeLabel(0, 0), "3");
+}
+
+class BadugiChatTest : public BadugiTest {
+protected:
+    testsupport::ScopedFeatures chatOn{{173, 1}};
+};
+
+TEST_F(BadugiChatTest, TheChatButtonBringsBackTheLastMinimisedConversation) {
+    CUIBadugiPokerPlay* play = StartRound(2);
+    ASSERT_NE(play, nullptr);
+    CCardGameOneToOneChatMgr* chats = root->GetChatManager();
+    ASSERT_NE(chats, nullptr);
+    chats->OpenConversation(kAnn, kAnnNumber, "Ann");
+    CUICardGameOneToOneChat* talk = chats->Find({kAnn, kAnnNumber});
+    ASSERT_NE(talk, nullptr);
+    talk->m_Minimized = 1;
+    play->Click(181);
+    EXPECT_EQ(talk->m_Minimized, 0);
 }
 
 TEST_F(BadugiTest, WatchingPlayersHearExchangesButSeeNoLabel) {

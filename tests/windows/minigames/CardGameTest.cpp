@@ -35,8 +35,10 @@
 #include "tables/CTextTable.h"
 #include "ui/CUIControlButton.h"
 #include "ui/CUIControlEditBox.h"
+#include "ui/CUIControlItemListBox.h"
 #include "ui/CUIControlListBox.h"
 #include "ui/CUIControlTextBox.h"
+#include "ui/CUIListBoxItem2.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlClass.h"
@@ -980,6 +982,52 @@ TEST_F(CardHighLobbyTest, StakeFilterRequestsItsTierAndResetsOnEveryVisit) {
     EXPECT_NE(root->GetChatManager()->Find({kAnn, kAnnNumber}), nullptr);
 }
 
+// The high lobby keeps a room chat for the room lines, and its rows carry the stake tier of their room.
+TEST_F(CardHighLobbyTest, RoomLinesReachTheLobbyChatAndRowsShowTheirStakeTier) {
+    for (int32_t id = 19106; id <= 19113; ++id) testsupport::AddText(texts, id, "S" + std::to_string(id));
+    auto* lobby = root->GetLobby(3);
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_NE(lobby->GetRoomChat(), nullptr);
+    Deliver(0x0328, B(0) + Le(5000, 8) + Le(kMyNumber, 4));
+    manager->RequestSelectRoomType(3);
+    Deliver(0x0329, B(0));
+    ASSERT_EQ(root->GetScreenState(), 3);
+    const std::string tierRoom = Le(7, 2) + B(0) + B(1) + B(5) + Field("Hall", 51) + B(5);
+    const std::string plainRoom = Le(8, 2) + B(0) + B(1) + B(5) + Field("Den", 51) + B(2);
+    Deliver(0x032B, B(0) + B(1) + B(1) + B(2) + tierRoom + plainRoom + std::string(7 * 57, '\0'));
+    CUIListBoxItem2* row = lobby->m_pRoomList->GetItem(0);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->GetCellCount(), 4);
+    EXPECT_EQ(row->GetCell(0)->m_Text, "7");
+    EXPECT_EQ(row->GetCell(1)->m_Text, "Hall");
+    EXPECT_EQ(row->GetCell(3)->m_Text, "S19107 / S19111");
+    EXPECT_EQ(row->GetCell(3)->m_Colour, 0xFFFFC0A4u);
+    EXPECT_EQ(lobby->m_pRoomList->GetItem(1)->GetCellCount(), 3) << "kind 2 names no tier";
+
+    // The room information redraws the seats and takes the tier from the exact stake.
+    const Seat ann{kAnn, kAnnNumber, 1, 1000, "Ann"};
+    const struct {
+        int64_t stake;
+        int cells;
+    } infos[] = {{1000000, 4}, {1500000, 3}};
+    for (const auto& info : infos) {
+        lobby->m_Selected = 0;
+        Deliver(0x032C, B(0) + RoomState(1, ann, info.stake, 0, {ann}));
+        row = lobby->m_pRoomList->GetItem(0);
+        ASSERT_EQ(row->GetCellCount(), info.cells) << info.stake;
+        EXPECT_EQ(row->GetCell(1)->m_Text, "Hall") << "the title stays";
+        EXPECT_EQ(row->GetCell(2)->m_Text, "1/5 ");
+        if (info.cells == 4) EXPECT_EQ(row->GetCell(3)->m_Colour, 0xFFFF00FFu);
+    }
+
+    // A room line of the card game goes to the lobby's chat; leaving the lobby empties it.
+    EXPECT_TRUE(root->AddChatLine("[3]Ann : hi", 15));
+    ASSERT_EQ(lobby->GetRoomChat()->LineCount(), 1);
+    EXPECT_EQ(lobby->GetRoomChat()->LineText(0), "[3]Ann : hi");
+    lobby->Hide();
+    EXPECT_EQ(lobby->GetRoomChat()->LineCount(), 0);
+}
+
 TEST(CardHighLobbyLayouts, WithoutTheHighFeatureTheUpperTypesHaveNoLayoutWhenTheNewLayoutsAreOff) {
     EXPECT_STREQ(CUICardGameLobbyLowerRanking::LayoutFile(3, false), "");
     EXPECT_STREQ(CUICardGameLobbyLowerRanking::LayoutFile(3, true), "07_Card_Stand_1_New.ui");
@@ -988,6 +1036,15 @@ TEST(CardHighLobbyLayouts, WithoutTheHighFeatureTheUpperTypesHaveNoLayoutWhenThe
 }
 
 namespace {
+
+// The input line's text and Enter, as the player types them (control 6 is the input line).
+void TypeLine(CUICardGameOneToOneChat* talk, const std::string& text) {
+    auto* box = dynamic_cast<CUIControlEditBox*>(talk->GetControl(6));
+    if (EditControlClass* edit = box ? box->GetEditControl() : nullptr) {
+        edit->SetText(text);
+        edit->OnKey(13);
+    }
+}
 
 class CardChatTest : public CardGameTest {
 protected:
@@ -1086,7 +1143,7 @@ TEST_F(CardChatTest, TypedLinesAndTheClosingNoticeCarryTheLengthTheySend) {
     EXPECT_EQ(w->GetControl(1)->m_Visible, 0) << "opened by the player: no minimise button";
 
     size_t from = server.Received().size();
-    w->TypeLine("hello");
+    TypeLine(w, "hello");
     root->Update(0.0f);
     auto sent = SentAfter(from, 1);
     ASSERT_EQ(sent.size(), 1u);
@@ -1099,7 +1156,7 @@ TEST_F(CardChatTest, TypedLinesAndTheClosingNoticeCarryTheLengthTheySend) {
     for (const auto& u : unsent) {
         const int before = w->LineCount();
         from = server.Received().size();
-        w->TypeLine(u.typed);
+        TypeLine(w, u.typed);
         root->Update(0.0f);
         EXPECT_TRUE(SentAfter(from, 0).empty()) << u.typed.size();
         if (!u.line.empty()) {

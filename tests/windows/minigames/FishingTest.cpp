@@ -121,7 +121,7 @@ protected:
         recordedChat.reset();
         windows.reset();
         interactiontest::ResetInteractionWiring();
-        CFishManager::ForgetAll();
+        CFishManager::Forget(me.GetID());
         world.graph.RemoveEntity(&me);
         world.graph.SetLocalPlayerKey(HalixID2());
         g_InWorldFlag = false;
