@@ -11,11 +11,12 @@
 #include "core/HalixSystemClass.h"
 #include "core/LoginState.h"
 #include "core/PerformanceTime.h"
-#include "entity/ItemPetEntity.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CGroundItemBufferManager.h"
 #include "entity/CPlayer.h"
+#include "entity/EntityLineUp.h"
 #include "entity/EntityObjectClass.h"
+#include "entity/ItemPetEntity.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/RotationHelpers.h"
 #include "frontend/HalixLoadingSheet.h"
@@ -53,10 +54,10 @@
 #include "windows/minigames/CVietnamGame1Doc.h"
 #include "windows/quest/CTutorialMgr.h"
 #include "windows/quest/QuestSystemManager.h"
+#include "windows/siege/CSiegeCastleMgr.h"
 #include "windows/skill/CAutoBattleMgr.h"
 #include "world/CRegionAttrMap.h"
 #include "world/CameraMouseLook.h"
-#include "windows/siege/CSiegeCastleMgr.h"
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
 #include "world/SceneGraphClass.h"
@@ -111,6 +112,7 @@ GameDocFrameClass::GameDocFrameClass(int32_t frameId) : m_pMessageToken(std::mak
     if (CFeatureSwitch::Instance().IsEnabled(CUIBaccaratData::kFeature))
         m_pBaccaratData = std::make_unique<CUIBaccaratData>();
     m_pCameraControl = MakeCameraControl();
+    m_pLineUp = std::make_unique<EntityLineUp>();
     if (InputDeviceClass* input = InputDeviceClass::GetInstance()) input->ClearButtons();
     if (GameFrameLocalMode()) return;
     // Each entry into the world fills the local player anew.
@@ -226,6 +228,7 @@ void GameDocFrameClass::Update(double elapsed) {
     if (world) world->Update(elapsed);
     if (scene) scene->Update();
     UpdateFadingItemPets();
+    m_pLineUp->Update();
     if (CSiegeCastleMgr* castles = CSiegeCastleMgr::GetInstance())
         castles->UpdateVisibility(player->GetScenePosition());
     if (BitmapFont* numbers = BitmapFont::GetInstance()) numbers->Update(elapsed);
