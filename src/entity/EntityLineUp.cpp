@@ -62,7 +62,7 @@ void EntityLineUp::FillNames(uint32_t kind) {
     const CEntityScriptTable* table = EntityTemplateDb::GetScriptTable();
     const CEntityScriptTable::TypeMap* scripts = table ? table->GetKindScripts(kind) : nullptr;
     if (!scripts) return;
-    for (const auto& [type, script] : *scripts) m_Names.push_back(script.get());
+    for (const auto& [type, script] : *scripts) m_Names.push_back({type, script.get()});
 }
 
 int EntityLineUp::Start(uint32_t kind, uint32_t first, uint32_t last) {
@@ -102,10 +102,11 @@ void EntityLineUp::Update() {
     const float heading = local ? local->GetRotation().y : 0.0f;
     for (int n = 0; n < kPerFrame && m_nCurrent <= m_nLast && m_nCurrent < m_Names.size();
          ++n, ++m_nCurrent) {
-        const EntityScript* script = m_Names[m_nCurrent];
+        const Name& name = m_Names[m_nCurrent];
         EntityCreateInfo record;
-        record.m_ID = HalixID2(script->m_Type, m_nSerial++);
-        record.m_Name = script->m_Text2.empty() ? script->m_Text1 : script->m_Text2;
+        record.m_ID = HalixID2(name.type, m_nSerial++);
+        if (name.script)
+            record.m_Name = name.script->m_Text2.empty() ? name.script->m_Text1 : name.script->m_Text2;
         record.m_Rotation = D3DXVECTOR3(0, heading + kPi, 0);
         record.m_Scale = D3DXVECTOR3(100, 100, 100);
         record.m_nHP = 100;

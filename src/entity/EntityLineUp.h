@@ -40,7 +40,11 @@ public:
     size_t GetNameCount() const { return m_Names.size(); }
 
 private:
-    std::vector<const EntityScript*> m_Names;
+    struct Name {
+        uint32_t type;
+        const EntityScript* script;
+    };
+    std::vector<Name> m_Names;
     std::vector<HalixID2> m_Created;  // made, not yet placed
     std::vector<HalixID2> m_LinedUp;  // every entity the tool made and has not removed
     float m_fSpacing = kSpacing;

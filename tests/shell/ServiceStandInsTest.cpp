@@ -65,7 +65,9 @@ TEST_F(ServiceStandInsTest, TheSkillSlotLeavesNoMethodUnserved) {
     EXPECT_TRUE(lines.empty()) << lines.front();
 
     for (const ServiceHub::Slot& slot : Services().Census()) {
-        if (slot.name == "skills") EXPECT_TRUE(slot.unserved.empty());
+        if (slot.name == "skills") {
+            EXPECT_TRUE(slot.unserved.empty());
+        }
         for (const ServiceBase::UnservedMethod& m : slot.unserved) {
             const std::string filler = m.filler;
             EXPECT_NE(filler.find("::"), std::string::npos) << slot.name << " " << m.method;

@@ -9,6 +9,7 @@
 #include "core/ClientLog.h"
 #include "core/ServiceHub.h"
 #include "effect/EffectInstance.h"
+#include "effect/EffectPart.h"
 #include "effect/EffectPartTemplate.h"
 #include "effect/EffectTemplate.h"
 #include "effect/EffectTemplateLibrary.h"
@@ -43,7 +44,6 @@ public:
 struct SkillServicesWiring : ::testing::Test {
     std::unique_ptr<testsupport::HeadlessClient> client;
     testsupport::TempDir dir;
-    EffectTemplateLibrary library;
     std::unique_ptr<GameEffectTable> table;
     CPlayer* me = nullptr;
 
@@ -56,7 +56,9 @@ struct SkillServicesWiring : ::testing::Test {
         sound->AddKey(EffectPartTemplate::kLoopTrack)->m_Duration = 1.0f;
         effect->AddItem(std::move(sound));
         effect->NumberItems();
-        library.Add(EffectTypeName("fx_loop"), std::move(effect));
+        // The client's own effect library takes the template.
+        ASSERT_NE(EffectTemplateLibrary::GetInstance(), nullptr);
+        EffectTemplateLibrary::GetInstance()->Add(EffectTypeName("fx_loop"), std::move(effect));
         auto record = [](uint32_t id, int32_t owner, const char* type, const char* subtype) {
             fixtures::GameEffectFileRecord r;
             r.effectId = id;
