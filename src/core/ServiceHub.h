@@ -145,14 +145,14 @@ public:
     virtual void Notice(NetEntityClass2* entity, EntityStateNotice notice, uint32_t arg) = 0;
     // The active hiding effect's id, -1 when none.
     virtual int GetHidingEffect(const NetEntityClass2* entity) = 0;
-    // False for attack skills; an unknown skill counts as a support skill.
+    // False for attack skills, for id 0 and for a skill the table does not know.
     virtual bool IsSupportSkill(const NetEntityClass2* entity, uint32_t skill) = 0;
     // The skill being cast and the serial of its target; false when none.
     virtual bool CastingSkill(const NetEntityClass2* entity, uint16_t* skill, uint32_t* targetSerial) = 0;
     // Skill table: kind (5 or 0x80000003 aim at the ground) and target flag (0: takes no target).
     virtual uint32_t SkillKind(uint16_t skill) = 0;
     virtual uint32_t SkillTargetFlag(uint16_t skill) = 0;
-    // Whether a melee skill hit of a player may push the monster (effects, action code, fences).
+    // Whether a melee hit of a player may push the monster (the monster's effects, the fences).
     virtual bool MayPush(const NetEntityClass2* attacker, const NetEntityClass2* target) = 0;
     // The projectile controller's hold on a command's projectiles.
     virtual bool HasProjectile(const NetCommandRecord* command) = 0;

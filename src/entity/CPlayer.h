@@ -298,6 +298,10 @@ public:
     void SetStruckAnimation(int32_t id) { m_nStruckAnimation = id; }
     int32_t GetPendingSocialMotion() const { return m_nPendingSocialMotion; }
     void SetPendingSocialMotion(int32_t id) { m_nPendingSocialMotion = id; }
+    // The hiding allowance: an attack starts it over; a hiding effect ends on the next run once the
+    // second value is above the first.
+    void ResetHidingAllowance() { m_fHidingAllowance[0] = 0.0f; }
+    bool IsHidingAllowanceOver() const { return m_fHidingAllowance[1] > m_fHidingAllowance[0]; }
     // Attack and name rules: guild war phase, social motion and the weapon's attack animations.
     int32_t GetGuildWarPhase() const { return m_nGuildWarPhase; }
     void SetGuildWarPhase(int32_t phase) { m_nGuildWarPhase = phase; }
@@ -321,6 +325,7 @@ protected:
     float m_fDeathWaitStart = -1.0f;
     std::vector<HalixID2> m_OwnPets;
     int32_t m_nPendingSocialMotion = -1;
+    float m_fHidingAllowance[2] = {0.0f, 0.0f};
     uint8_t m_bVisible = 1;
     uint8_t m_bOptionFlagA = 1;
     uint8_t m_bOptionFlagB = 1;

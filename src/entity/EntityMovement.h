@@ -19,6 +19,8 @@ struct EntityMovementHooks {
     // the restriction state are NetEntityStateHooks' (hasSkillEffect, hasEffectFromSet,
     // sendEffectStateMessage).
     Hook<std::function<float(NetEntityClass2&)>> skillMoveBonus{"EntityMovementHooks.skillMoveBonus"};
+    // Skills: the animation rate the entity's effects give its current state (1.0 when unset).
+    Hook<std::function<float(NetEntityClass2&)>> skillAnimationRate{"EntityMovementHooks.skillAnimationRate"};
 
     // Items: the vehicle and the remote bank.
     Hook<std::function<bool(NetEntityClass2&)>> ridesVehicle{"EntityMovementHooks.ridesVehicle"};

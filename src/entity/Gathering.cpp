@@ -2,7 +2,6 @@
 // tool marks and the fishing tool of the fishing states.
 #include <cstdint>
 
-#include "core/ClientLog.h"
 #include "core/HalixException.h"
 #include "core/ServiceHub.h"
 #include "entity/CAniSFManager.h"
@@ -146,10 +145,11 @@ void NetEntityClass2::SetCollectLevel(int32_t level, bool raised) {
         if (auto* player = dynamic_cast<CPlayer*>(this)) Services().Skills().PlayEtcEffect(player, 3, 109);
 }
 
+// Another player's production shows the gathering tools' effects, (3, 102) to (3, 106).
 void NetEntityClass2::StartProductionEffect(int32_t kind) {
-    ClientLogOnce("entity.production-effect", "production effect %d: not built yet", kind);
+    ShowGatheringToolEffect(kind);
 }
 
 void NetEntityClass2::StopProductionEffects() {
-    ClientLogOnce("entity.production-effect-stop", "production effects stop: not built yet");
+    HideGatheringToolEffects();
 }

@@ -35,7 +35,6 @@ bool CommandStatesIsDeadTargetSkill(uint32_t skill) {
 }
 
 bool CommandStatesIsAttackSkill(const NetEntityClass2* e, uint32_t skill) {
-    // Unknown ids count as support skills, so nothing is recorded without a skill state.
     return !Services().Skills().IsSupportSkill(e, skill);
 }
 

@@ -9,6 +9,7 @@
 #include "core/ServiceHub.h"
 #include "entity/ActorModelPort.h"
 #include "entity/EntityKindHooks.h"
+#include "entity/EntityMovement.h"
 #include "entity/HalixActorClass.h"
 #include "entity/NetEntityStateHooks.h"
 #include "net/CNetCommandManager.h"
@@ -138,7 +139,8 @@ void NetEntityClass2::Setup(const HalixID2* id, const char* name, const D3DXVECT
 }
 
 void NetEntityClass2::Update() {
-    m_fAnimationRate = m_CurState.Get() == 0xE0005 ? 3.0f : 1.0f;
+    const auto& rate = GetEntityMovementHooks().skillAnimationRate;
+    m_fAnimationRate = m_CurState.Get() == 0xE0005 ? 3.0f : rate ? rate(*this) : 1.0f;
     EntityObjectClass::Update();
     m_fAnimationRate = 1.0f;
     UpdateSkillSlots();

@@ -101,7 +101,7 @@
 #include "shell/TradeWiring.h"
 #include "shell/TutorialWiring.h"
 #include "shell/WarpWiring.h"
-#include "skill/MinimalSkillServices.h"
+#include "skill/ClientSkillServices.h"
 #include "skill/SkillLearnMessages.h"
 #include "skill/SkillRecordMessages.h"
 #include "skill/SkillUseMessages.h"
@@ -274,7 +274,7 @@ void InstallServices() {
     // Stand-ins live for the whole process: services may be asked for during the exit.
     static MinimalSoundServices* sound = new MinimalSoundServices;
     static MinimalChatServices* chat = new MinimalChatServices;
-    static MinimalSkillServices* skills = new MinimalSkillServices;
+    static ClientSkillServices* skills = new ClientSkillServices;
     static GameEffectServices* effects =
         new GameEffectServices([](EntityObjectClass* e) { return e->GetEffectList(); });
     static InventoryWindowServices* itemWindows = new InventoryWindowServices;

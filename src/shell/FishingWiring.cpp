@@ -83,6 +83,17 @@ void InstallFishingWiring() {
     skills.resetFishingRate = [] {
         if (CFishManager* manager = CFishManager::OfLocalPlayer()) manager->ResetRate();
     };
+    skills.fishingStateSound = [](NetEntityClass2* player, uint32_t state, bool play) {
+        CFishManager* manager = CFishManager::Of(player);
+        if (!manager) return;
+        if (play)
+            manager->PlayStateSound(state);
+        else
+            manager->StopStateSound(state);
+    };
+    skills.fishingLineOffset = [](NetEntityClass2* player) {
+        if (CFishManager* manager = CFishManager::Of(player)) manager->UpdateRodOffset();
+    };
 
     PlayerHooks& players = GetPlayerHooks();
     players.updateSubsystems = [earlier = players.updateSubsystems](CPlayer* player) {

@@ -14,6 +14,7 @@
 #include "entity/CEntityFactory.h"
 #include "entity/CGroundItemBufferManager.h"
 #include "entity/CPlayer.h"
+#include "entity/EntityLineUp.h"
 #include "entity/EntityObjectClass.h"
 #include "entity/ItemPetEntity.h"
 #include "entity/NetEntityClass2.h"
@@ -114,6 +115,7 @@ GameDocFrameClass::GameDocFrameClass(int32_t frameId) : m_pMessageToken(std::mak
     if (CFeatureSwitch::Instance().IsEnabled(CUIBaccaratData::kFeature))
         m_pBaccaratData = std::make_unique<CUIBaccaratData>();
     m_pCameraControl = MakeCameraControl();
+    m_pLineUp = std::make_unique<EntityLineUp>();
     if (InputDeviceClass* input = InputDeviceClass::GetInstance()) input->ClearButtons();
     if (GameFrameLocalMode()) return;
     // Each entry into the world fills the local player anew.
@@ -230,6 +232,7 @@ void GameDocFrameClass::Update(double elapsed) {
     if (world) world->Update(elapsed);
     if (scene) scene->Update();
     UpdateFadingItemPets();
+    m_pLineUp->Update();
     if (CSiegeCastleMgr* castles = CSiegeCastleMgr::GetInstance())
         castles->UpdateVisibility(player->GetScenePosition());
     if (BitmapFont* numbers = BitmapFont::GetInstance()) numbers->Update(elapsed);

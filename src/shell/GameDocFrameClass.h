@@ -23,6 +23,7 @@
 
 class ZeravTerrainDecalPlane;
 class CMainInterface;
+class EntityLineUp;
 class CTutorialMgr;
 class CUIBaccaratData;
 class CVietnamGame1Doc;
@@ -189,6 +190,7 @@ private:
     std::unique_ptr<CVietnamGame1Doc> m_pRoomGameDoc;
     // The baccarat game state, while feature 29 is on.
     std::unique_ptr<CUIBaccaratData> m_pBaccaratData;
+    std::unique_ptr<EntityLineUp> m_pLineUp;
     bool m_bLayoutLoaded = false;
     inline static GameDocFrameClass* s_pInstance = nullptr;
 };

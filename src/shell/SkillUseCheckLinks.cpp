@@ -5,7 +5,7 @@
 #include "windows/chat/CPartyData.h"
 #include "windows/guild/GuildDataManager.h"
 
-// The fence question waits for the circle fences; the special state, busy time and actor marker wait
+// The fence question waits for the circle fences; the special state, busy time wait
 // for the entity data that carries them (see the wiring list).
 void InstallSkillUseCheckLinks() {
     SkillUseCheckHooks& hooks = GetSkillUseCheckHooks();

@@ -6,6 +6,7 @@
 #include "item/ItemUseLinks.h"
 #include "item/ScrollUseHooks.h"
 #include "net/messages/ProtocolCatalogue.h"
+#include "skill/SkillWindowHooks.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/hud/CBeginAdviser.h"
 #include "windows/hud/CCharacterCostumePreview.h"
@@ -51,6 +52,9 @@ void InstallSmallWindowWiring() {
     MarkSentMessages("treasure box", kBoxSent);
     static const uint16_t kDanceSent[] = {CUIJukeBox::kDanceRequest};
     MarkSentMessages("jukebox", kDanceSent);
+    GetSkillWindowHooks().stopJukebox = [] {
+        if (CUIJukeBox* jukebox = CUIJukeBox::Find()) jukebox->StopCurrentTrack();
+    };
     GetItemUseLinks().removeMagicBox = [](uint32_t type) {
         if (CUIMagicBox* box = CUIMagicBox::Find()) box->RemoveItem(type);
     };

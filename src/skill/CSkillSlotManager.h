@@ -277,6 +277,10 @@ public:
     bool HasEffectFromSetA() const;
     bool HasEffectFromSetA2() const;
     int GetSetAEffect() const;
+    // The hiding effect to end: 1028 first, then 1102, 566, 16405, 36882, 36886, 40974; -1 when none.
+    int GetHidingEffect() const;
+    // False for attack skills, for id 0 and for an id the skill table does not know.
+    static bool IsSupportSkill(uint32_t skillId);
     bool HasEffectFromSetB() const;
     bool HasEffectFromSetC() const;
     bool HasEffectFromSetD() const;

@@ -124,6 +124,18 @@ int CSkillSlotManager::GetSetAEffect() const {
     return -1;
 }
 
+int CSkillSlotManager::GetHidingEffect() const {
+    if (FindActiveSkillLocked(1028) || HasSkillEffect(1028)) return 1028;
+    for (uint32_t id : {1102u, 566u, 16405u, 36882u, 36886u, 40974u})
+        if (HasSkillEffect(id)) return static_cast<int>(id);
+    return -1;
+}
+
+bool CSkillSlotManager::IsSupportSkill(uint32_t skillId) {
+    const SkillInfo* info = skillId != 0 ? FindSkillInfo(skillId) : nullptr;
+    return info != nullptr && IsBeneficialSkill(info);
+}
+
 bool CSkillSlotManager::HasEffectFromSetB() const {
     return AnyEffect(IsInSetB);
 }

@@ -4,7 +4,7 @@
 #include "entity/CPlayer.h"
 #include "item/SkillTables.h"
 #include "skill/CSkillSlotManager.h"
-#include "skill/MinimalSkillServices.h"
+#include "skill/ClientSkillServices.h"
 #include "ui/CIconBase.h"
 #include "ui/CUICoolingTimeImage.h"
 
@@ -18,18 +18,18 @@ const LearnedSkill* IconSkill(const CSkillIcon& icon) {
 
 }  // namespace
 
-bool MinimalSkillServices::IsSkillLocked(const CSkillIcon& icon) {
+bool ClientSkillServices::IsSkillLocked(const CSkillIcon& icon) {
     CPlayer* player = CPlayer::GetLocalPlayer();
     CSkillSlotManager* skills = player ? player->GetSkillSlotManager() : nullptr;
     return skills && skills->GetCastingSkill() != 0 && skills->GetCastingSkill() == icon.m_SkillId;
 }
 
-int MinimalSkillServices::SkillState(const CSkillIcon& icon) {
+int ClientSkillServices::SkillState(const CSkillIcon& icon) {
     const LearnedSkill* skill = IconSkill(icon);
     return skill ? skill->m_State : 0;
 }
 
-void MinimalSkillServices::DrawSkillCoolDown(const CSkillIcon& icon) {
+void ClientSkillServices::DrawSkillCoolDown(const CSkillIcon& icon) {
     const LearnedSkill* skill = IconSkill(icon);
     CUICoolingTimeImage* overlay = CUICoolingTimeImage::Find();
     HalixSystemClass* system = HalixSystemClass::GetInstance();

@@ -71,4 +71,8 @@ void InstallSkillSlotHooks() {
         CSkillSlotManager* m = e.GetSkillSlotManager();
         return m ? m->CalcSkillStatBonus() : 1.0f;
     };
+    GetEntityMovementHooks().skillAnimationRate = [](NetEntityClass2& e) {
+        CSkillSlotManager* m = e.GetSkillSlotManager();
+        return m ? m->GetActionSpeedFactor() : 1.0f;
+    };
 }

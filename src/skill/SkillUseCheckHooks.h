@@ -2,7 +2,7 @@
 // What the local player's skill use checks ask of the libraries above the skills (party, guilds,
 // circle fences) and of entity data the entities do not keep yet. The shell installs them; an empty
 // hook logs its name once and the check treats the answer as "no" (not a member, no points, outside
-// every fence, no special state, not busy, no marker).
+// every fence, no special state, not busy).
 #include <cstdint>
 #include <functional>
 
@@ -18,8 +18,6 @@ struct SkillUseCheckHooks {
     Hook<std::function<int64_t()>> guildSkillPoints{"SkillUseCheckHooks.guildSkillPoints"};
     // A player's special state value (11 to 13 refuse it as a skill target).
     Hook<std::function<int32_t(const NetEntityClass2*)>> specialState{"SkillUseCheckHooks.specialState"};
-    // A monster's actor marker value (1 refuses the stun skills with text 9071).
-    Hook<std::function<int32_t(const NetEntityClass2*)>> actorMarker{"SkillUseCheckHooks.actorMarker"};
 };
 
 SkillUseCheckHooks& GetSkillUseCheckHooks();

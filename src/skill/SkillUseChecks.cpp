@@ -357,10 +357,10 @@ bool CSkillSlotManager::CheckMonsterTarget(LearnedSkill* skill, NetEntityClass2*
     if (IsBeneficialSkill(info)) return RefuseCode(-97);
     if (IsSkillIdIn(info->skillId, {1090, 321, 1075, 1036, 16414, 4102, 4111, 4110, 2075, 2096}))
         return RefuseCode(-97);
-    if (IsSkillIdIn(skill->m_SkillId, {174, 192, 295, 1072}) && target != nullptr) {
-        const SkillUseCheckHooks& hooks = GetSkillUseCheckHooks();
-        if (hooks.actorMarker && hooks.actorMarker(target) == 1) return Refuse(9071, kChat10);
-    }
+    // A monster whose melee swing has begun (its attack marker is set) cannot be caught by these.
+    if (IsSkillIdIn(skill->m_SkillId, {174, 192, 295, 1072}) && target != nullptr &&
+        target->IsAttackShakePending())
+        return Refuse(9071, kChat10);
     return true;
 }
 

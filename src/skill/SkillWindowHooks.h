@@ -11,6 +11,8 @@
 #include "core/HalixID2.h"
 #include "core/Hook.h"
 
+class NetEntityClass2;
+
 struct SkillWindowHooks {
     Hook<std::function<void(uint16_t skillId)>> removeSkillIcons{"SkillWindowHooks.removeSkillIcons"};
     Hook<std::function<void(int32_t points)>> setGuildSkillPoints{"SkillWindowHooks.setGuildSkillPoints"};
@@ -35,6 +37,14 @@ struct SkillWindowHooks {
     // The fishing manager's rate: raised by a percentage of itself, or back to its base.
     Hook<std::function<void(int32_t percent)>> raiseFishingRate{"SkillWindowHooks.raiseFishingRate"};
     Hook<std::function<void()>> resetFishingRate{"SkillWindowHooks.resetFishingRate"};
+    // A fishing state's sound of a player's fishing manager starts or stops; the line follows the
+    // player's race.
+    Hook<std::function<void(NetEntityClass2* player, uint32_t state, bool play)>> fishingStateSound{
+        "SkillWindowHooks.fishingStateSound"};
+    Hook<std::function<void(NetEntityClass2* player)>> fishingLineOffset{
+        "SkillWindowHooks.fishingLineOffset"};
+    // The jukebox window (230) stops its track.
+    Hook<std::function<void()>> stopJukebox{"SkillWindowHooks.stopJukebox"};
     // Window 316 and an entity's transformation: 0 opens and starts it, 1 ends it, 2 resets the window.
     Hook<std::function<void(int event, const HalixID2& entity)>> transformWindow{
         "SkillWindowHooks.transformWindow"};

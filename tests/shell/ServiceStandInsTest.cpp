@@ -29,22 +29,23 @@ TEST_F(ServiceStandInsTest, EverySlotIsInstalledAndEachStandInLogsEachOperationO
     for (const ServiceHub::Slot& slot : Services().Census()) {
         EXPECT_TRUE(slot.installed) << slot.name;
         // The frame manager's screens are the shell's own, the targeting is the entities', the effects
-        // are the effect engine's and the item windows the items'; every other slot waits for its subsystem.
+        // are the effect engine's, the skills the skill system's and the item windows the items'; every
+        // other slot waits for its subsystem.
         EXPECT_EQ(slot.standIn, slot.name != "screens" && slot.name != "targeting" &&
-                                    slot.name != "effects" && slot.name != "item windows")
+                                    slot.name != "effects" && slot.name != "item windows" &&
+                                    slot.name != "skills")
             << slot.name;
         EXPECT_FALSE(slot.subsystem.empty()) << slot.name;
     }
     ServiceHub& hub = Services();
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(hub.Skills().TakeDelayedRemovals().empty());
-        hub.Skills().ResetHidingAllowance(nullptr);
+        EXPECT_FALSE(hub.Skills().HidingAllowanceOver(nullptr));
         EXPECT_FALSE(hub.Targeting().IsKeyboardControl());
         EXPECT_FALSE(hub.ItemWindows().IsUseItemCasting(nullptr));
     }
-    // The item windows answer from the item slots: nothing to log.
-    const std::vector<std::string> named = {"TakeDelayedRemovals", "ResetHidingAllowance",
-                                            "IsKeyboardControl"};
+    // The skills and the item windows answer from their own managers: nothing to log.
+    const std::vector<std::string> named = {"IsKeyboardControl"};
     ASSERT_EQ(lines.size(), named.size());
     for (size_t i = 0; i < named.size(); ++i) {
         EXPECT_NE(lines[i].find(named[i] + " asked"), std::string::npos) << lines[i];
@@ -53,9 +54,9 @@ TEST_F(ServiceStandInsTest, EverySlotIsInstalledAndEachStandInLogsEachOperationO
     }
 }
 
-// What the built skill subsystem answers is no longer a stand-in's; what a stand-in still cannot answer
-// names the function that will, and the wiring report prints it under the slot.
-TEST_F(ServiceStandInsTest, StandInsNameTheFillerOfEachMethodTheyCannotAnswer) {
+// The skill system serves every method of its slot: the wiring report shows no stand-in for it, and
+// what a stand-in still cannot answer names the function that will.
+TEST_F(ServiceStandInsTest, TheSkillSlotLeavesNoMethodUnserved) {
     InstallServices();
     uint16_t skill = 1;
     uint32_t serial = 1;
@@ -64,8 +65,9 @@ TEST_F(ServiceStandInsTest, StandInsNameTheFillerOfEachMethodTheyCannotAnswer) {
     EXPECT_TRUE(lines.empty()) << lines.front();
 
     for (const ServiceHub::Slot& slot : Services().Census()) {
-        if (slot.name != "skills") continue;
-        EXPECT_FALSE(slot.unserved.empty()) << slot.name;
+        if (slot.name == "skills") {
+            EXPECT_TRUE(slot.unserved.empty());
+        }
         for (const ServiceBase::UnservedMethod& m : slot.unserved) {
             const std::string filler = m.filler;
             EXPECT_NE(filler.find("::"), std::string::npos) << slot.name << " " << m.method;
@@ -73,7 +75,8 @@ TEST_F(ServiceStandInsTest, StandInsNameTheFillerOfEachMethodTheyCannotAnswer) {
     }
     const std::string report = FormatWiringReport(BuildWiringReport());
     EXPECT_EQ(report.find("stand-in: service item windows"), std::string::npos) << report;
-    EXPECT_NE(report.find("  MayPush: "), std::string::npos);
+    EXPECT_EQ(report.find("stand-in: service skills"), std::string::npos) << report;
+    EXPECT_EQ(report.find("  MayPush: "), std::string::npos);
 }
 
 }  // namespace

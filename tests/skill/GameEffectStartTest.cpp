@@ -27,9 +27,9 @@
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
 #include "render/HalixTexture.h"
+#include "skill/ClientSkillServices.h"
 #include "skill/EffectSystem.h"
 #include "skill/GameEffectStart.h"
-#include "skill/MinimalSkillServices.h"
 #include "support/FakeEffectClock.h"
 #include "support/FakeEffectWorld.h"
 #include "support/SampleEffects.h"
@@ -201,7 +201,7 @@ TEST_F(GameEffectStartTest, DistanceFlaggedEntriesStartOnlyWithinTheirReach) {
 }
 
 TEST_F(GameEffectStartTest, SkillServicesPickTheTableBySubtypeAndStopMarkersByTheirSubtype) {
-    MinimalSkillServices skills;
+    ClientSkillServices skills;
     EntityObjectClass target, bare;
     EXPECT_FALSE(skills.StartEntityEffect(&bare, 0, 57)) << "an entity without an actor shows nothing";
     target.SetActor(new HalixActorClass(&target, nullptr));
@@ -249,7 +249,7 @@ TEST(SampleGameEffects, TheTargetMarkersPlayTheSampleRing) {
     StartEffectSystem(&engine, nullptr, (dir.Path() + "\\data").c_str(), 0);
     {
         EffectResourceMgr models;
-        MinimalSkillServices skills;
+        ClientSkillServices skills;
         EntityObjectClass boar, innkeeper;
         for (EntityObjectClass* e : {&boar, &innkeeper}) e->SetActor(new HalixActorClass(e, nullptr));
         world.At(&boar).position = {100, 0, 0};

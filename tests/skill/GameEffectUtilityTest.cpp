@@ -24,9 +24,9 @@
 #include "item/SkillTables.h"
 #include "platform/win32/Paths.h"
 #include "skill/CSkillSlotManager.h"
+#include "skill/ClientSkillServices.h"
 #include "skill/GameEffectStart.h"
 #include "skill/GameEffectUtility.h"
-#include "skill/MinimalSkillServices.h"
 #include "skill/SkillSlotHooks.h"
 #include "support/FlatEntityWorld.h"
 #include "support/TempDir.h"
@@ -149,7 +149,7 @@ struct GameEffectUtilityTest : ::testing::Test {
 };
 
 TEST_F(GameEffectUtilityTest, TheBoxOpeningReadStartsTheBoxEffectOnTheBoxOnly) {
-    MinimalSkillServices skills;
+    ClientSkillServices skills;
     ServiceHub& hub = Services();
     SkillServices* before = hub.InstalledSkills();
     hub.SetSkills(&skills);
@@ -200,7 +200,7 @@ TEST_F(GameEffectUtilityTest, EntityStartsNeedAnActorAndClearsEmptyTheList) {
     EXPECT_TRUE(Effects(player).empty());
 
     // A resurrection clears the entity's effects through the skill service.
-    MinimalSkillServices skills;
+    ClientSkillServices skills;
     ServiceHub& hub = Services();
     SkillServices* before = hub.InstalledSkills();
     hub.SetSkills(&skills);
@@ -217,7 +217,7 @@ TEST_F(GameEffectUtilityTest, EntityStartsNeedAnActorAndClearsEmptyTheList) {
 }
 
 TEST_F(GameEffectUtilityTest, FishingStatesStartTheirEffectAtTheSpotAndTheStandStopsThem) {
-    MinimalSkillServices skills;
+    ClientSkillServices skills;
     ServiceHub& hub = Services();
     SkillServices* before = hub.InstalledSkills();
     hub.SetSkills(&skills);

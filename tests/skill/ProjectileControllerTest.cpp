@@ -16,9 +16,9 @@
 #include "platform/win32/Paths.h"
 #include "render/HalixQuaternion.h"
 #include "skill/AllInShotArrow.h"
+#include "skill/ClientSkillServices.h"
 #include "skill/DrillShotArrow.h"
 #include "skill/GameEffectTable.h"
-#include "skill/MinimalSkillServices.h"
 #include "skill/MultiShotArrow.h"
 #include "skill/ProjectileControllerHooks.h"
 #include "skill/ProjectileControllerManager.h"
@@ -135,7 +135,7 @@ struct ProjectileTest : ::testing::Test {
     std::unique_ptr<GameEffectTable> table;
     ProgEffectLibrary library;
     ProjectileControllerManager manager;
-    MinimalSkillServices skills;
+    ClientSkillServices skills;
     std::vector<std::unique_ptr<NetCommandRecord>> commands;
     uint32_t serial = 1;
 };

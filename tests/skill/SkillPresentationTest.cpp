@@ -21,10 +21,10 @@
 #include "item/SkillTables.h"
 #include "platform/win32/Paths.h"
 #include "skill/CSkillSlotManager.h"
+#include "skill/ClientSkillServices.h"
 #include "skill/EffectSynthesizer.h"
 #include "skill/GameEffectStart.h"
 #include "skill/GameEffectTable.h"
-#include "skill/MinimalSkillServices.h"
 #include "skill/SkillSlotHooks.h"
 #include "skill/SkillUseRecord.h"
 #include "support/FlatEntityWorld.h"
@@ -47,7 +47,7 @@ struct SkillPresentationTest : ::testing::Test {
     std::unique_ptr<GameEffectTable> table;
     testsupport::FlatEntityWorld world;
     testsupport::RecordingSound sound;
-    MinimalSkillServices skills;
+    ClientSkillServices skills;
     FlatWorldEntity* caster = nullptr;
     FlatWorldEntity* first = nullptr;
     FlatWorldEntity* second = nullptr;

@@ -475,8 +475,8 @@ TEST_F(SkillUseChecksTest, MonstersPartiesAndFencesRefuseWithTheirOwnAnswers) {
     EXPECT_EQ(chat.lines, (std::vector<std::string>{T(40010), T(40010)}));
     Clear();
     EXPECT_TRUE(skills->CheckMonsterTarget(Learn(1072), &monster));
-    GetSkillUseCheckHooks().actorMarker = [](const NetEntityClass2*) { return 1; };
-    EXPECT_FALSE(skills->CheckMonsterTarget(Learn(1072), &monster));
+    monster.SetAttackShakePending(true);
+    EXPECT_FALSE(skills->CheckMonsterTarget(Learn(1072), &monster)) << "its swing has begun";
     ExpectOnly(T(9071), 10);
 
     Clear();

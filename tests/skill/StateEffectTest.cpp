@@ -23,9 +23,9 @@
 #include "item/PlayerItemHooks.h"
 #include "platform/win32/Paths.h"
 #include "skill/CSkillSlotManager.h"
+#include "skill/ClientSkillServices.h"
 #include "skill/EffectSynthesizer.h"
 #include "skill/GameEffectTable.h"
-#include "skill/MinimalSkillServices.h"
 #include "skill/SkillSlotHooks.h"
 #include "support/BugReportCapture.h"
 #include "support/FlatEntityWorld.h"
@@ -236,7 +236,7 @@ TEST_F(StateEffectTest, EquipChangesAndSkillUsesStartAndEndTheGlow) {
     EXPECT_TRUE(Running().empty()) << "not a glow skill";
 
     // Through the skill service, as the equipment paths reach it.
-    MinimalSkillServices skills;
+    ClientSkillServices skills;
     skills.RefreshEntityStateEffect(player.get());
     EXPECT_EQ(Running(), std::set<uint32_t>{Id(5, 30)});
 }

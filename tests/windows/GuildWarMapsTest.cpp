@@ -19,7 +19,7 @@
 #include "net/messages/ProtocolCatalogue.h"
 #include "shell/CompositionRoot.h"
 #include "skill/CSkillSlotManager.h"
-#include "skill/MinimalSkillServices.h"
+#include "skill/ClientSkillServices.h"
 #include "skill/SkillSlotHooks.h"
 #include "support/FakeGameServer.h"
 #include "support/FlatEntityWorld.h"
@@ -325,7 +325,7 @@ TEST_F(GuildWarMapsTest, StatueAlertsBlinkByTheirByteAndABlinkBelowTenIsAlwaysDr
 TEST_F(GuildWarMapsTest, BattleOverlaysFollowTheEventPlayersKillsAndTheRadarRunsOnce) {
     testsupport::ScopedFeatures battle{{CUIMiniMap::kBattleFeature, 1}};
     testsupport::RecordingSound sound;
-    MinimalSkillServices skillServices;
+    ClientSkillServices skillServices;
     SkillServices* previousSkills = Services().InstalledSkills();
     Services().SetSkills(&skillServices);
     InstallSkillSlotHooks();

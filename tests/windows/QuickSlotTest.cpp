@@ -31,7 +31,7 @@
 #include "shell/CompositionRoot.h"
 #include "shell/QuickSlotWiring.h"
 #include "skill/CSkillSlotManager.h"
-#include "skill/MinimalSkillServices.h"
+#include "skill/ClientSkillServices.h"
 #include "skill/SkillRequestHooks.h"
 #include "skill/SkillSlotHooks.h"
 #include "skill/SkillWindowHooks.h"
@@ -510,7 +510,7 @@ TEST(CoolingTimePicture, SweepAndClosingPictures) {
 
 // A cooling skill's slot shows the sweep of the time gone, then the closing flash with one "gentime.wav".
 TEST_F(QuickSlotTest, ACoolingSkillSlotShowsTheSweepOfTheManualClock) {
-    MinimalSkillServices realSkills;
+    ClientSkillServices realSkills;
     SkillServices* previous = Services().InstalledSkills();
     Services().SetSkills(&realSkills);
     windows->OpenWindowById(CUIQuickSlotMgr::kWindowId, 0);

@@ -16,6 +16,7 @@
 #include "core/ClientLog.h"
 #include "entity/AttackRules.h"
 #include "entity/CPlayer.h"
+#include "entity/EntityLineUp.h"
 #include "net/CDisposer.h"
 #include "platform/d3d9/D3DXMath.h"
 #include "platform/win32/Module.h"
@@ -473,6 +474,27 @@ bool CSlashCommandMgr::RunMovementCommand(int32_t id, Arguments& args) {
             local->SetShowHiddenPlayers(*on != 0);
             SlashPrint(SlashText(*on ? 140042 : 140043), kStaffFeedbackKind);
             return true;
+        }
+        case 110:
+        case 111:
+        case 112: {
+            // Kind, then first and last together or neither.
+            EntityLineUp* lineUp = EntityLineUp::GetInstance();
+            const std::optional<int64_t> kind = StaffInteger(args.NextToken());
+            const char* firstToken = args.NextToken();
+            const char* lastToken = firstToken ? args.NextToken() : nullptr;
+            const std::optional<int64_t> first = firstToken ? StaffInteger(firstToken) : int64_t{0};
+            const std::optional<int64_t> last = firstToken ? StaffInteger(lastToken) : int64_t{0xFFFF};
+            const auto index = [](const std::optional<int64_t>& v) {
+                return v && *v >= 0 && *v <= UINT32_MAX;
+            };
+            if (!lineUp || !index(kind) || !index(first) || !index(last)) return false;
+            const auto k = static_cast<uint32_t>(*kind);
+            if (id == 112)
+                lineUp->Remove(k, static_cast<uint32_t>(*first), static_cast<uint32_t>(*last));
+            else
+                lineUp->Start(k, static_cast<uint32_t>(*first), static_cast<uint32_t>(*last));
+            return false;
         }
         case 114:
             return true;

@@ -1,10 +1,33 @@
-// Minimal for now: the kill records do nothing; the run and
-// social-motion effects are only announced to the layers above.
+// The support operations of the state handlers: the local player's monster-kill count, and the run and
+// social-motion effects, which the skill services put on and take off.
 #include "core/ServiceHub.h"
+#include "entity/CBiotic.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/NetEntityStateHooks.h"
+#include "net/NetCommand.h"
 
-void NetEntityClass2::CountMonsterKills(NetCommandRecord*) {}
+namespace {
+
+constexpr uint32_t kMissResult = 5;
+constexpr uint32_t kMonsterKind = 4;
+
+}  // namespace
+
+// The mini status panel (window 8) shows the count it reads from the stat record.
+void NetEntityClass2::CountMonsterKills(NetCommandRecord* command) {
+    if (!command || !IsLocalPlayer()) return;
+    const int count = command->TargetCount();
+    if (command->Kind() == NetCommandRecord::kAttackResult && count > 0 &&
+        command->m_Targets[0].m_ResultCode == kMissResult)
+        return;
+    EntityStatRecord* stats = GetStats();
+    if (!stats) return;
+    for (int i = 0; i < count; ++i) {
+        const HitResult& hit = command->m_Targets[i];
+        if (!hit.IsKilled()) continue;
+        if ((hit.m_Target.m_Type >> 16) == kMonsterKind) ++stats->m_MonsterKills;
+    }
+}
 
 void NetEntityClass2::StartRunEffects(int flag) {
     if (!IsPlayer() || m_bRunEffectShown) return;

@@ -1,19 +1,16 @@
 #pragma once
-// The skill services until the skills, actions and combat effects are built behind them. Real: the game
-// effects (the starts look their entry up in the game-effect table and start it on the entity's effect
-// list), the local player's skill use (its checks, queue and requests in its skill slot manager), the
-// circle fences' hold on moves, the skill table's target modes and the skills and effects an entity brings
-// into view. The rest is a stand-in (nothing of the server's records is shown yet); each such operation
-// logs its first use by name.
+// The skill services: the game effects (the starts look their entry up in the game-effect table and
+// start it on the entity's effect list), the local player's skill use (its checks, queue and requests in
+// its skill slot manager), the circle fences' hold on moves, the skill table's target modes, the skills
+// and effects an entity brings into view, the speed rules of equipment, vehicles and item pets, and what
+// the entities' state handlers tell the skill side (run, sprint and social-motion effects, hiding, the
+// ends of skills and effects).
 #include "core/NeutralServices.h"
 
 struct GameEffectEntry;
 
-class MinimalSkillServices final : public NeutralSkillServices {
+class ClientSkillServices final : public NeutralSkillServices {
 public:
-    bool IsStandIn() const override { return true; }
-    std::vector<UnservedMethod> UnservedMethods() const override;
-
     void UseSkill(int32_t skillId) override;
     // An entity coming into view brings its switched-on skills and its effects.
     void AddRemoteSkill(NetEntityClass2* entity, const MapLoginSkillSlot& slot) override;
@@ -51,9 +48,20 @@ public:
     // 55-56 NPC, any other ETC.
     bool StartEntityEffect(SceneGraphEntity* entity, uint32_t id, uint32_t subtype) override;
     void PlayKind49EntityEffect(SceneGraphEntity* entity) override;
-    // The fishing states' effects and the clearing of an entity's effects; every other notice is still
-    // unserved.
     void Notice(NetEntityClass2* entity, EntityStateNotice notice, uint32_t arg) override;
+    int GetHidingEffect(const NetEntityClass2* entity) override;
+    bool IsSupportSkill(const NetEntityClass2* entity, uint32_t skill) override;
+    // The target holds none of the effects that forbid a push (sets B, C, D) and no fence holds the
+    // attacker.
+    bool MayPush(const NetEntityClass2* attacker, const NetEntityClass2* target) override;
+    void ResetHidingAllowance(NetEntityClass2* entity) override;
+    bool HidingAllowanceOver(const NetEntityClass2* entity) override;
+    // The translucency lock of the entity's actor.
+    bool ActorMotionFlag(NetEntityClass2& entity) override;
+    float PlayerSpeedFirstRule(NetEntityClass2& entity, float v) override;
+    float PlayerSpeedSecondRule(NetEntityClass2& entity, float v, float runSpeed) override;
+    // Released entities wait in the factory's deleter, never in the scene graph: nothing to hand over.
+    std::vector<SceneGraphEntity*> TakeDelayedRemovals() override { return {}; }
     // At a world position on the local player's effect list; ETC entries only.
     bool StartPositionEffect(const D3DXVECTOR3& position, uint32_t id, uint32_t subtype) override;
     // A key above 0xFFFF is a handle whose family (high 16 bits) is stopped; a smaller one is the
@@ -71,7 +79,4 @@ public:
 
     // The entry a (id, subtype) pair of the starts above names; false when the table has none.
     static bool FindEntry(uint32_t id, uint32_t subtype, GameEffectEntry* out);
-
-private:
-    void Unserved(const char* operation) override;
 };

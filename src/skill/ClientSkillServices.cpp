@@ -1,7 +1,6 @@
-#include "skill/MinimalSkillServices.h"
+#include "skill/ClientSkillServices.h"
 
 #include <cstring>
-#include <string>
 
 #include "core/ClientLog.h"
 #include "effect/EffectAnchors.h"
@@ -46,15 +45,15 @@ CSkillSlotManager* OwnSkills(NetEntityClass2& entity) {
 
 }  // namespace
 
-void MinimalSkillServices::UseSkill(int32_t skillId) {
+void ClientSkillServices::UseSkill(int32_t skillId) {
     if (CSkillSlotManager* skills = LocalSkills()) skills->UseSkill(static_cast<uint32_t>(skillId));
 }
 
-void MinimalSkillServices::UseSkillChecked(int32_t skillId) {
+void ClientSkillServices::UseSkillChecked(int32_t skillId) {
     if (CSkillSlotManager* skills = LocalSkills()) skills->UseSkillChecked(static_cast<uint32_t>(skillId));
 }
 
-bool MinimalSkillServices::FirstQueuedSkill(NetEntityClass2& entity, uint16_t* skillId, HalixID2* target) {
+bool ClientSkillServices::FirstQueuedSkill(NetEntityClass2& entity, uint16_t* skillId, HalixID2* target) {
     CSkillSlotManager* skills = OwnSkills(entity);
     const SkillRequest* head = skills ? skills->GetQueuedRequest() : nullptr;
     if (!head) return false;
@@ -63,12 +62,12 @@ bool MinimalSkillServices::FirstQueuedSkill(NetEntityClass2& entity, uint16_t* s
     return true;
 }
 
-void MinimalSkillServices::AddRemoteSkill(NetEntityClass2* entity, const MapLoginSkillSlot& slot) {
+void ClientSkillServices::AddRemoteSkill(NetEntityClass2* entity, const MapLoginSkillSlot& slot) {
     if (CSkillSlotManager* skills = entity ? entity->GetSkillSlotManager() : nullptr)
         skills->ApplyActiveSkillEntry(slot.skillId, slot.kept1);
 }
 
-void MinimalSkillServices::AddSkillEffect(NetEntityClass2* entity, const MapLoginEffect& effect) {
+void ClientSkillServices::AddSkillEffect(NetEntityClass2* entity, const MapLoginEffect& effect) {
     CSkillSlotManager* skills = entity ? entity->GetSkillSlotManager() : nullptr;
     if (!skills) return;
     SkillEffectRecord r;
@@ -81,13 +80,13 @@ void MinimalSkillServices::AddSkillEffect(NetEntityClass2* entity, const MapLogi
     skills->AddSkillEffect(r);
 }
 
-bool MinimalSkillServices::IsSkillQueueBusy(NetEntityClass2& entity) {
+bool ClientSkillServices::IsSkillQueueBusy(NetEntityClass2& entity) {
     CSkillSlotManager* skills = OwnSkills(entity);
     return skills && skills->GetPendingRequest() != nullptr;
 }
 
-bool MinimalSkillServices::QueuedSkillInfo(NetEntityClass2& entity, uint16_t skillId, float* reach,
-                                           bool* takesTarget) {
+bool ClientSkillServices::QueuedSkillInfo(NetEntityClass2& entity, uint16_t skillId, float* reach,
+                                          bool* takesTarget) {
     CSkillSlotManager* skills = OwnSkills(entity);
     const LearnedSkill* skill = skills ? skills->FindSkill(skillId) : nullptr;
     const SkillInfo* info = skill ? skill->GetSkillInfo() : nullptr;
@@ -101,21 +100,21 @@ bool MinimalSkillServices::QueuedSkillInfo(NetEntityClass2& entity, uint16_t ski
     return true;
 }
 
-bool MinimalSkillServices::UseQueuedSkill(NetEntityClass2& entity) {
+bool ClientSkillServices::UseQueuedSkill(NetEntityClass2& entity) {
     CSkillSlotManager* skills = OwnSkills(entity);
     return skills && skills->ProcessRequestQueue();
 }
 
-uint32_t MinimalSkillServices::SkillKind(uint16_t skill) {
+uint32_t ClientSkillServices::SkillKind(uint16_t skill) {
     const SkillInfo* info = FindSkillInfo(skill);
     return info ? static_cast<uint32_t>(info->valueD) : 0;
 }
 
-uint32_t MinimalSkillServices::SkillTargetFlag(uint16_t skill) {
+uint32_t ClientSkillServices::SkillTargetFlag(uint16_t skill) {
     return SkillKind(skill);
 }
 
-bool MinimalSkillServices::FindEntry(uint32_t id, uint32_t subtype, GameEffectEntry* out) {
+bool ClientSkillServices::FindEntry(uint32_t id, uint32_t subtype, GameEffectEntry* out) {
     const GameEffectTable* table = GameEffectTable::GetInstance();
     out->m_EffectId = GameEffectEntry::kNone;
     if (!table) return false;
@@ -136,19 +135,19 @@ bool MinimalSkillServices::FindEntry(uint32_t id, uint32_t subtype, GameEffectEn
     return out->IsValid();
 }
 
-bool MinimalSkillServices::PlayStatueEffect(NetEntityClass2* statue, uint32_t typeWord) {
+bool ClientSkillServices::PlayStatueEffect(NetEntityClass2* statue, uint32_t typeWord) {
     GameEffectEntry entry;
     GetStatueGameEffect(static_cast<int32_t>(typeWord & 0xFFFF), kStatueSubtype, &entry);
     return Start(dynamic_cast<EntityObjectClass*>(statue), entry);
 }
 
-bool MinimalSkillServices::PlayNpcEffect(EntityObjectClass* npc, int32_t code, int32_t subtype) {
+bool ClientSkillServices::PlayNpcEffect(EntityObjectClass* npc, int32_t code, int32_t subtype) {
     GameEffectEntry entry;
     GetNpcGameEffect(code, subtype, &entry);
     return Start(npc, entry);
 }
 
-void MinimalSkillServices::PlayEtcEffect(CPlayer* player, int32_t id, int32_t subtype) {
+void ClientSkillServices::PlayEtcEffect(CPlayer* player, int32_t id, int32_t subtype) {
     const GameEffectTable* table = GameEffectTable::GetInstance();
     if (!table) return;
     GameEffectEntry entry;
@@ -156,65 +155,17 @@ void MinimalSkillServices::PlayEtcEffect(CPlayer* player, int32_t id, int32_t su
     Start(player, entry);
 }
 
-bool MinimalSkillServices::StartEntityEffect(SceneGraphEntity* entity, uint32_t id, uint32_t subtype) {
+bool ClientSkillServices::StartEntityEffect(SceneGraphEntity* entity, uint32_t id, uint32_t subtype) {
     GameEffectEntry entry;
     if (!FindEntry(id, subtype, &entry)) return false;
     return Start(dynamic_cast<EntityObjectClass*>(entity), entry);
 }
 
-void MinimalSkillServices::PlayKind49EntityEffect(SceneGraphEntity* entity) {
+void ClientSkillServices::PlayKind49EntityEffect(SceneGraphEntity* entity) {
     ::PlayKind49EntityEffect(dynamic_cast<EntityObjectClass*>(entity));
 }
 
-void MinimalSkillServices::Notice(NetEntityClass2* entity, EntityStateNotice notice, uint32_t arg) {
-    switch (notice) {
-        case EntityStateNotice::kFishingEffectPlay:
-            StartFishingStateEffect(entity);
-            return;
-        case EntityStateNotice::kFishingEffectsStop:
-            StopFishingStateEffects(entity);
-            return;
-        case EntityStateNotice::kEtcEffectStart:
-        case EntityStateNotice::kEtcEffectStop: {
-            const GameEffectTable* table = GameEffectTable::GetInstance();
-            if (!table || !entity) return;
-            GameEffectEntry entry;
-            table->GetEtcEffect(static_cast<int32_t>(arg >> 16), static_cast<int32_t>(arg & 0xFFFF), &entry);
-            if (!entry.IsValid()) return;
-            if (notice == EntityStateNotice::kEtcEffectStart) {
-                Start(entity, entry);
-            } else if (EntityEffectList* list = ListOf(entity)) {
-                StopGameEffect(list, static_cast<int32_t>(entry.m_EffectId << 16), true);
-            }
-            return;
-        }
-        case EntityStateNotice::kEntityEffectsClear:
-            if (entity) ClearEntityEffectsById(entity->GetID());
-            return;
-        case EntityStateNotice::kSkillCastEffectsStart:
-            if (entity && entity->GetCurrentCommand())
-                EffectSynthesizer::PresentSkillCast(*entity->GetCurrentCommand(), entity->GetEffectList());
-            return;
-        case EntityStateNotice::kSkillCastEffectsStop:
-            if (entity)
-                EffectSynthesizer::StopSkillCastEffect(arg, entity->GetID().m_Type, entity->GetID().m_ID,
-                                                       entity->GetEffectList());
-            return;
-        case EntityStateNotice::kSkillFireEffectsStart:
-            if (entity && entity->GetCurrentCommand())
-                EffectSynthesizer::PresentSkillFire(*entity->GetCurrentCommand(), entity->GetEffectList());
-            return;
-        case EntityStateNotice::kSkillHitEffectsStart:
-            if (entity && entity->GetCurrentCommand())
-                EffectSynthesizer::PresentSkillTargets(*entity->GetCurrentCommand(), entity->GetEffectList());
-            return;
-        default:
-            NeutralSkillServices::Notice(entity, notice, arg);
-            return;
-    }
-}
-
-bool MinimalSkillServices::StartPositionEffect(const D3DXVECTOR3& position, uint32_t id, uint32_t subtype) {
+bool ClientSkillServices::StartPositionEffect(const D3DXVECTOR3& position, uint32_t id, uint32_t subtype) {
     const GameEffectTable* table = GameEffectTable::GetInstance();
     CPlayer* local = CPlayer::GetLocalPlayer();
     EntityEffectList* list = ListOf(local);
@@ -226,7 +177,7 @@ bool MinimalSkillServices::StartPositionEffect(const D3DXVECTOR3& position, uint
            -1;
 }
 
-void MinimalSkillServices::StopEntityGameEffect(SceneGraphEntity* entity, uint32_t effectKey) {
+void ClientSkillServices::StopEntityGameEffect(SceneGraphEntity* entity, uint32_t effectKey) {
     EntityEffectList* list = ListOf(entity);
     if (!list) return;
     if (effectKey > 0xFFFF) {
@@ -238,31 +189,18 @@ void MinimalSkillServices::StopEntityGameEffect(SceneGraphEntity* entity, uint32
         StopGameEffect(list, static_cast<int32_t>(entry.m_EffectId << 16), true);
 }
 
-bool MinimalSkillServices::IsHoldingPlayer(NetEntityClass2& entity) {
+bool ClientSkillServices::IsHoldingPlayer(NetEntityClass2& entity) {
     CircleFenceManager* fences = CircleFenceManager::GetInstance();
     return fences && fences->CheckEntityMove(entity);
 }
 
-void MinimalSkillServices::ClampMoveTarget(D3DXVECTOR3* goal) {
+void ClientSkillServices::ClampMoveTarget(D3DXVECTOR3* goal) {
     CircleFenceManager* fences = CircleFenceManager::GetInstance();
     if (fences && goal) *goal = fences->ClampMoveTarget(goal->x, goal->y, goal->z);
 }
 
-std::vector<ServiceBase::UnservedMethod> MinimalSkillServices::UnservedMethods() const {
-    return {{"ActorMotionFlag", "HalixActorClass::GetMotionFlag"},
-            {"PlayerSpeedFirstRule", "HalixItemSlotManager::GetUseItem"},
-            {"PlayerSpeedSecondRule", "HalixItemSlotManager::GetUseItem"},
-            {"Notice (the other notices)", "CSkillSlotManager::EndSkillEffect"},
-            {"GetHidingEffect", "CSkillSlotManager::GetHidingEffect"},
-            {"IsSupportSkill", "CSkillSlotManager::IsSupportSkill"},
-            {"MayPush", "CSkillSlotManager::CanPushTarget"},
-            {"ResetHidingAllowance", "CPlayer::ResetHidingAllowance"},
-            {"HidingAllowanceOver", "CPlayer::IsHidingAllowanceOver"},
-            {"TakeDelayedRemovals", "SceneGraphClass::TakeDelayedRemovals"}};
-}
-
-bool MinimalSkillServices::CastingSkill(const NetEntityClass2* entity, uint16_t* skill,
-                                        uint32_t* targetSerial) {
+bool ClientSkillServices::CastingSkill(const NetEntityClass2* entity, uint16_t* skill,
+                                       uint32_t* targetSerial) {
     const auto* biotic = dynamic_cast<const CBiotic*>(entity);
     const CSkillSlotManager* skills = biotic ? biotic->GetSkillSlotManager() : nullptr;
     const uint16_t id = skills ? skills->GetCastingSkill() : 0;
@@ -273,50 +211,45 @@ bool MinimalSkillServices::CastingSkill(const NetEntityClass2* entity, uint16_t*
     return true;
 }
 
-bool MinimalSkillServices::HasBattleModeEffect(const SceneGraphEntity* entity) {
+bool ClientSkillServices::HasBattleModeEffect(const SceneGraphEntity* entity) {
     const auto* biotic = dynamic_cast<const CBiotic*>(entity);
     const CSkillSlotManager* skills = biotic ? biotic->GetSkillSlotManager() : nullptr;
     return skills && (skills->HasSkillEffect(36897) || skills->HasSkillEffect(40975));
 }
 
-bool MinimalSkillServices::ShouldHideEntity(const SceneGraphEntity* entity) {
+bool ClientSkillServices::ShouldHideEntity(const SceneGraphEntity* entity) {
     const auto* biotic = dynamic_cast<const CBiotic*>(entity);
     const CSkillSlotManager* skills = biotic ? biotic->GetSkillSlotManager() : nullptr;
     return skills && skills->ShouldHideEntity(CPlayer::GetLocalPlayer());
 }
 
-void MinimalSkillServices::Unserved(const char* operation) {
-    ClientLogOnce(std::string("skills.standin.") + operation,
-                  "skills: %s asked; no skill system yet, nothing is used or shown", operation);
-}
-
-void MinimalSkillServices::UpdateProjectiles() {
+void ClientSkillServices::UpdateProjectiles() {
     if (ProjectileControllerManager* manager = ProjectileControllerManager::GetInstance()) manager->Update();
 }
 
-void MinimalSkillServices::RenderProjectiles() {
+void ClientSkillServices::RenderProjectiles() {
     if (ProjectileControllerManager* manager = ProjectileControllerManager::GetInstance()) manager->Render();
 }
 
-bool MinimalSkillServices::HasProjectile(const NetCommandRecord* command) {
+bool ClientSkillServices::HasProjectile(const NetCommandRecord* command) {
     ProjectileControllerManager* manager = ProjectileControllerManager::GetInstance();
     return manager && manager->IsWaitingFor(command);
 }
 
-void MinimalSkillServices::DropCommandProjectiles(const NetCommandRecord* command) {
+void ClientSkillServices::DropCommandProjectiles(const NetCommandRecord* command) {
     if (ProjectileControllerManager* manager = ProjectileControllerManager::GetInstance())
         manager->CancelCommand(command);
 }
 
-void MinimalSkillServices::RefreshEntityStateEffect(NetEntityClass2* entity) {
+void ClientSkillServices::RefreshEntityStateEffect(NetEntityClass2* entity) {
     if (entity) ::RefreshEntityStateEffect(entity, false);
 }
 
-void MinimalSkillServices::SwingTrails(CPlayer* player, bool restart) {
+void ClientSkillServices::SwingTrails(CPlayer* player, bool restart) {
     EffectSynthesizer::SwingTrails(player, restart);
 }
 
 // The fishing line comes with the fishing manager.
-void MinimalSkillServices::RenderSubsystems(CPlayer* player) {
+void ClientSkillServices::RenderSubsystems(CPlayer* player) {
     if (player && !player->IsExtraPass()) EffectSynthesizer::RenderSwingTrails(player);
 }

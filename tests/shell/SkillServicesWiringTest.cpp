@@ -1,0 +1,216 @@
+// The skill services the composition root installs, asked the way the entities' state handlers ask them:
+// the run speed that equipment adds, the run, social-motion and production effects, the push test,
+// hiding and the local player's monster-kill count.
+#include <gtest/gtest.h>
+
+#include <list>
+#include <memory>
+
+#include "core/ClientLog.h"
+#include "core/ServiceHub.h"
+#include "effect/EffectInstance.h"
+#include "effect/EffectPart.h"
+#include "effect/EffectPartTemplate.h"
+#include "effect/EffectTemplate.h"
+#include "effect/EffectTemplateLibrary.h"
+#include "effect/EntityEffectList.h"
+#include "effect/SoundPartTemplate.h"
+#include "entity/CBiotic.h"
+#include "entity/CPlayer.h"
+#include "entity/HalixMonsterClass.h"
+#include "fixtures/GameEffectFileWriter.h"
+#include "item/HalixItem.h"
+#include "item/HalixItemSlotManager.h"
+#include "net/NetCommand.h"
+#include "platform/win32/Paths.h"
+#include "shell/GameClientManagerClass.h"
+#include "skill/CSkillSlotManager.h"
+#include "skill/GameEffectTable.h"
+#include "support/HeadlessClient.h"
+#include "support/TempDir.h"
+
+namespace {
+
+constexpr uint32_t kRunnerType = 0x30801;  // race bit 0x800: sprints with skill 1032
+constexpr uint32_t kRunEffect = 30, kSprintEffect = 31, kFartEffect = 32, kProductEffect = 33;
+
+class Boar : public HalixMonsterClass {
+public:
+    Boar() { m_ID = HalixID2(0x40001, 900); }
+};
+
+// The client with its local player, and a game-effect table whose run, sprint and social-motion
+// entries loop until they are stopped.
+struct SkillServicesWiring : ::testing::Test {
+    std::unique_ptr<testsupport::HeadlessClient> client;
+    testsupport::TempDir dir;
+    std::unique_ptr<GameEffectTable> table;
+    CPlayer* me = nullptr;
+
+    void SetUp() override {
+        SetClientLogToStderr(false);
+        client = std::make_unique<testsupport::HeadlessClient>();
+        ASSERT_TRUE(client->Manager()->IsReady());
+        auto effect = std::make_unique<EffectTemplate>();
+        auto sound = std::make_unique<SoundPartTemplate>();
+        sound->AddKey(EffectPartTemplate::kLoopTrack)->m_Duration = 1.0f;
+        effect->AddItem(std::move(sound));
+        effect->NumberItems();
+        // The client's own effect library takes the template.
+        ASSERT_NE(EffectTemplateLibrary::GetInstance(), nullptr);
+        EffectTemplateLibrary::GetInstance()->Add(EffectTypeName("fx_loop"), std::move(effect));
+        auto record = [](uint32_t id, int32_t owner, const char* type, const char* subtype) {
+            fixtures::GameEffectFileRecord r;
+            r.effectId = id;
+            r.owner = owner;
+            r.type = type;
+            r.subtype = subtype;
+            r.effectName = "fx_loop";
+            return r;
+        };
+        dir.Write("data/GameEffect.bin",
+                  fixtures::WriteGameEffectFile({
+                      record(kRunEffect, 1, "GAMEEFFECT_TYPE_ETC", "GAMEEFFECT_SUBTYPE_ETC_CHARRUN"),
+                      record(kSprintEffect, 1032, "GAMEEFFECT_TYPE_SKILL", "GAMEEFFECT_SUBTYPE_SE_ACTIVE"),
+                      record(kFartEffect, 3, "GAMEEFFECT_TYPE_ETC", "GAMEEFFECT_SUBTYPE_ETC_FART"),
+                      record(kProductEffect, 3, "GAMEEFFECT_TYPE_ETC", "GAMEEFFECT_SUBTYPE_ETC_PRODUCT"),
+                  }));
+        win32::FlushPathIndex();
+        table = std::make_unique<GameEffectTable>(dir.Join("data"));
+        client->AddEntityScript(kRunnerType);
+        ASSERT_TRUE(client->CreateLocalPlayer(
+            testsupport::HeadlessClient::Character(kRunnerType, 7, "runner", 1000.0f, 1000.0f)));
+        me = CPlayer::GetLocalPlayer();
+        ASSERT_NE(me, nullptr);
+    }
+    void TearDown() override {
+        table.reset();
+        client.reset();
+        SetClientLogToStderr(true);
+    }
+
+    static void AddEffect(const NetEntityClass2* entity, uint16_t id) {
+        SkillEffectRecord r;
+        r.skillId = id;
+        dynamic_cast<const CBiotic*>(entity)->GetSkillSlotManager()->InsertSkillEffect(r);
+    }
+    void Equip(int slot, int32_t speedPercent) {
+        auto* item = new HalixItem(HalixID2(0x10001, 500 + slot), nullptr);
+        item->SetOption(11, speedPercent);
+        ASSERT_EQ(me->GetItemSlots()->SetItem(HalixItemSlotManager::kEquipInven, slot, item, nullptr), 1);
+    }
+    const std::list<std::unique_ptr<EffectInstance>>& Effects() const {
+        return me->GetEffectList()->GetEffects();
+    }
+    int Running(uint32_t id) const {
+        int n = 0;
+        for (const auto& e : Effects())
+            if (e->GetHandle() >> 16 == id &&
+                e->GetSoundParts().at(0)->GetTrack() != EffectPartTemplate::kEndTrack)
+                ++n;
+        return n;
+    }
+};
+
+TEST_F(SkillServicesWiring, TheSkillSlotIsServedByTheSkillSystem) {
+    SkillServices* skills = Services().InstalledSkills();
+    ASSERT_NE(skills, nullptr);
+    EXPECT_FALSE(skills->IsStandIn());
+    EXPECT_TRUE(skills->UnservedMethods().empty());
+    EXPECT_TRUE(skills->TakeDelayedRemovals().empty());
+}
+
+TEST_F(SkillServicesWiring, EquipmentSpeedRaisesTheRunSpeedByEachRule) {
+    const float plain = me->ComputeMoveSpeed(false);
+    EXPECT_FLOAT_EQ(plain, 600.0f);
+    Equip(5, 20);
+    Equip(9, 10);
+    Equip(3, -15);  // a negative option slows nothing
+    // The second rule adds a share of the run speed for every item of slots 0 to 12.
+    EXPECT_FLOAT_EQ(me->ComputeMoveSpeed(false), 780.0f);
+    // The first rule multiplies by the weapon's option alone, for the local player only.
+    SkillServices& skills = Services().Skills();
+    EXPECT_FLOAT_EQ(skills.PlayerSpeedFirstRule(*me, 600.0f), 720.0f);
+    Boar boar;
+    EXPECT_FLOAT_EQ(skills.PlayerSpeedFirstRule(boar, 600.0f), 600.0f);
+}
+
+TEST_F(SkillServicesWiring, RunningShowsTheRunEffectOnceAndTheSprintWhileItsSkillLasts) {
+    me->StartRunEffects(0);
+    me->StartRunEffects(0);
+    EXPECT_EQ(Running(kRunEffect), 1) << "once per run";
+    EXPECT_EQ(Running(kSprintEffect), 0) << "no sprint skill held";
+    me->StopRunEffects(0);
+    EXPECT_EQ(Running(kRunEffect), 0);
+
+    AddEffect(me, 1032);
+    me->StartRunEffects(1);
+    EXPECT_EQ(Running(kSprintEffect), 0) << "a nonzero flag shows the run effect alone";
+    me->StopRunEffects(1);
+    me->StartRunEffects(0);
+    EXPECT_EQ(Running(kRunEffect), 1);
+    EXPECT_EQ(Running(kSprintEffect), 1);
+    me->StopRunEffects(0);
+    EXPECT_EQ(Running(kRunEffect), 0);
+    EXPECT_EQ(Running(kSprintEffect), 0);
+
+    // The social motion 610 shows its own effect while it plays.
+    me->SetPendingSocialMotion(612);
+    me->StartSocialMotionEffect();
+    EXPECT_EQ(Running(kFartEffect), 0);
+    me->SetPendingSocialMotion(610);
+    me->StartSocialMotionEffect();
+    EXPECT_EQ(Running(kFartEffect), 1);
+    me->StopSocialMotionEffect();
+    EXPECT_EQ(Running(kFartEffect), 0);
+
+    // A production (kind 5) shows its tool's effect until it ends.
+    me->StartProductionEffect(6);
+    EXPECT_EQ(Running(kProductEffect), 0);
+    me->StartProductionEffect(5);
+    EXPECT_EQ(Running(kProductEffect), 1);
+    me->StopProductionEffects();
+    EXPECT_EQ(Running(kProductEffect), 0);
+}
+
+TEST_F(SkillServicesWiring, PushHidingAndSupportAnswers) {
+    SkillServices& skills = Services().Skills();
+    Boar boar;
+    EXPECT_TRUE(skills.MayPush(me, &boar));
+    AddEffect(&boar, 130);  // set B holds it
+    EXPECT_FALSE(skills.MayPush(me, &boar));
+    Boar other;
+    AddEffect(me, 1070);  // a fence holds the attacker
+    EXPECT_FALSE(skills.MayPush(me, &other));
+
+    EXPECT_EQ(skills.GetHidingEffect(me), -1);
+    AddEffect(me, 36886);
+    AddEffect(me, 566);
+    EXPECT_EQ(skills.GetHidingEffect(me), 566) << "566 comes before 36886";
+    EXPECT_FALSE(skills.HidingAllowanceOver(me));
+
+    EXPECT_FALSE(skills.IsSupportSkill(me, 0));
+    EXPECT_FALSE(skills.IsSupportSkill(me, 9999)) << "an unknown skill is no support skill";
+}
+
+TEST_F(SkillServicesWiring, TheLocalPlayerCountsItsKilledMonsters) {
+    NetCommandRecord command;
+    command.m_FirstWord = NetCommandRecord::kAttackResult;
+    command.m_TargetCount = 3;
+    command.m_Targets[0].m_Target = HalixID2(0x40001, 900);
+    command.m_Targets[1].m_Target = HalixID2(0x40001, 901);
+    command.m_Targets[1].m_HitPointsLeft = 12;               // still alive
+    command.m_Targets[2].m_Target = HalixID2(0x30001, 902);  // a player
+    const int32_t before = me->GetStats()->m_MonsterKills;
+    me->CountMonsterKills(&command);
+    EXPECT_EQ(me->GetStats()->m_MonsterKills, before + 1);
+    command.m_Targets[0].m_ResultCode = 5;  // a miss counts nothing
+    me->CountMonsterKills(&command);
+    EXPECT_EQ(me->GetStats()->m_MonsterKills, before + 1);
+    Boar boar;
+    command.m_Targets[0].m_ResultCode = 0;
+    boar.CountMonsterKills(&command);
+    EXPECT_EQ(me->GetStats()->m_MonsterKills, before + 1) << "another entity's kills are not ours";
+}
+
+}  // namespace
