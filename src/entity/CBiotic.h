@@ -62,6 +62,8 @@ public:
 
     static void SetSkillSlotHooks(const SkillSlotHooks& hooks);
     CSkillSlotManager* GetSkillSlotManager() const { return m_pSkillSlots; }
+    // The special state byte: 11 to 13 keep the entity from being a skill target.
+    int32_t GetSpecialState() const { return m_SpecialState; }
     // The per-frame skill work (effect expiry, request time-outs).
     void UpdateSkillSlots();
     // What the skill state adds to the level; 0 without a skill state.
@@ -115,6 +117,7 @@ protected:
     CBiotic* m_pOwnerBack;
     std::unique_ptr<CAniSFManager> m_pAniSF;
     CSkillSlotManager* m_pSkillSlots = nullptr;
+    uint8_t m_SpecialState = 0;
     void (*m_pDestroySkillSlots)(CSkillSlotManager*) = nullptr;
     std::unique_ptr<CBioticTarget> m_pTarget;
 };

@@ -139,7 +139,8 @@ float NetEntityClass2::GetAttackRange() {
             range += range * static_cast<float>(v) / 100.0f;
         return range;
     }
-    if (kind == 4 || kind == 27) return h.templateAttackRange ? h.templateAttackRange(m_ID.m_Type) : 0.0f;
+    // A monster's or pet's script carries no attack range of its own: it reaches as far as the two
+    // collision radii.
     return 0.0f;
 }
 

@@ -30,9 +30,6 @@ struct NetEntityPursuitHooks {
     Hook<std::function<int(const NetEntityClass2*)>> checkAmmo{"NetEntityPursuitHooks.checkAmmo"};
     Hook<std::function<bool()>> isUseRequestPending{"NetEntityPursuitHooks.isUseRequestPending"};
     Hook<std::function<void(const HalixID2&)>> sendPickUp{"NetEntityPursuitHooks.sendPickUp"};
-    // A monster's or pet's attack range from its template.
-    Hook<std::function<float(uint32_t typeWord)>> templateAttackRange{
-        "NetEntityPursuitHooks.templateAttackRange"};
     // The value (byte 17 of the level record) of a skill effect the entity holds; false without one.
     Hook<std::function<bool(const NetEntityClass2*, uint32_t skill, int32_t* value)>> effectValue{
         "NetEntityPursuitHooks.effectValue"};

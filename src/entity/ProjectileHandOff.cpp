@@ -85,8 +85,9 @@ void HandOffShowHitVisuals(NetEntityClass2& attacker, NetCommandRecord& command,
 
 void HandOffPlaySwingSound(NetEntityClass2& attacker, CAniSFManager& timing, NetCommandRecord& command) {
     if (attacker.GetKind() != 3 || !HandOffIsHitMoment(timing.CheckItemSwingSoundHitTempo())) return;
-    ProjectileHandOffHooks& hooks = GetProjectileHandOffHooks();
-    if (hooks.playSwingSound) hooks.playSwingSound(attacker, command);
+    // The weapon's sound is the hit sound the attack's hit presentation plays; the swing moment only
+    // marks it as played.
+    (void)command;
     timing.SetSwingPhase(3);
 }
 

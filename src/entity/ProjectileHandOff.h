@@ -30,8 +30,6 @@ struct ProjectileHandOffHooks {
         playSkillHitEffect{"ProjectileHandOffHooks.playSkillHitEffect"};
     Hook<std::function<void(NetCommandRecord&, int index, NetEntityClass2& target)>> playCommandHitEffect{
         "ProjectileHandOffHooks.playCommandHitEffect"};
-    Hook<std::function<void(NetEntityClass2& attacker, NetCommandRecord&)>> playSwingSound{
-        "ProjectileHandOffHooks.playSwingSound"};
     Hook<std::function<void(NetEntityClass2& attacker, NetCommandRecord&)>> playSkillAreaEffect{
         "ProjectileHandOffHooks.playSkillAreaEffect"};
     // A melee attack begins, and its frame: the attack shake of the monsters that have one.

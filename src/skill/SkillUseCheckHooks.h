@@ -16,8 +16,6 @@ struct SkillUseCheckHooks {
     Hook<std::function<bool(const HalixID2& key)>> isPartyMemberKey{"SkillUseCheckHooks.isPartyMemberKey"};
     // The local player's guild's skill points.
     Hook<std::function<int64_t()>> guildSkillPoints{"SkillUseCheckHooks.guildSkillPoints"};
-    // A player's special state value (11 to 13 refuse it as a skill target).
-    Hook<std::function<int32_t(const NetEntityClass2*)>> specialState{"SkillUseCheckHooks.specialState"};
 };
 
 SkillUseCheckHooks& GetSkillUseCheckHooks();

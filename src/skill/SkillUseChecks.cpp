@@ -308,8 +308,8 @@ bool CSkillSlotManager::CheckPlayerTarget(LearnedSkill* skill, NetEntityClass2* 
     if (skill == nullptr || target == nullptr) return false;
     const auto* owner = dynamic_cast<const NetEntityClass2*>(m_pOwner);
     if (owner == nullptr) return false;
-    const SkillUseCheckHooks& hooks = GetSkillUseCheckHooks();
-    const int32_t specialState = hooks.specialState ? hooks.specialState(target) : 0;
+    const auto* living = dynamic_cast<const CBiotic*>(target);
+    const int32_t specialState = living ? living->GetSpecialState() : 0;
     if (specialState >= 11 && specialState <= 13) return RefuseCode(-97);
     const SkillInfo* info = skill->GetSkillInfo();
     if (IsBeneficialSkill(info)) {

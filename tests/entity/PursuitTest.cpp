@@ -59,7 +59,6 @@ struct PursuitTest : ::testing::Test {
         };
         h.setMarkTarget = [this](NetEntityClass2*, const HalixID2& id) { mark = id; };
         h.isForceAttack = [this] { return force; };
-        h.templateAttackRange = [](uint32_t) { return kRange; };
         h.weapon = [this](const NetEntityClass2*, float* range, bool* isRanged) {
             *range = kRange;
             *isRanged = ranged;
