@@ -152,7 +152,7 @@ void WorldScript::Attach(FakeGameServer& wire) {
                [this](uint16_t id, const std::string& body) { return AnswerCardGame(id, body); });
     AnswerWith(wire, {0x0304, 0x032D, 0x033A},
                [this](uint16_t id, const std::string& body) { return AnswerCardGame(id, body); });
-    AnswerWith(wire, {0x2202, 0x2204, 0x2209, 0x2218, 0x212A},
+    AnswerWith(wire, {0x2202, 0x2204, 0x2209, 0x2218, 0x212A, 0x222D},
                [this](uint16_t id, const std::string& body) { return AnswerAreaWar(id, body); });
     AnswerWith(wire, {0x0301, 0x0307, 0x0309},
                [this](uint16_t id, const std::string& body) { return AnswerBaccarat(id, body); });

@@ -328,6 +328,11 @@ public:
     static constexpr int32_t kAreaWarRival = 4242;
     static constexpr const char* kAreaWarRivalName = "Raiders";
     static constexpr int32_t kAreaWarPoints[3] = {40, 2, 1500};
+    // The war-zone ticket: GrantWarZoneTicket hands SampleItems::kWarTicket out as a war reward (0x222C)
+    // with the next keep-alive's answer; a ticket entry (0x222D naming that ticket) is granted as a watcher
+    // (mode flag 0x40) of the ticket's zone with nothing left of the ticket.
+    void GrantWarZoneTicket();
+    static constexpr uint8_t kWatcherFlags = 0x40;
     static constexpr uint32_t kWarHeraldId = 7020;
     static constexpr const char* kOwnGuildName = "Wardens";
     // Baccarat (WorldScriptBaccarat.cpp): the entry (0x0301) grants kBaccaratChips; a channel (0x0307) seats

@@ -1,7 +1,6 @@
 #include "windows/npc/CUITicketWindow.h"
 
 #include <set>
-#include <typeinfo>
 
 #include "core/ByteReader.h"
 #include "core/ClientLog.h"
@@ -20,7 +19,6 @@
 #include "tables/EntityScript.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIControlBase.h"
-#include "ui/CUIGameWindow.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/FontClass.h"
 #include "ui/UI2DBatcher.h"
@@ -178,7 +176,7 @@ void CUITicketWindow::OnTicketTaken(HalixItem& ticket) {
     if (script) {
         const std::string& portal = script->m_ScrollText;
         const int32_t portalId = CPortalTable::GetPortalIdByName(portal);
-        m_GuildWar = portalId >= kGuildWarFirstPortal && portalId <= kGuildWarLastPortal ? 1 : 0;
+        m_GuildWar = CPortalTable::IsWarZonePortalId(portalId) ? 1 : 0;
         if (const CPortalTable* portals = CPortalTable::GetInstance()) {
             const PortalPosition where = portals->GetPortalPosition(portal);
             m_Destination = D3DXVECTOR3(where.x, where.y, where.z);
@@ -192,7 +190,6 @@ void CUITicketWindow::OnTicketTaken(HalixItem& ticket) {
 
 void CUITicketWindow::UseGuildWarTicket() {
     CUIBase* entrance = m_pWindows ? m_pWindows->FindWindowById(kGuildWarEntranceWindow) : nullptr;
-    const bool built = entrance && typeid(*entrance) != typeid(CUIGameWindow);
     CRegionAttrMap* regions = GetRegionAttrMap();
     const int area = regions ? regions->GetGuildWarZoneArea(m_Destination) : 0;
     if (entrance && area >= 1 && area <= 3) {
@@ -204,10 +201,6 @@ void CUITicketWindow::UseGuildWarTicket() {
             ReleaseTicket();
             return;
         }
-        if (!built)
-            ClientLogOnce("ticket guild war",
-                          "ticket window: the guild-war entrance window is not built yet; the "
-                          "ticket is not handed on");
         // The gate window takes the ticket (by key) and sends the entry when it closes.
         auto* step2 = dynamic_cast<CUIAreaOccupyGuildWarEntranceStep2*>(entrance);
         if (const HalixItem* ticket = GetTicket(); step2 && ticket) {
