@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/CFeatureSwitch.h"
 #include "core/ClientGlobals.h"
@@ -18,6 +19,7 @@
 #include "item/HalixItem.h"
 #include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
+#include "net/EntityRecords.h"
 #include "shell/GameClientManagerClass.h"
 #include "shell/MapLoginReceivers.h"
 #include "support/FakeGameServer.h"

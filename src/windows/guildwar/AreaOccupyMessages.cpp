@@ -27,6 +27,7 @@
 #include "ui/FontClass.h"
 #include "windows/guild/GuildDataManager.h"
 #include "windows/guildwar/AreaWarEntrance.h"
+#include "windows/guildwar/AreaWarPageKit.h"
 #include "windows/guildwar/AreaWarPages.h"
 #include "windows/guildwar/AreaWarPossession.h"
 #include "windows/guildwar/AreaWarWindows.h"
