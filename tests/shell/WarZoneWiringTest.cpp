@@ -115,7 +115,7 @@ protected:
 };
 
 TEST_F(WarZoneWiringTest, TheWarRewardIsPutIntoTheBagAtItsPlace) {
-    const std::string record = fixtures::GrItemBuilder(kReward, 901).Inven(kBag).Slot(4).Stack(3).Bytes();
+    const std::string record = testsupport::GrItemBuilder(kReward, 901).Inven(kBag).Slot(4).Stack(3).Bytes();
     Deliver(0x222C, fixtures::AreaWarRewardBody(7, record));
     EXPECT_EQ(m_Slots->FindItemByID2(HalixID2(kReward, 901)), nullptr) << "a refusal gives nothing";
     Deliver(0x222C, fixtures::AreaWarRewardBody(0, record));

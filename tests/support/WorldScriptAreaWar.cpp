@@ -31,7 +31,7 @@ void WorldScript::GrantAreaWarEntry() {
 }
 
 void WorldScript::GrantWarZoneTicket() {
-    const std::string ticket = fixtures::GrItemBuilder(SampleItems::kWarTicket, SampleItems::kWarTicketId)
+    const std::string ticket = testsupport::GrItemBuilder(SampleItems::kWarTicket, SampleItems::kWarTicketId)
                                    .Inven(SampleItems::kBag)
                                    .Slot(SampleItems::kWarTicketBagSlot)
                                    .Stack(1)
