@@ -1,6 +1,6 @@
 // The map server's area war: the herald, the character's own guild, the war's phases and the applications.
-#include "fixtures/AreaWarMessageBuilders.h"
 #include "core/ByteReader.h"
+#include "fixtures/AreaWarMessageBuilders.h"
 #include "fixtures/EntityAppearanceBuilders.h"
 #include "fixtures/GrItemBuilder.h"
 #include "fixtures/GuildMessageBuilders.h"
@@ -77,7 +77,8 @@ std::vector<FakeMessage> WorldScript::AnswerAreaWar(uint16_t id, const std::stri
         const uint32_t type = r.U32(), ticketId = r.U32();
         const uint8_t inven = r.U8(), slot = r.U8();
         if (type != SampleItems::kWarTicket || ticketId != SampleItems::kWarTicketId) return {};
-        return {{0x222D, fixtures::AreaWarZoneEntryBody(0, kWatcherFlags, zone, type, ticketId, inven, slot, 0)}};
+        return {
+            {0x222D, fixtures::AreaWarZoneEntryBody(0, kWatcherFlags, zone, type, ticketId, inven, slot, 0)}};
     }
     if (id == 0x2209) {
         // One byte: the area entered.

@@ -615,7 +615,8 @@ int Unflat_222D(CPacketReader* reader) {
     CUIWindowMgr* windows = MsgWindows();
     if (!IsObserverFlags(flags)) {
         // Leaving the watch: back to the portal the player came from.
-        if (windows && windows->IsWindowOpen(kObserverBoardWindow)) windows->CloseWindowById(kObserverBoardWindow);
+        if (windows && windows->IsWindowOpen(kObserverBoardWindow))
+            windows->CloseWindowById(kObserverBoardWindow);
         WarpToPortalId(player->GetReturnPortalId());
         SetTranslucent(*player, false);
         return 0;

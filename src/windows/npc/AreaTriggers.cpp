@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/CFeatureSwitch.h"
-#include "core/ClientGlobals.h"
 #include "core/CVariableManagerClass.h"
+#include "core/ClientGlobals.h"
 #include "core/ClientLog.h"
 #include "core/FloatToInt.h"
 #include "core/ServiceHub.h"
@@ -163,7 +163,8 @@ void RunTriggerAction(const TriggerScript* script, EntityObjectClass* trigger, E
             break;
         case AreaTriggerIds::kActionSiegeDoor:
         case AreaTriggerIds::kActionOwnSiegeDoor:
-            if (SiegeDoorOpens(script->m_TriggerAction, trigger)) PassSiegeCastleDoor(script, trigger, tested);
+            if (SiegeDoorOpens(script->m_TriggerAction, trigger))
+                PassSiegeCastleDoor(script, trigger, tested);
             break;
         default:
             break;

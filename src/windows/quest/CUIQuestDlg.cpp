@@ -525,7 +525,8 @@ void CUIQuestDlg_Complete::CheckRechargeReward() {
     m_RechargeMode = true;
     if (!windows) return;
     windows->OpenWindowById(kDlgRechargeWindow, 0);
-    if (const auto& pick = GetQuestHooks().startRechargePick; pick && windows->IsWindowOpen(kDlgRechargeWindow))
+    if (const auto& pick = GetQuestHooks().startRechargePick;
+        pick && windows->IsWindowOpen(kDlgRechargeWindow))
         pick();
 }
 
