@@ -22,9 +22,9 @@ using Ticket = testsupport::TicketWindowGeometry;
 using War = testsupport::AreaWarGeometry;
 using WarColours = testsupport::AreaWarColours;
 
-const Area kTicketCell{Ticket::kLeft + Ticket::kCellX, Ticket::kTop + Ticket::kCellY,
+const Area kWarTicketCell{Ticket::kLeft + Ticket::kCellX, Ticket::kTop + Ticket::kCellY,
                        Ticket::kLeft + Ticket::kCellX + 32, Ticket::kTop + Ticket::kCellY + 32};
-const Area kTicketWindow{Ticket::kLeft, Ticket::kTop, Ticket::kLeft + Ticket::kWidth,
+const Area kWarTicketWindow{Ticket::kLeft, Ticket::kTop, Ticket::kLeft + Ticket::kWidth,
                          Ticket::kTop + Ticket::kHeight};
 
 TEST_F(EndToEnd, AWarZoneTicketMovesThePlayerThroughTheChosenGate) {
@@ -88,7 +88,7 @@ TEST_F(EndToEnd, AWarZoneTicketMovesThePlayerThroughTheChosenGate) {
             return WaitUntil(
                 [&] {
                     screen = m_Display->Capture(m_Window);
-                    return CountColourIn(screen, testsupport::NpcMenuColours::kPanel, kTicketWindow) > 10000u;
+                    return CountColourIn(screen, testsupport::NpcMenuColours::kPanel, kWarTicketWindow) > 10000u;
                 },
                 2500);
         },
@@ -107,7 +107,7 @@ TEST_F(EndToEnd, AWarZoneTicketMovesThePlayerThroughTheChosenGate) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     m_Display->Button(1, true);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    m_Display->MoveMouse(m_Window, kTicketCell.left + 16, kTicketCell.top + 16);
+    m_Display->MoveMouse(m_Window, kWarTicketCell.left + 16, kWarTicketCell.top + 16);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     m_Display->Button(1, false);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -115,7 +115,7 @@ TEST_F(EndToEnd, AWarZoneTicketMovesThePlayerThroughTheChosenGate) {
     const bool placed = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return CountColourIn(screen, Items::kWarTicketColour, kTicketCell) > 500u;
+            return CountColourIn(screen, Items::kWarTicketColour, kWarTicketCell) > 500u;
         },
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/403-war-ticket-placed.png"));
@@ -130,7 +130,7 @@ TEST_F(EndToEnd, AWarZoneTicketMovesThePlayerThroughTheChosenGate) {
             screen = m_Display->Capture(m_Window);
             gates = PanelCorner(screen, WarColours::kGatePanel);
             return gates.first >= 0 &&
-                   CountColourIn(screen, testsupport::NpcMenuColours::kPanel, kTicketWindow) < 1000u;
+                   CountColourIn(screen, testsupport::NpcMenuColours::kPanel, kWarTicketWindow) < 1000u;
         },
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/404-war-ticket-gates.png"));
