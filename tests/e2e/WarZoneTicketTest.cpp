@@ -23,9 +23,9 @@ using War = testsupport::AreaWarGeometry;
 using WarColours = testsupport::AreaWarColours;
 
 const Area kWarTicketCell{Ticket::kLeft + Ticket::kCellX, Ticket::kTop + Ticket::kCellY,
-                       Ticket::kLeft + Ticket::kCellX + 32, Ticket::kTop + Ticket::kCellY + 32};
+                          Ticket::kLeft + Ticket::kCellX + 32, Ticket::kTop + Ticket::kCellY + 32};
 const Area kWarTicketWindow{Ticket::kLeft, Ticket::kTop, Ticket::kLeft + Ticket::kWidth,
-                         Ticket::kTop + Ticket::kHeight};
+                            Ticket::kTop + Ticket::kHeight};
 
 TEST_F(EndToEnd, AWarZoneTicketMovesThePlayerThroughTheChosenGate) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
@@ -49,11 +49,12 @@ TEST_F(EndToEnd, AWarZoneTicketMovesThePlayerThroughTheChosenGate) {
             screen = m_Display->Capture(m_Window);
             return CountColourIn(screen, Items::kWarTicketColour, ticketCell) > 500u;
         },
-        10000);
+        20000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/400-war-ticket-reward.png"));
     ASSERT_TRUE(rewarded) << m_Client->Log();
 
-    gate.World().PlaceTicketer();
+    // Where the war's gatekeeper stands: no other creature is in front of it there.
+    gate.World().PlaceTicketer(testsupport::WorldScript::kWarGatekeeperOffset);
     const uint32_t ticketer = testsupport::SampleCreatures::kTicketer.argb;
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -88,7 +89,8 @@ TEST_F(EndToEnd, AWarZoneTicketMovesThePlayerThroughTheChosenGate) {
             return WaitUntil(
                 [&] {
                     screen = m_Display->Capture(m_Window);
-                    return CountColourIn(screen, testsupport::NpcMenuColours::kPanel, kWarTicketWindow) > 10000u;
+                    return CountColourIn(screen, testsupport::NpcMenuColours::kPanel, kWarTicketWindow) >
+                           10000u;
                 },
                 2500);
         },

@@ -24,6 +24,7 @@
 #include "shell/MapLoginReceivers.h"
 #include "support/FakeGameServer.h"
 #include "support/HeadlessClient.h"
+#include "support/ScopedFeatures.h"
 #include "support/SiegeTestWorld.h"
 #include "tables/CItemScript.h"
 #include "tables/CItemScriptTable.h"
@@ -57,6 +58,9 @@ class WarZoneWiringTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetClientLogToStderr(false);
+        // The area war's windows (the gate window among them).
+        m_Features = std::make_unique<testsupport::ScopedFeatures>(
+            std::initializer_list<std::pair<uint32_t, int32_t>>{{94, 1}});
         m_Client = std::make_unique<testsupport::HeadlessClient>();
         ASSERT_TRUE(m_Client->Manager()->IsReady());
         m_Client->AddEntityScript(kHeroType);
@@ -92,6 +96,7 @@ protected:
             if (HalixItemManager* catalogue = HalixItemManager::GetInstance())
                 catalogue->GetScriptTable()->m_Scripts.erase(static_cast<int32_t>(script->m_Type));
         m_Client.reset();
+        m_Features.reset();
         CPortalTable::ClearPortalIds();
         SetClientLogToStderr(true);
     }
@@ -108,6 +113,7 @@ protected:
         return std::fabs(p.x - x) < 1.0f && std::fabs(p.z - z) < 1.0f;
     }
 
+    std::unique_ptr<testsupport::ScopedFeatures> m_Features;
     std::unique_ptr<testsupport::HeadlessClient> m_Client;
     CPlayer* m_Hero = nullptr;
     HalixItemSlotManager* m_Slots = nullptr;
@@ -207,6 +213,17 @@ TEST_F(WarZoneWiringTest, TheOwnGuildsCastleDoorMovesThePlayerToThePassagePoint)
     constexpr uint32_t kCastleType = 7;
     CSiegeCastleMgr* castles = CSiegeCastleMgr::GetInstance();
     ASSERT_NE(castles, nullptr);
+    for (auto [type, building] : {std::pair{kBinder, 1}, std::pair{0x3200C7 + kCastleType, 3},
+                                  std::pair{kDoor1, 4}, std::pair{kDoor2, 5}, std::pair{kSlot1, 14},
+                                  std::pair{kSlot2, 14}}) {
+        auto script = std::make_unique<SiegeBuildingScript>();
+        script->m_Type = type;
+        script->m_BuildingCode = building;
+        script->m_Text2 = "siege";
+        script->m_Text4 = "tower.gb";
+        m_Client->AddEntityScript(type, std::move(script));
+    }
+    m_Client->AddEntityScript(kBanner);
     ASSERT_TRUE(castles->AddLayout(kCastleType, SmallKeepLayout()));
     const D3DXVECTOR3 site(2000, 0, 5000);
     ASSERT_TRUE(castles->AddCastleBinder(kBinder, site, D3DXVECTOR3(0, 0, 0)));

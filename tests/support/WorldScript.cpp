@@ -457,8 +457,9 @@ void WorldScript::PlaceBanker() {
                                                                        kBankerId, bx, Ground(bx, bz), bz))});
 }
 
-void WorldScript::PlaceTicketer() {
-    const float tx = m_Centre[0] + kBankerOffset[0], tz = m_Centre[2] + kBankerOffset[1];
+void WorldScript::PlaceTicketer(const float* offset) {
+    if (!offset) offset = kBankerOffset;
+    const float tx = m_Centre[0] + offset[0], tz = m_Centre[2] + offset[1];
     std::lock_guard lock(m_Lock);
     m_Queued.push_back(
         {0x1202, fixtures::NpcBody(WorldScriptNpcHeader(SampleCreatures::kTicketer.typeWord, kTicketerId, tx,

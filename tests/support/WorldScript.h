@@ -203,7 +203,8 @@ public:
     // A siege building's new status (0x1E0B) with the next keep-alive's answer.
     void SetSiegeBuildingStatus(uint32_t typeWord, uint32_t id, uint8_t status);
     // The ticketer appears at the next keep-alive.
-    void PlaceTicketer();
+    // At kBankerOffset from the centre, or at the offset given.
+    void PlaceTicketer(const float* offset = nullptr);
     // A monster of the wolf's look appears; at the keep-alive after next it falls to the other player's blow
     // and leaves a loot box where it fell (menu type 8: the loot window, after the entry check 0x1A1F, which
     // the server grants). The box's contents (0x2404) and
