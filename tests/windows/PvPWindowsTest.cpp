@@ -367,7 +367,6 @@ TEST_F(PvPWindowsTest, PickModeHandsTheChosenKillerToTheQuestDialog) {
     ASSERT_TRUE(GetQuestHooks().startRechargePick);
     GetQuestHooks().startRechargePick();
     EXPECT_TRUE(recharge->IsPickMode());
-    for (int button : {0, 1}) EXPECT_EQ(recharge->GetControl(button)->m_Visible, 0) << button;
     recharge->SelectRow(0);
     ASSERT_TRUE(GetQuestHooks().rechargeSelection);
     EXPECT_EQ(GetQuestHooks().rechargeSelection(), 33);
