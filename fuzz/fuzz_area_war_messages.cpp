@@ -1,8 +1,9 @@
-// The area-occupation war family (0x2201 to 0x2236) with hostile bodies, read by the functions the
-// composition root registers, reaching the NPC manager (182) and its pages, the alliance question (193),
-// the entrance (195), information (196) and item registration (194) windows, the points window (192),
-// the score board (282), the state display (283), the guild-war map (75), the minimap and the observer
-// windows in whatever state earlier inputs left. The first byte picks the id; the rest is the body.
+// The area-occupation war family (0x2201 to 0x2236, and the war entities' state 0x181F) with hostile bodies,
+// read by the functions the composition root registers, reaching the NPC manager (182) and its pages, the
+// alliance question (193), the entrance (195), information (196) and item registration (194) windows, the
+// points window (192), the score board (282), the state display (283), the guild-war map (75), the minimap
+// and the observer windows in whatever state earlier inputs left. The first byte picks the id; the rest is
+// the body.
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ constexpr uint16_t kAreaWarIds[] = {
     0x2201, 0x2202, 0x2203, 0x2204, 0x2205, 0x2206, 0x2207, 0x2208, 0x2209, 0x220A, 0x220D, 0x2210,
     0x2211, 0x2212, 0x2213, 0x2214, 0x2215, 0x2216, 0x2217, 0x2218, 0x2219, 0x221A, 0x221B, 0x221C,
     0x221D, 0x221E, 0x221F, 0x2220, 0x2221, 0x2222, 0x2223, 0x2224, 0x2225, 0x2226, 0x2227, 0x2228,
-    0x2229, 0x222A, 0x222C, 0x222D, 0x222E, 0x2230, 0x2231, 0x2232, 0x2233, 0x2234, 0x2236};
+    0x2229, 0x222A, 0x222C, 0x222D, 0x222E, 0x2230, 0x2231, 0x2232, 0x2233, 0x2234, 0x2236, 0x181F};
 
 struct AreaWarClient {
     AreaWarClient() {
@@ -79,7 +80,16 @@ std::vector<std::string> AreaSeeds() {
         msg(29, AreaLe(0x470005, 4) + AreaLe(3, 4) + AreaLe(900, 4)),
         msg(32, std::string(1, '\x01') + AreaLe(900, 4) + AreaLe(0xFFFF8000u, 4)),
         msg(33, std::string(1, '\x01') + AreaLe(900, 4) + AreaLe(0x7FC00000u, 4) + std::string(8, '\0')),
-        msg(42, std::string(1, '\0') + std::string(1, '\x02') + std::string(8, '\xFF') + std::string(18, '\x03'))};
+        msg(42,
+            std::string(1, '\0') + std::string(1, '\x02') + std::string(8, '\xFF') + std::string(18, '\x03')),
+        // War-zone orders, the reward, the entrance reply and the war entities' states.
+        msg(9, std::string(1, '\xA1')), msg(38, std::string(1, '\0') + std::string(606, '\xFF')),
+        msg(39, std::string("\x00\x40\x07", 3) + AreaLe(0x620002, 4) + AreaLe(1, 4) +
+                    std::string("\xFF\xFF\x00", 3)),
+        msg(39, std::string("\x00\x00\x01", 3) + std::string(11, '\0')),
+        msg(23, AreaLe(0x470005, 4) + AreaLe(3, 4) + AreaLe(0xFFFFFFFF, 4) + AreaLe(5, 4) + AreaLe(900, 4) +
+                    AreaLe(4096, 4)),
+        msg(47, AreaLe(0x470005, 4) + AreaLe(3, 4) + AreaLe(7, 4))};
 }
 
 }  // namespace

@@ -281,6 +281,30 @@ bool HalixItemSlotManager::UseScrollResult(uint32_t type, uint32_t id, int inven
     return true;
 }
 
+bool HalixItemSlotManager::UseTicketItemResult(uint32_t type, uint32_t id, int inven, int slot,
+                                               int32_t stack) {
+    FinishRequest();
+    HalixItem* item = FindItemByID2(HalixID2(type, id));
+    if (!item) {
+        ScrollMissingReport(type, id, inven, slot);
+        return false;
+    }
+    StartScrollCoolTime();
+    ScrollPlayUseSound(type);
+    if (item->GetCurStack() != stack + 1) {
+        char text[256];
+        std::snprintf(text, sizeof(text), "Ticket Item Not Equal StackCount Type:%x Id:%x, Inven:%d, Slot:%d",
+                      type, id, inven, slot);
+        SendBugReport(kDuplicateReport, "Ticket Item Not Equal StackCount", text);
+    }
+    if (stack > 0)
+        item->SetCurStack(stack, "UsedScroll Result");
+    else
+        DeleteSlotItem(item, __LINE__, __FILE__, "Used ScrollItem Result");
+    UpdateWeight();
+    return true;
+}
+
 bool HalixItemSlotManager::UseScrollItemResult(uint32_t type, uint32_t id, int inven, int slot,
                                                bool takeStack, int32_t stack) {
     FinishRequest();

@@ -30,4 +30,7 @@ void InstallPvPWiring() {
         const CUIPvPRecallRecharge* recharge = CUIPvPRecallRecharge::Find();
         return recharge ? static_cast<int32_t>(recharge->GetSelectedCharacterId()) : 0;
     };
+    GetQuestHooks().startRechargePick = [] {
+        if (CUIPvPRecallRecharge* recharge = CUIPvPRecallRecharge::Find()) recharge->StartPickMode();
+    };
 }

@@ -327,8 +327,13 @@ void WriteSampleItemTables(const std::string& folder) {
         items::ItemRecord(ItemFile::Scroll, SampleItems::kTicket, "sample_ticket", "Lamp ticket");
     ticket.I32(108, SampleItems::kTicketKind).I32(128, 10).Text(156, 52, "sample_ticket.gtx");
     ticket.Text(212, 50, SampleNpcMenu::kLampPortalName).I32(620, SampleNpcMenu::kTicketerMenuType);
+    TableRecordBuilder warTicket =
+        items::ItemRecord(ItemFile::Scroll, SampleItems::kWarTicket, "sample_war_ticket", "War-zone ticket");
+    warTicket.I32(108, SampleItems::kTicketKind).I32(128, 10).Text(156, 52, "sample_war_ticket.gtx");
+    warTicket.Text(212, 50, AreaWarZone::kGateName).I32(620, SampleNpcMenu::kTicketerMenuType);
     const ItemFileInfo& scroll = GetItemFileInfo(ItemFile::Scroll);
-    AppendSampleRecords(data, scroll.name, scroll.recordSize, {ticket});
+    AppendSampleRecords(data, scroll.name, scroll.recordSize, {ticket, warTicket});
+    WriteIconPicture(folder + "/bitmaps/item", "sample_war_ticket.gtx", SampleItems::kWarTicketColour);
     WriteIconPicture(folder + "/bitmaps/item", "sample_socket.gtx", SampleItems::kSocketBladeColour);
     WriteIconPicture(folder + "/bitmaps/item", "sample_booster.gtx", SampleItems::kBoosterColour);
     WriteIconPicture(folder + "/bitmaps/item", "sample_ticket.gtx", SampleItems::kTicketColour);

@@ -102,6 +102,12 @@ struct SampleItems {
     static constexpr int kTicketBagSlot = 14;
     static constexpr int32_t kTicketKind = 98;
     static constexpr uint32_t kTicketColour = 0xFF30D0F0;
+    // A war-zone ticket (kind 98) to the first gate of the guild-war zone, given as a war reward into bag
+    // slot 23 and taken by the ticketer like the lamp ticket.
+    static constexpr uint32_t kWarTicket = 0x620002;
+    static constexpr uint32_t kWarTicketId = 644;
+    static constexpr int kWarTicketBagSlot = 23;
+    static constexpr uint32_t kWarTicketColour = 0xFFF0A020;
     // A ring a loot box hands out; taken, it lands in bag slot 21.
     static constexpr uint32_t kLootRing = 0x320004;
     static constexpr uint32_t kLootRingId = 650;

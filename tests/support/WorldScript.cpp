@@ -154,7 +154,7 @@ void WorldScript::Attach(FakeGameServer& wire) {
                [this](uint16_t id, const std::string& body) { return AnswerCardGame(id, body); });
     AnswerWith(wire, {0x0304, 0x032D, 0x033A},
                [this](uint16_t id, const std::string& body) { return AnswerCardGame(id, body); });
-    AnswerWith(wire, {0x2202, 0x2204, 0x2209, 0x2218, 0x212A},
+    AnswerWith(wire, {0x2202, 0x2204, 0x2209, 0x2218, 0x212A, 0x222D},
                [this](uint16_t id, const std::string& body) { return AnswerAreaWar(id, body); });
     AnswerWith(wire, {0x0301, 0x0307, 0x0309},
                [this](uint16_t id, const std::string& body) { return AnswerBaccarat(id, body); });
@@ -459,8 +459,9 @@ void WorldScript::PlaceBanker() {
                                                                        kBankerId, bx, Ground(bx, bz), bz))});
 }
 
-void WorldScript::PlaceTicketer() {
-    const float tx = m_Centre[0] + kBankerOffset[0], tz = m_Centre[2] + kBankerOffset[1];
+void WorldScript::PlaceTicketer(const float* offset) {
+    if (!offset) offset = kBankerOffset;
+    const float tx = m_Centre[0] + offset[0], tz = m_Centre[2] + offset[1];
     std::lock_guard lock(m_Lock);
     m_Queued.push_back(
         {0x1202, fixtures::NpcBody(WorldScriptNpcHeader(SampleCreatures::kTicketer.typeWord, kTicketerId, tx,

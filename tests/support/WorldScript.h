@@ -203,7 +203,8 @@ public:
     // A siege building's new status (0x1E0B) with the next keep-alive's answer.
     void SetSiegeBuildingStatus(uint32_t typeWord, uint32_t id, uint8_t status);
     // The ticketer appears at the next keep-alive.
-    void PlaceTicketer();
+    // At kBankerOffset from the centre, or at the offset given.
+    void PlaceTicketer(const float* offset = nullptr);
     // A monster of the wolf's look appears; at the keep-alive after next it falls to the other player's blow
     // and leaves a loot box where it fell (menu type 8: the loot window, after the entry check 0x1A1F, which
     // the server grants). The box's contents (0x2404) and
@@ -332,6 +333,11 @@ public:
     static constexpr int32_t kAreaWarRival = 4242;
     static constexpr const char* kAreaWarRivalName = "Raiders";
     static constexpr int32_t kAreaWarPoints[3] = {40, 2, 1500};
+    // The war-zone ticket: GrantWarZoneTicket hands SampleItems::kWarTicket out as a war reward (0x222C)
+    // with the next keep-alive's answer; a ticket entry (0x222D naming that ticket) is granted as a watcher
+    // (mode flag 0x40) of the ticket's zone with nothing left of the ticket.
+    void GrantWarZoneTicket();
+    static constexpr uint8_t kWatcherFlags = 0x40;
     static constexpr uint32_t kWarHeraldId = 7020;
     static constexpr const char* kOwnGuildName = "Wardens";
     // Baccarat (WorldScriptBaccarat.cpp): the entry (0x0301) grants kBaccaratChips; a channel (0x0307) seats

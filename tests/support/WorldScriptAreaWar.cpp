@@ -1,6 +1,8 @@
 // The map server's area war: the herald, the character's own guild, the war's phases and the applications.
+#include "core/ByteReader.h"
 #include "fixtures/AreaWarMessageBuilders.h"
 #include "fixtures/EntityAppearanceBuilders.h"
+#include "fixtures/GrItemBuilder.h"
 #include "fixtures/GuildMessageBuilders.h"
 #include "support/SampleModels.h"
 #include "support/WorldScript.h"
@@ -26,6 +28,16 @@ void WorldScript::PlaceWarGatekeeper() {
 void WorldScript::GrantAreaWarEntry() {
     std::lock_guard lock(m_Lock);
     m_Queued.push_back({0x2219, std::string("\x01\x00", 2)});
+}
+
+void WorldScript::GrantWarZoneTicket() {
+    const std::string ticket = testsupport::GrItemBuilder(SampleItems::kWarTicket, SampleItems::kWarTicketId)
+                                   .Inven(SampleItems::kBag)
+                                   .Slot(SampleItems::kWarTicketBagSlot)
+                                   .Stack(1)
+                                   .Bytes();
+    std::lock_guard lock(m_Lock);
+    m_Queued.push_back({0x222C, fixtures::AreaWarRewardBody(0, ticket)});
 }
 
 void WorldScript::FoundOwnGuild() {
@@ -56,6 +68,18 @@ std::vector<FakeMessage> WorldScript::AreaWarRequests() const {
 std::vector<FakeMessage> WorldScript::AnswerAreaWar(uint16_t id, const std::string& request) {
     std::lock_guard lock(m_Lock);
     if (m_AreaWarRequests.size() < kHeardKept) m_AreaWarRequests.push_back({id, request});
+    if (id == 0x222D) {
+        // 1, the zone, the ticket's type and id, its bag and slot.
+        if (request.size() != 12u || request[0] != 1) return {};
+        ByteReader r(request);
+        r.Seek(1);
+        const uint8_t zone = r.U8();
+        const uint32_t type = r.U32(), ticketId = r.U32();
+        const uint8_t inven = r.U8(), slot = r.U8();
+        if (type != SampleItems::kWarTicket || ticketId != SampleItems::kWarTicketId) return {};
+        return {
+            {0x222D, fixtures::AreaWarZoneEntryBody(0, kWatcherFlags, zone, type, ticketId, inven, slot, 0)}};
+    }
     if (id == 0x2209) {
         // One byte: the area entered.
         if (request.size() != 1u || request[0] < 1 || request[0] > 3) return {};

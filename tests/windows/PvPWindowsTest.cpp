@@ -361,12 +361,21 @@ TEST_F(PvPWindowsTest, ItemRechargeOfARechargedKillerPrintsAndSendsNothing) {
 
 TEST_F(PvPWindowsTest, PickModeHandsTheChosenKillerToTheQuestDialog) {
     DeliverKillers({PvpKiller(33, "Used", 1, 0, 1)});
-    recharge->StartPickMode();
+    // An NPC's recharge came first; the quest dialog's pick must not pay at that NPC.
+    recharge->StartNpcMode(HalixID2(0x40001, 555));
+    recharge->Hide();
+    ASSERT_TRUE(GetQuestHooks().startRechargePick);
+    GetQuestHooks().startRechargePick();
+    EXPECT_TRUE(recharge->IsPickMode());
     recharge->SelectRow(0);
     ASSERT_TRUE(GetQuestHooks().rechargeSelection);
     EXPECT_EQ(GetQuestHooks().rechargeSelection(), 33);
+    const size_t before = server.Received().size();
+    hero.GetStats()->m_Money = 0xFFFFFFFFull;
     recharge->Confirm();
     EXPECT_EQ(recharge->GetPickedCharacterId(), 33u);
+    EXPECT_FALSE(recharge->HasDialog());
+    EXPECT_TRUE(SentSince(before).empty()) << "no money recharge";
 }
 
 TEST_F(PvPWindowsTest, ChallengeStoresItsValues) {

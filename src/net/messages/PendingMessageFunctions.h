@@ -11,7 +11,7 @@
 
 #define ZERAV_PENDING_READERS(X) \
     X(Unflat_1405) X(Unflat_142D) X(Unflat_1444) X(Unflat_1446) \
-    X(Unflat_1810) X(Unflat_181E) X(Unflat_181F) \
+    X(Unflat_1810) X(Unflat_181E) \
 
 #define ZERAV_DECLARE_PENDING_WRITER(fn) int fn(CPacketWriter* writer, const void* payload);
 #define ZERAV_DECLARE_PENDING_READER(fn) int fn(CPacketReader* reader);

@@ -354,7 +354,7 @@ const ProtocolCatalogueEntry kCatalogueRows[] = {
     {0x181C, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_181C)},
     {0x181D, ProtocolSet::Gate, ZERAV_CAT_WRITE(Flat_181D), ZERAV_CAT_OWNED_READ(Unflat_181D)},
     {0x181E, ProtocolSet::Chat, ZERAV_CAT_WRITE(Flat_0101), ZERAV_CAT_READ(Unflat_181E)},
-    {0x181F, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_181F)},
+    {0x181F, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_181F)},
     {0x1820, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1820)},
     {0x1821, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0116), ZERAV_CAT_OWNED_READ(Unflat_1821)},
     {0x1822, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0116), ZERAV_CAT_OWNED_READ(Unflat_1822)},

@@ -12,6 +12,13 @@
 #include "entity/CPlayer.h"
 #include "entity/EntityKinds.h"
 #include "entity/EntityTemplateDb.h"
+#include "entity/HalixActorClass.h"
+#include "item/GR_Item.h"
+#include "item/HalixItem.h"
+#include "item/HalixItemManager.h"
+#include "item/HalixItemSlotManager.h"
+#include "item/ItemMessages.h"
+#include "net/CEntityMessageRouter.h"
 #include "net/CPacketWriter.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "tables/CTextTable.h"
@@ -20,6 +27,7 @@
 #include "ui/FontClass.h"
 #include "windows/guild/GuildDataManager.h"
 #include "windows/guildwar/AreaWarEntrance.h"
+#include "windows/guildwar/AreaWarPageKit.h"
 #include "windows/guildwar/AreaWarPages.h"
 #include "windows/guildwar/AreaWarPossession.h"
 #include "windows/guildwar/AreaWarWindows.h"
@@ -27,6 +35,7 @@
 #include "windows/guildwar/ObserverWindows.h"
 #include "windows/maps/CUIMiniMap.h"
 #include "windows/maps/CUIWorldMap_GuildWar.h"
+#include "windows/npc/PortalWarps.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -38,6 +47,11 @@ constexpr int32_t kInfoWindow = 196;
 constexpr int32_t kItemRegisterWindow = 194;
 constexpr int kMaxStatusEntries = 3;
 constexpr int kMaxOwnerRows = 9;
+constexpr uint16_t kWarZoneEntrance = 0x222D;
+constexpr int32_t kObserverBoardWindow = 201;
+constexpr int32_t kKeptOwnerState = 4096;
+constexpr int kStateMessage = 513;
+constexpr uint32_t kRestoredState = 0xC0001;
 
 // The fixed body, or empty (logged once) when the server sent less; the message is taken off whole.
 std::vector<uint8_t> ReadWarBody(CPacketReader* reader, size_t size, const char* what) {
@@ -71,10 +85,12 @@ CUIAreaOccupyGuildWarNpcMgr* Manager() {
     return CUIAreaOccupyGuildWarNpcMgr::Find();
 }
 
-// The window a message needs, not built yet: the message is read and dropped, said once.
-void NotBuilt(const char* what, const char* window) {
-    ClientLogOnce(std::string("areawar.notbuilt.") + what,
-                  "area war: %s for the %s, which is not built; dropped", what, window);
+void SetTranslucent(CPlayer& player, bool on) {
+    if (HalixActorClass* actor = player.GetActor()) actor->GetFade().SetTranslucent(on);
+}
+
+bool IsObserverFlags(uint32_t flags) {
+    return (flags & CPlayer::kObserver) != 0;
 }
 
 void OpenStateDisplay() {
@@ -212,7 +228,16 @@ int Unflat_2209(CPacketReader* reader) {
 }
 
 int Unflat_220A(CPacketReader* reader) {
-    if (!ReadWarBody(reader, 1, "0x220A").empty()) NotBuilt("0x220A", "war-zone move");
+    const std::vector<uint8_t> body = ReadWarBody(reader, 1, "0x220A");
+    CPlayer* player = body.empty() ? nullptr : CPlayer::GetLocalPlayer();
+    if (!player) return 0;
+    // An observer leaves the zone through the server; everyone else is sent to the zone's portal.
+    if (IsObserverFlags(player->GetPvpFlags())) {
+        const uint8_t leave[12] = {};
+        areawar::Send(kWarZoneEntrance, leave, sizeof leave);
+        return 0;
+    }
+    WarpToPortalId(body[0]);
     return 0;
 }
 
@@ -340,14 +365,44 @@ int Unflat_221C(CPacketReader* reader) {
     ByteReader r(body.data(), body.size());
     const uint32_t type = r.U32();
     const uint32_t id = r.U32();
-    r.Skip(8);
+    const int32_t hp = r.I32();
+    const int32_t mp = r.I32();
     const int32_t owner = r.I32();
+    const int32_t state = r.I32();
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    auto* entity = graph ? dynamic_cast<NetEntityClass2*>(graph->FindEntity(HalixID2(type, id))) : nullptr;
+    if (!entity) return 0;
+    auto* statue = dynamic_cast<CHalixStatue*>(entity);
+    if (statue) {
+        statue->SetOwnerStatus(state);
+        SetStatueGuild(statue, owner);
+    }
+    entity->SetHP(hp);
+    entity->SetMP(mp);
+    if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance())
+        router->SendDelayedEntityMessage(0.0f, kStateMessage, entity->GetID(), entity->GetID(),
+                                         StateID(kRestoredState));
+    const StatueHooks& hooks = GetStatueHooks();
+    if (statue && hooks.changePartMesh) hooks.changePartMesh(statue, statue->GetDamageStage(), 0);
+    if (hooks.effect) {
+        hooks.effect(entity, 2, true);
+        hooks.effect(entity, 8, true);
+    }
+    return 0;
+}
+
+int Unflat_181F(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadWarBody(reader, 12, "0x181F");
+    if (body.empty()) return 0;
+    ByteReader r(body.data(), body.size());
+    const uint32_t type = r.U32();
+    const uint32_t id = r.U32();
     const int32_t state = r.I32();
     SceneGraphClass* graph = SceneGraphClass::GetInstance();
     auto* statue = graph ? dynamic_cast<CHalixStatue*>(graph->FindEntity(HalixID2(type, id))) : nullptr;
     if (!statue) return 0;
     statue->SetOwnerStatus(state);
-    SetStatueGuild(statue, owner);
+    if (state != kKeptOwnerState) SetStatueGuild(statue, 0);
     return 0;
 }
 
@@ -521,7 +576,19 @@ int Unflat_222C(CPacketReader* reader) {
         if (Manager()) CUIAreaOccupyGuildWarNpcMgr::PrintResultMessage(body[0]);
         return 0;
     }
-    NotBuilt("0x222C", "reward placement");
+    HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
+    const HalixItemManager* catalogue = HalixItemManager::GetInstance();
+    if (!slots || !catalogue) return 0;
+    ByteReader r(body.data(), body.size());
+    const GR_Item record = ReadItemRecordAt(r, 1);
+    HalixItem* reward = catalogue->CreateItemFromGR(record);
+    if (!reward) {
+        ClientLogOnce("areawar.reward.item", "area war: reward item 0x%X is not in the item tables; dropped",
+                      record.type);
+        return 0;
+    }
+    slots->PlaceNewItem(reward, record.inven, record.slot, "Get GuildWar Reward");
+    slots->UpdateWeight();
     return 0;
 }
 
@@ -532,7 +599,34 @@ int Unflat_222D(CPacketReader* reader) {
         if (Manager()) CUIAreaOccupyGuildWarNpcMgr::PrintResultMessage(body[0]);
         return 0;
     }
-    NotBuilt("0x222D", "war-zone entrance");
+    CPlayer* player = CPlayer::GetLocalPlayer();
+    HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
+    if (!player || !slots || !HalixItemManager::GetInstance()) return 0;
+    ByteReader r(body.data(), body.size());
+    r.Seek(1);
+    const uint8_t flags = r.U8();
+    const uint8_t zone = r.U8();
+    const uint32_t type = r.U32();
+    const uint32_t id = r.U32();
+    const uint8_t inventory = r.U8();
+    const uint8_t slot = r.U8();
+    const uint8_t stack = r.U8();
+    player->SetPlayerFlags(flags);
+    CUIWindowMgr* windows = MsgWindows();
+    if (!IsObserverFlags(flags)) {
+        // Leaving the watch: back to the portal the player came from.
+        if (windows && windows->IsWindowOpen(kObserverBoardWindow))
+            windows->CloseWindowById(kObserverBoardWindow);
+        WarpToPortalId(player->GetReturnPortalId());
+        SetTranslucent(*player, false);
+        return 0;
+    }
+    slots->UseTicketItemResult(type, id, inventory, slot, stack);
+    const CUIAreaOccupyGuildWarEntranceStep2* gates = CUIAreaOccupyGuildWarEntranceStep2::Find();
+    UseWarZonePortal(zone, gates ? gates->GetGate() : 0);
+    SetTranslucent(*player, true);
+    const int32_t phase = player->GetGuildWarPhase();
+    if (windows && (phase == 2 || phase == 3)) windows->OpenWindowById(kObserverBoardWindow, 0);
     return 0;
 }
 
@@ -588,7 +682,7 @@ int RegisterAreaOccupyMessages() {
         AREA_WAR_READER(0x222E, Unflat_222E), AREA_WAR_READER(0x2230, Unflat_2230),
         AREA_WAR_READER(0x2231, Unflat_2231), AREA_WAR_READER(0x2232, Unflat_2232),
         AREA_WAR_READER(0x2233, Unflat_2233), AREA_WAR_READER(0x2234, Unflat_2234),
-        AREA_WAR_READER(0x2236, Unflat_2236),
+        AREA_WAR_READER(0x2236, Unflat_2236), AREA_WAR_READER(0x181F, Unflat_181F),
     };
 #undef AREA_WAR_READER
     static const uint16_t kSent[] = {0x2202, 0x2203, 0x2204, 0x2205, 0x2206, 0x2207, 0x2209, 0x2210, 0x2211,

@@ -12,3 +12,9 @@ int Unflat_2218(CPacketReader* reader);
 int Unflat_2220(CPacketReader* reader);
 int Unflat_2223(CPacketReader* reader);
 int Unflat_222A(CPacketReader* reader);
+int Unflat_222C(CPacketReader* reader);
+int Unflat_222D(CPacketReader* reader);
+int Unflat_220A(CPacketReader* reader);
+int Unflat_221C(CPacketReader* reader);
+// A war entity's occupation state (0x181F): any state but the one that keeps the owner clears it.
+int Unflat_181F(CPacketReader* reader);

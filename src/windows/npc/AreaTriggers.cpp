@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/CFeatureSwitch.h"
+#include "core/CVariableManagerClass.h"
 #include "core/ClientGlobals.h"
 #include "core/ClientLog.h"
 #include "core/FloatToInt.h"
@@ -16,6 +18,7 @@
 #include "tables/EntityScript.h"
 #include "windows/chat/CPartyData.h"
 #include "windows/npc/PortalWarps.h"
+#include "windows/siege/CSiegeCastleMgr.h"
 #include "world/CRegionAttrMap.h"
 
 namespace {
@@ -32,6 +35,25 @@ bool AreaTriggerTestable(const EntityObjectClass* trigger) {
 
 void AreaTriggerSetPendingWarp(const PortalPosition& p) {
     if (const auto& pending = GetPortalWarpHooks().setPendingWarp) pending(p.x, p.y, p.z);
+}
+
+CSiegeCastle* NearestCastle(const D3DXVECTOR3& position) {
+    const CSiegeCastleMgr* castles = CSiegeCastleMgr::GetInstance();
+    return castles ? castles->FindNearestCastle(position) : nullptr;
+}
+
+// A castle door lets through only where a castle with a first door stands; the own guild's door (37)
+// only its owners, or anyone in local mode.
+bool SiegeDoorOpens(int32_t action, const EntityObjectClass* trigger) {
+    if (!trigger) return false;
+    const CSiegeCastle* castle = NearestCastle(trigger->GetPosition());
+    SiegeBuildingRecord door;
+    if (!castle || !castle->GetDoorInfo(1, &door)) return false;
+    if (action != AreaTriggerIds::kActionOwnSiegeDoor) return true;
+    const CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
+    if (variables && variables->GetFloat("LOCALMODE") != 0.0f) return true;
+    const CPlayer* player = CPlayer::GetLocalPlayer();
+    return player && castle->GetOwnerGuildId() == static_cast<uint32_t>(player->GetGuildId());
 }
 
 }  // namespace
@@ -141,7 +163,8 @@ void RunTriggerAction(const TriggerScript* script, EntityObjectClass* trigger, E
             break;
         case AreaTriggerIds::kActionSiegeDoor:
         case AreaTriggerIds::kActionOwnSiegeDoor:
-            PassSiegeCastleDoor(script, trigger, tested);
+            if (SiegeDoorOpens(script->m_TriggerAction, trigger))
+                PassSiegeCastleDoor(script, trigger, tested);
             break;
         default:
             break;
@@ -189,11 +212,15 @@ void RunEffectTrigger(const TriggerScript* script, EntityObjectClass*, EntityObj
     Services().Effects().CreateNamedEffect(subject, script->m_Text204.c_str());
 }
 
-void PassSiegeCastleDoor(const TriggerScript*, EntityObjectClass*, EntityObjectClass* tested) {
-    if (tested) return;
-    // No siege castle is loaded yet, so there is no door to pass.
-    ClientLogOnce("PassSiegeCastleDoor",
-                  "PassSiegeCastleDoor: no siege castle is known; the door stays shut");
+void PassSiegeCastleDoor(const TriggerScript* script, EntityObjectClass*, EntityObjectClass* tested) {
+    CPlayer* player = CPlayer::GetLocalPlayer();
+    if (!script || tested || !player) return;
+    // The own guild's door leads in (side 1), the other out (side 2).
+    const uint32_t side = script->m_TriggerAction == AreaTriggerIds::kActionOwnSiegeDoor ? 1u : 2u;
+    const CSiegeCastle* castle = NearestCastle(player->GetPosition());
+    std::vector<D3DXVECTOR3> points;
+    if (!castle || !castle->GetPathPoints(side, &points) || points.empty()) return;
+    AreaTriggerSetPendingWarp(PortalPosition{points.front().x, points.front().y, points.front().z});
 }
 
 void InstallAreaTriggers() {

@@ -176,7 +176,7 @@ void CUITicketWindow::OnTicketTaken(HalixItem& ticket) {
     if (script) {
         const std::string& portal = script->m_ScrollText;
         const int32_t portalId = CPortalTable::GetPortalIdByName(portal);
-        m_GuildWar = portalId >= kGuildWarFirstPortal && portalId <= kGuildWarLastPortal ? 1 : 0;
+        m_GuildWar = CPortalTable::IsWarZonePortalId(portalId) ? 1 : 0;
         if (const CPortalTable* portals = CPortalTable::GetInstance()) {
             const PortalPosition where = portals->GetPortalPosition(portal);
             m_Destination = D3DXVECTOR3(where.x, where.y, where.z);

@@ -51,7 +51,6 @@ public:
     static constexpr int32_t kWindowId = 251;
     static constexpr int kControlCount = 8;
     static constexpr int kTitle = 0, kClose = 1, kDestination = 2, kUse = 5, kCancel = 6, kCell = 7;
-    static constexpr int32_t kGuildWarFirstPortal = 161, kGuildWarLastPortal = 184;
     static constexpr int32_t kGuildWarEntranceWindow = 197;
 
     explicit CUITicketWindow(CUIWindowMgr* windows);

@@ -129,9 +129,12 @@ void CUINpcQuestComplete::CheckRechargeReward() {
     const QuestSpecialReward& special = quest->GetRecord()->GetSpecialReward();
     if (special.kind != kCompleteSpecialRecharge || special.value != kCompleteRechargeValue) return;
     m_RechargeMode = true;
-    // The PvP recall recharge window writes the choice here; until it exists nothing is chosen.
-    if (CUIWindowMgr* windows = m_pHost ? m_pHost->GetWindows() : nullptr)
-        windows->OpenWindowById(kCompleteRechargeWindow, 0);
+    CUIWindowMgr* windows = m_pHost ? m_pHost->GetWindows() : nullptr;
+    if (!windows) return;
+    windows->OpenWindowById(kCompleteRechargeWindow, 0);
+    if (const auto& pick = GetQuestHooks().startRechargePick;
+        pick && windows->IsWindowOpen(kCompleteRechargeWindow))
+        pick();
 }
 
 int CUINpcQuestComplete::CountSelected() const {

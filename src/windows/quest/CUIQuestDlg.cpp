@@ -523,7 +523,11 @@ void CUIQuestDlg_Complete::CheckRechargeReward() {
         return;
     }
     m_RechargeMode = true;
-    if (windows) windows->OpenWindowById(kDlgRechargeWindow, 0);
+    if (!windows) return;
+    windows->OpenWindowById(kDlgRechargeWindow, 0);
+    if (const auto& pick = GetQuestHooks().startRechargePick;
+        pick && windows->IsWindowOpen(kDlgRechargeWindow))
+        pick();
 }
 
 void CUIQuestDlg_Complete::ToggleReward(size_t row) {

@@ -26,6 +26,8 @@ struct QuestHooks {
                                                                                  HookSeam{}};
     // The PvP recall recharge window (116): the value of its selected row, 0 when none is selected.
     Hook<std::function<int32_t()>> rechargeSelection{"QuestHooks.rechargeSelection"};
+    // The recharge window, just opened by a completion dialog, only picks a killer for it.
+    Hook<std::function<void()>> startRechargePick{"QuestHooks.startRechargePick"};
 };
 
 QuestHooks& GetQuestHooks();

@@ -1,0 +1,181 @@
+// A war-zone ticket in the real client: the war's reward puts the ticket into the bag, the ticketer takes
+// it on its window's cell, and its use hands it to the gate choice instead of asking the server at once.
+// The gate chosen, the entry goes out naming the ticket; granted as a watcher, the ticket is used up and
+// the character is moved through the chosen gate into the war zone.
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+#include "core/ByteReader.h"
+#include "e2e/EndToEndSupport.h"
+#include "support/AreaWarLayouts.h"
+#include "support/NpcMenuLayouts.h"
+#include "support/SampleModels.h"
+#include "support/WorldScript.h"
+
+namespace e2e {
+namespace {
+
+using Items = testsupport::SampleItems;
+using Ticket = testsupport::TicketWindowGeometry;
+using War = testsupport::AreaWarGeometry;
+using WarColours = testsupport::AreaWarColours;
+
+const Area kWarTicketCell{Ticket::kLeft + Ticket::kCellX, Ticket::kTop + Ticket::kCellY,
+                          Ticket::kLeft + Ticket::kCellX + 32, Ticket::kTop + Ticket::kCellY + 32};
+const Area kWarTicketWindow{Ticket::kLeft, Ticket::kTop, Ticket::kLeft + Ticket::kWidth,
+                            Ticket::kTop + Ticket::kHeight};
+
+TEST_F(EndToEnd, AWarZoneTicketMovesThePlayerThroughTheChosenGate) {
+    ASSERT_NO_FATAL_FAILURE(LoginToGate());
+    ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
+    testsupport::FakeGateServer& gate = m_World->Gate(0);
+    testsupport::WindowImage screen;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return StatusPanelShows(screen);
+        },
+        30000))
+        << m_Client->Log();
+
+    // The reward lands in the bag.
+    gate.World().GrantWarZoneTicket();
+    const Area ticketCell = InventoryCell(Items::kWarTicketBagSlot);
+    m_Display->PressKey("i");
+    const bool rewarded = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColourIn(screen, Items::kWarTicketColour, ticketCell) > 500u;
+        },
+        20000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/400-war-ticket-reward.png"));
+    ASSERT_TRUE(rewarded) << m_Client->Log();
+
+    // Where the war's gatekeeper stands: no other creature is in front of it there.
+    gate.World().PlaceTicketer(testsupport::WorldScript::kWarGatekeeperOffset);
+    const uint32_t ticketer = testsupport::SampleCreatures::kTicketer.argb;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CreatureCentre(screen, ticketer).first >= 0;
+        },
+        15000))
+        << m_Client->Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    std::pair<int, int> corner{-1, -1};
+    const bool menu = RightClickForPanel(*m_Display, m_Window, ticketer, testsupport::NpcMenuColours::kPanel,
+                                         screen, corner);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/401-war-ticketer-menu.png"));
+    ASSERT_TRUE(menu) << m_Client->Log();
+    // The entry is clicked once the menu's rows have settled (two captures agree); a click that a late
+    // frame missed is repeated while the menu still stands.
+    std::pair<int, int> entry{-1, -1};
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::pair<int, int> seen = NpcMenuLastEntry(m_Display->Capture(m_Window), corner);
+            const bool same = seen.first >= 0 && seen == entry;
+            entry = seen;
+            if (!same) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return same;
+        },
+        5000))
+        << "no entry row under the greeting";
+    const bool opened = WaitUntil(
+        [&] {
+            if (PanelCorner(m_Display->Capture(m_Window), testsupport::NpcMenuColours::kPanel) == corner)
+                m_Display->Click(m_Window, entry.first, entry.second);
+            return WaitUntil(
+                [&] {
+                    screen = m_Display->Capture(m_Window);
+                    return CountColourIn(screen, testsupport::NpcMenuColours::kPanel, kWarTicketWindow) >
+                           10000u;
+                },
+                2500);
+        },
+        10000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/402-war-ticket-window.png"));
+    ASSERT_TRUE(opened) << m_Client->Log();
+    if (CountColourIn(screen, Items::kWarTicketColour, ticketCell) < 500u) m_Display->PressKey("i");
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return CountColourIn(m_Display->Capture(m_Window), Items::kWarTicketColour, ticketCell) > 500u;
+        },
+        5000))
+        << m_Client->Log();
+
+    m_Display->MoveMouse(m_Window, ticketCell.left + 16, ticketCell.top + 16);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    m_Display->Button(1, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    m_Display->MoveMouse(m_Window, kWarTicketCell.left + 16, kWarTicketCell.top + 16);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    m_Display->Button(1, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    m_Display->MoveMouse(m_Window, 600, 700);
+    const bool placed = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColourIn(screen, Items::kWarTicketColour, kWarTicketCell) > 500u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/403-war-ticket-placed.png"));
+    ASSERT_TRUE(placed) << m_Client->Log();
+
+    // Use: the ticket leads into the war zone, so the gate choice opens and the ticket window closes.
+    m_Display->Click(m_Window, Ticket::kLeft + Ticket::kUseX + 40, Ticket::kTop + Ticket::kButtonY + 10);
+    m_Display->MoveMouse(m_Window, 900, 700);
+    std::pair<int, int> gates{-1, -1};
+    const bool gateChoice = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            gates = PanelCorner(screen, WarColours::kGatePanel);
+            return gates.first >= 0 &&
+                   CountColourIn(screen, testsupport::NpcMenuColours::kPanel, kWarTicketWindow) < 1000u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/404-war-ticket-gates.png"));
+    ASSERT_TRUE(gateChoice) << m_Client->Log();
+    EXPECT_FALSE(GateReceived(gate, 0x1414)) << "a war-zone ticket is not used through the ticketer";
+
+    m_Display->Click(m_Window, gates.first + War::GateX(1) + War::kButtonWidth / 2,
+                     gates.second + War::kGateY + War::kButtonHeight / 2);
+    m_Display->MoveMouse(m_Window, 900, 700);
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x222D); }, 5000)) << m_Client->Log();
+    ByteWriter entryRequest;
+    entryRequest.U8(1)
+        .U8(1)
+        .U32(Items::kWarTicket)
+        .U32(Items::kWarTicketId)
+        .U8(Items::kBag)
+        .U8(Items::kWarTicketBagSlot);
+    EXPECT_EQ(GateBody(gate, 0x222D), entryRequest.Str()) << "zone 1 and the ticket where it lies";
+
+    // Granted: the warp through gate 1 (kind 12) is reported from the gate's place.
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x8002); }, 5000)) << m_Client->Log();
+    const std::string report = GateBody(gate, 0x8002);
+    ASSERT_EQ(report.size(), 21u);
+    ByteReader r(report);
+    const float x = r.F32();
+    r.F32();
+    const float z = r.F32();
+    EXPECT_NEAR(x, testsupport::AreaWarZone::kGateX, 1.0f);
+    EXPECT_NEAR(z, testsupport::AreaWarZone::kGateZ, 1.0f);
+    EXPECT_EQ(r.U8(), 12u) << "the war-zone warp";
+    const bool moved = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return StatusPanelShows(screen) && CreatureCentre(screen, ticketer).first < 0 &&
+                   PanelCorner(screen, WarColours::kGatePanel).first < 0 &&
+                   CountColourIn(screen, Items::kWarTicketColour, ticketCell) < 50u;
+        },
+        15000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/405-war-ticket-moved.png"));
+    EXPECT_TRUE(moved) << "moved away from the ticketer, the ticket used up\n" << m_Client->Log();
+
+    CloseAndExpectCleanExit();
+}
+
+}  // namespace
+}  // namespace e2e
