@@ -11,11 +11,11 @@
 #include "core/HalixSystemClass.h"
 #include "core/LoginState.h"
 #include "core/PerformanceTime.h"
-#include "entity/ItemPetEntity.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CGroundItemBufferManager.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityObjectClass.h"
+#include "entity/ItemPetEntity.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/RotationHelpers.h"
 #include "frontend/HalixLoadingSheet.h"
@@ -53,10 +53,10 @@
 #include "windows/minigames/CVietnamGame1Doc.h"
 #include "windows/quest/CTutorialMgr.h"
 #include "windows/quest/QuestSystemManager.h"
+#include "windows/siege/CSiegeCastleMgr.h"
 #include "windows/skill/CAutoBattleMgr.h"
 #include "world/CRegionAttrMap.h"
 #include "world/CameraMouseLook.h"
-#include "windows/siege/CSiegeCastleMgr.h"
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
 #include "world/SceneGraphClass.h"
@@ -297,6 +297,8 @@ void GameDocFrameClass::Display(double elapsed) {
     SetEntityViewer(system);
     if (SceneGraphClass* scene = SceneGraphClass::GetInstance()) scene->Render();
     DrawGroundTarget();
+    // The "SHOW_COLLISION" debug view of the last picked entity.
+    if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->DrawDebugOverlay();
     IDirect3DDevice9* d3d = device ? device->GetD3DDevice() : nullptr;
     if (d3d) d3d->SetRenderState(D3DRS_LIGHTING, 0);
     world->DrawSky();

@@ -6,7 +6,6 @@
 const std::vector<WiringListEntry>& WiringList() {
     // clang-format off
     static const std::vector<WiringListEntry> list = {
-        {"EntityMovementHooks.isAutoMode", "skill windows and automation (20)", "CUserCtrlManager::IsAutoMode"},
         {"ItemSlotHooks.localMaxCarryWeight", "HUD and common windows (15)", "CCharacterStatusWindow::GetMaxCarryWeight"},
         {"ItemUseLinks.recoverableExperience", "HUD and common windows (15)", "CUIExpRecovery::GetRecoverableExperience"},
         // Message-box answers: the windows that own the questions.

@@ -44,6 +44,8 @@ public:
     bool IsStanding() const { return m_Standing != 0; }
     // The targets were cleared: the act-on-target action may run again.
     void ClearActing() { m_Acting = 0; }
+    // While set, act-on-target does nothing and its icon shows the held picture (entry 1).
+    bool IsActing() const { return m_Acting != 0; }
 
 private:
     CBasicAction() = default;
