@@ -1,4 +1,5 @@
-// The real client in the key-control mode ("/usekeymoving on", an edition with the key-moving feature):
+// The real client in the key-control mode ("/usekeymoving on" by a tester, in an edition with the
+// key-moving feature):
 // holding W walks the character, which reports its run to the map server (0x1211, byte for byte where
 // the bytes are known before the run) and its stop where the keys left it (0x1207); with the boar
 // selected, the strike pressed while W still carries the character is queued and goes out from the
@@ -61,11 +62,15 @@ std::vector<testsupport::FakeMessage> ReceivedSince(testsupport::FakeGateServer&
 
 TEST_F(EndToEnd, KeysWalkTheCharacterAndTheAutomaticModeSendsTheQueuedStrikeOnTheWay) {
     m_World->Login().SetVersionKey(kKeyMovingEdition);
+    testsupport::FakeGateServer& gate = m_World->Gate(0);
+    // The key-moving command is a tester's: grade 250 may use it.
+    gate.SetStaffGrade(gate.Characters().front().id, 250);
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
-    testsupport::FakeGateServer& gate = m_World->Gate(0);
     const uint32_t boarColour = testsupport::SampleCreatures::kWanderingBoar.argb;
     const Area chatList{0, 570, 330, 690};
+    // Notices of kind 12 are system lines: the system chat window at the right.
+    const Area systemChat{700, 150, 1024, 260};
     testsupport::WindowImage screen;
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -86,7 +91,9 @@ TEST_F(EndToEnd, KeysWalkTheCharacterAndTheAutomaticModeSendsTheQueuedStrikeOnTh
     const bool announced = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return TextChangedIn(beforeCommand, screen, chatList) > 100u;
+            return TextChangedIn(beforeCommand, screen, chatList) +
+                       TextChangedIn(beforeCommand, screen, systemChat) >
+                   100u;
         },
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/150-key-control-on.png"));
