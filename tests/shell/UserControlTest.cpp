@@ -4,6 +4,7 @@
 // in the pursuit.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "core/ClientGlobals.h"
@@ -13,9 +14,9 @@
 #include "entity/CPlayer.h"
 #include "entity/EntityMovement.h"
 #include "entity/NetEntityClass2.h"
+#include "net/EntityRecords.h"
 #include "platform/input/KeyboardDevice.h"
 #include "platform/win32/Window.h"
-#include "shell/CGameOptionStore.h"
 #include "shell/CUserCtrlManager.h"
 #include "shell/GameClientManagerClass.h"
 #include "shell/GameDocFrameClass.h"
