@@ -8,6 +8,8 @@
 #include "effect/EffectEngine.h"
 #include "effect/EntityEffectList.h"
 #include "entity/ActorModelPort.h"
+#include "entity/CBiotic.h"
+#include "entity/CBioticTarget.h"
 #include "entity/CEntityFactory.h"
 #include "entity/EntityKindHooks.h"
 #include "entity/EntityTemplateDb.h"
@@ -171,6 +173,9 @@ void EntityObjectClass::RunFrameUpdate() {
     // Siege buildings get no update event here.
     if (GetKind() != 50 || IsNetEntityKind(&m_ID)) ProcessUpdateEvent();
     Update();
+    if (IsNetEntityKind(&m_ID))
+        if (const auto* living = dynamic_cast<const CBiotic*>(this))
+            living->GetBioticTarget().ExpireSecondaryTarget();
     // An effect object advances and draws its effects itself, by its range and hour rules.
     if (GetKind() == 12) return;
     // Effects

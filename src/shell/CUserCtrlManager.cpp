@@ -13,3 +13,8 @@ CUserCtrlManager::CUserCtrlManager() {
 CUserCtrlManager::~CUserCtrlManager() {
     if (s_pInstance == this) s_pInstance = nullptr;
 }
+
+bool CUserCtrlManager::IsAutoMode() {
+    const CUserCtrlManager* control = s_pInstance;
+    return control != nullptr && control->IsKeyboardMoving();
+}

@@ -18,7 +18,7 @@ void InstallDisplayCommandWiring() {
         return true;
     };
     hooks.setKeyControl = [](bool on) {
-        if (CUserCtrlManager* control = CUserCtrlManager::GetInstance()) control->m_KeyControl = on ? 1 : 0;
+        if (CUserCtrlManager* control = CUserCtrlManager::GetInstance()) control->SetKeyControl(on);
     };
     WindowProcHooks().diagnosticMessage = [] { return CDiagnosticLogLibrary::Instance().NextMessage(); };
 }

@@ -316,6 +316,8 @@ void GameDocFrameClass::Display(double elapsed) {
     SetEntityViewer(system);
     if (SceneGraphClass* scene = SceneGraphClass::GetInstance()) scene->Render();
     DrawGroundTarget();
+    // The "SHOW_COLLISION" debug view of the last picked entity.
+    if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->DrawDebugOverlay();
     IDirect3DDevice9* d3d = device ? device->GetD3DDevice() : nullptr;
     if (d3d) d3d->SetRenderState(D3DRS_LIGHTING, 0);
     world->DrawSky();

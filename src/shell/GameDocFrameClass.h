@@ -40,6 +40,8 @@ struct GameFrameMouseHooks {
     // lies there.
     Hook<std::function<bool(HalixID2* entity, D3DXVECTOR3* ground)>> pickUnderCursor{
         "GameFrameMouseHooks.pickUnderCursor"};
+    // The lighter per-frame pick of the hover cursor: the entity under the cursor (empty id when none).
+    Hook<std::function<HalixID2()>> pickEntityUnderCursor{"GameFrameMouseHooks.pickEntityUnderCursor"};
     // Opens a menu window about an entity: 170 the NPC menu, 171 the player menu, 194 the guild war
     // standard's registration.
     Hook<std::function<void(int32_t window, const HalixID2& entity)>> openEntityMenu{

@@ -160,10 +160,11 @@ bool CameraDragging() {
     return camera && camera->m_bMouseLook != 0;
 }
 
-// The user-control options: steering, and the three switches of the left and right presses.
+// The user-control options: steering (the key-control mode), and the three switches of the left and right
+// presses.
 bool SteeringMode() {
     CUserCtrlManager* control = CUserCtrlManager::GetInstance();
-    return control && control->m_LeftDragTurnsCamera != 0;
+    return control && control->IsKeyControl();
 }
 
 bool LeftPressActs() {
@@ -419,7 +420,8 @@ void GameDocFrameClass::OnLButtonUp() {
         HalixID2 picked;
         D3DXVECTOR3 ground;
         bool hit = PickUnderCursor(&picked, &ground);
-        if ((hit && picked != HalixID2()) || !SteeringMode() || (mouse && mouse->HasAnythingHeld()))
+        if ((hit && picked != HalixID2()) || !SteeringMode() ||
+            (mouse && (mouse->HasAnythingHeld() || mouse->IsSpecialKind())))
             OnWorldRelease(picked, ground);
     }
     if (mouse) {
@@ -615,11 +617,9 @@ void GameDocFrameClass::DrawGroundTarget() {
 void GameDocFrameClass::HoverCursor(NetEntityClass2& player) {
     CMouseHandler* mouse = Mouse();
     if (mouse && (mouse->HasAnythingHeld() || mouse->IsDropMarked())) return;
-    HalixID2 picked;
-    D3DXVECTOR3 ground;
-    PickUnderCursor(&picked, &ground);
-    NetEntityClass2* hovered = FindSceneNetEntity(picked);
     GameFrameMouseHooks& hooks = MouseHooks();
+    const HalixID2 picked = hooks.pickEntityUnderCursor ? hooks.pickEntityUnderCursor() : HalixID2();
+    NetEntityClass2* hovered = FindSceneNetEntity(picked);
     if (hovered && hovered != &player && IsNetEntityKind(&picked) && hooks.isAttackable &&
         hooks.isAttackable(hovered)) {
         SetCursorKind(kCursorAttack);

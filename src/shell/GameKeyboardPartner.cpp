@@ -1,9 +1,14 @@
 #include "shell/GameKeyboardPartner.h"
 
+#include <cmath>
+
+#include "core/HalixSystemClass.h"
 #include "core/ServiceHub.h"
+#include "entity/CBioticTarget.h"
 #include "entity/CPlayer.h"
 #include "render/Halix3DClass.h"
 #include "shell/CGameOptionStore.h"
+#include "shell/CUserCtrlManager.h"
 #include "shell/GameDocFrameClass.h"
 #include "shell/options/CUIOptionMgr.h"
 #include "skill/CSkillSlotManager.h"
@@ -18,6 +23,9 @@
 #include "windows/minigames/CVietnamGame1Doc.h"
 #include "windows/skill/CBasicAction.h"
 #include "world/CRegionAttrMap.h"
+#include "world/HCamera.h"
+#include "world/PhysicsClass.h"
+#include "world/SceneGraphClass.h"
 
 bool GameKeyboardPartner::LocalPlayerExists() {
     return CPlayer::GetLocalPlayer() != nullptr;
@@ -174,4 +182,110 @@ bool GameKeyboardPartner::EnterBaccaratTestMode(int32_t mode) {
 
 bool GameKeyboardPartner::InGuild() {
     return GuildDataManager::Instance().HasGuild();
+}
+
+namespace {
+
+constexpr int32_t kTargetWindow = 20;
+
+void TargetAndOpenWindow(NetEntityClass2* target) {
+    CPlayer* player = CPlayer::GetLocalPlayer();
+    if (!player || !target) return;
+    CPlayerTarget(player->GetBioticTarget()).SetTarget(target);
+    if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->OpenWindowById(kTargetWindow, 0);
+}
+
+}  // namespace
+
+void GameKeyboardPartner::TargetSelf() {
+    CPlayer* player = CPlayer::GetLocalPlayer();
+    if (!player) return;
+    player->GetBioticTarget().SetPendingTarget(player->GetID());
+    if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->OpenWindowById(kTargetWindow, 0);
+}
+
+void GameKeyboardPartner::TargetNextNpc() {
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    if (graph) TargetAndOpenWindow(dynamic_cast<NetEntityClass2*>(graph->GetNextNearbyMonster()));
+}
+
+void GameKeyboardPartner::TargetNextTab() {
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    if (graph) TargetAndOpenWindow(dynamic_cast<NetEntityClass2*>(graph->GetNextTabTarget()));
+}
+
+// The second of the key-control mode's two flags.
+bool GameKeyboardPartner::KeyboardMovementOn() {
+    const CGameOptionStore* options = CGameOptionStore::GetInstance();
+    return options && options->m_SlashFlags[1] != 0;
+}
+
+KeyboardMovementState* GameKeyboardPartner::UserControl() {
+    CUserCtrlManager* control = CUserCtrlManager::GetInstance();
+    return control ? &control->m_Keys : nullptr;
+}
+
+bool GameKeyboardPartner::GetViewDirection(float* direction) {
+    const HCamera* camera = HCamera::GetInstance();
+    if (!camera) return false;
+    const D3DXVECTOR3 view = -camera->GetOrbitDirection();
+    direction[0] = view.x, direction[1] = view.y, direction[2] = view.z;
+    return true;
+}
+
+bool GameKeyboardPartner::CameraDragging() {
+    const HCamera* camera = HCamera::GetInstance();
+    return camera && camera->m_bMouseLook != 0;
+}
+
+float GameKeyboardPartner::GetCameraYaw() {
+    const HCamera* camera = HCamera::GetInstance();
+    return camera ? camera->m_fAzimuth : 0.0f;
+}
+
+void GameKeyboardPartner::SetCameraYaw(float yaw) {
+    if (HCamera* camera = HCamera::GetInstance()) camera->m_fAzimuth = yaw;
+}
+
+bool GameKeyboardPartner::GetPlayerYaw(float* yaw) {
+    const CPlayer* player = CPlayer::GetLocalPlayer();
+    if (!player) return false;
+    *yaw = player->GetRotation().y;
+    return true;
+}
+
+int32_t GameKeyboardPartner::PlayerState() {
+    const CPlayer* player = CPlayer::GetLocalPlayer();
+    return player ? static_cast<int32_t>(player->GetState().Get()) : 0;
+}
+
+bool GameKeyboardPartner::GetPlayerPosition(float* position) {
+    const CPlayer* player = CPlayer::GetLocalPlayer();
+    if (!player) return false;
+    const D3DXVECTOR3& p = player->GetPosition();
+    position[0] = p.x, position[1] = p.y, position[2] = p.z;
+    return true;
+}
+
+float GameKeyboardPartner::PlayerMoveSpeed() {
+    CPlayer* player = CPlayer::GetLocalPlayer();
+    return player ? player->GetMoveSpeed() : 0.0f;
+}
+
+double GameKeyboardPartner::TimeStep() {
+    const HalixSystemClass* system = HalixSystemClass::GetInstance();
+    return system ? system->GetStep() : 0.0;
+}
+
+float GameKeyboardPartner::GroundHeight(const float* point) {
+    const CPlayer* player = CPlayer::GetLocalPlayer();
+    PhysicsClass* physics = PhysicsClass::GetInstance();
+    D3DXVECTOR3 at(point[0], point[1], point[2]);
+    if (player && physics) physics->GetGroundHeight(player->GetID(), &at, nullptr, 100);
+    return std::isfinite(at.y) ? at.y : point[1];
+}
+
+void GameKeyboardPartner::SetMoveTarget(const float* point, int32_t flag, int32_t mode) {
+    if (CPlayer* player = CPlayer::GetLocalPlayer())
+        player->SetMoveTarget(point[0], point[1], point[2], static_cast<uint8_t>(flag), mode);
 }

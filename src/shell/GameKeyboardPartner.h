@@ -1,8 +1,9 @@
 #pragma once
-// What the keyboard reader's hotkeys ask of the game. Minimal for now: the local player, the window
+// What the keyboard reader's hotkeys and keyboard movement ask of the game: the local player, the window
 // manager's modal windows and window toggles, interface sounds, the chat keys (kind selection, the whisper
-// command, paging the chat list), the quick-slot keys and dropping a waiting ground skill; every other
-// hotkey keeps the do-nothing answer until its subsystem is built.
+// command, paging the chat list), the quick-slot keys, dropping a waiting ground skill, the target keys,
+// and the user-control manager, camera and player that keyboard movement steers; every other hotkey
+// keeps the do-nothing answer until its subsystem is built.
 #include <cstdint>
 
 #include "ui/CKeyboardGamePartner.h"
@@ -42,4 +43,25 @@ public:
     // The minimap's room calibration keys.
     bool MapManagerExists() override;
     void MapScroll(int32_t dl, int32_t dt, int32_t dr, int32_t db) override;
+
+    // Targets: F1 the player itself, Home the next nearby NPC, End the next tab target (each opens the
+    // target window).
+    void TargetSelf() override;
+    void TargetNextNpc() override;
+    void TargetNextTab() override;
+
+    // Keyboard movement.
+    bool KeyboardMovementOn() override;
+    KeyboardMovementState* UserControl() override;
+    bool GetViewDirection(float* direction) override;
+    bool CameraDragging() override;
+    float GetCameraYaw() override;
+    void SetCameraYaw(float yaw) override;
+    bool GetPlayerYaw(float* yaw) override;
+    int32_t PlayerState() override;
+    bool GetPlayerPosition(float* position) override;
+    float PlayerMoveSpeed() override;
+    double TimeStep() override;
+    float GroundHeight(const float* point) override;
+    void SetMoveTarget(const float* point, int32_t flag, int32_t mode) override;
 };

@@ -1,32 +1,30 @@
 #include "shell/TargetingServicesImpl.h"
 
-#include <string>
+#include <cmath>
 
-#include "core/ClientLog.h"
 #include "entity/AttackRules.h"
 #include "entity/CBioticTarget.h"
 #include "entity/CPlayer.h"
 #include "entity/CPvPModeTimer.h"
+#include "entity/EntityMovement.h"
 #include "entity/NetEntityPursuitHooks.h"
 #include "entity/SkillAnimationTables.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemSlotHooks.h"
+#include "shell/CUserCtrlManager.h"
 #include "shell/GameDocFrameClass.h"
 #include "ui/CKeyboardInput.h"
 #include "ui/CMouseHandler.h"
+#include "ui/CUITextureMgr.h"
 #include "windows/chat/CPartyData.h"
 #include "windows/guild/GuildDataManager.h"
+#include "windows/skill/CBasicAction.h"
 #include "world/SceneGraphClass.h"
 
 TargetingServicesImpl& TargetingServicesImpl::Instance() {
     // Lives for the whole process: services may be asked for during the exit.
     static TargetingServicesImpl* instance = new TargetingServicesImpl;
     return *instance;
-}
-
-void TargetingServicesImpl::Unserved(const char* operation) {
-    ClientLogOnce(std::string("targeting.standin.") + operation,
-                  "targeting: %s asked; no basic-action or user-control manager yet", operation);
 }
 
 HalixID2 TargetingServicesImpl::PickedEntity() {
@@ -37,6 +35,26 @@ HalixID2 TargetingServicesImpl::PickedEntity() {
 HalixID2 TargetingServicesImpl::SelectedEntity() {
     CPlayer* local = CPlayer::GetLocalPlayer();
     return local ? local->GetBioticTarget().GetTarget() : HalixID2();
+}
+
+bool TargetingServicesImpl::ActionTarget(ResHandle* picture, int* metres) {
+    const CBasicAction& action = CBasicAction::Get();
+    if (!action.IsActing()) return false;
+    if (picture) {
+        const CUITextureMgr* textures = CUITextureMgr::GetInstance();
+        *picture = textures ? textures->GetTexture(action.GetIconTextureId(1)) : ResHandle{};
+    }
+    if (metres) {
+        *metres = -1;
+        const CPlayer* local = CPlayer::GetLocalPlayer();
+        SceneGraphClass* graph = SceneGraphClass::GetInstance();
+        const HalixID2 id = local ? local->GetBioticTarget().GetTarget() : HalixID2();
+        if (const SceneGraphEntity* target = graph && !id.IsNull() ? graph->FindEntity(id) : nullptr) {
+            const D3DXVECTOR3 d = target->GetScenePosition() - local->GetPosition();
+            *metres = static_cast<int>(std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) * 0.01f);
+        }
+    }
+    return true;
 }
 
 HalixID2 TargetingServicesImpl::GetTarget(const NetEntityClass2* entity) {
@@ -108,6 +126,46 @@ void TargetingServicesImpl::ShowGroundMarker(NetEntityClass2* entity, const D3DX
     CPlayerTarget(record).ShowGroundMarker(point.x, point.y, point.z);
 }
 
+namespace {
+const CUserCtrlManager* UserControl() {
+    return CUserCtrlManager::GetInstance();
+}
+}  // namespace
+
+bool TargetingServicesImpl::HasUserControl() {
+    return UserControl() != nullptr;
+}
+
+bool TargetingServicesImpl::IsKeyboardControl() {
+    const CUserCtrlManager* control = UserControl();
+    return control && control->IsKeyControl();
+}
+
+bool TargetingServicesImpl::IsFollowing() {
+    const CUserCtrlManager* control = UserControl();
+    return control && control->IsFollowing();
+}
+
+bool TargetingServicesImpl::IsCameraMode() {
+    const CUserCtrlManager* control = UserControl();
+    return control && control->IsCameraMode();
+}
+
+bool TargetingServicesImpl::IsCameraHeld() {
+    const CUserCtrlManager* control = UserControl();
+    return control && control->IsCameraHeld();
+}
+
+bool TargetingServicesImpl::IsKeyboardMoving() {
+    const CUserCtrlManager* control = UserControl();
+    return control && control->IsKeyboardMoving();
+}
+
+// The movement controller is the key-control mode.
+bool TargetingServicesImpl::MovementActive() {
+    return IsKeyboardControl();
+}
+
 void InstallTargetingWiring() {
     TargetingHooks& hooks = GetTargetingHooks();
     hooks.forceAttack = [] {
@@ -130,6 +188,8 @@ void InstallTargetingWiring() {
     hooks.clearCursorPick = [] {
         if (GameDocFrameClass* frame = GameDocFrameClass::GetInstance()) frame->ClearCursorPick();
     };
+
+    GetEntityMovementHooks().isAutoMode = [] { return CUserCtrlManager::IsAutoMode(); };
 
     GetPlayerHooks().selectWeaponAnimations = [](CPlayer* player) {
         if (player) SelectWeaponAnimationsFor(*player);
@@ -203,6 +263,13 @@ void InstallMouseAttackLinks() {
         *ground = point;
         handler->SetPickedEntityId(*entity);
         return picked != nullptr || point != D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+    };
+    mouse.pickEntityUnderCursor = [] {
+        CMouseHandler* handler = CMouseHandler::GetInstance();
+        SceneGraphEntity* picked = handler ? handler->PickEntityUnderCursor() : nullptr;
+        const HalixID2 id = picked ? picked->GetSceneKey() : HalixID2();
+        if (handler) handler->SetPickedEntityId(id);
+        return id;
     };
     mouse.isAttackable = [](NetEntityClass2* target) {
         const CPlayer* player = CPlayer::GetLocalPlayer();

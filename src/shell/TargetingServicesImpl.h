@@ -1,7 +1,6 @@
 #pragma once
-// The targeting services of the running client: each entity's targeting record and the mouse
-// handler's pick. The basic-action manager and the user-control manager are not built yet: their
-// questions get the neutral answers and log their first use by name.
+// The targeting services of the running client: each entity's targeting record, the mouse handler's
+// pick, the basic-action manager's target and the user-control manager's modes.
 #include "core/NeutralServices.h"
 
 class TargetingServicesImpl final : public NeutralTargetingServices {
@@ -10,6 +9,7 @@ public:
 
     HalixID2 PickedEntity() override;
     HalixID2 SelectedEntity() override;
+    bool ActionTarget(ResHandle* picture, int* metres) override;
     HalixID2 GetTarget(const NetEntityClass2* entity) override;
     HalixID2 GetAttackableTarget(const NetEntityClass2* entity) override;
     HalixID2 GetSelectedTarget(const NetEntityClass2* entity) override;
@@ -27,12 +27,17 @@ public:
     // The scene's entity drawing: the object between the eye and the player is translucent inside it.
     void MouseFrame(bool begin) override;
 
-private:
-    void Unserved(const char* operation) override;
+    bool HasUserControl() override;
+    bool IsKeyboardControl() override;
+    bool IsFollowing() override;
+    bool IsCameraMode() override;
+    bool IsCameraHeld() override;
+    bool IsKeyboardMoving() override;
+    bool MovementActive() override;
 };
 
-// Fills the targeting hooks of the entities (input, party, guilds, PvP mode) and the weapon animation
-// hooks of the player and the item slots. Runs with the entity wiring.
+// Fills the targeting hooks of the entities (input, party, guilds, PvP mode), the weapon animation
+// hooks of the player and the item slots, and the movement's automatic mode. Runs with the entity wiring.
 void InstallTargetingWiring();
 // Links the world pick, targeting records, pursuit and attack request to one another and to the game
 // frame's mouse.

@@ -69,7 +69,7 @@ public:
     // A press: the first control that takes it; when that is the grab control (a title bar), the mouse's
     // offset from the window's corner is kept in grabX and grabY for the drag.
     int PressFirstControl(int grabControl, int32_t& grabX, int32_t& grabY);
-    // Slots 29 to 34: false when the mouse is not over the window (out untouched); otherwise the
+    // Slots 29 to 33: false when the mouse is not over the window (out untouched); otherwise the
     // first control of m_Controls that takes the event is written to out, and the result is true
     // whether or not one took it. Background controls are never asked.
     virtual bool GetLButtonDownControl(CUIControlBase** out);
@@ -77,7 +77,6 @@ public:
     virtual bool GetLButtonDblClkControl(CUIControlBase** out);
     virtual bool GetRButtonDownControl(CUIControlBase** out);
     virtual bool GetRButtonUpControl(CUIControlBase** out);
-    virtual bool GetRButtonDblClkControl(CUIControlBase** out);
     // 0 in the base; windows with a name map answer the mapped index, 0 for an unknown name.
     virtual int32_t GetControlIndexByName(std::string name);
     // Windows that keep their relative place on a new screen size override these.

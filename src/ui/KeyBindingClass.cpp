@@ -48,11 +48,6 @@ const uint8_t* KeyBindingScanMap() {
     return map;
 }
 
-std::function<void(const char*)>& KeyBindingSink() {
-    static std::function<void(const char*)> sink;
-    return sink;
-}
-
 }  // namespace
 
 KeyBindingClass::KeyBindingClass() {
@@ -101,22 +96,6 @@ const char* KeyBindingClass::KeyNumToString(int32_t key) {
     return "<UNKNOWN KEYNUM>";
 }
 
-void KeyBindingClass::SetBinding(int32_t key, const std::string& text) {
-    if (InRange(key)) m_Bindings[key] = text;
-}
-
-const char* KeyBindingClass::GetBinding(int32_t key) const {
-    return InRange(key) && !m_Bindings[key].empty() ? m_Bindings[key].c_str() : nullptr;
-}
-
-void KeyBindingClass::SetCommandSink(std::function<void(const char*)> sink) {
-    KeyBindingSink() = std::move(sink);
-}
-
-void KeyBindingClass::SendCommand(const std::string& line) {
-    if (KeyBindingSink()) KeyBindingSink()(line.c_str());
-}
-
 void KeyBindingClass::KeyEvent(HWND window, WPARAM, int32_t key, bool down) {
     // Key numbers come from the scan-code map, but a caller may pass anything: out of range does nothing.
     if (!InRange(key)) return;
@@ -129,35 +108,12 @@ void KeyBindingClass::KeyEvent(HWND window, WPARAM, int32_t key, bool down) {
     if (down) {
         ++m_Repeat[key];
         if (m_Repeat[key] > 1 && key != 127 && key != 149 && key != 150 && key != 255) return;
-        if (key > 199 && m_Bindings[key].empty())
-            DebugTrace("%s is unbound, hit F4 to set.\n", KeyNumToString(key));
+        // No key has a binding text in this client (nothing fills the table), so no binding line is
+        // ever sent to the console.
+        if (key > 199) DebugTrace("%s is unbound, hit F4 to set.\n", KeyNumToString(key));
     }
     if (key == 134) m_ShiftDown = down ? 1 : 0;
-
-    char line[1100];
-    if (!down) {
-        const std::string& binding = m_Bindings[key];
-        if (!binding.empty() && binding[0] == '+') {
-            std::snprintf(line, sizeof line, "-%s %i\n", binding.c_str() + 1, key);
-            SendCommand(line);
-        }
-        int32_t shifted = m_Shifted[key];
-        if (shifted != key && InRange(shifted) && !m_Bindings[shifted].empty() &&
-            m_Bindings[shifted][0] == '+') {
-            std::snprintf(line, sizeof line, "-%s %i\n", m_Bindings[shifted].c_str() + 1, key);
-            SendCommand(line);
-        }
-        return;
-    }
-    const std::string& binding = m_Bindings[key];
-    if (!binding.empty()) {
-        if (binding[0] == '+') {
-            std::snprintf(line, sizeof line, "%s %i\n", binding.c_str(), key);
-            SendCommand(line);
-        } else {
-            SendCommand(binding);
-        }
-    }
+    if (!down) return;
     if (m_ShiftDown) key = m_Shifted[key];
     if (EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance()) pool->OnKey(window, key);
 }

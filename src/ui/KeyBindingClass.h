@@ -1,10 +1,8 @@
 #pragma once
 // The key-number tables of the player command handler: scan code -> the program's key numbers, key
-// names, shifted characters, per-key flags and binding texts, and the down flags and repeat counts.
+// names, shifted characters and per-key flags, and the down flags and repeat counts.
 // The hidden edit windows map key messages through it and report key releases to it.
 #include <cstdint>
-#include <functional>
-#include <string>
 
 #include "platform/win32/WinDefs.h"
 
@@ -27,14 +25,6 @@ public:
     static const char* KeyNumToString(int32_t key);
     void KeyEvent(HWND window, WPARAM virtualKey, int32_t key, bool down);
 
-    // Binding texts: nothing in the client fills them; empty text unbinds.
-    void SetBinding(int32_t key, const std::string& text);
-    const char* GetBinding(int32_t key) const;
-
-    // Where binding lines go (the developer console's command queue, which accepts them only in
-    // developer mode); nothing is sent while unset.
-    static void SetCommandSink(std::function<void(const char* line)> sink);
-
     int32_t GetLastKey() const { return m_LastKey; }
     int32_t GetEventCount() const { return m_EventCount; }
     bool IsShiftDown() const { return m_ShiftDown != 0; }
@@ -48,7 +38,6 @@ public:
 
 private:
     static bool InRange(int32_t key) { return key >= 0 && key < kKeyCount; }
-    void SendCommand(const std::string& line);
 
     inline static KeyBindingClass* s_pInstance = nullptr;
     int32_t m_LastKey = 0;
@@ -57,7 +46,6 @@ private:
     uint8_t m_ConsoleKeys[kKeyCount] = {};
     uint8_t m_MenuKeys[kKeyCount] = {};
     int32_t m_Shifted[kKeyCount] = {};
-    std::string m_Bindings[kKeyCount];
     int32_t m_Repeat[kKeyCount] = {};
     uint8_t m_Down[kKeyCount] = {};
 };

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/ClientGlobals.h"
-#include "net/NetMessageBoxes.h"
-#include "shell/CUserCtrlManager.h"
 #include "entity/CBioticTarget.h"
 #include "entity/CPlayer.h"
 #include "item/ItemSlotHooks.h"
+#include "net/NetMessageBoxes.h"
+#include "shell/CUserCtrlManager.h"
 #include "shell/GameDocFrameClass.h"
 #include "shell/TargetingServicesImpl.h"
 #include "support/FlatEntityWorld.h"
@@ -85,6 +85,9 @@ protected:
             *ground = pickedGround;
             return true;
         };
+        GameDocFrameClass::MouseHooks().pickEntityUnderCursor = [this] {
+            return underCursor ? pickedEntity : HalixID2();
+        };
     }
     void TearDown() override {
         frame.reset();
@@ -151,14 +154,14 @@ TEST_F(GameFrameMouseTest, ClicksThatMustNotMoveThePlayer) {
 
     // Steering mode with the empty-ground switch off: an empty pick ends the press, and the press
     // turns the camera.
-    control.m_LeftDragTurnsCamera = 1;
+    control.SetKeyControl(true);
     control.m_Bytes[CUserCtrlManager::kEmptyGroundActs] = 0;
     frame->OnLButtonDown();
     EXPECT_EQ(player->GetMoveTarget(), start);
     EXPECT_EQ(camera.m_bMouseLook, 1);
     frame->OnLButtonUp();
     EXPECT_EQ(camera.m_bMouseLook, 0);
-    control.m_LeftDragTurnsCamera = 0;
+    control.SetKeyControl(false);
 
     // The left-press-acts switch off.
     control.m_Bytes[CUserCtrlManager::kLeftPressActs] = 0;

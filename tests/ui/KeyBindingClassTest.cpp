@@ -56,11 +56,8 @@ TEST(KeyBindingClass, DefaultTables) {
     EXPECT_FALSE(keys.IsMenuKey(147));
 }
 
-TEST(KeyBindingClass, KeyEventsCountRepeatsAndSendBindingLines) {
+TEST(KeyBindingClass, KeyEventsCountRepeatsAndTrackShift) {
     KeyBindingClass keys;
-    std::vector<std::string> lines;
-    KeyBindingClass::SetCommandSink([&lines](const char* line) { lines.push_back(line); });
-
     keys.KeyEvent(nullptr, 0, 9, true);
     keys.KeyEvent(nullptr, 0, 9, true);
     EXPECT_EQ(keys.GetRepeatCount(9), 2);
@@ -70,14 +67,6 @@ TEST(KeyBindingClass, KeyEventsCountRepeatsAndSendBindingLines) {
     EXPECT_EQ(keys.GetLastKey(), 9);
     EXPECT_EQ(keys.GetEventCount(), 3);
 
-    keys.SetBinding('w', "+forward");
-    keys.SetBinding('W', "+run");
-    keys.SetBinding(135, "help %n");  // a binding is sent as text, never used as a format
-    keys.KeyEvent(nullptr, 0, 'w', true);
-    keys.KeyEvent(nullptr, 0, 'w', false);
-    keys.KeyEvent(nullptr, 0, 135, true);
-    EXPECT_EQ(lines, (std::vector<std::string>{"+forward 119\n", "-forward 119\n", "-run 119\n", "help %n"}));
-
     keys.KeyEvent(nullptr, 0, 134, true);
     EXPECT_TRUE(keys.IsShiftDown());
     keys.KeyEvent(nullptr, 0, 134, false);
@@ -86,12 +75,11 @@ TEST(KeyBindingClass, KeyEventsCountRepeatsAndSendBindingLines) {
     // Out of range key numbers and a full counter change nothing.
     keys.KeyEvent(nullptr, 0, 300, true);
     keys.KeyEvent(nullptr, 0, -5, true);
+    EXPECT_EQ(keys.GetEventCount(), 5);
     keys.SetEventCount(0x7FFFFFFF);
-    lines.clear();
     keys.KeyEvent(nullptr, 0, 135, true);
-    EXPECT_TRUE(lines.empty());
     EXPECT_EQ(keys.GetEventCount(), 0x7FFFFFFF);
-    KeyBindingClass::SetCommandSink(nullptr);
+    EXPECT_FALSE(keys.IsDown(300));
 }
 
 }  // namespace

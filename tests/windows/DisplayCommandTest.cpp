@@ -139,7 +139,7 @@ TEST_F(DisplayCommandTest, KeyMovingFollowsItsFeatureAndItsArgument) {
     for (const auto& c : cases) {
         testsupport::ScopedFeatures features{{163, c.feature}};
         Run(c.line);
-        EXPECT_EQ(control.m_KeyControl, c.keyControl) << c.line << " with feature " << c.feature;
+        EXPECT_EQ(control.IsKeyControl(), c.keyControl != 0) << c.line << " with feature " << c.feature;
     }
 }
 

@@ -56,6 +56,8 @@ public:
     }
     // Action 10's switch: flipped by the action, off after every change of target.
     bool IsSwitchOn() const { return m_Switch != 0; }
+    // While set, act-on-target does nothing and its icon shows the held picture (entry 1).
+    bool IsActing() const { return m_Acting != 0; }
 
 private:
     CBasicAction() = default;

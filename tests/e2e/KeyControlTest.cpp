@@ -1,0 +1,199 @@
+// The real client in the key-control mode ("/usekeymoving on" by a tester, in an edition with the
+// key-moving feature):
+// holding W walks the character, which reports its run to the map server (0x1211, byte for byte where
+// the bytes are known before the run) and its stop where the keys left it (0x1207); with the boar
+// selected, the strike pressed while W still carries the character is queued and goes out from the
+// automatic mode as soon as the boar is in the strike's reach, before the character stops.
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/ByteReader.h"
+#include "e2e/EndToEndSupport.h"
+#include "support/MapLoginScript.h"
+#include "support/SampleModels.h"
+#include "support/SampleSkills.h"
+#include "support/WorldScript.h"
+
+namespace e2e {
+namespace {
+
+// The edition whose feature table holds the key-moving command.
+constexpr const char* kKeyMovingEdition = "ZV_6.6.6.6";
+constexpr uint32_t kRunState = 0x60001;
+constexpr float kReportReach = 800.0f;
+
+struct Report {
+    uint32_t state = 0;
+    float position[3] = {};
+    float target[3] = {};
+};
+
+Report ReadReport(const std::string& body) {
+    Report r;
+    ByteReader in(body);
+    r.state = in.U32();
+    for (float& v : r.position) v = in.F32();
+    for (float& v : r.target) v = in.F32();
+    return r;
+}
+
+float Flat(const float* a, const float* b) {
+    return std::hypot(a[0] - b[0], a[2] - b[2]);
+}
+
+std::string Float(float v) {
+    std::string bytes(4, '\0');
+    std::memcpy(&bytes[0], &v, 4);
+    return bytes;
+}
+
+// The messages the map server received from index `from` on.
+std::vector<testsupport::FakeMessage> ReceivedSince(testsupport::FakeGateServer& gate, size_t from) {
+    const std::vector<testsupport::FakeMessage> all = gate.Wire().Received();
+    return from < all.size()
+               ? std::vector<testsupport::FakeMessage>(all.begin() + static_cast<long>(from), all.end())
+               : std::vector<testsupport::FakeMessage>{};
+}
+
+TEST_F(EndToEnd, KeysWalkTheCharacterAndTheAutomaticModeSendsTheQueuedStrikeOnTheWay) {
+    m_World->Login().SetVersionKey(kKeyMovingEdition);
+    testsupport::FakeGateServer& gate = m_World->Gate(0);
+    // The key-moving command is a tester's: grade 250 may use it.
+    gate.SetStaffGrade(gate.Characters().front().id, 250);
+    ASSERT_NO_FATAL_FAILURE(LoginToGate());
+    ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
+    const uint32_t boarColour = testsupport::SampleCreatures::kWanderingBoar.argb;
+    const Area chatList{0, 570, 330, 690};
+    // Notices of kind 12 are system lines: the system chat window at the right.
+    const Area systemChat{700, 150, 1024, 260};
+    testsupport::WindowImage screen;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return FindShadedColour(screen, boarColour).count > 200u && TextPixelsIn(screen, chatList) > 300u;
+        },
+        30000))
+        << m_Client->Log();
+    // The greeting lines have come in; the chat list is steady.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+
+    const testsupport::WindowImage beforeCommand = m_Display->Capture(m_Window);
+    ASSERT_TRUE(OpenChatInput());
+    m_Display->Type("/usekeymoving on");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    m_Display->PressKey("Return");
+    // "Key Control Mode Change! [On]" in the chat.
+    const bool announced = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return TextChangedIn(beforeCommand, screen, chatList) +
+                       TextChangedIn(beforeCommand, screen, systemChat) >
+                   100u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/150-key-control-on.png"));
+    ASSERT_TRUE(announced) << m_Client->Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    // W held: the run starts with a report of mode 2 from where the character stood, heading 800 units
+    // ahead of it.
+    const float* start = testsupport::MapLoginScript::kDefaultPosition;
+    const size_t beforeRun = gate.Wire().Received().size();
+    m_Display->Key("w", true);
+    std::string run;
+    const bool running = WaitUntil(
+        [&] {
+            for (const auto& message : ReceivedSince(gate, beforeRun))
+                if (message.id == 0x1211) {
+                    run = message.body;
+                    return true;
+                }
+            return false;
+        },
+        5000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    m_Display->Key("w", false);
+    ASSERT_TRUE(running) << m_Client->Log();
+    ASSERT_EQ(run.size(), 44u) << "state, position, target, target identity, mode, heading";
+    const Report first = ReadReport(run);
+    EXPECT_EQ(run.substr(0, 4), std::string("\x01\x00\x06\x00", 4)) << "the run state";
+    EXPECT_EQ(run.substr(4, 4), Float(start[0]));
+    EXPECT_EQ(run.substr(12, 4), Float(start[2]));
+    EXPECT_NEAR(Flat(first.target, first.position), kReportReach, 5.0f);
+    EXPECT_EQ(run.substr(28, 12), std::string("\0\0\0\0\0\0\0\0\x02\0\0\0", 12)) << "no target, mode 2";
+    EXPECT_EQ(first.state, kRunState);
+
+    // Let go, the character stops where the keys left it and reports the place (0x1207, or 0x1211 while
+    // the keys still carried it).
+    Report stop;
+    const bool moved = WaitUntil(
+        [&] {
+            for (const auto& message : ReceivedSince(gate, beforeRun))
+                if ((message.id == 0x1207 || message.id == 0x1211) && message.body.size() >= 28) {
+                    const Report r = ReadReport(message.body);
+                    if (Flat(r.position, start) > 100.0f) {
+                        stop = r;
+                        return true;
+                    }
+                }
+            return false;
+        },
+        5000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    screen = m_Display->Capture(m_Window);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/151-keys-walked.png"));
+    ASSERT_TRUE(moved) << m_Client->Log();
+    EXPECT_LT(Flat(stop.position, start), 1500.0f) << "a short walk";
+
+    // The boar selected (one click, held at a corner of its round), W carries the character again and key
+    // 4 queues the strike: the automatic mode sends it at once, the boar being in reach, without waiting
+    // for the keys to stop the character.
+    ASSERT_NO_FATAL_FAILURE(HoldTheBoar());
+    ASSERT_TRUE(WaitUntil([&] { return ClickStillCreature(boarColour).first >= 0; }, 20000))
+        << m_Client->Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const size_t mark = gate.Wire().Received().size();
+    m_Display->Key("w", true);
+    const bool runAgain = WaitUntil(
+        [&] {
+            for (const auto& message : ReceivedSince(gate, mark))
+                if (message.id == 0x1211) return true;
+            return false;
+        },
+        5000);
+    if (runAgain) m_Display->PressKey("4");
+    const bool struck = runAgain && WaitUntil([&] { return GateReceived(gate, 0x1602); }, 5000);
+    screen = m_Display->Capture(m_Window);
+    m_Display->Key("w", false);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/152-strike-on-the-run.png"));
+    ASSERT_TRUE(runAgain) << m_Client->Log();
+    ASSERT_TRUE(struck) << m_Client->Log();
+    std::string expected(20, '\0');
+    expected[0] = 1;
+    const uint16_t strike = testsupport::SampleSkills::kStrike;
+    const uint32_t boar = testsupport::WorldScript::kBoarId;
+    std::memcpy(&expected[1], &strike, 2);
+    std::memcpy(&expected[3], &boar, 4);
+    EXPECT_EQ(GateBody(gate, 0x1602), expected) << "mode 1, the strike, the boar";
+    // Before the strike the character reported where it ran (0x1207), still short of where the keys were
+    // taking it: no stop came first.
+    const std::vector<testsupport::FakeMessage> since = ReceivedSince(gate, mark);
+    std::string lastPlace;
+    for (const auto& message : since) {
+        if (message.id == 0x1602) break;
+        if (message.id == 0x1207) lastPlace = message.body;
+    }
+    ASSERT_GE(lastPlace.size(), 28u) << "the place is reported before the strike";
+    const Report place = ReadReport(lastPlace);
+    EXPECT_GT(Flat(place.target, place.position), 0.01f) << "still on its way";
+
+    CloseAndExpectCleanExit();
+}
+
+}  // namespace
+}  // namespace e2e
