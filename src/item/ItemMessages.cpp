@@ -8,6 +8,7 @@
 #include "item/GatheringMessages.h"
 #include "item/HalixItemBase.h"
 #include "item/ItemMoveMessages.h"
+#include "item/ItemOperationMessages.h"
 #include "item/ItemResultMessages.h"
 #include "item/ItemSlotResultMessages.h"
 #include "item/ItemSockets.h"
@@ -25,8 +26,8 @@ int RegisterItemMessages() {
                                      0x1D23, 0x1D24, 0x220D, 0x2306, 0x2311, 0x8002};
     MarkSentMessages("items", kSent);
     return RegisterItemMoveMessages() + RegisterItemResultMessages() + RegisterItemUseMessages() +
-           RegisterItemSlotResultMessages() + RegisterItemSocketMessages() + RegisterVehicleMessages() +
-           RegisterGatheringMessages();
+           RegisterItemOperationMessages() + RegisterItemSlotResultMessages() + RegisterItemSocketMessages() +
+           RegisterVehicleMessages() + RegisterGatheringMessages();
 }
 
 std::vector<uint8_t> ReadItemReplyBody(CPacketReader* reader, size_t size, const char* what) {

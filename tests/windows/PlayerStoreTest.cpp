@@ -41,6 +41,7 @@
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIDisCount.h"
 #include "ui/CUIItemCountInput.h"
+#include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlTestEnv.h"
@@ -1033,6 +1034,9 @@ TEST_F(ConsignmentTest, TheSearchPageFindsGoodsOnTheListServiceAndBuysOneAfterIt
     EXPECT_EQ(chat->kinds.back(), 12);
     EXPECT_EQ(me.GetStats()->m_Money, 4000u);
     EXPECT_EQ(search->GetListing(0), nullptr);
+    const CUIMsgBox* bought = CUIMsgBoxMgr::GetInstance()->FindBoxByKind(9);
+    ASSERT_NE(bought, nullptr) << "the purchase is confirmed in a box";
+    EXPECT_GE(bought->GetLines().size(), 2u);
     ASSERT_TRUE(FinishSearch());
     EXPECT_EQ(server.Requests().size(), 2u);
 

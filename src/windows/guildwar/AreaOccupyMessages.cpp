@@ -351,6 +351,21 @@ int Unflat_221C(CPacketReader* reader) {
     return 0;
 }
 
+int Unflat_181F(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadWarBody(reader, 12, "0x181F");
+    if (body.empty()) return 0;
+    ByteReader r(body.data(), body.size());
+    const uint32_t type = r.U32();
+    const uint32_t id = r.U32();
+    const int32_t state = r.I32();
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    auto* statue = graph ? dynamic_cast<CHalixStatue*>(graph->FindEntity(HalixID2(type, id))) : nullptr;
+    if (!statue) return 0;
+    statue->SetOwnerStatus(state);
+    if (state != CHalixStatue::kNameLookupStatus) SetStatueGuild(statue, 0);
+    return 0;
+}
+
 int Unflat_221D(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadWarBody(reader, 8, "0x221D");
     if (body.empty()) return 0;
@@ -588,7 +603,7 @@ int RegisterAreaOccupyMessages() {
         AREA_WAR_READER(0x222E, Unflat_222E), AREA_WAR_READER(0x2230, Unflat_2230),
         AREA_WAR_READER(0x2231, Unflat_2231), AREA_WAR_READER(0x2232, Unflat_2232),
         AREA_WAR_READER(0x2233, Unflat_2233), AREA_WAR_READER(0x2234, Unflat_2234),
-        AREA_WAR_READER(0x2236, Unflat_2236),
+        AREA_WAR_READER(0x2236, Unflat_2236), AREA_WAR_READER(0x181F, Unflat_181F),
     };
 #undef AREA_WAR_READER
     static const uint16_t kSent[] = {0x2202, 0x2203, 0x2204, 0x2205, 0x2206, 0x2207, 0x2209, 0x2210, 0x2211,

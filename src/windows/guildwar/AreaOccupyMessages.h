@@ -12,3 +12,5 @@ int Unflat_2218(CPacketReader* reader);
 int Unflat_2220(CPacketReader* reader);
 int Unflat_2223(CPacketReader* reader);
 int Unflat_222A(CPacketReader* reader);
+// A war statue's occupation state (0x181F).
+int Unflat_181F(CPacketReader* reader);
