@@ -8,7 +8,6 @@
 #include "item/GatheringMessages.h"
 #include "item/HalixItemBase.h"
 #include "item/ItemMoveMessages.h"
-#include "item/ItemOperationMessages.h"
 #include "item/ItemResultMessages.h"
 #include "item/ItemSlotResultMessages.h"
 #include "item/ItemSockets.h"

@@ -138,9 +138,14 @@ int Unflat_1405(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadPvPBody(reader, 24, "0x1405");
     if (body.empty()) return 0;
     ByteReader r(body.data(), body.size());
-    const HalixID2 actor(r.U32(), r.U32());
-    const HalixID2 asked(r.U32(), r.U32());
-    const HalixID2 third(r.U32(), r.U32());
+    HalixID2 keys[3];
+    for (HalixID2& key : keys) {
+        key.m_Type = r.U32();
+        key.m_ID = r.U32();
+    }
+    const HalixID2& actor = keys[0];
+    const HalixID2& asked = keys[1];
+    const HalixID2& third = keys[2];
     SceneGraphClass* scene = SceneGraphClass::GetInstance();
     auto* entity = scene ? dynamic_cast<NetEntityClass2*>(scene->FindEntity(actor)) : nullptr;
     const CPlayer* local = CPlayer::GetLocalPlayer();
