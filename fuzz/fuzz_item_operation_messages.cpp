@@ -5,6 +5,7 @@
 // the id; the rest is the body.
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "FuzzMessages.h"
@@ -48,14 +49,14 @@ struct OperationClient {
         world.graph.AddEntity(&hero);
         world.graph.AddEntity(&healer);
         world.graph.SetLocalPlayerKey(id);
-        slots.Reset(&hero);
-        HalixItemSlotManager::SetLocal(&slots);
         InstallInterfaceWiring();
         InstallGameWindowWiring();
         windows = new CUIWindowMgr();
-        boxes = new CUIMsgBoxMgr();
+        if (!CUIMsgBoxMgr::GetInstance()) new CUIMsgBoxMgr();
         RegisterAllProtocols();
         InstallMessageReaders();
+        slots.Reset(&hero);
+        HalixItemSlotManager::SetLocal(&slots);
     }
     void Populate() {
         for (auto [type, id, slot] :
@@ -75,7 +76,6 @@ struct OperationClient {
     HalixItemSlotManager slots;
     MapLoginReceivers receivers;
     CUIWindowMgr* windows = nullptr;
-    CUIMsgBoxMgr* boxes = nullptr;
 };
 
 std::string Seed(int pick, std::vector<uint8_t> body) {
