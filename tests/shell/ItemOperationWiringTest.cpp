@@ -24,6 +24,7 @@
 #include "item/ItemUseLinks.h"
 #include "net/EntityRecords.h"
 #include "shell/GameClientManagerClass.h"
+#include "shell/GateDocFrameClass2.h"
 #include "shell/MapLoginReceivers.h"
 #include "support/FakeGameServer.h"
 #include "support/HeadlessClient.h"
@@ -74,6 +75,9 @@ protected:
         m_Client = std::make_unique<testsupport::HeadlessClient>();
         ASSERT_TRUE(m_Client->Manager()->IsReady());
         for (uint32_t type : {kHeroType, kHealerType}) m_Client->AddEntityScript(type);
+        // The item catalogue the gate frame makes once on its way in.
+        GateDocFrameClass2::SetUpOneTimeData();
+        ASSERT_NE(HalixItemManager::GetInstance(), nullptr);
         for (int32_t id : {56, 24, 1656, 1659, 2908})
             testsupport::AddText(m_Texts, id, "T" + std::to_string(id));
         m_PreviousTexts = g_pTextTable;
