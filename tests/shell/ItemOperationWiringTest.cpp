@@ -22,7 +22,9 @@
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemSlotHooks.h"
 #include "item/ItemUseLinks.h"
+#include "net/CPacketWriter.h"
 #include "net/EntityRecords.h"
+#include "net/messages/ProtocolCatalogue.h"
 #include "shell/GameClientManagerClass.h"
 #include "shell/GateDocFrameClass2.h"
 #include "shell/MapLoginReceivers.h"
@@ -41,7 +43,7 @@ namespace {
 
 constexpr uint32_t kHeroType = 0x30104;
 constexpr uint32_t kHeroId = 77;
-constexpr uint32_t kHealerType = 0x30204;
+constexpr uint32_t kHealerType = 0x40001;       // any entity in view may ask
 constexpr uint32_t kRecoveryScroll = 0x2E0104;  // kind 104
 constexpr uint32_t kBag = 0x2E0200;             // time-limited bag, kind 40
 constexpr uint32_t kTicket = 0x2E0201;          // time-limited ticket, kind 28
@@ -123,6 +125,14 @@ protected:
     }
     void Deliver(uint16_t id, const Body& body) {
         m_Client->Deliver(testsupport::FakeGameServer::Frame(id, body.Bytes()));
+    }
+    // The reader the client installed for the id, called on the body alone (no frame of the game runs).
+    static void Read(uint16_t id, const Body& body) {
+        for (const ProtocolCatalogueEntry& e : ProtocolCatalogue())
+            if (e.id == id && e.read) {
+                CPacketReader reader(static_cast<int>(body.Bytes().size()), body.Bytes().data());
+                e.read(&reader);
+            }
     }
 
     std::vector<std::unique_ptr<CItemScript>> m_Scripts;
@@ -249,15 +259,16 @@ TEST_F(ItemOperationWiringTest, APlayersQuestionToTheLocalPlayerShowsTheBox) {
     ASSERT_NE(boxes, nullptr);
 
     // Actor, the one asked, a third entity.
-    Deliver(0x1405, Body().U32(kHeroType).U32(kHeroId).U32(kHealerType).U32(31).U32(0).U32(0));
-    EXPECT_EQ(boxes->FindBoxByKind(22), nullptr) << "the local player as the actor changes nothing";
-
-    Deliver(0x1405, Body().U32(kHealerType).U32(31).U32(kHeroType).U32(kHeroId).U32(5).U32(6));
+    Read(0x1405, Body().U32(kHealerType).U32(31).U32(kHeroType).U32(kHeroId).U32(5).U32(6));
     EXPECT_EQ(healer->GetInteractionAsked(), HalixID2(kHeroType, kHeroId));
     EXPECT_EQ(healer->GetInteractionThird(), HalixID2(5, 6));
     CUIMsgBox* box = boxes->FindBoxByKind(22);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->GetKey(), info.m_ID) << "the answer names the one who asked";
+    box->OnAnswer(CUIMsgBox::kCancel);
+
+    Read(0x1405, Body().U32(kHeroType).U32(kHeroId).U32(kHealerType).U32(31).U32(0).U32(0));
+    EXPECT_TRUE(m_Hero->GetInteractionAsked().IsNull()) << "the local player as the actor changes nothing";
 }
 
 TEST_F(ItemOperationWiringTest, TheItemsReadTheLocalPlayersRecordAndAHitResetsItsQuietTime) {

@@ -537,12 +537,15 @@ TEST_F(BankManagerTest, TheExpansionItemsReplyUsesItUpAndGivesTheBankItsNewCount
     OpenWith({}, 0, 54);
     kit.AddScript(kExpansion, 129, {{10, 1}}, "expansion");
     HalixItem* item = kit.Put(slots, kExpansion, 70, 1, 4);
-    item->SetInUse(true);
+    const std::string record(10, '\0');
+    ASSERT_TRUE(slots.SendRequest(0x1444, record.data(), record.size(), item, 1, 4));
+    ASSERT_TRUE(item->IsInUse());
     // Result, 8 bytes not read, inventory, slot, the bank's slot count.
     const std::string refused = std::string(1, '\x21') + std::string(8, '\0') + "\x01\x04\x48";
     FakeItemDisposer::Deliver(0x1444, refused);
     EXPECT_EQ(slots.GetItem(1, 4), item) << "a refusal keeps the item";
     EXPECT_FALSE(item->IsInUse());
+    EXPECT_FALSE(slots.IsRequestPending());
     EXPECT_EQ(bank->GetSlotCount(), 54);
     chat->lines.clear();
     FakeItemDisposer::Deliver(0x1444, std::string(9, '\0') + "\x01\x04\x48");

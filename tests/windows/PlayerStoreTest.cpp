@@ -741,8 +741,10 @@ protected:
         EXPECT_TRUE(TakeSent().empty());
         market->ShowPage(CUIConsignmentRegisteItem::kWindowId);
         ASSERT_EQ(market->GetCurrentPage(), reg);
+        if (!CUIMsgBoxMgr::GetInstance()) boxes = std::make_unique<CUIMsgBoxMgr>();
     }
     void TearDown() override {
+        boxes.reset();
         world.graph.RemoveEntity(&broker);
         PlayerStoreTest::TearDown();
     }
@@ -783,6 +785,7 @@ protected:
 
     CUIConsignmentStorage* storage = nullptr;
     CUIConsignmentSellSearch* search = nullptr;
+    std::unique_ptr<CUIMsgBoxMgr> boxes;
     testsupport::LoopbackHttpServer server;
     CConsignWebBrowser web;
 };

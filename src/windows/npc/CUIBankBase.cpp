@@ -682,7 +682,11 @@ int Unflat_1444(CPacketReader* reader) {
         return 0;
     }
     Services().Chat().AddSystemMessage(BankText(kBankExpandedText).c_str(), kBankResultChatKind);
-    if (slots) slots->EmptySlot(body[9], body[10]);
+    // The used item goes from its slot and is freed with it.
+    if (HalixItem* used = slots ? slots->GetItem(body[9], body[10]) : nullptr) {
+        slots->DeleteSlotItem(used, __LINE__, __FILE__, "Use Bank Expansion Item");
+        slots->UpdateWeight();
+    }
     bank->SetSlotCount(body[11]);
     return 0;
 }
