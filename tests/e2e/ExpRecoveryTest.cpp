@@ -3,6 +3,7 @@
 // record (0x181E, byte for byte) and the granted answer uses the scroll up.
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -15,6 +16,23 @@ namespace e2e {
 namespace {
 
 using Items = testsupport::SampleItems;
+
+// Pixels of an area that differ by more than a little between two pictures.
+size_t ChangedPixels(const testsupport::WindowImage& before, const testsupport::WindowImage& after,
+                     const Area& area) {
+    size_t changed = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const size_t i =
+                (static_cast<size_t>(y) * static_cast<size_t>(after.width) + static_cast<size_t>(x)) * 4;
+            for (size_t c = 0; c < 3; ++c)
+                if (std::abs(before.rgba[i + c] - after.rgba[i + c]) > 12) {
+                    ++changed;
+                    break;
+                }
+        }
+    return changed;
+}
 
 TEST_F(EndToEnd, TheRecoveryScrollWinsBackLostExperienceAndIsUsedUp) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
@@ -45,6 +63,7 @@ TEST_F(EndToEnd, TheRecoveryScrollWinsBackLostExperienceAndIsUsedUp) {
         5000))
         << m_Client->Log();
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/390-recovery-scroll-in-bag.png"));
+    const testsupport::WindowImage lost = screen;
 
     // A double click asks first (on a loaded machine it may arrive as two clicks: then it is tried again).
     testsupport::WindowImage before = m_Display->Capture(m_Window);
@@ -75,12 +94,15 @@ TEST_F(EndToEnd, TheRecoveryScrollWinsBackLostExperienceAndIsUsedUp) {
     ByteWriter use;
     use.U32(Items::kExpScroll).U32(Items::kExpScrollId).U8(Items::kBag).U8(Items::kExpScrollBagSlot);
     EXPECT_EQ(world.RecoveryRequests().front(), use.Str());
+    // The answer: the panel's experience figure changes from the loss and the scroll is gone from its cell.
+    const Area experienceFigure{230, 42, 296, 58};
     const bool usedUp = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return FindShadedColourIn(screen, Items::kExpScrollColour, scrollCell) == 0u;
+            return ChangedPixels(lost, screen, experienceFigure) > 20u &&
+                   FindShadedColourIn(screen, Items::kExpScrollColour, scrollCell) == 0u;
         },
-        5000);
+        8000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/392-experience-recovered.png"));
     EXPECT_TRUE(usedUp) << m_Client->Log();
     EXPECT_EQ(world.RecoveryRequests().size(), 1u);
