@@ -384,6 +384,13 @@ bool NeutralItemWindowServices::IsUseItemIdle(const NetEntityClass2*) {
 void NeutralItemWindowServices::UseItemMoved(NetEntityClass2&, bool, bool) {
     Unserved("UseItemMoved");
 }
+void NeutralItemWindowServices::CancelUseItem(NetEntityClass2&) {
+    Unserved("CancelUseItem");
+}
+bool NeutralItemWindowServices::UseEntity(const HalixID2&) {
+    Unserved("UseEntity");
+    return false;
+}
 int NeutralItemWindowServices::CheckCanObtainItem() {
     Unserved("CheckCanObtainItem");
     return 0;

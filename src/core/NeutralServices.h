@@ -140,6 +140,8 @@ public:
     bool IsUseItemCasting(const NetEntityClass2* entity) override;
     bool IsUseItemIdle(const NetEntityClass2* entity) override;
     void UseItemMoved(NetEntityClass2& entity, bool inSafeZone, bool onDungeonTile) override;
+    void CancelUseItem(NetEntityClass2& entity) override;
+    bool UseEntity(const HalixID2& entity) override;
     int CheckCanObtainItem() override;
 
 protected:

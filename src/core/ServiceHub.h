@@ -258,6 +258,10 @@ public:
     // Whether the player's use item is idle (a hit may then show the struck reaction).
     virtual bool IsUseItemIdle(const NetEntityClass2* entity) = 0;
     virtual void UseItemMoved(NetEntityClass2& entity, bool inSafeZone, bool onDungeonTile) = 0;
+    // The player ends its ride locally (it died): its vehicle use-item goes and the vehicle is taken off.
+    virtual void CancelUseItem(NetEntityClass2& entity) = 0;
+    // The local player used a world entity (a treasure box): the use request for it goes out.
+    virtual bool UseEntity(const HalixID2& entity) = 0;
     // A nonzero code when the local player cannot take an item now.
     virtual int CheckCanObtainItem() = 0;
 };

@@ -679,7 +679,7 @@ bool NetEntityClass2::HandleUseState(int event, EntityMessage* message, uint32_t
             if (state == 0x110002) {
                 if (IsLocalPlayer()) {
                     if (NetEntityClass2* used = FindSceneNetEntity(Services().Targeting().GetTarget(this))) {
-                        Services().Skills().Notice(this, EntityStateNotice::kUseEntity, used->GetID().m_ID);
+                        Services().ItemWindows().UseEntity(used->GetID());
                         Services().Targeting().ClearTargets(this);
                     }
                 }

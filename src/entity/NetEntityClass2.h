@@ -139,6 +139,13 @@ public:
     void HideEquipEffect(int32_t type, int32_t id);
     int32_t GetEquipEffectType() const { return m_nEquipEffectType; }
     void ShowEtcEffect(int32_t type, int32_t id);
+    // The two entities a player's request names besides itself (the one asked and a third).
+    void SetInteractionKeys(const HalixID2& asked, const HalixID2& third) {
+        m_InteractionAsked = asked;
+        m_InteractionThird = third;
+    }
+    const HalixID2& GetInteractionAsked() const { return m_InteractionAsked; }
+    const HalixID2& GetInteractionThird() const { return m_InteractionThird; }
     // Command start and skill phases
     bool StartActionCommand(NetCommandRecord* command);
     bool CheckActionTargets(NetCommandRecord* command);
@@ -400,6 +407,8 @@ protected:
     D3DXVECTOR3 m_ServerRotation{0, 0, 0};
     StateID m_ResumeState;
     float m_fCombatStanceTime = 0.0f;
+    HalixID2 m_InteractionAsked;
+    HalixID2 m_InteractionThird;
     uint8_t m_AttackKind = 1;
     uint16_t m_nPartsMode = 0;
     uint8_t m_bLookEffectAShown = 0;

@@ -309,6 +309,7 @@ bool NetEntityClass2::HandleStruckState(int event, EntityMessage* message, State
                     OnAnimationChanged();
                     if (auto* player = IsPlayer() ? dynamic_cast<CPlayer*>(this) : nullptr) {
                         player->ClearShortText();
+                        Services().ItemWindows().CancelUseItem(*player);
                         ReturnPvPModeOnDeath(player);
                         if (m_ID.m_Type & 0x200) Services().Skills().PlayEtcEffect(player, 0, 122);
                         if (m_ID.m_Type & 0x2000) Services().Skills().PlayEtcEffect(player, 0, 124);

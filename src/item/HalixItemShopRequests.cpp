@@ -47,7 +47,6 @@ constexpr int32_t kShopGuildNoPermission = 110;
 constexpr int32_t kShopGuildNoFeeMoney = 111;
 constexpr int32_t kShopGuildNoMoney = 105;
 constexpr int32_t kShopGuildWareHouseNoMoney = 106;
-constexpr int32_t kShopSkillErrorWrongItem = -57;
 
 void ShopShowError(int32_t code) {
     if (const HalixItemManager* catalogue = HalixItemManager::GetInstance()) catalogue->ShowItemError(code);
@@ -330,45 +329,4 @@ bool HalixItemSlotManager::TryGetMallItem(uint32_t value, const HalixItem* item)
 
 bool HalixItemSlotManager::TryGetExchangeMallItem(uint32_t value, const HalixItem* item) {
     return TryTakeMallItem(kShopExchangeMallItemMessage, value, item);
-}
-
-// ---- skill books and skill items ----
-
-int HalixItemSlotManager::PrepareSkillUse(int32_t kind, int32_t skillId, int inven, int slot) {
-    if (!CheckTryAllowed()) return 0;
-    ItemStorageLinks& links = GetItemStorageLinks();
-    HalixItem* item = GetItem(inven, slot);
-    if (!item || item->GetAttribute(kItemAttrKind) != kind) {
-        if (links.reportSkillError) links.reportSkillError(kShopSkillErrorWrongItem);
-        return 0;
-    }
-    int result = 0;
-    if (kind == 52) {
-        const int32_t learned = links.skillLearnedFlag ? links.skillLearnedFlag(skillId) : -1;
-        const bool isLearned = learned == 1;
-        switch (item->GetAttribute(kShopEffectGroupAttr)) {
-            case 2:
-                result = isLearned ? 2 : 0;
-                break;
-            case 0:
-                result = isLearned ? 0 : 1;
-                break;
-            default:
-                break;
-        }
-    } else {
-        result = links.canLearnSkill && links.canLearnSkill(skillId) ? 1 : 0;
-    }
-    // A marked item already takes part in another request.
-    if (result == 0 || item->IsInUse()) return 0;
-    MarkRequest(item, inven, slot, nullptr, -1, -1, 0);
-    return result;
-}
-
-int HalixItemSlotManager::PrepareSkillBookUse(int32_t skillId, int inven, int slot) {
-    return PrepareSkillUse(52, skillId, inven, slot);
-}
-
-int HalixItemSlotManager::PrepareSkillItemUse(int32_t skillId, int inven, int slot) {
-    return PrepareSkillUse(131, skillId, inven, slot);
 }

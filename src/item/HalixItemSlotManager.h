@@ -327,9 +327,6 @@ public:
     bool TryGetEventItem(uint32_t value, uint32_t secondValue);
     bool TryGetMallItem(uint32_t value, const HalixItem* item);
     bool TryGetExchangeMallItem(uint32_t value, const HalixItem* item);
-    // 0 refused; kind 52: 2 or 1 by the book's mode; kind 131: 1.
-    int PrepareSkillBookUse(int32_t skillId, int inven, int slot);
-    int PrepareSkillItemUse(int32_t skillId, int inven, int slot);
 
     bool TryDepositToBank(HalixItem* item, uint32_t npcType, uint32_t npcId, int bankSlot, int count);
     bool DepositToBankResult(int32_t code);
@@ -384,7 +381,6 @@ private:
                         const char* stackSubject, const char* createSubject);
     bool BankNpcNamed(uint32_t npcType, uint32_t npcId) const;
     bool GuildWithdrawAllowed() const;
-    int PrepareSkillUse(int32_t kind, int32_t skillId, int inven, int slot);
     bool TryTakeMallItem(uint16_t id, uint32_t value, const HalixItem* item);
     bool CheckGroupCoolTime(const HalixItem* item, int32_t textId, const char* voice) const;
     bool ShouldLog(const char* label) const { return label && IsLocal(); }

@@ -25,8 +25,8 @@ int RegisterItemMessages() {
                                      0x1D23, 0x1D24, 0x220D, 0x2306, 0x2311, 0x8002};
     MarkSentMessages("items", kSent);
     return RegisterItemMoveMessages() + RegisterItemResultMessages() + RegisterItemUseMessages() +
-           RegisterItemSlotResultMessages() + RegisterItemSocketMessages() + RegisterVehicleMessages() +
-           RegisterGatheringMessages();
+           RegisterItemOperationMessages() + RegisterItemSlotResultMessages() + RegisterItemSocketMessages() +
+           RegisterVehicleMessages() + RegisterGatheringMessages();
 }
 
 std::vector<uint8_t> ReadItemReplyBody(CPacketReader* reader, size_t size, const char* what) {

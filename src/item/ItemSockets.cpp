@@ -35,14 +35,7 @@ bool SocketKind(int32_t kind) {
 // Digit n of the script's packed number, counted from the right; a selector of 0 or less, or a
 // script without a packed number, gives the selector itself. Brought to the five sockets a record has.
 int32_t SocketDigit(const CItemScript& script, int32_t n) {
-    int32_t count = n;
-    const int32_t packed = script.GetPackedField();
-    if (n > 0 && packed > 0) {
-        int32_t v = packed;
-        for (int32_t i = 1; i < n && v > 0; ++i) v /= 10;
-        count = v % 10;
-    }
-    return std::clamp<int32_t>(count, 0, ItemSocketInfo::kEntryCount);
+    return std::clamp<int32_t>(script.GetPackedDigit(n), 0, ItemSocketInfo::kEntryCount);
 }
 
 void SocketPutU32(uint8_t* at, uint32_t v) {
@@ -93,8 +86,8 @@ void HalixItemManager::StoreSocketInfo(const uint8_t* reply, size_t size) {
     r.Seek(ItemSocketInfo::kReplyIdAt);
     info.itemId = r.U32();
     if (m_SocketAskedItem != info.itemId) {
-        ClientLogOnce("item.socket.unasked", "items: socket reply for item %u, which was not asked about; ignored",
-                      info.itemId);
+        ClientLogOnce("item.socket.unasked",
+                      "items: socket reply for item %u, which was not asked about; ignored", info.itemId);
         return;
     }
     m_SocketAskedItem.reset();

@@ -55,12 +55,8 @@ struct ItemStorageLinks {
     Hook<std::function<bool(HalixItem* item, int32_t tradeSlot)>> tradePartnerOffer{
         "ItemStorageLinks.tradePartnerOffer"};
 
-    // The local player's skills: a skill effect carried, a learned skill's learned flag (-1: not held),
-    // the learnability test, the skill error printer.
+    // The local player's skills: a skill effect carried.
     Hook<std::function<bool(int32_t effectId)>> hasSkillEffect{"ItemStorageLinks.hasSkillEffect"};
-    Hook<std::function<int32_t(int32_t skillId)>> skillLearnedFlag{"ItemStorageLinks.skillLearnedFlag"};
-    Hook<std::function<bool(int32_t skillId)>> canLearnSkill{"ItemStorageLinks.canLearnSkill"};
-    Hook<std::function<void(int32_t code)>> reportSkillError{"ItemStorageLinks.reportSkillError"};
 
     // The event-item and item-mall storages let go of a taken slot.
     Hook<std::function<void(int32_t slot)>> eventItemTaken{"ItemStorageLinks.eventItemTaken"};

@@ -175,8 +175,10 @@ bool ShowItemUseBox(int32_t kind, const HalixItem& item) {
 bool OpenItemUseWindow(int32_t windowId, bool toggle) {
     CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
     if (!windows || !windows->FindWindowById(windowId)) {
+        // Every such window is built; its feature switch can leave it out of this client.
         ClientLogOnce("itemuse.window." + std::to_string(windowId),
-                      "items: window %d takes the used item; it is not built yet", static_cast<int>(windowId));
+                      "items: window %d is switched off in this client; the used item stays free",
+                      static_cast<int>(windowId));
         return false;
     }
     if (toggle)

@@ -1,13 +1,19 @@
 #include "item/ItemUseMessages.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/ByteReader.h"
 #include "core/CBugReport.h"
+#include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
+#include "core/PerformanceTime.h"
+#include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
+#include "item/HalixItem.h"
 #include "item/HalixItemBase.h"
 #include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
@@ -16,6 +22,8 @@
 #include "net/messages/ProtocolCatalogue.h"
 #include "net/messages/SharedWriters.h"
 #include "net/messages/SocialMessageHooks.h"
+#include "tables/CTextTable.h"
+#include "ui/CUIMsgBoxMgr.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -246,5 +254,136 @@ int RegisterItemUseMessages() {
         {0x143A, nullptr, nullptr, "Unflat_143A", Unflat_143A},
         {0x1404, nullptr, nullptr, "Unflat_1404", Unflat_1404},
     };
+    return RegisterMessageFunctions(kFunctions);
+}
+
+// ---- item operation replies ----
+
+namespace {
+
+constexpr size_t kOpTimeLimitSize = 16;
+constexpr size_t kOpTargetItemSize = 1;
+constexpr size_t kOpExpRecoverySize = 15;
+constexpr int kOpOperationChatKind = 12;
+constexpr int32_t kOpAttrKind = 0;
+constexpr int32_t kOpAttrBagFlagA = 56;
+constexpr int32_t kOpAttrBagFlagB = 57;
+constexpr int32_t kOpAttrTimeLimit = 78;
+constexpr int32_t kOpTimeLimitFixed = 1000000;
+constexpr int32_t kOpKindTimedTicket = 28;
+constexpr int32_t kOpTicketExpiredText = 1656;
+constexpr int32_t kOpItemExpiredText = 1659;
+constexpr int32_t kOpKindTargetItem = 130;
+constexpr int kOpTargetItemBoxKind = 24;
+constexpr uint32_t kOpTimeStampFeature = 150;
+constexpr int32_t kOpExpRecoveredText = 2908;
+constexpr int32_t kOpExpRecoveryEffectType = 5;
+constexpr int32_t kOpExpRecoveryEffect = 72;
+
+void OperationLine(const std::string& line) {
+    Services().Chat().AddSystemMessage(line.c_str(), kOpOperationChatKind);
+}
+
+}  // namespace
+
+int Unflat_142D(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, kOpTimeLimitSize, "item time limit");
+    if (body.empty()) return 0;
+    HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
+    if (!items) return 0;
+    ByteReader r(body.data(), body.size());
+    r.Seek(4);
+    const uint32_t id = r.U32();
+    r.Seek(9);
+    const int extension = static_cast<int>(r.U8()) - HalixItemSlotManager::kBagInvenOffset;
+    const uint32_t seconds = r.U32();
+    HalixItem* item = items->FindItemByID(id);
+    if (!item) return 0;
+    const int32_t limit = item->GetAttribute(kOpAttrTimeLimit);
+    double end = 0.0;
+    if (seconds == 0) {
+        // The bag's time ran out: the extra bag it opened closes.
+        if (item->GetAttribute(kOpAttrBagFlagA) != 0) {
+            item->SetAttribute(kOpAttrBagFlagA, 0);
+            items->SetInvenFlag(extension, 0);
+        }
+        if (item->GetAttribute(kOpAttrBagFlagB) != 0) {
+            item->SetAttribute(kOpAttrBagFlagB, 0);
+            items->SetInvenFlag2(extension, 0);
+        }
+        items->UpdateWeight();
+    } else {
+        if (CFeatureSwitch::Instance().IsEnabled(kOpTimeStampFeature)) item->SetTimeStamp();
+        if (limit > kOpTimeLimitFixed)
+            end = GetPerformanceTime() + seconds;
+        else if (limit != 0 && limit != kOpTimeLimitFixed)
+            end = seconds;
+    }
+    item->SetExpiry(end);
+    if (limit == kOpTimeLimitFixed) return 0;
+    const double left = limit > kOpTimeLimitFixed ? end - GetPerformanceTime() : end;
+    if (left <= 0.0) {
+        const int32_t text =
+            item->GetAttribute(kOpAttrKind) == kOpKindTimedTicket ? kOpTicketExpiredText : kOpItemExpiredText;
+        OperationLine(item->GetItemName() + GameText(text));
+    }
+    return 0;
+}
+
+int Unflat_1446(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, kOpTargetItemSize, "target item");
+    if (body.empty()) return 0;
+    HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
+    if (!items) return 0;
+    HalixItem* item = nullptr;
+    items->CollectItemsOfKind(kOpKindTargetItem, &item, 1, HalixItemSlotManager::kNoFilter, 0,
+                              HalixItemSlotManager::kNoFilter, 0);
+    if (item) item->SetInUse(false);
+    items->FinishRequest();
+    if (body[0] != 0) {
+        HalixItemManager::ShowItemErrorCode(body[0]);
+        return 0;
+    }
+    if (item) items->ApplyTimedCoolTime(item, false);
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(0, kOpTargetItemBoxKind, true);
+    return 0;
+}
+
+int Unflat_181E(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, kOpExpRecoverySize, "experience recovery");
+    if (body.empty()) return 0;
+    ByteReader r(body.data(), body.size());
+    const int32_t result = r.U8();
+    const uint32_t type = r.U32();
+    const uint32_t id = r.U32();
+    const int inven = r.U8();
+    const int slot = r.U8();
+    const uint32_t value = r.U32();
+    if (HalixItemSlotManager* items = HalixItemSlotManager::GetLocal())
+        items->UseExpRecoveryItemResult(result, type, id, inven, slot);
+    CPlayer* player = CPlayer::GetLocalPlayer();
+    if (result != 0 || !player) return 0;
+    // The value is the stat record's experience field as sent.
+    float experience = 0.0f;
+    std::memcpy(&experience, &value, sizeof experience);
+    if (std::isfinite(experience)) {
+        if (EntityStatRecord* stats = player->GetStats()) stats->m_ExperiencePercent = experience;
+    } else {
+        ClientLogOnce("item.exprecovery.value", "items: experience recovery value 0x%08X is no number; kept",
+                      static_cast<unsigned>(value));
+    }
+    OperationLine(GameText(kOpExpRecoveredText));
+    Services().Skills().PlayEtcEffect(player, kOpExpRecoveryEffectType, kOpExpRecoveryEffect);
+    return 0;
+}
+
+int RegisterItemOperationMessages() {
+    static const MessageFunctions kFunctions[] = {
+        {0x142D, nullptr, nullptr, "Unflat_142D", Unflat_142D},
+        {0x1446, nullptr, nullptr, "Unflat_1446", Unflat_1446},
+        {0x181E, nullptr, nullptr, "Unflat_181E", Unflat_181E},
+    };
+    static const uint16_t kSent[] = {0x181E};
+    MarkSentMessages("items", kSent);
     return RegisterMessageFunctions(kFunctions);
 }

@@ -23,3 +23,10 @@ int Unflat_1404(CPacketReader* reader);  // life and mana of a player
 
 // Puts them into the message catalogue; returns how many ids took them.
 int RegisterItemUseMessages();
+
+// The item operation replies: an item's time limit (0x142D), the target item's use (0x1446) and the
+// experience recovery item's use (0x181E), read the same way.
+int Unflat_142D(CPacketReader* reader);
+int Unflat_1446(CPacketReader* reader);
+int Unflat_181E(CPacketReader* reader);
+int RegisterItemOperationMessages();

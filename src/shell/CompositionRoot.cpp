@@ -35,6 +35,8 @@
 #include "item/CItemStorages.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemMessages.h"
+#include "item/ItemSlotHooks.h"
+#include "item/ItemUseLinks.h"
 #include "item/ItemUseBoxes.h"
 #include "item/PlayerItemHooks.h"
 #include "item/SkillAnimationItemLinks.h"
@@ -294,8 +296,27 @@ void InstallWorldWiring() {
     InstallCameraWorldLinks();
 }
 
+// What the items and the hit results read or reset of the local player's own record: the most it may
+// carry, the experience still to win back (below 0 after a loss), and the time since it was last hit.
+static void InstallLocalPlayerRecordLinks() {
+    GetItemSlotHooks().localMaxCarryWeight = []() -> int32_t {
+        const CPlayer* player = CPlayer::GetLocalPlayer();
+        const EntityStatRecord* stats = player ? player->GetStats() : nullptr;
+        return stats ? stats->m_W3 : 0;
+    };
+    GetItemUseLinks().recoverableExperience = []() -> float {
+        const CPlayer* player = CPlayer::GetLocalPlayer();
+        const EntityStatRecord* stats = player ? player->GetStats() : nullptr;
+        return stats ? stats->m_ExperiencePercent : 0.0f;
+    };
+    GetProjectileHandOffHooks().resetTimeSinceHit = [](NetEntityClass2& target) {
+        if (auto* player = dynamic_cast<CPlayer*>(&target)) player->ResetOutOfCombatTime();
+    };
+}
+
 void InstallItemWiring() {
     InstallPlayerItemHooks();
+    InstallLocalPlayerRecordLinks();
     InstallSkillAnimationItemLinks();
     InstallItemRules();
     InstallItemResultWiring();

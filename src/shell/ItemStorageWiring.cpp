@@ -41,9 +41,6 @@ void InstallItemStorageLinks() {
     // Magic-box window (39; the fishing window's bait: FishingWiring) (the trade window's links: TradeWiring;
     // the consignment market's: PlayerStoreWiring).
     Waiting(links.magicBoxShow);
-    // Skill book learned flags and learnability (skill windows, 20); item results (12).
-    Waiting(links.skillLearnedFlag);
-    Waiting(links.canLearnSkill);
     // The event-item and item-mall storages: ItemMallWiring; the exchange storage: ExchangeWiring.
 
     links.hasSkillEffect = [](int32_t effectId) {
@@ -51,7 +48,6 @@ void InstallItemStorageLinks() {
         const CSkillSlotManager* skills = player ? player->GetSkillSlotManager() : nullptr;
         return skills && skills->ContainsSkillEffect(static_cast<uint32_t>(effectId));
     };
-    links.reportSkillError = [](int32_t code) { CSkillSlotManager::ReportSkillError(code); };
 
     GetNetEntityPursuitHooks().sendPickUp = [](const HalixID2& ground) {
         if (HalixItemSlotManager* items = HalixItemSlotManager::GetLocal())

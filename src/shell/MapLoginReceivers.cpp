@@ -218,9 +218,14 @@ void MapLoginReceivers::AddItem(const uint8_t* record) {
     ByteReader reader(record, sizeof(GR_Item));
     GR_Item item = GR_Item::Empty();
     if (!ReadGRItem(reader, item)) return;
-    if (!items->CreateAndAddItem(item, *m_pItems, true))
+    HalixItem* added = items->CreateAndAddItem(item, *m_pItems, true);
+    if (!added) {
         ClientLogOnce("map-login.item-not-placed", "map login: item %u of type 0x%X could not be placed",
                       item.id, item.type);
+        return;
+    }
+    // A kind-130 item's cool-down goes on from where the server says it stands.
+    if (CFeatureSwitch::Instance().IsEnabled(148)) m_pItems->ApplyTimedCoolTime(added, true);
 }
 
 void MapLoginReceivers::AddSkillSlot(const MapLoginSkillSlot& slot) {

@@ -19,12 +19,10 @@ int32_t CItemScript::GetOption(int32_t id) const {
 }
 
 int32_t CItemScript::GetPackedDigit(int n) const {
-    const int32_t* packed = PackedDigits();
-    if (!packed || n < 1 || n > 10) return 0;
-    // A negative field carries no digits.
-    int32_t v = *packed;
-    if (v <= 0) return 0;
-    for (int i = 1; i < n; ++i) v /= 10;
+    // No digit to pick, or no digits to pick from: the selector comes back as it is.
+    int32_t v = GetPackedField();
+    if (n < 1 || v <= 0) return n;
+    for (int i = 1; i < n && v > 0; ++i) v /= 10;
     return static_cast<int32_t>(v % 10);
 }
 

@@ -22,7 +22,7 @@ public:
     // else the attribute map, else 0.
     virtual int32_t GetAttribute(int32_t id) const;
     int32_t GetOption(int32_t id) const;
-    // Decimal digit n of the packed digits (1 = units) of equipment and accessories; 0 otherwise.
+    // Decimal digit n of the packed field (1 = units); n itself when n < 1 or the field is not positive.
     int32_t GetPackedDigit(int n) const;
     int32_t Kind() const { return GetAttribute(kItemAttrKind); }
 

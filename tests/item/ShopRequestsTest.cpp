@@ -270,51 +270,5 @@ TEST_F(ShopRequestsTest, AnUnansweredRequestIsGivenUpAfterItsTime) {
     EXPECT_EQ(server.sent.size(), 1u);
 }
 
-TEST_F(ShopRequestsTest, SkillBooksAndSkillItemsArePreparedForTheSkillWindow) {
-    kit.AddScript(0x340001, 52, {{88, 2}}, "book of the next level");
-    kit.AddScript(0x340002, 52, {{88, 0}}, "book of a new skill");
-    kit.AddScript(0x340003, 52, {{88, 5}}, "odd book");
-    kit.AddScript(0x830001, 131, {}, "skill item");
-    Put(0x340001, 1, 1, 0);
-    Put(0x340002, 2, 1, 1);
-    Put(0x340003, 3, 1, 2);
-    Put(0x830001, 4, 1, 3);
-    Put(kHerb, 5, 1, 4);
-    std::map<int32_t, int32_t> learned{{700, 1}, {701, 0}};
-    std::vector<int32_t> skillErrors;
-    ItemStorageLinks& links = GetItemStorageLinks();
-    links.skillLearnedFlag = [&](int32_t id) { return learned.count(id) ? learned[id] : -1; };
-    links.canLearnSkill = [](int32_t id) { return id == 800; };
-    links.reportSkillError = [&](int32_t code) { skillErrors.push_back(code); };
-    struct Case {
-        const char* what;
-        std::function<int()> prepare;
-        int result;
-        int skillError;
-    } cases[] = {
-        {"mode 2, learned", [&] { return items.PrepareSkillBookUse(700, 1, 0); }, 2, 0},
-        {"mode 2, not learned", [&] { return items.PrepareSkillBookUse(701, 1, 0); }, 0, 0},
-        {"mode 0, not held", [&] { return items.PrepareSkillBookUse(999, 1, 1); }, 1, 0},
-        {"mode 0, learned", [&] { return items.PrepareSkillBookUse(700, 1, 1); }, 0, 0},
-        {"other mode", [&] { return items.PrepareSkillBookUse(701, 1, 2); }, 0, 0},
-        {"not a book", [&] { return items.PrepareSkillBookUse(700, 1, 4); }, 0, -57},
-        {"skill item, learnable", [&] { return items.PrepareSkillItemUse(800, 1, 3); }, 1, 0},
-        {"skill item, not learnable", [&] { return items.PrepareSkillItemUse(801, 1, 3); }, 0, 0},
-    };
-    for (const Case& c : cases) {
-        skillErrors.clear();
-        EXPECT_EQ(c.prepare(), c.result) << c.what;
-        EXPECT_EQ(items.IsRequestPending(), c.result != 0) << c.what;
-        if (c.result != 0) {
-            EXPECT_TRUE(items.GetDragItem() && items.GetDragItem()->IsInUse()) << c.what;
-            items.FinishRequest();
-        }
-        EXPECT_EQ(skillErrors, c.skillError ? std::vector<int32_t>{c.skillError} : std::vector<int32_t>{})
-            << c.what;
-        ExpectLocksHold();
-    }
-    EXPECT_TRUE(server.sent.empty()) << "the skill window sends its own request";
-}
-
 }  // namespace
 }  // namespace shopstore

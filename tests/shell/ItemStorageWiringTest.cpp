@@ -30,7 +30,6 @@ TEST(ItemStorageWiring, APickUpTargetSendsThePickUpRequestAndWaitingLinksAnswerN
     ItemStorageLinks& links = GetItemStorageLinks();
     EXPECT_TRUE(links.bankItem.IsSet());
     EXPECT_EQ(links.bankItem(3), nullptr);
-    EXPECT_EQ(links.skillLearnedFlag(5), 0);
     EXPECT_FALSE(links.guildPermits());
     EXPECT_EQ(links.bankMoney(), 0u);
     links.printBankError(4);  // logs once, nothing else

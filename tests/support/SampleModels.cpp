@@ -319,8 +319,11 @@ void WriteSampleItemTables(const std::string& folder) {
         .I32(120, SampleItems::kCardCharmPrice)
         .I32(128, 1)
         .Text(164, 52, "sample_card_charm.gtx");
+    TableRecordBuilder recovery =
+        items::ItemRecord(ItemFile::Etc, SampleItems::kExpScroll, "sample_exp_scroll", "Recovery scroll");
+    recovery.I32(108, SampleItems::kExpScrollKind).I32(128, 1).Text(164, 52, "sample_exp_scroll.gtx");
     AppendSampleRecords(data, etc.name, etc.recordSize,
-                        {arrows, booster, gem, ring, reinforce, reset, charm});
+                        {arrows, booster, gem, ring, reinforce, reset, charm, recovery});
     WriteIconPicture(folder + "/bitmaps/item", "sample_card_charm.gtx", SampleItems::kCardCharmColour);
     // The ticket: kind, largest stack, icon, the portal it leads to and the NPC kind that takes it.
     TableRecordBuilder ticket =
@@ -358,6 +361,7 @@ void WriteSampleItemTables(const std::string& folder) {
     WriteIconPicture(folder + "/bitmaps/item", "sample_food.gtx", SampleItems::kPetFoodColour);
     WriteIconPicture(folder + "/bitmaps/item", "sample_reinforce.gtx", SampleItems::kReinforceColour);
     WriteIconPicture(folder + "/bitmaps/item", "sample_reset.gtx", SampleItems::kResetColour);
+    WriteIconPicture(folder + "/bitmaps/item", "sample_exp_scroll.gtx", SampleItems::kExpScrollColour);
     // The potion: kind, then its lowest level (attribute 27) and its cool-down (attribute 23, ms), its
     // largest stack (attribute 10) and its icon.
     TableRecordBuilder potion =

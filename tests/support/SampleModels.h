@@ -142,6 +142,13 @@ struct SampleItems {
     static constexpr int32_t kResetKind = 54;
     static constexpr int kResetBagSlot = 16;
     static constexpr uint32_t kResetColour = 0xFFF060A0;
+    // An experience recovery scroll (kind 104) in bag slot 23: used while the character's experience is
+    // below 0 (after a loss), it asks first and the map server's answer wins the loss back.
+    static constexpr uint32_t kExpScroll = 0x32000A;
+    static constexpr uint32_t kExpScrollId = 646;
+    static constexpr int32_t kExpScrollKind = 104;
+    static constexpr int kExpScrollBagSlot = 23;
+    static constexpr uint32_t kExpScrollColour = 0xFF40C0A0;
     static constexpr uint32_t kLootId = 645;
     static constexpr int kLootBagSlot = 17;
     // The card-game mall's second goods (mall shop 1, first tab, after the potion): one charm at 300.

@@ -350,7 +350,7 @@ std::string SampleEquipment() {
 }
 
 // The bag part of the map login: the potions, the spare sword, the vehicle, the enchanter's sword, the
-// socketed blade, its booster, the ticket, the skill and reset items, the loot pet and its food.
+// socketed blade, its booster, the ticket, the skill, reset and recovery items, the loot pet and its food.
 std::string SampleBag() {
     std::vector<std::string> bag = {GrItemBuilder(SampleItems::kPotion, SampleItems::kPotionId)
                                         .Inven(SampleItems::kBag)
@@ -392,6 +392,10 @@ std::string SampleBag() {
                                     GrItemBuilder(SampleItems::kResetItem, SampleItems::kResetItemId)
                                         .Inven(SampleItems::kBag)
                                         .Slot(SampleItems::kResetBagSlot)
+                                        .Bytes(),
+                                    GrItemBuilder(SampleItems::kExpScroll, SampleItems::kExpScrollId)
+                                        .Inven(SampleItems::kBag)
+                                        .Slot(SampleItems::kExpScrollBagSlot)
                                         .Bytes(),
                                     GrItemBuilder(SampleItems::kLootPet, SampleItems::kLootPetId)
                                         .Inven(SampleItems::kBag)

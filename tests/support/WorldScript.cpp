@@ -83,6 +83,7 @@ void WorldScript::Attach(FakeGameServer& wire) {
     AnswerWith(wire, {0x150F, 0x150D, 0x150B},
                [](uint16_t id, const std::string& body) { return AnswerEquipment(id, body); });
     AnswerWith(wire, {0x1814}, [this](uint16_t, const std::string& body) { return AnswerVehicle(body); });
+    AnswerWith(wire, {0x181E}, [this](uint16_t, const std::string& body) { return AnswerExpRecovery(body); });
     // Gathering: the start is granted, the end report answered with the gathering value unchanged.
     wire.OnReceive(0x2302, [](const FakeMessage&) {
         FakeGameServer::Reply reply;
@@ -431,6 +432,30 @@ void WorldScript::LevelUpOwnCharacter(uint8_t level) {
     w.U32(0).U32(m_OwnType).U32(m_OwnId).U8(level).U8(0).U16(0).U16(m_StatPoints).U16(0).U16(0).U16(0);
     w.I32(120).I32(120).I32(80).I32(80);
     m_Queued.push_back({0x180A, w.Str()});
+}
+
+void WorldScript::SetOwnExperience(float percent) {
+    std::lock_guard lock(m_Lock);
+    ByteWriter w;
+    w.U16(0).F32(percent).U16(0);
+    m_Queued.push_back({0x1809, w.Str()});
+}
+
+std::vector<std::string> WorldScript::RecoveryRequests() const {
+    std::lock_guard lock(m_Lock);
+    return m_RecoveryRequests;
+}
+
+// Result 0, the scroll's key and place, and the stat record's experience afterwards (0 %, as a float).
+std::vector<FakeMessage> WorldScript::AnswerExpRecovery(const std::string& use) {
+    {
+        std::lock_guard lock(m_Lock);
+        if (m_RecoveryRequests.size() < kHeardKept) m_RecoveryRequests.push_back(use);
+    }
+    if (use.size() != 10) return {};
+    ByteWriter w;
+    w.U8(0).Bytes(use.data(), use.size()).F32(0.0f);
+    return {{0x181E, w.Str()}};
 }
 
 void WorldScript::PlaceOre() {

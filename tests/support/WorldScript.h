@@ -192,6 +192,11 @@ public:
     void ReturnOwnCharacter();
     // The character gains a level (0x180A, full life and mana) with the next keep-alive's answer.
     void LevelUpOwnCharacter(uint8_t level);
+    // The character's experience becomes the percentage (0x1809; below 0: a loss an experience recovery
+    // scroll wins back) with the next keep-alive's answer.
+    void SetOwnExperience(float percent);
+    // The experience recovery uses received so far (10-byte use records, the first kHeardKept).
+    std::vector<std::string> RecoveryRequests() const;
     // The ore node appears at the next keep-alive (it stands in the view of the other scenes otherwise).
     void PlaceOre();
     // The banker appears at the next keep-alive.
@@ -407,6 +412,8 @@ private:
     // answered with the summoning state at once and the riding state on the next step; a use while riding
     // puts the vehicle away.
     std::vector<FakeMessage> AnswerVehicle(const std::string& use);
+    // The experience recovery use: granted, the scroll used up and the experience back at 0 %.
+    std::vector<FakeMessage> AnswerExpRecovery(const std::string& use);
     // The trade with the other player (the client's request, offers, confirmation and cancel).
     std::vector<FakeMessage> AnswerTrade(uint16_t id, const std::string& request);
     std::vector<FakeMessage> AnswerSocialMotion(const std::string& request);
@@ -497,6 +504,7 @@ private:
     bool m_KillWanted = false;
     uint32_t m_LifeSequence = 1000;
     std::vector<std::string> m_ReviveRequests;
+    std::vector<std::string> m_RecoveryRequests;
     int m_PotionsLeft = -1;
     uint64_t m_Money = 0;
     // The character's offers in the running trade: item records and money.

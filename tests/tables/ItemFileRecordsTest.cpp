@@ -185,10 +185,10 @@ TEST(ItemFileRecords, AccessoryPotionAndOption) {
     EXPECT_EQ(acc->GetPackedDigit(2), 9);
     {
         auto negative = ItemRecord(ItemFile::Accessory, 0x2A0002);
-        negative.I32(552, -98);  // a negative packed field has no digits
+        negative.I32(552, -98);  // a negative packed field has no digits: the selector comes back
         auto n = ConvertAs<CAccessoryItemScript>(ItemFile::Accessory, negative);
         ASSERT_NE(n, nullptr);
-        for (int digit : {1, 2, 3}) EXPECT_EQ(n->GetPackedDigit(digit), 0) << digit;
+        for (int digit : {1, 2, 3}) EXPECT_EQ(n->GetPackedDigit(digit), digit) << digit;
     }
     EXPECT_EQ(acc->m_AccValue2, 9);
     EXPECT_EQ(acc->GetAttribute(72), 730);

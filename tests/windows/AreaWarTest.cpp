@@ -708,4 +708,26 @@ TEST_F(AreaWarTest, ItemRegistrationRefusesAndLeavesAPendingRequestToItsReply) {
     world.graph.RemoveEntity(&statue);
 }
 
+TEST_F(AreaWarTest, AnOccupationStateOtherThanTheKeepingOneClearsTheStatuesOwner) {
+    CHalixStatue statue;
+    const HalixID2 key(0x470001, 9);
+    const D3DXVECTOR3 pos(1100, 0, 1000), rot(0, 0, 0), scale(1, 1, 1);
+    statue.Setup(&key, "Statue", &pos, &rot, &scale, 0, StateID(0x60006));
+    world.graph.AddEntity(&statue);
+    statue.SetOwnerGuildId(kOwnGuild);
+    statue.SetOwnerText("Owners");
+    // Entity type, entity id, occupation state.
+    Deliver(0x181F, AreaLe32(key.m_Type) + AreaLe32(key.m_ID) + AreaLe32(0x1000));
+    EXPECT_EQ(statue.GetOwnerStatus(), 0x1000);
+    EXPECT_EQ(statue.GetOwnerGuildId(), kOwnGuild) << "4096 keeps the owner";
+    EXPECT_EQ(statue.GetOwnerText(), "Owners");
+    Deliver(0x181F, AreaLe32(key.m_Type) + AreaLe32(key.m_ID) + AreaLe32(7));
+    EXPECT_EQ(statue.GetOwnerStatus(), 7);
+    EXPECT_EQ(statue.GetOwnerGuildId(), 0);
+    EXPECT_NE(statue.GetOwnerText(), "Owners");
+    Deliver(0x181F, AreaLe32(key.m_Type) + AreaLe32(key.m_ID));
+    EXPECT_EQ(statue.GetOwnerStatus(), 7) << "a cut body changes nothing";
+    world.graph.RemoveEntity(&statue);
+}
+
 }  // namespace

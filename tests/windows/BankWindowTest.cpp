@@ -47,6 +47,7 @@ constexpr uint32_t kBankerType = 0x50007;  // NPC family 5
 constexpr uint32_t kBankerId = 900;
 constexpr uint32_t kSword = 0x280001;
 constexpr uint32_t kPotion = 0x280002;     // stacks up to 5
+constexpr uint32_t kExpansion = 0x2F0081;  // a bank expansion item (kind 129)
 constexpr uint32_t kArrow = 0x280004;      // kind 29: never split
 constexpr uint32_t kSoulStone = 0x280005;  // kind 43: never banked
 
@@ -182,8 +183,8 @@ protected:
     bool managed;
     testsupport::ScopedFeatures features;
     itemtest::ItemTestKit kit;
-    itemtest::ScopedTexts texts{2101, 2103, 2105, 2111, 2112, 2116, 2118,
-                                2124, 2136, 2911, 2912, 4004, 5610, 1905213};
+    itemtest::ScopedTexts texts{2101, 2103, 2105, 2111, 2112, 2116,  2118,   2124,
+                                2136, 2911, 2912, 4004, 5610, 70393, 1905213};
     HalixItemSlotManager slots;
     std::unique_ptr<FakeItemDisposer> items;
     std::unique_ptr<CUIWindowMgr> windows;
@@ -227,7 +228,7 @@ TEST_F(BankWindowTest, TheOpenReplyFillsTheFiftyFourCellsAndOpensTheBankWithTheI
     ASSERT_NE(GetMoneyExchangeLinks().currentBank(), nullptr);
     EXPECT_EQ(GetMoneyExchangeLinks().currentBank()->banker, HalixID2(kBankerType, kBankerId));
 
-    // 0x1D2B carries the exchange balance; an error, a bad slot count or a cut body keep the contents.
+    // 0x1D2B carries the exchange balance; an error or a cut body keep the contents.
     reply.exchange = 777;
     reply.slotCount = 54;
     reply.records = {GrItemBuilder(kPotion, 21).Slot(1).Stack(2)};
@@ -239,12 +240,17 @@ TEST_F(BankWindowTest, TheOpenReplyFillsTheFiftyFourCellsAndOpensTheBankWithTheI
     failed.result = 5;
     FakeItemDisposer::Deliver(0x1D2A, failed.Bytes());
     EXPECT_EQ(LastLine(), "T2105");
-    BankOpenReplyBuilder odd = reply;
-    odd.slotCount = 77;
-    odd.records = {};
-    FakeItemDisposer::Deliver(0x1D2A, odd.Bytes());
     FakeItemDisposer::Deliver(0x1D2A, reply.Bytes().substr(0, 5950));
     EXPECT_EQ(IdAt(1), 21u);
+    // The NPC bank ignores the count byte: a server that leaves it 0 still opens the 54 cells.
+    BankOpenReplyBuilder odd = reply;
+    odd.slotCount = 0;
+    odd.records = {GrItemBuilder(kPotion, 22).Slot(2)};
+    FakeItemDisposer::Deliver(0x1D2A, odd.Bytes());
+    EXPECT_EQ(IdAt(2), 22u);
+    EXPECT_EQ(bank->GetSlotCount(), 54);
+    odd.records = {GrItemBuilder(kPotion, 21).Slot(1).Stack(2)};
+    FakeItemDisposer::Deliver(0x1D2A, odd.Bytes());
 
     // A count byte past 108 reads the 108 records and no more; records for one slot keep the last.
     BankOpenReplyBuilder full;
@@ -511,7 +517,8 @@ TEST_F(BankManagerTest, TheSlotCountPicksTheSecondTabsPageAndAnOpenReplyGoesBack
         Click(FirstTab());
     }
 
-    // With 54 slots the second tab does nothing; a slot count outside 54/72/90/108 drops the reply.
+    // With 54 slots the second tab does nothing; a slot count outside 54/72/90/108 keeps the count but
+    // the contents are the reply's.
     BankOpenReplyBuilder small;
     small.records = {GrItemBuilder(kSword, 5).Slot(53)};
     FakeItemDisposer::Deliver(0x1D2A, small.Bytes());
@@ -519,9 +526,34 @@ TEST_F(BankManagerTest, TheSlotCountPicksTheSecondTabsPageAndAnOpenReplyGoesBack
     EXPECT_EQ(Manager().GetActiveTab(), CUIBankMgr::kFirstTab);
     BankOpenReplyBuilder odd;
     odd.slotCount = 200;
+    odd.records = {GrItemBuilder(kSword, 6).Slot(52)};
     FakeItemDisposer::Deliver(0x1D2A, odd.Bytes());
     EXPECT_EQ(bank->GetSlotCount(), 54);
-    EXPECT_EQ(IdAt(53), 5u);
+    EXPECT_EQ(IdAt(52), 6u);
+    EXPECT_EQ(IdAt(53), 0u);
+}
+
+TEST_F(BankManagerTest, TheExpansionItemsReplyUsesItUpAndGivesTheBankItsNewCount) {
+    OpenWith({}, 0, 54);
+    kit.AddScript(kExpansion, 129, {{10, 1}}, "expansion");
+    HalixItem* item = kit.Put(slots, kExpansion, 70, 1, 4);
+    const std::string record(10, '\0');
+    ASSERT_TRUE(slots.SendRequest(0x1444, record.data(), record.size(), item, 1, 4));
+    ASSERT_TRUE(item->IsInUse());
+    // Result, 8 bytes not read, inventory, slot, the bank's slot count.
+    const std::string refused = std::string(1, '\x21') + std::string(8, '\0') + "\x01\x04\x48";
+    FakeItemDisposer::Deliver(0x1444, refused);
+    EXPECT_EQ(slots.GetItem(1, 4), item) << "a refusal keeps the item";
+    EXPECT_FALSE(item->IsInUse());
+    EXPECT_FALSE(slots.IsRequestPending());
+    EXPECT_EQ(bank->GetSlotCount(), 54);
+    chat->lines.clear();
+    FakeItemDisposer::Deliver(0x1444, std::string(9, '\0') + "\x01\x04\x48");
+    EXPECT_EQ(slots.GetItem(1, 4), nullptr);
+    EXPECT_EQ(bank->GetSlotCount(), 72);
+    ASSERT_FALSE(chat->lines.empty());
+    EXPECT_EQ(chat->lines.back(), "T70393");
+    EXPECT_EQ(chat->kinds.back(), 12);
 }
 
 TEST_F(BankManagerTest, ABankItemDroppedOnATabMovesToTheFirstFreeSlotWithinTheSlotCount) {

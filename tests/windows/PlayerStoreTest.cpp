@@ -41,6 +41,7 @@
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIDisCount.h"
 #include "ui/CUIItemCountInput.h"
+#include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlTestEnv.h"
@@ -740,8 +741,10 @@ protected:
         EXPECT_TRUE(TakeSent().empty());
         market->ShowPage(CUIConsignmentRegisteItem::kWindowId);
         ASSERT_EQ(market->GetCurrentPage(), reg);
+        if (!CUIMsgBoxMgr::GetInstance()) boxes = std::make_unique<CUIMsgBoxMgr>();
     }
     void TearDown() override {
+        boxes.reset();
         world.graph.RemoveEntity(&broker);
         PlayerStoreTest::TearDown();
     }
@@ -782,6 +785,7 @@ protected:
 
     CUIConsignmentStorage* storage = nullptr;
     CUIConsignmentSellSearch* search = nullptr;
+    std::unique_ptr<CUIMsgBoxMgr> boxes;
     testsupport::LoopbackHttpServer server;
     CConsignWebBrowser web;
 };
@@ -1033,6 +1037,9 @@ TEST_F(ConsignmentTest, TheSearchPageFindsGoodsOnTheListServiceAndBuysOneAfterIt
     EXPECT_EQ(chat->kinds.back(), 12);
     EXPECT_EQ(me.GetStats()->m_Money, 4000u);
     EXPECT_EQ(search->GetListing(0), nullptr);
+    const CUIMsgBox* bought = CUIMsgBoxMgr::GetInstance()->FindBoxByKind(9);
+    ASSERT_NE(bought, nullptr) << "the purchase is confirmed in a box";
+    EXPECT_GE(bought->GetLines().size(), 2u);
     ASSERT_TRUE(FinishSearch());
     EXPECT_EQ(server.Requests().size(), 2u);
 

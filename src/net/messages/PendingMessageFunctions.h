@@ -10,8 +10,7 @@
     X(Flat_1810) \
 
 #define ZERAV_PENDING_READERS(X) \
-    X(Unflat_1405) X(Unflat_142D) X(Unflat_1444) X(Unflat_1446) \
-    X(Unflat_1810) X(Unflat_181E) \
+    X(Unflat_1810) \
 
 #define ZERAV_DECLARE_PENDING_WRITER(fn) int fn(CPacketWriter* writer, const void* payload);
 #define ZERAV_DECLARE_PENDING_READER(fn) int fn(CPacketReader* reader);

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "core/ByteReader.h"
-#include "core/CFeatureSwitch.h"
 #include "core/CBugReport.h"
+#include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
 #include "core/HalixException.h"
 #include "core/LoginState.h"
@@ -37,6 +37,8 @@
 #include "ui/CUIControlTree.h"
 #include "ui/CUIDisCount.h"
 #include "ui/CUIItemCountInput.h"
+#include "ui/CUIMsgBox.h"
+#include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUITreeItem.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlClass.h"
@@ -981,6 +983,14 @@ void CUIConsignmentSellSearch::OnBuyOk(const std::vector<uint8_t>& reply) {
         if (listing->item) {
             Services().Chat().AddSystemMessage((listing->item->GetItemName() + MarketText(4001)).c_str(), 12);
             NetEntityLink::Get().SetMoney(static_cast<uint32_t>(moneyLow), static_cast<uint32_t>(moneyHigh));
+            if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) {
+                if (CUIMsgBox* box =
+                        boxes->ShowMessageBox(253, 9, HalixID2(), 0, 0, 0, 0, " ", false, false, 3.0f)) {
+                    box->SetText(MarketText(3450).c_str(), 13);
+                    box->SetText(" ", 13);
+                    box->CenterOnScreen();
+                }
+            }
         }
         SetListing(m_Selected, nullptr);
         m_Selected = -1;

@@ -66,6 +66,15 @@ bool InventoryWindowServices::IsUseItemCasting(const NetEntityClass2* entity) {
     return slots && slots->IsUseItemCasting();
 }
 
+bool InventoryWindowServices::UseEntity(const HalixID2& entity) {
+    HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
+    return slots && slots->TryOpenTreasureEntity(entity.m_Type, entity.m_ID);
+}
+
+void InventoryWindowServices::CancelUseItem(NetEntityClass2& entity) {
+    if (HalixItemSlotManager* slots = SlotsOf(&entity)) slots->CancelUseItem();
+}
+
 bool InventoryWindowServices::IsUseItemIdle(const NetEntityClass2* entity) {
     const HalixItemSlotManager* slots = SlotsOf(entity);
     return !slots || slots->IsUseItemIdle();

@@ -20,4 +20,6 @@ public:
     // A rider who moved into a safe zone or onto a dungeon tile that the vehicle may not enter sends the
     // vehicle away (once: not while a use request waits).
     void UseItemMoved(NetEntityClass2& entity, bool inSafeZone, bool onDungeonTile) override;
+    void CancelUseItem(NetEntityClass2& entity) override;
+    bool UseEntity(const HalixID2& entity) override;
 };

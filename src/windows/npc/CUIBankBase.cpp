@@ -47,6 +47,8 @@ constexpr int32_t kBankMaxSentCount = 255;
 constexpr size_t kBankRecordSize = 55;
 constexpr size_t kBankRecords = 108;
 constexpr int32_t kBankManagerWindowId = 291;
+constexpr int32_t kBankExpandedText = 70393;
+constexpr int kBankResultChatKind = 12;
 
 // The one of each kind the window manager built.
 CUIBankBase* g_pNpcBankWindow = nullptr;
@@ -545,7 +547,7 @@ bool ReadBankOpenReply(const std::vector<uint8_t>& body, size_t at, bool withExc
     const size_t count = std::min<size_t>(body[header - 1], kBankRecords);
     out.recordOffsets.clear();
     for (size_t i = 0; i < count; ++i) out.recordOffsets.push_back(header + i * kBankRecordSize);
-    return out.result != 0 || IsBankSlotCount(out.slotCount);
+    return true;
 }
 
 namespace {
@@ -577,7 +579,6 @@ int ReadBankOpen(CPacketReader* reader, bool withExchange) {
     if (body.empty() || !bank) return 0;
     BankOpenReply reply;
     if (!ReadBankOpenReply(body, 1, withExchange, reply)) {
-        ClientLog("bank: contents with slot count %d dropped", body[9]);
         bank->SetOpenPending(false);
         return 0;
     }
@@ -601,10 +602,7 @@ int ReadRemoteBankOpen(CPacketReader* reader, bool withExchange) {
     BankOpenReply reply;
     const bool read = ReadBankOpenReply(body, 12, withExchange, reply);
     if (!read || reply.result != 0) {
-        if (!read)
-            ClientLog("bank: remote contents with slot count %d dropped", body[20]);
-        else
-            HalixItemManager::ShowItemErrorCode(reply.result);
+        if (read) HalixItemManager::ShowItemErrorCode(reply.result);
         bank->SetOpenPending(false);
         const HalixItem* used =
             slots && !bank->GetRemoteItem().IsNull() ? slots->FindItemByID2(bank->GetRemoteItem()) : nullptr;
@@ -658,7 +656,8 @@ int Unflat_1449(CPacketReader* reader) {
 
 int Unflat_1D12(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 1, "bank enlargement");
-    CUIBankBase* bank = CUIBankBase::Find();
+    // The NPC bank window's answer only.
+    CUIBankBase* bank = CFeatureSwitch::Instance().IsEnabled(135) ? nullptr : g_pNpcBankWindow;
     if (body.empty() || !bank) return 0;
     if (body[0] != 0) {
         CUIBankBase::PrintBankError(body[0]);
@@ -666,6 +665,29 @@ int Unflat_1D12(CPacketReader* reader) {
     }
     // Six more cells, within the window's own.
     bank->SetSlotCount(bank->GetSlotCount() + 6);
+    return 0;
+}
+
+// The bank expansion item's reply: the item is used up and the bank takes its new slot count.
+int Unflat_1444(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 12, "bank expansion item");
+    if (body.empty()) return 0;
+    HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
+    // The request is answered whatever the window: the item is free again.
+    if (slots) slots->FinishRequest();
+    CUIBankBase* bank = g_pBankManagerWindow;
+    if (!bank) return 0;
+    if (body[0] != 0) {
+        HalixItemManager::ShowItemErrorCode(body[0]);
+        return 0;
+    }
+    Services().Chat().AddSystemMessage(BankText(kBankExpandedText).c_str(), kBankResultChatKind);
+    // The used item goes from its slot and is freed with it.
+    if (HalixItem* used = slots ? slots->GetItem(body[9], body[10]) : nullptr) {
+        slots->DeleteSlotItem(used, __LINE__, __FILE__, "Use Bank Expansion Item");
+        slots->UpdateWeight();
+    }
+    bank->SetSlotCount(body[11]);
     return 0;
 }
 
@@ -718,6 +740,7 @@ int RegisterBankMessages() {
         {0x1D2B, nullptr, nullptr, "Unflat_1D2B", Unflat_1D2B},
         {0x1448, nullptr, nullptr, "Unflat_1448", Unflat_1448},
         {0x1449, nullptr, nullptr, "Unflat_1449", Unflat_1449},
+        {0x1444, nullptr, nullptr, "Unflat_1444", Unflat_1444},
     };
     return RegisterMessageFunctions(kFunctions);
 }

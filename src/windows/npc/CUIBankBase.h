@@ -144,8 +144,8 @@ struct BankOpenReply {
     std::vector<size_t> recordOffsets;
 };
 // Reads the contents from `at` on: money, slot count, [exchange], item count, 108 records (the open
-// replies at 1, the remote open replies at 12). False when the body is short or a successful reply's slot
-// count is none of 54, 72, 90, 108.
+// replies at 1, the remote open replies at 12). False when the body is short. The slot count is the
+// window's business: the NPC bank always shows 54, the bank manager keeps its count for an unknown one.
 bool ReadBankOpenReply(const std::vector<uint8_t>& body, size_t at, bool withExchange, BankOpenReply& out);
 bool IsBankSlotCount(int32_t count);
 
@@ -159,4 +159,5 @@ int Unflat_1D2A(CPacketReader* reader);
 int Unflat_1D2B(CPacketReader* reader);
 int Unflat_1448(CPacketReader* reader);
 int Unflat_1449(CPacketReader* reader);
+int Unflat_1444(CPacketReader* reader);  // bank expansion item used
 int RegisterBankMessages();

@@ -24,6 +24,7 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/FontClass.h"
 #include "windows/chat/CPartyData.h"
+#include "windows/market/CDownEnchantMgr.h"
 #include "windows/npc/CUINpcMenu.h"
 #include "world/SceneGraphClass.h"
 
@@ -222,7 +223,10 @@ bool CUINpcMenu::RunCode(int32_t code, int32_t row) {
             if (m_pWindows && !NpcCodeWindowShown(*m_pWindows, 37)) open(37, 0, false, true);
             break;
         case 39:
-            if (m_pWindows && !NpcCodeWindowShown(*m_pWindows, 38)) open(38, 1, false, true);
+            // Not again while one of the manager's pages is up.
+            if (const CDownEnchantMgr* enchant = CDownEnchantMgr::Find();
+                enchant && !enchant->IsCurrentPageOpen())
+                open(38, 1, false, true);
             break;
         case 17:
             if (level < (NpcCodeFeature(93) ? 30 : 20)) {

@@ -732,6 +732,8 @@ int Unflat_0115(CPacketReader* reader) {
     const uint8_t low = r.U8(), high = r.U8();
     const uint16_t status = r.U16();
     const uint8_t rebirths = r.U8();
+    const uint64_t moneyLow = r.U32();
+    const uint64_t moneyHigh = r.U32();
     HalixItem* pet = slots->FindItemByID(id);
     if (!pet || pet->GetInven() != inven || pet->GetSlot() != slot || !IsPetItemKindOf(*pet)) return 0;
     pet->SetOption(43, low);
@@ -742,8 +744,9 @@ int Unflat_0115(CPacketReader* reader) {
         if (CUIPetAbilityWindow* window = KindWindow()) window->m_rebirthused = rebirths;
     }
     pet->SetOption(47, 0);
-    ClientLogOnce("itempet.revivalstats",
-                  "item pet: the revival reply's two player values wait for the stat record");
+    // The feeding was paid for: the player's money as the server now has it.
+    if (CPlayer* player = CPlayer::GetLocalPlayer())
+        if (EntityStatRecord* stats = player->GetStats()) stats->m_Money = moneyLow | (moneyHigh << 32);
     PetLine(5066);
     return 0;
 }

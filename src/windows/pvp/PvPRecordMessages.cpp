@@ -10,6 +10,7 @@
 #include "entity/CClientPvPSystem.h"
 #include "entity/CPlayer.h"
 #include "item/HalixItemSlotManager.h"
+#include "net/CEntityMessageRouter.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "ui/CUIGameWindow.h"
 #include "ui/CUIMsgBox.h"
@@ -17,6 +18,7 @@
 #include "ui/CUIWindowMgr.h"
 #include "windows/pvp/CUIPvPRecallRecharge.h"
 #include "windows/pvp/CUIPvPWindow.h"
+#include "world/SceneGraphClass.h"
 
 namespace {
 
@@ -25,6 +27,8 @@ constexpr int32_t kPvPCardGameWindow = 306;
 constexpr int32_t kPvPChallengeBoxKind = 20;
 constexpr int kRechargeDoneText = 401;
 constexpr int kMurdererReleasedText = 9902;
+constexpr int32_t kPlayerRequestBoxKind = 22;
+constexpr uint32_t kRequestCastState = 0x40001;
 
 // The fixed body, or empty (logged once) when the server sent less; the message is taken off whole.
 std::vector<uint8_t> ReadPvPBody(CPacketReader* reader, size_t size, const char* what) {
@@ -151,6 +155,38 @@ int Unflat_1A15(CPacketReader* reader) {
     return 0;
 }
 
+int Unflat_1405(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadPvPBody(reader, 24, "0x1405");
+    if (body.empty()) return 0;
+    ByteReader r(body.data(), body.size());
+    HalixID2 keys[3];
+    for (HalixID2& key : keys) {
+        key.m_Type = r.U32();
+        key.m_ID = r.U32();
+    }
+    const HalixID2& actor = keys[0];
+    const HalixID2& asked = keys[1];
+    const HalixID2& third = keys[2];
+    SceneGraphClass* scene = SceneGraphClass::GetInstance();
+    auto* entity = scene ? dynamic_cast<NetEntityClass2*>(scene->FindEntity(actor)) : nullptr;
+    const CPlayer* local = CPlayer::GetLocalPlayer();
+    if (!entity || entity == local) return 0;
+    entity->SetInteractionKeys(asked, third);
+    if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance())
+        router->SendEntityMessage(CEntityMessageRouter::kStateMessage, actor, actor,
+                                  StateID(kRequestCastState));
+    if (!local || asked.m_ID != local->GetID().m_ID) return 0;
+    const std::string text = entity->GetName() + pvpui::GameTextOf(56);
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) {
+        if (CUIMsgBox* box = boxes->ShowMessageBox(0, kPlayerRequestBoxKind, actor, 0, 0, 0, 0, text.c_str(),
+                                                   true, true, 0.0f)) {
+            box->SetText(pvpui::GameTextOf(24).c_str(), 13);
+            box->CenterOnUpperScreen();
+        }
+    }
+    return 0;
+}
+
 int RegisterPvPRecordMessages() {
     static const MessageFunctions kFunctions[] = {
         {0x1304, nullptr, nullptr, "Unflat_1304", Unflat_1304},
@@ -158,6 +194,7 @@ int RegisterPvPRecordMessages() {
         {0x130C, nullptr, nullptr, "Unflat_130C", Unflat_130C},
         {0x130E, nullptr, nullptr, "Unflat_130E", Unflat_130E},
         {0x1A15, nullptr, nullptr, "Unflat_1A15", Unflat_1A15},
+        {0x1405, nullptr, nullptr, "Unflat_1405", Unflat_1405},
     };
     static const uint16_t kSent[] = {0x1A01, 0x1303, 0x1306, 0x130E};
     MarkSentMessages("PvP windows", kSent);
