@@ -7,6 +7,9 @@
 #include "net/CPacketWriter.h"
 
 int Unflat_1815(CPacketReader* reader);
+// 0x1810 and 0x1829: no body of theirs is known; sent empty, answers taken off unread.
+int Flat_1810(CPacketWriter* writer, const void* payload);
+int Unflat_1810(CPacketReader* reader);
 // What the message does for a player in view; a message about a player out of view only clears the
 // local player's request flags.
 void ApplyVehicleState(const HalixID2& playerKey, uint32_t itemType, uint8_t state);

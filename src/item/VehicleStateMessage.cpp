@@ -131,9 +131,22 @@ int Unflat_1815(CPacketReader* reader) {
     return 0;
 }
 
+// 0x1810 and 0x1829 share these two functions. No layout of theirs is known and nothing in the client
+// asks for them: the request goes out without a body, an answer is taken off whole and left unread.
+int Flat_1810(CPacketWriter*, const void*) {
+    return 0;
+}
+
+int Unflat_1810(CPacketReader* reader) {
+    if (reader) reader->m_nReadPos = reader->m_nLength;
+    return 0;
+}
+
 int RegisterVehicleMessages() {
     static const MessageFunctions kFunctions[] = {
         {0x1815, nullptr, nullptr, "Unflat_1815", Unflat_1815},
+        {0x1810, "Flat_1810", Flat_1810, "Unflat_1810", Unflat_1810},
+        {0x1829, "Flat_1810", Flat_1810, "Unflat_1810", Unflat_1810},
     };
     return RegisterMessageFunctions(kFunctions);
 }

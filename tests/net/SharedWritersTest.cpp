@@ -10,7 +10,6 @@
 #include "net/CPendingProtocolList.h"
 #include "net/CProtocolDataPool.h"
 #include "net/LoginValues.h"
-#include "net/messages/PendingMessageFunctions.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "net/messages/SharedWriters.h"
 #include "support/FakeGameServer.h"

@@ -70,16 +70,16 @@ TEST(SentRequests, EveryMarkedRequestReachesTheServerThroughItsWriter) {
 TEST(SentRequests, ASentRequestOnAPlaceholderWriterFailsTheWiringCheck) {
     MarkEveryOwner();
     EXPECT_TRUE(BuildWiringReport().sentWithoutWriter.empty());
-    // 0x1810's writer is still the pending family's.
-    const uint16_t planted[] = {0x1810};
+    // 0x181F is only ever read.
+    const uint16_t planted[] = {0x181F};
     MarkSentMessages("a test", planted);
     const WiringReport report = BuildWiringReport();
     UnmarkSentMessages(planted);
     ASSERT_EQ(report.sentWithoutWriter.size(), 1u);
-    EXPECT_EQ(report.sentWithoutWriter[0], "message 0x1810 sent by a test: placeholder writer");
+    EXPECT_EQ(report.sentWithoutWriter[0], "message 0x181F sent by a test: no writer");
     EXPECT_FALSE(report.Passes());
     const std::string text = FormatWiringReport(report);
-    EXPECT_NE(text.find("SENT WITHOUT A REAL WRITER: message 0x1810"), std::string::npos);
+    EXPECT_NE(text.find("SENT WITHOUT A REAL WRITER: message 0x181F"), std::string::npos);
     EXPECT_NE(text.find("wiring: FAILED"), std::string::npos);
     ResetMessageFunctions();
 }

@@ -10,7 +10,6 @@
 #include "net/CDisposer.h"
 #include "net/messages/GuildMessages.h"
 #include "net/messages/KeepAliveMessage.h"
-#include "net/messages/PendingMessageFunctions.h"
 #include "net/messages/PlayerStateMessages.h"
 #include "net/messages/SharedWriters.h"
 #include "net/messages/SocialMessages.h"
@@ -340,7 +339,7 @@ const ProtocolCatalogueEntry kCatalogueRows[] = {
     {0x180D, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0303), ZERAV_CAT_OWNED_READ(Unflat_180D)},
     {0x180E, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0301), ZERAV_CAT_OWNED_READ(Unflat_180E)},
     {0x180F, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_180F)},
-    {0x1810, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1810), ZERAV_CAT_READ(Unflat_1810)},
+    {0x1810, ProtocolSet::Game, ZERAV_CAT_OWNED_WRITE(Flat_1810), ZERAV_CAT_OWNED_READ(Unflat_1810)},
     {0x1812, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1812)},
     {0x1813, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1813)},
     {0x1814, ProtocolSet::Game, ZERAV_CAT_OWNED_WRITE(Flat_1814), ZERAV_CAT_OWNED_READ(Unflat_1814)},
@@ -363,7 +362,7 @@ const ProtocolCatalogueEntry kCatalogueRows[] = {
     {0x1826, ProtocolSet::Game, ZERAV_CAT_WRITE(ReturnZero), ZERAV_CAT_READ(Unflat_1826)},
     {0x1827, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1827), ZERAV_CAT_OWNED_READ(Unflat_1827)},
     {0x1828, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0310), ZERAV_CAT_READ(Unflat_1828)},
-    {0x1829, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1810), ZERAV_CAT_READ(Unflat_1810)},
+    {0x1829, ProtocolSet::Game, ZERAV_CAT_OWNED_WRITE(Flat_1810), ZERAV_CAT_OWNED_READ(Unflat_1810)},
     {0x182A, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0310), ZERAV_CAT_OWNED_READ(Unflat_182A)},
     {0x182B, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0301), ZERAV_CAT_OWNED_READ(Unflat_182B)},
     {0x1901, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0303), ZERAV_CAT_OWNED_READ(Unflat_1901)},
@@ -822,11 +821,11 @@ void ResetMessageFunctions() {
 }
 
 bool IsPlaceholderReader(ProtocolReadFn read) {
-    return read == &UnregisteredMessageRead || IsPendingMessageReader(read);
+    return read == &UnregisteredMessageRead;
 }
 
 bool IsPlaceholderWriter(ProtocolWriteFn write) {
-    return write == &UnregisteredMessageWrite || IsPendingMessageWriter(write);
+    return write == &UnregisteredMessageWrite;
 }
 
 namespace {

@@ -47,7 +47,7 @@ int RegisterMessageFunctions(std::span<const MessageFunctions> functions);
 // that checks the start-up's registration starts from here).
 void ResetMessageFunctions();
 
-// True for the unregistered-owner placeholders and the functions of families not built yet.
+// True for the placeholders of ids whose owner has not registered its functions.
 bool IsPlaceholderReader(ProtocolReadFn read);
 bool IsPlaceholderWriter(ProtocolWriteFn write);
 // The ids whose read or write function is still a placeholder, in catalogue order.
