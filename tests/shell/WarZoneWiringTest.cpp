@@ -37,8 +37,8 @@ namespace {
 
 using testsupport::FakeGameServer;
 
-constexpr uint32_t kHeroType = 0x30104;
-constexpr uint32_t kHeroId = 77;
+constexpr uint32_t kWarHeroType = 0x30104;
+constexpr uint32_t kWarHeroId = 77;
 constexpr uint32_t kTicket = 0x620002;
 constexpr uint32_t kTicketId = 644;
 constexpr uint32_t kReward = 0x320005;
@@ -57,12 +57,12 @@ protected:
         SetClientLogToStderr(false);
         m_Client = std::make_unique<testsupport::HeadlessClient>();
         ASSERT_TRUE(m_Client->Manager()->IsReady());
-        m_Client->AddEntityScript(kHeroType);
+        m_Client->AddEntityScript(kWarHeroType);
         ASSERT_TRUE(m_Client->EnterGameFrame());
         MapLoginReceivers* receivers = MapLoginReceivers::GetInstance();
         ASSERT_NE(receivers, nullptr);
         ASSERT_TRUE(receivers->CreateLocalPlayer(
-            testsupport::HeadlessClient::Character(kHeroType, kHeroId, "Aldric", 2000.0f, 2000.0f)));
+            testsupport::HeadlessClient::Character(kWarHeroType, kWarHeroId, "Aldric", 2000.0f, 2000.0f)));
         m_Hero = CPlayer::GetLocalPlayer();
         ASSERT_NE(m_Hero, nullptr);
         m_Slots = HalixItemSlotManager::GetLocal();
@@ -222,7 +222,7 @@ TEST_F(WarZoneWiringTest, TheOwnGuildsCastleDoorMovesThePlayerToThePassagePoint)
     door.m_CaptureShape = 1;
     GameClientManagerClass* manager = m_Client->Manager();
     float x = 0, y = 0, z = 0;
-    castle->SetOwnerGuildId(kHeroId + 1);
+    castle->SetOwnerGuildId(kWarHeroId + 1);
     RunTriggerAction(&door, m_Hero, nullptr);
     manager->GetPendingWarp(&x, &y, &z);
     EXPECT_EQ(x, 0.0f) << "another guild's door stays shut";
