@@ -33,7 +33,6 @@ public:
     bool FocusIfClicked();
     // The name dialogs use for CheckClick: notes a press inside the field as a pending click.
     bool TrackPendingClick() { return CheckClick(); }
-    bool IsClickPendingInside();
 
     int32_t GetId() const { return m_Id; }
     HWND GetWindow() const { return m_hWnd; }

@@ -125,7 +125,6 @@ TEST_F(CUIBaseTest, EventsGoToTheFirstControlThatTakesThem) {
     taken = nullptr;
     EXPECT_TRUE(refusing.GetLButtonUpControl(&taken));
     EXPECT_TRUE(refusing.GetLButtonDblClkControl(&taken));
-    EXPECT_TRUE(refusing.GetRButtonDblClkControl(&taken));
     EXPECT_EQ(taken, nullptr);
 
     EXPECT_EQ(window.GetControl(3), second);

@@ -221,7 +221,7 @@ TEST_F(EditTextInputClassTest, ClicksFocusOnlyInsideAndDestructionLeavesNoDangli
     m_Device->m_CursorX = 100;
     m_Device->m_CursorY = 50;
     m_Pool->CheckClicks();
-    EXPECT_TRUE(input->IsClickPendingInside());
+    EXPECT_TRUE(input->IsClickPending());
     EXPECT_TRUE(input->FocusIfClicked());
     EXPECT_TRUE(input->HasFocus());
     EXPECT_FALSE(input->FocusIfClicked());
