@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "core/ByteReader.h"
-#include "core/CFeatureSwitch.h"
 #include "core/CBugReport.h"
+#include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
 #include "core/HalixException.h"
 #include "core/LoginState.h"
@@ -159,11 +159,6 @@ void CUIConsignmentRegisteItem::SetRegisterItem(HalixItem* item) {
     if (!item || !m_RegisterItem.IsNull()) return;
     m_RegisterItem = item->GetID();
     m_RegisterPrice = 0;
-}
-
-void CUIConsignmentRegisteItem::SetPriceText(const std::string& text) {
-    auto* edit = dynamic_cast<CUIControlEditBox*>(GetControl(kPriceEdit));
-    if (EditControlClass* input = edit ? edit->GetEditControl() : nullptr) input->SetText(text.c_str());
 }
 
 int64_t CUIConsignmentRegisteItem::ReadPrice() const {
@@ -750,11 +745,6 @@ std::string CUIConsignmentSellSearch::EditText(int control) const {
     char text[EditTextInputClass::kTextBytes] = {};
     const int length = input->GetText(text);
     return std::string(text, static_cast<size_t>(length > 0 ? length : 0));
-}
-
-void CUIConsignmentSellSearch::SetFilterText(int control, const std::string& text) {
-    auto* edit = dynamic_cast<CUIControlEditBox*>(GetControl(control));
-    if (EditControlClass* input = edit ? edit->GetEditControl() : nullptr) input->SetText(text.c_str());
 }
 
 void CUIConsignmentSellSearch::ReportError(int32_t code) {
