@@ -57,7 +57,6 @@ ZERAV_FUZZ_TARGET(fuzz_setting_text, Seeds) {
             a->SetSetting(EffectTypeName(name), value);
             a->GetSetting(EffectTypeName(name));
         }
-        for (const auto& other : affectors) a->CopySettingsTo(other.get());
         const HalixVector3 f = a->GetForce();
         if (!std::isfinite(f.x) || !std::isfinite(f.y) || !std::isfinite(f.z)) __builtin_trap();
     }

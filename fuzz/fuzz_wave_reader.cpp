@@ -1,5 +1,5 @@
-// The WAVE reader on arbitrary bytes, from memory and from a file: a file it accepts has a whole format
-// block and a data chunk inside the bytes.
+// The WAVE reader on arbitrary bytes from a file: a file it accepts has a whole format block and a data
+// chunk inside the bytes.
 #include <string>
 #include <vector>
 
@@ -34,16 +34,10 @@ void Check(const WaveFileReader& reader) {
 }  // namespace
 
 ZERAV_FUZZ_TARGET(fuzz_wave_reader, WaveSeeds) {
-    {
-        WaveFileReader reader;
-        if (reader.OpenMemory(data, size) == S_OK) Check(reader);
-    }
-    {
-        std::string path = fuzzsupport::WriteFile("sound.wav", data, size);
-        WaveFileReader reader;
-        HRESULT hr = reader.Open(path.c_str(), nullptr, WaveFileReader::kRead);
-        if (hr == S_OK) Check(reader);
-        if (hr == E_INVALIDARG) __builtin_trap();  // the file is there
-    }
+    std::string path = fuzzsupport::WriteFile("sound.wav", data, size);
+    WaveFileReader reader;
+    HRESULT hr = reader.Open(path.c_str(), nullptr, WaveFileReader::kRead);
+    if (hr == S_OK) Check(reader);
+    if (hr == E_INVALIDARG) __builtin_trap();  // the file is there
     return 0;
 }

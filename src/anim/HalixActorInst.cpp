@@ -229,10 +229,6 @@ bool HalixActorInst::DetachMesh(std::string& name) {
     return renderer && renderer->detachMesh(name);
 }
 
-void HalixActorInst::DetachAllMeshes() {
-    if (HalixRenderer* renderer = GetRenderer()) renderer->clearMeshes();
-}
-
 bool HalixActorInst::ResetMesh(const std::string& name) {
     HalixRenderer* renderer = GetRenderer();
     return renderer && renderer->resetMesh(name, this);

@@ -59,7 +59,6 @@ public:
         std::string copy = name;
         return DetachMesh(copy);
     }
-    void DetachAllMeshes();
     bool ResetMesh(const std::string& name);
     bool ChangeMaterial(const std::string& oldName, const std::string& newName);
     void SetMaterialUvShift(const std::string& name, float uSpeed, float vSpeed);

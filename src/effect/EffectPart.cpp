@@ -5,6 +5,7 @@
 #include "effect/EffectAnchors.h"
 #include "effect/EffectInstance.h"
 #include "effect/EffectPartTemplate.h"
+#include "render/HalixMatrix.h"
 
 namespace {
 
@@ -166,9 +167,9 @@ void EffectPart::ComputePlacementTransform(D3DXMATRIX* matrix, D3DXVECTOR3* posi
     if (angles.x != 0.0f) D3DXMatrixMultiply(matrix, matrix, D3DXMatrixRotationX(&turn, angles.x));
     if (angles.y != 0.0f) D3DXMatrixMultiply(matrix, matrix, D3DXMatrixRotationY(&turn, angles.y));
     if (angles.z != 0.0f) D3DXMatrixMultiply(matrix, matrix, D3DXMatrixRotationZ(&turn, angles.z));
-    matrix->_41 += at.x;
-    matrix->_42 += at.y;
-    matrix->_43 += at.z;
+    HalixMatrix placed(*matrix);
+    placed.AddTranslation(at);
+    *matrix = placed;
     *position = at;
 }
 

@@ -6,6 +6,7 @@
 #include "effect/EffectEngine.h"
 #include "effect/EffectQuadQueue.h"
 #include "render/Halix3DClass.h"
+#include "render/HalixMatrix.h"
 #include "render/HalixMultiRender.h"
 #include "render/HalixParticleRender.h"
 
@@ -19,13 +20,12 @@ constexpr float kShapeTwoPi = 6.283185f;
 
 // Rotation about X, then Y, then Z, then the move to position.
 D3DXMATRIX Placement(const D3DXVECTOR3& position, const D3DXVECTOR3& rotation) {
-    D3DXMATRIX m, turn;
+    HalixMatrix m;
+    D3DXMATRIX turn;
     D3DXMatrixRotationX(&m, rotation.x);
     D3DXMatrixMultiply(&m, &m, D3DXMatrixRotationY(&turn, rotation.y));
     D3DXMatrixMultiply(&m, &m, D3DXMatrixRotationZ(&turn, rotation.z));
-    m._41 += position.x;
-    m._42 += position.y;
-    m._43 += position.z;
+    m.AddTranslation(position);
     return m;
 }
 
@@ -146,23 +146,6 @@ void EffectShapes::QueueQuad(int first, ResHandle texture, bool cameraFacing, bo
         r.QuadType = cameraFacing ? ParticleQuadRequest::kBillboard : ParticleQuadRequest::kWorld;
     }
     queue->AddQuad(r);
-}
-
-void EffectShapes::DrawCylinder(const D3DXVECTOR3& position, float radius, float height, int segments,
-                                uint32_t colour, const D3DXVECTOR3& rotation) {
-    if (segments < 1 || segments > kMaxCylinderSegments) {
-        ClientLogOnce("effects.shapes.cylinder", "effects: a cylinder of %d segments is not drawn", segments);
-        return;
-    }
-    const int top = BuildCircle(0, segments, colour, radius);
-    const int bottom = BuildCircle(segments, segments, colour, radius);
-    if (top < 0 || bottom < 0) return;
-    for (int i = 0; i < segments; ++i) g_Scratch[i].position.y += height;
-    Transform(Placement(position, rotation), bottom, 0);
-    DrawLoop(0, top);
-    DrawLoop(segments, bottom);
-    for (int i = 0; i < segments; ++i)
-        DrawLine(g_Scratch[i].position, g_Scratch[segments + i].position, g_Scratch[i].colour);
 }
 
 void EffectShapes::DrawBox(const D3DXVECTOR3& position, const D3DXVECTOR3& size, const D3DXVECTOR3& rotation,

@@ -28,8 +28,6 @@ public:
     static void DrawLoop(int first, int last);
     static void DrawLine(const D3DXVECTOR3& a, const D3DXVECTOR3& b, uint32_t colour);
     static void QueueQuad(int first, ResHandle texture, bool cameraFacing, bool secondFlag);
-    static void DrawCylinder(const D3DXVECTOR3& position, float radius, float height, int segments,
-                             uint32_t colour, const D3DXVECTOR3& rotation);
     static void DrawBox(const D3DXVECTOR3& position, const D3DXVECTOR3& size, const D3DXVECTOR3& rotation,
                         uint32_t colour);
     static void DrawBillboard(const D3DXVECTOR3& position, float size, ResHandle texture, int alpha);

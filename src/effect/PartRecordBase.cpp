@@ -35,7 +35,8 @@ void PutVec3(uint8_t* record, size_t offset, const D3DXVECTOR3& v) {
 // stops the sheet animation, one below a millisecond runs at a millisecond.
 float ProgramaticFrameInterval(float interval) {
     constexpr float kShortest = 0.001f;
-    if (interval == 0.0f || (interval >= kShortest && interval <= std::numeric_limits<float>::max())) return interval;
+    if (interval == 0.0f || (interval >= kShortest && interval <= std::numeric_limits<float>::max()))
+        return interval;
     ClientLogOnce("effects.frame-interval", "effect part frame interval %g out of range; %s", interval,
                   interval > 0.0f ? "one millisecond used" : "no texture animation");
     return interval > 0.0f && interval < kShortest ? kShortest : 0.0f;
@@ -71,33 +72,6 @@ void PartRecordBase::ToPart(const uint8_t* record, EffectPartTemplate* part) {
     part->m_FixedRotation = r.Vec3(248);
     part->m_ThirdText = r.Text(260);
     part->m_Setting324 = r.I32(324);
-}
-
-void PartRecordBase::FromPart(const EffectPartTemplate* part, uint8_t* record) {
-    if (!part || !record) return;
-    record[4] = static_cast<uint8_t>(part->m_Word1);
-    record[5] = static_cast<uint8_t>(part->m_Word1 >> 8);
-    record[6] = static_cast<uint8_t>(part->m_Word2);
-    record[7] = static_cast<uint8_t>(part->m_Word2 >> 8);
-    PutText(record, 8, part->m_Name);
-    PutVec3(record, 72, part->m_Vector);
-    PutU32(record, 84, static_cast<uint32_t>(part->m_Setting84));
-    PutU32(record, 88, static_cast<uint32_t>(part->m_Setting88));
-    PutF32(record, 92, part->m_StartDelay);
-    PutF32(record, 96, part->m_StartTrackLength);
-    record[100] = part->m_Flag;
-    record[101] = part->m_bScrollU;
-    record[102] = part->m_bScrollV;
-    record[103] = part->m_bAnimateColour;
-    record[104] = part->m_bAnimateScale;
-    record[105] = part->m_bAnimateRotation;
-    record[106] = part->m_bAnimateTranslation;
-    PutText(record, 107, part->m_StartBone);
-    PutText(record, 171, part->m_EndBone);
-    PutVec3(record, 236, part->m_Offset);
-    PutVec3(record, 248, part->m_FixedRotation);
-    PutText(record, 260, part->m_ThirdText);
-    PutU32(record, 324, static_cast<uint32_t>(part->m_Setting324));
 }
 
 void PartRecordBase::ApplyProgramatic(const uint8_t* record, ProgramaticPartTemplate* part) {

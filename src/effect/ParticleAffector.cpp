@@ -37,10 +37,3 @@ EffectTypeName ParticleAffector::GetSetting(const EffectTypeName& name) const {
     const AffectorSettingAccessor* accessor = table->FindAccessor(name);
     return accessor ? accessor->Get(*this) : EffectTypeName();
 }
-
-void ParticleAffector::CopySettingsTo(ParticleAffector* other) const {
-    const AffectorSettingTable* table = FindSettingTable();
-    if (!table || !other) return;
-    for (const AffectorSettingInfo& setting : table->GetSettings())
-        other->SetSetting(setting.name, GetSetting(setting.name));
-}

@@ -22,8 +22,6 @@ public:
     virtual bool SetSetting(const EffectTypeName& name, const EffectTypeName& value);
     // Empty text when the class has no table or the name is not in it.
     virtual EffectTypeName GetSetting(const EffectTypeName& name) const;
-    // Every declared setting, in declaration order, written into other as text.
-    virtual void CopySettingsTo(ParticleAffector* other) const;
     virtual ~ParticleAffector();
     virtual void Affect(EmitterParticleSet& system, float tickTime) = 0;
 

@@ -45,7 +45,8 @@ namespace {
 
 int32_t Between(int32_t start, int32_t end) {
     // The difference in float: two far-apart ints would overflow.
-    const float value = static_cast<float>(start) + UnitRandom() * (static_cast<float>(end) - static_cast<float>(start));
+    const float value =
+        static_cast<float>(start) + UnitRandom() * (static_cast<float>(end) - static_cast<float>(start));
     return FloatToInt(value);
 }
 
@@ -100,10 +101,6 @@ void ParticleEmitter::SetSpeed(float speed) {
 void ParticleEmitter::SetLifetimeRange(float minLifetime, float maxLifetime) {
     m_MinLifetime = minLifetime;
     m_MaxLifetime = maxLifetime;
-}
-
-void ParticleEmitter::SetLifetime(float lifetime) {
-    SetLifetimeRange(lifetime, lifetime);
 }
 
 void ParticleEmitter::SetColourRange(const EffectColour& start, const EffectColour& end) {

@@ -152,10 +152,6 @@ bool HalixMultiRender::DrawNow(IDirect3DTexture9* texture, int width, int height
     return true;
 }
 
-bool HalixMultiRender::DrawTextureNow(HalixTexture* texture, int x, int y) {
-    return DrawTextureRectNow(texture, nullptr, x, y, 0.0f, 1.0f);
-}
-
 bool HalixMultiRender::DrawTextureRectNow(HalixTexture* texture, const RECT* rect, int x, int y,
                                           float rotation, float scale) {
     if (!texture || !texture->GetTexture()) return false;

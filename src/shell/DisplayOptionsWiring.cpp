@@ -2,7 +2,9 @@
 
 #include <new>
 
+#include "core/CFeatureSwitch.h"
 #include "entity/CBioticTarget.h"
+#include "entity/CPlayer.h"
 #include "entity/EntityObjectClass.h"
 #include "entity/HalixActorClass.h"
 #include "render/Halix3DClass.h"
@@ -13,7 +15,9 @@
 #include "render/HalixShadowClass.h"
 #include "shell/CGameOptionStore.h"
 #include "skill/Billboard_LOD_Texture_Handler.h"
+#include "sound/CZoneBgmPlayer.h"
 #include "world/CClientProjectShadow.h"
+#include "world/CRegionAttrMap.h"
 #include "world/CStaticProjectShadowManager.h"
 #include "world/EntityCollisionBase.h"
 #include "world/HalixClientShadowClass.h"
@@ -65,10 +69,29 @@ void RenderActorProjectedShadow(SceneGraphEntity* e) {
 
 }  // namespace
 
+void ApplyZoneHidePlayers(int* cap, bool* hide) {
+    CZoneBgmPlayer* zone = CZoneBgmPlayer::GetInstance();
+    if (!zone || !zone->GetToggle()) return;
+    bool applies = zone->IsCurrentRegionMarked();
+    if (!applies) {
+        const CPlayer* player = CPlayer::GetLocalPlayer();
+        CRegionAttrMap* regions = GetRegionAttrMap();
+        applies = player && player->IsSceneActorLoaded() && regions &&
+                  regions->IsInAreas191To194(player->GetScenePosition());
+    }
+    if (!applies) {
+        zone->SetToggle(false);
+        return;
+    }
+    *cap = 0;
+    *hide = CFeatureSwitch::Instance().IsEnabled(1);
+}
+
 void InstallDisplayOptionsWiring() {
     SceneGraphClass::Hooks().playerDrawCap = [](int* cap, bool* hide) {
         if (const CGameOptionStore* options = CGameOptionStore::GetInstance()) *cap = options->m_PlayerLimit;
         *hide = false;
+        ApplyZoneHidePlayers(cap, hide);
     };
     SceneGraphClass::Hooks().registerStaticShadows = [](const std::vector<SceneGraphEntity*>& visible) {
         if (CStaticProjectShadowManager* shadows = CStaticProjectShadowManager::GetInstance())

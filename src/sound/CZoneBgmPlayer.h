@@ -56,6 +56,7 @@ public:
     // The key-flipped switch of marked areas (world and minimap drawing read it).
     bool GetToggle() const { return m_bToggle != 0; }
     void FlipToggle() { m_bToggle = m_bToggle ? 0 : 1; }
+    void SetToggle(bool on) { m_bToggle = on ? 1 : 0; }
 
     int32_t GetCurrentRegion() const { return m_CurRegion; }
     int32_t GetCurrentArea() const { return m_CurArea; }

@@ -85,18 +85,6 @@ HRESULT WaveFileReader::Open(const char* name, const WAVEFORMATEX* format, int m
     return ResetFile();
 }
 
-HRESULT WaveFileReader::OpenMemory(const void* data, size_t size) {
-    Close();
-    m_Mode = kRead;
-    m_FromMemory = false;
-    m_DataSize = 0;
-    m_Format.clear();
-    if (!data || size == 0) return E_INVALIDARG;
-    const uint8_t* bytes = static_cast<const uint8_t*>(data);
-    m_Bytes.assign(bytes, bytes + size);
-    return OpenBytes();
-}
-
 HRESULT WaveFileReader::OpenBytes() {
     m_Opened = true;
     if (HRESULT hr = ReadFormat(); hr != S_OK) {

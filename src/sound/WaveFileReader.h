@@ -49,8 +49,6 @@ public:
     // mode 1 reads `name` (E_INVALIDARG when there is no such file, E_FAIL when it is not a WAVE file);
     // any other mode creates it and writes `format`'s header.
     HRESULT Open(const char* name, const WAVEFORMATEX* format, int mode);
-    // Reads a WAVE file from a copy of the given bytes (what the executable's resources were for).
-    HRESULT OpenMemory(const void* data, size_t size);
     HRESULT ReadFormat();
     HRESULT ResetFile();
     HRESULT WriteFormat(const WAVEFORMATEX* format);

@@ -169,7 +169,14 @@ std::string CBinTableReader::TranslatedPath(const char* path) {
 
 bool CBinTableReader::ReadFile(const char* path, int count) {
     if (!path) return false;
-    return ReadWholeFile(TranslatedPath(path), count < 0 ? kMaxRecordsPerRead : static_cast<size_t>(count));
+    const std::string source = TranslatedPath(path);
+    FILE* f = OpenBinTableFile(source);
+    if (!f) return false;
+    const size_t before = m_Count;
+    const bool ok = ReadRecords(f, count);
+    std::fclose(f);
+    if (!ok) LogShortBinTable(source, m_Count - before, m_RecordSize);
+    return ok;
 }
 
 bool CBinTableReader::ReadWholeFile(const std::string& path, size_t limit) {

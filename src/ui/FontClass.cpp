@@ -485,14 +485,6 @@ void FontClass::PutQueuedString(const FontTextEntry& entry) {
     PutStringText(entry.fontIndex, entry.x, entry.y, 3, entry.text.c_str());
 }
 
-void FontClass::PutQueuedStringLayer(const FontTextLayerEntry& entry) {
-    PutStringText(entry.fontIndex, entry.x, entry.y, entry.layer, entry.text.c_str());
-}
-
-void FontClass::AddQueuedString(int x, int y, const char* text) {
-    m_Pending.push_back(HalixText{x, y, text ? text : ""});
-}
-
 void FontClass::FlushQueuedStrings() {
     for (const HalixText& entry : m_Pending) PutStringText(0, entry.x, entry.y, 1, entry.text.c_str());
     m_Pending.clear();
@@ -583,7 +575,8 @@ int FontClass::MeasureFit(int fontIndex, const char* text, int width, bool reach
     if (reach) {
         for (size_t end = 0; end < length;) {
             const size_t bytes = FontCharBytes(text, end, length);
-            if (!face->GetTextExtent(text, static_cast<int>(end + bytes), &size)) return static_cast<int>(end);
+            if (!face->GetTextExtent(text, static_cast<int>(end + bytes), &size))
+                return static_cast<int>(end);
             if (size.cx >= width) return static_cast<int>(bytes > 1 ? end : end + bytes);
             end += bytes;
         }

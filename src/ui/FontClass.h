@@ -28,19 +28,11 @@ struct HalixText {
     std::string text;
 };
 
-// Texts handed by value to PutQueuedString and PutQueuedStringLayer.
+// A text handed by value to PutQueuedString.
 struct FontTextEntry {
     int32_t fontIndex = 0;
     int32_t x = 0;
     int32_t y = 0;
-    std::string text;
-};
-
-struct FontTextLayerEntry {
-    int32_t fontIndex = 0;
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t layer = 3;
     std::string text;
 };
 
@@ -167,8 +159,6 @@ public:
 
     // Queued entries are drawn as plain text.
     void PutQueuedString(const FontTextEntry& entry);
-    void PutQueuedStringLayer(const FontTextLayerEntry& entry);
-    void AddQueuedString(int x, int y, const char* text);
     // Draws the pending texts (font 0, layer 1) and empties the list.
     void FlushQueuedStrings();
     size_t GetPendingCount() const { return m_Pending.size(); }

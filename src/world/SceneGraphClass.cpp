@@ -13,9 +13,9 @@
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
 #include "render/HalixFrustum.h"
-#include "world/HalixClientShadowClass.h"
 #include "world/EntityCollisionBase.h"
 #include "world/HCamera.h"
+#include "world/HalixClientShadowClass.h"
 #include "world/PhysicsClass.h"
 #include "world/TerrainSystemClass.h"
 
@@ -371,14 +371,6 @@ void SceneGraphClass::CollectInRangeAll(D3DXVECTOR4 sphere) {
 void SceneGraphClass::CollectInRangeSolid(D3DXVECTOR4 sphere) {
     m_RangeResults.clear();
     m_pSolidTree->RangeTest(D3DXVECTOR3(sphere.x, sphere.y, sphere.z), sphere.w, this);
-}
-
-void SceneGraphClass::CollectOnSegment(const D3DXVECTOR3& start, const D3DXVECTOR3& end) {
-    m_RayResults.clear();
-    D3DXVECTOR3 offset(end.x - start.x, end.y - start.y, end.z - start.z);
-    m_pNetTree->RayTest(start, offset, this);
-    m_pSolidTree->RayTest(start, offset, this);
-    m_pPlainTree->RayTest(start, offset, this);
 }
 
 SceneGraphEntity* SceneGraphClass::GetNearbyCombatantAt(size_t n) {

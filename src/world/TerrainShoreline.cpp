@@ -71,9 +71,11 @@ void TerrainQuadTree::TraceShoreline(TerrainQuadNode* patch) {
     const std::vector<float>& heights = m_pPage->GetHeights();
     if (!(c >= 1.0f) || !std::isfinite(level) || heights.size() < static_cast<size_t>(513 * 513)) return;
     const int col = patch->m_PatchCol, row = patch->m_PatchRow;
-    if (col < 0 || col > 31 || row < 0 || row > 31) return;
+    if (col < 0 || col > 31 || row < 0 || row > 31 || water->IsPatchDry(col, row)) return;
     const float whole = std::trunc(c);
-    auto height = [&](int gx, int gz) { return heights[static_cast<size_t>(gz) * 513 + static_cast<size_t>(gx)]; };
+    auto height = [&](int gx, int gz) {
+        return heights[static_cast<size_t>(gz) * 513 + static_cast<size_t>(gx)];
+    };
     auto along = [](float a, float b) {
         const float sum = std::fabs(a) + std::fabs(b);
         return sum > 0.0f ? std::fabs(a) / sum : 0.0f;
@@ -137,7 +139,8 @@ void TerrainQuadTree::TraceShoreline(TerrainQuadNode* patch) {
                 vertexOf[e] = it->second.vertexIndex;
             }
             const int32_t a = vertexOf[0], b = vertexOf[1];
-            for (int32_t index : {a, b, b + 1, a, b + 1, a + 1}) m_ShoreIndices.push_back(static_cast<uint16_t>(index));
+            for (int32_t index : {a, b, b + 1, a, b + 1, a + 1})
+                m_ShoreIndices.push_back(static_cast<uint16_t>(index));
         }
 }
 
@@ -146,12 +149,13 @@ void TerrainQuadTree::WriteShorePoint(const ShorePoint& point, float u) {
     if (at + 1 >= m_ShoreVertices.size()) return;
     const float out = m_pPage->GetDetailValue();
     m_ShoreVertices[at] = {point.x, point.y, point.z, 0.0f, 1.0f, 0.0f, 0xFFFFFFFFu, u, 0.0f};
-    m_ShoreVertices[at + 1] = {point.x + point.nx * out, point.y, point.z + point.nz * out, 0.0f, 1.0f, 0.0f,
-                               0xFFFFFFFFu, u, 1.2f};
+    m_ShoreVertices[at + 1] = {
+        point.x + point.nx * out, point.y, point.z + point.nz * out, 0.0f, 1.0f, 0.0f, 0xFFFFFFFFu, u, 1.2f};
 }
 
 bool TerrainQuadTree::BuildShorelineVertices() {
-    if (m_ShorePoints.size() < 2 || static_cast<size_t>(m_ShoreVertexCount) != 2 * m_ShorePoints.size()) return false;
+    if (m_ShorePoints.size() < 2 || static_cast<size_t>(m_ShoreVertexCount) != 2 * m_ShorePoints.size())
+        return false;
     m_ShoreVertices.assign(static_cast<size_t>(m_ShoreVertexCount), TerrainShoreVertex{});
     const float c = m_pPage->GetCellSize();
     for (auto& [key, start] : m_ShorePoints) {
@@ -209,8 +213,8 @@ void TerrainQuadTree::FinishShoreline(TerrainQuadNode* block) {
     IDirect3DVertexBuffer9* vertices = nullptr;
     IDirect3DIndexBuffer9* indices = nullptr;
     void* data = nullptr;
-    bool ok = SUCCEEDED(d3d->CreateVertexBuffer(vertexBytes, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &vertices,
-                                                nullptr)) &&
+    bool ok = SUCCEEDED(d3d->CreateVertexBuffer(vertexBytes, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED,
+                                                &vertices, nullptr)) &&
               vertices && SUCCEEDED(vertices->Lock(0, 0, &data, 0)) && data;
     if (ok) {
         std::memcpy(data, m_ShoreVertices.data(), vertexBytes);
@@ -218,8 +222,8 @@ void TerrainQuadTree::FinishShoreline(TerrainQuadNode* block) {
     }
     data = nullptr;
     ok = ok &&
-         SUCCEEDED(d3d->CreateIndexBuffer(indexBytes, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices,
-                                          nullptr)) &&
+         SUCCEEDED(d3d->CreateIndexBuffer(indexBytes, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED,
+                                          &indices, nullptr)) &&
          indices && SUCCEEDED(indices->Lock(0, 0, &data, 0)) && data;
     if (ok) {
         std::memcpy(data, m_ShoreIndices.data(), indexBytes);
@@ -243,7 +247,8 @@ void TerrainQuadTree::RenderShoreline() {
     m_ShoreDrawList.clear();
     if (!camera) return;
     const float fov = camera->GetFov(), nearPlane = camera->GetNearPlane();
-    const float w = camera->GetViewportWidth(), h = camera->GetViewportHeight(), farPlane = camera->GetFarPlane();
+    const float w = camera->GetViewportWidth(), h = camera->GetViewportHeight(),
+                farPlane = camera->GetFarPlane();
     camera->SetProjection(fov + 0.3f, w, h, 300.0f, farPlane);
     m_EyeY = camera->GetEyePosition()->y;
     for (int i : {0, 2, 1, 3}) CollectShorelineBlocks(m_pRoot->m_Children[static_cast<size_t>(i)]);
@@ -299,8 +304,8 @@ void TerrainQuadTree::DrawShoreline() {
             const float wave[4] = {p, ShoreFade(p, d), d, 0.0f};
             shader->SetFloatArray(kParamShoreWave, wave, 4);
             shaders->BeginPass(pass, 0);
-            d3d->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, static_cast<UINT>(block->m_ShoreVertexCount), 0,
-                                      static_cast<UINT>(block->m_ShoreIndexCount / 3));
+            d3d->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, static_cast<UINT>(block->m_ShoreVertexCount),
+                                      0, static_cast<UINT>(block->m_ShoreIndexCount / 3));
             ++m_ShoreDraws;
         }
     }

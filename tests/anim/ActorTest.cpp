@@ -305,9 +305,6 @@ TEST(ActorInstTest, MeshesAttachDetachAndMaterials) {
 
     EXPECT_TRUE(actor->DetachMesh(name));
     EXPECT_EQ(renderer->getMeshCount(), 0);
-    EXPECT_TRUE(actor->AttachMesh(name));
-    actor->DetachAllMeshes();
-    EXPECT_EQ(renderer->getMeshCount(), 0);
     EXPECT_TRUE(actor->AttachMesh(std::string("Body.gmf"))) << "the renderer keeps its model";
 
     // Touching renews the last use of the mesh and leaves its reference count (the fixture's texture

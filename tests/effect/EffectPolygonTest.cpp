@@ -94,10 +94,6 @@ TEST_F(EffectShapesTest, ShapesThatDoNotFitTheScratchArrayAreRefused) {
     EXPECT_EQ(EffectShapes::BuildCircle(1, 186, 0, 1.0f), -1);
     EXPECT_EQ(EffectShapes::BuildBox(180, 0), -1);
     EXPECT_EQ(EffectShapes::BuildCircle(-1, 4, 0, 1.0f), -1);
-    EffectShapes::DrawCylinder(D3DXVECTOR3(0, 0, 0), 1.0f, 1.0f, 93, 0xFFFFFFFFu, D3DXVECTOR3(0, 0, 0));
-    EXPECT_TRUE(lines.empty());
-    EffectShapes::DrawCylinder(D3DXVECTOR3(0, 0, 0), 1.0f, 1.0f, 92, 0xFFFFFFFFu, D3DXVECTOR3(0, 0, 0));
-    EXPECT_EQ(lines.size(), 3u * 92u) << "two loops and the joining lines";
 }
 
 TEST_F(EffectShapesTest, ABoxDrawsItsFacesEdgesAndAxisMarkers) {

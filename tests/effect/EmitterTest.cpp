@@ -39,7 +39,7 @@ template <class Emitter>
 std::unique_ptr<Emitter> Quiet() {
     auto e = std::make_unique<Emitter>();
     e->SetSpeed(1.0f);
-    e->SetLifetime(2.0f);
+    e->SetLifetimeRange(2.0f, 2.0f);
     e->SetColour(EffectColour(10, 20, 30, 40));
     return e;
 }

@@ -92,7 +92,7 @@ TEST(AffectorSettingTableTest, SettingsReadAndWriteAsTextThroughTheClassTable) {
     EXPECT_EQ(nullptr, circle.FindSettingTable());
 }
 
-TEST(AffectorSettingTableTest, TablesDeclareEachClassOnceInOrderAndCopyAcrossAffectors) {
+TEST(AffectorSettingTableTest, TablesDeclareEachClassOnceInOrder) {
     ColourFaderAffector first, second;
     const AffectorSettingTable* table = first.FindSettingTable();
     ASSERT_NE(nullptr, table);
@@ -109,20 +109,4 @@ TEST(AffectorSettingTableTest, TablesDeclareEachClassOnceInOrderAndCopyAcrossAff
     ASSERT_EQ(2u, force->GetSettings().size());
     EXPECT_EQ("How to apply the force vector to partices.", force->GetSettings()[1].description.GetString());
     EXPECT_EQ(9, force->GetSettings()[0].valueType);
-
-    first.SetRed(10), first.SetGreen(20), first.SetBlue(30), first.SetApplication(40);
-    first.CopySettingsTo(&second);
-    for (int c = 0; c < 4; ++c) EXPECT_EQ((c + 1) * 10, second.GetAmount(c));
-
-    RandForceAffector rand;
-    rand.SetForce(HalixVector3(0.5f, -1, 2));
-    rand.SetApplication(ParticleAffector::APPLY_AVERAGE);
-    RandForceAffector copy;
-    rand.CopySettingsTo(&copy);
-    EXPECT_EQ(HalixVector3(0.5f, -1, 2), copy.GetForce());
-    EXPECT_EQ(ParticleAffector::APPLY_AVERAGE, copy.GetApplication());
-    // Another class takes only the names it declares: none of these.
-    LinearForceAffector other;
-    rand.CopySettingsTo(&other);
-    EXPECT_EQ(HalixVector3(0, -100, 0), other.GetForce());
 }

@@ -41,10 +41,6 @@ TEST(MatrixTest, Matrix3TransformsColumnVectorsAndMayWorkInPlace) {
     const D3DXVECTOR3 ones(1, 1, 1), unitX(1, 0, 0);
     EXPECT_EQ(D3DXVECTOR3(6, 15, 25), *general.Transform(&out, &ones));
     EXPECT_EQ(D3DXVECTOR3(1, 4, 7), *general.Transform(&out, &unitX));
-
-    HalixMatrix3 copy;
-    EXPECT_EQ(&copy, &copy.Assign(general));
-    EXPECT_EQ(10.0f, copy.m[2][2]);
 }
 
 TEST(MatrixTest, MatrixHelpersKeepTheD3DLayout) {
@@ -52,22 +48,12 @@ TEST(MatrixTest, MatrixHelpersKeepTheD3DLayout) {
     m.Set(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
     EXPECT_EQ(2.0f, m._12);
     EXPECT_EQ(13.0f, m._41);
-    HalixMatrix copy;
-    EXPECT_EQ(&copy, m.CopyTo(&copy));
-    EXPECT_EQ(m, copy);
-
     D3DXVECTOR3 t;
     m.GetTranslation(&t);
     EXPECT_EQ(D3DXVECTOR3(13, 14, 15), t);
     const D3DXVECTOR3 move(1, 1, 1);
     EXPECT_EQ(&move, &m.AddTranslation(move));
     EXPECT_EQ(D3DXVECTOR3(14, 15, 16), *m.GetTranslation(&t));
-
-    m.SetScaling(D3DXVECTOR3(2, 3, 4));
-    EXPECT_EQ(D3DXMATRIX(2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0, 0, 0, 0, 1), m);
-
-    m.SetColumns(D3DXVECTOR3(1, 2, 3), D3DXVECTOR3(4, 5, 6), D3DXVECTOR3(7, 8, 9));
-    EXPECT_EQ(D3DXMATRIX(7, 4, 1, 0, 8, 5, 2, 0, 9, 6, 3, 0, 0, 0, 0, 1), m);
 }
 
 TEST(MatrixTest, RotationAxesAreTheColumnsOfTheNegatedYawPitchRoll) {

@@ -108,7 +108,7 @@ TEST_F(MultiRenderFixture, ImmediateDrawsClipToTheViewport) {
     EXPECT_EQ(queue->GetLayerCount(1) + queue->GetLayerCount(2) + queue->GetLayerCount(3), 0u);
 
     HalixTexture unloaded;
-    EXPECT_FALSE(batcher->DrawTextureNow(&unloaded, 0, 0));
+    EXPECT_FALSE(batcher->DrawTextureRectNow(&unloaded, nullptr, 0, 0, 0.0f, 1.0f));
 }
 
 TEST_F(MultiRenderFixture, CreateTextureAnswersWithTheDevice) {

@@ -41,8 +41,9 @@ TEST(WaveFileReader, ReadsPcmPastOtherChunksAndTheirPadding) {
 
 TEST(WaveFileReader, KeepsTheExtraFormatBytesOfCompressedFormats) {
     const std::string file = Riff({{"fmt ", AdpcmFormat()}, {"data", std::string(256, '\x11')}});
+    TempDir dir;
     WaveFileReader reader;
-    ASSERT_EQ(reader.OpenMemory(file.data(), file.size()), S_OK);
+    ASSERT_EQ(reader.Open(dir.Write("adpcm.wav", file).c_str(), nullptr, WaveFileReader::kRead), S_OK);
     EXPECT_EQ(reader.GetFormatSize(), 50u);
     EXPECT_EQ(reader.GetFormat()->wFormatTag, 2);
     EXPECT_EQ(reader.GetFormat()->cbSize, 32);
@@ -54,8 +55,9 @@ TEST(WaveFileReader, KeepsTheExtraFormatBytesOfCompressedFormats) {
 
 TEST(WaveFileReader, EmptyDataChunkOpensWithoutData) {
     const std::string file = Riff({{"fmt ", PcmFormat(1, 11025, 8)}, {"data", ""}});
+    TempDir dir;
     WaveFileReader reader;
-    EXPECT_EQ(reader.OpenMemory(file.data(), file.size()), S_OK);
+    EXPECT_EQ(reader.Open(dir.Write("empty.wav", file).c_str(), nullptr, WaveFileReader::kRead), S_OK);
     EXPECT_EQ(reader.GetDataSize(), 0u);
 }
 
@@ -89,9 +91,6 @@ TEST(WaveFileReader, RejectsDamagedAndForeignFiles) {
         EXPECT_EQ(fromFile.Open(dir.Write("bad.wav", c.bytes).c_str(), nullptr, WaveFileReader::kRead),
                   E_FAIL);
         EXPECT_FALSE(fromFile.IsOpen());
-        WaveFileReader fromMemory;
-        EXPECT_NE(fromMemory.OpenMemory(c.bytes.data(), c.bytes.size()), S_OK);
-        EXPECT_FALSE(fromMemory.IsOpen());
     }
 
     WaveFileReader reader;

@@ -49,7 +49,7 @@ TEST_F(CTickTimerTest, CycleCompletesOnlyOnItsTick) {
 TEST_F(CTickTimerTest, CyclesOfZeroOrOneTickCompleteEveryTick) {
     for (int perCycle : {0, 1}) {
         CTickTimer timer;
-        timer.InitEx(10, perCycle);
+        timer.Init(10, perCycle);
         for (int i = 0; i < 3; ++i) {
             m_Clock.Advance(0.101);
             timer.Update();

@@ -227,21 +227,13 @@ TEST_F(FontClassTest, PutStringClipsToTheViewportAndDrawsWhite) {
 TEST_F(FontClassTest, QueuedAndPlainTextsAreNotFormats) {
     const std::string hostile = "100%s%n%d%%";
     m_Fonts->PutQueuedString(FontTextEntry{2, 5, 6, hostile});
-    m_Fonts->PutQueuedStringLayer(FontTextLayerEntry{2, 5, 6, 1, hostile});
-    m_Fonts->AddQueuedString(7, 8, hostile.c_str());
-    EXPECT_EQ(m_Fonts->GetPendingCount(), 1u);
-    m_Fonts->FlushQueuedStrings();
-    EXPECT_EQ(m_Fonts->GetPendingCount(), 0u);
     m_Fonts->PutStringToRectText(2, RECT{0, 0, 100, 20}, 3, 0xFF0000FF, 2, hostile.c_str());
     m_Fonts->PrintfAt(2, 1, 1, "%s", hostile.c_str());
-    ASSERT_EQ(m_Batcher.texts.size(), 5u);
+    ASSERT_EQ(m_Batcher.texts.size(), 3u);
     for (const auto& text : m_Batcher.texts) EXPECT_EQ(text.text, hostile);
     EXPECT_EQ(m_Batcher.texts[0].layer, 3);
-    EXPECT_EQ(m_Batcher.texts[1].layer, 1);
-    EXPECT_EQ(m_Batcher.texts[2].layer, 1);
-    EXPECT_EQ(m_Batcher.texts[2].font, m_Fonts->GetFace(0));
-    EXPECT_EQ(m_Batcher.texts[3].effects, 1u);
-    EXPECT_EQ(m_Batcher.texts[4].layer, 3);
+    EXPECT_EQ(m_Batcher.texts[1].effects, 1u);
+    EXPECT_EQ(m_Batcher.texts[2].layer, 3);
 }
 
 TEST_F(FontClassTest, FormattingIsBounded) {

@@ -25,6 +25,7 @@
 #include "support/TextTables.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUIControlEditBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlTestEnv.h"
 #include "ui/UIScreen.h"
@@ -217,7 +218,9 @@ TEST_F(GuildWindows, NoticeBoxSendsAtMost99Characters) {
     CGuildInfoMsgBox_2* box = manager->GetNoticeBox();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->GetId(), CGuildManager_2::kInfoTab);
-    box->SetNoticeText(std::string(150, 'n').c_str());
+    auto* notice = dynamic_cast<CUIControlEditBox*>(box->GetControl(CGuildInfoMsgBox_2::kEditBox));
+    ASSERT_TRUE(notice && notice->GetEditControl());
+    notice->GetEditControl()->SetText(std::string(150, 'n').c_str());
     Click(*manager, box->GetControl(0));
     EXPECT_EQ(manager->GetNoticeBox(), nullptr);
     const auto sent = Sent(0x1C0B);

@@ -10,21 +10,26 @@
 #include "entity/CNpcInfoManager.h"
 #include "entity/CPlayer.h"
 #include "fixtures/NpcFileWriter.h"
+#include "fixtures/RegionFileWriter.h"
 #include "shell/CompositionRoot.h"
+#include "sound/CZoneBgmPlayer.h"
 #include "support/FlatEntityWorld.h"
 #include "support/FrontEndLayouts.h"
 #include "support/MinimapImages.h"
 #include "support/RecordingServices.h"
 #include "support/SampleFiles.h"
 #include "support/ScopedFeatures.h"
+#include "support/TempDir.h"
 #include "support/TextTables.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
-#include "windows/hud/CUIMiniMapSub.h"
 #include "windows/InteractionWiringReset.h"
+#include "windows/hud/CUIMiniMapSub.h"
 #include "windows/maps/CUIMiniMap.h"
+#include "world/CRegionAttrMap.h"
+#include "world/RegionSystem.h"
 #include "world/SceneGraphClass.h"
 
 namespace minimap_window_test {
@@ -121,6 +126,39 @@ protected:
     std::unique_ptr<testsupport::RecordingChat> chat;
     CUIMiniMap* minimap = nullptr;
 };
+
+// Buttons 15 and 16 set the zone player's hide-players switch, only where hiding is allowed (areas 191 to
+// 194 here); the pair shows the switch's state.
+TEST_F(MinimapWindowTest, TheHidePlayersPairSetsTheZoneSwitchOnlyWhereHidingIsAllowed) {
+    testsupport::ScopedFeatures hiding{{1, 1}};
+    CZoneBgmPlayer zone;
+    auto shown = [this](int control) { return minimap->GetControl(control)->m_Visible; };
+    minimap->Update(0.0f);
+    EXPECT_TRUE(shown(CUIMiniMap::kPlayerShow2));
+    EXPECT_FALSE(shown(CUIMiniMap::kPlayerShow1));
+    Click(minimap->GetControl(CUIMiniMap::kPlayerShow2));
+    EXPECT_FALSE(zone.GetToggle()) << "no region data here";
+
+    testsupport::TempDir regions;
+    regions.Write("4-1.rdf",
+                  testsupport::BuildRdf([](int, int) { return static_cast<uint16_t>(1 << 8 | 191); }));
+    ASSERT_TRUE(CreateRegionSystem("", regions.Path().c_str()));
+    const float tile = CRegionAttrMap::kTileSize;
+    hero.SetPosition(D3DXVECTOR3(4 * tile + 1000.0f, testsupport::FlatGround::kGround, tile + 1000.0f));
+    Click(minimap->GetControl(CUIMiniMap::kPlayerShow2));
+    EXPECT_TRUE(zone.GetToggle());
+    minimap->Update(0.0f);
+    EXPECT_TRUE(shown(CUIMiniMap::kPlayerShow1));
+    EXPECT_FALSE(shown(CUIMiniMap::kPlayerShow2));
+    {
+        testsupport::ScopedFeatures off{{1, 0}};
+        Click(minimap->GetControl(CUIMiniMap::kPlayerShow1));
+        EXPECT_TRUE(zone.GetToggle()) << "feature 1 off";
+    }
+    Click(minimap->GetControl(CUIMiniMap::kPlayerShow1));
+    EXPECT_FALSE(zone.GetToggle());
+    DestroyRegionSystem();
+}
 
 TEST_F(MinimapWindowTest, MapAroundThePlayerShowsNearNpcsWithTooltipsAndZoomsAndPings) {
     // Markers are placed before the canvas is composed: they follow one frame later.

@@ -38,6 +38,7 @@
 #include "tables/CRegionTable.h"
 #include "ui/CUIChildDlg.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUIControlEditBox.h"
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIDisCount.h"
 #include "ui/CUIItemCountInput.h"
@@ -56,6 +57,13 @@
 
 namespace playerstore {
 namespace {
+
+// Types into an edit box of a window the way the keyboard would leave it.
+void TypeInto(CUIBase& window, int control, const std::string& text) {
+    auto* edit = dynamic_cast<CUIControlEditBox*>(window.GetControl(control));
+    ASSERT_TRUE(edit && edit->GetEditControl());
+    edit->GetEditControl()->SetText(text.c_str());
+}
 
 using testsupport::FakeItemDisposer;
 using testsupport::GrItemBuilder;
@@ -832,7 +840,7 @@ TEST_F(ConsignmentTest, AnItemIsRegisteredWithItsPriceAndTheRegistrationsAreList
     for (auto [price, fee] : {std::pair<int64_t, int64_t>{19, 1}, {100, 5}, {1000001, 50000}})
         EXPECT_EQ(CUIConsignmentRegisteItem::FeeFor(price), fee) << price;
 
-    reg->SetPriceText("1000001");
+    TypeInto(*reg, CUIConsignmentRegisteItem::kPriceEdit, "1000001");
     ClickPage(*reg, CUIConsignmentRegisteItem::kRegisterButton);
     sent = TakeSent();
     ASSERT_EQ(sent.size(), 1u);
@@ -853,7 +861,7 @@ TEST_F(ConsignmentTest, FailuresAndCancelsEndOnlyThePagesOwnRequest) {
     FakeItemDisposer::Deliver(0x1D19, ConsignList(201, 0, 1, {{GrItemBuilder(kSword, 801), 60, 1000}}));
     HalixItem* potion = kit.Put(slots, kPotion, 502, 1, 4);
     DropOnRegisterSlot(potion);
-    reg->SetPriceText("50");
+    TypeInto(*reg, CUIConsignmentRegisteItem::kPriceEdit, "50");
     ClickPage(*reg, CUIConsignmentRegisteItem::kRegisterButton);
     FakeItemDisposer::Deliver(0x1D1A, B(7) + std::string(17, '\0'));
     EXPECT_EQ(chat->lines.at(chat->lines.size() - 1), "T2500");
@@ -997,7 +1005,7 @@ TEST_F(ConsignmentTest, TheSearchPageFindsGoodsOnTheListServiceAndBuysOneAfterIt
 
     market->ShowPage(CUIConsignmentSellSearch::kWindowId);
     TakeSent();
-    search->SetFilterText(CUIConsignmentSellSearch::kNameEdit, "sword");
+    TypeInto(*search, CUIConsignmentSellSearch::kNameEdit, "sword");
     ClickPage(*search, CUIConsignmentSellSearch::kSearchButton);
     ASSERT_TRUE(search->IsSearchPending());
     ASSERT_TRUE(FinishSearch());

@@ -294,6 +294,16 @@ protected:
         }
         return out;
     }
+    // Selects the quest row whose text begins with the name, as a click on it would.
+    static bool SelectRow(CUIQuestWindowTab& page, const std::string& name) {
+        for (const auto& root : page.GetTree()->m_Roots)
+            for (const auto& item : root->m_Items)
+                if (item->m_Text.rfind(name, 0) == 0) {
+                    page.GetTree()->m_pSelected = item.get();
+                    return true;
+                }
+        return false;
+    }
     static std::vector<std::string> DetailRows(const CUIQuestWindowTab& page) {
         std::vector<std::string> out;
         const CUIControlListBox* list = page.GetDetails();
@@ -580,7 +590,7 @@ TEST_F(QuestWindowsTest, JournalGroupsActiveAndCompletedQuestsAndTicksTheSelecte
     EXPECT_EQ(doing.GetTree()->m_Roots[1]->m_Items[0]->m_Colour, 0xFFFFFFFFu);
     EXPECT_TRUE(DetailRows(doing).empty());
 
-    ASSERT_TRUE(doing.SelectQuest(kErrand));
+    ASSERT_TRUE(SelectRow(doing, "Errand"));
     doing.FillDetails();
     const std::vector<std::string> details = DetailRows(doing);
     ASSERT_GT(details.size(), static_cast<size_t>(doing.GetTimeRow()));
@@ -603,7 +613,7 @@ TEST_F(QuestWindowsTest, JournalGroupsActiveAndCompletedQuestsAndTicksTheSelecte
     CUIQuestWindowTab& done = *journal->GetPage(1);
     EXPECT_EQ(TreeRows(done), (std::vector<std::string>{"Village", "  Rats ", "  Wolves "}));
     EXPECT_TRUE(DetailRows(done).empty());
-    ASSERT_TRUE(done.SelectQuest(kWolves));
+    ASSERT_TRUE(SelectRow(done, "Wolves"));
     done.FillDetails();
     ASSERT_FALSE(DetailRows(done).empty());
     EXPECT_EQ(DetailRows(done).front().rfind("Wolves ", 0), 0u);
@@ -618,7 +628,7 @@ TEST_F(QuestWindowsTest, JournalGivesUpOnlyAfterTheConfirmation) {
     ClickControl(*journal, doing.GetControl(2));
     EXPECT_EQ(doing.GetConfirmation(), nullptr) << "no quest selected";
 
-    ASSERT_TRUE(doing.SelectQuest(kWolves));
+    ASSERT_TRUE(SelectRow(doing, "Wolves"));
     ClickControl(*journal, doing.GetControl(2));
     ASSERT_NE(doing.GetConfirmation(), nullptr);
     ClickControl(*journal, doing.GetConfirmation()->GetControl(1));  // cancel

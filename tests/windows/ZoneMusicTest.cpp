@@ -16,6 +16,7 @@
 #include "entity/CPlayer.h"
 #include "fixtures/RegionFileWriter.h"
 #include "fixtures/TableWriter.h"
+#include "shell/DisplayOptionsWiring.h"
 #include "sound/CZoneBgmPlayer.h"
 #include "support/FlatEntityWorld.h"
 #include "support/TempDir.h"
@@ -395,6 +396,27 @@ TEST_F(ZoneMusicTest, TheVoiceRampDucksTheMusicThenBringsItBack) {
     EXPECT_FALSE(zone->IsRampActive());
     EXPECT_FLOAT_EQ(sound.volumes.back(), 1.0f);
     EXPECT_NEAR(sound.volumes[sound.volumes.size() - 2], 0.99f, 0.02f) << "it rises by 0.09 a tick";
+}
+
+TEST_F(ZoneMusicTest, TheSceneDrawsNoOtherPlayersWhileTheSwitchIsOnInAMarkedRoom) {
+    world.SetFeature(1, true);
+    Run(1.25f);
+    ASSERT_TRUE(zone->IsCurrentRegionMarked());
+    auto drawCap = [] {
+        std::pair<int, bool> cap{99, false};
+        ApplyZoneHidePlayers(&cap.first, &cap.second);
+        return cap;
+    };
+    EXPECT_EQ(drawCap(), std::make_pair(99, false)) << "switch off";
+    zone->SetToggle(true);
+    EXPECT_EQ(drawCap(), std::make_pair(0, true));
+    world.SetFeature(1, false);
+    EXPECT_EQ(drawCap(), std::make_pair(0, false)) << "without feature 1 the rest get no info sprites";
+    MoveTo(InBand(kHarbour));
+    Run(1.25f);
+    ASSERT_FALSE(zone->IsCurrentRegionMarked());
+    EXPECT_EQ(drawCap(), std::make_pair(99, false));
+    EXPECT_FALSE(zone->GetToggle()) << "leaving the marked room turns the switch off";
 }
 
 TEST_F(ZoneMusicTest, MarkedRoomsAndResetClearTheToggle) {

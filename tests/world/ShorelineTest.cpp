@@ -3,8 +3,11 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/CVariableManagerClass.h"
+#include "platform/d3d9/D3D9.h"
+#include "platform/d3d9/D3DXObjects.h"
 #include "render/HalixCamera.h"
 #include "render/HalixD3DDevice.h"
 #include "render/RenderGLSupport.h"
@@ -13,6 +16,7 @@
 #include "support/SampleMap.h"
 #include "support/SyntheticTerrain.h"
 #include "support/TempDir.h"
+#include "world/HalixWaterSurface.h"
 #include "world/HalixWorldClass.h"
 #include "world/TerrainPage.h"
 #include "world/TerrainQuadTree.h"
@@ -27,6 +31,10 @@ struct ShoreFixture : ::testing::Test {
     void Build(const std::function<float(int, int)>& h, float level = 0.0f) {
         page = std::make_unique<TerrainPage>(0, 0, kShoreCell, testsupport::SyntheticPageHeights(h));
         page->SetWaterMesh(std::make_unique<TerrainWaterMesh>(page.get(), 7, 7, level, "", "", 0x80112233u));
+        // The page streams its water blocks before its terrain blocks: the trace reads their dry flags.
+        TerrainWaterMesh* water = page->GetWaterMesh();
+        for (int col = 0; col < 8; ++col)
+            for (int row = 0; row < 8; ++row) water->BuildBlock(water->GetBlock(col, row));
         tree = std::make_unique<TerrainQuadTree>(page.get(), pool);
     }
     testsupport::ManualClock clock;
@@ -77,6 +85,21 @@ TEST_F(ShoreFixture, SaddlesAddNothingAndIslandsAreClosedLoops) {
     }
 }
 
+TEST_F(ShoreFixture, ADryPatchIsNotTracedEvenWhenItsFarEdgeIsWet) {
+    // The shore runs through the last cells of patch row 0 (samples 15 and 16). The patch is wet only
+    // when its own samples (0..15) reach below the water.
+    struct Case {
+        bool nearSideWet;
+        bool traced;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}}) {
+        Build([c](int, int j) { return (j >= 16) == c.nearSideWet ? 1.0f : -1.0f; });
+        tree->BuildBlock(tree->GetBlock(0, 0));
+        EXPECT_EQ(page->GetWaterMesh()->IsPatchDry(0, 0), !c.nearSideWet);
+        EXPECT_EQ(!tree->GetShorePoints().empty(), c.traced) << c.nearSideWet;
+    }
+}
+
 TEST_F(ShoreFixture, AGroundAtTheLevelNeverDividesByZero) {
     // Corners exactly on the level count as crossings on both their edges.
     Build([](int i, int) { return i < 10 ? 0.0f : 3.0f; });
@@ -98,8 +121,10 @@ TEST(ShoreBuffersTest, ARebuiltBlockGivesBackItsOldStrip) {
     ASSERT_TRUE(headless.created);
     testsupport::ManualClock clock;
     auto pool = std::make_shared<TerrainQuadNodePool>(200);
-    TerrainPage page(0, 0, kShoreCell, testsupport::SyntheticPageHeights([](int i, int) { return i - 40.5f; }));
+    TerrainPage page(0, 0, kShoreCell,
+                     testsupport::SyntheticPageHeights([](int i, int) { return i - 40.5f; }));
     page.SetWaterMesh(std::make_unique<TerrainWaterMesh>(&page, 7, 7, 0.0f, "", "", 0x80112233u));
+    page.GetWaterMesh()->BuildBlock(page.GetWaterMesh()->GetBlock(0, 0));
     TerrainQuadTree tree(&page, pool);
     TerrainQuadNode* block = tree.GetBlock(0, 0);
     tree.BuildBlock(block);
@@ -118,41 +143,69 @@ TEST(ShoreBuffersTest, ARebuiltBlockGivesBackItsOldStrip) {
     EXPECT_NE(block->m_pShoreVertices, nullptr);
 }
 
-// The sample's lake seen from its shore: the blocks along the water carry strips and the water pass
-// draws them, one draw per wave phase, lighting the water along the grass.
-TEST(ShoreDrawGLTest, TheSampleLakeGetsItsWaveStrips) {
-    rendertest::RunWithGL3D(96, 96, [](rendertest::Headless3D& gl, std::string&) {
-        CVariableManagerClass variables;
+// The sample map's world, its pages built on this thread, the camera over the lake's shore.
+struct SampleLake {
+    explicit SampleLake(rendertest::Headless3D& gl) : gl(gl) {
         CVariableManagerClass::SetInstance(&variables);
-        testsupport::TempDir dir;
         testsupport::WriteSampleMap(dir.Path());
         HalixWorldClass::SetDataFolder(dir.Path());
-        std::vector<TerrainPage*> pages;
-        HalixWorldClass::Hooks().requestTerrainPage = [&pages](int32_t x, int32_t z) -> uint32_t {
+        HalixWorldClass::Hooks().requestTerrainPage = [this](int32_t x, int32_t z) -> uint32_t {
             TerrainPage* page = HalixWorldClass::BuildTerrainPage(x, z);
             if (!page) return 0;
             TerrainSystemClass::GetInstance()->SetPageInSlot(x + z * 16, page);
             pages.push_back(page);
             return static_cast<uint32_t>(pages.size());
         };
-        auto world = std::make_unique<HalixWorldClass>(gl.system.get(), nullptr);
-        TerrainSystemClass* terrain = world->GetTerrain();
-        HalixCamera* camera = gl.system->GetCamera();
+        world = std::make_unique<HalixWorldClass>(gl.system.get(), nullptr);
+        terrain = world->GetTerrain();
+        camera = gl.system->GetCamera();
         camera->SetProjection(0.9f, 96.0f, 96.0f, 10.0f, 12000.0f);
-        const float o = testsupport::SampleMap::kPageSize * testsupport::SampleMap::kFirstPage;
         world->LoadAreaAt(o + 1500.0f, 40.0f, o + 1500.0f, 0);
-        ASSERT_FALSE(pages.empty());
-        TerrainPage* lake = nullptr;
         for (TerrainPage* page : pages)
             if (page->GetPageX() == testsupport::SampleMap::kWaterPageX &&
                 page->GetPageZ() == testsupport::SampleMap::kWaterPageZ)
                 lake = page;
-        ASSERT_NE(lake, nullptr);
         camera->SetLookAt(o + 1500.0f, 400.0f, o + 1000.0f, o + 1500.0f, 20.0f, o + 1800.0f);
-        HalixD3DDevice* device = gl.system->GetDevice();
+        device = gl.system->GetDevice();
         device->Material().Ambient = {1.0f, 1.0f, 1.0f, 1.0f};
         device->SetAmbientColor(255.0f, 255.0f, 255.0f);
         device->SetDirectionalLight(0.0f, -1.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    }
+    ~SampleLake() {
+        for (TerrainPage* page : pages)
+            if (terrain->TakePage(page)) delete page;
+        world.reset();
+        HalixWorldClass::Hooks() = WorldStreamingHooks();
+        HalixWorldClass::SetDataFolder("");
+        CVariableManagerClass::SetInstance(nullptr);
+    }
+    rendertest::Headless3D& gl;
+    CVariableManagerClass variables;
+    testsupport::TempDir dir;
+    std::vector<TerrainPage*> pages;
+    std::unique_ptr<HalixWorldClass> world;
+    TerrainSystemClass* terrain = nullptr;
+    HalixCamera* camera = nullptr;
+    HalixD3DDevice* device = nullptr;
+    TerrainPage* lake = nullptr;
+    const float o = testsupport::SampleMap::kPageSize * testsupport::SampleMap::kFirstPage;
+};
+
+bool Grass(uint32_t p) {
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    return g > r + 10 && g > b + 10;
+}
+
+// The sample's lake seen from its shore: the blocks along the water carry strips and the water pass
+// draws them, one draw per wave phase, lighting the water along the grass.
+TEST(ShoreDrawGLTest, TheSampleLakeGetsItsWaveStrips) {
+    rendertest::RunWithGL3D(96, 96, [](rendertest::Headless3D& gl, std::string&) {
+        SampleLake sample(gl);
+        TerrainPage* lake = sample.lake;
+        ASSERT_NE(lake, nullptr);
+        HalixWorldClass* world = sample.world.get();
+        TerrainSystemClass* terrain = sample.terrain;
+        HalixD3DDevice* device = sample.device;
         device->GetD3DDevice()->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
         world->RenderTerrain(0.016);
         int blocksWithStrips = 0;
@@ -160,8 +213,15 @@ TEST(ShoreDrawGLTest, TheSampleLakeGetsItsWaveStrips) {
             for (int row = 0; row < 8; ++row)
                 blocksWithStrips += lake->GetQuadTree()->GetBlock(col, row)->m_pShoreVertices ? 1 : 0;
         EXPECT_GT(blocksWithStrips, 0);
-        // Light foam on the water beside the grass, with the strips and without them.
+        // Light foam on the water beside the grass, with the strips and without them, over water that
+        // reflects a dark sky (the world's first empty pass left its target white).
         IDirect3DDevice9* d3d = device->GetD3DDevice();
+        HalixWaterSurface& water = *terrain->GetWaterSurface();
+        const D3DVIEWPORT9 whole{
+            0, 0, HalixWaterSurface::kReflectionSize, HalixWaterSurface::kReflectionSize, 0.0f, 1.0f};
+        ASSERT_EQ(water.GetRenderToSurface()->BeginScene(water.GetReflectionSurface(), &whole), D3D_OK);
+        d3d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000064u, 1.0f, 0);
+        water.GetRenderToSurface()->EndScene(1);
         auto foamPixels = [&] {
             d3d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
             world->RenderTerrain(0.016);
@@ -171,10 +231,6 @@ TEST(ShoreDrawGLTest, TheSampleLakeGetsItsWaveStrips) {
             UINT w = 0, h = 0;
             d3d->ReadRenderTarget(argb, w, h);
             auto at = [&](int x, int y) { return argb[static_cast<size_t>(y) * w + static_cast<size_t>(x)]; };
-            auto grass = [](uint32_t p) {
-                const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-                return g > r + 10 && g > b + 10;
-            };
             size_t count = 0;
             for (int y = 2; y < static_cast<int>(h) - 2; ++y)
                 for (int x = 2; x < static_cast<int>(w) - 2; ++x) {
@@ -183,7 +239,7 @@ TEST(ShoreDrawGLTest, TheSampleLakeGetsItsWaveStrips) {
                     if (!(b > 140 && r > 60 && b > r + 30)) continue;
                     bool shore = false;
                     for (int dy = -2; dy <= 2 && !shore; ++dy)
-                        for (int dx = -2; dx <= 2 && !shore; ++dx) shore = grass(at(x + dx, y + dy));
+                        for (int dx = -2; dx <= 2 && !shore; ++dx) shore = Grass(at(x + dx, y + dy));
                     count += shore ? 1 : 0;
                 }
             return count;
@@ -195,13 +251,25 @@ TEST(ShoreDrawGLTest, TheSampleLakeGetsItsWaveStrips) {
             for (int row = 0; row < 8; ++row) lake->GetQuadTree()->GetBlock(col, row)->ReleaseShoreline();
         const size_t without = foamPixels();
         EXPECT_GT(withStrips, without + 10) << withStrips << " " << without;
+    });
+}
 
-        for (TerrainPage* page : pages)
-            if (terrain->TakePage(page)) delete page;
-        world.reset();
-        HalixWorldClass::Hooks() = WorldStreamingHooks();
-        HalixWorldClass::SetDataFolder("");
-        CVariableManagerClass::SetInstance(nullptr);
+// The world update runs the reflection pass over the lake (the camera's reflection height becomes the
+// lake's level), then puts the camera, the clip plane and the device back as they were.
+TEST(WaterReflectionGLTest, TheWorldUpdateRunsTheReflectionPassAndPutsTheCameraBack) {
+    rendertest::RunWithGL3D(96, 96, [](rendertest::Headless3D& gl, std::string&) {
+        SampleLake sample(gl);
+        ASSERT_NE(sample.lake, nullptr);
+        ASSERT_NE(sample.terrain->GetWaterSurface()->GetReflectionSurface(), nullptr);
+        const float level = sample.lake->GetWaterMesh()->GetLevel();
+        EXPECT_NE(sample.camera->GetReflectionHeight(), level) << "the first pass saw no water";
+        const D3DXVECTOR3 eye = *sample.camera->GetEyePosition();
+        sample.world->Update(0.016);
+        EXPECT_FLOAT_EQ(sample.camera->GetReflectionHeight(), level);
+        EXPECT_FALSE(sample.device->IsReflectionPass());
+        EXPECT_FALSE(sample.camera->IsClipPlaneEnabled());
+        EXPECT_FALSE(sample.terrain->GetWaterSurface()->IsReflecting());
+        EXPECT_EQ(*sample.camera->GetEyePosition(), eye);
     });
 }
 

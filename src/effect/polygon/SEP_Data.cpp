@@ -33,9 +33,10 @@ D3DXVECTOR3 FiniteVec3(ByteReader& r) {
 
 bool Fits(uint64_t count, const char* kind) {
     if (count <= kMaxPolyVertices) return true;
-    ClientLogOnce(std::string("effects.polygon.size.") + kind,
-                  "effects: %s of %llu vertices is more than its 16-bit indices reach; it is not built", kind,
-                  static_cast<unsigned long long>(count));
+    ClientLogOnce(
+        std::string("effects.polygon.size.") + kind,
+        "effects: the file's shape is refused: %s of %llu vertices is more than 16-bit indices reach", kind,
+        static_cast<unsigned long long>(count));
     return false;
 }
 
@@ -161,7 +162,8 @@ std::vector<PolyVertex> BuildEllipseVertices(const SEP_DATA_Ellipse& d) {
     // No ring leaves the caps nothing to close on; no division would divide by zero.
     if (rings < 1 || division < 1) {
         ClientLogOnce("effects.polygon.ellipse.empty",
-                      "effects: an ellipse of %d rings and %d divisions is not built", rings, division);
+                      "effects: the file's shape is refused: an ellipse of %d rings and %d divisions", rings,
+                      division);
         return out;
     }
     if (!Fits(6ull * static_cast<uint64_t>(rings) * static_cast<uint64_t>(division), "an ellipse"))

@@ -222,11 +222,6 @@ std::string CGuildInfoMsgBox_2::GetNoticeText() const {
     return buffer;
 }
 
-void CGuildInfoMsgBox_2::SetNoticeText(const char* text) {
-    auto* box = dynamic_cast<CUIControlEditBox*>(GetControl(kEditBox));
-    if (EditControlClass* input = box ? box->GetEditControl() : nullptr) input->SetText(text ? text : "");
-}
-
 bool CGuildInfoMsgBox_2::OnLButtonDown() {
     return FirstControlTaking(&CUIControlBase::OnLButtonDown) >= 0;
 }

@@ -63,7 +63,6 @@ public:
     static constexpr size_t kMaxNotice = 99;
     CGuildInfoMsgBox_2(CGuildManager_2* owner, int32_t tabId);
     std::string GetNoticeText() const;
-    void SetNoticeText(const char* text);
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
     bool OnMouseMove() override;

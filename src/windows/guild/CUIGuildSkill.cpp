@@ -540,10 +540,8 @@ void CUIGuildSkill::Draw() {
         DrawControl(m_Controls[i]);
     }
     if (const auto* bar = dynamic_cast<const CUIControlScrollBar*>(GetControl(kScrollBar));
-        bar && bar->m_Position != m_ScrollPosition) {
-        m_ScrollPosition = std::clamp(bar->m_Position, 0, kMaxScroll);
-        RunLayoutPasses();
-    }
+        bar && bar->m_Position != m_ScrollPosition)
+        SetScrollPosition(bar->m_Position);
     if (CUIControlBase* stripe = GetControl(33)) {
         const CUIControlBase* area = GetControl(kRowLabelArea);
         const CUIControlBase* tree = GetControl(kTreeArea);

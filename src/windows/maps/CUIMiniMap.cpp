@@ -17,6 +17,7 @@
 #include "render/HalixQuaternion.h"
 #include "render/HalixTexture.h"
 #include "skill/CSkillSlotManager.h"
+#include "sound/CZoneBgmPlayer.h"
 #include "tables/CRegionTable.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIControlBase.h"
@@ -212,6 +213,10 @@ bool CUIMiniMap::OnLButtonUp() {
             break;
         case kZoomOut:
             ChangeZoom(-0.2f);
+            break;
+        case kPlayerShow1:
+        case kPlayerShow2:
+            SetHidePlayers(index == kPlayerShow2);
             break;
         case kRenderBox: {
             Services().Sound().PlayInterfaceSound("click.wav");
@@ -639,7 +644,21 @@ void CUIMiniMap::Update(float elapsedSeconds) {
         m_pMaps->SetZoom(m_Zoom);
         if (player) m_pMaps->Update(player->GetScenePosition());
     }
+    const CZoneBgmPlayer* zone = CZoneBgmPlayer::GetInstance();
+    const bool hidden = zone && zone->GetToggle();
+    ShowControl(GetControl(kPlayerShow1), hidden);
+    ShowControl(GetControl(kPlayerShow2), !hidden);
     if (player) ++m_FrameCounter;
+}
+
+void CUIMiniMap::SetHidePlayers(bool on) {
+    CZoneBgmPlayer* zone = CZoneBgmPlayer::GetInstance();
+    if (!Feature(1) || !zone) return;
+    const CPlayer* player = CPlayer::GetLocalPlayer();
+    CRegionAttrMap* regions = GetRegionAttrMap();
+    if (zone->IsCurrentRegionMarked() ||
+        (player && regions && regions->IsInAreas191To194(player->GetScenePosition())))
+        zone->SetToggle(on);
 }
 
 void CUIMiniMap::DrawRotatedImage(int index, float yaw) {

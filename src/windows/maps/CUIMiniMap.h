@@ -216,6 +216,8 @@ public:
 
 private:
     void ChangeZoom(float delta);
+    // Buttons 15 and 16: the zone player's hide-players switch, only where hiding is allowed.
+    void SetHidePlayers(bool on);
     // The map id of the region or room at the position; false when neither is known.
     static bool MapIdAt(const D3DXVECTOR3& position, int32_t& mapId);
     void PlacePartyMarkers();

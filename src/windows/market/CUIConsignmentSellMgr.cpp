@@ -163,11 +163,6 @@ void CUIConsignmentRegisteItem::SetRegisterItem(HalixItem* item) {
     m_RegisterPrice = 0;
 }
 
-void CUIConsignmentRegisteItem::SetPriceText(const std::string& text) {
-    auto* edit = dynamic_cast<CUIControlEditBox*>(GetControl(kPriceEdit));
-    if (EditControlClass* input = edit ? edit->GetEditControl() : nullptr) input->SetText(text.c_str());
-}
-
 int64_t CUIConsignmentRegisteItem::ReadPrice() const {
     auto* edit = dynamic_cast<CUIControlEditBox*>(GetControl(kPriceEdit));
     const EditControlClass* input = edit ? edit->GetEditControl() : nullptr;
@@ -752,11 +747,6 @@ std::string CUIConsignmentSellSearch::EditText(int control) const {
     char text[EditTextInputClass::kTextBytes] = {};
     const int length = input->GetText(text);
     return std::string(text, static_cast<size_t>(length > 0 ? length : 0));
-}
-
-void CUIConsignmentSellSearch::SetFilterText(int control, const std::string& text) {
-    auto* edit = dynamic_cast<CUIControlEditBox*>(GetControl(control));
-    if (EditControlClass* input = edit ? edit->GetEditControl() : nullptr) input->SetText(text.c_str());
 }
 
 void CUIConsignmentSellSearch::ReportError(int32_t code) {

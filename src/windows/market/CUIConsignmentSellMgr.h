@@ -83,7 +83,6 @@ public:
     bool IsPending() const { return m_Pending != 0; }
     int32_t GetSelection() const { return m_Selected; }
     int64_t GetFee() const { return m_Fee; }
-    void SetPriceText(const std::string& text);
 
     void Show() override;
     void Hide() override;
@@ -195,7 +194,6 @@ public:
     static void ReportError(int32_t code);
     void ClearRows();
     int CountRows() const;
-    void SetFilterText(int control, const std::string& text);
 
     int32_t GetPage() const { return m_Page; }
     int32_t GetTotalPages() const { return m_TotalPages; }

@@ -137,17 +137,6 @@ int32_t CUIQuestWindowTab::GetSelectedQuestId() const {
     return it == m_QuestOfItem.end() ? -1 : it->second;
 }
 
-bool CUIQuestWindowTab::SelectQuest(int32_t questId) {
-    CUIControlTree* tree = GetTree();
-    if (!tree) return false;
-    for (const auto& [item, id] : m_QuestOfItem)
-        if (id == questId) {
-            tree->m_pSelected = tree->FindItem(item);
-            return tree->m_pSelected != nullptr;
-        }
-    return false;
-}
-
 void CUIQuestWindowTab::FillDetails() {
     CUIControlListBox* details = GetDetails();
     const int32_t id = GetSelectedQuestId();

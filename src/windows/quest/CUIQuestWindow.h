@@ -39,8 +39,6 @@ public:
 
     // The selected row's quest id, or -1 for none (or a category row).
     int32_t GetSelectedQuestId() const;
-    // Selects the tree row of a quest; false when the tree does not list it.
-    bool SelectQuest(int32_t questId);
     void FillDetails();
     void UpdateTimeLine();
     void AskGiveUp();
