@@ -848,6 +848,9 @@ void InstallMessageReaders() {
 }
 
 void RemoveWiring() {
+    // The window manager goes after its hooks, so its "destroying" never runs: the chat set that lists
+    // its windows goes now, before they do.
+    DestroyChatWindowSet();
     SceneGraphClass::Hooks() = SceneGraphHooks{};
     // A window manager made after the client has gone must not build the game's chat windows over
     // whatever chat the hub holds then.

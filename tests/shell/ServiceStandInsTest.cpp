@@ -44,14 +44,8 @@ TEST_F(ServiceStandInsTest, EverySlotIsInstalledAndEachStandInLogsEachOperationO
         EXPECT_FALSE(hub.Targeting().IsKeyboardControl());
         EXPECT_FALSE(hub.ItemWindows().IsUseItemCasting(nullptr));
     }
-    // The skills and the item windows answer from their own managers: nothing to log.
-    const std::vector<std::string> named = {"IsKeyboardControl"};
-    ASSERT_EQ(lines.size(), named.size());
-    for (size_t i = 0; i < named.size(); ++i) {
-        EXPECT_NE(lines[i].find(named[i] + " asked"), std::string::npos) << lines[i];
-        EXPECT_EQ(lines[i].find("is empty"), std::string::npos)
-            << "a stand-in, not an empty slot: " << lines[i];
-    }
+    // The skills, the targeting and the item windows answer from their own managers: nothing to log.
+    EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
 // The skill system serves every method of its slot: the wiring report shows no stand-in for it, and
