@@ -15,22 +15,6 @@
 
 namespace {
 
-void PutU32(uint8_t* record, size_t offset, uint32_t value) {
-    for (int i = 0; i < 4; ++i) record[offset + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-void PutF32(uint8_t* record, size_t offset, float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, 4);
-    PutU32(record, offset, bits);
-}
-
-void PutVec3(uint8_t* record, size_t offset, const D3DXVECTOR3& v) {
-    PutF32(record, offset, v.x);
-    PutF32(record, offset + 4, v.y);
-    PutF32(record, offset + 8, v.z);
-}
-
 // The polygon parts divide their running time by the frame interval: a negative or non-finite one
 // stops the sheet animation, one below a millisecond runs at a millisecond.
 float ProgramaticFrameInterval(float interval) {
@@ -40,11 +24,6 @@ float ProgramaticFrameInterval(float interval) {
     ClientLogOnce("effects.frame-interval", "effect part frame interval %g out of range; %s", interval,
                   interval > 0.0f ? "one millisecond used" : "no texture animation");
     return interval > 0.0f && interval < kShortest ? kShortest : 0.0f;
-}
-
-void PutText(uint8_t* record, size_t offset, const std::string& text) {
-    std::memset(record + offset, 0, EffectRecordView::kTextSize);
-    std::memcpy(record + offset, text.data(), std::min(text.size(), EffectRecordView::kTextSize - 1));
 }
 
 }  // namespace

@@ -16,13 +16,7 @@
 #include "render/HalixCamera.h"
 #include "tables/AnimationNameTable.h"
 #include "tables/EntityScript.h"
-#include "world/CStaticProjectShadowManager.h"
 #include "world/EntityCollisionBase.h"
-
-namespace {
-// The colour an actor standing in a large static object's shadow is drawn with.
-constexpr int kShadedBrightness = 150;
-}  // namespace
 
 std::string GetAnimationName(int32_t id) {
     AnimationNameTable* table = AnimationNameTable::GetInstance();
@@ -188,7 +182,7 @@ int HalixActorClass::UpdateInstanceOnGround(const D3DXVECTOR3& pos, const D3DXVE
 
 void HalixActorClass::Render(int pass, EntityObjectClass* entity, HalixActorInst* mount) {
     if (!entity || entity->IsReleased() || !CheckLoaded() || !entity->IsActorUpdated()) return;
-    Draw(pass, mount, entity);
+    Draw(pass, mount);
 }
 
 ActorBillboardHooks& GetActorBillboardHooks() {
@@ -234,17 +228,15 @@ void StaticActorClass::Render(int pass, EntityObjectClass* entity, HalixActorIns
         m_bDrewBillboard = DrawFar(entity);
         if (m_bDrewBillboard) return;
     }
-    Draw(pass, mount, entity);
+    Draw(pass, mount);
 }
 
-void HalixActorClass::Draw(int pass, HalixActorInst* mount, const EntityObjectClass* entity) {
+void HalixActorClass::Draw(int pass, HalixActorInst* mount) {
     ActorModelPort* port = ActorModelPort::Get();
     HalixActorInst* inst = GetActorInstance();
     if (!port || !inst) return;
     int alpha = m_Fade.m_bLocked ? m_Fade.m_nAlpha : 255;
-    const CStaticProjectShadowManager* shadows = CStaticProjectShadowManager::GetInstance();
-    const int brightness = shadows && shadows->IsReceiver(entity) ? kShadedBrightness : 255;
-    port->Render(inst, pass, alpha, brightness);
-    if (mount) port->Render(mount, pass, alpha, brightness);
+    port->Render(inst, pass, alpha, 255);
+    if (mount) port->Render(mount, pass, alpha, 255);
     ++m_nDrawCount;
 }

@@ -77,9 +77,8 @@ public:
     void SetHeadHeight(float height) { m_fHeadHeight = height; }
 
 protected:
-    // Draws the current instance (and the mount) with the fade's alpha; an entity standing in a large
-    // static object's shadow is drawn darker.
-    void Draw(int pass, HalixActorInst* mount, const EntityObjectClass* entity);
+    // Draws the current instance (and the mount) with the fade's alpha.
+    void Draw(int pass, HalixActorInst* mount);
 
     int32_t m_nPartCount = 1;
     uint32_t m_nCurrentPart = 0;

@@ -10,7 +10,7 @@
 #include "windows/npc/CUITicketWindow.h"
 
 void ItemPenaltyState::SetTimedPenalty(uint32_t minutes) {
-    MinimalPlayerState::SetTimedPenalty(minutes);
+    m_PenaltySeconds = minutes * 60;
     HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
     if (!items) return;
     items->StartTimedBan(static_cast<int32_t>(minutes));
@@ -18,12 +18,11 @@ void ItemPenaltyState::SetTimedPenalty(uint32_t minutes) {
 }
 
 void ItemPenaltyState::SetPenaltyFlag(bool set) {
-    MinimalPlayerState::SetPenaltyFlag(set);
+    m_PenaltyFlag = set;
     if (HalixItemSlotManager* items = HalixItemSlotManager::GetLocal()) items->SetBlockFlag(set ? 1 : 0);
 }
 
 void ItemPenaltyState::ShowDemeritPoints(uint32_t points) {
-    MinimalPlayerState::ShowDemeritPoints(points);
     CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
     if (auto* window =
             windows ? dynamic_cast<CUIGMBlackPoint*>(windows->FindWindowById(CUIGMBlackPoint::kWindowId))
@@ -32,20 +31,19 @@ void ItemPenaltyState::ShowDemeritPoints(uint32_t points) {
 }
 
 void ItemPenaltyState::SetServerTime(uint32_t time) {
-    MinimalPlayerState::SetServerTime(time);
+    m_ServerTime = time;
     if (CTimer* timer = CTimer::GetInstance()) timer->SetServerTime(time);
     if (CUIWatch* watch = CUIWatch::Find()) watch->UpdateTime();
 }
 
 void ItemPenaltyState::SetKillPoints(uint32_t kept, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-    MinimalPlayerState::SetKillPoints(kept, a, b, c, d);
     if (CUIAssassinKillPoint* window = CUIAssassinKillPoint::Find())
         window->SetKillCounts(kept, {static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(c),
                                      static_cast<int32_t>(d)});
 }
 
 void ItemPenaltyState::SetKillRanking(const std::array<KillRankingSlot, 3>& slots) {
-    MinimalPlayerState::SetKillRanking(slots);
+    m_Ranking = slots;
     CUIAssassinKillPoint* window = CUIAssassinKillPoint::Find();
     if (!window) return;
     std::array<CUIAssassinKillPoint::RankingRecord, 3> records{};
@@ -55,11 +53,9 @@ void ItemPenaltyState::SetKillRanking(const std::array<KillRankingSlot, 3>& slot
 }
 
 void ItemPenaltyState::ShowRankNotice(uint32_t rankedId, uint32_t namedId) {
-    MinimalPlayerState::ShowRankNotice(rankedId, namedId);
     if (CUIAssassinKillPoint* window = CUIAssassinKillPoint::Find()) window->ShowKillNotice(rankedId, namedId);
 }
 
 void ItemPenaltyState::OnWaterTempleAnswer(uint8_t code) {
-    MinimalPlayerState::OnWaterTempleAnswer(code);
     if (CUIWarterTemple_Enter* temple = CUIWarterTemple_Enter::Find()) temple->OnEnterAnswer(code);
 }

@@ -28,8 +28,6 @@ public:
         bool mixer = false;
         int updates = 0;
         int renders = 0;
-        // The colour of the last draw.
-        int brightness = -1;
         // Where the last update placed it.
         D3DXVECTOR3 position{0, 0, 0};
         D3DXVECTOR3 rotation{0, 0, 0};
@@ -89,10 +87,7 @@ public:
         I(inst)->groundNormal = normal;
         return Update(inst, pos, rot, visible, dt, rate, scale);
     }
-    void Render(HalixActorInst* inst, int, int, int brightness) override {
-        ++I(inst)->renders;
-        I(inst)->brightness = brightness;
-    }
+    void Render(HalixActorInst* inst, int, int, int) override { ++I(inst)->renders; }
     // Recorded as "bone NAME off" or "bone NAME yaw DEGREES" (rounded).
     bool SetBoneYaw(HalixActorInst* inst, const std::string& bone, bool on, float yaw) override {
         I(inst)->calls.push_back(

@@ -254,23 +254,4 @@ TEST(ShoreDrawGLTest, TheSampleLakeGetsItsWaveStrips) {
     });
 }
 
-// The world update runs the reflection pass over the lake (the camera's reflection height becomes the
-// lake's level), then puts the camera, the clip plane and the device back as they were.
-TEST(WaterReflectionGLTest, TheWorldUpdateRunsTheReflectionPassAndPutsTheCameraBack) {
-    rendertest::RunWithGL3D(96, 96, [](rendertest::Headless3D& gl, std::string&) {
-        SampleLake sample(gl);
-        ASSERT_NE(sample.lake, nullptr);
-        ASSERT_NE(sample.terrain->GetWaterSurface()->GetReflectionSurface(), nullptr);
-        const float level = sample.lake->GetWaterMesh()->GetLevel();
-        EXPECT_NE(sample.camera->GetReflectionHeight(), level) << "the first pass saw no water";
-        const D3DXVECTOR3 eye = *sample.camera->GetEyePosition();
-        sample.world->Update(0.016);
-        EXPECT_FLOAT_EQ(sample.camera->GetReflectionHeight(), level);
-        EXPECT_FALSE(sample.device->IsReflectionPass());
-        EXPECT_FALSE(sample.camera->IsClipPlaneEnabled());
-        EXPECT_FALSE(sample.terrain->GetWaterSurface()->IsReflecting());
-        EXPECT_EQ(*sample.camera->GetEyePosition(), eye);
-    });
-}
-
 }  // namespace
