@@ -16,6 +16,7 @@
 #include "shell/CGameOptionStore.h"
 #include "skill/Billboard_LOD_Texture_Handler.h"
 #include "sound/CZoneBgmPlayer.h"
+#include "windows/maps/CUIMiniMap.h"
 #include "world/CClientProjectShadow.h"
 #include "world/CRegionAttrMap.h"
 #include "world/CStaticProjectShadowManager.h"
@@ -88,6 +89,18 @@ void ApplyZoneHidePlayers(int* cap, bool* hide) {
 }
 
 void InstallDisplayOptionsWiring() {
+    CUIMiniMapHooks& minimap = CUIMiniMap::Hooks();
+    minimap.hidePlayers = [] {
+        const CZoneBgmPlayer* zone = CZoneBgmPlayer::GetInstance();
+        return zone && zone->GetToggle();
+    };
+    minimap.regionMarked = [] {
+        const CZoneBgmPlayer* zone = CZoneBgmPlayer::GetInstance();
+        return zone && zone->IsCurrentRegionMarked();
+    };
+    minimap.setHidePlayers = [](bool on) {
+        if (CZoneBgmPlayer* zone = CZoneBgmPlayer::GetInstance()) zone->SetToggle(on);
+    };
     SceneGraphClass::Hooks().playerDrawCap = [](int* cap, bool* hide) {
         if (const CGameOptionStore* options = CGameOptionStore::GetInstance()) *cap = options->m_PlayerLimit;
         *hide = false;

@@ -12,6 +12,7 @@
 #include "fixtures/NpcFileWriter.h"
 #include "fixtures/RegionFileWriter.h"
 #include "shell/CompositionRoot.h"
+#include "shell/DisplayOptionsWiring.h"
 #include "sound/CZoneBgmPlayer.h"
 #include "support/FlatEntityWorld.h"
 #include "support/FrontEndLayouts.h"
@@ -131,6 +132,7 @@ protected:
 // 194 here); the pair shows the switch's state.
 TEST_F(MinimapWindowTest, TheHidePlayersPairSetsTheZoneSwitchOnlyWhereHidingIsAllowed) {
     testsupport::ScopedFeatures hiding{{1, 1}};
+    InstallDisplayOptionsWiring();
     CZoneBgmPlayer zone;
     auto shown = [this](int control) { return minimap->GetControl(control)->m_Visible; };
     minimap->Update(0.0f);

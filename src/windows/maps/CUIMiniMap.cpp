@@ -17,7 +17,6 @@
 #include "render/HalixQuaternion.h"
 #include "render/HalixTexture.h"
 #include "skill/CSkillSlotManager.h"
-#include "sound/CZoneBgmPlayer.h"
 #include "tables/CRegionTable.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIControlBase.h"
@@ -131,6 +130,11 @@ CUIMiniMap::~CUIMiniMap() {
     ClearGuildPlayers();
     delete m_pFlagA;
     delete m_pFlagB;
+}
+
+CUIMiniMapHooks& CUIMiniMap::Hooks() {
+    static CUIMiniMapHooks s_Hooks;
+    return s_Hooks;
 }
 
 CUIMiniMap* CUIMiniMap::Find() {
@@ -644,21 +648,20 @@ void CUIMiniMap::Update(float elapsedSeconds) {
         m_pMaps->SetZoom(m_Zoom);
         if (player) m_pMaps->Update(player->GetScenePosition());
     }
-    const CZoneBgmPlayer* zone = CZoneBgmPlayer::GetInstance();
-    const bool hidden = zone && zone->GetToggle();
+    const bool hidden = Hooks().hidePlayers && Hooks().hidePlayers();
     ShowControl(GetControl(kPlayerShow1), hidden);
     ShowControl(GetControl(kPlayerShow2), !hidden);
     if (player) ++m_FrameCounter;
 }
 
 void CUIMiniMap::SetHidePlayers(bool on) {
-    CZoneBgmPlayer* zone = CZoneBgmPlayer::GetInstance();
-    if (!Feature(1) || !zone) return;
+    CUIMiniMapHooks& hooks = Hooks();
+    if (!Feature(1) || !hooks.setHidePlayers) return;
     const CPlayer* player = CPlayer::GetLocalPlayer();
     CRegionAttrMap* regions = GetRegionAttrMap();
-    if (zone->IsCurrentRegionMarked() ||
+    if ((hooks.regionMarked && hooks.regionMarked()) ||
         (player && regions && regions->IsInAreas191To194(player->GetScenePosition())))
-        zone->SetToggle(on);
+        hooks.setHidePlayers(on);
 }
 
 void CUIMiniMap::DrawRotatedImage(int index, float yaw) {

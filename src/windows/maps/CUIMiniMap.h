@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/HalixID2.h"
+#include "core/Hook.h"
 #include "core/ResHandle.h"
 #include "entity/CNpcInfoManager.h"
 #include "ui/CUIBase.h"
@@ -23,6 +24,14 @@
 class CUIWindowMgr;
 class CUIControlBase;
 class SceneGraphEntity;
+
+// The hide-players switch belongs to the zone music player, which sits above the windows.
+struct CUIMiniMapHooks {
+    Hook<std::function<bool()>> hidePlayers{"CUIMiniMapHooks.hidePlayers"};
+    // Whether the room of the current area code is marked (the switch applies there).
+    Hook<std::function<bool()>> regionMarked{"CUIMiniMapHooks.regionMarked"};
+    Hook<std::function<void(bool on)>> setHidePlayers{"CUIMiniMapHooks.setHidePlayers"};
+};
 
 class CUIMiniMap : public CUIBase {
 public:
@@ -89,6 +98,7 @@ public:
     ~CUIMiniMap() override;
 
     static CUIMiniMap* Find();
+    static CUIMiniMapHooks& Hooks();
 
     void InitControlNames() override;
     int32_t GetControlIndexByName(std::string name) override;
