@@ -452,6 +452,16 @@ void CUIMiniMap::ClearNpcMarkers() {
     m_Npcs.clear();
 }
 
+void CUIMiniMap::SetRegionTitle(int32_t region) {
+    const CRegionTable* table = GetRegionTable();
+    const RegionEntry* entry =
+        table && region >= 0 ? table->GetRegion(static_cast<uint32_t>(region)) : nullptr;
+    if (entry) {
+        m_RegionTitle = entry->displayName.empty() ? std::string(GameText(5611)) : entry->displayName;
+        SetControlText(*this, kRegionText, m_RegionTitle);
+    }
+}
+
 bool CUIMiniMap::MapIdAt(const D3DXVECTOR3& position, int32_t& mapId) {
     CRegionAttrMap* regions = GetRegionAttrMap();
     const CRegionTable* table = GetRegionTable();
