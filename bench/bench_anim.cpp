@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr double kLoadReadRatioLimit = 99.0;
+constexpr double kLoadReadRatioLimit = 4.0;
 
 constexpr int kMeshes = 200;
 constexpr int kAnimations = 200;

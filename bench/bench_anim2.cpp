@@ -31,7 +31,7 @@ namespace {
 constexpr int kActors = 200;
 constexpr int kBones = 30;
 constexpr double kBudgetSeconds = 0.030;
-constexpr double kBudgetShareLimit = 99.0;
+constexpr double kBudgetShareLimit = 0.2;
 
 struct ActorBenchWorld {
     ActorBenchWorld() {

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr double kFloorRatioLimit = 99.0;
+constexpr double kFloorRatioLimit = 4.0;
 
 constexpr int kMessagesPerRound = 256;
 constexpr int kBodyBytes = 48;

@@ -22,7 +22,7 @@ constexpr int kSprites = 2000;
 constexpr int kTexts = 200;
 constexpr int kTextures = 40;
 constexpr double kFrameBudget = 0.030;
-constexpr double kBudgetShareLimit = 99.0;
+constexpr double kBudgetShareLimit = 0.05;
 
 void BM_DisplayPass2D(benchmark::State& state) {
     rendertest::Headless3D h;

@@ -28,7 +28,7 @@ constexpr int kMeshes = 500;
 constexpr int kMeshKinds = 10;
 constexpr int kColumns = 20, kRows = 25;  // 500 quads: 1,000 triangles
 constexpr double kFrameBudget = 0.030;
-constexpr double kFloorRatioLimit = 99.0;
+constexpr double kFloorRatioLimit = 1.5;
 
 struct BenchVertex {
     float x, y, z, nx, ny, nz;

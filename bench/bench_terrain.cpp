@@ -33,7 +33,7 @@
 namespace {
 
 constexpr double kFrameBudget = 0.030;
-constexpr double kFloorRatioLimit = 99.0;
+constexpr double kFloorRatioLimit = 1.5;
 constexpr float kBenchCell = 10.0f;
 constexpr float kBenchViewerX = 7680.0f, kBenchViewerZ = 7680.0f;
 

@@ -36,7 +36,7 @@
 namespace {
 
 constexpr double kFrameBudget = 0.030;
-constexpr double kBudgetShareLimit = 99.0;
+constexpr double kBudgetShareLimit = 0.1;
 constexpr int kControls = 300;
 constexpr int kMemberBoxes = 1022;
 
