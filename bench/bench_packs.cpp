@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr double kFloorRatioLimit = 99.0;
+constexpr double kFloorRatioLimit = 1.5;
 
 constexpr int kFiles = 10000;
 
