@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchLimit.h"
 #include "anim/HalixCoreMesh.h"
 #include "anim/HalixModelLayer.h"
 #include "core/EngineMemoryFile.h"
@@ -23,6 +24,8 @@
 #include "render/HalixVertexBuffer.h"
 
 namespace {
+
+constexpr double kLoadReadRatioLimit = 4.0;
 
 constexpr int kMeshes = 200;
 constexpr int kAnimations = 200;
@@ -201,5 +204,5 @@ int main(int argc, char** argv) {
         printf(" (in CPU time: %.2f)", (g_LoadCpu / static_cast<double>(g_LoadRounds)) /
                                            (g_ReadCpu / static_cast<double>(g_ReadRounds)));
     printf("\n");
-    return 0;
+    return bench::WithinLimit("load/read ratio", load / read, kLoadReadRatioLimit) ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BenchClient.h"
+#include "BenchLimit.h"
 #include "anim/HalixActorCoreClass.h"
 #include "anim/HalixActorInst.h"
 #include "anim/HalixModelLayer.h"
@@ -30,6 +31,7 @@ namespace {
 constexpr int kActors = 200;
 constexpr int kBones = 30;
 constexpr double kBudgetSeconds = 0.030;
+constexpr double kBudgetShareLimit = 0.2;
 
 struct ActorBenchWorld {
     ActorBenchWorld() {
@@ -113,9 +115,10 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     const double frame =
         g_ActorBenchFrames ? g_ActorBenchSeconds / static_cast<double>(g_ActorBenchFrames) : 0.0;
-    std::printf(
-        "200 actors x 30 bones advanced, posed, skinned and drawn (null device): %.2f ms per frame, %.3f of "
-        "the 30 ms budget\n",
-        frame * 1000.0, frame / kBudgetSeconds);
-    return 0;
+    std::printf("200 actors x 30 bones advanced, posed, skinned and drawn (null device): %.2f ms per frame\n",
+                frame * 1000.0);
+    return frame > 0.0 &&
+                   bench::WithinLimit("share of the 30 ms budget", frame / kBudgetSeconds, kBudgetShareLimit)
+               ? 0
+               : 1;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BenchClient.h"
+#include "BenchLimit.h"
 #include "GLFloor.h"
 #include "core/CVariableManagerClass.h"
 #include "fixtures/XMeshWriter.h"
@@ -33,6 +34,7 @@
 namespace {
 
 constexpr int kWidth = 320, kHeight = 240, kCasters = 12;
+constexpr double kFloorRatioLimit = 1.3;
 
 class BenchGround : public HalixShadowGround {
 public:
@@ -393,7 +395,7 @@ public:
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    // False when ours takes more than 1.5 times the floor.
+    // False when ours takes more than kFloorRatioLimit times the floor.
     bool Print() const {
         if (m_Cpu > 0)
             std::printf("display frame (bloom chain, sky dome, %d blob shadows): %.3f ms CPU\n", kCasters,
@@ -401,8 +403,7 @@ public:
         if (m_Floor > 0) std::printf("same draws through raw GL (floor): %.3f ms CPU\n", m_Floor * 1000.0);
         if (m_Cpu <= 0 || m_Floor <= 0) return true;
         const double ratio = m_Cpu / m_Floor;
-        std::printf("ratio ours / floor: %.2f (limit 1.5)\n", ratio);
-        return ratio <= 1.5;
+        return bench::WithinLimit("ratio ours / floor", ratio, kFloorRatioLimit);
     }
 
 private:

@@ -5,8 +5,10 @@
 // and look they are, with their models; the frame then delivers due entity messages and updates the
 // scene graph (entity and model updates, movement with physics), as the game frame does. The frame's
 // time includes framing the bytes (the receive thread's work in the client). Two runs: on a flat page of
-// 100-unit cells, and on the sample's own map, whose hills every step walks over. Prints the mean CPU
-// time of a frame against the 30 ms budget for each.
+// 100-unit cells, and on the sample's own map, whose hills every step walks over. The frames run in a few
+// samples; the best sample's mean CPU time of a frame (the thread's own time, so a loaded machine weighs
+// little) is held against a quarter of the 30 ms budget, and the program fails when either run is over it.
+// `--quick` runs fewer frames against the same limit (the test run's check).
 #include <time.h>
 
 #include <chrono>
@@ -30,6 +32,7 @@
 #include "support/SyntheticTerrain.h"
 #include "support/TempDir.h"
 #include "support/WorldScript.h"
+#include "world/HalixClientShadowClass.h"
 #include "world/HalixWorldClass.h"
 #include "world/SceneGraphClass.h"
 #include "world/TerrainPage.h"
@@ -39,7 +42,10 @@ namespace {
 
 constexpr int kBenchEntities = 1000;
 constexpr int kBenchPlayers = 250;  // the rest are monsters
-constexpr int kBenchFrames = 300;
+constexpr int kBenchSamples = 5;
+constexpr int kBenchFramesPerSample = 60;
+constexpr int kQuickFramesPerSample = 20;
+constexpr double kBenchBudgetShare = 0.25;
 constexpr int kBenchAttacksPerFrame = 20;
 constexpr double kBenchFrameStep = 1.0 / 30.0;
 constexpr double kBenchFrameBudget = 0.030;
@@ -226,6 +232,10 @@ struct BenchEntityWorld {
             graph->Update();
         }
     }
+    // The display pass (not measured here) draws and forgets the frame's shadow patches.
+    void Display() {
+        if (HalixClientShadowClass* shadows = HalixClientShadowClass::GetInstance()) shadows->Render({});
+    }
 
     const bool hills;
     const BenchLayout layout;
@@ -238,7 +248,7 @@ struct BenchEntityWorld {
 };
 
 // One run of the frames; false when the work measured was not the work meant.
-bool RunBench(bool hills) {
+bool RunBench(bool hills, int framesPerSample) {
     const char* what = hills ? "on the sample's hills" : "on a flat page";
     auto world = std::make_unique<BenchEntityWorld>(hills);
     if (!world->terrain || !world->Graph() || world->pages.empty()) {
@@ -275,6 +285,7 @@ bool RunBench(bool hills) {
             break;
         world->frameSlices.clear();
         world->Frame();
+        world->Display();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (ready != kBenchEntities) {
@@ -285,13 +296,20 @@ bool RunBench(bool hills) {
     for (const BenchEntity& e : world->entities)
         start.push_back(world->Graph()->FindEntity(e.key)->GetScenePosition());
 
-    double cpu = 0.0;
-    for (int frame = 1; frame <= kBenchFrames; ++frame) {
-        world->frameSlices = BenchEntityWorld::WireSlices(world->FrameMessages(frame));
-        world->client.Clock().Advance(kBenchFrameStep);
-        const double before = ThreadCpuSeconds();
-        world->Frame();
-        cpu += ThreadCpuSeconds() - before;
+    double best = 0.0;
+    int frame = 0;
+    for (int sample = 0; sample < kBenchSamples; ++sample) {
+        double cpu = 0.0;
+        for (int n = 0; n < framesPerSample; ++n) {
+            world->frameSlices = BenchEntityWorld::WireSlices(world->FrameMessages(++frame));
+            world->client.Clock().Advance(kBenchFrameStep);
+            const double before = ThreadCpuSeconds();
+            world->Frame();
+            cpu += ThreadCpuSeconds() - before;
+            world->Display();
+        }
+        const double perFrame = cpu / framesPerSample;
+        if (sample == 0 || perFrame < best) best = perFrame;
     }
 
     // The work measured must be the work meant: everyone still there, the monsters walked, and on the
@@ -319,18 +337,26 @@ bool RunBench(bool hills) {
                      grounded, monsters);
         return false;
     }
-    const double perFrame = cpu / kBenchFrames;
+    const double share = best / kBenchFrameBudget;
     std::printf(
-        "entities frame (%d entities, messages, states and movement %s, null device): %.3f ms CPU, %.3f "
-        "of the 30 ms frame budget\n",
-        kBenchEntities, what, perFrame * 1e3, perFrame / kBenchFrameBudget);
+        "entities frame (%d entities, messages, states and movement %s, null device): %.3f ms CPU (best of "
+        "%d "
+        "samples of %d frames), %.3f of the 30 ms frame budget (limit %.2f)\n",
+        kBenchEntities, what, best * 1e3, kBenchSamples, framesPerSample, share, kBenchBudgetShare);
+    if (share > kBenchBudgetShare) {
+        std::printf("entities frame %s: over its share of the frame budget\n", what);
+        return false;
+    }
     return true;
 }
 
 }  // namespace
 
-int main() {
-    const bool flat = RunBench(false);
-    const bool hills = RunBench(true);
+int main(int argc, char** argv) {
+    const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    const int frames = quick ? kQuickFramesPerSample : kBenchFramesPerSample;
+    const bool flat = RunBench(false, frames);
+    const bool hills = RunBench(true, frames);
+    std::fflush(stdout);
     return flat && hills ? 0 : 1;
 }

@@ -40,6 +40,7 @@ namespace {
 
 constexpr int kHudEntities = 100;
 constexpr int kHudFrames = 300;
+constexpr int kHudSamples = 5;
 constexpr double kHudFrameBudget = 0.030;
 constexpr double kHudBudgetShare = 0.05;
 
@@ -156,11 +157,16 @@ int main() {
         return 1;
     }
     scene->Frame();  // warm-up: layouts, pictures, glyphs
-    double pass = 0.0;
-    for (int frame = 0; frame < kHudFrames; ++frame) {
-        const double before = HudCpuSeconds();
-        scene->Frame();
-        pass += HudCpuSeconds() - before;
+    // The best of a few samples: time taken from the thread by a loaded machine weighs little.
+    double bestPass = 0.0;
+    for (int sample = 0; sample < kHudSamples; ++sample) {
+        double pass = 0.0;
+        for (int frame = 0; frame < kHudFrames / kHudSamples; ++frame) {
+            const double before = HudCpuSeconds();
+            scene->Frame();
+            pass += HudCpuSeconds() - before;
+        }
+        if (sample == 0 || pass < bestPass) bestPass = pass;
     }
     // The work measured must be the work meant: every entity named, the players' guilds tagged.
     if (scene->texts < static_cast<size_t>(kHudEntities + kHudEntities / 2)) {
@@ -177,16 +183,16 @@ int main() {
         scene->Floor(d3dFont, texture);
         floor += HudCpuSeconds() - before;
     }
-    const double perFrame = pass / kHudFrames, floorFrame = floor / kHudFrames;
+    const double perFrame = bestPass / (kHudFrames / kHudSamples), floorFrame = floor / kHudFrames;
     const double share = perFrame / kHudFrameBudget;
     std::printf(
-        "HUD pass (%d entities' names and bars, start-up windows, null device): %.3f ms CPU, %.4f of the 30 "
-        "ms "
-        "frame budget (limit %.2f); %zu texts and %zu sprites a frame\n",
-        kHudEntities, perFrame * 1e3, share, kHudBudgetShare, scene->texts, scene->sprites);
+        "HUD pass (%d entities' names and bars, start-up windows, null device): %.3f ms CPU (best of %d "
+        "samples), %.4f of the 30 ms frame budget (limit %.2f); %zu texts and %zu sprites a frame\n",
+        kHudEntities, perFrame * 1e3, kHudSamples, share, kHudBudgetShare, scene->texts, scene->sprites);
     std::printf(
         "floor (the same texts and sprites queued directly and flushed): %.3f ms CPU; pass / floor %.2f\n",
         floorFrame * 1e3, floorFrame > 0.0 ? perFrame / floorFrame : 0.0);
-    if (share > kHudBudgetShare) std::printf("HUD pass: over its share of the frame budget\n");
-    return 0;
+    if (share <= kHudBudgetShare) return 0;
+    std::printf("HUD pass: over its share of the frame budget\n");
+    return 1;
 }

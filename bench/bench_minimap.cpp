@@ -193,6 +193,7 @@ int main() {
         "floor (one tile copied, masked, uploaded; canvas and %d pictures drawn): %.3f ms CPU; frame / floor "
         "%.2f\n",
         kMarkers, floorFrame * 1e3, floorFrame > 0.0 ? perFrame / floorFrame : 0.0);
-    if (share > kBudgetShare) std::printf("minimap frame: over its share of the frame budget\n");
-    return 0;
+    if (share <= kBudgetShare) return 0;
+    std::printf("minimap frame: over its share of the frame budget\n");
+    return 1;
 }

@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "BenchLimit.h"
 #include "net/CDisposer.h"
 #include "net/CProtocolDataPool.h"
 #include "net/vkTCPBase.h"
 #include "platform/crypto/LibCrypto.h"
 
 namespace {
+
+constexpr double kFloorRatioLimit = 4.0;
 
 constexpr int kMessagesPerRound = 256;
 constexpr int kBodyBytes = 48;
@@ -141,11 +144,11 @@ int main(int argc, char** argv) {
     double net = reporter.rates["BM_FrameDecipherDispatch"];
     double rc4 = reporter.rates["BM_Rc4"];
     double copy = reporter.rates["BM_Memcpy"];
-    if (net > 0 && rc4 > 0 && copy > 0)
-        std::printf(
-            "messages/s: %.0f through framing+decipher+dispatch, %.0f as bare RC4 of the enciphered bodies, "
-            "%.0f as memcpy; the pipeline runs at %.2f of bare RC4's rate\n",
-            net, rc4, copy, net / rc4);
     benchmark::Shutdown();
-    return 0;
+    if (net <= 0 || rc4 <= 0 || copy <= 0) return 1;
+    std::printf(
+        "messages/s: %.0f through framing+decipher+dispatch, %.0f as bare RC4 of the enciphered bodies, "
+        "%.0f as memcpy; the pipeline runs at %.2f of bare RC4's rate\n",
+        net, rc4, copy, net / rc4);
+    return bench::WithinLimit("time of a message / bare RC4 (floor)", rc4 / net, kFloorRatioLimit) ? 0 : 1;
 }

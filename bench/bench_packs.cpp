@@ -20,10 +20,13 @@
 #include <utility>
 #include <vector>
 
+#include "BenchLimit.h"
 #include "core/GemFileSystem.h"
 #include "fixtures/GemPackWriter.h"
 
 namespace {
+
+constexpr double kFloorRatioLimit = 1.5;
 
 constexpr int kFiles = 10000;
 
@@ -288,6 +291,8 @@ int main(int argc, char** argv) {
             printf(" (in CPU time: %.2f)", (g_PackCpu / static_cast<double>(g_PackBytes)) /
                                                (g_KernelCpu / static_cast<double>(g_KernelBytes)));
         printf("\n");
+        return bench::WithinLimit("pack (mapped) reads / pread floor", kernel / pack, kFloorRatioLimit) ? 0
+                                                                                                        : 1;
     }
-    return 0;
+    return 1;
 }

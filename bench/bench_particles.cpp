@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BenchClient.h"
+#include "BenchLimit.h"
 #include "GLFloor.h"
 #include "effect/BoxEmitter.h"
 #include "effect/EmitterParticle.h"
@@ -252,19 +253,21 @@ public:
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    void Print() const {
-        if (m_Null > 0)
-            std::printf(
-                "%u particles updated, queued and flushed on the null device: %.3f ms CPU, %.3f of the "
-                "30 ms frame budget (limit 0.1)\n",
-                kParticles, m_Null * 1000.0, m_Null / kFrameBudget);
+    bool Print() const {
+        bool ok = m_Null > 0 && m_Ours > 0 && m_Floor > 0;
+        if (m_Null > 0) {
+            std::printf("%u particles updated, queued and flushed on the null device: %.3f ms CPU\n",
+                        kParticles, m_Null * 1000.0);
+            ok = bench::WithinLimit("share of the 30 ms frame budget", m_Null / kFrameBudget, 0.1) && ok;
+        }
         if (m_Ours > 0)
             std::printf("the same particles queued and drawn through our GL path: %.3f ms CPU\n",
                         m_Ours * 1000.0);
         if (m_Floor > 0)
             std::printf("the same particles through raw GL (floor): %.3f ms CPU\n", m_Floor * 1000.0);
         if (m_Ours > 0 && m_Floor > 0)
-            std::printf("ratio ours / floor: %.2f (limit 1.5)\n", m_Ours / m_Floor);
+            ok = bench::WithinLimit("ratio ours / floor", m_Ours / m_Floor, 1.5) && ok;
+        return ok;
     }
 
 private:
@@ -278,7 +281,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     FrameReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Print();
+    const bool ok = reporter.Print();
     benchmark::Shutdown();
-    return 0;
+    return ok ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BenchClient.h"
+#include "BenchLimit.h"
 #include "platform/d3d9/D3DXFont.h"
 #include "render/HalixMultiRender.h"
 #include "render/HalixSpriteQueue.h"
@@ -21,6 +22,7 @@ constexpr int kSprites = 2000;
 constexpr int kTexts = 200;
 constexpr int kTextures = 40;
 constexpr double kFrameBudget = 0.030;
+constexpr double kBudgetShareLimit = 0.05;
 
 void BM_DisplayPass2D(benchmark::State& state) {
     rendertest::Headless3D h;
@@ -77,11 +79,12 @@ public:
             if (r.iterations > 0) m_CpuSeconds = r.GetAdjustedCPUTime() / 1000.0;
         ConsoleReporter::ReportRuns(runs);
     }
-    void Print() const {
-        if (m_CpuSeconds > 0)
-            std::printf(
-                "2D display pass (%d sprites, %d text lines): %.3f ms CPU, %.3f of the 30 ms frame budget\n",
-                kSprites, kTexts, m_CpuSeconds * 1000.0, m_CpuSeconds / kFrameBudget);
+    bool Print() const {
+        if (m_CpuSeconds <= 0) return false;
+        std::printf("2D display pass (%d sprites, %d text lines): %.3f ms CPU\n", kSprites, kTexts,
+                    m_CpuSeconds * 1000.0);
+        return bench::WithinLimit("share of the 30 ms frame budget", m_CpuSeconds / kFrameBudget,
+                                  kBudgetShareLimit);
     }
 
 private:
@@ -95,7 +98,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     BudgetReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Print();
+    const bool ok = reporter.Print();
     benchmark::Shutdown();
-    return 0;
+    return ok ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BenchClient.h"
+#include "BenchLimit.h"
 #include "GLFloor.h"
 #include "render/HalixCamera.h"
 #include "render/HalixRenderResources.h"
@@ -27,6 +28,7 @@ constexpr int kMeshes = 500;
 constexpr int kMeshKinds = 10;
 constexpr int kColumns = 20, kRows = 25;  // 500 quads: 1,000 triangles
 constexpr double kFrameBudget = 0.030;
+constexpr double kFloorRatioLimit = 1.5;
 
 struct BenchVertex {
     float x, y, z, nx, ny, nz;
@@ -263,7 +265,7 @@ public:
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    void Print() const {
+    bool Print() const {
         if (m_Ours > 0)
             std::printf(
                 "3D frame through the technique path (%d lit, textured, fogged meshes of 1,000 triangles): "
@@ -272,7 +274,8 @@ public:
         if (m_Floor > 0)
             std::printf("same frame through raw GL (floor): %.3f ms CPU, %.3f of the budget\n",
                         m_Floor * 1000.0, m_Floor / kFrameBudget);
-        if (m_Ours > 0 && m_Floor > 0) std::printf("ratio ours / floor: %.2f\n", m_Ours / m_Floor);
+        if (m_Ours <= 0 || m_Floor <= 0) return false;
+        return bench::WithinLimit("ratio ours / floor", m_Ours / m_Floor, kFloorRatioLimit);
     }
 
 private:
@@ -286,7 +289,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     FrameReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Print();
+    const bool ok = reporter.Print();
     benchmark::Shutdown();
-    return 0;
+    return ok ? 0 : 1;
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "BenchClient.h"
+#include "BenchLimit.h"
 #include "GLFloor.h"
 #include "core/CVariableManagerClass.h"
 #include "fixtures/TerrainPageWriter.h"
@@ -32,6 +33,7 @@
 namespace {
 
 constexpr double kFrameBudget = 0.030;
+constexpr double kFloorRatioLimit = 1.5;
 constexpr float kBenchCell = 10.0f;
 constexpr float kBenchViewerX = 7680.0f, kBenchViewerZ = 7680.0f;
 
@@ -356,7 +358,7 @@ public:
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    void Print() const {
+    bool Print() const {
         if (m_Cpu > 0)
             std::printf(
                 "terrain frame (9 pages, 3 layers, block streaming and layer draw, %u triangles): %.3f ms "
@@ -367,7 +369,8 @@ public:
             std::printf(
                 "same triangles of the same ground through raw GL (floor): %.3f ms CPU, %.3f of the budget\n",
                 m_Floor * 1000.0, m_Floor / kFrameBudget);
-        if (m_Cpu > 0 && m_Floor > 0) std::printf("ratio ours / floor: %.2f\n", m_Cpu / m_Floor);
+        if (m_Cpu <= 0 || m_Floor <= 0) return false;
+        return bench::WithinLimit("ratio ours / floor", m_Cpu / m_Floor, kFloorRatioLimit);
     }
 
 private:
@@ -381,7 +384,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     TerrainFrameReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Print();
+    const bool ok = reporter.Print();
     benchmark::Shutdown();
-    return 0;
+    return ok ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BenchClient.h"
+#include "BenchLimit.h"
 #include "core/EngineMemoryFile.h"
 #include "fixtures/TextureWriter.h"
 #include "fixtures/UiLayoutWriter.h"
@@ -35,6 +36,7 @@
 namespace {
 
 constexpr double kFrameBudget = 0.030;
+constexpr double kBudgetShareLimit = 0.1;
 constexpr int kControls = 300;
 constexpr int kMemberBoxes = 1022;
 
@@ -252,7 +254,7 @@ public:
                     r.GetAdjustedCPUTime() / (r.time_unit == benchmark::kMillisecond ? 1e3 : 1e6);
         ConsoleReporter::ReportRuns(runs);
     }
-    void Print() const {
+    bool Print() const {
         const double read = g_BenchCpu["BM_ReadLayoutBytes"], load = g_BenchCpu["BM_LoadLayout"];
         const double pass = g_BenchCpu["BM_UpdateAndDisplayPass"];
         if (read > 0 && load > 0)
@@ -267,9 +269,9 @@ public:
                 "floor %.3f ms (from file x%.1f, from memory x%.1f)\n",
                 kMemberBoxes, fromFile * 1000.0, fromMemory * 1000.0, fromFile / fromMemory, floor * 1000.0,
                 fromFile / floor, fromMemory / floor);
-        if (pass > 0)
-            std::printf("update + display pass of %d controls: %.3f ms CPU, %.3f of the 30 ms frame budget\n",
-                        kControls, pass * 1000.0, pass / kFrameBudget);
+        if (pass <= 0) return false;
+        std::printf("update + display pass of %d controls: %.3f ms CPU\n", kControls, pass * 1000.0);
+        return bench::WithinLimit("share of the 30 ms frame budget", pass / kFrameBudget, kBudgetShareLimit);
     }
 };
 
@@ -286,8 +288,8 @@ int main(int argc, char** argv) {
     g_BenchScene = &scene;
     BudgetReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Print();
+    const bool ok = reporter.Print();
     benchmark::Shutdown();
     g_BenchScene = nullptr;
-    return 0;
+    return ok ? 0 : 1;
 }

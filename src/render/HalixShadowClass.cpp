@@ -77,15 +77,16 @@ bool HalixShadowClass::Skip(bool nightCheck) const {
     return (nightCheck && device->IsNight()) || device->IsLost();
 }
 
-bool HalixShadowClass::GridSpan(float cellSize, float minX, float minZ, float maxX, float maxZ, int* x0, int* z0,
-                                int* columns, int* rows) {
+bool HalixShadowClass::GridSpan(float cellSize, float minX, float minZ, float maxX, float maxZ, int* x0,
+                                int* z0, int* columns, int* rows) {
     *x0 = *z0 = *columns = *rows = 0;
     const int cell = std::isfinite(cellSize) && cellSize < 1.0e6f ? static_cast<int>(cellSize) : 0;
     // A cell below one unit would divide by zero.
     if (cell < 1) return false;
     const float inv = 1.0f / static_cast<float>(cell);
     const float limit = 1.0e8f;
-    if (!(std::fabs(minX) < limit && std::fabs(minZ) < limit && std::fabs(maxX) < limit && std::fabs(maxZ) < limit))
+    if (!(std::fabs(minX) < limit && std::fabs(minZ) < limit && std::fabs(maxX) < limit &&
+          std::fabs(maxZ) < limit))
         return false;
     const int ax = static_cast<int>(inv * minX), bx = static_cast<int>(inv * maxX + 1.0f);
     const int az = static_cast<int>(inv * minZ), bz = static_cast<int>(inv * maxZ + 1.0f);
@@ -98,20 +99,21 @@ bool HalixShadowClass::GridSpan(float cellSize, float minX, float minZ, float ma
     return true;
 }
 
-void HalixShadowClass::AddCaster(float size, const HalixShadowGround& ground, const D3DXVECTOR3& position, int alpha,
-                                 int red, int green, int blue, bool nightCheck) {
+void HalixShadowClass::AddCaster(float size, const HalixShadowGround& ground, const D3DXVECTOR3& position,
+                                 int alpha, int red, int green, int blue, bool nightCheck) {
     if (Skip(nightCheck) || !m_ShadowTexture) return;
     m_NightCheck = nightCheck;
     HalixCamera* camera = m_Owner->GetCamera();
     if (!camera || !std::isfinite(size) || !std::isfinite(position.x) || !std::isfinite(position.y) ||
-        !std::isfinite(position.z))
+        !std::isfinite(position.z) || m_PatchCount >= kMaxPatches)
         return;
     const D3DXVECTOR3 eye = *camera->GetEyePosition();
     D3DXVECTOR3 light(0.0f, -1.0f, 0.01f);
     D3DXVec3Normalize(&light, &light);
     const D3DXVECTOR3 r = position - eye;
     const D3DXVECTOR3 lightEye = r - light * lightDistance;
-    if (static_cast<size_t>(m_PatchCount) == m_Patches.size()) m_Patches.push_back(std::make_unique<HalixShadowPatch>());
+    if (static_cast<size_t>(m_PatchCount) == m_Patches.size())
+        m_Patches.push_back(std::make_unique<HalixShadowPatch>());
     HalixShadowPatch* patch = m_Patches[static_cast<size_t>(m_PatchCount)].get();
     patch->position = r;
     const D3DXVECTOR3 up(0.0f, 1.0f, 0.0f);
@@ -123,8 +125,8 @@ void HalixShadowClass::AddCaster(float size, const HalixShadowGround& ground, co
 
     int x0 = 0, z0 = 0, columns = 0, rows = 0;
     const float cellSize = ground.GetCellSize();
-    if (!GridSpan(cellSize, position.x - 600.0f, position.z - 600.0f, position.x + 600.0f, position.z + 600.0f, &x0,
-                  &z0, &columns, &rows) ||
+    if (!GridSpan(cellSize, position.x - 600.0f, position.z - 600.0f, position.x + 600.0f,
+                  position.z + 600.0f, &x0, &z0, &columns, &rows) ||
         columns < 2 || rows < 2)
         return;
     // A grid bigger than one batch could never be written whole.
@@ -136,18 +138,22 @@ void HalixShadowClass::AddCaster(float size, const HalixShadowGround& ground, co
     // The shadow picture's coordinates are worked out here, so every patch of a batch shares one draw.
     const D3DXMATRIX project = patch->view * patch->projection * ShadowTextureBias();
     const int cell = static_cast<int>(cellSize);
-    const uint32_t colour = static_cast<uint32_t>(alpha & 0xFF) << 24 | static_cast<uint32_t>(red & 0xFF) << 16 |
+    const uint32_t colour = static_cast<uint32_t>(alpha & 0xFF) << 24 |
+                            static_cast<uint32_t>(red & 0xFF) << 16 |
                             static_cast<uint32_t>(green & 0xFF) << 8 | static_cast<uint32_t>(blue & 0xFF);
     patch->columns = columns;
     patch->rows = rows;
     patch->vertexCount = 0;
     patch->vertices.resize(static_cast<size_t>(vertices));
     HalixShadowVertex* v = patch->vertices.data();
+    float xs[kMaxGridSide], heights[kMaxGridSide];
+    for (int col = 0; col < columns; ++col) xs[col] = static_cast<float>((x0 + col) * cell);
     for (int row = 0; row < rows; ++row) {
         const float z = static_cast<float>((z0 + row) * cell);
+        ground.GetRowHeights(xs, columns, z, heights);
         for (int col = 0; col < columns; ++col) {
-            const float x = static_cast<float>((x0 + col) * cell);
-            const float h = ground.GetHeight(x, z);
+            const float x = xs[col];
+            const float h = heights[col];
             const float rx = x - eye.x, ry = h + 5.0f - eye.y, rz = z - eye.z;
             const float u = rx * project._11 + ry * project._21 + rz * project._31 + project._41;
             const float t = rx * project._12 + ry * project._22 + rz * project._32 + project._42;
@@ -191,8 +197,9 @@ void HalixShadowClass::EndBatch(int* draws) {
     batch->UnlockIndices();
     IDirect3DDevice9* d3d = ShadowDevice(m_Owner);
     if (!d3d || m_BatchVertices < 3 || m_BatchIndices < 3) return;
-    d3d->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, batch->GetVertexStart(), 0, static_cast<UINT>(m_BatchVertices),
-                              static_cast<UINT>(batch->GetIndexStart()), static_cast<UINT>(m_BatchIndices / 3));
+    d3d->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, batch->GetVertexStart(), 0,
+                              static_cast<UINT>(m_BatchVertices), static_cast<UINT>(batch->GetIndexStart()),
+                              static_cast<UINT>(m_BatchIndices / 3));
     ++*draws;
 }
 
@@ -243,7 +250,8 @@ int HalixShadowClass::Render(const std::vector<const HalixShadowVertex*>& readyM
         HalixShadowPatch& patch = *m_Patches[p];
         const int vertices = patch.columns * patch.rows;
         const int indices = 6 * (patch.rows - 1) * (patch.columns - 1);
-        if (m_BatchIndices + indices >= m_CapacityIndices || m_BatchVertices + vertices >= m_CapacityVertices) {
+        if (m_BatchIndices + indices >= m_CapacityIndices ||
+            m_BatchVertices + vertices >= m_CapacityVertices) {
             EndBatch(&draws);
             if (!BeginBatch()) {
                 drawing = false;
@@ -260,7 +268,8 @@ int HalixShadowClass::Render(const std::vector<const HalixShadowVertex*>& readyM
         for (int i = 0; i < patch.rows - 1; ++i)
             for (int j = 0; j < patch.columns - 1; ++j) {
                 const int c = patch.baseVertex + i * patch.columns + j;
-                const int quad[6] = {c, c + patch.columns, c + 1, c + 1, c + patch.columns, c + patch.columns + 1};
+                const int quad[6] = {c,     c + patch.columns, c + 1,
+                                     c + 1, c + patch.columns, c + patch.columns + 1};
                 for (int k : quad) *m_IndexCursor++ = static_cast<uint16_t>(k);
             }
         std::memcpy(m_VertexCursor, patch.vertices.data(), patch.vertices.size() * sizeof(HalixShadowVertex));
@@ -311,8 +320,10 @@ void HalixShadowClass::DrawReadyBatch(bool last) {
     if (!d3d || m_BatchVertices <= 0 || m_BatchIndices < 3) return;
     const UINT triangles = static_cast<UINT>(m_BatchIndices / 3);
     if (FAILED(d3d->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, batch->GetVertexStart(), 0,
-                                         static_cast<UINT>(m_BatchVertices), static_cast<UINT>(batch->GetIndexStart()),
-                                         triangles)))
-        DebugTrace(last ? "indexed false -project loop %d %d %d %d %d \n" : "indexed false -shadow loop %d %d %d %d %d \n",
-                   batch->GetVertexStart(), 0, m_BatchVertices, batch->GetIndexStart(), static_cast<int>(triangles));
+                                         static_cast<UINT>(m_BatchVertices),
+                                         static_cast<UINT>(batch->GetIndexStart()), triangles)))
+        DebugTrace(last ? "indexed false -project loop %d %d %d %d %d \n"
+                        : "indexed false -shadow loop %d %d %d %d %d \n",
+                   batch->GetVertexStart(), 0, m_BatchVertices, batch->GetIndexStart(),
+                   static_cast<int>(triangles));
 }

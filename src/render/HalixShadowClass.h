@@ -18,6 +18,10 @@ public:
     virtual ~HalixShadowGround() = default;
     virtual float GetCellSize() const = 0;
     virtual float GetHeight(float x, float z) const = 0;
+    // GetHeight of each point of a row (a ground may answer a whole row more cheaply).
+    virtual void GetRowHeights(const float* xs, int count, float z, float* out) const {
+        for (int i = 0; i < count; ++i) out[i] = GetHeight(xs[i], z);
+    }
 };
 
 // 36 bytes: position (camera-relative), normal, colour, and the shadow picture's coordinates added to
@@ -48,15 +52,18 @@ class HalixShadowClass {
 public:
     // A patch holds at most this many cells across (the square is 1200 units wide).
     static constexpr int kMaxGridSide = 256;
+    // Patches wait for the next Render; without one (no scene pass) a caster beyond this gets no shadow.
+    static constexpr int kMaxPatches = 4096;
 
     explicit HalixShadowClass(Halix3DClass* owner);
     virtual ~HalixShadowClass();
     HalixShadowClass(const HalixShadowClass&) = delete;
     HalixShadowClass& operator=(const HalixShadowClass&) = delete;
 
-    bool CreateShadowTexture(const std::string& colourName, const std::string& alphaName, const std::string& folder);
-    void AddCaster(float size, const HalixShadowGround& ground, const D3DXVECTOR3& position, int alpha, int red,
-                   int green, int blue, bool nightCheck);
+    bool CreateShadowTexture(const std::string& colourName, const std::string& alphaName,
+                             const std::string& folder);
+    void AddCaster(float size, const HalixShadowGround& ground, const D3DXVECTOR3& position, int alpha,
+                   int red, int green, int blue, bool nightCheck);
     // Draws and forgets this frame's patches, then the ready-made triangles (three vertices each).
     // Returns the number of draws (one per batch that holds patches).
     int Render(const std::vector<const HalixShadowVertex*>& readyMade);

@@ -27,6 +27,7 @@ public:
     explicit TerrainShadowGround(TerrainSystemClass& terrain) : m_Terrain(terrain) {}
     float GetCellSize() const override;
     float GetHeight(float x, float z) const override;
+    void GetRowHeights(const float* xs, int count, float z, float* out) const override;
 
 private:
     TerrainSystemClass& m_Terrain;

@@ -69,6 +69,23 @@ TEST(ShadowPatchTest, GridsFollowTheCellsAndHostileOnesAreSkipped) {
     EXPECT_EQ(shadows.GetPatchCount(), 1);
 }
 
+TEST(ShadowPatchTest, PatchesWaitingForARenderAreCappedAndTheRenderFreesRoom) {
+    rendertest::Headless3D headless;
+    ASSERT_TRUE(headless.created);
+    Halix3DClass& system = *headless.system;
+    HalixShadowClass shadows(&system);
+    shadows.SetShadowTexture(DiscPicture(system));
+    const FlatGround ground(400.0f);
+    // Frames whose scene pass never runs must not grow the patches without end.
+    for (int i = 0; i < HalixShadowClass::kMaxPatches + 10; ++i)
+        shadows.AddCaster(1.0f, ground, D3DXVECTOR3(1000.0f, 0.0f, 1000.0f), 255, 1, 1, 1, false);
+    EXPECT_EQ(shadows.GetPatchCount(), HalixShadowClass::kMaxPatches);
+    EXPECT_GT(shadows.Render({}), 0);
+    EXPECT_EQ(shadows.GetPatchCount(), 0);
+    shadows.AddCaster(1.0f, ground, D3DXVECTOR3(1000.0f, 0.0f, 1000.0f), 255, 1, 1, 1, false);
+    EXPECT_EQ(shadows.GetPatchCount(), 1);
+}
+
 TEST(ShadowPatchTest, EachBatchIsOneDrawAndHoldsWhatRemainsSoTheLastPatchGetsItsOwn) {
     rendertest::Headless3D headless;
     ASSERT_TRUE(headless.created);
@@ -82,8 +99,9 @@ TEST(ShadowPatchTest, EachBatchIsOneDrawAndHoldsWhatRemainsSoTheLastPatchGetsIts
     };
     for (const Case& c : {Case{1, 1, 2}, Case{2, 2, 2}, Case{3, 2, 2}}) {
         for (int i = 0; i < c.casters; ++i)
-            shadows.AddCaster(1.0f, ground, D3DXVECTOR3(1000.0f + 300.0f * static_cast<float>(i), 0.0f, 1000.0f),
-                              255, 1, 1, 1, false);
+            shadows.AddCaster(1.0f, ground,
+                              D3DXVECTOR3(1000.0f + 300.0f * static_cast<float>(i), 0.0f, 1000.0f), 255, 1, 1,
+                              1, false);
         draws.clear();
         EXPECT_EQ(shadows.Render({}), c.draws) << c.casters;
         EXPECT_EQ(shadows.GetBatchesBegun(), c.batches) << c.casters;
