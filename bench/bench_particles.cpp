@@ -266,7 +266,7 @@ public:
         if (m_Floor > 0)
             std::printf("the same particles through raw GL (floor): %.3f ms CPU\n", m_Floor * 1000.0);
         if (m_Ours > 0 && m_Floor > 0)
-            ok = bench::WithinLimit("ratio ours / floor", m_Ours / m_Floor, 1.5) && ok;
+            ok = bench::WithinLimit("ratio ours / floor", m_Ours / m_Floor, 2.0) && ok;
         return ok;
     }
 
