@@ -103,6 +103,7 @@
 #include "shell/TradeWiring.h"
 #include "shell/TutorialWiring.h"
 #include "shell/WarpWiring.h"
+#include "shell/ZoneMusicWiring.h"
 #include "skill/ClientSkillServices.h"
 #include "skill/SkillLearnMessages.h"
 #include "skill/SkillRecordMessages.h"
@@ -789,6 +790,7 @@ void InstallGameWindowWiring() {
     InstallFishingWiring();
     InstallAreaWarWiring();
     InstallPvPWiring();
+    InstallZoneMusicWiring();
 }
 
 void InstallMessageReaders() {

@@ -452,6 +452,15 @@ void CUIMiniMap::ClearNpcMarkers() {
     m_Npcs.clear();
 }
 
+void CUIMiniMap::SetRegionTitle(int32_t region) {
+    const CRegionTable* table = GetRegionTable();
+    const RegionEntry* entry =
+        table && region >= 0 ? table->GetRegion(static_cast<uint32_t>(region)) : nullptr;
+    if (!entry) return;
+    SetControlText(*this, kRegionText,
+                   entry->displayName.empty() ? GameText(kUnnamedRegionText) : entry->displayName);
+}
+
 bool CUIMiniMap::MapIdAt(const D3DXVECTOR3& position, int32_t& mapId) {
     CRegionAttrMap* regions = GetRegionAttrMap();
     const CRegionTable* table = GetRegionTable();
