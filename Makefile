@@ -10,14 +10,16 @@ export ARGS
 # `make test UNITY=OFF` compiles every source alone: use it to tell a unity name clash from a real error.
 UNITY ?= ON
 
-.PHONY: deps test run bench bench-build build format clean fuzz fuzz-build check-alone ci
+.PHONY: deps test test-build run bench bench-build build format clean fuzz fuzz-build check-alone ci
 
 deps:
 	@scripts/install-deps
 
-test: deps
+test-build: deps
 	cmake --preset ci -DZERAV_UNITY=$(UNITY)
 	cmake --build --preset ci -j $(JOBS)
+
+test: test-build
 	scripts/with-display ctest --preset ci -j $(JOBS)
 
 build: deps
@@ -41,13 +43,16 @@ bench: bench-build
 	if [ -n "$$failed" ]; then echo "bench: failed:$$failed"; exit 1; fi
 
 # Builds the libFuzzer targets under fuzz/ with clang and runs each for FUZZ_SECONDS; corpora and
-# crash files go to /tmp/zerav-fuzz. FUZZ_BUILD_TYPE=Debug builds them unoptimised (CI: whether they build
-# does not depend on the optimiser).
+# crash files go to /tmp/zerav-fuzz. FUZZ_BUILD_TYPE=Debug builds them unoptimised and FUZZ_INSTRUMENT=OFF
+# without sanitizers and coverage hooks, at half the compile time (CI: it only checks that the targets
+# build and link; the tests replay every target's seeds).
 FUZZ_SECONDS ?= 60
 FUZZ_BUILD_TYPE ?= RelWithDebInfo
+FUZZ_INSTRUMENT ?= ON
 fuzz-build: deps
 	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=$(FUZZ_BUILD_TYPE) -DCMAKE_C_COMPILER=clang \
-		-DCMAKE_CXX_COMPILER=clang++ -DZERAV_FUZZ=ON -DZERAV_TESTS=OFF -DZERAV_SAMPLE=ON -DZERAV_UNITY=ON \
+		-DCMAKE_CXX_COMPILER=clang++ -DZERAV_FUZZ=ON -DZERAV_FUZZ_INSTRUMENT=$(FUZZ_INSTRUMENT) \
+		-DZERAV_TESTS=OFF -DZERAV_SAMPLE=ON -DZERAV_UNITY=ON \
 		-DCMAKE_CXX_FLAGS_DEBUG="-O0 -g0" -DCMAKE_C_FLAGS_DEBUG="-O0 -g0"
 	cmake --build build/fuzz -j $(JOBS) --target fuzzers
 
@@ -60,12 +65,24 @@ check-alone: deps
 	JOBS=$(JOBS) scripts/check-alone
 
 # What CI runs (.ci/run): the client as `make run` builds it, the benchmarks and fuzz targets built (not
-# run), the test sources alone, then `make test`.
+# run), the test build, the sources alone (less those the two trees' unity batches compile first), then
+# the tests as `make test` runs them; each step prints its time and the figures are listed again before
+# the tests (ctest closes with its own).
 # The fuzz tree is only checked to build; it goes before the tests to keep the run's disk use down.
-ci: build bench-build check-alone
-	$(MAKE) fuzz-build FUZZ_BUILD_TYPE=Debug
-	rm -rf build/fuzz
-	$(MAKE) test
+CI_STEPS := $(CURDIR)/build/ci-steps.txt
+ci:
+	@mkdir -p build && rm -f $(CI_STEPS)
+	@export CI_STEPS=$(CI_STEPS); \
+	scripts/ci-step "install" $(MAKE) deps && \
+	scripts/ci-step "release build" $(MAKE) build && \
+	scripts/ci-step "benchmarks built" $(MAKE) bench-build && \
+	scripts/ci-step "fuzz targets built" $(MAKE) fuzz-build FUZZ_BUILD_TYPE=Debug FUZZ_INSTRUMENT=OFF && \
+	rm -rf build/fuzz && \
+	scripts/ci-step "test build" $(MAKE) test-build && \
+	CHECK_ALONE_BUILT="$(CURDIR)/build/release $(CURDIR)/build/ci" \
+		scripts/ci-step "sources compiled alone" $(MAKE) check-alone
+	@cat $(CI_STEPS)
+	scripts/with-display ctest --preset ci -j $(JOBS)
 
 format:
 	find src tests bench fuzz -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -2,9 +2,8 @@
 // The player character (kind 3): the local player and every other player the server shows. Adds
 // equipment changes that wait for the model, vehicles, PvP and visibility flags, guild identity,
 // the battle-zone protection clock, the death wait and the upper-body twist while moving.
-// Minimal for now: swing trails, fishing, party, item pet, footprints and the player's
-// light live in subsystems not built yet; they are reached through PlayerHooks and the service hub,
-// and an unset hook does nothing.
+// Swing trails, fishing, party, item pet, footprints and the player's light live in subsystems above
+// the entities; they are reached through PlayerHooks and the service hub.
 #include <algorithm>
 #include <cstdint>
 #include <functional>

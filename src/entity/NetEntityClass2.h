@@ -281,8 +281,8 @@ public:
     void SetProductionState(int32_t state, bool finished) { SetCollectLevel(state, finished); }
     int32_t GetCollectGrade() const { return m_nCollectGrade; }
     void SetCollectGrade(int32_t grade) { m_nCollectGrade = grade; }
-    // The production effect of a kind (1-4 gathering, 5 crafting) and their end. Minimal: the effect
-    // records of production are not built; the calls are logged.
+    // The production effect of a kind (1-4 gathering, 5 crafting): the gathering tool's effect, and
+    // their end.
     void StartProductionEffect(int32_t kind);
     void StopProductionEffects();
 

@@ -1,7 +1,6 @@
 #pragma once
 // What the shop, bank, warehouse, storage and trade operations need of the windows and managers above
-// the item library. The shell installs each one; until its window or manager is built it installs a
-// stand-in that logs its first use and answers "none" (no window, no item, nothing stored).
+// the item library. The shell's wiring of each window or manager installs its links.
 #include <cstdint>
 #include <functional>
 

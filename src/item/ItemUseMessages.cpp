@@ -46,11 +46,6 @@ void FinishLocalUse() {
     if (HalixItemSlotManager* items = HalixItemSlotManager::GetLocal()) items->FinishRequest();
 }
 
-void UseUnlinked(const char* link) {
-    ClientLogOnce(std::string("itemuse.unlinked.") + link,
-                  "items: %s has no receiver yet; the item is released", link);
-}
-
 }  // namespace
 
 int Flat_1414(CPacketWriter* writer, const void* payload) {
@@ -118,8 +113,6 @@ int Unflat_1414(CPacketReader* reader) {
         HalixItemManager::ShowItemErrorCode(result);
     } else if (const ItemUseLinks& links = GetItemUseLinks(); links.scrollResult) {
         links.scrollResult(type, id, inven, slot, stack);
-    } else {
-        UseUnlinked("UseScrollResult");
     }
     FinishLocalUse();
     return 0;

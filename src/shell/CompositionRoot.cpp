@@ -1,6 +1,7 @@
 #include "shell/CompositionRoot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -26,6 +27,7 @@
 #include "entity/EntityMovementMessages.h"
 #include "entity/EntityObjectClass.h"
 #include "entity/HalixActorClass.h"
+#include "entity/NetEntityClass2.h"
 #include "entity/NetEntityPursuitHooks.h"
 #include "entity/NetEntityStateHooks.h"
 #include "entity/ProjectileHandOff.h"
@@ -36,8 +38,8 @@
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemMessages.h"
 #include "item/ItemSlotHooks.h"
-#include "item/ItemUseLinks.h"
 #include "item/ItemUseBoxes.h"
+#include "item/ItemUseLinks.h"
 #include "item/PlayerItemHooks.h"
 #include "item/SkillAnimationItemLinks.h"
 #include "item/SkillTables.h"
@@ -474,6 +476,21 @@ void InstallLocalPlayerLinks() {
     // The camera's test mode and free camera poll keys as the window messages left them.
     HCamera::World().keyHeld = [](unsigned key) {
         return (win32::GetKeyState(static_cast<int>(key)) & 0x8000) != 0;
+    };
+    HCamera::World().toggleUiActive = [] {
+        if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->SetUIActive(!windows->IsUIActive());
+    };
+    HCamera::World().drawDebugLine = [](int y, const std::string& text) {
+        if (FontClass* fonts = FontClass::GetInstance()) fonts->PutStringText(2, 200, y, 2, text.c_str());
+    };
+    HCamera::World().testModeMoved = [](SceneGraphEntity* followed, const D3DXVECTOR3& position) {
+        auto* entity = dynamic_cast<NetEntityClass2*>(followed);
+        if (!entity) return;
+        entity->SetMoveTarget(position, 0, 1);
+        const D3DXVECTOR3 drift = position - entity->GetServerPosition();
+        if (entity->IsLocalPlayer() &&
+            std::sqrt(drift.x * drift.x + drift.y * drift.y + drift.z * drift.z) > 1000.0f)
+            entity->SendEntityReport(0x1207);
     };
 }
 

@@ -7,8 +7,8 @@
 // need the real wiring call these same functions and replace only what lies outside the process (or the
 // one neighbour they isolate).
 
-// The service hub's slots: each later subsystem's services, or its stand-in until it is built. Runs
-// first, before any manager can call a service.
+// The service hub's slots: each subsystem's services (the chat slot holds the front end's stand-in until
+// the game interface builds the chat windows). Runs first, before any manager can call a service.
 void InstallServices();
 // World streaming (actor cache, entity factory, placements), water, sky and lights. Runs once the world's
 // managers exist.

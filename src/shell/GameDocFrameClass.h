@@ -7,9 +7,7 @@
 // the update and display do nothing.
 // The frame owns the main interface for its whole life: every mouse event, the update and the display
 // go through it, and the first update in the world loads the character's window layout.
-// Minimal for now: the guild, quest, sound-listener, timed-item and position repair steps
-// come with their subsystems (the clock watch refreshes no watch window yet); local mode builds no
-// character.
+// Local mode builds no character.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -117,6 +115,9 @@ public:
     const HalixID2& GetRightButtonPick() const { return m_RightPick; }
     // A change of target drops the entity the right press picked, so its release opens no menu.
     void ClearCursorPick() { m_RightPick = HalixID2(); }
+    // Num Lock's hold switch: while set the cursor neither picks nor changes over the world.
+    void FlipHoldSwitch() { m_bHold = !m_bHold; }
+    bool IsHoldOn() const { return m_bHold; }
     // The cursor kind the mouse last asked for (0 attack, 1 normal, 3 pick up, 9 camera turn).
     int32_t GetCursorKind() const { return m_nCursorKind; }
 
@@ -174,6 +175,7 @@ private:
     CKeyboardInput m_Keyboard;
     KeyStateMap m_KeyStates;
     HalixID2 m_HoverTarget;
+    bool m_bHold = false;
     HalixID2 m_RightPick;
     bool m_bAutoRun = false;
     int32_t m_nCursorKind = 1;

@@ -563,7 +563,7 @@ void GameDocFrameClass::UpdateCursor() {
         MoveForward();
         return;
     }
-    HoverCursor(*player);
+    if (!m_bHold) HoverCursor(*player);
     if (m_Keyboard.IsLeftHeld()) PlayerCommandHandlerClass::TurnCamera(-kCameraKeyStep);
     if (m_Keyboard.IsRightHeld()) PlayerCommandHandlerClass::TurnCamera(kCameraKeyStep);
     if (m_Keyboard.IsUpHeld()) PlayerCommandHandlerClass::TiltCamera(kCameraKeyStep);

@@ -6,12 +6,14 @@
 #include "core/ServiceHub.h"
 #include "entity/CBioticTarget.h"
 #include "entity/CPlayer.h"
+#include "net/CDisposer.h"
 #include "render/Halix3DClass.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/CUserCtrlManager.h"
 #include "shell/GameDocFrameClass.h"
 #include "shell/options/CUIOptionMgr.h"
 #include "skill/CSkillSlotManager.h"
+#include "sound/CZoneBgmPlayer.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/chat/CChatWindow.h"
@@ -19,6 +21,8 @@
 #include "windows/hud/CUIMiniPartyMemberStatus.h"
 #include "windows/hud/CUIQuickSlotMgr.h"
 #include "windows/maps/ZeravMapManager.h"
+#include "windows/minigames/CUIBaccaratData.h"
+#include "windows/minigames/CUICardGame.h"
 #include "windows/minigames/CUIFishing.h"
 #include "windows/minigames/CVietnamGame1Doc.h"
 #include "windows/skill/CBasicAction.h"
@@ -288,4 +292,72 @@ float GameKeyboardPartner::GroundHeight(const float* point) {
 void GameKeyboardPartner::SetMoveTarget(const float* point, int32_t flag, int32_t mode) {
     if (CPlayer* player = CPlayer::GetLocalPlayer())
         player->SetMoveTarget(point[0], point[1], point[2], static_cast<uint8_t>(flag), mode);
+}
+
+bool GameKeyboardPartner::CameraInOverviewMode() {
+    const HCamera* camera = HCamera::GetInstance();
+    return camera && camera->m_bTestMode != 0;
+}
+
+void GameKeyboardPartner::CloseTopWindowOnEscape() {
+    if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->CloseTopWindowOnEscape();
+}
+
+void GameKeyboardPartner::ToggleUIActive() {
+    if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->SetUIActive(!windows->IsUIActive());
+}
+
+bool GameKeyboardPartner::CardGameInPlay() {
+    const CUICardGame* game = CUICardGame::Find();
+    return game && game->IsGameRunning();
+}
+
+bool GameKeyboardPartner::MiniGameChannelOpen() {
+    const CUIBaccaratData* baccarat = CUIBaccaratData::GetInstance();
+    return baccarat && baccarat->IsInGameChannel();
+}
+
+bool GameKeyboardPartner::InputLocked() {
+    CPlayer* player = CPlayer::GetLocalPlayer();
+    const CSkillSlotManager* skills = player ? player->GetSkillSlotManager() : nullptr;
+    return skills && (skills->HasInputLockEffect() || skills->HasInputLockEffect2());
+}
+
+void GameKeyboardPartner::FlipHoldSwitch() {
+    if (GameDocFrameClass* frame = GameDocFrameClass::GetInstance()) frame->FlipHoldSwitch();
+}
+
+namespace {
+
+bool LocalPlayerIn(bool (CRegionAttrMap::*test)(const D3DXVECTOR3&)) {
+    const CPlayer* player = CPlayer::GetLocalPlayer();
+    CRegionAttrMap* regions = GetRegionAttrMap();
+    return player && regions && (regions->*test)(player->GetScenePosition());
+}
+
+}  // namespace
+
+bool GameKeyboardPartner::InPrison() {
+    return LocalPlayerIn(&CRegionAttrMap::IsInPrison);
+}
+
+bool GameKeyboardPartner::InGuildWarZone() {
+    return LocalPlayerIn(&CRegionAttrMap::IsInGuildWarZone);
+}
+
+bool GameKeyboardPartner::InFreeBattleZone() {
+    return LocalPlayerIn(&CRegionAttrMap::IsInFreeBattleZone);
+}
+
+bool GameKeyboardPartner::CurrentRegionMarked() {
+    const CZoneBgmPlayer* zone = CZoneBgmPlayer::GetInstance();
+    return zone && zone->IsCurrentRegionMarked();
+}
+
+void GameKeyboardPartner::ToggleZoneSound() {
+    if (CZoneBgmPlayer* zone = CZoneBgmPlayer::GetInstance()) zone->FlipToggle();
+}
+
+void GameKeyboardPartner::SendProtocol(uint16_t id) {
+    if (CDisposer* disposer = CDisposer::GetInstance()) disposer->SendProtocol(id, nullptr);
 }

@@ -2,8 +2,9 @@
 // What the keyboard reader's hotkeys and keyboard movement ask of the game: the local player, the window
 // manager's modal windows and window toggles, interface sounds, the chat keys (kind selection, the whisper
 // command, paging the chat list), the quick-slot keys, dropping a waiting ground skill, the target keys,
-// and the user-control manager, camera and player that keyboard movement steers; every other hotkey
-// keeps the do-nothing answer until its subsystem is built.
+// the user-control manager, camera and player that keyboard movement steers, the regions, mini-games and
+// input locks that drop keys, and the frame's hold switch. The frame's overlay is never shown in this
+// client, so the default answer (not shown) stands.
 #include <cstdint>
 
 #include "ui/CKeyboardGamePartner.h"
@@ -38,6 +39,20 @@ public:
     // F2-F6: the party member at that place of the list (the HUD member rows).
     void TargetPartyMember(int32_t position) override;
     bool GameCameraExists() override;
+    // The camera's test mode: the camera reads the keys itself.
+    bool CameraInOverviewMode() override;
+    void CloseTopWindowOnEscape() override;
+    void ToggleUIActive() override;
+    bool CardGameInPlay() override;
+    bool MiniGameChannelOpen() override;
+    bool InputLocked() override;
+    void FlipHoldSwitch() override;
+    bool InPrison() override;
+    bool InGuildWarZone() override;
+    bool InFreeBattleZone() override;
+    bool CurrentRegionMarked() override;
+    void ToggleZoneSound() override;
+    void SendProtocol(uint16_t id) override;
     bool InAreas191To194() override;
     bool InGuild() override;
     // The minimap's room calibration keys.

@@ -4,11 +4,9 @@
 // player's items and skills, the loading sheet enters the game, and the main loop quits when no player
 // could be made. The game client manager owns one; the chain's readers (shell/MapLoginMessages.h) hand
 // their records to it, and it installs the social links for as long as it lives.
-// Minimal for now: the quest system, the guild windows and the status windows are
-// not built. What the replies bring for them (quests, guild, castles, effects) is kept here as it
-// arrived until those subsystems take it over; the character's life, level, looks, points and money and
-// the start-game values go to the local player. The social links are the network layer's Minimal
-// receivers.
+// The character's life, level, looks, points and money and the start-game values go to the local
+// player; the record of what arrived stays here for the login chain's own checks. The social links
+// are the local player's PvP state and the player-state receiver.
 #include <array>
 #include <cstdint>
 #include <memory>

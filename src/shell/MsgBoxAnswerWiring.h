@@ -4,8 +4,8 @@
 // item slot manager (ItemUseBoxes) and the skill state window's cancel box install their own kinds;
 // the invitation, trade and critical boxes answer through their own classes.
 //
-// Windows and subsystems not built yet are reached through MsgBoxAnswerHooks; an empty one logs its
-// name and the answer does nothing more.
+// Windows and subsystems outside the shell's reach are reached through MsgBoxAnswerHooks; an empty one
+// logs its name and the answer does nothing more.
 #include <cstdint>
 #include <functional>
 

@@ -1,6 +1,5 @@
 #include "shell/ProductionWiring.h"
 
-#include "core/ClientLog.h"
 #include "entity/CPlayer.h"
 #include "item/CraftSystemMgr.h"
 #include "item/ItemResultMessages.h"
@@ -56,12 +55,12 @@ void InstallProductionWiring() {
                 return player->GetCraftType();
             case NpcPlayerValue::kProcessingType:
                 return player->GetProcessingType();
-            default:
-                // The war status and the item pet belong to the guild war and pet windows, not built yet.
-                ClientLogOnce("npc-menu.player-value", "NPC menu: player value %d is not kept yet; 0",
-                              static_cast<int>(which));
-                return 0;
+            case NpcPlayerValue::kWarStatus:
+                return player->GetGuildWarSide();
+            case NpcPlayerValue::kHasItemPet:
+                return player->HasItemPet() ? 1 : 0;
         }
+        return 0;
     };
 
     CharacterWindowLinks& character = GetCharacterWindowLinks();

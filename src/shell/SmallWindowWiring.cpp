@@ -3,6 +3,7 @@
 #include <string>
 
 #include "entity/CPlayer.h"
+#include "item/ItemStorageLinks.h"
 #include "item/ItemUseLinks.h"
 #include "item/ScrollUseHooks.h"
 #include "net/messages/ProtocolCatalogue.h"
@@ -56,7 +57,10 @@ void InstallSmallWindowWiring() {
         if (CUIJukeBox* jukebox = CUIJukeBox::Find()) jukebox->StopCurrentTrack();
     };
     GetItemUseLinks().removeMagicBox = [](uint32_t type) {
-        if (CUIMagicBox* box = CUIMagicBox::Find()) box->RemoveItem(type);
+        if (CUIMagicBox* box = CUIMagicBox::Find()) box->RemoveBox(type);
+    };
+    GetItemStorageLinks().magicBoxShow = [](uint32_t type) {
+        if (CUIMagicBox* box = CUIMagicBox::Find()) box->RemoveBox(type);
     };
     CUIMiniMapSub::Links().inRestrictedArea = [] {
         const CPlayer* player = CPlayer::GetLocalPlayer();

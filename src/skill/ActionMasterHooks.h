@@ -1,5 +1,5 @@
 #pragma once
-// What the action master's sound commands ask of the entities that are not built yet.
+// What the action master's sound commands ask of the entities above the skill library.
 #include <functional>
 
 #include "core/Hook.h"

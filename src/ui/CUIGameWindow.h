@@ -2,9 +2,8 @@
 // The common base of the in-game windows the window manager builds from its table, with the few
 // questions the manager asks a window beyond CUIBase: whether Escape may close it now, whether it
 // runs a game that takes the left button exclusively, and closing its own pages.
-// Minimal for now as a window of its own: a window class whose subsystem is not built yet is a
-// CUIGameWindow under its id and class name, with no layout, controls or behaviour; the busy and
-// running answers are plain flags.
+// A table class that no wiring registered becomes a bare CUIGameWindow under its id and class name
+// (the manager logs it); the busy and running answers are plain flags.
 #include <cstdint>
 #include <string>
 

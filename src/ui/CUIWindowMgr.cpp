@@ -1,9 +1,11 @@
 #include "ui/CUIWindowMgr.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "core/CFeatureSwitch.h"
+#include "core/ClientLog.h"
 #include "core/ServiceHub.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIControlBase.h"
@@ -25,6 +27,10 @@ CUIBase* WindowMgrBuild(CUIWindowMgr& manager, const char* className, int32_t id
     auto it = factories.find(className);
     if (it != factories.end() && it->second)
         if (CUIBase* window = it->second(manager, id, rect, typeCode)) return window;
+    // Every class of the table is registered by the client's wiring; a gap shows in the log.
+    ClientLogOnce(std::string("windows.class.") + className,
+                  "windows: class %s of window %d is not built; an empty window takes its id", className,
+                  static_cast<int>(id));
     CUIGameWindow* window =
         rect.given ? new CUIGameWindow(&manager, id, className, rect.x, rect.y, rect.width, rect.height)
                    : new CUIGameWindow(&manager, id, className);

@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "core/CFeatureSwitch.h"
 #include "core/HalixException.h"
 #include "core/HalixSystemClass.h"
 #include "platform/win32/WinDefs.h"
+#include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
+#include "render/HalixRenderResources.h"
+#include "render/HalixTexture.h"
 #include "tables/CEntityScriptTable.h"
+#include "tables/CTextTable.h"
 #include "world/EntityCollisionBase.h"
 #include "world/PhysicsClass.h"
 #include "world/TerrainSystemClass.h"
@@ -20,6 +25,8 @@ constexpr double kCameraShakeSeconds = 0.5;
 constexpr float kCameraShakeStep = 4.0f;
 constexpr uint32_t kCameraNewCameraFeature = 141;
 constexpr uint32_t kCameraBlockingGroup = 6;
+constexpr int32_t kCameraSpeedText = 1905298;
+constexpr int kSnapShotSize = 256;
 
 float CameraLength(const D3DXVECTOR3& v) {
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
@@ -514,7 +521,11 @@ void HCamera::UpdateTestMode(float timeStep) {
     (void)timeStep;
     SceneGraphEntity* followed = GetFollowed();
     if (followed == nullptr) return;
+    const bool tab = KeyHeld(VK_TAB);
+    if (tab && !m_bTabHeld && World().toggleUiActive) World().toggleUiActive();
+    m_bTabHeld = tab ? 1 : 0;
     if (KeyHeld(VK_DELETE)) ResetZoom();
+    if (KeyHeld(VK_SPACE)) DrawDebugInfo();
     if (KeyHeld(VK_ADD)) m_fTestSpeed = std::min(m_fTestSpeed * (1.0f + m_fTestSpeedStep), 1000.0f);
     if (KeyHeld(VK_SUBTRACT))
         m_fTestSpeed = std::max(m_fTestSpeed - m_fTestSpeed * m_fTestSpeedStep, m_fTestSpeedStep);
@@ -538,6 +549,7 @@ void HCamera::UpdateTestMode(float timeStep) {
     if (Ground(position, 100, &ground)) position.y = ground;
     SceneGraphClass* graph = SceneGraphClass::GetInstance();
     if (graph != nullptr) graph->SetEntityPosition(followed, position.x, position.y, position.z);
+    if (World().testModeMoved) World().testModeMoved(followed, position);
     D3DXVECTOR3 offset = orbit * m_fTestEyeDistance;
     if (CameraLength(offset) >= CameraLength(m_Position - position) &&
         m_fTestEyeDistance != previousDistance) {
@@ -550,4 +562,39 @@ void HCamera::UpdateTestMode(float timeStep) {
     D3DXVECTOR3 lookAt(position.x, position.y + m_fTestLookHeight, position.z);
     MoveInScene(eye);
     SetView(eye, lookAt);
+}
+
+void HCamera::DrawDebugInfo() {
+    HCameraWorld& world = World();
+    if (!world.drawDebugLine) return;
+    char line[256];
+    const char* label = GameText(kCameraSpeedText);
+    std::snprintf(line, sizeof(line), "(%s) : (%f, %f)", label, m_fTestSpeed, m_fTestSpeedStep);
+    world.drawDebugLine(200, line);
+    std::snprintf(line, sizeof(line), "(ZoomFactor) : (%f)", m_fTestEyeDistance);
+    world.drawDebugLine(220, line);
+    std::snprintf(line, sizeof(line), "(CamHeight) : (%f)", m_fTestEyeHeight);
+    world.drawDebugLine(240, line);
+    int y = 260;
+    if (const SceneGraphEntity* followed = GetFollowed()) {
+        const D3DXVECTOR3& p = followed->GetScenePosition();
+        std::snprintf(line, sizeof(line), "TargetPos : (%f, %f, %f)", p.x, p.y, p.z);
+        world.drawDebugLine(y, line);
+        y = 280;
+    }
+    std::snprintf(line, sizeof(line), "TargetPos : (%f, %f, %f)", m_Position.x, m_Position.y, m_Position.z);
+    world.drawDebugLine(y, line);
+}
+
+bool SetSnapShotTexture(int index, HalixTexture* texture) {
+    Halix3DClass* system = Halix3DClass::Get();
+    HalixRenderResources* resources = system ? system->GetRenderResources() : nullptr;
+    IDirect3DTexture9* target = resources && texture ? resources->GetRenderTargetTexture(index) : nullptr;
+    if (!target) return false;
+    // The texture object keeps its own reference, taken once per target texture.
+    if (texture->GetTexture() != target) {
+        target->AddRef();
+        texture->TakeTexture(target, kSnapShotSize, kSnapShotSize);
+    }
+    return true;
 }

@@ -2,11 +2,11 @@
 // The third-person game camera: follows one entity on an orbit around a look-at point above it, zooms,
 // smooths the followed point, keeps in front of obstacles and clear of the ground, shakes, and hands eye
 // and look-at point to the engine camera once per frame. It is itself a scene-graph entity.
-// Minimal for now: the test-mode overlay text and the interpolation debug line (HUD fonts), the snapshot
-// render-target binding and the far-away warp message of test mode are not built; keys reach it through
-// the key hook the shell installs.
+// Keys, the interface switch, the overlay text and the player's placement in test mode reach the
+// layers above through the hooks the shell installs.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "core/HalixID2.h"
 #include "core/Hook.h"
@@ -39,7 +39,18 @@ struct HCameraWorld {
     Hook<std::function<double()>> now{"HCameraWorld.now", HookSeam{}};
     // Virtual-key state of the keys test mode and the free camera poll.
     Hook<std::function<bool(unsigned key)>> keyHeld{"HCameraWorld.keyHeld"};
+    // Test mode: Tab lets the window manager take the mouse or not.
+    Hook<std::function<void()>> toggleUiActive{"HCameraWorld.toggleUiActive"};
+    // One line of the test-mode overlay at (200, y).
+    Hook<std::function<void(int y, const std::string& text)>> drawDebugLine{"HCameraWorld.drawDebugLine"};
+    // Test mode put the followed entity there: it takes it as its move target and reports a far jump.
+    Hook<std::function<void(SceneGraphEntity* followed, const D3DXVECTOR3& position)>> testModeMoved{
+        "HCameraWorld.testModeMoved"};
 };
+
+// Binds render target `index` (0 to 2) to `texture` at 256 x 256; false when there is no such target.
+class HalixTexture;
+bool SetSnapShotTexture(int index, HalixTexture* texture);
 
 class HCamera : public SceneGraphEntity {
 public:
@@ -76,6 +87,7 @@ public:
     void UpdateCameraMode3(float timeStep);
     void UpdateCameraMode4(float timeStep);
     void UpdateTestMode(float timeStep);
+    void DrawDebugInfo();
 
     float m_fBaseDistance = 1500.0f;
     float m_fPolarAngle = 1.49f;
@@ -99,6 +111,7 @@ public:
     float m_fTestLookHeight = 150.0f;
     float m_fTestEyeHeight = 0.0f;
     float m_fTestEyeDistance = 0.0f;
+    uint8_t m_bTabHeld = 0;
     double m_fShakeStart = 0.0;
     uint8_t m_bShakeActive = 0;
     float m_fShakeOffset = 2.0f;

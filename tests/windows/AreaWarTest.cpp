@@ -213,6 +213,13 @@ TEST_F(AreaWarTest, PhaseMessageSetsThePhaseTheStatuesTheDisplayAndTheGuildFlags
 
     Deliver(0x2201, fixtures::AreaWarPhaseBody(7, 1));
     EXPECT_EQ(display->GetPicture(), -1);
+
+    // The NPC menu's ticket and war-zone rules read the stored side as the player's war status.
+    EXPECT_EQ(CUINpcMenu::Hooks().playerValue(NpcPlayerValue::kWarStatus), 1);
+    EXPECT_EQ(CUINpcMenu::Hooks().playerValue(NpcPlayerValue::kHasItemPet), 0);
+    hero.SetItemPetKey(HalixID2(0x90001, 7));
+    EXPECT_EQ(CUINpcMenu::Hooks().playerValue(NpcPlayerValue::kHasItemPet), 1);
+    hero.SetItemPetKey(HalixID2());
 }
 
 TEST_F(AreaWarTest, StateDisplayKeepsItsPictureSixSecondsFromTheLastEvent) {

@@ -34,6 +34,7 @@
 #include "windows/chat/CChatWindows.h"
 #include "windows/chat/CUIChatListBox.h"
 #include "windows/chat/CUIChatWindowSize.h"
+#include "windows/guild/GuildDataManager.h"
 #include "windows/hud/CTargetWindow.h"
 #include "windows/hud/CUIRespawn.h"
 #include "world/HCamera.h"
@@ -459,6 +460,10 @@ TEST_F(ChatWindowTest, TabsSwitchKindsUnderTheirConditionsAndGiveWayToOpenChanne
         EXPECT_EQ(chat->GetChatKind(), 2);
         EXPECT_TRUE(Click(CChatWindow::kTabRank));
         EXPECT_EQ(chat->GetChatKind(), 17);
+        GuildDataManager::Instance().SetAllianceGuildId(77);
+        EXPECT_TRUE(Click(CChatWindow::kTabAlliance));
+        EXPECT_EQ(chat->GetChatKind(), 4);
+        GuildDataManager::Instance().SetAllianceGuildId(0);
     }
 
     // An open party window takes the party tab out of the row; the rank tab moves into its place.

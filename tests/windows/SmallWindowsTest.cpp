@@ -16,6 +16,7 @@
 #include "entity/CPlayer.h"
 #include "fixtures/GrItemBuilder.h"
 #include "item/HalixItemSlotManager.h"
+#include "item/ItemStorageLinks.h"
 #include "item/ItemTestKit.h"
 #include "item/ItemUseLinks.h"
 #include "item/ScrollUseHooks.h"
@@ -524,6 +525,9 @@ TEST_F(TreasureBoxTest, TheContentsOpenTheWindowThreeAtATimeAndTakeAllAsksForThe
     EXPECT_EQ(Names(), (std::vector<std::string>{"Ring", "", "Gem"})) << "the first ring went";
     bar->SetPosition(0);
     EXPECT_EQ(Names(), (std::vector<std::string>{"Gem", "", "Gem"}));
+    // A single box opened from the window leaves it the same way.
+    GetItemStorageLinks().magicBoxShow(kGemType);
+    EXPECT_EQ(window->GetItemCount(), 3);
 }
 
 TEST_F(TreasureBoxTest, TheWindowClosesBeyondAThousandUnitsAndTellsTheServer) {

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/HalixException.h"
+#include "platform/win32/WinDefs.h"
 #include "render/HalixCamera.h"
 #include "tables/CEntityScriptTable.h"
 #include "world/CameraMouseLook.h"
@@ -445,3 +450,37 @@ TEST_F(CameraFixture, MouseLookStepNormalisesAndPinsOnlyForTheTurningButton) {
 }
 
 }  // namespace
+
+TEST_F(CameraFixture, TestModeMovesThePlayerTogglesTheInterfaceOnceAPressAndPrintsItsOverlay) {
+    std::set<unsigned> held;
+    int toggles = 0;
+    std::vector<std::pair<int, std::string>> lines;
+    std::vector<D3DXVECTOR3> moves;
+    HCameraWorld& world = HCamera::World();
+    world.keyHeld = [&](unsigned key) { return held.count(key) != 0; };
+    world.toggleUiActive = [&] { ++toggles; };
+    world.drawDebugLine = [&](int y, const std::string& text) { lines.emplace_back(y, text); };
+    world.testModeMoved = [&](SceneGraphEntity* followed, const D3DXVECTOR3& at) {
+        EXPECT_EQ(followed, &player);
+        moves.push_back(at);
+    };
+    camera.SetTestMode(true);
+
+    held = {'W', VK_TAB};
+    camera.Update(0.016f);
+    camera.Update(0.016f);
+    EXPECT_EQ(toggles, 1) << "a held Tab is one press";
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_NEAR(CameraTestDistance(moves[0], D3DXVECTOR3(1000, 0, 1000)), 100.0f, 0.01f);
+    EXPECT_EQ(player.GetScenePosition(), moves[1]);
+    held = {};
+    camera.Update(0.016f);
+    held = {VK_TAB, VK_SPACE};
+    camera.Update(0.016f);
+    EXPECT_EQ(toggles, 2);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[1].first, 220);
+    EXPECT_EQ(lines[1].second.rfind("(ZoomFactor) : (", 0), 0u);
+    EXPECT_EQ(lines[3].second.rfind("TargetPos : (", 0), 0u);
+    EXPECT_EQ(lines[4].first, 280);
+}

@@ -30,6 +30,7 @@
 #include "windows/chat/CUIChatListBox.h"
 #include "windows/chat/CUIChatWindowSize.h"
 #include "windows/chat/CUIOneToOneChatMgr.h"
+#include "windows/guild/GuildDataManager.h"
 #include "windows/hud/CTargetWindow.h"
 #include "windows/hud/CUIRespawn.h"
 #include "world/CRegionAttrMap.h"
@@ -558,16 +559,14 @@ bool CChatWindow::TabAllowed(int control) const {
     const int32_t guild = player ? player->GetGuildId() : 0;
     switch (control) {
         case kTabRank:
-            // The class advancement that also opens it is not kept by the player entity yet.
+            // The player record keeps no class advancement, so only a guild opens the rank line.
             return guild != 0;
         case kTabGuild:
             return guild != 0;
         case kTabAlliance:
-            // Alliances are known only to the guild data, which comes with the guilds.
-            return false;
+            return GuildDataManager::Instance().HasAlliance();
         default:
-            // The party tab is refused only for a party object that is not in a party; there is none
-            // until the party data is built.
+            // The party tab stays open without a party: the party data lives for the whole session.
             return true;
     }
 }

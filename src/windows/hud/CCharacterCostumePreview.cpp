@@ -23,6 +23,7 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/UI2DBatcher.h"
 #include "ui/UIWindowFrame.h"
+#include "world/HCamera.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -260,13 +261,7 @@ void CCharacterCostumePreview::Draw() {
     const CUIControlBase* picture = GetControl(kPicture);
     if (!actor || !actor->CheckLoaded() || !snapshot || !snapshot->GetDrawn() || !resources || !picture)
         return;
-    IDirect3DTexture9* texture = resources->GetRenderTargetTexture(kRenderTarget);
-    if (!texture) return;
-    // The image keeps its own reference to the target's texture, taken once per texture.
-    if (m_pSnapshot->GetTexture() != texture) {
-        texture->AddRef();
-        m_pSnapshot->TakeTexture(texture, CSnapShot::kSize, CSnapShot::kSize);
-    }
+    if (!SetSnapShotTexture(kRenderTarget, m_pSnapshot.get())) return;
     GetUI2DBatcher().DrawTexture(m_pSnapshot.get(), picture->m_X, picture->m_Y, 2);
 }
 

@@ -6,7 +6,6 @@
 // render operations call DrawForEntity; its update ages and purges the bubbles.
 // Layout "ChatBubble.ui": ten image controls (bubble frames 0-3, long frame 4, bar frame 5, HP fill 6,
 // MP fill 7, text background 8, store sign background 9); with any other count it never opens.
-// Not drawn yet: the guild relation mark effect (its subsystem is not built).
 #include <cstddef>
 #include <cstdint>
 #include <deque>

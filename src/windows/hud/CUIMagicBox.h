@@ -43,6 +43,7 @@ public:
     void ClearItems();
     // The first item of that type leaves its slot.
     void RemoveItem(uint32_t type);
+    void RemoveBox(uint32_t type) { RemoveItem(type); }
     HalixItem* GetSlotItem(int slot) const;
     int GetItemCount() const { return m_Count; }
     const HalixID2& GetBoxKey() const { return m_BoxKey; }

@@ -181,7 +181,7 @@ void CUIMiniMapSub::ShowButtonToolTip(const CUIControlBase& button) {
 
 void CUIMiniMapSub::PlaceBelowMiniMap() {
     const CUIBase* minimap = m_pWindows ? m_pWindows->FindWindowById(kMiniMapWindow) : nullptr;
-    // A minimap without a size (its window not built yet) would put the strip off the screen.
+    // A minimap without a size (no layout read yet) would put the strip off the screen.
     if (minimap && minimap->m_Width > 0 && minimap->m_Height > 0)
         SetPosition(minimap->m_X + minimap->m_Width - m_Width, minimap->m_Y + minimap->m_Height);
 }

@@ -7,8 +7,8 @@
 // Layout "Mode.ui": the two mode buttons.
 //
 // Drawing, the hit test and the double click walk the cells with one walk, so a cell is hit where it
-// is drawn. Minimal for now: the status window (the minimap) is not built; while window 12 has no size
-// the strip starts at the top right corner of the screen.
+// is drawn. While window 12 (the minimap) has no size the strip starts at the top right corner of the
+// screen.
 #include <cstdint>
 #include <functional>
 #include <memory>

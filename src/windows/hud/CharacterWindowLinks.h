@@ -1,5 +1,5 @@
 #pragma once
-// What the character window reads of subsystems that are not built yet (guild names, crafting,
+// What the character window reads of the subsystems above it (guild names, crafting,
 // collecting, the costume display, the player's load, use-item, socket, skill-level and pet speeds).
 // Each empty hook is logged once by name and the window shows the neutral value instead.
 #include <cstdint>

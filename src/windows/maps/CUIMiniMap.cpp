@@ -456,9 +456,11 @@ void CUIMiniMap::SetRegionTitle(int32_t region) {
     const CRegionTable* table = GetRegionTable();
     const RegionEntry* entry =
         table && region >= 0 ? table->GetRegion(static_cast<uint32_t>(region)) : nullptr;
-    if (!entry) return;
-    SetControlText(*this, kRegionText,
-                   entry->displayName.empty() ? GameText(kUnnamedRegionText) : entry->displayName);
+    if (entry) {
+        m_RegionTitle =
+            entry->displayName.empty() ? std::string(GameText(kUnnamedRegionText)) : entry->displayName;
+        SetControlText(*this, kRegionText, m_RegionTitle);
+    }
 }
 
 bool CUIMiniMap::MapIdAt(const D3DXVECTOR3& position, int32_t& mapId) {

@@ -99,10 +99,11 @@ public:
     ~CUIMiniMap() override;
 
     static CUIMiniMap* Find();
-    // The region text box takes the Region.bin entry's name (text 5611 when it has none); nothing
-    // when the region has no entry.
-    void SetRegionTitle(int32_t region);
     static CUIMiniMapHooks& Hooks();
+    // The zone player names regions 21 and 22 here (region 0 elsewhere): the Region.bin entry's name, or
+    // text 5611 when it has none; an unknown region leaves the title alone.
+    void SetRegionTitle(int32_t region);
+    const std::string& GetRegionTitle() const { return m_RegionTitle; }
 
     void InitControlNames() override;
     int32_t GetControlIndexByName(std::string name) override;
@@ -290,6 +291,7 @@ private:
     uint8_t m_EventFlag = 0;
     uint8_t m_MallEventFlag = 0;
     uint32_t m_FrameCounter = 0;
+    std::string m_RegionTitle;
     int m_AnimCounter = 0;
     int m_ArrowX = 0;
     int m_ArrowY = 0;

@@ -23,6 +23,7 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/UI2DBatcher.h"
 #include "ui/UIWindowFrame.h"
+#include "world/HCamera.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -215,13 +216,7 @@ void CPetExplain::Draw() {
     HalixRenderResources* resources = PetRenderResources();
     if (!LoadedActor(FindPreview()) || !box || box->m_Type != kUIControlBox || !snapshot || !resources)
         return;
-    IDirect3DTexture9* texture = resources->GetRenderTargetTexture(kRenderTarget);
-    if (!texture) return;
-    // The picture keeps its own reference to the target's texture, taken once per texture.
-    if (m_pSnapshot->GetTexture() != texture) {
-        texture->AddRef();
-        m_pSnapshot->TakeTexture(texture, CSnapShot::kSize, CSnapShot::kSize);
-    }
+    if (!SetSnapShotTexture(kRenderTarget, m_pSnapshot.get())) return;
     GetUI2DBatcher().DrawTextureColorEx(m_pSnapshot.get(), box->m_X - box->m_Width / 2,
                                         box->m_Y - box->m_Height / 2, 255, 255, 255, 255, kPetPictureLayer,
                                         0.0f, kPetPictureScale);

@@ -1,7 +1,7 @@
 #pragma once
 // The NPC conversation window (window 170): the NPC's greeting and one selectable entry per service its
-// menu type offers; a chosen entry runs its NPC function code. Service windows that are not built yet
-// are reached by window id only (OpenNpcServiceWindow), so a missing one is skipped.
+// menu type offers; a chosen entry runs its NPC function code. Service windows are reached by window id
+// (OpenNpcServiceWindow); one that a switched-off feature never made is skipped and logged.
 #include <cstddef>
 #include <cstdint>
 #include <functional>

@@ -31,6 +31,7 @@
 #include "ui/UI2DBatcher.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/npc/CNpcTradeBase.h"
+#include "world/HCamera.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -422,12 +423,7 @@ void CUIStyleShopBase::Draw() {
     HalixRenderResources* resources = StylePreviewResources();
     const CUIControlBase* picture = GetControl(kPicture);
     if (!PreviewLoaded() || !snapshot || !snapshot->GetDrawn() || !resources || !picture) return;
-    IDirect3DTexture9* texture = resources->GetRenderTargetTexture(kRenderTarget);
-    if (!texture) return;
-    if (m_pSnapshot->GetTexture() != texture) {
-        texture->AddRef();
-        m_pSnapshot->TakeTexture(texture, CSnapShot::kSize, CSnapShot::kSize);
-    }
+    if (!SetSnapShotTexture(kRenderTarget, m_pSnapshot.get())) return;
     GetUI2DBatcher().DrawTexture(m_pSnapshot.get(), picture->m_X, picture->m_Y, 2);
 }
 

@@ -34,6 +34,7 @@
 #include "ui/UIWindowFrame.h"
 #include "windows/npc/CNpcTradeBase.h"
 #include "windows/npc/ItemPetMessages.h"
+#include "world/HCamera.h"
 #include "world/PhysicsClass.h"
 #include "world/SceneGraphClass.h"
 
@@ -392,14 +393,9 @@ void CUIStyleShopPet::Draw() {
     const CSnapShot* snapshot = CSnapShot::GetInstance();
     HalixRenderResources* resources = PetPreviewResources();
     const CUIControlBase* picture = GetControl(kPicture);
-    if (actor && actor->CheckLoaded() && snapshot && snapshot->GetDrawn() && resources && picture)
-        if (IDirect3DTexture9* texture = resources->GetRenderTargetTexture(kRenderTarget)) {
-            if (m_pSnapshot->GetTexture() != texture) {
-                texture->AddRef();
-                m_pSnapshot->TakeTexture(texture, CSnapShot::kSize, CSnapShot::kSize);
-            }
-            GetUI2DBatcher().DrawTexture(m_pSnapshot.get(), picture->m_X, picture->m_Y, 2);
-        }
+    if (actor && actor->CheckLoaded() && snapshot && snapshot->GetDrawn() && resources && picture &&
+        SetSnapShotTexture(kRenderTarget, m_pSnapshot.get()))
+        GetUI2DBatcher().DrawTexture(m_pSnapshot.get(), picture->m_X, picture->m_Y, 2);
     HalixItemManager* catalogue = HalixItemManager::GetInstance();
     const CUIControlBase* cell = GetControl(m_Map.icon);
     if (HalixItem* item = GetPetItem(); item && catalogue && cell) {
