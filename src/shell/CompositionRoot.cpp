@@ -105,6 +105,7 @@
 #include "shell/TradeWiring.h"
 #include "shell/TutorialWiring.h"
 #include "shell/WarpWiring.h"
+#include "shell/ZoneMusicWiring.h"
 #include "skill/ClientSkillServices.h"
 #include "skill/SkillLearnMessages.h"
 #include "skill/SkillRecordMessages.h"
@@ -806,6 +807,7 @@ void InstallGameWindowWiring() {
     InstallFishingWiring();
     InstallAreaWarWiring();
     InstallPvPWiring();
+    InstallZoneMusicWiring();
 }
 
 void InstallMessageReaders() {

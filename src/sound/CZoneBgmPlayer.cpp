@@ -3,20 +3,11 @@
 #include <cmath>
 
 #include "core/CFeatureSwitch.h"
-#include "core/ClientLog.h"
 #include "core/HalixSystemClass.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
 #include "platform/win32/Crt.h"
-#include "skill/FarDistanceAmbientSoundGenerator.h"
 #include "tables/CRegionTable.h"
-#include "tables/CTextTable.h"
-#include "ui/CUIWindowMgr.h"
-#include "windows/hud/CMainInterface.h"
-#include "windows/hud/CRegionNameDisplayer.h"
-#include "windows/maps/ZeravMapManager.h"
-#include "windows/minigames/CUIBaccaratData.h"
-#include "windows/quest/QuestSystemManager.h"
 #include "world/CRegionAttrMap.h"
 
 namespace {
@@ -73,7 +64,14 @@ bool RoomInterruptsMusic(int32_t area) {
 
 // Whether a picked track may start: always, unless the baccarat room owns the music.
 bool MayStartPickedTrack() {
-    return !Feature(CZoneBgmPlayer::kFeatureBaccarat) || BaccaratRoomOutsideGameChannel();
+    if (!Feature(CZoneBgmPlayer::kFeatureBaccarat)) return true;
+    CZoneBgmPlayerHooks& hooks = CZoneBgmPlayer::Hooks();
+    return hooks.baccaratOutsideGame && hooks.baccaratOutsideGame();
+}
+
+void RegionChanged() {
+    CZoneBgmPlayerHooks& hooks = CZoneBgmPlayer::Hooks();
+    if (hooks.regionChanged) hooks.regionChanged();
 }
 
 int NextIndex(int32_t& index, int count) {
@@ -83,19 +81,6 @@ int NextIndex(int32_t& index, int count) {
 
 int RandomIndex(int count) {
     return count > 1 ? win32::CrtRand() % count : 0;
-}
-
-void SetFarAmbience(FarDistanceAmbientSoundGenerator* generator, bool on) {
-    if (!generator) return;
-    if (on)
-        generator->RequestUpdate();
-    else
-        generator->CancelUpdate();
-}
-
-const char* TableText(int32_t id) {
-    const char* text = g_pTextTable ? g_pTextTable->GetText(id) : nullptr;
-    return text ? text : "";
 }
 
 }  // namespace
@@ -125,6 +110,11 @@ const char* CZoneBgmPlayer::BattleTrack(int index) {
 
 const char* CZoneBgmPlayer::SongTrack(int index) {
     return index >= 0 && index < kSongTrackCount ? kSongTracks[index] : "";
+}
+
+CZoneBgmPlayerHooks& CZoneBgmPlayer::Hooks() {
+    static CZoneBgmPlayerHooks s_Hooks;
+    return s_Hooks;
 }
 
 CZoneBgmPlayer::CZoneBgmPlayer() {
@@ -229,8 +219,8 @@ void CZoneBgmPlayer::Tick(float elapsed) {
 
     int tileX = 0, tileZ = 0;
     CRegionAttrMap::WorldToTile(position.x, position.z, &tileX, &tileZ);
-    SetFarAmbience(FarDistanceAmbientSoundGenerator::GetInstance(),
-                   CRegionAttrMap::IsDungeonTile(tileX, tileZ));
+    CZoneBgmPlayerHooks& hooks = Hooks();
+    if (hooks.dungeonTile) hooks.dungeonTile(CRegionAttrMap::IsDungeonTile(tileX, tileZ));
 
     if (Feature(kFeatureMusicRamp)) StepMusicRamp();
 
@@ -243,25 +233,20 @@ void CZoneBgmPlayer::Tick(float elapsed) {
         Schedule(0, 3.0f, m_PrevRegion, m_CurRegion);
         Schedule(7, 0.0f, m_PrevRegion, m_CurRegion);
         Schedule(3, 0.0f, m_PrevRegion, m_CurRegion);
-        QuestSystemManager::Instance().UpdateSubQuests(4, -1);
+        RegionChanged();
         if (m_bFirstChange) {
             PlayNextSong();
             m_bFirstChange = 0;
         }
     }
     if (m_CurArea == m_PrevArea) {
-        if (ZeravMapManager* maps = ZeravMapManager::GetInstance()) {
-            if (maps->HasRoom(m_CurArea))
-                maps->EnterRoom(m_CurArea);
-            else
-                maps->LeaveRoom();
-        }
+        if (hooks.selectAreaMap) hooks.selectAreaMap(m_CurArea);
     } else {
         Schedule(2, 5.0f, m_PrevArea, m_CurArea);
         Schedule(10, 5.0f, m_PrevArea, m_CurArea);
         Schedule(11, 0.0f, m_PrevArea, m_CurArea);
         if (!Feature(kFeatureSoundRegions)) Schedule(6, 0.0f, m_PrevArea, m_CurArea);
-        QuestSystemManager::Instance().UpdateSubQuests(4, -1);
+        RegionChanged();
     }
 
     for (EventSlot& slot : m_Slots) {
@@ -373,10 +358,8 @@ void CZoneBgmPlayer::RunEvent(int slot, int32_t current) {
 void CZoneBgmPlayer::ShowRegionName(int32_t region) {
     const CRegionTable* table = GetRegionTable();
     const RegionEntry* entry = table ? table->GetRegion(static_cast<uint32_t>(region)) : nullptr;
-    CMainInterface* hud = CMainInterface::GetInstance();
-    if (!entry || !hud) return;
-    if (CRegionNameDisplayer* names = hud->GetRegionNameDisplayer())
-        names->ShowRegionName(entry->displayName);
+    CZoneBgmPlayerHooks& hooks = Hooks();
+    if (entry && hooks.showRegionName) hooks.showRegionName(entry->displayName);
 }
 
 void CZoneBgmPlayer::PlayRoomMusic(int32_t area) {
@@ -427,16 +410,8 @@ void CZoneBgmPlayer::PlayRoomAmbience(int32_t area) {
 }
 
 void CZoneBgmPlayer::SetMinimapTitle(int32_t region) {
-    CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
-    if (!windows || !windows->FindWindowById(kMinimapWindow)) return;
-    const int32_t titled = region == 21 || region == 22 ? region : 0;
-    const CRegionTable* table = GetRegionTable();
-    const RegionEntry* entry = table ? table->GetRegion(static_cast<uint32_t>(titled)) : nullptr;
-    const std::string title =
-        entry ? (entry->displayName.empty() ? TableText(kUnnamedRegionText) : entry->displayName) : "";
-    // The minimap window has no class of its own yet to take the title.
-    ClientLogOnce("zone.minimap.title", "minimap window 12 takes no region title yet (\"%s\")",
-                  title.c_str());
+    CZoneBgmPlayerHooks& hooks = Hooks();
+    if (hooks.minimapTitle) hooks.minimapTitle(region == 21 || region == 22 ? region : 0);
 }
 
 void CZoneBgmPlayer::SetAreaReverb(int32_t area) {

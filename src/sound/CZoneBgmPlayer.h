@@ -7,7 +7,27 @@
 // ducks the music while a system voice speaks.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "core/Hook.h"
+
+// What the player changes in the game windows and the far ambience, which sit above the sound library;
+// the shell installs them.
+struct CZoneBgmPlayerHooks {
+    // Each tick: whether the player stands on a dungeon tile (the far-distance ambience runs there).
+    Hook<std::function<void(bool dungeon)>> dungeonTile{"CZoneBgmPlayerHooks.dungeonTile"};
+    // The region or the area changed: the quest book checks its sub-quests of kind 4 again.
+    Hook<std::function<void()>> regionChanged{"CZoneBgmPlayerHooks.regionChanged"};
+    // Each tick in the same area: the minimap selects that area's map, or none when it has no map for it.
+    Hook<std::function<void(int32_t area)>> selectAreaMap{"CZoneBgmPlayerHooks.selectAreaMap"};
+    // The main interface's region-name display.
+    Hook<std::function<void(const std::string& name)>> showRegionName{"CZoneBgmPlayerHooks.showRegionName"};
+    // The minimap's region title (region 21, 22 or 0).
+    Hook<std::function<void(int32_t region)>> minimapTitle{"CZoneBgmPlayerHooks.minimapTitle"};
+    // Whether the baccarat room data exists outside its game channel (it owns the music otherwise).
+    Hook<std::function<bool()>> baccaratOutsideGame{"CZoneBgmPlayerHooks.baccaratOutsideGame"};
+};
 
 class CZoneBgmPlayer {
 public:
@@ -24,8 +44,6 @@ public:
     static constexpr uint32_t kFeatureBaccarat = 29;
     static constexpr uint32_t kFeatureSoundRegions = 62;
     static constexpr uint32_t kFeatureMusicRamp = 94;
-    static constexpr int32_t kMinimapWindow = 12;
-    static constexpr int32_t kUnnamedRegionText = 5611;
     static constexpr unsigned kAuditoriumReverb = 7;
 
     struct EventSlot {
@@ -42,6 +60,7 @@ public:
     CZoneBgmPlayer& operator=(const CZoneBgmPlayer&) = delete;
 
     static CZoneBgmPlayer* GetInstance() { return s_pInstance; }
+    static CZoneBgmPlayerHooks& Hooks();
 
     // Every frame; the work runs once the accumulated time passes a second.
     void Update(float elapsed);

@@ -11,6 +11,7 @@
 #include "entity/CPlayer.h"
 #include "fixtures/NpcFileWriter.h"
 #include "fixtures/RegionFileWriter.h"
+#include "fixtures/TableWriter.h"
 #include "shell/CompositionRoot.h"
 #include "shell/DisplayOptionsWiring.h"
 #include "sound/CZoneBgmPlayer.h"
@@ -22,6 +23,7 @@
 #include "support/ScopedFeatures.h"
 #include "support/TempDir.h"
 #include "support/TextTables.h"
+#include "tables/CRegionTable.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIWindowMgr.h"
@@ -159,6 +161,42 @@ TEST_F(MinimapWindowTest, TheHidePlayersPairSetsTheZoneSwitchOnlyWhereHidingIsAl
     }
     Click(minimap->GetControl(CUIMiniMap::kPlayerShow1));
     EXPECT_FALSE(zone.GetToggle());
+    DestroyRegionSystem();
+}
+
+// Entering region 21 or 22 titles the minimap with the region's name, text 5611 when the region has none.
+TEST_F(MinimapWindowTest, TheZonePlayerTitlesTheMinimapInRegions21And22) {
+    testsupport::TempDir regions, data;
+    regions.Write("4-1.rdf",
+                  testsupport::BuildRdf([](int, int) { return static_cast<uint16_t>(21 << 8 | 1); }));
+    regions.Write("5-1.rdf",
+                  testsupport::BuildRdf([](int, int) { return static_cast<uint16_t>(22 << 8 | 2); }));
+    testsupport::TableWriter regionTable(CRegionTable::kRegionRecordSize);
+    regionTable.Add().U32(0, 21).Text(104, 50, "Arena");
+    regionTable.Add().U32(0, 22);
+    regionTable.WriteTo(data.Join("Region.bin"));
+    testsupport::TableWriter rooms(CRegionTable::kRoomRecordSize);
+    rooms.Add().U32(0, 1);
+    rooms.WriteTo(data.Join("Room.bin"));
+    testsupport::TableWriter soundRegions(CRegionTable::kSoundRegionRecordSize);
+    soundRegions.Add().U32(0, 1);
+    soundRegions.WriteTo(data.Join("RegionDefForSound.bin"));
+    ASSERT_TRUE(CreateRegionSystem(data.Path().c_str(), regions.Path().c_str()));
+    testsupport::AddText(texts, CUIMiniMap::kUnnamedRegionText, "Unnamed land");
+    CZoneBgmPlayer zone;
+    const auto* title = dynamic_cast<const CUIControlTextBox*>(minimap->GetControl(CUIMiniMap::kRegionText));
+    ASSERT_NE(title, nullptr);
+    const float tile = CRegionAttrMap::kTileSize;
+    const struct {
+        int tileX;
+        const char* expected;
+    } cases[] = {{4, "Arena"}, {5, "Unnamed land"}};
+    for (const auto& c : cases) {
+        hero.SetPosition(D3DXVECTOR3(static_cast<float>(c.tileX) * tile + 1000.0f,
+                                     testsupport::FlatGround::kGround, tile + 1000.0f));
+        zone.Update(1.25f);
+        EXPECT_EQ(title->GetText(), c.expected);
+    }
     DestroyRegionSystem();
 }
 

@@ -1,7 +1,7 @@
 // The zone music player as the client runs it: the real region attribute map and region table read
 // from files written field by field, the local player in the scene graph, the main interface with its
-// region-name display and the feature switches. Faked: the sound system (a recorder that keeps which
-// streams play until the test ends them) and the clock.
+// region-name display reached through the shell's zone music wiring, and the feature switches. Faked: the
+// sound system (a recorder that keeps which streams play until the test ends them) and the clock.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "fixtures/RegionFileWriter.h"
 #include "fixtures/TableWriter.h"
 #include "shell/DisplayOptionsWiring.h"
+#include "shell/ZoneMusicWiring.h"
 #include "sound/CZoneBgmPlayer.h"
 #include "support/FlatEntityWorld.h"
 #include "support/TempDir.h"
@@ -154,6 +155,7 @@ protected:
         CreateRegionSystem(data.Path().c_str(), regions.Path().c_str());
 
         CUIWindowMgr::ClearWindowClasses();
+        InstallZoneMusicWiring();
         hud = std::make_unique<CMainInterface>();
         player = std::make_unique<CPlayer>();
         const HalixID2 id(0x30000, 77);

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/ByteReader.h"
+#include "platform/win32/ByteReader.h"
 #include "platform/win32/Paths.h"
 
 namespace {

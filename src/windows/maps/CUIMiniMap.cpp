@@ -457,7 +457,8 @@ void CUIMiniMap::SetRegionTitle(int32_t region) {
     const RegionEntry* entry =
         table && region >= 0 ? table->GetRegion(static_cast<uint32_t>(region)) : nullptr;
     if (entry) {
-        m_RegionTitle = entry->displayName.empty() ? std::string(GameText(5611)) : entry->displayName;
+        m_RegionTitle =
+            entry->displayName.empty() ? std::string(GameText(kUnnamedRegionText)) : entry->displayName;
         SetControlText(*this, kRegionText, m_RegionTitle);
     }
 }

@@ -25,7 +25,7 @@ class CUIWindowMgr;
 class CUIControlBase;
 class SceneGraphEntity;
 
-// The hide-players switch belongs to the zone music player, which sits above the windows.
+// The hide-players switch belongs to the zone music player; the shell connects the two.
 struct CUIMiniMapHooks {
     Hook<std::function<bool()>> hidePlayers{"CUIMiniMapHooks.hidePlayers"};
     // Whether the room of the current area code is marked (the switch applies there).
@@ -36,6 +36,7 @@ struct CUIMiniMapHooks {
 class CUIMiniMap : public CUIBase {
 public:
     static constexpr int32_t kWindowId = 12;
+    static constexpr int32_t kUnnamedRegionText = 5611;
     static constexpr int32_t kWorldMapWindow = 13;
     static constexpr int kControlCount = 59;
     enum Control : int {
