@@ -145,8 +145,6 @@ public:
     int32_t GetRewardCount() const { return m_RewardCount; }
     int32_t GetChoiceCount() const { return m_ChoiceCount; }
     int32_t GetRechargeChoice() const { return m_RechargeChoice; }
-    // Where the PvP recall recharge window writes the player's choice.
-    int32_t* RechargeChoiceSlot() { return &m_RechargeChoice; }
     // The row rectangles as the last Draw placed them (x, y, enabled).
     struct RowPlace {
         int x = 0, y = 0;
