@@ -99,6 +99,9 @@ private:
     int32_t m_NpcType = -1;
 };
 
+// The acceptance page (138, 256) is a text page.
+using CUINpcQuestAccept = CUINpcQuestText;
+
 // Talk sub-quest dialogue files: the talk page (144) by quest id and index, the re-talk page (145) by
 // the sub-quest.
 class CUINpcSubQuestIntro : public CUINpcQuestBase {
