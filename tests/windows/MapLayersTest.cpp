@@ -277,6 +277,27 @@ TEST_F(MapLayersTest, ATileMapKeepsTheNpcLabelNamesTheRegionUnderTheCursorAndIts
     EXPECT_EQ(browsedCaption->GetText(), before);
 }
 
+TEST_F(MapLayersTest, StaffDoubleClickingTheMinimapGoToThatPointAndPlayersDoNot) {
+    Frames(2);
+    ASSERT_TRUE(maps->HasCanvas());
+    const CUIControlBase* box = minimap->GetControl(CUIMiniMap::kRenderBox);
+    ASSERT_NE(box, nullptr);
+    env.MoveMouse(box->m_X + box->m_Width / 2 + 30, box->m_Y + box->m_Height / 2);
+    const D3DXVECTOR3 start = hero.GetPosition();
+    hero.SetGrade(0);
+    EXPECT_TRUE(minimap->OnLButtonDblClk()) << "the double click is taken";
+    EXPECT_EQ(hero.GetPosition().x, start.x);
+    EXPECT_EQ(hero.GetPosition().z, start.z);
+
+    hero.SetGrade(250);
+    EXPECT_TRUE(minimap->OnLButtonDblClk());
+    const float moved = std::hypot(hero.GetPosition().x - start.x, hero.GetPosition().z - start.z);
+    EXPECT_GT(moved, 1000.0f) << "30 texels off the centre is far from the player";
+
+    env.MoveMouse(0, 0);
+    EXPECT_FALSE(minimap->OnLButtonDblClk()) << "outside the window";
+}
+
 TEST_F(MapLayersTest, TheDestinationPointerNeedsFiveHundredUnitsAndPointsTheWay) {
     auto* world13 = dynamic_cast<CWorldMapManager*>(windows->FindWindowById(CWorldMapManager::kWindowId));
     ASSERT_NE(world13, nullptr);
