@@ -200,8 +200,8 @@ protected:
 
     testsupport::ScopedFeatures features{{35, 1}, {80, 1}, {114, 1}, {117, 0}};
     itemtest::ItemTestKit kit;
-    itemtest::ScopedTexts texts{600, 601, 602, 603, 606,  607,  2309, 608,
-                                609, 610, 611, 612, 614,  1101, 3517, 10003};
+    itemtest::ScopedTexts texts{600, 601, 602, 603, 606, 607,  2309, 608,
+                                609, 610, 611, 612, 614, 1101, 3517, 10003};
     HalixItemSlotManager slots;
     std::unique_ptr<FakeItemDisposer> items;
     std::unique_ptr<CUIWindowMgr> windows;
@@ -443,8 +443,8 @@ TEST_F(CompositionWindowTest, WithTheNewRepliesAKeptBaseWithoutProtectionSays614
         bool guard;
         std::string line;
     };
-    const Case cases[] = {{6, false, false, ""}, {1, true, false, "T614"}, {6, true, false, "T614"},
-                          {1, true, true, "T612"}};
+    const Case cases[] = {
+        {6, false, false, ""}, {1, true, false, "T614"}, {6, true, false, "T614"}, {1, true, true, "T612"}};
     uint32_t next = 100;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "window " << c.smithType << " effect " << c.effect);
@@ -460,7 +460,8 @@ TEST_F(CompositionWindowTest, WithTheNewRepliesAKeptBaseWithoutProtectionSays614
         HalixItem* bar = kit.Put(slots, kBar, next++, 1, 3);
         Drop(*window, ore, window->Cell(0, Window::kMainA));
         Drop(*window, bar, window->Cell(0, Window::kMainB));
-        if (c.guard) Drop(*window, kit.Put(slots, kGuard, next++, 1, 4), window->Cell(0, window->ProtectionSlot()));
+        if (c.guard)
+            Drop(*window, kit.Put(slots, kGuard, next++, 1, 4), window->Cell(0, window->ProtectionSlot()));
         Click(*window, window->ComposeControl());
         auto sent = TakeSent();
         ASSERT_EQ(sent.size(), 1u);

@@ -136,7 +136,8 @@ TEST(GmHelpWindow, ShowsTheFaqPageInItsBoxWithItsValuesEncodedAndSaysSoWhenItHas
     const CGMWebBrowser* browser = help->GetBrowser();
     ASSERT_NE(browser, nullptr);
     ASSERT_TRUE(server.WaitForRequests(1, std::chrono::seconds(5)));
-    EXPECT_EQ(server.Requests()[0].target, "/customboard/faq_list.asp?strid=te%20st%26x%3d1&char_name=Hero&serverid=3");
+    EXPECT_EQ(server.Requests()[0].target,
+              "/customboard/faq_list.asp?strid=te%20st%26x%3d1&char_name=Hero&serverid=3");
     EXPECT_TRUE(browser->IsVisible());
     EXPECT_EQ(browser->GetParent(), chat.manager.get()) << "the page is part of the game's window";
     for (int bar = 0; bar < CWebBrowser::kBarCount; ++bar)

@@ -244,7 +244,8 @@ TEST_F(MapLayersTest, ATileMapKeepsTheNpcLabelNamesTheRegionUnderTheCursorAndIts
     auto* label = dynamic_cast<CUIControlTextBox*>(tile->GetNameTextBox());
     ASSERT_NE(label, nullptr);
 
-    env.MoveMouse(west->button->m_X + west->button->m_Width / 2, west->button->m_Y + west->button->m_Height / 2);
+    env.MoveMouse(west->button->m_X + west->button->m_Width / 2,
+                  west->button->m_Y + west->button->m_Height / 2);
     world13->OnMouseMove();
     EXPECT_EQ(label->GetText(), "Placed NPC");
     EXPECT_EQ(tile->m_NameLabelShown, 1) << "the NPC's name stays up";

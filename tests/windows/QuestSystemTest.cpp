@@ -147,13 +147,11 @@ struct RunningEntry {
 class QuestSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testsupport::tables::WriteTextTable(
-            dir.Join("data/Text.bin"),
-            {{1100019, "accept failed"},
-             {1100021, "completion failed"},
-             {1600022, "too many quests"},
-             {7579, "guild value"},
-             {6303, " reached"}});
+        testsupport::tables::WriteTextTable(dir.Join("data/Text.bin"), {{1100019, "accept failed"},
+                                                                        {1100021, "completion failed"},
+                                                                        {1600022, "too many quests"},
+                                                                        {7579, "guild value"},
+                                                                        {6303, " reached"}});
         textTable = std::make_unique<CTextTable>(dir.Join("data").c_str());
         g_pTextTable = textTable.get();
         ASSERT_TRUE(questfile::WriteFile(dir.Join("data/quest.bin"), 23, QuestBook()));

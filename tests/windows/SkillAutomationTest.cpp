@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "entity/CBioticTarget.h"
 #include "core/CTimer.h"
+#include "entity/CBioticTarget.h"
 #include "entity/CPlayer.h"
-#include "fixtures/MapLoginBuilders.h"
 #include "fixtures/ItemTableWriter.h"
+#include "fixtures/MapLoginBuilders.h"
 #include "fixtures/SkillTableWriter.h"
 #include "item/ItemTestKit.h"
 #include "item/SkillTables.h"
 #include "net/CDisposer.h"
+#include "net/CPacketWriter.h"
 #include "net/CPendingProtocolList.h"
 #include "net/CProtocolDataPool.h"
-#include "net/CPacketWriter.h"
 #include "shell/CompositionRoot.h"
 #include "shell/MapLoginMessages.h"
 #include "shell/MapLoginReceivers.h"
@@ -323,10 +323,8 @@ TEST_F(SkillAutomationTest, EachServerClockMessageWarnsOfAStepTwoReinforcementEn
         int notices;
     };
     const Case cases[] = {
-        {"two days left", true, 0, kExpiry - 2 * 86400, 0},
-        {"a day left", true, 0, kExpiry - 86400, 1},
-        {"already past", true, 0, kExpiry + 10, 1},
-        {"feature 130 off", false, 0, kExpiry + 10, 0},
+        {"two days left", true, 0, kExpiry - 2 * 86400, 0}, {"a day left", true, 0, kExpiry - 86400, 1},
+        {"already past", true, 0, kExpiry + 10, 1},         {"feature 130 off", false, 0, kExpiry + 10, 0},
         {"a refused clock", true, 1, kExpiry + 10, 0},
     };
     for (const Case& c : cases) {

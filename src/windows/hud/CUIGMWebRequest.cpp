@@ -1,5 +1,6 @@
 #include "windows/hud/CUIGMWebRequest.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -53,7 +54,8 @@ std::vector<std::string> CUIGMWebRequest::PageLines(const std::string& html) {
     std::string line;
     auto flush = [&] {
         const size_t first = line.find_first_not_of(' ');
-        if (first != std::string::npos) lines.push_back(line.substr(first, line.find_last_not_of(' ') - first + 1));
+        if (first != std::string::npos)
+            lines.push_back(line.substr(first, line.find_last_not_of(' ') - first + 1));
         line.clear();
     };
     auto lower = [](std::string text) {
@@ -67,18 +69,24 @@ std::vector<std::string> CUIGMWebRequest::PageLines(const std::string& html) {
         if (c == '<') {
             const size_t end = html.find('>', i);
             if (end == std::string::npos) break;
-            std::string tag = lower(html.substr(i + 1, end - i - 1));
+            const std::string tag = lower(html.substr(i + 1, std::min<size_t>(end - i - 1, 16)));
             const size_t nameEnd = tag.find_first_of(" /\t\r\n", tag[0] == '/' ? 1 : 0);
             const std::string name = tag.substr(0, nameEnd);
             i = end + 1;
             if (name == "script" || name == "style") {
-                const size_t close = lower(html.substr(i)).find("</" + name);
-                i = close == std::string::npos ? html.size() : i + close;
+                // Their text is no page text: skip to their closing tag.
+                const std::string close = "</" + name;
+                size_t at = i;
+                while (at < html.size() && lower(html.substr(at, close.size())) != close) {
+                    const size_t next = html.find('<', at + 1);
+                    at = next == std::string::npos ? html.size() : next;
+                }
+                i = at;
                 continue;
             }
-            static const char* const kBreaks[] = {"br",  "p",  "/p",  "div", "/div", "tr", "/tr", "li",
-                                                  "/li", "h1", "/h1", "h2",  "/h2",  "h3", "/h3", "table",
-                                                  "/table", "td"};
+            static const char* const kBreaks[] = {"br",  "p",  "/p",  "div",   "/div",   "tr",
+                                                  "/tr", "li", "/li", "h1",    "/h1",    "h2",
+                                                  "/h2", "h3", "/h3", "table", "/table", "td"};
             for (const char* b : kBreaks)
                 if (name == b) {
                     flush();
@@ -87,8 +95,9 @@ std::vector<std::string> CUIGMWebRequest::PageLines(const std::string& html) {
             continue;
         }
         if (c == '&') {
-            static const std::pair<const char*, char> kEntities[] = {
-                {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&nbsp;", ' '}, {"&#39;", '\''}};
+            static const std::pair<const char*, char> kEntities[] = {{"&amp;", '&'},  {"&lt;", '<'},
+                                                                     {"&gt;", '>'},   {"&quot;", '"'},
+                                                                     {"&nbsp;", ' '}, {"&#39;", '\''}};
             bool decoded = false;
             for (const auto& [entity, value] : kEntities)
                 if (html.compare(i, std::strlen(entity), entity) == 0) {
@@ -138,7 +147,8 @@ void CUIGMWebRequest::Show() {
     const CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
     const std::string host = variables ? variables->GetString("GM_FAQ_HOST") : std::string();
     if (host.empty()) {
-        ClientLogOnce("gm.faq.nohost", "help window: no GM_FAQ_HOST configured; the FAQ page is not available");
+        ClientLogOnce("gm.faq.nohost",
+                      "help window: no GM_FAQ_HOST configured; the FAQ page is not available");
         return;
     }
     const CPlayer* player = CPlayer::GetLocalPlayer();
@@ -206,8 +216,8 @@ void CUIGMWebRequest::Draw() {
     int y = place.top + 2;
     for (const std::string& line : m_PageLines) {
         if (y + kPageLineHeight > place.bottom) break;
-        fonts->PutStringToRectText(kPageFont, RECT{place.left + 4, y, place.right - 4, y + kPageLineHeight}, 8,
-                                   kPageColour, 2, line.c_str());
+        fonts->PutStringToRectText(kPageFont, RECT{place.left + 4, y, place.right - 4, y + kPageLineHeight},
+                                   8, kPageColour, 2, line.c_str());
         y += kPageLineHeight;
     }
 }

@@ -213,7 +213,8 @@ bool CUIMiniMap::OnLButtonDblClk() {
     int px = 0, py = 0;
     D3DXVECTOR3 world;
     if (!player || player->GetGrade() == 0 || !m_pMaps || !m_pMaps->HasCanvas() || !input ||
-        !MouseToTexel(input->GetMouseX(), input->GetMouseY(), px, py) || !m_pMaps->CanvasToWorld(px, py, world))
+        !MouseToTexel(input->GetMouseX(), input->GetMouseY(), px, py) ||
+        !m_pMaps->CanvasToWorld(px, py, world))
         return true;
     // The destination is dropped onto the ground from well above it.
     world.y = kStaffTeleportDrop;

@@ -144,7 +144,8 @@ bool SubQuestSystem::UpdateValue() {
         m_Progress = std::min(value.a, questworld::GuildValue());
         if (m_Progress > before)
             manager.ShowNotice(questworld::Format("%s %d%s", questworld::Text(kQuestTextGuildValue).c_str(),
-                                                  m_Progress, questworld::Text(kQuestTextGuildValueTail).c_str()));
+                                                  m_Progress,
+                                                  questworld::Text(kQuestTextGuildValueTail).c_str()));
         if (m_Progress >= value.a) SendCompletion();
     }
     return true;
