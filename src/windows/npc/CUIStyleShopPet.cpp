@@ -43,7 +43,6 @@ namespace {
 
 constexpr uint32_t kPetPreviewState = 0x60017;
 constexpr uint32_t kPetPreviewIds = 100;
-constexpr int32_t kPetStageOption = 41;
 constexpr int32_t kPetAnimation = 0;
 constexpr const char* kPetEmpty = "Empty";
 constexpr const char* kPetHeadBone = "Bip01 Head";
@@ -186,7 +185,7 @@ bool CUIStyleShopPet::CreatePreviewPet(HalixItem& item) {
     // The preview wears what the item's pet wears: its growth stage, its item type and its colour.
     if (auto* itemPet = dynamic_cast<ItemPetEntity*>(pet)) {
         if (EntityStatRecord* stats = itemPet->GetStats())
-            stats->m_Level = static_cast<uint8_t>(std::clamp(item.GetOption(kPetStageOption) + 1, 0, 255));
+            stats->m_Level = static_cast<uint8_t>(std::clamp(item.GetOption(kVariantOption) + 1, 0, 255));
         const int32_t colour = item.GetOption(kColourOption);
         itemPet->SetItemPetFields(PetKindIndexOf(item.GetAttribute(0)), item.GetID().m_Type, colour / 256,
                                   colour % 256);
