@@ -202,6 +202,9 @@ bool CUIGMWebRequest::OnMouseMove() {
 void CUIGMWebRequest::Draw() {
     for (CUIControlBase* control : m_BackControls) DrawControl(control);
     for (CUIControlBase* control : m_Controls) DrawControl(control);
+    if (m_bShown && m_pBrowser && m_PageLines.empty() &&
+        m_pBrowser->GetReadyState() == CWebBrowser::kReadyComplete)
+        m_PageLines = PageLines(m_pBrowser->TakePage());
     FontClass* fonts = FontClass::GetInstance();
     if (!fonts) return;
     if (!m_bShown || !m_pBrowser) {
@@ -209,8 +212,6 @@ void CUIGMWebRequest::Draw() {
                                    kPageColour, 2, kUnavailableText);
         return;
     }
-    if (m_PageLines.empty() && m_pBrowser->GetReadyState() == CWebBrowser::kReadyComplete)
-        m_PageLines = PageLines(m_pBrowser->TakePage());
     if (!m_pBrowser->IsVisible()) return;
     const CWebBrowser::Rect& place = m_pBrowser->GetPlacement();
     int y = place.top + 2;

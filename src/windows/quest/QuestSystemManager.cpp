@@ -174,8 +174,7 @@ int32_t QuestSystemManager::GetCompletedGuildQuestId() const {
 
 int32_t QuestSystemManager::GetGuildQuestId() const {
     for (const auto& quest : m_ActiveQuests)
-        if (const QuestDataRecord* record = quest ? quest->GetRecord() : nullptr;
-            record && record->m_ExtraFlag2)
+        if (const QuestDataRecord* record = quest ? quest->GetRecord() : nullptr; record && record->m_ExtraFlag2)
             return record->GetQuestId();
     return -1;
 }
