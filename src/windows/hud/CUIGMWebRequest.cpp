@@ -13,6 +13,7 @@
 #include "ui/CUIControlBase.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/FontClass.h"
+#include "ui/InputDeviceClass.h"
 #include "ui/UIWindowFrame.h"
 
 namespace {
@@ -184,6 +185,9 @@ bool CUIGMWebRequest::OnLButtonDown() {
 }
 
 bool CUIGMWebRequest::OnLButtonUp() {
+    if (const InputDeviceClass* input = InputDeviceClass::GetInstance();
+        input && m_pBrowser && m_pBrowser->ClickToolBar(input->GetMouseX(), input->GetMouseY()))
+        return true;
     for (int i = 0; i < GetControlCount(); ++i) {
         CUIControlBase* control = GetControl(i);
         if (!control || !control->OnLButtonUp()) continue;
@@ -215,6 +219,14 @@ void CUIGMWebRequest::Draw() {
     if (!m_pBrowser->IsVisible()) return;
     const CWebBrowser::Rect& place = m_pBrowser->GetPlacement();
     int y = place.top + 2;
+    if (m_pBrowser->HasBar(CWebBrowser::kToolBar)) {
+        for (int i = 0; i < 4; ++i) {
+            const CWebBrowser::Rect r = m_pBrowser->ToolBarButton(i);
+            fonts->PutStringToRectText(kPageFont, RECT{r.left, r.top, r.right, r.bottom}, 3, kPageColour, 2,
+                                       CWebBrowser::kToolBarNames[i]);
+        }
+        y += CWebBrowser::kToolBarHeight;
+    }
     for (const std::string& line : m_PageLines) {
         if (y + kPageLineHeight > place.bottom) break;
         fonts->PutStringToRectText(kPageFont, RECT{place.left + 4, y, place.right - 4, y + kPageLineHeight},

@@ -184,6 +184,26 @@ bool CWebBrowser::AttachToWindow(const void* parent) {
     return true;
 }
 
+CWebBrowser::Rect CWebBrowser::ToolBarButton(int index) const {
+    const int width = (m_Placement.right - m_Placement.left) / 4;
+    const int left = m_Placement.left + index * width;
+    return Rect{left, m_Placement.top, left + width, m_Placement.top + kToolBarHeight};
+}
+
+bool CWebBrowser::ClickToolBar(int x, int y) {
+    if (!IsVisible() || !HasBar(kToolBar)) return false;
+    for (int i = 0; i < 4; ++i) {
+        const Rect r = ToolBarButton(i);
+        if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) continue;
+        if (i == 0) GoBack();
+        if (i == 1) GoForward();
+        if (i == 2) Refresh();
+        if (i == 3) Stop();
+        return true;
+    }
+    return false;
+}
+
 const std::string& CWebBrowser::GetCurrentAddress() const {
     static const std::string kNone;
     return m_History.empty() ? kNone : m_History[m_HistoryAt];

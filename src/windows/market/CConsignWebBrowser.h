@@ -51,6 +51,12 @@ public:
     bool AttachToWindow(const void* parent);
     const void* GetParent() const { return m_pParent; }
     bool HasBar(Bar bar) const { return bar >= 0 && bar < kBarCount && m_Bars[bar]; }
+    // With the tool bar on, the top row of the view holds Back, Forward, Refresh and Stop in four equal
+    // parts; a click there runs that one. False when the point is not on a shown tool bar.
+    static constexpr int kToolBarHeight = 20;
+    static constexpr const char* kToolBarNames[4] = {"Back", "Forward", "Refresh", "Stop"};
+    Rect ToolBarButton(int index) const;
+    bool ClickToolBar(int x, int y);
     // The page shown now, and the pages before and after it that GoBack and GoForward reach.
     const std::string& GetCurrentAddress() const;
     bool CanGoBack() const { return m_Open && m_HistoryAt > 0; }
