@@ -443,7 +443,9 @@ TEST_F(QuestDialogTest, AChainOffersItsNextQuestOnlyWhenItIsAvailableAtThatNpc) 
         ASSERT_TRUE(manager().IsQuestCompleted(c.first));
         const QuestSystem* offered = manager().GetOfferedQuest();
         EXPECT_EQ(offered != nullptr, c.offered);
-        if (offered) EXPECT_EQ(offered->GetQuestId(), c.next);
+        if (offered) {
+            EXPECT_EQ(offered->GetQuestId(), c.next);
+        }
         windows->CloseWindowById(CUINpcQuest::kWindowId);
         manager().CancelOffer();
     }
