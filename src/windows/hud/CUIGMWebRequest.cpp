@@ -124,10 +124,10 @@ std::vector<std::string> CUIGMWebRequest::PageLines(const std::string& html) {
 
 void CUIGMWebRequest::TakeBoxRect() {
     if (const CUIControlBase* box = GetControl(kPageBox)) {
-        m_Top = box->m_Y;
-        m_Left = box->m_X;
-        m_Width = box->m_Width;
-        m_Height = box->m_Height;
+        m_PageTop = box->m_Y;
+        m_PageLeft = box->m_X;
+        m_PageWidth = box->m_Width;
+        m_PageHeight = box->m_Height;
     }
 }
 
@@ -157,7 +157,7 @@ void CUIGMWebRequest::Show() {
         host, g_LoginState.accountId, player ? player->GetName() : std::string(), g_LoginState.serverNumber);
     auto browser = std::make_unique<CGMWebBrowser>();
     const void* parent = m_pWindows ? static_cast<const void*>(m_pWindows) : CUIWindowMgr::GetInstance();
-    if (!browser->Open(address, m_Top, m_Left, m_Width, m_Height, parent)) {
+    if (!browser->Open(address, m_PageTop, m_PageLeft, m_PageWidth, m_PageHeight, parent)) {
         ClientLog("help window: the FAQ page could not be opened");
         return;
     }
@@ -175,7 +175,8 @@ void CUIGMWebRequest::SetRect(int x, int y, int width, int height) {
     CUIBase::SetRect(x, y, width, height);
     ArrangeControls();
     TakeBoxRect();
-    if (m_pBrowser && m_pBrowser->SetRect(m_Top, m_Left, m_Width, m_Height) < 0) m_bShown = false;
+    if (m_pBrowser && m_pBrowser->SetRect(m_PageTop, m_PageLeft, m_PageWidth, m_PageHeight) < 0)
+        m_bShown = false;
 }
 
 bool CUIGMWebRequest::OnLButtonDown() {
@@ -212,8 +213,9 @@ void CUIGMWebRequest::Draw() {
     FontClass* fonts = FontClass::GetInstance();
     if (!fonts) return;
     if (!m_bShown || !m_pBrowser) {
-        fonts->PutStringToRectText(kPageFont, RECT{m_Left, m_Top, m_Left + m_Width, m_Top + m_Height}, 3,
-                                   kPageColour, 2, kUnavailableText);
+        fonts->PutStringToRectText(
+            kPageFont, RECT{m_PageLeft, m_PageTop, m_PageLeft + m_PageWidth, m_PageTop + m_PageHeight}, 3,
+            kPageColour, 2, kUnavailableText);
         return;
     }
     if (!m_pBrowser->IsVisible()) return;

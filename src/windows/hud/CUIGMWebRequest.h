@@ -63,6 +63,6 @@ private:
     CUIWindowMgr* m_pWindows;
     std::unique_ptr<CGMWebBrowser> m_pBrowser;
     bool m_bShown = false;
-    int m_Top = 0, m_Left = 0, m_Width = 0, m_Height = 0;
+    int m_PageTop = 0, m_PageLeft = 0, m_PageWidth = 0, m_PageHeight = 0;
     std::vector<std::string> m_PageLines;
 };
