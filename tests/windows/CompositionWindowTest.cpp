@@ -20,6 +20,7 @@
 #include "shell/CompositionRoot.h"
 #include "shell/MsgBoxAnswerWiring.h"
 #include "skill/CSkillSlotManager.h"
+#include "skill/SkillSlotHooks.h"
 #include "support/CompositionFixtures.h"
 #include "support/FakeItemDisposer.h"
 #include "support/FlatEntityWorld.h"
@@ -429,12 +430,21 @@ TEST_F(CompositionWindowTest, TheShieldWindowSendsItsThreeCellsAndAKeptBaseLoses
 TEST_F(CompositionWindowTest, WithTheNewRepliesAKeptBaseWithoutProtectionSays614UnderTheEffectElseNothing) {
     testsupport::ScopedFeatures ex{{117, 1}};
     testsupport::FlatEntityWorld world;
+    InstallSkillSlotHooks();  // players get their skill slots when they are made
     CPlayer player;
     const HalixID2 id(0x30000, 5);
     const D3DXVECTOR3 position(1000, 0, 1000), rotation(0, 0, 0), scale(1, 1, 1);
     player.Setup(&id, "me", &position, &rotation, &scale, 0, StateID(0x60006));
     world.graph.AddEntity(&player);
     world.graph.SetLocalPlayerKey(id);
+    struct Leave {
+        testsupport::FlatEntityWorld& world;
+        CPlayer& player;
+        ~Leave() {
+            world.graph.RemoveEntity(&player);
+            world.graph.SetLocalPlayerKey(HalixID2());
+        }
+    } leave{world, player};
     ASSERT_NE(player.GetSkillSlotManager(), nullptr);
 
     struct Case {
@@ -472,8 +482,6 @@ TEST_F(CompositionWindowTest, WithTheNewRepliesAKeptBaseWithoutProtectionSays614
         EXPECT_FALSE(ore->IsInUse() || bar->IsInUse()) << "the base comes back";
         windows->CloseWindowById(CCompositionWindowMgr::kWindowId);
     }
-    world.graph.RemoveEntity(&player);
-    world.graph.SetLocalPlayerKey(HalixID2());
 }
 
 TEST_F(CompositionWindowTest, PotionRowsPastTheTenOrdersTakeNothingAndTheUnsentExtraSlotComesBack) {

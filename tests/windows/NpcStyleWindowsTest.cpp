@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "InteractionWiringReset.h"
+#include "entity/CEntityFactory.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/ItemPetEntity.h"
@@ -438,6 +439,7 @@ TEST_F(NpcStyleWindowsTest, ThePetPreviewWearsTheItemsGrowthStageTypeAndColour) 
     script->m_Type = kPetScriptType;
     script->m_PetAbility = 1;  // the kind index of pet items of kind 66
     scripts.RegisterScript(kPetScriptType, std::move(script));
+    CEntityFactory factory{0.1f};
     auto* shop = OpenAtNpc<CUIStyleShopPet>(CUIStyleShopPet::kWindowId);
     ASSERT_NE(shop, nullptr);
     HalixItem* item = kit.Put(slots, kPetItem, 61, 1, 7);
@@ -453,6 +455,7 @@ TEST_F(NpcStyleWindowsTest, ThePetPreviewWearsTheItemsGrowthStageTypeAndColour) 
     EXPECT_EQ(preview->GetWornIndex(), 1) << "its row";
     ASSERT_NE(preview->GetStats(), nullptr);
     EXPECT_EQ(preview->GetStats()->m_Level, 3) << "the growth stage is option 41 + 1";
+    shop->RemovePreviewPet();  // while the factory that made it lives
 }
 
 TEST_F(NpcStyleWindowsTest, ThePetStyleItemWindowIsUsedUpOnlyOnSuccess) {

@@ -30,6 +30,7 @@
 #include "ui/UIScreen.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/guild/GuildDataManager.h"
+#include "windows/guild/GuildServerMessages.h"
 #include "windows/npc/CUINpcMenu.h"
 #include "windows/quest/CUINpcQuest.h"
 #include "windows/quest/CUIQuestDlg.h"
@@ -452,6 +453,7 @@ TEST_F(QuestDialogTest, AChainOffersItsNextQuestOnlyWhenItIsAvailableAtThatNpc) 
 }
 
 TEST_F(QuestDialogTest, FoundingAGuildReopensTheGuildCreationChain) {
+    RegisterGuildMessages();
     manager().SetCompletedQuests({kGuildFirst, kGuildFounding, kOfferQuest});
     ASSERT_TRUE(manager().IsQuestCompleted(kGuildFounding));
     Deliver(0x2101, Body({{1, 0}, {4, static_cast<uint32_t>(kGuildFounding)}}));
