@@ -466,12 +466,16 @@ TEST_F(CompositionWindowTest, WithTheNewRepliesAKeptBaseWithoutProtectionSays614
         ASSERT_EQ(player.GetSkillSlotManager()->HasSkillEffect(36916), c.effect);
         Window* window = OpenAtSmith(c.smithType);
         ASSERT_NE(window, nullptr);
-        HalixItem* ore = kit.Put(slots, kOre, next++, 1, 2);
-        HalixItem* bar = kit.Put(slots, kBar, next++, 1, 3);
+        // The kept bases stay in the bag: every case takes slots of its own.
+        const int first = 2 + 3 * static_cast<int>(next - 100) / 3;
+        HalixItem* ore = kit.Put(slots, kOre, next++, 1, first);
+        HalixItem* bar = kit.Put(slots, kBar, next++, 1, first + 1);
+        ++next;
         Drop(*window, ore, window->Cell(0, Window::kMainA));
         Drop(*window, bar, window->Cell(0, Window::kMainB));
         if (c.guard)
-            Drop(*window, kit.Put(slots, kGuard, next++, 1, 4), window->Cell(0, window->ProtectionSlot()));
+            Drop(*window, kit.Put(slots, kGuard, next, 1, first + 2),
+                 window->Cell(0, window->ProtectionSlot()));
         Click(*window, window->ComposeControl());
         auto sent = TakeSent();
         ASSERT_EQ(sent.size(), 1u);
