@@ -11,6 +11,7 @@
 #include "core/CVariableManagerClass.h"
 #include "core/ClientGlobals.h"
 #include "core/ClientLog.h"
+#include "core/ServiceHub.h"
 #include "entity/CBiotic.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CPlayer.h"
@@ -30,14 +31,24 @@
 #include "shell/options/CUIOptionMgr.h"
 #include "skill/CSkillSlotManager.h"
 #include "tables/CStyleTable.h"
+#include "tables/CTextTable.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/guild/GuildDataManager.h"
 #include "windows/hud/CBeginAdviser.h"
 #include "windows/quest/QuestSystemManager.h"
 #include "windows/siege/CSiegeCastleMgr.h"
+#include "windows/skill/CUISkillBase.h"
 #include "world/CRegionAttrMap.h"
 #include "world/EnviornmentSystemClass.h"
 #include "world/SceneGraphClass.h"
+
+namespace {
+
+constexpr uint32_t kReinforceNoticeFeature = 130;
+constexpr int32_t kReinforceExpiryText = 622;
+constexpr int kReinforceNoticeKind = 6;
+
+}  // namespace
 
 MapLoginReceivers::MapLoginReceivers()
     : m_pItems(std::make_unique<HalixItemSlotManager>()), m_pSkills(std::make_unique<CSkillSlotManager>()) {
@@ -133,6 +144,11 @@ void MapLoginReceivers::CreateCastle(const MapLoginCastle& castle) {
 
 void MapLoginReceivers::SetServerTime(uint32_t serverTime, uint32_t receivedAtMs) {
     if (CTimer* timer = CTimer::GetInstance()) timer->SetServerClock(receivedAtMs, serverTime);
+    if (!CFeatureSwitch::Instance().IsEnabled(kReinforceNoticeFeature)) return;
+    const CUISkillBase* skills = CUISkillBase::Find();
+    if (!skills || !skills->HasEnchantExpiringSoon()) return;
+    const char* text = g_pTextTable ? g_pTextTable->GetText(kReinforceExpiryText) : nullptr;
+    if (text && *text) Services().Chat().AddSystemMessage(text, kReinforceNoticeKind);
 }
 
 void MapLoginReceivers::Install() {

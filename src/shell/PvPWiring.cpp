@@ -30,6 +30,10 @@ void InstallPvPWiring() {
         const CUIPvPRecallRecharge* recharge = CUIPvPRecallRecharge::Find();
         return recharge ? static_cast<int32_t>(recharge->GetSelectedCharacterId()) : 0;
     };
+    GetQuestHooks().rechargePicked = []() -> int32_t {
+        const CUIPvPRecallRecharge* recharge = CUIPvPRecallRecharge::Find();
+        return recharge ? static_cast<int32_t>(recharge->GetPickedCharacterId()) : 0;
+    };
     GetQuestHooks().startRechargePick = [] {
         if (CUIPvPRecallRecharge* recharge = CUIPvPRecallRecharge::Find()) recharge->StartPickMode();
     };

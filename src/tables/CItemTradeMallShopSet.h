@@ -16,6 +16,11 @@ public:
         : CItemTradeTable(folder, scripts, "\\ItemTradeMall.bin") {}
 };
 
+using ItemTradeMallTable = CItemTradeMallTable;
+
+class CItemTradeMallShopSet;
+using MallTradeTable = CItemTradeMallShopSet;
+
 class CItemTradeMallShopSet {
 public:
     CItemTradeMallShopSet(const char* folder, const CItemScriptTable* scripts);

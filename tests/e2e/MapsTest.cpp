@@ -1,8 +1,11 @@
 // The real client's maps over the sample: the minimap in the top-right corner shows the ground around
 // the character with the character's arrow, and the world-map key opens the world map on the
 // character's own tile. A memo written there is kept by the map server and shows again after a restart.
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "core/ByteReader.h"
 #include "e2e/EndToEndSupport.h"
@@ -146,6 +149,66 @@ TEST_F(EndToEnd, TheMinimapShowsTheGroundAndTheCharacterAndTheWorldMapKeyOpensIt
         10000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/154-memo-after-restart.png"));
     EXPECT_TRUE(kept) << m_Client->Log();
+    CloseAndExpectCleanExit();
+}
+
+// The world map's NPC marker (a 7 x 7 button of the overview's templates: the field colour, or the quest
+// giver's red) on the tile map: the box around its pixels inside the map.
+ColourBlob NpcMarker(const testsupport::WindowImage& image) {
+    ColourBlob blob;
+    for (uint32_t argb : {0xFF101820u, testsupport::FrontEndColours::kMenuExit}) {
+        blob = ColourBlob{};
+        for (int y = 40; y < 600 && y < image.height; ++y)
+            for (int x = 120; x < 800 && x < image.width; ++x) {
+                const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+                const uint32_t seen = 0xFF000000u | p[0] << 16 | p[1] << 8 | p[2];
+                if (seen != argb) continue;
+                if (blob.count++ == 0) blob.left = blob.right = x, blob.top = blob.bottom = y;
+                blob.left = std::min(blob.left, x), blob.right = std::max(blob.right, x);
+                blob.top = std::min(blob.top, y), blob.bottom = std::max(blob.bottom, y);
+            }
+        if (blob.count >= 20 && blob.right - blob.left < 12 && blob.bottom - blob.top < 12) return blob;
+    }
+    return ColourBlob{};
+}
+
+TEST_F(EndToEnd, TheTileMapKeepsTheNpcNameUnderThePointer) {
+    ASSERT_NO_FATAL_FAILURE(LoginToGate());
+    ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
+    ASSERT_TRUE(WaitUntil([&] { return StatusPanelShows(m_Display->Capture(m_Window)); }, 30000))
+        << m_Client->Log();
+    m_Display->PressKey("m");
+    testsupport::WindowImage screen;
+    ColourBlob marker;
+    const bool shown = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            marker = NpcMarker(screen);
+            return marker.count > 0;
+        },
+        10000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/155-tile-map-npc.png"));
+    ASSERT_TRUE(shown) << "no NPC marker on the tile map\n" << m_Client->Log();
+
+    // The innkeeper's name goes up just over its marker and stays while the pointer rests there.
+    const auto [mx, my] = marker.Middle();
+    const Area label{mx - 100, my - 30, mx + 100, my - 2};
+    const size_t before = TextPixelsIn(screen, label);
+    m_Display->MoveMouse(m_Window, mx, my);
+    const bool named = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return TextPixelsIn(screen, label) > before + 20;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/156-tile-map-npc-name.png"));
+    ASSERT_TRUE(named) << "the NPC's name did not show over its marker\n" << m_Client->Log();
+    int steady = 0;
+    for (int i = 0; i < 10; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        steady += TextPixelsIn(m_Display->Capture(m_Window), label) > before + 20 ? 1 : 0;
+    }
+    EXPECT_EQ(steady, 10) << "the name went away while the pointer stayed on the marker";
     CloseAndExpectCleanExit();
 }
 

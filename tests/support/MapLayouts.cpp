@@ -197,6 +197,12 @@ void WriteMapLayouts(const std::string& folder) {
         MapLoginScript::kDefaultPosition[2] + WorldScript::kInnkeeperOffset[1] - 262144.0f;
     win32::CreateDirectories(folder + "/world/1-1");
     WriteSampleFile(folder + "/world/1-1/1-1.npc", BuildPlacementFile({innkeeper}));
+    // The same NPC placed on tile (1, 0), the tile map the world map opens on, at cell (200, 300).
+    PlacementFileRecord onTileMap = innkeeper;
+    onTileMap.position[0] = 200 * 512.0f + 256.0f;
+    onTileMap.position[2] = 300 * 512.0f + 256.0f;
+    win32::CreateDirectories(folder + "/world/1-0");
+    WriteSampleFile(folder + "/world/1-0/1-0.npc", BuildPlacementFile({onTileMap}));
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
     WriteSampleFile(ui + "/MiniMap.ui", fixtures::WriteUiLayout(MiniMapLayout()));

@@ -19,6 +19,8 @@
 #include "net/messages/ProtocolCatalogue.h"
 #include "shell/CompositionRoot.h"
 #include "shell/MsgBoxAnswerWiring.h"
+#include "skill/CSkillSlotManager.h"
+#include "skill/SkillSlotHooks.h"
 #include "support/CompositionFixtures.h"
 #include "support/FakeItemDisposer.h"
 #include "support/FlatEntityWorld.h"
@@ -199,8 +201,8 @@ protected:
 
     testsupport::ScopedFeatures features{{35, 1}, {80, 1}, {114, 1}, {117, 0}};
     itemtest::ItemTestKit kit;
-    itemtest::ScopedTexts texts{600, 601, 602, 603, 606,  607,  2309, 608,
-                                609, 610, 611, 612, 1101, 3517, 10003};
+    itemtest::ScopedTexts texts{600, 601, 602, 603, 606, 607,  2309, 608,
+                                609, 610, 611, 612, 614, 1101, 3517, 10003};
     HalixItemSlotManager slots;
     std::unique_ptr<FakeItemDisposer> items;
     std::unique_ptr<CUIWindowMgr> windows;
@@ -423,6 +425,67 @@ TEST_F(CompositionWindowTest, TheShieldWindowSendsItsThreeCellsAndAKeptBaseLoses
     EXPECT_FALSE(ore->IsInUse() || bar->IsInUse());
     EXPECT_EQ(slots.FindItemByID2(HalixID2(kBuckler, 960)), nullptr);
     EXPECT_EQ(LastLine(), "T612");
+}
+
+TEST_F(CompositionWindowTest, WithTheNewRepliesAKeptBaseWithoutProtectionSays614UnderTheEffectElseNothing) {
+    testsupport::ScopedFeatures ex{{117, 1}};
+    testsupport::FlatEntityWorld world;
+    InstallSkillSlotHooks();  // players get their skill slots when they are made
+    CPlayer player;
+    const HalixID2 id(0x30000, 5);
+    const D3DXVECTOR3 position(1000, 0, 1000), rotation(0, 0, 0), scale(1, 1, 1);
+    player.Setup(&id, "me", &position, &rotation, &scale, 0, StateID(0x60006));
+    world.graph.AddEntity(&player);
+    world.graph.SetLocalPlayerKey(id);
+    struct Leave {
+        testsupport::FlatEntityWorld& world;
+        CPlayer& player;
+        ~Leave() {
+            world.graph.RemoveEntity(&player);
+            world.graph.SetLocalPlayerKey(HalixID2());
+        }
+    } leave{world, player};
+    ASSERT_NE(player.GetSkillSlotManager(), nullptr);
+
+    struct Case {
+        int smithType;  // the weapon and the shield rare windows share the rule
+        bool effect;
+        bool guard;
+        std::string line;
+    };
+    const Case cases[] = {
+        {6, false, false, ""}, {1, true, false, "T614"}, {6, true, false, "T614"}, {1, true, true, "T612"}};
+    uint32_t next = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "window " << c.smithType << " effect " << c.effect);
+        if (c.effect && !player.GetSkillSlotManager()->HasSkillEffect(36916)) {
+            SkillEffectRecord effect;
+            effect.skillId = 36916;
+            player.GetSkillSlotManager()->InsertSkillEffect(effect);
+        }
+        ASSERT_EQ(player.GetSkillSlotManager()->HasSkillEffect(36916), c.effect);
+        Window* window = OpenAtSmith(c.smithType);
+        ASSERT_NE(window, nullptr);
+        // The kept bases stay in the bag: every case takes slots of its own.
+        const int first = 2 + 3 * static_cast<int>(next - 100) / 3;
+        HalixItem* ore = kit.Put(slots, kOre, next++, 1, first);
+        HalixItem* bar = kit.Put(slots, kBar, next++, 1, first + 1);
+        ++next;
+        Drop(*window, ore, window->Cell(0, Window::kMainA));
+        Drop(*window, bar, window->Cell(0, Window::kMainB));
+        if (c.guard)
+            Drop(*window, kit.Put(slots, kGuard, next, 1, first + 2),
+                 window->Cell(0, window->ProtectionSlot()));
+        Click(*window, window->ComposeControl());
+        auto sent = TakeSent();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].id, 0x143B);
+        Deliver(0x143B, Result58(0, 0, 1, std::string(55, '\0')) + std::string(3, '\0'));
+        RunFrames();
+        EXPECT_EQ(LastLine(), c.line);
+        EXPECT_FALSE(ore->IsInUse() || bar->IsInUse()) << "the base comes back";
+        windows->CloseWindowById(CCompositionWindowMgr::kWindowId);
+    }
 }
 
 TEST_F(CompositionWindowTest, PotionRowsPastTheTenOrdersTakeNothingAndTheUnsentExtraSlotComesBack) {

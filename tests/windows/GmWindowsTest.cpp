@@ -3,8 +3,10 @@
 // close button empties the box; the help window opens the FAQ page with its values encoded.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ChannelChatWorld.h"
@@ -14,10 +16,10 @@
 #include "fixtures/ChatMessageBuilders.h"
 #include "net/CPacketWriter.h"
 #include "net/messages/MapLoginChain.h"
-#include "platform/win32/Process.h"
 #include "shell/CompositionRoot.h"
 #include "support/BugReportCapture.h"
 #include "support/ChatLayouts.h"
+#include "support/LoopbackHttpServer.h"
 #include "ui/CUIControlBase.h"
 #include "windows/chat/ChatMessages.h"
 #include "windows/hud/CUIGMNoticeBox.h"
@@ -100,7 +102,7 @@ TEST(GmNoticeBox, ALayoutOfAnotherShapeIsReportedAndTheBoxStays) {
     EXPECT_EQ(reports.Count("GM_Messege.ui"), 1u);
 }
 
-TEST(GmHelpWindow, OpensTheFaqPageWithItsValuesEncodedAndOnlyWhereAHostIsConfigured) {
+TEST(GmHelpWindow, ShowsTheFaqPageInItsBoxWithItsValuesEncodedAndSaysSoWhenItHasNoPage) {
     chattest::ChatWorldOptions options;
     options.beforeWindows = [](const std::string& folder) {
         InstallGmWindows();
@@ -108,24 +110,115 @@ TEST(GmHelpWindow, OpensTheFaqPageWithItsValuesEncodedAndOnlyWhereAHostIsConfigu
             << fixtures::WriteUiLayout(testsupport::GmHelpLayout());
     };
     ChatTestWorld chat(options);
-    std::vector<std::string> opened;
-    win32::SetShellOpenHook([&](std::string_view address) { opened.emplace_back(address); });
+    testsupport::LoopbackHttpServer server;
+    server.SetHandler([](const testsupport::LoopbackHttpServer::Request&) {
+        testsupport::LoopbackHttpServer::Response response;
+        response.body =
+            "<html><head><style>p{}</style><script>var x = 1;</script></head><body><h1>Help</h1>"
+            "<table><tr><td>Lost&nbsp;items</td></tr><tr><td>Fish &amp; chips</td></tr></table>"
+            "Line one<br>line\r\n  two</body></html>";
+        return response;
+    });
     const LoginState saved = g_LoginState;
     g_LoginState.accountId = "te st&x=1";
     g_LoginState.serverNumber = 3;
+    auto* help = chat.Window<CUIGMWebRequest>(CUIGMWebRequest::kWindowId);
+    ASSERT_NE(help, nullptr);
 
     chat.manager->OpenWindowById(CUIGMWebRequest::kWindowId, 0);
-    EXPECT_TRUE(opened.empty()) << "no FAQ host configured";
+    EXPECT_FALSE(help->IsPageShown()) << "no FAQ host configured: the box says the page is not available";
+    EXPECT_EQ(help->GetBrowser(), nullptr);
     chat.manager->CloseWindowById(CUIGMWebRequest::kWindowId);
-    chat.world.variables.SetString("GM_FAQ_HOST", "https://help.zerav.example/");
-    chat.manager->OpenWindowById(CUIGMWebRequest::kWindowId, 0);
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0],
-              "https://help.zerav.example/customboard/"
-              "faq_list.asp?strid=te%20st%26x%3d1&char_name=Hero&serverid=3");
 
-    win32::SetShellOpenHook(nullptr);
+    chat.world.variables.SetString("GM_FAQ_HOST", server.BaseUrl() + "/");
+    chat.manager->OpenWindowById(CUIGMWebRequest::kWindowId, 0);
+    ASSERT_TRUE(help->IsPageShown());
+    const CGMWebBrowser* browser = help->GetBrowser();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(server.WaitForRequests(1, std::chrono::seconds(5)));
+    EXPECT_EQ(server.Requests()[0].target,
+              "/customboard/faq_list.asp?strid=te%20st%26x%3d1&char_name=Hero&serverid=3");
+    EXPECT_TRUE(browser->IsVisible());
+    EXPECT_EQ(browser->GetParent(), chat.manager.get()) << "the page is part of the game's window";
+    for (int bar = 0; bar < CWebBrowser::kBarCount; ++bar)
+        EXPECT_FALSE(browser->HasBar(static_cast<CWebBrowser::Bar>(bar)));
+    const CUIControlBase* box = help->GetControl(CUIGMWebRequest::kPageBox);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(browser->GetPlacement().left, box->m_X);
+    EXPECT_EQ(browser->GetPlacement().top, box->m_Y);
+    EXPECT_EQ(browser->GetPlacement().right, box->m_X + box->m_Width);
+    EXPECT_EQ(browser->GetPlacement().bottom, box->m_Y + box->m_Height);
+    for (int i = 0; i < 500 && help->GetPageLines().empty(); ++i) {
+        help->Draw();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(help->GetPageLines(),
+              (std::vector<std::string>{"Help", "Lost items", "Fish & chips", "Line one", "line", "two"}));
+
+    // Moved, the page goes with its box; closed, the view goes.
+    help->SetRect(help->m_X + 30, help->m_Y + 20, help->m_Width, help->m_Height);
+    EXPECT_EQ(browser->GetPlacement().left, box->m_X);
+    EXPECT_EQ(browser->GetPlacement().top, box->m_Y);
+    EXPECT_EQ(browser->GetCreatedRect().top + 20, box->m_Y);
+    chat.manager->CloseWindowById(CUIGMWebRequest::kWindowId);
+    EXPECT_EQ(help->GetBrowser(), nullptr);
+    EXPECT_FALSE(help->IsPageShown());
     g_LoginState = saved;
+}
+
+TEST(WebPageView, OperationsWithoutAViewFailAndTheHistoryGoesBackAndForth) {
+    testsupport::LoopbackHttpServer server;
+    CWebBrowser view;
+    EXPECT_LT(view.Refresh(), 0);
+    EXPECT_LT(view.GoBack(), 0);
+    EXPECT_LT(view.GoForward(), 0);
+    EXPECT_LT(view.Stop(), 0);
+    EXPECT_LT(view.Quit(), 0);
+    EXPECT_LT(view.SetBars(1, 1, 1, 1, 1), 0);
+    EXPECT_FALSE(view.AttachToWindow(&server));
+    EXPECT_FALSE(view.Navigate(server.BaseUrl() + "/a"));
+
+    ASSERT_EQ(view.Create(10, 20, 300, 200), 1);
+    EXPECT_FALSE(view.IsVisible()) << "a new view starts hidden";
+    EXPECT_EQ(view.GetCreatedRect().left, 20);
+    EXPECT_EQ(view.GetCreatedRect().bottom, 210);
+    EXPECT_FALSE(view.AttachToWindow(nullptr));
+    EXPECT_EQ(view.GetParent(), nullptr);
+    EXPECT_GE(view.SetBars(2, 1, 0, 1, 7), 0);
+    EXPECT_FALSE(view.HasBar(CWebBrowser::kResizable)) << "only 1 turns a bar on";
+    EXPECT_TRUE(view.HasBar(CWebBrowser::kToolBar));
+    EXPECT_TRUE(view.HasBar(CWebBrowser::kAddressBar));
+    EXPECT_FALSE(view.HasBar(CWebBrowser::kMenuBar));
+
+    auto fetched = [&](size_t n) {
+        const bool came = server.WaitForRequests(n, std::chrono::seconds(5));
+        for (int i = 0; i < 500 && view.GetReadyState() != CWebBrowser::kReadyComplete; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return came ? server.Requests()[n - 1].target : std::string("(none)");
+    };
+    ASSERT_TRUE(view.Navigate(server.BaseUrl() + "/a"));
+    EXPECT_EQ(fetched(1), "/a");
+    ASSERT_TRUE(view.Navigate(server.BaseUrl() + "/b"));
+    EXPECT_EQ(fetched(2), "/b");
+    view.SetVisible(true);
+    const CWebBrowser::Rect back = view.ToolBarButton(0);
+    EXPECT_EQ(back.right - back.left, 75) << "a quarter of the view's width";
+    EXPECT_TRUE(view.ClickToolBar(back.left + 1, back.top + 1)) << "the tool bar is on";
+    EXPECT_FALSE(view.ClickToolBar(back.left + 1, back.top + CWebBrowser::kToolBarHeight));
+    EXPECT_EQ(fetched(3), "/a");
+    EXPECT_LT(view.GoBack(), 0) << "nothing before the first page";
+    EXPECT_GE(view.GoForward(), 0);
+    EXPECT_EQ(fetched(4), "/b");
+    const CWebBrowser::Rect refresh = view.ToolBarButton(2);
+    EXPECT_TRUE(view.ClickToolBar(refresh.left + 1, refresh.top + 1));
+    EXPECT_EQ(fetched(5), "/b");
+    EXPECT_EQ(view.GetCurrentAddress(), server.BaseUrl() + "/b");
+    EXPECT_GE(view.Stop(), 0);
+    EXPECT_GE(view.SetRect(1, 2, 3, 4), 0);
+    EXPECT_EQ(view.GetPlacement().left, 2);
+    EXPECT_EQ(view.GetCreatedRect().left, 20) << "the made rectangle stays";
+    EXPECT_GE(view.Quit(), 0);
+    EXPECT_LT(view.Quit(), 0) << "a second quit has no view to end";
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "tables/CRegionTable.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUIControlTextBox.h"
 #include "ui/CUITextureMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
@@ -224,6 +225,78 @@ TEST_F(MapLayersTest, NpcMarkersKeepToThePlayersMapAndPartyMembersTakeTheirImage
     EXPECT_EQ(second->m_X, box->m_X + px - 3);
     EXPECT_EQ(second->m_Y, box->m_Y + py - 3);
     EXPECT_FALSE(minimap->GetControl(CUIMiniMap::kPartyMember1 + 2)->m_Visible);
+}
+
+TEST_F(MapLayersTest, ATileMapKeepsTheNpcLabelNamesTheRegionUnderTheCursorAndItsCaptionStaysWhileBrowsing) {
+    auto* world13 = dynamic_cast<CWorldMapManager*>(windows->FindWindowById(CWorldMapManager::kWindowId));
+    ASSERT_NE(world13, nullptr);
+    windows->ToggleWindowById(CWorldMapManager::kWindowId);
+    windows->ProcessCloseRequests();
+    windows->ProcessOpenRequests();
+    world13->Update(0.016f);
+    auto* tile = dynamic_cast<CUIWorldMapTile*>(world13->GetCurrentMap());
+    ASSERT_NE(tile, nullptr);
+    world13->Draw();  // makes the NPC buttons
+    const WorldMapNpcMarker* west = nullptr;
+    for (const WorldMapNpcMarker& m : world13->GetNpcMarkers())
+        if (m.mapIndex == world13->GetShownIndex() && m.button) west = &m;
+    ASSERT_NE(west, nullptr);
+    auto* label = dynamic_cast<CUIControlTextBox*>(tile->GetNameTextBox());
+    ASSERT_NE(label, nullptr);
+
+    env.MoveMouse(west->button->m_X + west->button->m_Width / 2,
+                  west->button->m_Y + west->button->m_Height / 2);
+    world13->OnMouseMove();
+    EXPECT_EQ(label->GetText(), "Placed NPC");
+    EXPECT_EQ(tile->m_NameLabelShown, 1) << "the NPC's name stays up";
+    world13->Draw();
+    EXPECT_TRUE(label->m_Visible);
+    auto* caption = dynamic_cast<CUIControlTextBox*>(tile->GetControl(tile->Row().caption));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->GetText(), "[ Meadow ] - [ Fields ]");
+
+    // Away from the NPC, on the map: the region and area under the cursor, white, over the pointer.
+    const int mx = tile->m_MapOriginX + 100, my = tile->m_MapOriginY + 100;
+    env.MoveMouse(mx, my);
+    world13->OnMouseMove();
+    EXPECT_EQ(label->GetText(), "Meadow - Fields");
+    EXPECT_EQ(label->m_Colour, 0xFFFFFFFFu);
+    EXPECT_EQ(label->m_X, mx - label->m_Width / 2);
+    EXPECT_EQ(label->m_Y, my - label->m_Height + 7);
+    EXPECT_EQ(tile->m_NameLabelShown, 1);
+
+    // Browsing another tile: its caption is not rewritten with the player's place.
+    world13->SetMapSelection(true, 1);
+    world13->Update(0.016f);
+    auto* browsed = dynamic_cast<CUIWorldMapTile*>(world13->GetCurrentMap());
+    ASSERT_NE(browsed, nullptr);
+    ASSERT_NE(browsed, tile);
+    auto* browsedCaption = dynamic_cast<CUIControlTextBox*>(browsed->GetControl(browsed->Row().caption));
+    ASSERT_NE(browsedCaption, nullptr);
+    const std::string before = browsedCaption->GetText();
+    world13->Draw();
+    EXPECT_EQ(browsedCaption->GetText(), before);
+}
+
+TEST_F(MapLayersTest, StaffDoubleClickingTheMinimapGoToThatPointAndPlayersDoNot) {
+    Frames(2);
+    ASSERT_TRUE(maps->HasCanvas());
+    const CUIControlBase* box = minimap->GetControl(CUIMiniMap::kRenderBox);
+    ASSERT_NE(box, nullptr);
+    env.MoveMouse(box->m_X + box->m_Width / 2 + 30, box->m_Y + box->m_Height / 2);
+    const D3DXVECTOR3 start = hero.GetPosition();
+    hero.SetGrade(0);
+    EXPECT_TRUE(minimap->OnLButtonDblClk()) << "the double click is taken";
+    EXPECT_EQ(hero.GetPosition().x, start.x);
+    EXPECT_EQ(hero.GetPosition().z, start.z);
+
+    hero.SetGrade(250);
+    EXPECT_TRUE(minimap->OnLButtonDblClk());
+    const float moved = std::hypot(hero.GetPosition().x - start.x, hero.GetPosition().z - start.z);
+    EXPECT_GT(moved, 1000.0f) << "30 texels off the centre is far from the player";
+
+    env.MoveMouse(0, 0);
+    EXPECT_FALSE(minimap->OnLButtonDblClk()) << "outside the window";
 }
 
 TEST_F(MapLayersTest, TheDestinationPointerNeedsFiveHundredUnitsAndPointsTheWay) {

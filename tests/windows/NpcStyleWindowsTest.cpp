@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "InteractionWiringReset.h"
+#include "entity/CEntityFactory.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityTemplateDb.h"
+#include "entity/ItemPetEntity.h"
 #include "entity/SceneNetEntityLink.h"
 #include "fixtures/TableWriter.h"
 #include "item/HalixItemSlotManager.h"
@@ -429,6 +431,31 @@ TEST_F(NpcStyleWindowsTest, ThePetStyleShopColoursOnlyAPetItemAndItsReplySetsOpt
     EXPECT_EQ(LastLine(), "T5600");
     FakeItemDisposer::Deliver(0x0116, B(0) + Le32(kPetItem) + Le32(52) + B(1) + B(6) + B(0) + B(1));
     EXPECT_EQ(pet->GetOption(CUIStyleShopPet::kColourOption), 2 * 256 + 1) << "another item is not this one";
+}
+
+TEST_F(NpcStyleWindowsTest, ThePetPreviewWearsTheItemsGrowthStageTypeAndColour) {
+    constexpr uint32_t kPetScriptType = 0x3E0001;
+    auto script = std::make_unique<PetAsItemScript>();
+    script->m_Type = kPetScriptType;
+    script->m_PetAbility = 1;  // the kind index of pet items of kind 66
+    scripts.RegisterScript(kPetScriptType, std::move(script));
+    CEntityFactory factory{0.1f};
+    auto* shop = OpenAtNpc<CUIStyleShopPet>(CUIStyleShopPet::kWindowId);
+    ASSERT_NE(shop, nullptr);
+    HalixItem* item = kit.Put(slots, kPetItem, 61, 1, 7);
+    item->SetOption(CUIStyleShopPet::kVariantOption, 2);
+    item->SetOption(CUIStyleShopPet::kColourOption, 2 * 256 + 1);
+    env.mouse.SetHeldItem(item);
+    ASSERT_TRUE(shop->TakeHeldPetItem());
+    auto* preview = dynamic_cast<ItemPetEntity*>(world.graph.FindEntity(shop->GetPreviewKey()));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetPetItemType(), kPetItem);
+    EXPECT_EQ(preview->GetPetKindIndex(), 1);
+    EXPECT_EQ(preview->GetWornKind(), 2) << "the colour key of option 60";
+    EXPECT_EQ(preview->GetWornIndex(), 1) << "its row";
+    ASSERT_NE(preview->GetStats(), nullptr);
+    EXPECT_EQ(preview->GetStats()->m_Level, 3) << "the growth stage is option 41 + 1";
+    shop->RemovePreviewPet();  // while the factory that made it lives
 }
 
 TEST_F(NpcStyleWindowsTest, ThePetStyleItemWindowIsUsedUpOnlyOnSuccess) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/ByteReader.h"
@@ -11,6 +12,7 @@
 #include "entity/CPlayer.h"
 #include "entity/EntityTemplateDb.h"
 #include "item/ItemTestKit.h"
+#include "item/ItemUseKit.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "platform/win32/Paths.h"
 #include "shell/QuestWiring.h"
@@ -27,6 +29,8 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/UIScreen.h"
 #include "ui/UiControlTestEnv.h"
+#include "windows/guild/GuildDataManager.h"
+#include "windows/guild/GuildServerMessages.h"
 #include "windows/npc/CUINpcMenu.h"
 #include "windows/quest/CUINpcQuest.h"
 #include "windows/quest/CUIQuestDlg.h"
@@ -49,6 +53,10 @@ constexpr int32_t kManyRewards = 12;
 constexpr int32_t kAllRewards = 13;
 constexpr int32_t kTimeAttackHigh = 14;
 constexpr int32_t kTimeAttackLow = 15;
+// Chains: 20 -> 21 (above the player's level), 22 -> 23 (open), 30 -> 31 (guild creation).
+constexpr int32_t kChainToHigh = 20, kHighNext = 21, kChainToOpen = 22, kOpenNext = 23;
+constexpr int32_t kGuildFirst = 30, kGuildFounding = 31;
+constexpr uint32_t kAbsentGiver = 0x50099;
 constexpr uint32_t kRewardBase = 0x280100;
 constexpr float kHeroX = 1000.0f, kHeroZ = 1000.0f;
 
@@ -98,6 +106,38 @@ std::vector<Quest> QuestBook() {
     all.stateDialogs = {{7, "finish.txt"}};
     all.rewardChoiceCount = 3;
     std::vector<Quest> book = {offer, talk, many, all};
+    // Chain quests come from a giver that is not in the scene; their next quests from the end NPC.
+    for (const auto& [first, next, nextLevel] :
+         {std::tuple<int32_t, int32_t, int16_t>{kChainToHigh, kHighNext, 99}, {kChainToOpen, kOpenNext, 1}}) {
+        Quest head = offer;
+        head.questId = first;
+        head.startNpc = kAbsentGiver;
+        head.stateDialogs.clear();
+        head.rewards.clear();
+        head.rewardChoiceCount = 0;
+        head.chainFlag = 1;
+        head.nextQuestId = next;
+        Quest tail = head;
+        tail.questId = next;
+        tail.startNpc = kEnd;
+        tail.prevQuestId = first;
+        tail.nextQuestId = -1;
+        tail.minLevel = nextLevel;
+        book.push_back(head);
+        book.push_back(tail);
+    }
+    Quest guildFirst = book.back();
+    guildFirst.questId = kGuildFirst;
+    guildFirst.startNpc = kAbsentGiver;
+    guildFirst.prevQuestId = -1;
+    guildFirst.nextQuestId = kGuildFounding;
+    Quest guildFounding = guildFirst;
+    guildFounding.questId = kGuildFounding;
+    guildFounding.prevQuestId = kGuildFirst;
+    guildFounding.nextQuestId = -1;
+    guildFounding.extraFlag2 = 1;
+    book.push_back(guildFirst);
+    book.push_back(guildFounding);
     for (const auto& [id, level] : {std::pair<int32_t, int16_t>{kTimeAttackHigh, 5}, {kTimeAttackLow, 2}}) {
         Quest attack;
         attack.questId = id;
@@ -152,7 +192,7 @@ protected:
         host = dynamic_cast<CUINpcQuest*>(windows->FindWindowById(CUINpcQuest::kWindowId));
         ASSERT_NE(host, nullptr);
         manager().Initialize(env.dir.Join("data/quest.bin"), nullptr, true);
-        ASSERT_EQ(manager().GetTable().Count(), 6u);
+        ASSERT_EQ(manager().GetTable().Count(), 12u);
     }
     void TearDown() override {
         manager().Reset();
@@ -346,8 +386,11 @@ TEST_F(QuestDialogTest, RewardRowsStopAtSixAndFollowTheChoiceCount) {
     EXPECT_EQ(page->CountSelected(), 2);
 }
 
-TEST_F(QuestDialogTest, RecallChoiceIsForgottenBetweenCompletions) {
+TEST_F(QuestDialogTest, TheRecallPickIsAwaitedKeptByThePageAndTheCompletionPlaysItsEffect) {
     constexpr int32_t kRecallWindow = 116;
+    itemtest::RecordingEtcEffects effects;
+    int32_t picked = 0;
+    GetQuestHooks().rechargePicked = [&picked] { return picked; };
     AcceptAndFinish(kManyRewards);
     manager().TalkToNpc(static_cast<int32_t>(kEnd));
     CUINpcQuestComplete* page = CompletionPage();
@@ -355,28 +398,75 @@ TEST_F(QuestDialogTest, RecallChoiceIsForgottenBetweenCompletions) {
     EXPECT_TRUE(windows->IsWindowOpen(kRecallWindow)) << "the recall reward asks where to recharge";
     page->ToggleReward(0);
     page->ToggleReward(1);
-    *page->RechargeChoiceSlot() = 2;
+    ClickButton(3);
+    EXPECT_EQ(CountSent(0x1A09), 0) << "nothing while the recall window shows";
     windows->CloseWindowById(kRecallWindow);
     ClickButton(3);
-    EXPECT_EQ(CountSent(0x1A09), 0) << "the choice counts while the recall window shows";
-    windows->OpenWindowById(kRecallWindow, 0);
+    EXPECT_EQ(CountSent(0x1A09), 0) << "closed without a pick: the page waits";
+    EXPECT_TRUE(windows->IsWindowOpen(CUINpcQuest::kWindowId));
+    EXPECT_TRUE(effects.played.empty());
+
+    picked = 2;
     ClickButton(3);
     ASSERT_EQ(CountSent(0x1A09), 1);
     EXPECT_EQ(I32At(sent.back().second, 28), 2);
-    EXPECT_FALSE(windows->IsWindowOpen(kRecallWindow));
+    EXPECT_FALSE(windows->IsWindowOpen(CUINpcQuest::kWindowId));
+    ASSERT_EQ(effects.played.size(), 1u);
+    EXPECT_EQ(effects.played[0], std::make_pair(static_cast<const CPlayer*>(&hero), 3083));
     Deliver(0x1A09, Body({{1, 1}, {4, kManyRewards}}));
 
+    // The next completion on this page, without the recall reward, carries the last pick again.
+    picked = 0;
+    ASSERT_NE(AcceptAndFinish(kOfferQuest), nullptr);
     manager().TalkToNpc(static_cast<int32_t>(kEnd));
     page = CompletionPage();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->GetRechargeChoice(), -1);
-    EXPECT_TRUE(windows->IsWindowOpen(kRecallWindow));
-    page->ToggleReward(0);
     page->ToggleReward(1);
     ClickButton(3);
-    EXPECT_EQ(CountSent(0x1A09), 1) << "the last completion's choice is not sent again";
-    EXPECT_FALSE(windows->IsWindowOpen(CUINpcQuest::kWindowId)) << "without a choice both windows close";
-    EXPECT_FALSE(windows->IsWindowOpen(kRecallWindow));
+    ASSERT_EQ(CountSent(0x1A09), 2);
+    EXPECT_EQ(I32At(sent.back().second, 0), kOfferQuest);
+    EXPECT_EQ(I32At(sent.back().second, 28), 2);
+    EXPECT_EQ(effects.played.size(), 2u);
+    GetQuestHooks().rechargePicked = nullptr;
+}
+
+TEST_F(QuestDialogTest, AChainOffersItsNextQuestOnlyWhenItIsAvailableAtThatNpc) {
+    struct Case {
+        int32_t first, next;
+        bool offered;
+    };
+    for (const Case& c : {Case{kChainToHigh, kHighNext, false}, Case{kChainToOpen, kOpenNext, true}}) {
+        SCOPED_TRACE(c.first);
+        QuestSystem* quest = AcceptAndFinish(c.first);
+        ASSERT_NE(quest, nullptr);
+        manager().RequestComplete(quest, -1);
+        Deliver(0x1A09, Body({{1, 0}, {4, static_cast<uint32_t>(c.first)}}));
+        ASSERT_TRUE(manager().IsQuestCompleted(c.first));
+        const QuestSystem* offered = manager().GetOfferedQuest();
+        EXPECT_EQ(offered != nullptr, c.offered);
+        if (offered) {
+            EXPECT_EQ(offered->GetQuestId(), c.next);
+        }
+        windows->CloseWindowById(CUINpcQuest::kWindowId);
+        manager().CancelOffer();
+    }
+}
+
+TEST_F(QuestDialogTest, FoundingAGuildReopensTheGuildCreationChain) {
+    RegisterGuildMessages();
+    manager().SetCompletedQuests({kGuildFirst, kGuildFounding, kOfferQuest});
+    ASSERT_TRUE(manager().IsQuestCompleted(kGuildFounding));
+    Deliver(0x2101, Body({{1, 0}, {4, static_cast<uint32_t>(kGuildFounding)}}));
+    EXPECT_FALSE(manager().IsQuestCompleted(kGuildFounding));
+    EXPECT_FALSE(manager().IsQuestCompleted(kGuildFirst)) << "the chain is walked back";
+    EXPECT_TRUE(manager().IsQuestCompleted(kOfferQuest));
+    // A refused founding, or one naming no quest, changes nothing.
+    manager().SetCompletedQuests({kGuildFirst, kGuildFounding});
+    Deliver(0x2101, Body({{1, 3}, {4, static_cast<uint32_t>(kGuildFounding)}}));
+    Deliver(0x2101, Body({{1, 0}, {4, 4242}}));
+    EXPECT_TRUE(manager().IsQuestCompleted(kGuildFounding));
+    EXPECT_TRUE(manager().IsQuestCompleted(kGuildFirst));
+    GuildDataManager::Instance().Clear();
 }
 
 TEST_F(QuestDialogTest, TalkSubQuestShowsItsDialogueFile) {
@@ -533,6 +623,7 @@ TEST_F(NewQuestDialogTest, OfferPagesItsTextListsTheRewardsAndWaitsForTheReply) 
 }
 
 TEST_F(NewQuestDialogTest, CompletionRowsHaveNoLimitAndAChoiceIsFreedOnlyByUnselecting) {
+    itemtest::RecordingEtcEffects effects;
     ASSERT_NE(AcceptAndFinish(kOfferQuest), nullptr);
     ASSERT_TRUE(manager().TalkToNpc(static_cast<int32_t>(kEnd)));
     auto* page = Current<CUIQuestDlg_Complete>();
@@ -550,6 +641,8 @@ TEST_F(NewQuestDialogTest, CompletionRowsHaveNoLimitAndAChoiceIsFreedOnlyByUnsel
     ASSERT_EQ(CountSent(0x1A09), 1);
     EXPECT_EQ(I32At(sent.back().second, 4), 2);
     EXPECT_EQ(I32At(sent.back().second, 28), -1);
+    ASSERT_EQ(effects.played.size(), 1u) << "the completion effect plays after the request";
+    EXPECT_EQ(effects.played[0], std::make_pair(static_cast<const CPlayer*>(&hero), 3083));
     Deliver(0x1A09, Body({{1, 0}, {4, kOfferQuest}}));
     sent.clear();
 

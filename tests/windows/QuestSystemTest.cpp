@@ -17,6 +17,7 @@
 #include "support/TempDir.h"
 #include "support/TextTables.h"
 #include "tables/CTextTable.h"
+#include "windows/guild/GuildDataManager.h"
 #include "windows/quest/QuestMessages.h"
 #include "windows/quest/QuestSystem.h"
 #include "windows/quest/QuestSystemManager.h"
@@ -38,6 +39,7 @@ constexpr int32_t kTalkQuest = 200;
 constexpr int32_t kTimedQuest = 300;
 constexpr int32_t kTimeAttackQuest = 400;
 constexpr int32_t kValueQuest = 500;
+constexpr int32_t kGuildValueQuest = 600;
 constexpr int32_t kFillerBase = 1000;
 
 SubQuest Sub(uint8_t kind, uint8_t index) {
@@ -98,7 +100,13 @@ std::vector<Quest> QuestBook() {
     hides.valueB = 2;
     value.subQuests = {hides};
 
-    std::vector<Quest> book = {kill, talk, timed, attack, value};
+    Quest guild = MakeQuest(kGuildValueQuest);
+    SubQuest points = Sub(3, 0);
+    points.valueKind = 107;
+    points.valueA = 5;
+    guild.subQuests = {points};
+
+    std::vector<Quest> book = {kill, talk, timed, attack, value, guild};
     for (int32_t i = 0; i < 21; ++i) book.push_back(MakeQuest(kFillerBase + i));
     return book;
 }
@@ -139,9 +147,11 @@ struct RunningEntry {
 class QuestSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testsupport::tables::WriteTextTable(
-            dir.Join("data/Text.bin"),
-            {{1100019, "accept failed"}, {1100021, "completion failed"}, {1600022, "too many quests"}});
+        testsupport::tables::WriteTextTable(dir.Join("data/Text.bin"), {{1100019, "accept failed"},
+                                                                        {1100021, "completion failed"},
+                                                                        {1600022, "too many quests"},
+                                                                        {7579, "guild value"},
+                                                                        {6303, " reached"}});
         textTable = std::make_unique<CTextTable>(dir.Join("data").c_str());
         g_pTextTable = textTable.get();
         ASSERT_TRUE(questfile::WriteFile(dir.Join("data/quest.bin"), 23, QuestBook()));
@@ -155,7 +165,7 @@ protected:
         slots.Reset(nullptr);
         HalixItemSlotManager::SetLocal(&slots);
         manager().Initialize(dir.Join("data/quest.bin"), nullptr, true);
-        ASSERT_EQ(manager().GetTable().Count(), 26u);
+        ASSERT_EQ(manager().GetTable().Count(), 27u);
     }
     void TearDown() override {
         manager().Reset();
@@ -340,6 +350,46 @@ TEST_F(QuestSystemTest, ValueSubQuestCountsItemsAndFallsBackWhenTheyDrop) {
     manager().UpdateSubQuests(3, -1);
     EXPECT_FALSE(hides->IsComplete());
     EXPECT_EQ(quest->GetState(), QuestSystem::kRestored);
+}
+
+TEST_F(QuestSystemTest, AGuildValueSubQuestFollowsTheGuildValueAndReportsOnceItIsReached) {
+    GuildDataManager& guild = GuildDataManager::Instance();
+    const uint32_t keptPoints = guild.GetGuildPoints();
+    guild.SetGuildPoints(3);
+    QuestSystem* quest = Accept(kGuildValueQuest);
+    ASSERT_NE(quest, nullptr);
+    SubQuestSystem* points = quest->GetSubQuest(0);
+    sent.clear();
+    manager().UpdateSubQuests(3, -1);
+    EXPECT_EQ(points->GetProgress(), 3);
+    EXPECT_EQ(CountSent(0x1A04), 0);
+    std::string shown;
+    points->GetProgressText(shown);
+    EXPECT_NE(shown.find("( 3 / 5 )"), std::string::npos) << shown;
+
+    guild.SetGuildPoints(9);
+    manager().UpdateSubQuests(3, -1);
+    EXPECT_EQ(points->GetProgress(), 5) << "held at the required value";
+    ASSERT_EQ(CountSent(0x1A04), 1);
+    EXPECT_EQ(sent.back().body, std::string("\x58\x02\0\0\0", 5));
+    Deliver(0x1A04, SubDone(kGuildValueQuest, 0));
+    EXPECT_TRUE(quest->AreAllSubQuestsComplete());
+
+    // A restored long-form entry whose guild value is reached reports at game start; a short one waits.
+    manager().Reset();
+    manager().Initialize(dir.Join("data/quest.bin"), nullptr, true);
+    sent.clear();
+    RunningEntry running(kGuildValueQuest);
+    running.blocks = {{0, 0, 0}};
+    manager().RestoreQuest(running.Bytes(false).data(), QuestSystemManager::kShortEntrySize);
+    manager().OnEnterGame();
+    EXPECT_EQ(CountSent(0x1A04), 0);
+    manager().Reset();
+    manager().Initialize(dir.Join("data/quest.bin"), nullptr, true);
+    manager().RestoreQuestEx(running.Bytes(true).data(), QuestSystemManager::kLongEntrySize);
+    manager().OnEnterGame();
+    EXPECT_EQ(CountSent(0x1A04), 1);
+    guild.SetGuildPoints(keptPoints);
 }
 
 TEST_F(QuestSystemTest, GiveUpAndTimeOverRemoveTheQuest) {

@@ -3,21 +3,27 @@
 // classes and message readers, the real dispatcher on a scripted server. Fakes: sound, chat, the clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/CTimer.h"
 #include "entity/CBioticTarget.h"
 #include "entity/CPlayer.h"
 #include "fixtures/ItemTableWriter.h"
+#include "fixtures/MapLoginBuilders.h"
 #include "fixtures/SkillTableWriter.h"
 #include "item/ItemTestKit.h"
 #include "item/SkillTables.h"
 #include "net/CDisposer.h"
+#include "net/CPacketWriter.h"
 #include "net/CPendingProtocolList.h"
 #include "net/CProtocolDataPool.h"
 #include "shell/CompositionRoot.h"
+#include "shell/MapLoginMessages.h"
+#include "shell/MapLoginReceivers.h"
 #include "skill/CSkillSlotManager.h"
 #include "skill/SkillRequestHooks.h"
 #include "skill/SkillSlotHooks.h"
@@ -299,6 +305,43 @@ TEST_F(SkillAutomationTest, AStepTwoRequestInFlightSurvivesClosingTheWindowAndIt
     EXPECT_EQ(skill->m_BonusLevel, 2);
     EXPECT_EQ(skill->m_ReinforceExpiry, 86400u * 3);
     EXPECT_EQ(slots.GetItem(1, 4), nullptr) << "the last stone is used up";
+}
+
+TEST_F(SkillAutomationTest, EachServerClockMessageWarnsOfAStepTwoReinforcementEndingWithinADay) {
+    ASSERT_NE(skillWindow, nullptr);
+    testsupport::AddText(texts, 622, "T622");
+    CTimer timer;
+    MapLoginReceivers receivers;
+    LearnedSkill* skill = Learn(kSkill, 0, 2);
+    constexpr uint32_t kExpiry = 500000;
+    skill->m_ReinforceExpiry = kExpiry;
+    struct Case {
+        const char* what;
+        bool feature;
+        uint8_t result;
+        uint32_t now;
+        int notices;
+    };
+    const Case cases[] = {
+        {"two days left", true, 0, kExpiry - 2 * 86400, 0}, {"a day left", true, 0, kExpiry - 86400, 1},
+        {"already past", true, 0, kExpiry + 10, 1},         {"feature 130 off", false, 0, kExpiry + 10, 0},
+        {"a refused clock", true, 1, kExpiry + 10, 0},
+    };
+    for (const Case& c : cases) {
+        testsupport::ScopedFeatures feature{{130, c.feature ? 1 : 0}};
+        chat->lines.clear();
+        const std::string body = fixtures::ServerTimeBody(c.result, c.now);
+        CPacketReader reader(static_cast<int>(body.size()), body.data());
+        EXPECT_EQ(Unflat_D111(&reader), 0) << c.what;
+        EXPECT_EQ(std::count(chat->lines.begin(), chat->lines.end(), "T622"), c.notices) << c.what;
+    }
+    skill->m_ReinforceExpiry = 0;
+    testsupport::ScopedFeatures feature{{130, 1}};
+    chat->lines.clear();
+    const std::string body = fixtures::ServerTimeBody(0, kExpiry + 10);
+    CPacketReader reader(static_cast<int>(body.size()), body.data());
+    Unflat_D111(&reader);
+    EXPECT_TRUE(chat->lines.empty()) << "no step-2 expiry held";
 }
 
 TEST_F(SkillAutomationTest, AReturnLowersTheSkillAndAWrongItemStoresNothing) {

@@ -196,7 +196,7 @@ bool CCompositionMaterialBase::Feature(uint32_t n) {
 }
 
 void CCompositionMaterialBase::ChatText(int32_t id, int kind) {
-    const char* text = GameText(id);
+    const char* text = id == kEmptyLine ? nullptr : GameText(id);
     Services().Chat().AddSystemMessage(text ? text : "", kind);
 }
 

@@ -152,6 +152,8 @@ protected:
     virtual void OnControlDown(int) {}
 
     static bool Feature(uint32_t n);
+    // A text id that puts an empty line in the chat.
+    static constexpr int32_t kEmptyLine = 0;
     static void ChatText(int32_t id, int kind);
     static void Sound(const char* name);
     static void ItemSound(const HalixItem* item, bool pickupWhenSilent = false);

@@ -164,7 +164,9 @@ bool CCompositionRecipeWindow::TakesReply(CompositionReply kind) const {
 }
 
 int32_t CCompositionRecipeWindow::FailureText(bool baseKept) const {
-    return baseKept && (!Feature(117) || m_ExtraMaterial) ? 612 : 601;
+    if (!baseKept) return 601;
+    if (!Feature(117) || m_ExtraMaterial) return 612;
+    return LocalPlayerHasEffect(kKeptEffect) ? 614 : kEmptyLine;
 }
 
 void CCompositionRecipeWindow::SelectTab(int control) {

@@ -113,6 +113,10 @@ struct GuildMarkRecord {
     std::shared_ptr<HalixTexture> picture;
 };
 
+// A known guild of the directory, with its allies.
+using GuildRecord = GuildDirectoryRecord;
+using GuildMarkMap = std::map<int32_t, GuildMarkRecord>;
+
 class GuildDataManager {
 public:
     static constexpr size_t kMaxRecords = 1024;
@@ -369,7 +373,7 @@ private:
     int64_t m_GuildSkillPoints = 0;
     std::map<int32_t, GuildDirectoryRecord> m_Directory;
     std::deque<int32_t> m_DirectoryOrder;
-    std::map<int32_t, GuildMarkRecord> m_Marks;
+    GuildMarkMap m_Marks;
     std::deque<int32_t> m_MarkOrder;
     std::unique_ptr<CGuildWareHouse> m_pWareHouse;
 };

@@ -176,7 +176,9 @@ int Unflat_2101(CPacketReader* reader) {
     local->SetGuildGrade(5);
     MsgMembersChanged();
     if (CUIGuildSkill* skills = CUIGuildSkill::Find()) skills->RefreshAll();
-    QuestSystemManager::Instance().UpdateSubQuests(3, -1);
+    QuestSystemManager& quests = QuestSystemManager::Instance();
+    quests.UpdateSubQuests(3, -1);
+    quests.SetGuildCreateQuestToIncomplete(static_cast<int32_t>(b.At(1).U32()));
     return 0;
 }
 

@@ -1,20 +1,37 @@
 #pragma once
-// The help window (window 29): opening it shows the operator's FAQ page with the player's account,
-// character and server in the page address. The page opens in the desktop's browser; the window keeps
-// its close button. Without a FAQ host in the configuration ("GM_FAQ_HOST") nothing is opened.
+// The help window (window 29): opening it shows the operator's FAQ page, with the player's account,
+// character and server in the page address, in a page view over the window's page box. The page's text
+// is drawn by the game itself. Without a FAQ host in the configuration ("GM_FAQ_HOST"), or when the page
+// view cannot be made, the box says that the page is not available.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/CUIBase.h"
+#include "windows/market/CConsignWebBrowser.h"
 
 class CUIWindowMgr;
+
+class CGMWebBrowser : public CWebBrowser {
+public:
+    ~CGMWebBrowser() override;
+    // Makes the view at the rectangle, attaches it to the parent without bars and starts the page.
+    bool Open(const std::string& address, int top, int left, int width, int height, const void* parent);
+    const std::string& GetAddress() const { return m_Address; }
+
+private:
+    std::string m_Address;
+};
 
 class CUIGMWebRequest : public CUIBase {
 public:
     static constexpr int32_t kWindowId = 29;
     static constexpr int kControlCount = 3;
     static constexpr int kCloseButton = 1;
+    static constexpr int kPageBox = 2;
     static constexpr const char* kFaqPath = "/customboard/faq_list.asp";
+    static constexpr const char* kUnavailableText = "The help page is not available.";
 
     CUIGMWebRequest(CUIWindowMgr* windows, int x, int y, int width, int height);
     ~CUIGMWebRequest() override;
@@ -26,13 +43,26 @@ public:
     void Draw() override;
     void Show() override;
     void Hide() override;
+    void SetRect(int x, int y, int width, int height) override;
 
     // The FAQ page's address for this host, every value percent-encoded.
     static std::string FaqAddress(const std::string& host, const std::string& account,
                                   const std::string& character, int32_t server);
+    // The text lines of a page: tags dropped, line-breaking tags and line ends kept as breaks, the common
+    // entities decoded, blank lines left out.
+    static std::vector<std::string> PageLines(const std::string& html);
     bool IsPageShown() const { return m_bShown; }
+    const CGMWebBrowser* GetBrowser() const { return m_pBrowser.get(); }
+    // The page's lines once it has come (read when the window draws).
+    const std::vector<std::string>& GetPageLines() const { return m_PageLines; }
 
 private:
+    void TakeBoxRect();
+    void ClosePage();
+
     CUIWindowMgr* m_pWindows;
+    std::unique_ptr<CGMWebBrowser> m_pBrowser;
     bool m_bShown = false;
+    int m_PageTop = 0, m_PageLeft = 0, m_PageWidth = 0, m_PageHeight = 0;
+    std::vector<std::string> m_PageLines;
 };

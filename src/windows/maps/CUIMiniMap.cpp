@@ -12,6 +12,7 @@
 #include "item/HalixItem.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/SkillTables.h"
+#include "net/CDisposer.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
 #include "render/HalixQuaternion.h"
@@ -35,12 +36,16 @@
 #include "windows/minigames/CUIBaccaratData.h"
 #include "windows/minigames/CUIBaccaratMgr.h"
 #include "windows/minigames/CUICardGame.h"
+#include "windows/npc/TeleportMessages.h"
 #include "windows/quest/CTutorialMgr.h"
 #include "windows/quest/QuestSystemManager.h"
 #include "world/CRegionAttrMap.h"
 #include "world/TerrainSystemClass.h"
 
 namespace {
+
+constexpr uint16_t kStaffTeleport = 0x1B02;
+constexpr float kStaffTeleportDrop = 100000.0f;
 
 const char* const kMiniMapNames[] = {
     "CO_TITLEBAR",
@@ -196,6 +201,28 @@ int32_t CUIMiniMap::WorldMapForHere() const {
     if (regions->IsInGuildWarZone(at)) return CUIWorldMap_GuildWar::kWindowId;
     if (regions->IsInAreas191To194(at)) return CUIWorldMap_Tutorial::kWindowId;
     return kWorldMapWindow;
+}
+
+bool CUIMiniMap::OnLButtonDblClk() {
+    if (!CUIBase::IsMouseOver()) return false;
+    const int index = FirstControlTaking(&CUIControlBase::OnLButtonDblClk);
+    if (index < 0) return false;
+    if (index != kRenderBox) return true;
+    const CPlayer* player = CPlayer::GetLocalPlayer();
+    const InputDeviceClass* input = InputDeviceClass::GetInstance();
+    int px = 0, py = 0;
+    D3DXVECTOR3 world;
+    if (!player || player->GetGrade() == 0 || !m_pMaps || !m_pMaps->HasCanvas() || !input ||
+        !MouseToTexel(input->GetMouseX(), input->GetMouseY(), px, py) ||
+        !m_pMaps->CanvasToWorld(px, py, world))
+        return true;
+    // The destination is dropped onto the ground from well above it.
+    world.y = kStaffTeleportDrop;
+    D3DXVECTOR3 grounded = world;
+    if (!TeleportLocalPlayer(world, &grounded)) return true;
+    const float body[3] = {grounded.x, grounded.y, grounded.z};
+    if (CDisposer* disposer = CDisposer::GetInstance()) disposer->SendProtocol(kStaffTeleport, body);
+    return true;
 }
 
 bool CUIMiniMap::OnLButtonUp() {

@@ -109,6 +109,8 @@ public:
     int32_t GetControlIndexByName(std::string name) override;
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
+    // Staff (a non-zero grade) double-clicking the map go to that point and tell the server (0x1B02).
+    bool OnLButtonDblClk() override;
     // The world map the map button opens here: the guild-war map in the war zone, the tutorial map in
     // areas 191-194 (feature 102), else window 13.
     int32_t WorldMapForHere() const;

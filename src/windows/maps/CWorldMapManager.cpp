@@ -5,6 +5,8 @@
 #include "entity/CPlayer.h"
 #include "tables/CRegionTable.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUIControlButton.h"
+#include "ui/CUIControlTextBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/InputDeviceClass.h"
 #include "ui/UIWindowFrame.h"
@@ -12,6 +14,9 @@
 #include "world/CRegionAttrMap.h"
 
 namespace {
+
+// A tile map shows one region-map tile at a pixel per cell.
+constexpr int kTileCells = 512;
 
 // clang-format off
 // Map index to tile (x, z); the overview (and unknown indexes) show (16, 16).
@@ -94,35 +99,55 @@ bool CUIWorldMapTile::OnLButtonUp() {
 bool CUIWorldMapTile::OnMouseMove() {
     const InputDeviceClass* input = InputDeviceClass::GetInstance();
     const CUIControlBase* title = RoleControl(kTitleBar);
-    if (input && title && title->m_Pressed)
+    if (input && title && title->m_Pressed) {
         m_pManager->MoveMapWindows(input->GetMouseX() - m_GrabX, input->GetMouseY() - m_GrabY);
-    for (CUIControlBase* control : m_Controls)
-        if (control) control->OnMouseHover();
-    // The hover label names the region and area under the cursor.
+        SetupMapOrigin();
+    }
+    for (CUIControlBase* control : m_Controls) {
+        if (!control || !control->OnMouseHover()) continue;
+        if (auto* button = dynamic_cast<CUIControlButton*>(control))
+            button->m_ShowToolTip = m_pManager->AreTooltipsAllowed() ? 1 : 0;
+        return true;
+    }
+    // An NPC's name put up by the manager this move stays.
+    if (m_pManager->IsMarkerLabelShown()) return true;
     m_NameLabelShown = 0;
     const CUIControlBase* box = GetMapBox();
-    if (input && box && IsMouseInRect(box->m_X, box->m_Y, box->m_Width, box->m_Height)) {
-        std::string region, area;
-        m_pManager->GetRegionAreaNamesAt(input->GetMouseX() - m_MapOriginX, input->GetMouseY() - m_MapOriginY,
-                                         region, area);
-        if (!region.empty() || !area.empty()) {
-            SetControlText(*this, m_Row.first + kNameLabel, area.empty() ? region : region + " " + area);
-            m_NameLabelShown = 1;
+    if (input && box && box->HitTest(input->GetMouseX(), input->GetMouseY())) {
+        const int x = input->GetMouseX() - m_MapOriginX, y = input->GetMouseY() - m_MapOriginY;
+        if (x >= 0 && x < kTileCells && y >= 0 && y < kTileCells) {
+            std::string region, area;
+            m_pManager->GetRegionAreaNamesAt(x, y, region, area);
+            if (auto* label = dynamic_cast<CUIControlTextBox*>(RoleControl(kNameLabel))) {
+                label->SetText(area.empty() ? region : region + " - " + area);
+                label->m_Colour = 0xFFFFFFFF;
+                label->SetPosition(input->GetMouseX() - label->m_Width / 2,
+                                   input->GetMouseY() - label->m_Height + 7);
+                m_NameLabelShown = 1;
+            }
         }
     }
     return IsMouseOver();
 }
 
 void CUIWorldMapTile::Draw() {
-    const std::string& region = m_pManager->GetRegionName();
-    const std::string& area = m_pManager->GetAreaName();
-    SetControlText(*this, m_Row.caption, area.empty() ? region : region + " - " + area);
     for (CUIControlBase* control : m_BackControls) DrawControl(control);
+    const int box = m_Row.first + kMapBox, label = m_Row.first + kNameLabel;
     for (int i = 0; i < GetControlCount(); ++i) {
         CUIControlBase* control = GetControl(i);
-        if (!control || !control->m_Visible) continue;
-        if (i == m_Row.first + kNameLabel && !m_NameLabelShown) continue;
-        DrawControl(control);
+        if (control && control->m_Visible && i != box && i != label) DrawControl(control);
+    }
+    // The caption names the player's own place: it is left alone while another map is browsed.
+    if (!m_pManager->IsBrowsing()) {
+        std::string caption;
+        if (!m_pManager->GetRegionName().empty()) caption = "[ " + m_pManager->GetRegionName() + " ]";
+        if (!m_pManager->GetAreaName().empty()) caption += " - [ " + m_pManager->GetAreaName() + " ]";
+        SetControlText(*this, m_Row.caption, caption);
+    }
+    if (!m_pManager->IsMarkerLabelShown() && m_pManager->IsBrowsing()) return;
+    if (CUIControlBase* name = GetControl(label)) {
+        name->SetVisible(m_NameLabelShown != 0);
+        if (m_NameLabelShown) DrawControl(name);
     }
 }
 

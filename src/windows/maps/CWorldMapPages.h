@@ -156,6 +156,10 @@ private:
     int m_GrabY = 0;
 };
 
+// The town maps are one class over the town rows.
+using CUIWorldMap_Town_E = CUIWorldMapTown;
+using CUIWorldMap_Town_Deka = CUIWorldMapTown;
+
 struct StoreSearchEntry {
     std::string name;
     int value = 0;

@@ -110,17 +110,115 @@ void CWebBrowser::Join() {
     if (m_Worker.joinable()) m_Worker.join();
 }
 
-void CWebBrowser::Quit() {
+int CWebBrowser::Create(int top, int left, int width, int height) {
+    Quit();
+    m_Open = true;
+    m_Visible = false;
+    m_pParent = nullptr;
+    m_Rect = Rect{left, top, left + width, top + height};
+    m_Placement = m_Rect;
+    return 1;
+}
+
+int32_t CWebBrowser::SetBars(int resizable, int toolBar, int statusBar, int addressBar, int menuBar) {
+    if (!m_Open) return kFail;
+    const int bars[kBarCount] = {resizable, toolBar, statusBar, addressBar, menuBar};
+    for (int i = 0; i < kBarCount; ++i) m_Bars[i] = bars[i] == 1;
+    return kOk;
+}
+
+int32_t CWebBrowser::Refresh() {
+    if (!m_Open || m_History.empty()) return kFail;
+    return Fetch(m_History[m_HistoryAt]) ? kOk : kFail;
+}
+
+int32_t CWebBrowser::GoBack() {
+    if (!CanGoBack()) return kFail;
+    --m_HistoryAt;
+    return Fetch(m_History[m_HistoryAt]) ? kOk : kFail;
+}
+
+int32_t CWebBrowser::GoForward() {
+    if (!CanGoForward()) return kFail;
+    ++m_HistoryAt;
+    return Fetch(m_History[m_HistoryAt]) ? kOk : kFail;
+}
+
+int32_t CWebBrowser::Stop() {
+    if (!m_Open) return kFail;
+    m_Cancel = true;
+    Join();
+    m_Cancel = false;
+    if (m_ReadyState == kReadyLoading) m_ReadyState = kReadyComplete;
+    return kOk;
+}
+
+int32_t CWebBrowser::Quit() {
+    const bool open = m_Open;
     m_Cancel = true;
     Join();
     m_Open = false;
+    m_Visible = false;
+    m_pParent = nullptr;
+    m_History.clear();
+    m_HistoryAt = 0;
     m_ReadyState = kReadyNone;
     std::lock_guard lock(m_Lock);
     m_Page.clear();
+    return open ? kOk : kFail;
+}
+
+void CWebBrowser::SetVisible(bool visible) {
+    if (m_Open) m_Visible = visible;
+}
+
+int32_t CWebBrowser::SetRect(int top, int left, int width, int height) {
+    if (!m_Open) return kFail;
+    m_Placement = Rect{left, top, left + width, top + height};
+    return kOk;
+}
+
+bool CWebBrowser::AttachToWindow(const void* parent) {
+    if (!parent || !m_Open) return false;
+    m_pParent = parent;
+    return true;
+}
+
+CWebBrowser::Rect CWebBrowser::ToolBarButton(int index) const {
+    const int width = (m_Placement.right - m_Placement.left) / 4;
+    const int left = m_Placement.left + index * width;
+    return Rect{left, m_Placement.top, left + width, m_Placement.top + kToolBarHeight};
+}
+
+bool CWebBrowser::ClickToolBar(int x, int y) {
+    if (!IsVisible() || !HasBar(kToolBar)) return false;
+    for (int i = 0; i < 4; ++i) {
+        const Rect r = ToolBarButton(i);
+        if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) continue;
+        if (i == 0) GoBack();
+        if (i == 1) GoForward();
+        if (i == 2) Refresh();
+        if (i == 3) Stop();
+        return true;
+    }
+    return false;
+}
+
+const std::string& CWebBrowser::GetCurrentAddress() const {
+    static const std::string kNone;
+    return m_History.empty() ? kNone : m_History[m_HistoryAt];
 }
 
 bool CWebBrowser::Navigate(const std::string& address) {
     if (!m_Open || address.empty()) return false;
+    if (!m_History.empty()) m_History.resize(m_HistoryAt + 1);
+    m_History.push_back(address);
+    if (m_History.size() > kHistoryLimit) m_History.erase(m_History.begin());
+    m_HistoryAt = m_History.size() - 1;
+    return Fetch(address);
+}
+
+bool CWebBrowser::Fetch(const std::string& address) {
     m_Cancel = true;
     Join();
     m_Cancel = false;
@@ -133,7 +231,7 @@ bool CWebBrowser::Navigate(const std::string& address) {
         std::string page, type;
         const int rc = inet::HttpGet(address, page, kPageLimit, &type, {}, &m_Cancel);
         if (rc != inet::kHttpOk) {
-            ClientLog("consignment search: fetching the list page failed (%d)", rc);
+            ClientLog("web page: fetching the page failed (%d)", rc);
             page.clear();
         } else if (type.find("utf-8") != std::string::npos || type.find("UTF-8") != std::string::npos) {
             page = win32::Utf8ToCodePage(page);

@@ -14,9 +14,26 @@
 
 class CWebBrowser {
 public:
+    // Results of the view's operations: negative is a failure.
+    static constexpr int32_t kOk = 0;
+    static constexpr int32_t kFail = static_cast<int32_t>(0x80004005u);
+    enum Bar : int { kResizable, kToolBar, kStatusBar, kAddressBar, kMenuBar, kBarCount };
+    struct Rect {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    };
+
     virtual ~CWebBrowser();
-    // Ends a fetch in flight and forgets the page.
-    virtual void Quit();
+    // Makes an invisible page view at the rectangle (one held already is replaced); 1 when made.
+    virtual int Create(int top, int left, int width, int height);
+    // The bars the view shows: only 1 turns one on. kFail without a view.
+    virtual int32_t SetBars(int resizable, int toolBar, int statusBar, int addressBar, int menuBar);
+    virtual int32_t Refresh();
+    virtual int32_t GoBack();
+    virtual int32_t GoForward();
+    // Ends a fetch in flight; the page so far stays.
+    virtual int32_t Stop();
+    // Ends a fetch in flight and forgets the page and the view; kFail without one.
+    virtual int32_t Quit();
     bool IsOpen() const { return m_Open; }
     // Starts fetching the address; false when no browser is open or the address is empty.
     bool Navigate(const std::string& address);
@@ -24,17 +41,48 @@ public:
     // The last page fetched (empty until complete, and after a failed fetch).
     std::string TakePage();
 
+    void SetVisible(bool visible);
+    bool IsVisible() const { return m_Open && m_Visible; }
+    // Moves the view; the rectangle it was made with stays as it was.
+    int32_t SetRect(int top, int left, int width, int height);
+    const Rect& GetCreatedRect() const { return m_Rect; }
+    const Rect& GetPlacement() const { return m_Placement; }
+    // Makes the view a part of the parent's window: drawn there, without a frame of its own.
+    bool AttachToWindow(const void* parent);
+    const void* GetParent() const { return m_pParent; }
+    bool HasBar(Bar bar) const { return bar >= 0 && bar < kBarCount && m_Bars[bar]; }
+    // With the tool bar on, the top row of the view holds Back, Forward, Refresh and Stop in four equal
+    // parts; a click there runs that one. False when the point is not on a shown tool bar.
+    static constexpr int kToolBarHeight = 20;
+    static constexpr const char* kToolBarNames[4] = {"Back", "Forward", "Refresh", "Stop"};
+    Rect ToolBarButton(int index) const;
+    bool ClickToolBar(int x, int y);
+    // The page shown now, and the pages before and after it that GoBack and GoForward reach.
+    const std::string& GetCurrentAddress() const;
+    bool CanGoBack() const { return m_Open && m_HistoryAt > 0; }
+    bool CanGoForward() const { return m_Open && m_HistoryAt + 1 < m_History.size(); }
+
     static constexpr int kReadyNone = 0, kReadyLoading = 1, kReadyComplete = 4;
     static constexpr size_t kPageLimit = 4 * 1024 * 1024;
+    // A view keeps this many pages to go back and forth through.
+    static constexpr size_t kHistoryLimit = 50;
 
 protected:
     void Join();
+    bool Fetch(const std::string& address);
     bool m_Open = false;
     std::atomic<int> m_ReadyState{kReadyNone};
     std::atomic<bool> m_Cancel{false};
     std::thread m_Worker;
     std::mutex m_Lock;
     std::string m_Page;
+    Rect m_Rect;
+    Rect m_Placement;
+    bool m_Visible = false;
+    const void* m_pParent = nullptr;
+    bool m_Bars[kBarCount] = {};
+    std::vector<std::string> m_History;
+    size_t m_HistoryAt = 0;
 };
 
 // One result of the search, from the 39 fields of a cell text.

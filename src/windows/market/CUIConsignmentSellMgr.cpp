@@ -139,6 +139,17 @@ void CUIConsignmentPage::DrawItemIcon(HalixItem* item, int control) {
         const RECT rect{button->m_X + 2, button->m_Y + 22, button->m_X + 32, button->m_Y + 32};
         fonts->PutStringToRect(2, rect, 1, 0xFFFFFFFF, 2, "%d", item->GetAttribute(kMarketAttrStack));
     }
+    const InputDeviceClass* input = InputDeviceClass::GetInstance();
+    if (input && button->HitTest(input->GetMouseX(), input->GetMouseY())) m_pTooltipItem = item;
+}
+
+void CUIConsignmentPage::ShowHoveredTooltip() {
+    HalixItem* item = m_pTooltipItem;
+    m_pTooltipItem = nullptr;
+    const CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+    HalixItemManager* catalogue = HalixItemManager::GetInstance();
+    if (!item || !catalogue || !windows || !m_pMarket || windows->GetWindowUnderMouse() != m_pMarket) return;
+    catalogue->ShowItemToolTip(item, 0, 0, 0, 0, -1);
 }
 
 // ---- the register page ----
@@ -379,6 +390,7 @@ bool CUIConsignmentRegisteItem::OnMouseWheel(int delta) {
 }
 
 void CUIConsignmentRegisteItem::Draw() {
+    m_pTooltipItem = nullptr;
     for (int i = 0; i < GetBackControlCount(); ++i) DrawControl(GetBackControl(i));
     DrawControl(GetControl(kPriceEdit));
     m_Fee = FeeFor(ReadPrice());
@@ -413,6 +425,7 @@ void CUIConsignmentRegisteItem::Draw() {
         SetControlText(*this, base + 3, price);
         SetControlText(*this, base + 4, time);
     }
+    ShowHoveredTooltip();
 }
 
 // ---- the storage page ----
@@ -604,6 +617,7 @@ bool CUIConsignmentStorage::OnLButtonUp() {
 }
 
 void CUIConsignmentStorage::Draw() {
+    m_pTooltipItem = nullptr;
     for (int i = 0; i < GetBackControlCount(); ++i) DrawControl(GetBackControl(i));
     for (int i = 0; i < GetControlCount(); ++i) DrawControl(GetControl(i));
     for (int k = 0; k < kListings; ++k) {
@@ -615,6 +629,7 @@ void CUIConsignmentStorage::Draw() {
     std::string money;
     FontClass::FormatMoney(money, m_Money);
     SetControlText(*this, kMoneyText, money);
+    ShowHoveredTooltip();
 }
 
 // ---- the search and buy page ----
@@ -1181,6 +1196,7 @@ void CUIConsignmentSellSearch::OnEditReturn(int32_t controlId) {
 }
 
 void CUIConsignmentSellSearch::Draw() {
+    m_pTooltipItem = nullptr;
     for (int i = 0; i < GetBackControlCount(); ++i) DrawControl(GetBackControl(i));
     for (int i = 0; i < GetControlCount(); ++i)
         if ((i <= kSearchButton || i >= kScrollBar) &&
@@ -1217,6 +1233,9 @@ void CUIConsignmentSellSearch::Draw() {
         m_pDiscount->Draw();
     else if (m_ConfirmShown && m_pConfirm)
         m_pConfirm->Draw();
+    else
+        ShowHoveredTooltip();
+    m_pTooltipItem = nullptr;
 }
 
 // ---- the market window ----

@@ -47,9 +47,14 @@ public:
 
 protected:
     void DeleteListings();
+    // Draws an item's icon on a control; the one under the mouse is kept for ShowHoveredTooltip.
     void DrawItemIcon(HalixItem* item, int control);
+    // The kept item's tooltip, when the market window is the window under the mouse; forgets the item.
+    void ShowHoveredTooltip();
     bool GrabOrHover(int index);
     CUIConsignmentSellMgr* m_pMarket;
+    // Only between the icons of one Draw and its end.
+    HalixItem* m_pTooltipItem = nullptr;
     std::vector<std::unique_ptr<CUIConsignmentSellSearchedItem>> m_Listings;
     int32_t m_DragX = 0;
     int32_t m_DragY = 0;

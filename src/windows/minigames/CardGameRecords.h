@@ -60,6 +60,9 @@ struct CardRoundResult {
     int64_t newMoney = 0;
 };
 
+// A seat's record of a round's result (0x0341).
+using CCardGameSeat = CardRoundResult;
+
 struct CardBetResult {
     CardPlayerKey key;
     uint8_t action = 0;

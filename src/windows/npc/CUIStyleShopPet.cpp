@@ -1,5 +1,6 @@
 #include "windows/npc/CUIStyleShopPet.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "anim/HalixActorInst.h"
@@ -12,6 +13,7 @@
 #include "entity/EntityObjectClass.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorClass.h"
+#include "entity/ItemPetEntity.h"
 #include "item/CEquipManager.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemManager.h"
@@ -181,6 +183,14 @@ bool CUIStyleShopPet::CreatePreviewPet(HalixItem& item) {
     pet->Setup(&id, script->m_Text2.c_str(), &where, &rotation, &one, 0, StateID(kPetPreviewState));
     graph->AddEntity(pet);
     m_PreviewKey = pet->GetSceneKey();
+    // The preview wears what the item's pet wears: its growth stage, its item type and its colour.
+    if (auto* itemPet = dynamic_cast<ItemPetEntity*>(pet)) {
+        if (EntityStatRecord* stats = itemPet->GetStats())
+            stats->m_Level = static_cast<uint8_t>(std::clamp(item.GetOption(kVariantOption) + 1, 0, 255));
+        const int32_t colour = item.GetOption(kColourOption);
+        itemPet->SetItemPetFields(PetKindIndexOf(item.GetAttribute(0)), item.GetID().m_Type, colour / 256,
+                                  colour % 256);
+    }
     return true;
 }
 

@@ -99,6 +99,9 @@ private:
     int32_t m_NpcType = -1;
 };
 
+// The acceptance page (138, 256) is a text page.
+using CUINpcQuestAccept = CUINpcQuestText;
+
 // Talk sub-quest dialogue files: the talk page (144) by quest id and index, the re-talk page (145) by
 // the sub-quest.
 class CUINpcSubQuestIntro : public CUINpcQuestBase {
@@ -145,8 +148,6 @@ public:
     int32_t GetRewardCount() const { return m_RewardCount; }
     int32_t GetChoiceCount() const { return m_ChoiceCount; }
     int32_t GetRechargeChoice() const { return m_RechargeChoice; }
-    // Where the PvP recall recharge window writes the player's choice.
-    int32_t* RechargeChoiceSlot() { return &m_RechargeChoice; }
     // The row rectangles as the last Draw placed them (x, y, enabled).
     struct RowPlace {
         int x = 0, y = 0;

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "core/ClientLog.h"
+#include "core/ServiceHub.h"
+#include "entity/CPlayer.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemManager.h"
 #include "tables/CItemScript.h"
@@ -25,11 +27,12 @@ constexpr int32_t kCompleteTextMoney = 205;
 constexpr int32_t kCompleteTextCountUnit = 1100003;
 constexpr int32_t kCompleteTextPickRewards = 11013;
 constexpr int32_t kCompleteRechargeWindow = 116;
-constexpr int32_t kCompleteTextNoRecharge = 1100024;
 constexpr int32_t kCompleteSpecialRecharge = 204;
 constexpr int32_t kCompleteRechargeValue = 4;
 constexpr int kCompleteRowsPerReward = 3;
 constexpr uint32_t kCompleteNameColour = 0xFF000000;
+constexpr int32_t kCompleteEffectId = 3;
+constexpr int32_t kCompleteEffectSubtype = 83;
 
 }  // namespace
 
@@ -60,8 +63,6 @@ void CUINpcQuestComplete::ClearRewards() {
 
 void CUINpcQuestComplete::Show() {
     m_Visible = 1;
-    // A completion always starts without a recall choice.
-    m_RechargeChoice = -1;
     QuestSystem* quest = GetQuest();
     if (!quest) {
         ClientLog("CUINpcQuestComplete::Activate");
@@ -184,22 +185,17 @@ bool CUINpcQuestComplete::OnLButtonUp() {
     if (m_ChoiceCount > 0) quest->SetChosenRewardsFromFlags(m_Selected, kRewardRows);
     CUIWindowMgr* windows = m_pHost ? m_pHost->GetWindows() : nullptr;
     if (m_RechargeMode) {
-        // The recall window's choice counts while it shows; without one both windows close.
-        if (windows && windows->FindWindowById(kCompleteRechargeWindow)) {
-            if (const auto& selection = GetQuestHooks().rechargeSelection) m_RechargeChoice = selection();
-            if (!windows->IsWindowOpen(kCompleteRechargeWindow)) return false;
-        }
-        if (m_RechargeChoice == 0 || m_RechargeChoice == -1) {
-            CloseHost();
-            if (windows) windows->CloseWindowById(kCompleteRechargeWindow);
-            manager.ShowQuestMessage(questworld::Text(kCompleteTextNoRecharge));
-            return false;
-        }
+        // The recall window writes its pick when it closes; until then, and without one, the page waits.
+        if (windows && windows->IsWindowOpen(kCompleteRechargeWindow)) return false;
+        if (const auto& picked = GetQuestHooks().rechargePicked)
+            if (const int32_t choice = picked(); choice != 0) m_RechargeChoice = choice;
+        if (m_RechargeChoice == 0 || m_RechargeChoice == -1) return false;
     }
+    // The last recall choice stays with the page and goes with every later completion.
     manager.RequestComplete(quest, m_RechargeChoice);
     CloseHost();
-    if (windows && windows->FindWindowById(kCompleteRechargeWindow))
-        windows->CloseWindowById(kCompleteRechargeWindow);
+    if (CPlayer* player = CPlayer::GetLocalPlayer())
+        Services().Skills().PlayEtcEffect(player, kCompleteEffectId, kCompleteEffectSubtype);
     return true;
 }
 
@@ -219,7 +215,6 @@ void CUINpcQuestComplete::Hide() {
     m_Visible = 0;
     SetQuest(nullptr);
     m_RechargeMode = false;
-    m_RechargeChoice = -1;
 }
 
 void CUINpcQuestComplete::PlaceRewardRows() {

@@ -603,6 +603,7 @@ bool CUIQuestDlg_Complete::OnLButtonUp() {
     CUIWindowMgr* windows = m_pHost ? m_pHost->GetWindows() : nullptr;
     CloseHost();
     if (windows && windows->FindWindowById(kDlgRechargeWindow)) windows->CloseWindowById(kDlgRechargeWindow);
+    if (CPlayer* player = CPlayer::GetLocalPlayer()) Services().Skills().PlayEtcEffect(player, 3, 83);
     return true;
 }
 

@@ -66,6 +66,10 @@ private:
     int m_GrabX = 0, m_GrabY = 0;
 };
 
+// Page 1 lists the quests being done, page 2 the completed ones.
+using CUIQuestWindowTab1 = CUIQuestWindowTab;
+using CUIQuestWindowTab2 = CUIQuestWindowTab;
+
 class CUIQuestWindow : public CUIBase {
 public:
     static constexpr int32_t kWindowId = 25;

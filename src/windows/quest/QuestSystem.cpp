@@ -19,6 +19,8 @@ constexpr int32_t kQuestTextNotHeld = 600030;
 constexpr int32_t kQuestTextProgressOf = 1100022;
 constexpr int32_t kQuestTextCountUnit = 1100003;
 constexpr int32_t kQuestTextProgressTail = 1100023;
+constexpr int32_t kQuestTextGuildValue = 7579;
+constexpr int32_t kQuestTextGuildValueTail = 6303;
 constexpr int32_t kQuestTextDoneSuffix = 1100007;
 constexpr int32_t kQuestTextRemaining = 1600003;
 constexpr int32_t kQuestDialogTalk = 144;
@@ -137,7 +139,15 @@ bool SubQuestSystem::UpdateValue() {
                 m_pQuest->StoreState(QuestSystem::kRestored);
         }
     }
-    // The guild value waits for the guild data, which the client does not keep yet.
+    if (value.kind == QuestValueRecord::kGuildValue) {
+        const int32_t before = m_Progress;
+        m_Progress = std::min(value.a, questworld::GuildValue());
+        if (m_Progress > before)
+            manager.ShowNotice(questworld::Format("%s %d%s", questworld::Text(kQuestTextGuildValue).c_str(),
+                                                  m_Progress,
+                                                  questworld::Text(kQuestTextGuildValueTail).c_str()));
+        if (m_Progress >= value.a) SendCompletion();
+    }
     return true;
 }
 
@@ -197,7 +207,12 @@ bool SubQuestSystem::IsItemShort() {
 }
 
 bool SubQuestSystem::IsGuildValueShort() {
-    // Without guild data the guild value is never reached.
+    if (GetKind() != SubQuestDataRecord::kValue) return true;
+    const QuestValueRecord& value = m_pRecord->GetValueRecord();
+    if (value.kind != QuestValueRecord::kGuildValue) return true;
+    const int32_t guild = questworld::GuildValue();
+    if (guild >= value.a) return false;
+    m_Progress = guild;
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "core/ByteReader.h"
 #include "core/ClientLog.h"
@@ -280,11 +281,13 @@ void QuestSystemManager::OnGiveUpResult(int32_t questId) {
     QuestSystem* quest = FindActiveQuest(questId);
     if (!quest) return;
     CloseQuestHost();
-    const QuestDataRecord* definition = quest->GetRecord();
+    const bool classChange = ChainHasClassChange(quest->GetRecord());
     RemoveActiveQuest(questId);
-    RefreshNpcMark(definition->GetStartNpc());
-    RefreshNpcMark(definition->GetEndNpc());
+    RefreshQuestNpcMarks(questId);
     UpdateQuestWindows();
+    // Other class-change chains open again: every NPC's mark may change.
+    if (classChange)
+        if (SceneGraphClass* scene = SceneGraphClass::GetInstance()) scene->UpdateNpcQuestStates();
 }
 
 void QuestSystemManager::OnGiveUpFailed() {
@@ -520,6 +523,8 @@ void QuestSystemManager::OfferNextQuest(int32_t npcType, int32_t questId) {
         RefreshNpcMark(next->GetStartNpc());
         return;
     }
+    SceneGraphClass* scene = SceneGraphClass::GetInstance();
+    if (!scene || !scene->FindNetEntityByType(static_cast<uint32_t>(npcType))) return;
     if (IsQuestActive(questId)) {
         ClientLog("Error : NextQuest is Doing(id : %d)", static_cast<int>(questId));
         return;
@@ -528,7 +533,22 @@ void QuestSystemManager::OfferNextQuest(int32_t npcType, int32_t questId) {
         ClientLog("Error : NextQuest is Completed(id : %d)", static_cast<int>(questId));
         return;
     }
-    OpenQuest(questId);
+    if (AreConditionsMet(*next) && IsAvailable(next)) OpenQuest(questId);
+}
+
+void QuestSystemManager::SetGuildCreateQuestToIncomplete(int32_t questId) {
+    const QuestDataRecord* definition = FindDefinition(questId);
+    if (!definition) {
+        ClientLog("SetGuildCreateQuestToIncomplete NULL quest id : QuestSystemManager");
+        return;
+    }
+    std::set<int32_t> chain;
+    while (definition && chain.insert(definition->GetQuestId()).second)
+        definition = FindDefinition(definition->GetPrevQuestId());
+    std::erase_if(m_CompletedQuests,
+                  [&](const QuestDataRecord* done) { return done && chain.count(done->GetQuestId()) != 0; });
+    UpdateQuestWindows();
+    RefreshQuestWindows(true);
 }
 
 void QuestSystemManager::RefreshQuestWindows(bool full) const {

@@ -28,6 +28,8 @@ struct QuestHooks {
     Hook<std::function<int32_t()>> rechargeSelection{"QuestHooks.rechargeSelection"};
     // The recharge window, just opened by a completion dialog, only picks a killer for it.
     Hook<std::function<void()>> startRechargePick{"QuestHooks.startRechargePick"};
+    // What the recharge window last picked for a completion, 0 when nothing was picked since it opened.
+    Hook<std::function<int32_t()>> rechargePicked{"QuestHooks.rechargePicked"};
 };
 
 QuestHooks& GetQuestHooks();
@@ -131,6 +133,8 @@ public:
     void OnAcceptResult();
     void OnAcceptFailed(int32_t result);
     void OnGiveUpResult(int32_t questId);
+    // A guild was founded: the guild-creation chain up to this quest counts as not done again.
+    void SetGuildCreateQuestToIncomplete(int32_t questId);
     void OnGiveUpFailed();
     void OnCompleteResult(int32_t questId);
     void OnCompleteFailed(int32_t questId, int32_t reason);

@@ -1,6 +1,7 @@
 #include "windows/quest/QuestWorld.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "tables/CRegionTable.h"
 #include "tables/CTextTable.h"
 #include "tables/EntityScript.h"
+#include "windows/guild/GuildDataManager.h"
 #include "world/CRegionAttrMap.h"
 
 namespace questworld {
@@ -22,6 +24,11 @@ namespace questworld {
 int32_t CountItems(int32_t itemType) {
     const HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
     return items ? items->CountItemsOfType(static_cast<uint32_t>(itemType)) : 0;
+}
+
+int32_t GuildValue() {
+    const uint32_t points = GuildDataManager::Instance().GetGuildPoints();
+    return points > static_cast<uint32_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(points);
 }
 
 bool HoldsItem(int32_t itemType) {

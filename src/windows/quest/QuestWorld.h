@@ -18,6 +18,8 @@ bool Feature(uint32_t feature);
 // The local player's region id and area code; false without a local player.
 bool PlayerZone(int32_t* regionId, int32_t* areaCode);
 int32_t PlayerLevel();
+// The guild value that guild-value sub-quests compare (the guild data's point counter).
+int32_t GuildValue();
 // The local player as the quest rules see it; a neutral player (level 1, no class bits, no guild,
 // no standings) without one.
 struct PlayerFacts {

@@ -2,6 +2,7 @@
 
 #include "core/ByteReader.h"
 #include "core/CFeatureSwitch.h"
+#include "core/CTimer.h"
 #include "core/ClientLog.h"
 #include "core/HalixSystemClass.h"
 #include "core/ServiceHub.h"
@@ -654,6 +655,25 @@ void CUISkillBase::OnReinforce2Result(int32_t code, bool success, uint32_t expir
         }
     }
     ClearItemOperation();
+}
+
+bool CUISkillBase::HasEnchantExpiringSoon() const {
+    const CSkillSlotManager* skills = LocalSkills();
+    const CTimer* timer = CTimer::GetInstance();
+    if (!skills || !timer) return false;
+    const int64_t now = static_cast<int64_t>(timer->GetCurrentServerSeconds());
+    constexpr int64_t kNoticeSeconds = 86400;
+    for (int page = 0; page < kPageCount; ++page) {
+        const CUISkillCommon* common = GetPage(page);
+        for (int slot = 0; common && slot < common->GetSlotCount(); ++slot) {
+            const int32_t id = common->GetSlotSkill(slot);
+            const LearnedSkill* skill = id > 0 ? skills->FindSkill(static_cast<uint32_t>(id)) : nullptr;
+            if (skill && skill->m_ReinforceExpiry > 0 &&
+                static_cast<int64_t>(skill->m_ReinforceExpiry) - kNoticeSeconds <= now)
+                return true;
+        }
+    }
+    return false;
 }
 
 void CUISkillBase::OnReturnResult(int32_t code, bool success) {

@@ -92,6 +92,8 @@ public:
     // The replies, after the item layer has handled the item.
     void OnReinforceResult(int32_t code, bool success);
     void OnReinforce2Result(int32_t code, bool success, uint32_t expiry);
+    // A step-2 reinforcement of a skill on any page expires within a day (or has) by the server clock.
+    bool HasEnchantExpiringSoon() const;
     void OnReturnResult(int32_t code, bool success);
     // The 12-byte request of 0x1606, 0x1613 and 0x1616.
     static std::vector<uint8_t> BuildSkillItemRequest(const HalixID2& item, uint8_t inventory, uint8_t slot,
