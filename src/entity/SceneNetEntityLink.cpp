@@ -47,6 +47,16 @@ void SceneNetEntityLink::PlayEtcEffect(const HalixID2& key, int32_t id, int32_t 
         Services().Skills().PlayEtcEffect(player, id, subtype);
 }
 
+void SceneNetEntityLink::ChangeLocalClass(uint32_t typeWord) {
+    SceneGraphClass* graph = Graph();
+    if (auto* local = graph ? dynamic_cast<NetEntityClass2*>(graph->GetLocalPlayer()) : nullptr)
+        local->ChangeType(typeWord);
+}
+
+void SceneNetEntityLink::ChangeEntityKey(const HalixID2& old, uint32_t newType) {
+    if (NetEntityClass2* entity = FindNet(old)) entity->ReRegisterType(newType);
+}
+
 void SceneNetEntityLink::PlayBoxOpeningEffect(const HalixID2& key) {
     if (SceneGraphEntity* box = Find(key)) Services().Skills().PlayKind49EntityEffect(box);
 }

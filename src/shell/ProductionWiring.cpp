@@ -2,6 +2,7 @@
 
 #include "core/ClientLog.h"
 #include "entity/CPlayer.h"
+#include "entity/NetEntityStateHooks.h"
 #include "item/CraftSystemMgr.h"
 #include "item/ItemResultMessages.h"
 #include "item/ItemSlotHooks.h"
@@ -123,6 +124,9 @@ void InstallProductionWiring() {
     };
     GetItemResultHooks().showProductEffect = [](int32_t effect) {
         CUIProductEffect::Open(CUIWindowMgr::GetInstance(), effect);
+    };
+    GetNetEntityStateHooks().showProductEffect = [](int32_t mode) {
+        CUIProductEffect::Open(CUIWindowMgr::GetInstance(), mode);
     };
 }
 
