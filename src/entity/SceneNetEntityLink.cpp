@@ -1,8 +1,5 @@
 #include "entity/SceneNetEntityLink.h"
 
-#include "entity/CPlayer.h"
-#include "entity/ItemPetEntity.h"
-
 #include "core/CFeatureSwitch.h"
 #include "core/HalixSystemClass.h"
 #include "core/ServiceHub.h"
@@ -10,6 +7,7 @@
 #include "entity/CPlayer.h"
 #include "entity/EntityAppearance.h"
 #include "entity/EntityKindHooks.h"
+#include "entity/ItemPetEntity.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/StateMachine.h"
 #include "net/CEntityMessageRouter.h"

@@ -60,8 +60,9 @@ constexpr int kLastGatheringToolSlot = 22;
 constexpr uint32_t kResourceKind = 76;
 
 const CraftResourceScript* ResourceScriptOf(const HalixID2& object) {
-    return object.IsNull() ? nullptr
-                           : dynamic_cast<const CraftResourceScript*>(EntityTemplateDb::FindScript(object.m_Type));
+    return object.IsNull()
+               ? nullptr
+               : dynamic_cast<const CraftResourceScript*>(EntityTemplateDb::FindScript(object.m_Type));
 }
 
 void StopGatheringSound(CPlayer& player) {

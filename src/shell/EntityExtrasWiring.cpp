@@ -170,13 +170,15 @@ void InstallEffectMarkLinks() {
 // "<class><text 1301> <text 33>".
 void InstallClassChangeLinks() {
     GetNetEntityStateHooks().localClassChanged = [](const HalixID2& oldKey, const HalixID2& newKey) {
-        if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->CreateRaceSkillWindow(newKey.m_Type);
+        if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance())
+            windows->CreateRaceSkillWindow(newKey.m_Type);
         CPartyData::Instance().ReplaceMemberKey(oldKey, newKey);
         const auto text = [](const char* t) { return t ? t : ""; };
         CTextTable* table = g_pTextTable;
         char notice[256];
-        std::snprintf(notice, sizeof notice, "%s%s %s", text(table ? table->GetClassText(newKey.m_Type) : nullptr),
-                      text(table ? table->GetText(1301) : nullptr), text(table ? table->GetText(33) : nullptr));
+        std::snprintf(
+            notice, sizeof notice, "%s%s %s", text(table ? table->GetClassText(newKey.m_Type) : nullptr),
+            text(table ? table->GetText(1301) : nullptr), text(table ? table->GetText(33) : nullptr));
         QuestSystemManager::Instance().ShowNotice(notice);
     };
 }

@@ -238,7 +238,8 @@ TEST_F(EntityWiringTest, AClassChangeFilesThePlayerUnderItsNewKeyForTheSceneAndT
             played.push_back({player->GetID(), id << 16 | subtype});
         }
         void Notice(NetEntityClass2* entity, EntityStateNotice notice, uint32_t arg) override {
-            if (notice == EntityStateNotice::kEtcEffectStart) played.push_back({entity->GetID(), int32_t(arg)});
+            if (notice == EntityStateNotice::kEtcEffectStart)
+                played.push_back({entity->GetID(), int32_t(arg)});
         }
         std::vector<std::pair<HalixID2, int32_t>> played;
     } effects;
@@ -280,8 +281,8 @@ TEST_F(EntityWiringTest, AClassChangeFilesThePlayerUnderItsNewKeyForTheSceneAndT
     EXPECT_TRUE(party.HasMemberKey(HalixID2(kNewType, kHeroId)));
     ASSERT_EQ(effects.played.size(), 1u);
     EXPECT_EQ(effects.played[0].first, HalixID2(kNewType, kHeroId));
-    EXPECT_EQ(notice.GetText(), std::string(g_pTextTable->GetClassText(kNewType)) + " class " +
-                                    g_pTextTable->GetText(33));
+    EXPECT_EQ(notice.GetText(),
+              std::string(g_pTextTable->GetClassText(kNewType)) + " class " + g_pTextTable->GetText(33));
     CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
     ASSERT_NE(windows, nullptr);
     auto* skills = dynamic_cast<CUISkillBase*>(windows->FindWindowById(CUISkillBase::kWindowId));

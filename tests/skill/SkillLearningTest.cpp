@@ -307,7 +307,9 @@ TEST_F(SkillLearningTest, AGuildSkillReplyGoesToTheGuildPointsWithTheGuildFeatur
     EXPECT_EQ(guildPoints, 30);
     EXPECT_NE(skills->FindSkill(kBanner), nullptr) << "flag 0 keeps them";
     std::vector<uint32_t> removed;
-    GetSkillRequestHooks().skillRemoved = [&removed](const LearnedSkill& s) { removed.push_back(s.m_SkillId); };
+    GetSkillRequestHooks().skillRemoved = [&removed](const LearnedSkill& s) {
+        removed.push_back(s.m_SkillId);
+    };
     Read(Unflat_160C, fixtures::GuildSkillAnswerBody(0, 1, 40));
     GetSkillRequestHooks().skillRemoved = nullptr;
     EXPECT_EQ(guildPoints, 40);

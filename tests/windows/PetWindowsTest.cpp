@@ -172,8 +172,8 @@ protected:
     CEntityFactory factory{0.1f};
     testsupport::ScopedFeatures features{{4, 1}, {77, 1}, {174, 1}, {191, 1}, {113, 1}};
     itemtest::ItemTestKit kit;
-    itemtest::ScopedTexts texts{5020, 5026, 5027, 5040, 5046, 5047, 5052, 5061, 5064,
-                                5066, 5067, 5069, 5099, 5248, 5253, 5802, 1105, 5096, 40102, 4103};
+    itemtest::ScopedTexts texts{5020, 5026, 5027, 5040, 5046, 5047, 5052, 5061, 5064,  5066,
+                                5067, 5069, 5099, 5248, 5253, 5802, 1105, 5096, 40102, 4103};
     CEntityScriptTable scripts{""};
     HalixItemSlotManager slots;
     SceneNetEntityLink sceneLink;
@@ -235,7 +235,9 @@ struct EffectLog : testsupport::FakeSkills {
         if (notice == EntityStateNotice::kPetEffectStop) pet.push_back(-int32_t(arg));
         if (notice == EntityStateNotice::kEtcEffectStart) petEtc.push_back(arg);
     }
-    void PlayEtcEffect(CPlayer*, int32_t id, int32_t subtype) override { owner.push_back(id << 16 | subtype); }
+    void PlayEtcEffect(CPlayer*, int32_t id, int32_t subtype) override {
+        owner.push_back(id << 16 | subtype);
+    }
     std::vector<int32_t> pet;  // negative: stopped
     std::vector<uint32_t> petEtc;
     std::vector<int32_t> owner;
@@ -284,11 +286,13 @@ TEST_F(PetWindowsTest, TheHealingPetsReplyHealsWithItsEffectsAndPrintsTheAmounts
     script->m_Type = kHealScript;
     script->m_PetAbility = 8;
     scripts.RegisterScript(kHealScript, std::move(script));
-    kit.AddScript(kHealPet, 148, {{42, 1}, {37, 10}, {90, 30}, {91, 40}, {92, 50}, {93, 10}, {94, 20}, {95, 25}},
+    kit.AddScript(kHealPet, 148,
+                  {{42, 1}, {37, 10}, {90, 30}, {91, 40}, {92, 50}, {93, 10}, {94, 20}, {95, 25}},
                   "heal pet");
     HalixItem* healer = kit.Put(slots, kHealPet, kHealId, kBag, 26);
     ASSERT_TRUE(slots.TryUsePetItem(healer));
-    FakeItemDisposer::Deliver(0x0102, B(0) + Ref(kHealPet, kHealId, kBag, 26) + B(0) + B(1) + std::string(4, '\0'));
+    FakeItemDisposer::Deliver(0x0102,
+                              B(0) + Ref(kHealPet, kHealId, kBag, 26) + B(0) + B(1) + std::string(4, '\0'));
     ItemPetEntity* pet = FindItemPet(&me);
     ASSERT_NE(pet, nullptr);
     ASSERT_EQ(pet->GetPetKindIndex(), 8);

@@ -411,7 +411,8 @@ TEST_F(ProductionWindowsTest, AGatheringPlaysItsPickingSoundAndCountsTheGatherin
         uint32_t node;
         const char* sound;
         int32_t uses;  // afterwards
-    } runs[] = {{kMineNode, "mineral_picking.wav", 1}, {kHerbNode, "grass_picking.wav", 1},
+    } runs[] = {{kMineNode, "mineral_picking.wav", 1},
+                {kHerbNode, "grass_picking.wav", 1},
                 {kMineNode, "mineral_picking.wav", 2}};
     for (const auto& run : runs) {
         SCOPED_TRACE(run.sound);

@@ -519,16 +519,17 @@ bool CSlashCommandMgr::RunMovementCommand(int32_t id, Arguments& args) {
             if (HCamera* camera = HCamera::GetInstance();
                 camera && CFeatureSwitch::Instance().IsEnabled(kNewCameraFeature)) {
                 camera->SetNewCamera(id == 82 ? 1 : 0);
-                SlashPrint(id == 82 ? "New Camera - \xc5\xd7\xbd\xba\xc6\xae \xb8\xf0\xb5\xe5 \xc0\xd4\xb4\xcf\xb4\xd9."
-                                    : "camera - \xbf\xc0\xb8\xae\xc1\xf6\xb3\xce \xb8\xf0\xb5\xe5 \xc0\xd4\xb4\xcf\xb4\xd9.",
-                           kStaffFeedbackKind);
+                SlashPrint(
+                    id == 82
+                        ? "New Camera - \xc5\xd7\xbd\xba\xc6\xae \xb8\xf0\xb5\xe5 \xc0\xd4\xb4\xcf\xb4\xd9."
+                        : "camera - \xbf\xc0\xb8\xae\xc1\xf6\xb3\xce \xb8\xf0\xb5\xe5 "
+                          "\xc0\xd4\xb4\xcf\xb4\xd9.",
+                    kStaffFeedbackKind);
             }
             return false;
         default:
-            ClientLogOnce(
-                "slash.movement." + std::to_string(id),
-                "slash commands: %d is no movement, world or camera command; refused",
-                id);
+            ClientLogOnce("slash.movement." + std::to_string(id),
+                          "slash commands: %d is no movement, world or camera command; refused", id);
             return false;
     }
 }
