@@ -71,9 +71,11 @@ void StopGatheringSound(CPlayer& player) {
     player.SetGatheringSoundChannel(-1);
 }
 
-// The gathered resource rests, and the tools of the gathering the player took up count one more use.
+// The gathered resource (the current target, else the object the gathering started on) rests, and the
+// tools of the gathering the player took up count one more use.
 void ApplyGatheredResource(CPlayer& player) {
-    const HalixID2 target = Services().Targeting().GetTarget(&player);
+    HalixID2 target = Services().Targeting().GetTarget(&player);
+    if ((target.m_Type >> 16) != kResourceKind) target = player.GetGatheringObject();
     if ((target.m_Type >> 16) != kResourceKind) return;
     if (SceneGraphClass* graph = SceneGraphClass::GetInstance(); graph && graph->FindEntity(target))
         if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance())

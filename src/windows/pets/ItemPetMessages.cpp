@@ -807,8 +807,7 @@ int Unflat_011A(CPacketReader* reader) {
         ReportItemPetResult(result);
         if (result == 37) {
             Services().Sound().PlayInterfaceSound("full.wav");
-            if (ItemPetEntity* pet = FindItemPet(Local()))
-                Services().Skills().Notice(pet, EntityStateNotice::kEtcEffectStart, kPetBagFullEtc);
+            if (pet) Services().Skills().Notice(pet, EntityStateNotice::kEtcEffectStart, kPetBagFullEtc);
         }
         if (pet && pet->GetPetKindIndex() == 4) pet->OnPickUpRefused(g_LastPickUp);
         return 0;
