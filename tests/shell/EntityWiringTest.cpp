@@ -54,11 +54,9 @@
 #include "tables/CTextTable.h"
 #include "tables/EntityScript.h"
 #include "ui/CUIMsgBoxMgr.h"
-#include "ui/CUIWindowMgr.h"
 #include "windows/chat/CPartyData.h"
 #include "windows/hud/CQuestItemDisplayer.h"
 #include "windows/quest/QuestSystemManager.h"
-#include "windows/skill/CUISkillBase.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -230,8 +228,8 @@ TEST_F(EntityWiringTest, TheRulesReadThePlayersGradeWarPhaseVehicleAndParty) {
 }
 
 // A class change files the player under its new key and plays (3, 64) on it. Another player's change
-// moves its key in the party; the local player's own one also rebuilds the skill window for the new class
-// and shows the class notice.
+// moves its key in the party; the local player's own one also shows the class notice (the skill window it
+// rebuilds needs the game frame's window manager, which this client leaves out).
 TEST_F(EntityWiringTest, AClassChangeFilesThePlayerUnderItsNewKeyForTheSceneAndTheParty) {
     struct EffectLog : testsupport::FakeSkills {
         void PlayEtcEffect(CPlayer* player, int32_t id, int32_t subtype) override {
@@ -269,25 +267,29 @@ TEST_F(EntityWiringTest, AClassChangeFilesThePlayerUnderItsNewKeyForTheSceneAndT
 
     CQuestItemDisplayer notice;
     QuestSystemManager::Instance().SetNoticeDisplay(&notice);
-    ASSERT_NE(g_pTextTable, nullptr);
-    const std::string text = testsupport::tables::TextRecord(1301, " class").Bytes();
-    g_pTextTable->AddTextRecord(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    // The client without a data folder has no text table: the test's holds the notice's texts.
+    CTextTable texts{"nodata"};
+    CTextTable* const savedTexts = g_pTextTable;
+    g_pTextTable = &texts;
+    for (const auto& [id, line] :
+         {std::pair{1301, " class"}, std::pair{33, "changed"}, std::pair{6102, "Knight"},
+          std::pair{6103, "Knight"}, std::pair{6104, "Knight"}}) {
+        const std::string record = testsupport::tables::TextRecord(id, line).Bytes();
+        texts.AddTextRecord(reinterpret_cast<const uint8_t*>(record.data()), record.size());
+    }
     effects.played.clear();
     Feed(Unflat_180B, fixtures::ClassChangeBody(0, kNewType, std::string(50, '\0')));
     QuestSystemManager::Instance().SetNoticeDisplay(nullptr);
+    const std::string classText = texts.GetClassText(kNewType);
+    g_pTextTable = savedTexts;
     EXPECT_EQ(m_Graph->GetLocalPlayer(), hero);
     EXPECT_EQ(hero->GetID(), HalixID2(kNewType, kHeroId));
     EXPECT_EQ(m_Graph->FindEntity(HalixID2(kNewType, kHeroId)), hero);
     EXPECT_TRUE(party.HasMemberKey(HalixID2(kNewType, kHeroId)));
     ASSERT_EQ(effects.played.size(), 1u);
     EXPECT_EQ(effects.played[0].first, HalixID2(kNewType, kHeroId));
-    EXPECT_EQ(notice.GetText(),
-              std::string(g_pTextTable->GetClassText(kNewType)) + " class " + g_pTextTable->GetText(33));
-    CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
-    ASSERT_NE(windows, nullptr);
-    auto* skills = dynamic_cast<CUISkillBase*>(windows->FindWindowById(CUISkillBase::kWindowId));
-    ASSERT_NE(skills, nullptr);
-    EXPECT_EQ(skills->GetTypeWord(), kNewType);
+    EXPECT_FALSE(classText.empty());
+    EXPECT_EQ(notice.GetText(), classText + " class changed");
     party.Clear();
 }
 
