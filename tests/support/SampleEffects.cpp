@@ -176,7 +176,6 @@ std::string SampleGameEffects() {
         {etc(kSampleMonsterMarkerId, "GAMEEFFECT_SUBTYPE_ETC_TARGETENERMY", kSampleMarkerEffect),
          etc(kSampleFriendMarkerId, "GAMEEFFECT_SUBTYPE_ETC_TARGETFRIENDS", kSampleMarkerEffect),
          etc(kSampleDeathEffectId, "GAMEEFFECT_SUBTYPE_ETC_BASIC_MONSTER_DIE", kSampleDeathEffect),
-         etc(kSampleClassChangeId, "GAMEEFFECT_SUBTYPE_ETC_CHANGEJOB", kSampleDeathEffect),
          etc(kSampleGroundMarkerId, "GAMEEFFECT_SUBTYPE_ETC_TARGETFIELD", kSampleGroundEffect),
          etc(kSampleNoAreaMarkerId, "GAMEEFFECT_SUBTYPE_ETC_TARGETNOFIELD", kSampleGroundEffect), bowShot});
 }

@@ -1148,13 +1148,6 @@ void WorldScript::SayAsPartner() {
     m_Queued.push_back({0x1F03, fixtures::ChatLineBody({kPlayerId, kPlayerName, 0, kPartnerLine, {}})});
 }
 
-void WorldScript::ChangePartnerClass() {
-    std::lock_guard lock(m_Lock);
-    ByteWriter w;
-    w.U8(0).U32(kPlayerType).U32(kPlayerId).U32(kPartnerNewClass).U32(0);
-    m_Queued.push_back({0x180C, w.Str()});
-}
-
 void WorldScript::BowAsPartner() {
     std::lock_guard lock(m_Lock);
     ByteWriter w;

@@ -237,10 +237,6 @@ public:
     // The other player bows to the character (0x1A0F, motion kBowMotion) with the next keep-alive's answer.
     // A social motion the character asks for (0x1A0E) is shown back to it the same way.
     void BowAsPartner();
-    // The other player takes the next class (0x180C to kPartnerNewClass) with the next keep-alive's answer;
-    // the script's later messages about it still name its old key.
-    void ChangePartnerClass();
-    static constexpr uint32_t kPartnerNewClass = kPlayerType + 1;
     static constexpr uint32_t kBowMotion = 500;
     // The server's clock (0x1826, seconds since 1970) and a level-up of the character (0x180A, its stat
     // points kept) with the next keep-alive's answer.
