@@ -279,7 +279,7 @@ TEST_F(PetWindowsTest, ThePetShowsItsLevelAuraAndDepartureEffects) {
 
 // The healing pet's reply heals the owner with ETC effect 134 and the pet's effect 51; no mana means no
 // healing at all. (The amounts line needs the healing panel, which this fixture's layouts do not build.)
-TEST_F(PetWindowsTest, TheHealingPetsReplyHealsWithItsEffectsAndPrintsTheAmounts) {
+TEST_F(PetWindowsTest, TheHealingPetsReplyHealsWithItsEffects) {
     constexpr uint32_t kHealPet = 0x3E0108, kHealScript = 0x3E0008, kHealId = 601;
     testsupport::ScopedFeatures heal({{167, 1}});
     auto script = std::make_unique<PetAsItemScript>();
