@@ -264,6 +264,15 @@ public:
     void SetGatheringPhase(int32_t phase) { m_nGatheringPhase = phase; }
     const HalixID2& GetGatheringObject() const { return m_GatheringObject; }
     void SetGatheringObject(const HalixID2& object) { m_GatheringObject = object; }
+    // Whether the player took up a gathering craft, and its gathering state; with `begin` the gathering
+    // mark (3, 108) plays and the product effect window shows mode 0.
+    uint8_t GetGatheringFlag() const { return m_bGatheringFlag; }
+    void SetGatheringFlag(uint8_t flag) { m_bGatheringFlag = flag; }
+    int32_t GetGatheringState() const { return m_nGatheringState; }
+    void SetGatheringState(int32_t state, bool begin);
+    // The channel of the picking sound while a gathering runs; -1 without one.
+    int GetGatheringSoundChannel() const { return m_nGatheringSoundChannel; }
+    void SetGatheringSoundChannel(int channel) { m_nGatheringSoundChannel = channel; }
 
     // Footprints: a step (mounted or on foot), the per-frame expiry and drawing, the textures.
     static constexpr size_t kMaxFootprints = 7;
@@ -366,6 +375,8 @@ protected:
     int32_t m_nGuildWarMode = 0;
     int32_t m_nCraftingState = 0;
     int32_t m_nGatheringState = 0;
+    uint8_t m_bGatheringFlag = 0;
+    int m_nGatheringSoundChannel = -1;
     uint8_t m_bWalkMode = 0;
     int32_t m_nGatheringType = 0;
     int32_t m_nGatheringPhase = 0;

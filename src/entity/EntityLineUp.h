@@ -60,3 +60,6 @@ private:
 
     inline static EntityLineUp* s_pInstance = nullptr;
 };
+
+// The staff commands' test spawner.
+using CEntityTestSpawner = EntityLineUp;

@@ -145,6 +145,14 @@ void NetEntityClass2::SetCollectLevel(int32_t level, bool raised) {
         if (auto* player = dynamic_cast<CPlayer*>(this)) Services().Skills().PlayEtcEffect(player, 3, 109);
 }
 
+void CPlayer::SetGatheringState(int32_t state, bool begin) {
+    if (begin) {
+        Services().Skills().Notice(this, EntityStateNotice::kEtcEffectStart, GatherEtc(108));
+        if (const auto& show = GetNetEntityStateHooks().showProductEffect) show(0);
+    }
+    m_nGatheringState = state;
+}
+
 // Another player's production shows the gathering tools' effects, (3, 102) to (3, 106).
 void NetEntityClass2::StartProductionEffect(int32_t kind) {
     ShowGatheringToolEffect(kind);

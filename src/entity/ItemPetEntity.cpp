@@ -8,10 +8,12 @@
 #include "core/ClientLog.h"
 #include "core/HalixSystemClass.h"
 #include "core/PerformanceTime.h"
+#include "core/ServiceHub.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorClass.h"
+#include "entity/NetEntityStateHooks.h"
 #include "entity/RotationHelpers.h"
 #include "tables/CEntityScriptTable.h"
 #include "tables/CItemScript.h"
@@ -340,18 +342,41 @@ void ItemPetEntity::ChangeAnimation(uint32_t state, uint32_t) {
     m_pActor->PlayAnimation(id, loop, nullptr);
 }
 
+namespace {
+
+// The PET effects of the aura modes 0 to 3.
+constexpr uint32_t kAuraEffects[4] = {0, 48, 47, 49};
+constexpr uint32_t kEnabledEffect = 50;
+
+}  // namespace
+
+void ItemPetEntity::PlayPetEffect(uint32_t effect) {
+    Services().Skills().Notice(this, EntityStateNotice::kPetEffectStart, effect);
+}
+
+void ItemPetEntity::StopPetEffect(uint32_t effect) {
+    Services().Skills().Notice(this, EntityStateNotice::kPetEffectStop, effect);
+}
+
 void ItemPetEntity::SetEnabled(bool enabled) {
     m_Enabled = enabled ? 1 : 0;
-    if (!enabled && m_AuraMode == 3) ClearAuraMode(3);
+    if (enabled) {
+        PlayPetEffect(kEnabledEffect);
+        return;
+    }
+    StopPetEffect(kEnabledEffect);
+    ClearAuraMode(3);
 }
 
 void ItemPetEntity::SetAuraMode(int32_t mode) {
+    for (int m = 1; m <= 3; ++m) StopPetEffect(kAuraEffects[m]);
     m_AuraMode = mode >= 1 && mode <= 3 ? mode : 0;
-    ClientLogOnce("itempet.aura", "item pet: the aura effects wait for the PET game effects of the skills");
+    PlayPetEffect(kAuraEffects[m_AuraMode]);
 }
 
 void ItemPetEntity::ClearAuraMode(int32_t mode) {
-    if (m_AuraMode == mode) m_AuraMode = 0;
+    if (mode >= 1 && mode <= 3) StopPetEffect(kAuraEffects[mode]);
+    m_AuraMode = 0;
 }
 
 void ItemPetEntity::SetOwnerPose(const D3DXVECTOR3& position, const D3DXVECTOR3& rotation, float speed,
@@ -723,6 +748,7 @@ bool ItemPetEntity::HandleStateEvent(int event, EntityMessage* message, StateID*
         case kSpawning:
             if (enter) {
                 m_MoveSpeed = 0.0f;
+                PlayPetEffect(kSpawnEffect);
             } else if (update) {
                 if (!m_pActor || m_pActor->CheckLoaded()) {
                     RequestState(kAppearing);
@@ -780,7 +806,10 @@ bool ItemPetEntity::HandleStateEvent(int event, EntityMessage* message, StateID*
         case kDying:
         case kDead:
             if (enter) {
-                if (s == kDying) m_LootTargets.clear();
+                if (s == kDying) {
+                    m_LootTargets.clear();
+                    PlayPetEffect(kDyingEffect);
+                }
                 EnterPlain(s);
                 OnAnimationChanged();
                 m_MoveSpeed = 0.0f;

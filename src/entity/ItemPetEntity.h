@@ -71,6 +71,11 @@ public:
     int32_t GetAuraMode() const { return m_AuraMode; }
     void SetAuraMode(int32_t mode);
     void ClearAuraMode(int32_t mode);
+    // The PET game effects of the pet's type: 45 dying, 46 spawning, 47-49 auras, 50 enabled, 51 healing,
+    // 52 level up.
+    static constexpr uint32_t kDyingEffect = 45, kSpawnEffect = 46, kHealEffect = 51, kLevelUpEffect = 52;
+    void PlayPetEffect(uint32_t effect);
+    void StopPetEffect(uint32_t effect);
     int32_t GetSavedAuraMode() const { return m_SavedAuraMode; }
     void SetActionFlag(bool on) { m_ActionFlag = on ? 1 : 0; }
     bool GetActionFlag() const { return m_ActionFlag != 0; }

@@ -234,13 +234,13 @@ bool NetEntityClass2::HasAnimation(int32_t id) const {
     return port->HasAnimation(m_pActor->GetActorInstance(), name);
 }
 
-void NetEntityClass2::ChangeTypeWord(uint32_t typeWord) {
-    if (m_ID.m_Type == typeWord) return;
+bool NetEntityClass2::ReRegisterType(uint32_t typeWord) {
+    if (m_ID.m_Type == typeWord) return false;
     // A class change keeps the entity's kind: the pools and the scene graph file entities by it.
     if ((typeWord >> 16) != (m_ID.m_Type >> 16)) {
         ClientLogOnce("entity.type-word-kind", "type word %#x would change the kind of entity %#x; kept",
                       typeWord, m_ID.m_Type);
-        return;
+        return false;
     }
     SceneGraphClass* graph = SceneGraphClass::GetInstance();
     const bool local = graph && graph->GetLocalPlayer() == this;
@@ -249,5 +249,15 @@ void NetEntityClass2::ChangeTypeWord(uint32_t typeWord) {
     m_ID.m_Type = typeWord;
     if (registered) graph->AddEntity(this);
     if (local) graph->SetLocalPlayerKey(m_ID);
+    return true;
+}
+
+void NetEntityClass2::ChangeType(uint32_t typeWord) {
+    const HalixID2 old = m_ID;
+    if (!ReRegisterType(typeWord)) return;
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    if (graph && graph->GetLocalPlayer() == this)
+        if (const NetEntityStateHooks& h = GetNetEntityStateHooks(); h.localClassChanged)
+            h.localClassChanged(old, m_ID);
     Services().Skills().Notice(this, EntityStateNotice::kEtcEffectStart, 3u << 16 | 64u);
 }

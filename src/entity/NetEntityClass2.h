@@ -47,8 +47,10 @@ public:
     void FillStatsFromCreateRecord(const EntityCreateInfo* record);
     // The level with the bonus of the level-raising effect (skill 1099) while it lasts.
     int32_t GetEffectiveLevel() const;
-    // A new class: the entity is registered in the scene again under the new type word.
-    void ChangeTypeWord(uint32_t typeWord);
+    // Class change: re-files the entity under the new type word, announces it for the local player and
+    // plays the class-change effect. ReRegisterType only re-files (false when refused or unchanged).
+    void ChangeType(uint32_t typeWord);
+    bool ReRegisterType(uint32_t typeWord);
     bool AcceptLifeManaSequence(uint32_t sequence);
     void ApplyLifeMana(uint32_t kind, uint32_t sequence, int32_t hp, int32_t mp);
     bool IsDead() const;

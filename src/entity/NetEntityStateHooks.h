@@ -46,6 +46,8 @@ enum class EntityStateNotice {
     kAttackAgain,  // arg: serial of the attacked target
     kAmmoError,
     kSystemText,      // arg: text id, chat kind 12
+    kPetEffectStart,  // arg: PET effect id of the entity's type
+    kPetEffectStop,   // arg: PET effect id of the entity's type
     kEtcEffectStart,  // arg: ETC effect (type << 16 | id)
     kEtcEffectStop,   // arg: ETC effect (type << 16 | id); every effect of the entry stops
 };
@@ -93,6 +95,12 @@ struct NetEntityStateHooks {
     Hook<std::function<bool()>> takeTargetNotice{"NetEntityStateHooks.takeTargetNotice"};
     Hook<std::function<void(NetEntityClass2* entity, bool attach)>> fishingTool{
         "NetEntityStateHooks.fishingTool"};
+    // The product effect window (346) shown in a mode (0 gathering, 2 crafting).
+    Hook<std::function<void(int32_t mode)>> showProductEffect{"NetEntityStateHooks.showProductEffect"};
+    // The local player took another class (old key, new key): the race skill window, the party's key and
+    // the class notice.
+    Hook<std::function<void(const HalixID2& oldKey, const HalixID2& newKey)>> localClassChanged{
+        "NetEntityStateHooks.localClassChanged"};
     // The local player left the selling state: the own shop empties and closes unless it is open.
     Hook<std::function<void()>> ownStoreLeftSelling{"NetEntityStateHooks.ownStoreLeftSelling"};
 };

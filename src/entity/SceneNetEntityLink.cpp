@@ -1,8 +1,5 @@
 #include "entity/SceneNetEntityLink.h"
 
-#include "entity/CPlayer.h"
-#include "entity/ItemPetEntity.h"
-
 #include "core/CFeatureSwitch.h"
 #include "core/HalixSystemClass.h"
 #include "core/ServiceHub.h"
@@ -10,6 +7,7 @@
 #include "entity/CPlayer.h"
 #include "entity/EntityAppearance.h"
 #include "entity/EntityKindHooks.h"
+#include "entity/ItemPetEntity.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/StateMachine.h"
 #include "net/CEntityMessageRouter.h"
@@ -45,6 +43,16 @@ void SceneNetEntityLink::PlayEtcEffect(const HalixID2& key, int32_t id, int32_t 
     // The messages name players (level-ups, class changes, the local player's own events).
     if (auto* player = dynamic_cast<CPlayer*>(FindNet(key)))
         Services().Skills().PlayEtcEffect(player, id, subtype);
+}
+
+void SceneNetEntityLink::ChangeLocalClass(uint32_t typeWord) {
+    SceneGraphClass* graph = Graph();
+    if (auto* local = graph ? dynamic_cast<NetEntityClass2*>(graph->GetLocalPlayer()) : nullptr)
+        local->ChangeType(typeWord);
+}
+
+void SceneNetEntityLink::ChangeEntityKey(const HalixID2& old, uint32_t newType) {
+    if (NetEntityClass2* entity = FindNet(old)) entity->ReRegisterType(newType);
 }
 
 void SceneNetEntityLink::PlayBoxOpeningEffect(const HalixID2& key) {

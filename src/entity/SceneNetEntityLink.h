@@ -63,6 +63,15 @@ public:
     }
     bool FeatureEnabled(int32_t feature) override;
 
+    // Set by the shell: the party's member key follows another player's class change.
+    Hook<std::function<void(const HalixID2& oldKey, const HalixID2& newKey)>> m_ReplacePartyMemberKey{
+        "SceneNetEntityLink.m_ReplacePartyMemberKey"};
+    void ReplacePartyMemberKey(const HalixID2& oldKey, const HalixID2& newKey) override {
+        if (m_ReplacePartyMemberKey) m_ReplacePartyMemberKey(oldKey, newKey);
+    }
+    void ChangeLocalClass(uint32_t typeWord) override;
+    void ChangeEntityKey(const HalixID2& old, uint32_t newType) override;
+
     // Set by the shell: the local player's ammunition, by item id (its kind; the new count).
     Hook<std::function<std::optional<int32_t>(uint32_t itemId)>> m_AidItemKind{
         "SceneNetEntityLink.m_AidItemKind"};

@@ -59,3 +59,5 @@ private:
     std::map<int32_t, int32_t> m_CollectGrades;
     CCraftActionTable m_CraftActions;
 };
+
+using CraftSystem = CraftSystemMgr;

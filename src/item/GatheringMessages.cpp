@@ -1,6 +1,6 @@
 // The server's answers to the local player's gathering: the start result (0x2302) and the end result
-// (0x2303). They move the player's gathering phase and state; the phase steps themselves are the
-// entity's.
+// (0x2303). They move the player's gathering phase and state, keep the picking sound while it runs and
+// count the tools' uses; the phase steps themselves are the entity's.
 #include "item/GatheringMessages.h"
 
 #include <cstdint>
@@ -12,13 +12,16 @@
 #include "entity/EntityTemplateDb.h"
 #include "entity/NetEntityStateHooks.h"
 #include "item/CraftSystemMgr.h"
+#include "item/HalixItem.h"
 #include "item/HalixItemManager.h"
+#include "item/HalixItemSlotManager.h"
 #include "item/ItemMessages.h"
 #include "item/ItemResultMessages.h"
 #include "net/CEntityMessageRouter.h"
 #include "net/CPendingProtocolList.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "tables/EntityScript.h"
+#include "world/SceneGraphClass.h"
 
 namespace {
 
@@ -50,6 +53,43 @@ int32_t CollectGradeOf(int32_t points) {
     return grade;
 }
 
+constexpr int32_t kToolUsesAttr = 129;
+constexpr int32_t kToolUsesOption = 84;
+constexpr int kFirstGatheringToolSlot = 18;
+constexpr int kLastGatheringToolSlot = 22;
+constexpr uint32_t kResourceKind = 76;
+
+const CraftResourceScript* ResourceScriptOf(const HalixID2& object) {
+    return object.IsNull()
+               ? nullptr
+               : dynamic_cast<const CraftResourceScript*>(EntityTemplateDb::FindScript(object.m_Type));
+}
+
+void StopGatheringSound(CPlayer& player) {
+    if (player.GetGatheringSoundChannel() < 0) return;
+    Services().Sound().StopInterfaceSound(player.GetGatheringSoundChannel());
+    player.SetGatheringSoundChannel(-1);
+}
+
+// The gathered resource (the current target, else the object the gathering started on) rests, and the
+// tools of the gathering the player took up count one more use.
+void ApplyGatheredResource(CPlayer& player) {
+    HalixID2 target = Services().Targeting().GetTarget(&player);
+    if ((target.m_Type >> 16) != kResourceKind) target = player.GetGatheringObject();
+    if ((target.m_Type >> 16) != kResourceKind) return;
+    if (SceneGraphClass* graph = SceneGraphClass::GetInstance(); graph && graph->FindEntity(target))
+        if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance())
+            router->SendEntityMessage(CEntityMessageRouter::kStateMessage, target, target, StateID(0xD0001));
+    const CraftResourceScript* script = ResourceScriptOf(target);
+    const int32_t kind = script ? script->GetGatheringType() : 0;
+    HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
+    if (!slots || kind < 1 || kind > 3 || kind != player.GetGatheringType()) return;
+    for (int slot = kFirstGatheringToolSlot; slot <= kLastGatheringToolSlot; ++slot)
+        if (HalixItem* tool = slots->GetItem(HalixItemSlotManager::kEquipInven, slot);
+            tool && tool->GetAttribute(kToolUsesAttr) > 0)
+            tool->SetOption(kToolUsesOption, tool->GetOption(kToolUsesOption) + 1);
+}
+
 void ApplyGatheringValue(CPlayer& player, int32_t value) {
     const bool rose = CollectGradeOf(value) > CollectGradeOf(player.GetCollectLevel());
     player.SetCollectLevel(value, rose);
@@ -63,17 +103,16 @@ void ApplyGatheringStart(uint8_t result) {
     if (CPendingProtocolList* pending = CPendingProtocolList::GetInstance()) pending->RemovePending(0x2302);
     CPlayer* player = CPlayer::GetLocalPlayer();
     if (!player) return;
-    const HalixID2 object = player->GetGatheringObject();
-    const auto* script =
-        object.IsNull()
-            ? nullptr
-            : dynamic_cast<const CraftResourceScript*>(EntityTemplateDb::FindScript(object.m_Type));
+    const CraftResourceScript* script = ResourceScriptOf(player->GetGatheringObject());
     const int32_t type = script ? script->GetGatheringType() : 0;
     if (result == 0 && script && type >= 1 && type <= 4) {
         player->SetGatheringPhase(2);
         if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance())
             router->SendEntityMessage(CEntityMessageRouter::kStateMessage, player->GetID(), player->GetID(),
                                       StateID(0x150000u + static_cast<uint32_t>(type)));
+        StopGatheringSound(*player);
+        player->SetGatheringSoundChannel(Services().Sound().PlayInterfaceSound(
+            type == 3 || type == 4 ? "grass_picking.wav" : "mineral_picking.wav", true));
         return;
     }
     player->SetGatheringPhase(6);
@@ -85,7 +124,11 @@ void ApplyGatheringStart(uint8_t result) {
 void ApplyGatheringEnd(uint8_t result, int32_t value) {
     if (CPendingProtocolList* pending = CPendingProtocolList::GetInstance()) pending->RemovePending(0x2302);
     CPlayer* player = CPlayer::GetLocalPlayer();
-    if (result == 0 && player) ApplyGatheringValue(*player, value);
+    if (result == 0 && player) {
+        ApplyGatheringValue(*player, value);
+        if (SceneGraphClass* graph = SceneGraphClass::GetInstance()) graph->UpdateNpcQuestStates();
+        ApplyGatheredResource(*player);
+    }
     if (result != 0) {
         ShowGatheringResult(result);
         if (player) Services().Targeting().ClearTargets(player);
@@ -95,6 +138,7 @@ void ApplyGatheringEnd(uint8_t result, int32_t value) {
         player->SetNextState(StateID(0x60006));
     }
     if (CPendingProtocolList* pending = CPendingProtocolList::GetInstance()) pending->RemovePending(0x2303);
+    if (player) StopGatheringSound(*player);
 }
 
 int Unflat_2302(CPacketReader* reader) {

@@ -93,7 +93,7 @@ int Unflat_141C(CPacketReader* reader) {
     const uint32_t typeWord = r.U32();
     if (const ItemResultHooks& hooks = GetItemResultHooks(); hooks.resetSkillSlots) hooks.resetSkillSlots();
     CPlayer* player = CPlayer::GetLocalPlayer();
-    if (player) player->ChangeTypeWord(typeWord);
+    if (player) player->ChangeType(typeWord);
     ResultApplyStats(player, body, 12);
     if (EntityStatRecord* stats = ResultStats(player)) stats->m_ClassNumber = classNumber;
     return 0;

@@ -1,5 +1,6 @@
 #include "shell/EntityExtrasWiring.h"
 
+#include <cstdio>
 #include <string>
 
 #include "core/HalixSystemClass.h"
@@ -17,10 +18,13 @@
 #include "skill/CSkillSlotManager.h"
 #include "skill/FootprintDecalDraw.h"
 #include "tables/CItemScript.h"
+#include "tables/CTextTable.h"
 #include "ui/CUIWindowMgr.h"
+#include "windows/chat/CPartyData.h"
 #include "windows/hud/CTargetWindow.h"
 #include "windows/hud/CUISkillStateMgr.h"
 #include "windows/hud/CharacterWindowLinks.h"
+#include "windows/quest/QuestSystemManager.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -162,9 +166,27 @@ void InstallEffectMarkLinks() {
     };
 }
 
+// The local player's class change: a skill window for the new class, its key in the party and the notice
+// "<class><text 1301> <text 33>".
+void InstallClassChangeLinks() {
+    GetNetEntityStateHooks().localClassChanged = [](const HalixID2& oldKey, const HalixID2& newKey) {
+        if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance())
+            windows->CreateRaceSkillWindow(newKey.m_Type);
+        CPartyData::Instance().ReplaceMemberKey(oldKey, newKey);
+        const auto text = [](const char* t) { return t ? t : ""; };
+        CTextTable* table = g_pTextTable;
+        char notice[256];
+        std::snprintf(
+            notice, sizeof notice, "%s%s %s", text(table ? table->GetClassText(newKey.m_Type) : nullptr),
+            text(table ? table->GetText(1301) : nullptr), text(table ? table->GetText(33) : nullptr));
+        QuestSystemManager::Instance().ShowNotice(notice);
+    };
+}
+
 }  // namespace
 
 void InstallEntityExtrasWiring() {
+    InstallClassChangeLinks();
     InstallVehicleLinks();
     InstallGatheringLinks();
     InstallFootprintLinks();

@@ -124,6 +124,7 @@
 #include "ui/InputDeviceClass.h"
 #include "ui/KeyboardManagerClass.h"
 #include "ui/UIScreen.h"
+#include "windows/chat/CPartyData.h"
 #include "windows/hud/CUIAutoCheckSystemMgr.h"
 #include "windows/maps/CUIMiniMap.h"
 #include "windows/maps/ZeravMapManager.h"
@@ -604,6 +605,9 @@ void GameClientManagerClass::Construct() {
         };
         link->m_AddKillRecord = [](const HalixID2& attacker, const HalixID2& target) {
             if (CUIMiniMap* minimap = CUIMiniMap::Find()) minimap->AddVersusEntry(attacker, target);
+        };
+        link->m_ReplacePartyMemberKey = [](const HalixID2& oldKey, const HalixID2& newKey) {
+            CPartyData::Instance().ReplaceMemberKey(oldKey, newKey);
         };
         link->m_ReshowAutoCheckPage = [] {
             if (CUIAutoCheckSystemMgr* reports = CUIAutoCheckSystemMgr::Find()) reports->ShowIfInPrison();

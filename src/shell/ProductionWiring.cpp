@@ -1,6 +1,7 @@
 #include "shell/ProductionWiring.h"
 
 #include "entity/CPlayer.h"
+#include "entity/NetEntityStateHooks.h"
 #include "item/CraftSystemMgr.h"
 #include "item/ItemResultMessages.h"
 #include "item/ItemSlotHooks.h"
@@ -122,6 +123,9 @@ void InstallProductionWiring() {
     };
     GetItemResultHooks().showProductEffect = [](int32_t effect) {
         CUIProductEffect::Open(CUIWindowMgr::GetInstance(), effect);
+    };
+    GetNetEntityStateHooks().showProductEffect = [](int32_t mode) {
+        CUIProductEffect::Open(CUIWindowMgr::GetInstance(), mode);
     };
 }
 

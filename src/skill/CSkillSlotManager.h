@@ -128,7 +128,6 @@ public:
     bool RemoveSkillEffect(uint16_t skillId, int32_t a, int32_t b);
     int RemoveSpecialEffects(int32_t arg);
     int RemoveGuildSkills();
-    int MarkGuildSkillsEnabled();
 
     // Takes ownership. A skill whose id is already learned replaces the old one, which is unlisted
     // and deleted.
@@ -426,7 +425,6 @@ public:
     bool CheckGuildLearnCost(uint16_t skillId);
     // The guild master's map skill 36935 with the two values the world-map windows give.
     void UseGuildMapSkill(int32_t first, int32_t second);
-    void EnableGuildSkills();
     // Each learned guild skill is handed to the refresh (the quick slots' icons of it).
     void RefreshGuildSkillIcons(const std::function<void(LearnedSkill& skill)>& refresh);
     void ClearAllSkills(bool erase);

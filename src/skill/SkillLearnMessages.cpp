@@ -16,7 +16,8 @@ constexpr int kLearnMsgLearnBodySize = 2;
 constexpr size_t kLearnMsgLearnAnswerSize = 10;
 constexpr size_t kLearnMsgGuildAnswerSize = 12;
 constexpr size_t kLearnMsgBonusAnswerSize = 9;
-constexpr uint32_t kLearnMsgGuildSkillsUsable = 1;
+// The answer to the guild skill reset the guild skill window asks for (box 48).
+constexpr uint32_t kLearnMsgGuildSkillsReset = 1;
 constexpr int kLearnMsgGuildSkillBodySize = 13;
 constexpr uint16_t kLearnMsgTextSkillA = 0x9007;
 constexpr uint16_t kLearnMsgTextSkillB = 0x900A;
@@ -77,8 +78,8 @@ int Unflat_160C(CPacketReader* reader) {
     const uint32_t flag = r.U32();
     const int32_t points = r.I32();
     if (result != 0) return 0;
-    if (flag == kLearnMsgGuildSkillsUsable)
-        if (CSkillSlotManager* skills = LearnMsgLocalSkills()) skills->EnableGuildSkills();
+    if (flag == kLearnMsgGuildSkillsReset)
+        if (CSkillSlotManager* skills = LearnMsgLocalSkills()) skills->RemoveGuildSkills();
     SkillWindowHooks& hooks = GetSkillWindowHooks();
     if (hooks.setGuildSkillPoints) hooks.setGuildSkillPoints(points);
     if (hooks.refreshGuildSkills) hooks.refreshGuildSkills();

@@ -204,11 +204,6 @@ void CSkillSlotManager::UseGuildMapSkill(int32_t first, int32_t second) {
     if (bytes.size() == kLearnGuildMapBodySize) EntitySend(kLearnGuildMapMessage, bytes.data());
 }
 
-void CSkillSlotManager::EnableGuildSkills() {
-    if (auto& refresh = GetSkillWindowHooks().refreshGuildSkillIcons) refresh();
-    MarkGuildSkillsEnabled();
-}
-
 void CSkillSlotManager::RefreshGuildSkillIcons(const std::function<void(LearnedSkill& skill)>& refresh) {
     if (!refresh) return;
     for (uint16_t id : GetLearnedSkillIds())

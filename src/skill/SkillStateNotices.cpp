@@ -293,6 +293,18 @@ void ClientSkillServices::Notice(NetEntityClass2* entity, EntityStateNotice noti
             if (const char* text = GameText(static_cast<int32_t>(arg)))
                 Services().Chat().AddSystemMessage(text, kSystemChatKind);
             return;
+        case EntityStateNotice::kPetEffectStart:
+        case EntityStateNotice::kPetEffectStop: {
+            GameEffectEntry entry;
+            if (const GameEffectTable* table = GameEffectTable::GetInstance(); table && entity)
+                table->GetPetEffect(static_cast<int32_t>(entity->GetID().m_Type & 0xFFFF),
+                                    static_cast<int32_t>(arg), &entry);
+            if (notice == EntityStateNotice::kPetEffectStart)
+                StartOn(entity, entry);
+            else
+                StopOn(entity, entry);
+            return;
+        }
         case EntityStateNotice::kEtcEffectStart:
         case EntityStateNotice::kEtcEffectStop: {
             const GameEffectEntry entry =

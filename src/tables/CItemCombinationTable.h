@@ -27,3 +27,5 @@ public:
     std::map<int32_t, EntryList> m_Grade3ByKind;
     std::map<int32_t, EntryList> m_Grade4ByKind;
 };
+
+using ItemCombinationTable = CItemCombinationTable;

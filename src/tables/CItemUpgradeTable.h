@@ -25,3 +25,5 @@ public:
 
     std::map<int32_t, EntryList> m_ByKind;
 };
+
+using IUpgradeTable = CItemUpgradeTable;

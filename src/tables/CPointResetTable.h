@@ -69,3 +69,5 @@ private:
     std::vector<std::pair<int32_t, int32_t>> m_CreatePairsA;
     std::vector<std::pair<int32_t, int32_t>> m_CreatePairsB;
 };
+
+using CPointInitTable = CPointResetTable;

@@ -26,3 +26,5 @@ public:
     bool Load(const char* path);
     void AddRecord(const uint8_t* record, size_t size);
 };
+
+using RecipeListTable = CRecipeListTable;

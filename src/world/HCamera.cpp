@@ -159,7 +159,7 @@ void HCamera::Zoom(int notches) {
                    static_cast<float>(m_nMaxZoomLevel));
 }
 
-void HCamera::SetTestMode(bool on) {
+void HCamera::SetFixedView(bool on) {
     if (on) {
         m_bTestMode = 1;
         m_nMaxZoomLevel = 200;

@@ -72,7 +72,12 @@ public:
     void Update(float timeStep);
     void Zoom(int notches);
     void TurnBehindPlayer();
-    void SetTestMode(bool on);
+    // The fixed test view: distance 200 and angle 90 while it is on.
+    void SetFixedView(bool on);
+    bool IsFixedView() const { return m_bTestMode != 0; }
+    // 1 selects the new camera behaviour (where feature 141 allows it), 0 the original one.
+    void SetNewCamera(uint8_t on) { m_bNewCamera = on; }
+    uint8_t GetNewCamera() const { return m_bNewCamera; }
     void ResetZoom();
     void SetZoomLimits(const SceneGraphEntity* entity);
     void StartShake();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CFeatureSwitch.h"
@@ -28,6 +29,7 @@
 #include "fixtures/EntityAppearanceBuilders.h"
 #include "fixtures/EntityMovementBuilders.h"
 #include "fixtures/SocialMessageBuilders.h"
+#include "fixtures/TableWriter.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemSlotManager.h"
 #include "net/CEntityMessageRouter.h"
@@ -49,9 +51,12 @@
 #include "support/HeadlessClient.h"
 #include "support/RecordingServices.h"
 #include "tables/CEntityScriptTable.h"
+#include "tables/CTextTable.h"
 #include "tables/EntityScript.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "windows/chat/CPartyData.h"
+#include "windows/hud/CQuestItemDisplayer.h"
+#include "windows/quest/QuestSystemManager.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -220,6 +225,72 @@ TEST_F(EntityWiringTest, TheRulesReadThePlayersGradeWarPhaseVehicleAndParty) {
     CPartyData::Instance().SetParty({{wolf->GetID(), "wolf"}}, -1, false);
     EXPECT_TRUE(pursuit.isPartyMember(wolf));
     CPartyData::Instance().Clear();
+}
+
+// A class change files the player under its new key and plays (3, 64) on it. Another player's change
+// moves its key in the party; the local player's own one also shows the class notice (the skill window it
+// rebuilds needs the game frame's window manager, which this client leaves out).
+TEST_F(EntityWiringTest, AClassChangeFilesThePlayerUnderItsNewKeyForTheSceneAndTheParty) {
+    struct EffectLog : testsupport::FakeSkills {
+        void PlayEtcEffect(CPlayer* player, int32_t id, int32_t subtype) override {
+            played.push_back({player->GetID(), id << 16 | subtype});
+        }
+        void Notice(NetEntityClass2* entity, EntityStateNotice notice, uint32_t arg) override {
+            if (notice == EntityStateNotice::kEtcEffectStart)
+                played.push_back({entity->GetID(), int32_t(arg)});
+        }
+        std::vector<std::pair<HalixID2, int32_t>> played;
+    } effects;
+    constexpr uint32_t kNewType = kHeroType + 1;
+    NetEntityClass2* hero = EnterAsHero();
+    ASSERT_NE(hero, nullptr);
+    EntityCreateInfo r;
+    r.m_ID = HalixID2(kHeroType, 88);
+    r.m_Name = "Brena";
+    r.m_Position = D3DXVECTOR3(2100.0f, 0.0f, 2000.0f);
+    m_Graph->AddNetEntity(r, nullptr);
+    SceneGraphEntity* other = m_Graph->FindEntity(r.m_ID);
+    ASSERT_NE(other, nullptr);
+    CPartyData& party = CPartyData::Instance();
+    party.SetParty({{r.m_ID, "Brena"}, {hero->GetID(), "Aldric"}}, -1, false);
+
+    Feed(Unflat_180C, fixtures::OtherClassChangeBody(0, kHeroType, 88, kNewType));
+    EXPECT_EQ(m_Graph->FindEntity(r.m_ID), nullptr);
+    EXPECT_EQ(m_Graph->FindEntity(HalixID2(kNewType, 88)), other);
+    EXPECT_TRUE(party.HasMemberKey(HalixID2(kNewType, 88)));
+    EXPECT_FALSE(party.HasMemberKey(r.m_ID));
+    ASSERT_EQ(effects.played.size(), 1u);
+    EXPECT_EQ(effects.played[0].first, HalixID2(kNewType, 88));
+    EXPECT_EQ(effects.played[0].second, 3 << 16 | 64);
+    Feed(Unflat_180C, fixtures::OtherClassChangeBody(2, kNewType, 88, kHeroType));
+    EXPECT_EQ(m_Graph->FindEntity(HalixID2(kNewType, 88)), other) << "refused by the server";
+
+    CQuestItemDisplayer notice;
+    QuestSystemManager::Instance().SetNoticeDisplay(&notice);
+    // The client without a data folder has no text table: the test's holds the notice's texts.
+    CTextTable texts{"nodata"};
+    CTextTable* const savedTexts = g_pTextTable;
+    g_pTextTable = &texts;
+    for (const auto& [id, line] :
+         {std::pair{1301, " class"}, std::pair{33, "changed"}, std::pair{6102, "Knight"},
+          std::pair{6103, "Knight"}, std::pair{6104, "Knight"}}) {
+        const std::string record = testsupport::tables::TextRecord(id, line).Bytes();
+        texts.AddTextRecord(reinterpret_cast<const uint8_t*>(record.data()), record.size());
+    }
+    effects.played.clear();
+    Feed(Unflat_180B, fixtures::ClassChangeBody(0, kNewType, std::string(50, '\0')));
+    QuestSystemManager::Instance().SetNoticeDisplay(nullptr);
+    const std::string classText = texts.GetClassText(kNewType);
+    g_pTextTable = savedTexts;
+    EXPECT_EQ(m_Graph->GetLocalPlayer(), hero);
+    EXPECT_EQ(hero->GetID(), HalixID2(kNewType, kHeroId));
+    EXPECT_EQ(m_Graph->FindEntity(HalixID2(kNewType, kHeroId)), hero);
+    EXPECT_TRUE(party.HasMemberKey(HalixID2(kNewType, kHeroId)));
+    ASSERT_EQ(effects.played.size(), 1u);
+    EXPECT_EQ(effects.played[0].first, HalixID2(kNewType, kHeroId));
+    EXPECT_FALSE(classText.empty());
+    EXPECT_EQ(notice.GetText(), classText + " class changed");
+    party.Clear();
 }
 
 // The character selection scene lights the scene with its own preference and shortens the far plane;

@@ -22,6 +22,7 @@
 #include "net/messages/ProtocolCatalogue.h"
 #include "skill/CSkillSlotManager.h"
 #include "skill/SkillLearnMessages.h"
+#include "skill/SkillRequestHooks.h"
 #include "skill/SkillSlotHooks.h"
 #include "skill/SkillUseCheckHooks.h"
 #include "skill/SkillWindowHooks.h"
@@ -296,13 +297,25 @@ TEST_F(SkillLearningTest, AGuildSkillReplyGoesToTheGuildPointsWithTheGuildFeatur
     EXPECT_EQ(banner->m_NextLevel, 1);
     EXPECT_EQ(banner->m_Enabled, 1);
 
-    // 0x160C: a refusal is ignored; flag 1 makes the guild skills usable; the points are stored.
-    skills->FindSkill(kBanner)->m_Enabled = 0;
+    // 0x160C answers the guild skill reset: a refusal is ignored; flag 1 takes the guild skills (and only
+    // them) away, and the remaining points are stored.
+    Learn(kStrike, 1);
     Read(Unflat_160C, fixtures::GuildSkillAnswerBody(1, 1, 40));
     EXPECT_EQ(guildPoints, 9);
+    EXPECT_NE(skills->FindSkill(kBanner), nullptr);
+    Read(Unflat_160C, fixtures::GuildSkillAnswerBody(0, 0, 30));
+    EXPECT_EQ(guildPoints, 30);
+    EXPECT_NE(skills->FindSkill(kBanner), nullptr) << "flag 0 keeps them";
+    std::vector<uint32_t> removed;
+    GetSkillRequestHooks().skillRemoved = [&removed](const LearnedSkill& s) {
+        removed.push_back(s.m_SkillId);
+    };
     Read(Unflat_160C, fixtures::GuildSkillAnswerBody(0, 1, 40));
+    GetSkillRequestHooks().skillRemoved = nullptr;
     EXPECT_EQ(guildPoints, 40);
-    EXPECT_EQ(skills->FindSkill(kBanner)->m_Enabled, 1);
+    EXPECT_EQ(skills->FindSkill(kBanner), nullptr);
+    EXPECT_NE(skills->FindSkill(kStrike), nullptr);
+    EXPECT_EQ(removed, std::vector<uint32_t>{kBanner}) << "its quick-slot entries go with it";
 }
 
 TEST_F(SkillLearningTest, ABonusLevelMessageSetsTheBonusAndClearsItsExpiry) {

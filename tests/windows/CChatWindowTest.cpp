@@ -156,7 +156,8 @@ protected:
 
     std::unique_ptr<CTextTable> table;
     CPlayer player;
-    SceneGraphClass graph{nullptr, nullptr, nullptr, D3DXVECTOR3(0, 0, 0), 10000.0f, 108140.0f, 15000.0f, 500.0f};
+    SceneGraphClass graph{nullptr,  nullptr,   nullptr,  D3DXVECTOR3(0, 0, 0),
+                          10000.0f, 108140.0f, 15000.0f, 500.0f};
     testsupport::RecordingSound sound;
     CChatWindows set;
     std::unique_ptr<CUIWindowMgr> windows;
@@ -208,8 +209,8 @@ TEST_F(ChatWindowTest, TypedLinesLeaveWithTheWindowsKindAndSlashLinesGoToTheProc
     EXPECT_EQ(sent.back().kind, 1);
 
     // A whisper word with a name switches to whispers to that name; a 21-byte name changes nothing.
-    for (const auto& [name, switches] : std::vector<std::pair<std::string, bool>>{
-             {std::string(21, 'n'), false}, {"Friend", true}}) {
+    for (const auto& [name, switches] :
+         std::vector<std::pair<std::string, bool>>{{std::string(21, 'n'), false}, {"Friend", true}}) {
         edit->SetText(("/" + std::string(kWhisperWord) + " " + name + " ").c_str());
         EXPECT_EQ(EditTextInputPoolClass::GetInstance()->OnChatSpaceKey(edit->GetWindow()), switches) << name;
     }
@@ -270,7 +271,7 @@ TEST_F(ChatWindowTest, TestCommandsOfStaffSetTheirSwitchesAndNothingElse) {
     };
     for (const auto& c : cases) {
         target->m_DebugInfo = false;
-        camera.SetTestMode(false);
+        camera.SetFixedView(false);
         camera.m_nCameraMode = 1;
         respawn->SetBindPosition(5);
         player.SetReturnPortalId(6);
@@ -280,7 +281,7 @@ TEST_F(ChatWindowTest, TestCommandsOfStaffSetTheirSwitchesAndNothingElse) {
         EXPECT_TRUE(now() == c.after) << c.line << " (grade " << int(c.grade) << ")";
         EXPECT_EQ(sent.size(), before + (c.line[0] == '!' ? 0 : 1)) << c.line;
     }
-    camera.SetTestMode(true);
+    camera.SetFixedView(true);
     player.SetGrade(11);
     Type("!*test camera off");
     EXPECT_EQ(camera.m_bTestMode, 0);
@@ -295,14 +296,12 @@ TEST_F(ChatWindowTest, ChannelWordsNeedTheirConditions) {
         bool switches;
         uint16_t kind;
     } cases[] = {
-        {"/gnotice", 7, 1, true, 18},   // the guild's founder, with guild notices on
-        {"/gnotice", 7, 0, false, 0},   // notices off
-        {"/gnotice", 8, 1, false, 0},   // a member who did not found the guild
-        {"/gnotice", 0, 1, false, 0},   // no guild
-        {"/table", 0, 1, false, 0},     // a room word outside the rooms
-        {"/unknown", 0, 1, false, 0},
-        {"/", 0, 1, false, 0},
-        {"party", 0, 1, false, 0},      // no slash
+        {"/gnotice", 7, 1, true, 18},  // the guild's founder, with guild notices on
+        {"/gnotice", 7, 0, false, 0},  // notices off
+        {"/gnotice", 8, 1, false, 0},  // a member who did not found the guild
+        {"/gnotice", 0, 1, false, 0},  // no guild
+        {"/table", 0, 1, false, 0},    // a room word outside the rooms
+        {"/unknown", 0, 1, false, 0}, {"/", 0, 1, false, 0}, {"party", 0, 1, false, 0},  // no slash
         {"/party   ", 0, 1, true, 1},
     };
     for (const auto& c : cases) {
@@ -345,8 +344,8 @@ TEST_F(ChatWindowTest, FilterFlagsDecideWhichLinesShowAndNoticesFade) {
     const struct {
         uint16_t kind;
         bool shown;
-    } cases[] = {{0, true},  {1, true},  {2, true},   {3, true},  {4, true},  {5, true},   {17, true},
-                 {13, true}, {14, true}, {21, true},  {22, true}, {6, false}, {16, false}, {20, false},
+    } cases[] = {{0, true},  {1, true},   {2, true},   {3, true},   {4, true},   {5, true},   {17, true},
+                 {13, true}, {14, true},  {21, true},  {22, true},  {6, false},  {16, false}, {20, false},
                  {7, false}, {10, false}, {12, false}, {19, false}, {23, false}, {24, false}};
     for (const auto& c : cases) {
         const size_t before = OwnRows().size();
@@ -513,7 +512,8 @@ TEST_F(ChatWindowTest, LockedWindowStaysAndAnUnlockedOneMovesAndResizesWithinIts
     EXPECT_TRUE(Click(CChatWindow::kOptionsButton));
     CChatOption& options = *chat->GetOptions();
     ASSERT_TRUE(options.IsVisible());
-    EXPECT_EQ(options.m_Y + options.m_Height, chat->m_Y) << "no room below the window: the popup goes above it";
+    EXPECT_EQ(options.m_Y + options.m_Height, chat->m_Y)
+        << "no room below the window: the popup goes above it";
     const CUIControlBase* lock = options.GetControl(CChatOption::kBoxLock);
     MoveMouse(lock->m_X + 2, lock->m_Y + 2);
     EXPECT_TRUE(chat->OnLButtonDown());

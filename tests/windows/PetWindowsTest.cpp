@@ -13,6 +13,7 @@
 #include "entity/CPlayer.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/ItemPetEntity.h"
+#include "entity/NetEntityStateHooks.h"
 #include "entity/SceneNetEntityLink.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemSlotHooks.h"
@@ -171,8 +172,8 @@ protected:
     CEntityFactory factory{0.1f};
     testsupport::ScopedFeatures features{{4, 1}, {77, 1}, {174, 1}, {191, 1}, {113, 1}};
     itemtest::ItemTestKit kit;
-    itemtest::ScopedTexts texts{5020, 5026, 5027, 5040, 5046, 5047, 5052, 5061, 5064,
-                                5066, 5067, 5069, 5099, 5248, 5253, 5802, 1105};
+    itemtest::ScopedTexts texts{5020, 5026, 5027, 5040, 5046, 5047, 5052, 5061, 5064,  5066,
+                                5067, 5069, 5099, 5248, 5253, 5802, 1105, 5096, 40102, 4103};
     CEntityScriptTable scripts{""};
     HalixItemSlotManager slots;
     SceneNetEntityLink sceneLink;
@@ -226,6 +227,98 @@ TEST_F(PetWindowsTest, ASummonedPetFollowsItsOwnerAndItsWindowOpens) {
 
 // With the side-button strip (feature 113) the folded window goes back behind the strip's pet button,
 // which it unlocks; the end of the hunger alarm locks it again.
+// The game effects the pet and its owner show: (PET effect or ETC effect, started or stopped).
+struct EffectLog : testsupport::FakeSkills {
+    void Notice(NetEntityClass2* entity, EntityStateNotice notice, uint32_t arg) override {
+        if (!dynamic_cast<ItemPetEntity*>(entity)) return;
+        if (notice == EntityStateNotice::kPetEffectStart) pet.push_back(int32_t(arg));
+        if (notice == EntityStateNotice::kPetEffectStop) pet.push_back(-int32_t(arg));
+        if (notice == EntityStateNotice::kEtcEffectStart) petEtc.push_back(arg);
+    }
+    void PlayEtcEffect(CPlayer*, int32_t id, int32_t subtype) override {
+        owner.push_back(id << 16 | subtype);
+    }
+    std::vector<int32_t> pet;  // negative: stopped
+    std::vector<uint32_t> petEtc;
+    std::vector<int32_t> owner;
+};
+
+// A level-up shows effect 52, the aura modes swap effects 47 to 49, a full bag at pick-up shows ETC 132,
+// and the put-away pet dies away with effect 45; its items are stamped when they are put away.
+TEST_F(PetWindowsTest, ThePetShowsItsLevelAuraAndDepartureEffects) {
+    EffectLog effects;
+    ASSERT_NO_FATAL_FAILURE(Summon());
+    ItemPetEntity* pet = FindItemPet(&me);
+    ASSERT_NE(pet, nullptr);
+    ASSERT_FALSE(effects.pet.empty());
+    EXPECT_EQ(effects.pet.back(), 50) << "enabled";
+    effects.pet.clear();
+    pet->SetAuraMode(2);
+    EXPECT_EQ(effects.pet, (std::vector<int32_t>{-48, -47, -49, 47}));
+    effects.pet.clear();
+    pet->ClearAuraMode(2);
+    EXPECT_EQ(effects.pet, std::vector<int32_t>{-47});
+    EXPECT_EQ(pet->GetAuraMode(), 0);
+    effects.pet.clear();
+
+    FakeItemDisposer::Deliver(0x0110, Ref(kLootPet, kPetId, kBag, kPetSlot) + B(1));
+    EXPECT_EQ(pet->GetLevel(), 2);
+    EXPECT_EQ(effects.pet, (std::vector<int32_t>{50, 52}));
+    FakeItemDisposer::Deliver(0x011A, B(37) + std::string(60, '\0'));
+    EXPECT_EQ(effects.petEtc, std::vector<uint32_t>{132});
+
+    effects.pet.clear();
+    world.clock.Advance(5.0);
+    const double stampBefore = petItem->GetTimeStamp();
+    FakeItemDisposer::Deliver(0x0103, B(0) + Ref(kLootPet, kPetId, kBag, kPetSlot));
+    ASSERT_EQ(CountFadingItemPets(), 1u);
+    EXPECT_GT(petItem->GetTimeStamp(), stampBefore);
+    for (int i = 0; i < 3 && effects.pet.empty(); ++i) pet->ProcessUpdateEvent();
+    EXPECT_EQ(effects.pet, std::vector<int32_t>{45});
+}
+
+// The healing pet's reply heals the owner with ETC effect 134 and the pet's effect 51; no mana means no
+// healing at all. (The amounts line needs the healing panel, which this fixture's layouts do not build.)
+TEST_F(PetWindowsTest, TheHealingPetsReplyHealsWithItsEffects) {
+    constexpr uint32_t kHealPet = 0x3E0108, kHealScript = 0x3E0008, kHealId = 601;
+    testsupport::ScopedFeatures heal({{167, 1}});
+    auto script = std::make_unique<PetAsItemScript>();
+    script->m_Type = kHealScript;
+    script->m_PetAbility = 8;
+    scripts.RegisterScript(kHealScript, std::move(script));
+    kit.AddScript(kHealPet, 148,
+                  {{42, 1}, {37, 10}, {90, 30}, {91, 40}, {92, 50}, {93, 10}, {94, 20}, {95, 25}},
+                  "heal pet");
+    HalixItem* healer = kit.Put(slots, kHealPet, kHealId, kBag, 26);
+    ASSERT_TRUE(slots.TryUsePetItem(healer));
+    FakeItemDisposer::Deliver(0x0102,
+                              B(0) + Ref(kHealPet, kHealId, kBag, 26) + B(0) + B(1) + std::string(4, '\0'));
+    ItemPetEntity* pet = FindItemPet(&me);
+    ASSERT_NE(pet, nullptr);
+    ASSERT_EQ(pet->GetPetKindIndex(), 8);
+    FakeItemDisposer::Deliver(0x0101, Info(1, 60000, 700, 0, 0));
+    TakeSent();
+    me.SetMaxHP(100);
+    me.SetMaxMP(100);
+    EffectLog effects;
+    const auto reply = [](int32_t hp, int32_t mp) {
+        return Le32(9) + B(0) + Le32(uint32_t(hp)) + Le32(500) + Le32(uint32_t(mp)) + Le32(200);
+    };
+    FakeItemDisposer::Deliver(0x0120, reply(300, 0));
+    EXPECT_TRUE(effects.owner.empty());
+    EXPECT_EQ(me.GetMaxHP(), 100);
+
+    FakeItemDisposer::Deliver(0x0120, reply(300, 150));
+    EXPECT_EQ(me.GetMaxHP(), 500);
+    EXPECT_EQ(me.GetMaxMP(), 200);
+    EXPECT_EQ(effects.owner, std::vector<int32_t>{134});
+    ASSERT_FALSE(effects.pet.empty());
+    EXPECT_EQ(effects.pet.back(), 51);
+    const auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x0101);
+}
+
 TEST_F(PetWindowsTest, FoldingUnlocksTheStripsPetButtonWhichReopensTheWindow) {
     auto* strip = dynamic_cast<CUIMiniMapSub*>(windows->FindWindowById(CUIMiniMapSub::kWindowId));
     if (!strip) {

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "entity/EntityTemplateDb.h"
 #include "fixtures/CraftTableWriter.h"
 #include "fixtures/GrItemBuilder.h"
 #include "fixtures/ProductionMessageBuilders.h"
@@ -20,6 +22,8 @@
 #include "item/ItemTooltipHooks.h"
 #include "item/ItemUseLinks.h"
 #include "support/CraftingLayouts.h"
+#include "tables/CEntityScriptTable.h"
+#include "tables/EntityScript.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlTextBox.h"
 #include "windows/ScriptedServerWorld.h"
@@ -378,6 +382,62 @@ TEST_F(ProductionWindowsTest, AStatBlockReachesThePlayerAndAShortOneIsDropped) {
     EXPECT_EQ(me.GetMaxMP(), 120);
     ASSERT_NE(me.GetStats(), nullptr);
     EXPECT_EQ(me.GetStats()->m_A[0], 17);
+}
+
+// The gathering craft the server confirms; a granted gathering plays the picking sound of the node's kind
+// until the end report's answer, which counts one use on the gathering tools (slots 18 to 22) when the node
+// is of the player's gathering craft. Production tools and tools without a use limit are left alone.
+TEST_F(ProductionWindowsTest, AGatheringPlaysItsPickingSoundAndCountsTheGatheringToolsUses) {
+    constexpr uint32_t kMineNode = 0x4C0002, kHerbNode = 0x4C0003;
+    constexpr uint32_t kPick = 0x300001, kPlain = 0x300002;
+    CEntityScriptTable nodes{"nodata"};
+    for (auto [type, kind] : {std::pair{kMineNode, 2}, std::pair{kHerbNode, 3}}) {
+        auto script = std::make_unique<CraftResourceScript>();
+        script->m_Ints300[0] = kind;
+        nodes.RegisterScript(type, std::move(script));
+    }
+    EntityTemplateDb::SetScriptTable(&nodes);
+    kit.AddScript(kPick, 200, {{129, 5}}, "pick");
+    kit.AddScript(kPlain, 200, {}, "plain");
+    HalixItem* tools[] = {kit.Put(slots, kPick, 1, 0, 18), kit.Put(slots, kPick, 2, 0, 22)};
+    HalixItem* production = kit.Put(slots, kPick, 3, 0, 23);
+    HalixItem* plain = kit.Put(slots, kPlain, 4, 0, 19);
+
+    Deliver(0x230E, std::string{'\0', '\2'});
+    EXPECT_EQ(me.GetGatheringType(), 2);
+    EXPECT_EQ(me.GetGatheringFlag(), 1);
+    EXPECT_EQ(me.GetGatheringState(), 1);
+    const struct {
+        uint32_t node;
+        const char* sound;
+        int32_t uses;  // afterwards
+    } runs[] = {{kMineNode, "mineral_picking.wav", 1},
+                {kHerbNode, "grass_picking.wav", 1},
+                {kMineNode, "mineral_picking.wav", 2}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.sound);
+        me.SetGatheringObject(HalixID2(run.node, 9));
+        sound->sounds.clear();
+        sound->stoppedChannels.clear();
+        Deliver(0x2302, std::string(1, '\0'));
+        ASSERT_EQ(sound->sounds, std::vector<std::string>{run.sound});
+        const int channel = me.GetGatheringSoundChannel();
+        EXPECT_GE(channel, 0);
+        Deliver(0x2303, msg::GatheringEnd(0, 90));
+        EXPECT_EQ(sound->stoppedChannels, std::vector<int>{channel});
+        EXPECT_EQ(me.GetGatheringSoundChannel(), -1);
+        for (HalixItem* tool : tools) EXPECT_EQ(tool->GetOption(84), run.uses);
+    }
+    EXPECT_EQ(production->GetOption(84), 0);
+    EXPECT_EQ(plain->GetOption(84), 0);
+    // A refused end report counts nothing.
+    Deliver(0x2302, std::string(1, '\0'));
+    Deliver(0x2303, msg::GatheringEnd(7, 90));
+    EXPECT_EQ(tools[0]->GetOption(84), 2);
+    Deliver(0x230E, std::string(2, '\0'));
+    EXPECT_EQ(me.GetGatheringFlag(), 0);
+    EXPECT_EQ(me.GetGatheringState(), 0);
+    EntityTemplateDb::SetScriptTable(nullptr);
 }
 
 // The gathering value the server reports is the player's collecting level; a grade gained on the way

@@ -20,6 +20,7 @@
 #include "support/ScopedFeatures.h"
 #include "windows/chat/CSlashCommandMgr.h"
 #include "windows/chat/OperatorMessages.h"
+#include "world/HCamera.h"
 
 namespace {
 
@@ -74,8 +75,8 @@ protected:
 
     void SetUp() override {
         for (const auto& [id, text] : testsupport::SampleSlashCommandTexts()) AddText(id, text);
-        for (int32_t id : {522, 1102, 2130, 2342, 7608, 110056, 1905231, 1905232, 1905233, 1905248, 1905249,
-                           1905250, 1905251, 1905252})
+        for (int32_t id : {110085, 522, 1102, 2130, 2342, 7608, 110056, 1905231, 1905232, 1905233, 1905248,
+                           1905249, 1905250, 1905251, 1905252})
             AddText(id, Tx(id));
         ChatWorld::SetUp();
         InstallMessageReaders();  // the production registration, the operators' family with it
@@ -269,6 +270,32 @@ TEST_F(StaffWorld, TheStaffSpeedAndTheSeeHiddenSwitchChangeOnlyOnGoodArguments) 
     EXPECT_FALSE(hero.ShowsHiddenPlayers());
     EXPECT_EQ(SystemTexts(),
               (std::vector<std::string>{"Hidden players are shown.", "Hidden players are not shown."}));
+}
+
+// The fixed view turns over with each use; the two camera modes need feature 141 and say which is on.
+TEST_F(StaffWorld, TheCameraCommandsTurnTheFixedViewAndChooseTheCamera) {
+    HCamera camera{HalixID2(0x10000, 9), nullptr};
+    hero.SetGrade(250);
+    slash->ExecuteCommand(Tx(110085).c_str(), nullptr);
+    EXPECT_TRUE(camera.IsFixedView());
+    slash->ExecuteCommand(Tx(110085).c_str(), nullptr);
+    EXPECT_FALSE(camera.IsFixedView());
+
+    {
+        testsupport::ScopedFeatures off({{141, 0}});
+        slash->ExecuteCommand("cameratest", nullptr);
+        EXPECT_EQ(camera.GetNewCamera(), 0);
+        EXPECT_TRUE(SystemTexts().empty());
+    }
+    testsupport::ScopedFeatures on({{141, 1}});
+    slash->ExecuteCommand("cameratest", nullptr);
+    EXPECT_EQ(camera.GetNewCamera(), 1);
+    slash->ExecuteCommand("cameraold", nullptr);
+    EXPECT_EQ(camera.GetNewCamera(), 0);
+    EXPECT_EQ(SystemTexts(),
+              (std::vector<std::string>{
+                  "New Camera - \xc5\xd7\xbd\xba\xc6\xae \xb8\xf0\xb5\xe5 \xc0\xd4\xb4\xcf\xb4\xd9.",
+                  "camera - \xbf\xc0\xb8\xae\xc1\xf6\xb3\xce \xb8\xf0\xb5\xe5 \xc0\xd4\xb4\xcf\xb4\xd9."}));
 }
 
 TEST_F(StaffWorld, RepliesPrintTheirLines) {

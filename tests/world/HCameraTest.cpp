@@ -107,7 +107,7 @@ TEST_F(CameraFixture, ZoomStaysWithinLimits) {
         {false, -13.0f, 4, -14.0f}, {true, 90.0f, -200, 200.0f}, {true, 90.0f, 10, 80.0f},
     };
     for (const Case& c : cases) {
-        camera.SetTestMode(c.testMode);
+        camera.SetFixedView(c.testMode);
         camera.m_fRequestedZoomLevel = c.start;
         camera.m_fEffectiveZoomLevel = -7.0f;
         camera.Zoom(c.notches);

@@ -17,16 +17,20 @@
 #include "entity/AttackRules.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityLineUp.h"
+#include "entity/EntityTemplateDb.h"
 #include "net/CDisposer.h"
 #include "platform/d3d9/D3DXMath.h"
 #include "platform/win32/Module.h"
 #include "render/Halix3DClass.h"
+#include "tables/CEntityScriptTable.h"
+#include "tables/EntityScript.h"
 #include "ui/CKeyboardInput.h"
 #include "windows/chat/CSlashCommandMgr.h"
 #include "windows/chat/SlashCommandSupport.h"
 #include "windows/maps/ZeravMapManager.h"
 #include "windows/npc/PortalWarps.h"
 #include "windows/siege/CSiegeCastleMgr.h"
+#include "world/HCamera.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -36,6 +40,9 @@ constexpr size_t kStaffShortName = 20;
 constexpr size_t kStaffLongName = 28;
 constexpr size_t kStaffNoticeLimit = 160;
 constexpr int64_t kStaffMaxMoney = 99999999999999LL;
+// The NPC command 67 teleports to, and the switch that allows the new camera.
+constexpr uint32_t kTeleNpcScript = 0x50258;
+constexpr uint32_t kNewCameraFeature = 141;
 
 bool StaffFeatureOn(uint32_t feature) {
     return CFeatureSwitch::Instance().IsEnabled(feature);
@@ -498,11 +505,31 @@ bool CSlashCommandMgr::RunMovementCommand(int32_t id, Arguments& args) {
         }
         case 114:
             return true;
+        case 32:
+            if (HCamera* camera = HCamera::GetInstance()) camera->SetFixedView(!camera->IsFixedView());
+            return true;
+        case 67: {
+            const CEntityScriptTable* scripts = EntityTemplateDb::GetScriptTable();
+            const EntityScript* npc = scripts ? scripts->FindScript(kTeleNpcScript) : nullptr;
+            if (npc) ExecuteCommand(("telenpc " + npc->m_Text2).c_str(), nullptr);
+            return true;
+        }
+        case 82:
+        case 83:
+            if (HCamera* camera = HCamera::GetInstance();
+                camera && CFeatureSwitch::Instance().IsEnabled(kNewCameraFeature)) {
+                camera->SetNewCamera(id == 82 ? 1 : 0);
+                SlashPrint(
+                    id == 82
+                        ? "New Camera - \xc5\xd7\xbd\xba\xc6\xae \xb8\xf0\xb5\xe5 \xc0\xd4\xb4\xcf\xb4\xd9."
+                        : "camera - \xbf\xc0\xb8\xae\xc1\xf6\xb3\xce \xb8\xf0\xb5\xe5 "
+                          "\xc0\xd4\xb4\xcf\xb4\xd9.",
+                    kStaffFeedbackKind);
+            }
+            return false;
         default:
-            ClientLogOnce(
-                "slash.movement." + std::to_string(id),
-                "slash commands: test move %d needs the minimap, camera or test-spawner services; refused",
-                id);
+            ClientLogOnce("slash.movement." + std::to_string(id),
+                          "slash commands: %d is no movement, world or camera command; refused", id);
             return false;
     }
 }

@@ -96,3 +96,6 @@ private:
     int32_t m_SelectedSet = 0;
     int32_t m_SelectedSetId = 0;
 };
+
+// The rare armour sets (kind 3) are one kind of this window.
+using CCompositionArmorRare = CCompositionArmorSetWindow;

@@ -88,3 +88,8 @@ private:
     const CompositionRecipeWindowKind& m_Kind;
     int32_t m_SelectedTab = kFirstTab;
 };
+
+// Composition types 1, 6 and 7 are kinds of this window.
+using CCompositionWeaponRare = CCompositionRecipeWindow;
+using CCompositionShieldRare = CCompositionRecipeWindow;
+using CCompositionShieldUnique = CCompositionRecipeWindow;

@@ -105,3 +105,7 @@ private:
     int32_t m_Selected = kFirstSelector;
     int32_t m_SetKey = 0;
 };
+
+// Composition types 8 and 10 are kinds of this window.
+using CCompositionWeaponAncient = CCompositionUpgradeWindow;
+using CCompositionArmorUpgrade = CCompositionUpgradeWindow;

@@ -277,6 +277,8 @@ int Unflat_230E(CPacketReader* reader) {
     CPlayer* player = CPlayer::GetLocalPlayer();
     if (!player) return 0;
     player->SetGatheringType(body[1]);
+    player->SetGatheringFlag(body[1] != 0 ? 1 : 0);
+    player->SetGatheringState(body[1] != 0 ? 1 : 0, false);
     ProductionCraftTypeLine(body[1]);
     return 0;
 }

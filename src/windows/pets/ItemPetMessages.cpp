@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/ByteReader.h"
 #include "core/CBugReport.h"
@@ -13,6 +14,7 @@
 #include "entity/CGroundItemBufferManager.h"
 #include "entity/CPlayer.h"
 #include "entity/ItemPetEntity.h"
+#include "entity/NetEntityStateHooks.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
@@ -34,6 +36,9 @@
 namespace {
 
 constexpr uint32_t kLootFeature = 77, kRebirthFeature = 174, kHealFeature = 167;
+// ETC effects: healing on the player, a full bag on the looting pet.
+constexpr int32_t kHealEtc = 134;
+constexpr uint32_t kPetBagFullEtc = 132;
 constexpr uint32_t kPickUpState = 0x110001, kToItemState = 0x6001E, kReturnState = 0x6001F;
 
 HalixID2 g_LastPickUp;
@@ -453,6 +458,12 @@ int Unflat_0103(CPacketReader* reader) {
         ReportMismatch("Pet Item Server Info != Client Info");
         return 0;
     }
+    active->SetTimeStamp();
+    if (const HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal()) {
+        std::vector<HalixItem*> pets;
+        slots->CollectPetItems(pets);
+        for (HalixItem* item : pets) item->SetTimeStamp();
+    }
     PetGone(active, false);
     PetLine(5047);
     return 0;
@@ -668,6 +679,7 @@ int Unflat_0110(CPacketReader* reader) {
     if (auto* options = dynamic_cast<CUIPetLootPickOpt*>(
             windows ? windows->FindWindowById(CUIPetLootPickOpt::kWindowId) : nullptr))
         options->LoadOptions();
+    pet->PlayPetEffect(ItemPetEntity::kLevelUpEffect);
     RequestItemPetInfo();
     if (HalixItem* active = FindActivePetItem()) active->SetOption(41, step);
     PetLine(4051);
@@ -793,7 +805,10 @@ int Unflat_011A(CPacketReader* reader) {
     ItemPetEntity* pet = FindItemPet(Local());
     if (result != 0) {
         ReportItemPetResult(result);
-        if (result == 37) Services().Sound().PlayInterfaceSound("full.wav");
+        if (result == 37) {
+            Services().Sound().PlayInterfaceSound("full.wav");
+            if (pet) Services().Skills().Notice(pet, EntityStateNotice::kEtcEffectStart, kPetBagFullEtc);
+        }
         if (pet && pet->GetPetKindIndex() == 4) pet->OnPickUpRefused(g_LastPickUp);
         return 0;
     }
@@ -861,7 +876,24 @@ int Unflat_0120(CPacketReader* reader) {
     local->ApplyLifeMana(2, sequence, hp, mp);
     local->SetMaxHP(maxHp);
     local->SetMaxMP(maxMp);
+    Services().Skills().PlayEtcEffect(local, 0, kHealEtc);
     pet->SetAuraMode(0);
+    pet->PlayPetEffect(ItemPetEntity::kHealEffect);
+    // The healed amounts of the healing panel's level: attributes 90 to 92 (life) and 93 to 95 (mana).
+    const CUIPetAbilityWindow* window = KindWindow();
+    const HalixItem* item = FindActivePetItem();
+    const int32_t level = window ? window->m_level : 0;
+    if (!item || level < 1 || level > 3) return 0;
+    const int32_t healedHp = item->GetAttribute(89 + level), healedMp = item->GetAttribute(92 + level);
+    if (healedHp <= 0 || healedMp <= 0) return 0;
+    char line[256];
+    const auto text = [](int32_t id) {
+        const char* t = g_pTextTable ? g_pTextTable->GetText(id) : nullptr;
+        return t ? t : "";
+    };
+    std::snprintf(line, sizeof line, "%s %dHP, %dMP %s %s", text(5096), healedHp, healedMp, text(40102),
+                  text(4103));
+    Services().Chat().AddSystemMessage(line, 6);
     return 0;
 }
 
@@ -870,7 +902,12 @@ int Unflat_0121(CPacketReader* reader) {
     if (!body || !CFeatureSwitch::Instance().IsEnabled(kHealFeature)) return 0;
     ByteReader r(body->data(), body->size());
     r.Seek(4);
-    if (ItemPetEntity* pet = PlayerPet(r.U32())) pet->SetAuraMode(0);
+    const uint32_t serial = r.U32();
+    ItemPetEntity* pet = PlayerPet(serial);
+    if (!pet || !pet->GetActor()) return 0;
+    if (CPlayer* player = PlayerBySerial(serial)) Services().Skills().PlayEtcEffect(player, 0, kHealEtc);
+    pet->SetAuraMode(0);
+    pet->PlayPetEffect(ItemPetEntity::kHealEffect);
     return 0;
 }
 
@@ -879,7 +916,10 @@ int Unflat_0123(CPacketReader* reader) {
     if (!body || !CFeatureSwitch::Instance().IsEnabled(197)) return 0;
     ByteReader r(body->data(), body->size());
     r.Seek(4);
-    if (ItemPetEntity* pet = PlayerPet(r.U32())) pet->SetAuraMode(0);
+    ItemPetEntity* pet = PlayerPet(r.U32());
+    if (!pet || !pet->GetActor()) return 0;
+    pet->SetAuraMode(0);
+    pet->PlayPetEffect(ItemPetEntity::kHealEffect);
     return 0;
 }
 
