@@ -296,7 +296,7 @@ void GameKeyboardPartner::SetMoveTarget(const float* point, int32_t flag, int32_
 
 bool GameKeyboardPartner::CameraInOverviewMode() {
     const HCamera* camera = HCamera::GetInstance();
-    return camera && camera->m_bTestMode != 0;
+    return camera && camera->IsFixedView();
 }
 
 void GameKeyboardPartner::CloseTopWindowOnEscape() {
