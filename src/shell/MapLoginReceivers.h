@@ -7,16 +7,15 @@
 // Minimal for now: the quest system, the guild windows and the status windows are
 // not built. What the replies bring for them (quests, guild, castles, effects) is kept here as it
 // arrived until those subsystems take it over; the character's life, level, looks, points and money and
-// the start-game values go to the local player. The social links are the network layer's Minimal
-// receivers.
+// the start-game values go to the local player. The social links it installs are the local player's PvP
+// state and the client's player state.
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "entity/LocalPlayerPvPState.h"
-#include "net/messages/MinimalSocialReceivers.h"
-#include "shell/ItemPenaltyState.h"
+#include "shell/ClientPlayerState.h"
 #include "shell/MapLoginMessages.h"
 
 class CSkillSlotManager;
@@ -65,7 +64,7 @@ public:
     CSkillSlotManager& GetSkills();
 
     LocalPlayerPvPState& GetPvPState() { return m_PvP; }
-    MinimalPlayerState& GetPlayerState() { return m_PlayerState; }
+    ClientPlayerState& GetPlayerState() { return m_PlayerState; }
 
     // What the chain's replies bring, in the order they arrive.
     // Loads the world, sets the clock and creates the local player; false when no player resulted.
@@ -96,5 +95,5 @@ private:
     std::unique_ptr<HalixItemSlotManager> m_pItems;
     std::unique_ptr<CSkillSlotManager> m_pSkills;
     LocalPlayerPvPState m_PvP;
-    ItemPenaltyState m_PlayerState;
+    ClientPlayerState m_PlayerState;
 };

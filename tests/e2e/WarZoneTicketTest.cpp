@@ -27,8 +27,7 @@ const Area kWarTicketCell{Ticket::kLeft + Ticket::kCellX, Ticket::kTop + Ticket:
 const Area kWarTicketWindow{Ticket::kLeft, Ticket::kTop, Ticket::kLeft + Ticket::kWidth,
                             Ticket::kTop + Ticket::kHeight};
 
-// Off until the sample gives the reward a bag slot of its own: the experience recovery scroll took slot 23.
-TEST_F(EndToEnd, DISABLED_AWarZoneTicketMovesThePlayerThroughTheChosenGate) {
+TEST_F(EndToEnd, AWarZoneTicketMovesThePlayerThroughTheChosenGate) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::FakeGateServer& gate = m_World->Gate(0);
