@@ -25,15 +25,16 @@ namespace {
 
 using Items = testsupport::SampleItems;
 
-// One run to the grass in front of the character, timed by the map server: from the report that sets out
-// (the character where it stood, heading for the click) to the report of its arrival. Units per second.
+// One run to the grass ahead of the character on the right, timed by the map server: from the report that
+// sets out (the character where it stood, heading for the click) to the report of its arrival. Units per
+// second.
 float TimedRun(testsupport::XDisplayDriver& display, unsigned long window, testsupport::WorldScript& world) {
     using Point = testsupport::WorldScript::TrackPoint;
     const size_t mark = world.PositionTrack().size();
     // A click a busy frame missed is repeated until the character sets out.
     const bool setOff = WaitUntil(
         [&] {
-            display.Click(window, 880, 520);
+            display.Click(window, 960, 440);
             return WaitUntil([&] { return world.PositionTrack().size() > mark; }, 2000);
         },
         10000);
@@ -111,7 +112,9 @@ TEST_F(EndToEnd, TheVehicleKeySummonsTheMountThatCarriesTheCharacterTwiceAsFast)
 
     const float onFootAgain = TimedRun(*m_Display, m_Window, world);
     EXPECT_GT(onFootAgain, 0.0f) << m_Client->Log();
-    EXPECT_LT(onFootAgain, onFoot * 1.3f) << "on foot " << onFoot << ", then " << onFootAgain;
+    EXPECT_LT(onFootAgain * 1.5f, riding)
+        << "on foot " << onFoot << ", riding " << riding << ", then " << onFootAgain << "\n"
+        << m_Client->Log();
 
     CloseAndExpectCleanExit();
 }

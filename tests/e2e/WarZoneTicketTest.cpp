@@ -53,6 +53,15 @@ TEST_F(EndToEnd, AWarZoneTicketMovesThePlayerThroughTheChosenGate) {
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/400-war-ticket-reward.png"));
     ASSERT_TRUE(rewarded) << m_Client->Log();
 
+    // The bag closed again: the ticketer stands to the right, where the bag's window would hide it.
+    m_Display->PressKey("i");
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return CountColourIn(m_Display->Capture(m_Window), Items::kWarTicketColour, ticketCell) < 50u;
+        },
+        5000))
+        << m_Client->Log();
+
     // Where the war's gatekeeper stands: no other creature is in front of it there.
     gate.World().PlaceTicketer(testsupport::WorldScript::kWarGatekeeperOffset);
     const uint32_t ticketer = testsupport::SampleCreatures::kTicketer.argb;
