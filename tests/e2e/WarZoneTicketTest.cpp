@@ -62,8 +62,9 @@ TEST_F(EndToEnd, AWarZoneTicketMovesThePlayerThroughTheChosenGate) {
         5000))
         << m_Client->Log();
 
-    // Where the war's gatekeeper stands: no other creature is in front of it there.
-    gate.World().PlaceTicketer(testsupport::WorldScript::kWarGatekeeperOffset);
+    // The ticketer at its own place, where the lamp ticket finds it (the crafter now stands in front of the
+    // war's gatekeeper's place).
+    gate.World().PlaceTicketer();
     const uint32_t ticketer = testsupport::SampleCreatures::kTicketer.argb;
     ASSERT_TRUE(WaitUntil(
         [&] {
