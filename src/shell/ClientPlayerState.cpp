@@ -11,6 +11,7 @@
 #include "entity/HalixActorClass.h"
 #include "item/CEquipManager.h"
 #include "item/EntityEquipSide.h"
+#include "item/HalixItem.h"
 #include "item/HalixItemSlotManager.h"
 #include "net/CDisposer.h"
 #include "net/NetEntityLink.h"
