@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ByteReader.h"
 #include "core/ClientLog.h"
 #include "entity/CPlayer.h"
 #include "entity/NetEntityStateHooks.h"
@@ -98,6 +99,17 @@ bool CClientPvPSystem::IsDuelReady(const HalixID2* id) {
 void CClientPvPSystem::SetOpponentAndMode(int32_t serial, int32_t mode, int32_t seconds) {
     m_Opponent = serial;
     m_ModeTimer.Set(mode, seconds);
+}
+
+void CClientPvPSystem::OnPvPEvent0(const uint8_t* block, int size) {
+    if (!block || size < 16) return;
+    m_Opponent = static_cast<int32_t>(ByteReader(block + 12, 4).U32());
+    if (m_ModeTimer.GetMode() != CPvPModeTimer::kFixed)
+        m_ModeTimer.Set(CPvPModeTimer::kAggressor, kAggressorSeconds);
+}
+
+void CClientPvPSystem::OnPvPEvent1(const uint8_t* block, int size) {
+    OnPvPEvent0(block, size);
 }
 
 void CClientPvPSystem::SetModeByCode(int32_t code) {

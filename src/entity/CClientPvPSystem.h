@@ -80,6 +80,10 @@ public:
     virtual bool IsDuelReady(const HalixID2* id);
 
     void SetOpponentAndMode(int32_t serial, int32_t mode, int32_t seconds);
+    // A PvP event the server tells about this player (its 21-byte block: the other entity's id at 12):
+    // the other entity is recorded and, unless the mode is fixed (3), the aggressor time restarts.
+    void OnPvPEvent0(const uint8_t* block, int size);
+    void OnPvPEvent1(const uint8_t* block, int size);
     // 2: aggressor for 40 seconds; 1: normal; other codes change nothing.
     void SetModeByCode(int32_t code);
     void SetCounters(int32_t kills, int32_t deaths);

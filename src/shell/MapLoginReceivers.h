@@ -13,8 +13,7 @@
 #include <vector>
 
 #include "entity/LocalPlayerPvPState.h"
-#include "net/messages/MinimalSocialReceivers.h"
-#include "shell/ItemPenaltyState.h"
+#include "shell/ClientPlayerState.h"
 #include "shell/MapLoginMessages.h"
 
 class CSkillSlotManager;
@@ -63,7 +62,7 @@ public:
     CSkillSlotManager& GetSkills();
 
     LocalPlayerPvPState& GetPvPState() { return m_PvP; }
-    MinimalPlayerState& GetPlayerState() { return m_PlayerState; }
+    ClientPlayerState& GetPlayerState() { return m_PlayerState; }
 
     // What the chain's replies bring, in the order they arrive.
     // Loads the world, sets the clock and creates the local player; false when no player resulted.
@@ -94,5 +93,5 @@ private:
     std::unique_ptr<HalixItemSlotManager> m_pItems;
     std::unique_ptr<CSkillSlotManager> m_pSkills;
     LocalPlayerPvPState m_PvP;
-    ItemPenaltyState m_PlayerState;
+    ClientPlayerState m_PlayerState;
 };

@@ -1,13 +1,18 @@
 // The real client summons, rides and sends away the sample's vehicle from the quick-slot bar: key 9 sends
 // the vehicle use with the summon flag; the map server answers with the summoning state and, on its next
-// step, the riding state; key 9 again sends the use without the flag and the server puts the vehicle away.
+// step, the riding state, and the mount carries the character twice as fast as its feet (the vehicle's
+// speed); key 9 again sends the use without the flag, the server puts the vehicle away and the character
+// walks on.
 // And it gathers the sample's ore once: two clicks take the character to it, the start request names the
 // node, the server grants it, and after the gathering time the end report goes out once. And it walks onto
 // the sample's trap, which strikes it.
 #include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/ByteReader.h"
 #include "e2e/EndToEndSupport.h"
@@ -20,10 +25,47 @@ namespace {
 
 using Items = testsupport::SampleItems;
 
-TEST_F(EndToEnd, TheVehicleKeySummonsTheMountRidesItAndSendsItAway) {
+// One run to the grass ahead of the character on the right, timed by the map server: from the report that
+// sets out (the character where it stood, heading for the click) to the report of its arrival. Units per
+// second.
+float TimedRun(testsupport::XDisplayDriver& display, unsigned long window, testsupport::WorldScript& world) {
+    using Point = testsupport::WorldScript::TrackPoint;
+    const size_t mark = world.PositionTrack().size();
+    // A click a busy frame missed is repeated until the character sets out.
+    const bool setOff = WaitUntil(
+        [&] {
+            display.Click(window, 960, 440);
+            return WaitUntil([&] { return world.PositionTrack().size() > mark; }, 2000);
+        },
+        10000);
+    if (!setOff) return 0.0f;
+    Point setOut, arrival;
+    bool arrived = false;
+    WaitUntil(
+        [&] {
+            const std::vector<Point> track = world.PositionTrack();
+            if (track.size() <= mark + 1) return false;
+            setOut = track[mark];
+            for (size_t i = mark + 1; i < track.size() && !arrived; ++i)
+                if (std::hypot(track[i].x - setOut.targetX, track[i].z - setOut.targetZ) < 10.0f) {
+                    arrival = track[i];
+                    arrived = true;
+                }
+            return arrived;
+        },
+        15000);
+    if (!arrived) return 0.0f;
+    const float distance = std::hypot(arrival.x - setOut.x, arrival.z - setOut.z);
+    const float seconds = std::chrono::duration<float>(arrival.at - setOut.at).count();
+    std::printf("run of %.0f units in %.2f s\n", static_cast<double>(distance), static_cast<double>(seconds));
+    return seconds > 0.0f && distance > 50.0f ? distance / seconds : 0.0f;
+}
+
+TEST_F(EndToEnd, TheVehicleKeySummonsTheMountThatCarriesTheCharacterTwiceAsFast) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::FakeGateServer& gate = m_World->Gate(0);
+    testsupport::WorldScript& world = gate.World();
     const Area potionSlot = QuickBarSlot(Items::kPotionBarSlot);
     testsupport::WindowImage screen;
     const bool shown = WaitUntil(
@@ -33,7 +75,9 @@ TEST_F(EndToEnd, TheVehicleKeySummonsTheMountRidesItAndSendsItAway) {
         },
         30000);
     ASSERT_TRUE(shown) << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+
+    const float onFoot = TimedRun(*m_Display, m_Window, world);
+    ASSERT_GT(onFoot, 0.0f) << m_Client->Log();
 
     ByteWriter item;
     item.U32(Items::kVehicle).U32(Items::kVehicleId).U8(Items::kBag).U8(Items::kVehicleBagSlot);
@@ -43,10 +87,17 @@ TEST_F(EndToEnd, TheVehicleKeySummonsTheMountRidesItAndSendsItAway) {
     ASSERT_EQ(summon.size(), 23u);
     EXPECT_EQ(summon.substr(0, 10), item.Str());
     EXPECT_EQ(summon[22], 1) << "nothing summoned yet";
-    // The summoning gauge, then the riding state on the server's next step.
-    std::this_thread::sleep_for(std::chrono::milliseconds(Items::kVehicleSummonMs + 3000));
-    screen = m_Display->Capture(m_Window);
+    // The summoning state (1), then the riding state (2) on the server's next step.
+    const std::vector<uint8_t> summoning{1, 2};
+    ASSERT_TRUE(WaitUntil([&] { return world.VehicleStatesSent() == summoning; }, 10000)) << m_Client->Log();
+    // The client has read the riding state once it has drawn a frame or two after it.
+    for (int i = 0; i < 3; ++i) screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/120-riding-the-vehicle.png"));
+
+    const float riding = TimedRun(*m_Display, m_Window, world);
+    // Wall-clock speeds follow the frame rate of a loaded machine: the margin is wide.
+    EXPECT_GT(riding, onFoot * 1.4f) << "on foot " << onFoot << ", riding " << riding << "\n"
+                                     << m_Client->Log();
 
     m_Display->PressKey("9");
     ASSERT_TRUE(WaitUntil([&] { return GateBodies(gate, 0x1814).size() == 2u; }, 5000)) << m_Client->Log();
@@ -54,9 +105,15 @@ TEST_F(EndToEnd, TheVehicleKeySummonsTheMountRidesItAndSendsItAway) {
     ASSERT_EQ(away.size(), 23u);
     EXPECT_EQ(away.substr(0, 10), item.Str());
     EXPECT_EQ(away[22], 0) << "the vehicle is there: this use sends it away";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    screen = m_Display->Capture(m_Window);
+    const std::vector<uint8_t> putAway{1, 2, 0};
+    ASSERT_TRUE(WaitUntil([&] { return world.VehicleStatesSent() == putAway; }, 5000)) << m_Client->Log();
+    for (int i = 0; i < 3; ++i) screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/121-vehicle-sent-away.png"));
+
+    const float onFootAgain = TimedRun(*m_Display, m_Window, world);
+    EXPECT_GT(onFootAgain, 0.0f) << m_Client->Log();
+    std::printf("on foot %.0f, riding %.0f, on foot again %.0f units per second\n",
+                static_cast<double>(onFoot), static_cast<double>(riding), static_cast<double>(onFootAgain));
 
     CloseAndExpectCleanExit();
 }

@@ -27,7 +27,8 @@ const Area kWarTicketCell{Ticket::kLeft + Ticket::kCellX, Ticket::kTop + Ticket:
 const Area kWarTicketWindow{Ticket::kLeft, Ticket::kTop, Ticket::kLeft + Ticket::kWidth,
                             Ticket::kTop + Ticket::kHeight};
 
-// Off until the sample gives the reward a bag slot of its own: the experience recovery scroll took slot 23.
+// Off until the sample's crafter stops taking the ticketer's right click: the reward now lands in its own bag
+// slot (10), but at either place of the ticketer the menu that opens is the crafter's ("Weapon crafting").
 TEST_F(EndToEnd, DISABLED_AWarZoneTicketMovesThePlayerThroughTheChosenGate) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
@@ -54,8 +55,18 @@ TEST_F(EndToEnd, DISABLED_AWarZoneTicketMovesThePlayerThroughTheChosenGate) {
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/400-war-ticket-reward.png"));
     ASSERT_TRUE(rewarded) << m_Client->Log();
 
-    // Where the war's gatekeeper stands: no other creature is in front of it there.
-    gate.World().PlaceTicketer(testsupport::WorldScript::kWarGatekeeperOffset);
+    // The bag closed again: the ticketer stands to the right, where the bag's window would hide it.
+    m_Display->PressKey("i");
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return CountColourIn(m_Display->Capture(m_Window), Items::kWarTicketColour, ticketCell) < 50u;
+        },
+        5000))
+        << m_Client->Log();
+
+    // The ticketer at its own place, where the lamp ticket finds it (the crafter now stands in front of the
+    // war's gatekeeper's place).
+    gate.World().PlaceTicketer();
     const uint32_t ticketer = testsupport::SampleCreatures::kTicketer.argb;
     ASSERT_TRUE(WaitUntil(
         [&] {

@@ -1,5 +1,5 @@
 // The entity behaviour the client manager wires: messages to the scene's entities, the character reply
-// on the local player, relocation and the social stand-ins, all through the real managers the client
+// on the local player, relocation and the player-state messages, all through the real managers the client
 // creates. Only the entity scripts stand in for the data folder (files), and the models never load.
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "core/HalixSystemClass.h"
 #include "core/PerformanceTime.h"
 #include "entity/CBiotic.h"
+#include "entity/CClientPvPSystem.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityAppearanceMessages.h"
 #include "entity/EntityMovement.h"
@@ -45,6 +46,7 @@
 #include "render/HalixCamera.h"
 #include "render/HalixD3DDevice.h"
 #include "shell/CGameOptionStore.h"
+#include "shell/ClientPlayerState.h"
 #include "shell/GameClientManagerClass.h"
 #include "shell/MapLoginReceivers.h"
 #include "support/BugReportCapture.h"
@@ -355,27 +357,68 @@ TEST_F(EntityWiringTest, RelocationAppliesAnotherEntitysCommandsAndClosesTheLoca
     EXPECT_FLOAT_EQ(hero->GetScenePosition().x, 2500.0f);
 }
 
-TEST_F(EntityWiringTest, TheSocialStandInsKnowTheScenesPlayersAndTheLocalPlayer) {
-    NetEntityClass2* hero = EnterAsHero();
+TEST_F(EntityWiringTest, ThePlayerStateMessagesReachTheScenesPlayersAndTheLocalPlayer) {
+    auto* hero = dynamic_cast<CPlayer*>(EnterAsHero());
     ASSERT_NE(hero, nullptr);
     MapLoginReceivers* receivers = MapLoginReceivers::GetInstance();
     ASSERT_NE(receivers, nullptr);
-    MinimalPlayerState& state = receivers->GetPlayerState();
+    ClientPlayerState& state = receivers->GetPlayerState();
     EXPECT_EQ(state.LocalPlayerName(), "Aldric");
+    testsupport::RecordingChat chat;
 
     testsupport::BugReportCapture reports;
-    // Costume broadcasts: for a player in the scene, none is reported; a player nowhere is.
+    // Costume broadcasts: a player in the scene takes the word, a player nowhere is reported.
     std::string body(8, '\0');
+    const uint32_t costumeShown = 0x13;
     std::memcpy(body.data(), &kHeroId, 4);
-    for (int i = 0; i < 150; ++i) Feed(Unflat_CharOptionBroadCast, body);
+    std::memcpy(body.data() + 4, &costumeShown, 4);
+    Feed(Unflat_CharOptionBroadCast, body);
+    EXPECT_EQ(hero->GetCharOptions(), costumeShown);
+    EXPECT_EQ(reports.Count("Player Not Found"), 0u);
     body[0] = 99;
     Feed(Unflat_CharOptionBroadCast, body);
     EXPECT_EQ(reports.Count("Player Not Found"), 1u);
-    EXPECT_LE(state.m_Calls.size(), kStandInRecentCalls);
 
-    // A GM penalty naming the local player is the local player's, not a chat line.
+    // A GM penalty naming the local player restricts its items; the notice's mute silences its chat.
     Feed(Unflat_1B16, fixtures::TimedPenaltyBody(0, 3, "Aldric"));
-    EXPECT_EQ(state.m_PenaltySeconds, 180u);
+    ASSERT_NE(hero->GetItemSlots(), nullptr);
+    EXPECT_EQ(hero->GetItemSlots()->GetTimedStateMinutesLeft(), 3);
+
+    // A PvP event of the hero's records the other player and makes the hero an aggressor.
+    std::string pvp(21, '\0');
+    const uint32_t other = 4242;
+    std::memcpy(pvp.data() + 4, &kHeroId, 4);
+    std::memcpy(pvp.data() + 12, &other, 4);
+    Feed(Unflat_1310, pvp);
+    ASSERT_NE(hero->GetPvPSystem(), nullptr);
+    EXPECT_EQ(hero->GetPvPSystem()->GetOpponent(), 4242);
+    EXPECT_EQ(hero->GetPvPSystem()->GetModeTimer().GetMode(), 2);
+
+    // The character information is a list of chat lines of kind 12: the name first, the play time last.
+    std::string info(163, '\0');
+    std::memcpy(info.data() + 125, "Bryn", 4);
+    const int32_t seconds = 2 * 86400 + 3 * 3600 + 4 * 60 + 5;
+    std::memcpy(info.data() + 150, &seconds, 4);
+    chat.lines.clear();
+    chat.kinds.clear();
+    Feed(Unflat_1B19, info);
+    ASSERT_EQ(chat.lines.size(), 18u);
+    EXPECT_EQ(chat.lines.front(), "Bryn");
+    EXPECT_EQ(chat.lines[14], "Bryn") << "the guild name, then the name again";
+    // Two days, three hours, four minutes and five seconds.
+    const std::string& time = chat.lines.back();
+    const size_t days = time.find(" : 2 "), hours = time.find(" 3 "), minutes = time.find(" 4 "),
+                 secs = time.find(" 5 ");
+    EXPECT_TRUE(days != std::string::npos && days < hours && hours < minutes && minutes < secs &&
+                secs != std::string::npos)
+        << time;
+    EXPECT_EQ(chat.kinds, std::vector<int>(18, 12));
+
+    // A server notice opens an OK box of kind 33.
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    ASSERT_NE(boxes, nullptr);
+    Feed(Unflat_0201, std::string(1, '\x09'));
+    EXPECT_TRUE(boxes->IsKindOpen(33));
 }
 
 // The skill animation tables read the weapon in the player's own equipment slot 5.

@@ -374,10 +374,13 @@ void WriteSampleItemTables(const std::string& folder) {
     const ItemFileInfo& potions = GetItemFileInfo(ItemFile::Potion);
     AppendSampleRecords(data, potions.name, potions.recordSize, {potion});
     WriteIconPicture(folder + "/bitmaps/item", "sample_potion.gtx", SampleItems::kPotionColour);
-    // The vehicle: its riding kind, the classes it serves (every player's), its summoning time.
+    // The vehicle: its riding kind, the classes it serves (every player's), its speed, its summoning time.
     TableRecordBuilder vehicle =
         items::ItemRecord(ItemFile::Riding, SampleItems::kVehicle, "sample_horse", "Sample horse");
-    vehicle.I32(108, SampleItems::kVehicleKind).I32(120, 0xFFFF).I32(144, SampleItems::kVehicleSummonMs);
+    vehicle.I32(108, SampleItems::kVehicleKind)
+        .I32(120, 0xFFFF)
+        .I32(124, SampleItems::kVehicleSpeedPercent)
+        .I32(144, SampleItems::kVehicleSummonMs);
     const ItemFileInfo& riding = GetItemFileInfo(ItemFile::Riding);
     AppendSampleRecords(data, riding.name, riding.recordSize, {vehicle});
     // The innkeeper's goods (ItemTrade.bin: shop id, item type, listing level): its potions.

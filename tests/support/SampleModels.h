@@ -58,13 +58,14 @@ struct SampleItems {
     static constexpr int kPotionBarSlot = 6;
     static constexpr int kSwordBarSlot = 7;
     // A vehicle (class 61, riding kind 53) in bag slot 9, on the bar at key 9: using it summons a mount
-    // for 1.5 s, using it again while riding sends the mount away.
+    // for 1.5 s, using it again while riding sends the mount away. Ridden, it doubles the run speed.
     static constexpr uint32_t kVehicle = 0x3D0001;
     static constexpr uint32_t kVehicleId = 604;
     static constexpr int32_t kVehicleKind = 53;
     static constexpr int kVehicleBagSlot = 9;
     static constexpr int kVehicleBarSlot = 8;
     static constexpr int32_t kVehicleSummonMs = 1500;
+    static constexpr int32_t kVehicleSpeedPercent = 100;
     // The smith's composition makes a rare blade (kind 1, grade 3) of the potions and the spare sword; it
     // arrives in bag slot kBladeBagSlot.
     static constexpr uint32_t kBlade = 0x10004;
@@ -103,10 +104,10 @@ struct SampleItems {
     static constexpr int32_t kTicketKind = 98;
     static constexpr uint32_t kTicketColour = 0xFF30D0F0;
     // A war-zone ticket (kind 98) to the first gate of the guild-war zone, given as a war reward into bag
-    // slot 23 and taken by the ticketer like the lamp ticket.
+    // slot 10 and taken by the ticketer like the lamp ticket.
     static constexpr uint32_t kWarTicket = 0x620002;
-    static constexpr uint32_t kWarTicketId = 644;
-    static constexpr int kWarTicketBagSlot = 23;
+    static constexpr uint32_t kWarTicketId = 647;
+    static constexpr int kWarTicketBagSlot = 10;
     static constexpr uint32_t kWarTicketColour = 0xFFF0A020;
     // A ring a loot box hands out; taken, it lands in bag slot 21.
     static constexpr uint32_t kLootRing = 0x320004;

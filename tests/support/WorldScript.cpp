@@ -887,6 +887,16 @@ int WorldScript::TrapStrikes() const {
     return m_TrapStrikes;
 }
 
+std::vector<WorldScript::TrackPoint> WorldScript::PositionTrack() const {
+    std::lock_guard lock(m_Lock);
+    return m_Track;
+}
+
+std::vector<uint8_t> WorldScript::VehicleStatesSent() const {
+    std::lock_guard lock(m_Lock);
+    return m_VehicleStates;
+}
+
 // The report's serial, then where the character stands (and where it heads): standing on the trap, it is
 // struck once.
 std::vector<FakeMessage> WorldScript::AnswerPositionReport(const std::string& report) {
@@ -896,7 +906,14 @@ std::vector<FakeMessage> WorldScript::AnswerPositionReport(const std::string& re
     const float x = r.F32();
     r.F32();
     const float z = r.F32();
+    TrackPoint point{std::chrono::steady_clock::now(), x, z, x, z};
+    if (report.size() >= 28) {
+        point.targetX = r.F32();
+        r.F32();
+        point.targetZ = r.F32();
+    }
     std::lock_guard lock(m_Lock);
+    m_Track.push_back(point);
     const float dx = x - (m_Centre[0] + kTrapOffset[0]), dz = z - (m_Centre[2] + kTrapOffset[1]);
     if (!m_TrapPlaced || m_TrapStrikes > 0 || std::hypot(dx, dz) > kTrapReach) return {};
     ++m_TrapStrikes;
@@ -983,6 +1000,7 @@ std::vector<FakeMessage> WorldScript::AnswerVehicle(const std::string& use) {
     const uint8_t summon = r.U8();
     std::lock_guard lock(m_Lock);
     auto state = [&](uint8_t value) {
+        if (value != 2) m_VehicleStates.push_back(value);
         ByteWriter w;
         w.U32(m_OwnType).U32(m_OwnId).U32(type).U8(value);
         return FakeMessage{0x1815, w.Str()};
@@ -1363,7 +1381,11 @@ std::vector<FakeMessage> WorldScript::NextMessages() {
     }
     std::vector<FakeMessage> out = scene ? Scene() : RoundStep(step, seated, boarWalks, parked);
     std::lock_guard lock(m_Lock);
-    for (FakeMessage& m : m_Queued) out.push_back(std::move(m));
+    for (FakeMessage& m : m_Queued) {
+        if (m.id == 0x1815 && m.body.size() == 13)
+            m_VehicleStates.push_back(static_cast<uint8_t>(m.body[12]));
+        out.push_back(std::move(m));
+    }
     m_Queued.clear();
     for (FakeMessage& m : BlowLocked()) out.push_back(std::move(m));
     if (m_EndingSkill != 0 && std::chrono::steady_clock::now() >= m_SkillEndDue) {

@@ -221,6 +221,16 @@ public:
     // The trap appears at the next keep-alive; its strikes so far.
     void PlaceTrap();
     int TrapStrikes() const;
+    // Each position report (0x1207) as it came in: when (on the steady clock), where the character stood
+    // and where it was heading.
+    struct TrackPoint {
+        std::chrono::steady_clock::time_point at;
+        float x = 0.0f, z = 0.0f;
+        float targetX = 0.0f, targetZ = 0.0f;
+    };
+    std::vector<TrackPoint> PositionTrack() const;
+    // The vehicle states handed to the client so far (0x1815's state byte), in order.
+    std::vector<uint8_t> VehicleStatesSent() const;
     // The revive requests received so far (bodies, the first kHeardKept).
     std::vector<std::string> ReviveRequests() const;
     // The latest lines the player said (the texts of its chat records), oldest first.
@@ -466,6 +476,8 @@ private:
     bool m_LootSettled = false;
     std::vector<FakeMessage> m_LootRequests;
     int m_TrapStrikes = 0;
+    std::vector<TrackPoint> m_Track;
+    std::vector<uint8_t> m_VehicleStates;
     FakeMessage OreAppearance() const;
     int m_Steps = 0;
     bool m_SceneWanted = false;

@@ -20,7 +20,7 @@ std::string PenaltyNotice(uint8_t restrict, uint8_t block, uint32_t minutes) {
     return body;
 }
 
-TEST(ItemPenaltyStateTest, PenaltyNoticeRestrictsAndBlocksTheLocalPlayersItems) {
+TEST(ClientPlayerStateTest, PenaltyNoticeRestrictsAndBlocksTheLocalPlayersItems) {
     testsupport::RecordingChat chat;
     MapLoginReceivers receivers;
     HalixItemSlotManager& items = receivers.GetItems();
