@@ -32,7 +32,7 @@ OptionFileValues DistinctValues() {
 class OptionStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_SharedFolder = CGameOptionStore::Folder();
+        m_SharedFolder = static_cast<const std::function<std::string()>&>(CGameOptionStore::Folder());
         m_Variables = std::make_unique<CVariableManagerClass>();
         CVariableManagerClass::SetInstance(m_Variables.get());
         CGameOptionStore::Folder() = [this] { return m_Dir.Path(); };

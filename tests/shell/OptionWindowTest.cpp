@@ -53,7 +53,7 @@ auto OptionValues(const CGameOptionStore& s) {
 class OptionWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedFolder = CGameOptionStore::Folder();
+        savedFolder = static_cast<const std::function<std::string()>&>(CGameOptionStore::Folder());
         CGameOptionStore::Folder() = [this] { return optionDir.Path(); };
         CVariableManagerClass::SetInstance(&variables);
         variables.SetFloat("WINDOWMODE", 0.0f);

@@ -61,7 +61,7 @@ protected:
         m_ExitCodes.clear();
         win32::SetExitProcessHook([this](UINT code) { m_ExitCodes.push_back(code); });
         // Each start reads and writes the options of its own folder.
-        m_OptionFolder = CGameOptionStore::Folder();
+        m_OptionFolder = static_cast<const std::function<std::string()>&>(CGameOptionStore::Folder());
         CGameOptionStore::Folder() = [this] { return m_Dir.Path(); };
     }
 
