@@ -17,4 +17,7 @@ public:
     void ShowRankNotice(uint32_t rankedId, uint32_t namedId) override;
     // The temple entrance's answer (0x1824) goes to its window.
     void OnWaterTempleAnswer(uint8_t code) override;
+    // A fight between players (0x1310) reaches the named player's PvP state: kind 0 a skill attack,
+    // kind 1 a first attack (refused on an ally or a protected player).
+    void OnPvPEvent(uint32_t playerId, uint32_t kind, const uint8_t* block, int size) override;
 };
