@@ -80,9 +80,9 @@ ZERAV_FUZZ_TARGET(fuzz_client_files, Seeds) {
         case kOptions: {
             const std::string& folder = Folder("options");
             fuzzsupport::WriteFile("options/Option.cfg", bytes.data(), bytes.size());
-            CGameOptionStore::SetFolderForTesting(folder);
+            CGameOptionStore::Folder() = [folder] { return folder; };
             CGameOptionStore store(false);
-            CGameOptionStore::SetFolderForTesting({});
+            CGameOptionStore::Folder() = nullptr;
             break;
         }
         case kIdFile: {

@@ -22,9 +22,9 @@ ZERAV_FUZZ_TARGET(fuzz_interface_texture, Seeds) {
         std::string d = fuzzsupport::ScratchDir() + "/cit";
         std::filesystem::create_directories(d + "/Data");
         uint32_t next = 0;
-        CUITextureMgr::SetTextureRegistrar([next](const ResourceRequest&) mutable {
+        CUITextureMgr::Registrar() = [next](const ResourceRequest&) mutable {
             return ResHandle{50u << 16 | 50u, ++next};
-        });
+        };
         return d;
     }();
     fuzzsupport::WriteFile("cit/Data/interfacetexture.CIT", data, size);

@@ -40,7 +40,7 @@ struct MatchingClient {
         g_pTextTable = &texts;
         CFeatureSwitch::Instance().SetVersionKey(CFeatureSwitch::kVersionKeys[kVersion]);
         CFeatureSwitch::Instance().SetFeatureForVersions(129, 1, {kVersion});
-        FontClass::SetFaceFactory(fixtures::FakeFontFactory(6, 12));
+        FontClass::FaceFactorySeam() = fixtures::FakeFontFactory(6, 12);
         font = std::make_unique<FontClass>(0);
         textures = std::make_unique<CUITextureMgr>(dir);
         HalixID2 id(0x30100, 77);

@@ -34,16 +34,6 @@ bool CBinaryFile::WriteInt(int32_t value) {
     return Write(w.Bytes().data(), 4);
 }
 
-bool CBinaryFile::WriteShort(int16_t value) {
-    ByteWriter w;
-    w.I16(value);
-    return Write(w.Bytes().data(), 2);
-}
-
-bool CBinaryFile::WriteByte(uint8_t value) {
-    return Write(&value, 1);
-}
-
 bool CBinaryFile::WriteString(const char* text) {
     if (!text) return WriteInt(0);
     return WriteString(std::string(text));
@@ -65,17 +55,6 @@ bool CBinaryFile::ReadInt(int32_t* value) {
     if (!value || !Read(b, 4)) return false;
     *value = ByteReader(b, 4).I32();
     return true;
-}
-
-bool CBinaryFile::ReadShort(int16_t* value) {
-    uint8_t b[2];
-    if (!value || !Read(b, 2)) return false;
-    *value = ByteReader(b, 2).I16();
-    return true;
-}
-
-bool CBinaryFile::ReadByte(uint8_t* value) {
-    return value && Read(value, 1);
 }
 
 bool CBinaryFile::ReadString(char* buffer, int capacity, int* required) {
@@ -100,14 +79,6 @@ bool CBinaryFile::ReadString(char* buffer, int capacity, int* required) {
         return false;
     }
     buffer[length] = '\0';
-    return true;
-}
-
-bool CBinaryFile::ReadStdString(std::string& out) {
-    char buf[1024];
-    int required = 0;
-    if (!ReadString(buf, sizeof buf, &required)) return false;
-    out.assign(buf);  // up to the first zero byte
     return true;
 }
 

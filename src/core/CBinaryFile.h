@@ -20,8 +20,6 @@ public:
 
     bool Write(const void* buffer, size_t n);
     bool WriteInt(int32_t value);
-    bool WriteShort(int16_t value);
-    bool WriteByte(uint8_t value);
     // Null is written as length 0.
     bool WriteString(const char* text);
     bool WriteString(const std::string& text);
@@ -29,11 +27,8 @@ public:
 
     bool Read(void* buffer, size_t n);
     bool ReadInt(int32_t* value);
-    bool ReadShort(int16_t* value);
-    bool ReadByte(uint8_t* value);
     // *required gets length + 1; a length that does not fit leaves the stream at the length field.
     bool ReadString(char* buffer, int capacity, int* required);
-    bool ReadStdString(std::string& out);
     // The same through a 256-byte buffer.
     bool ReadString256(char* out256);
     bool ReadString256(std::string& out);

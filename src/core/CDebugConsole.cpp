@@ -20,9 +20,6 @@ std::mutex& ConsoleInstanceLock() {
     return lock;
 }
 
-int g_ConsoleInputFd = -1;
-int g_ConsoleOutputFd = -1;
-
 class ExitConsoleCommand final : public ShellCommand {
 public:
     ExitConsoleCommand() : ShellCommand("exit_console", "exit console.. in fact, hide console") {}
@@ -97,7 +94,8 @@ CDebugConsole* CDebugConsole::GetInstance() {
     std::lock_guard<std::mutex> hold(ConsoleInstanceLock());
     std::unique_ptr<CDebugConsole>& console = ConsoleInstance();
     if (!console) {
-        console.reset(new CDebugConsole(g_ConsoleInputFd, g_ConsoleOutputFd));
+        const std::pair<int, int> streams = Streams() ? Streams()() : std::pair<int, int>(-1, -1);
+        console.reset(new CDebugConsole(streams.first, streams.second));
         console->Open();
     }
     return console.get();
@@ -117,9 +115,9 @@ void CDebugConsole::Destroy() {
     console.reset();
 }
 
-void CDebugConsole::SetStreams(int inputFd, int outputFd) {
-    g_ConsoleInputFd = inputFd;
-    g_ConsoleOutputFd = outputFd;
+Hook<std::function<std::pair<int, int>()>>& CDebugConsole::Streams() {
+    static Hook<std::function<std::pair<int, int>()>> s_Streams{"CDebugConsole.streams", HookSeam{}};
+    return s_Streams;
 }
 
 void CDebugConsole::Open() {

@@ -7,13 +7,16 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/ClientLog.h"
+#include "core/Hook.h"
 #include "platform/win32/ConsoleStream.h"
 
 class CSimpleThread {
@@ -59,8 +62,8 @@ public:
     static bool Exists();
     // Closes and deletes the console (the process end does the same).
     static void Destroy();
-    // The streams the next console opens on; -1 keeps standard input or output.
-    static void SetStreams(int inputFd, int outputFd);
+    // The terminal (input, output) the next console opens on; empty, or -1, keeps standard input or output.
+    static Hook<std::function<std::pair<int, int>()>>& Streams();
 
     // The low byte of the flag shows (non-zero) or hides the console.
     void Show(int flag);

@@ -113,6 +113,10 @@ void NeutralSkillServices::AddSkillEffect(NetEntityClass2*, const MapLoginEffect
 void NeutralSkillServices::RefreshEntityStateEffect(NetEntityClass2*) {
     Unserved("RefreshEntityStateEffect");
 }
+int NeutralSkillServices::RefreshEquipStateEffect(NetEntityClass2*, bool) {
+    Unserved("RefreshEquipStateEffect");
+    return -1;
+}
 bool NeutralSkillServices::PlayStatueEffect(NetEntityClass2*, uint32_t) {
     Unserved("PlayStatueEffect");
     return false;

@@ -47,6 +47,7 @@ public:
     void AddRemoteSkill(NetEntityClass2* entity, const MapLoginSkillSlot& slot) override;
     void AddSkillEffect(NetEntityClass2* entity, const MapLoginEffect& effect) override;
     void RefreshEntityStateEffect(NetEntityClass2* entity) override;
+    int RefreshEquipStateEffect(NetEntityClass2* entity, bool weaponEquipped) override;
     bool PlayStatueEffect(NetEntityClass2* statue, uint32_t typeWord) override;
     bool PlayNpcEffect(EntityObjectClass* npc, int32_t code, int32_t subtype) override;
     void PlayEtcEffect(CPlayer* player, int32_t id, int32_t subtype) override;

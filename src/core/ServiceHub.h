@@ -110,6 +110,8 @@ public:
     virtual void AddSkillEffect(NetEntityClass2* entity, const MapLoginEffect& effect) = 0;
     // Re-selects the entity's state effect (after an equipment change).
     virtual void RefreshEntityStateEffect(NetEntityClass2* entity) = 0;
+    // The weapon glow after the hand items were attached again (set) or taken off (clear).
+    virtual int RefreshEquipStateEffect(NetEntityClass2* entity, bool weaponEquipped) = 0;
 
     // Game effects of the tables; a start answers false when the table has no such entry.
     // The statue's effect (type word, 8), an NPC's (code, subtype), an ETC effect on a player.

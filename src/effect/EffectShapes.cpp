@@ -14,7 +14,6 @@ namespace {
 
 EffectShapeVertex g_Scratch[EffectShapes::kScratchSize];
 ParticleQuadRequest g_ShapeRequest;
-EffectShapes::LineDrawer g_LineOverride;
 
 constexpr float kShapeTwoPi = 6.283185f;
 
@@ -35,8 +34,9 @@ EffectShapeVertex* EffectShapes::Scratch() {
     return g_Scratch;
 }
 
-void EffectShapes::SetLineDrawerOverride(LineDrawer drawer) {
-    g_LineOverride = std::move(drawer);
+Hook<EffectShapes::LineDrawer>& EffectShapes::LineDrawerSeam() {
+    static Hook<LineDrawer> s_Drawer{"EffectShapes.lineDrawer", HookSeam{}};
+    return s_Drawer;
 }
 
 bool EffectShapes::Fits(int first, int count) {
@@ -100,8 +100,8 @@ void EffectShapes::Transform(const D3DXMATRIX& matrix, int last, int first) {
 }
 
 void EffectShapes::DrawLine(const D3DXVECTOR3& a, const D3DXVECTOR3& b, uint32_t colour) {
-    if (g_LineOverride) {
-        g_LineOverride(a, b, colour);
+    if (const Hook<LineDrawer>& seam = LineDrawerSeam()) {
+        seam(a, b, colour);
         return;
     }
     Halix3DClass* system = GetEffect3DSystem();

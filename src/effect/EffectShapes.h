@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/Hook.h"
 #include "core/ResHandle.h"
 #include "platform/d3d9/D3DXMath.h"
 
@@ -33,9 +34,9 @@ public:
     static void DrawBillboard(const D3DXVECTOR3& position, float size, ResHandle texture, int alpha);
 
     static EffectShapeVertex* Scratch();
-    // Lines go to the 3D system's line drawer unless a test takes them.
+    // Where lines go; empty: the 3D system's line drawer.
     using LineDrawer = std::function<void(const D3DXVECTOR3&, const D3DXVECTOR3&, uint32_t)>;
-    static void SetLineDrawerOverride(LineDrawer drawer);
+    static Hook<LineDrawer>& LineDrawerSeam();
 
 private:
     static bool Fits(int first, int count);

@@ -27,11 +27,6 @@ namespace {
 constexpr float kPreviewPi = 3.14159265f;
 constexpr int32_t kPreviewDayText = 517;
 
-std::function<void(uint32_t)>& PreviewLoadWait() {
-    static std::function<void(uint32_t)> s_Wait = [](uint32_t ms) { win32::Sleep(ms); };
-    return s_Wait;
-}
-
 std::function<bool(HalixActorInst*, const std::string&, D3DXVECTOR3*)>& PreviewBonePosition() {
     static std::function<bool(HalixActorInst*, const std::string&, D3DXVECTOR3*)> s_Bone =
         [](HalixActorInst* inst, const std::string& bone, D3DXVECTOR3* out) {
@@ -77,8 +72,16 @@ int StylePartIndex(int kind) {
     }
 }
 
-void PlayerDisplayClass::SetLoadWait(std::function<void(uint32_t ms)> wait) {
-    PreviewLoadWait() = wait ? std::move(wait) : [](uint32_t ms) { win32::Sleep(ms); };
+Hook<std::function<void(uint32_t ms)>>& PlayerDisplayClass::LoadWait() {
+    static Hook<std::function<void(uint32_t ms)>> s_Wait{"PlayerDisplayClass.loadWait", HookSeam{}};
+    return s_Wait;
+}
+
+void PlayerDisplayClass::WaitForLoad() {
+    if (LoadWait())
+        LoadWait()(kLoadPollMs);
+    else
+        win32::Sleep(kLoadPollMs);
 }
 
 void PlayerDisplayClass::SetBonePositionFunction(
@@ -115,7 +118,7 @@ void PlayerDisplayClass::UpdatePlayer(const HalixID2& look, const GateCharacterS
 
     if (!m_pEntity->GetActor()) {
         SendBugReport(kActorNullReport, "actor null", "PlayerDisplayClass::UpdatePlayer");
-        PreviewLoadWait()(kLoadPollMs);
+        WaitForLoad();
     }
     ActorCacheManager* caches = ActorCacheManager::GetInstance();
     ActorCache* cache = caches ? caches->CacheForKind(look.m_Type >> 16) : nullptr;
@@ -132,7 +135,7 @@ void PlayerDisplayClass::UpdatePlayer(const HalixID2& look, const GateCharacterS
             loaded = actor && actor->CheckLoaded();
             break;
         }
-        PreviewLoadWait()(kLoadPollMs);
+        WaitForLoad();
     }
     if (!loaded)
         HalixException(10, "actor loading failed!", "no function info", "Interface2/PlayerDisplay", 518);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/HalixID2.h"
+#include "core/Hook.h"
 #include "frontend/GateMessages.h"
 #include "platform/d3d9/D3DXMath.h"
 
@@ -50,8 +51,9 @@ public:
 
     // The remaining-time line of DrawLabel; empty for a negative count.
     static std::string FormatRemainingTime(int32_t seconds);
-    // The wait between load polls (tests keep it from sleeping) and the bone lookup of the label.
-    static void SetLoadWait(std::function<void(uint32_t ms)> wait);
+    // The wait between load polls; empty: the thread sleeps. A test may wait its own way.
+    static Hook<std::function<void(uint32_t ms)>>& LoadWait();
+    // The bone lookup of the label.
     static void SetBonePositionFunction(
         std::function<bool(HalixActorInst*, const std::string&, D3DXVECTOR3*)> f);
 
@@ -65,6 +67,7 @@ public:
     D3DXVECTOR3 m_Direction{0, 0, 0};
 
 private:
+    static void WaitForLoad();
     HalixActorInst* LoadedInstance() const;
     void Play(int32_t animation, bool loop);
     D3DXVECTOR3 Ground(const D3DXVECTOR3& point) const;

@@ -1,5 +1,6 @@
 #include "item/EntityEquipSide.h"
 
+#include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityTemplateDb.h"
 #include "item/HalixItemSlotManager.h"
@@ -37,6 +38,11 @@ bool EntityEquipSide::IsActorLoaded() const {
 
 void EntityEquipSide::SelectWeaponAnimations() {
     if (m_pPlayer) m_pPlayer->SelectWeaponAnimations();
+}
+
+void EntityEquipSide::SetWeaponEffects(bool on) {
+    if (auto* entity = dynamic_cast<NetEntityClass2*>(m_pEntity))
+        Services().Skills().RefreshEquipStateEffect(entity, on);
 }
 
 bool EntityEquipSide::IsUseItemIdle() const {

@@ -29,7 +29,8 @@ public:
     void StartEntityEffect(int32_t, int32_t) override {}
     void StopEntityEffect(int32_t, int32_t) override {}
     void SelectWeaponAnimations() override;
-    void SetWeaponEffects(bool) override {}
+    // The state skill's weapon glow follows the hand items on and off.
+    void SetWeaponEffects(bool on) override;
 
 private:
     EntityObjectClass* m_pEntity;

@@ -8,10 +8,11 @@
 
 #include "core/CBinaryFile.h"
 #include "core/CBugReport.h"
-#include "core/HalixResourceManager.h"
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
 #include "core/ClientLog.h"
+#include "core/HalixResourceManager.h"
+#include "platform/d3d9/D3D9.h"
 #include "platform/win32/DisplaySettings.h"
 #include "platform/win32/Module.h"
 #include "render/Halix3DClass.h"
@@ -19,14 +20,13 @@
 #include "render/HalixD3DDevice.h"
 #include "render/HalixHDRPostProcess.h"
 #include "render/HalixRenderResources.h"
-#include "platform/d3d9/D3D9.h"
-#include "sound/HalixSoundSystem.h"
-#include "world/CClientProjectShadow.h"
 #include "shell/GameClientManagerClass.h"
 #include "shell/MemoryBudgets.h"
+#include "sound/HalixSoundSystem.h"
 #include "tables/CTextTable.h"
-#include "world/HalixWorldClass.h"
 #include "ui/DefaultKeyBindings.h"
+#include "world/CClientProjectShadow.h"
+#include "world/HalixWorldClass.h"
 
 namespace {
 
@@ -35,9 +35,10 @@ std::function<void()>& OptionLayoutSaveHook() {
     return hook;
 }
 
-std::string& OptionFolderForTesting() {
-    static std::string folder;
-    return folder;
+// The seam's folder, or empty when the seam is empty or gives none.
+std::string SeamFolder() {
+    const auto& folder = CGameOptionStore::Folder();
+    return folder ? folder() : std::string();
 }
 
 bool OptionModeKept(const win32::DEVMODE& mode) {
@@ -169,17 +170,14 @@ void CGameOptionStore::SetLayoutSaveHook(std::function<void()> hook) {
     OptionLayoutSaveHook() = std::move(hook);
 }
 
-void CGameOptionStore::SetFolderForTesting(std::string folder) {
-    OptionFolderForTesting() = std::move(folder);
-}
-
-const std::string& CGameOptionStore::GetFolderForTesting() {
-    return OptionFolderForTesting();
+Hook<std::function<std::string()>>& CGameOptionStore::Folder() {
+    static Hook<std::function<std::string()>> s_Folder{"CGameOptionStore.folder", HookSeam{}};
+    return s_Folder;
 }
 
 void CGameOptionStore::Load() {
-    std::string folder =
-        OptionFolderForTesting().empty() ? win32::GetModuleFolder() : OptionFolderForTesting();
+    std::string folder = SeamFolder();
+    if (folder.empty()) folder = win32::GetModuleFolder();
     if (folder.empty()) folder = ".";
     ReadFile(folder + "\\" + m_FileName);
 }
@@ -187,9 +185,8 @@ void CGameOptionStore::Load() {
 void CGameOptionStore::Save() {
     if (OptionLayoutSaveHook()) OptionLayoutSaveHook()();
     Halix3DClass* engine = Halix3DClass::Get();
-    std::string folder = !OptionFolderForTesting().empty() ? OptionFolderForTesting()
-                         : engine                          ? std::string(engine->GetModulePath())
-                                                           : win32::GetModuleFolder();
+    std::string folder = SeamFolder();
+    if (folder.empty()) folder = engine ? std::string(engine->GetModulePath()) : win32::GetModuleFolder();
     if (folder.empty()) folder = ".";
     WriteFile(folder + "\\" + m_FileName);
 }
@@ -309,7 +306,8 @@ void CGameOptionStore::SetPlayerLimitAuto(bool on) {
 }
 
 void CGameOptionStore::SetBloomStrength(int32_t strength) {
-    m_BloomStrength = std::clamp(strength, m_BloomStrengthMin, std::max(m_BloomStrengthMin, m_BloomStrengthMax));
+    m_BloomStrength =
+        std::clamp(strength, m_BloomStrengthMin, std::max(m_BloomStrengthMin, m_BloomStrengthMax));
     if (HalixHDRPostProcess* chain = OptionBloomChain())
         chain->SetScales(1.0f, static_cast<float>(m_BloomStrength) * 0.03f + 0.03f);
 }
@@ -470,7 +468,8 @@ void CGameOptionStore::ApplySoundOptions() {
     SetMusicVolume(m_MusicVolume);
     SetSoundVolume(m_SoundVolume);
     SetListenerFollowsPlayer(m_ListenerFollowsPlayer != 0);
-    if (GameClientManagerClass* manager = GameClientManagerClass::GetInstance()) manager->SetVoicesOn(m_VoicesOn != 0);
+    if (GameClientManagerClass* manager = GameClientManagerClass::GetInstance())
+        manager->SetVoicesOn(m_VoicesOn != 0);
 }
 
 bool CGameOptionStore::ReadFile(std::string_view path) {

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/Hook.h"
+
 // One selectable full-screen mode.
 class CDisplayInfo {
 public:
@@ -60,9 +62,8 @@ public:
     // 25, 50, 100 for memory classes 1-3, else 1000.
     static int32_t DefaultPlayerLimit(int32_t memoryClass);
 
-    // Tests: the folder Option.cfg is read from and written to instead of the program folder (empty: off).
-    static void SetFolderForTesting(std::string folder);
-    static const std::string& GetFolderForTesting();
+    // The folder Option.cfg is read from and written to; empty (or an empty answer): the program folder.
+    static Hook<std::function<std::string()>>& Folder();
 
     // Installed by the main interface: saves the per-character window layout when a character is in play.
     static void SetLayoutSaveHook(std::function<void()> hook);

@@ -13,6 +13,7 @@
 #include "core/ClientLog.h"
 #include "core/ServiceHub.h"
 #include "entity/CBiotic.h"
+#include "entity/CClientPvPSystem.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityAppearance.h"
@@ -221,6 +222,13 @@ void MapLoginReceivers::ApplyCharacter(const MapLoginCharacter& c, NetEntityClas
         local->SetReturnPortalId(static_cast<int32_t>(c.returnPoint));
         // The presence byte is the player's authority grade (the staff commands' gate).
         local->SetGrade(static_cast<uint8_t>(c.presence));
+        // The PK state, its time and the PK counts; state 3 runs on the state seconds.
+        if (CClientPvPSystem* pvp = local->GetPvPSystem()) {
+            pvp->SetPkState(c.pkPoints, c.pkState, c.pkModeSeconds);
+            pvp->StartCooldown(static_cast<int32_t>(std::min<uint32_t>(c.pkStateSeconds, 0x7FFFFFFF)));
+            pvp->SetCounters(c.pkCount1, c.pkCount2);
+            if (c.pkState == 3) pvp->SetPkState(c.pkPoints, 3, c.pkStateSeconds);
+        }
     }
 }
 

@@ -11,6 +11,7 @@ void InstallSkillUseCheckLinks() {
     SkillUseCheckHooks& hooks = GetSkillUseCheckHooks();
     hooks.isPartyMemberKey = [](const HalixID2& key) { return CPartyData::Instance().HasMemberKey(key); };
     hooks.guildSkillPoints = [] { return GuildDataManager::Instance().GetGuildSkillPoints(); };
+    hooks.guildLevel = [] { return static_cast<int>(GuildDataManager::Instance().GetGuildRate()); };
     GetAttackHitHooks().partyMemberKeys = [] {
         const CPartyData& party = CPartyData::Instance();
         std::vector<HalixID2> keys;

@@ -12,11 +12,6 @@ std::function<bool(const CBiotic*)>& CSkillSlotManager::UseItemCastingQuery() {
     return s_Query;
 }
 
-std::function<int()>& CSkillSlotManager::GuildLevelQuery() {
-    static std::function<int()> s_Query;
-    return s_Query;
-}
-
 CSkillSlotManager::CSkillSlotManager(CBiotic* owner) : m_pOwner(owner) {}
 
 CSkillSlotManager::~CSkillSlotManager() {
@@ -26,10 +21,6 @@ CSkillSlotManager::~CSkillSlotManager() {
 
 void CSkillSlotManager::SetUseItemCastingQuery(std::function<bool(const CBiotic*)> query) {
     UseItemCastingQuery() = std::move(query);
-}
-
-void CSkillSlotManager::SetGuildLevelQuery(std::function<int()> query) {
-    GuildLevelQuery() = std::move(query);
 }
 
 void CSkillSlotManager::OnLearnedSkillDeleting(LearnedSkill* skill) {

@@ -459,15 +459,12 @@ public:
 
     // Whether a player's item manager is casting an item use; installed by the item windows' owner.
     static void SetUseItemCastingQuery(std::function<bool(const CBiotic*)> query);
-    // The local player's guild level for the guild buff rate.
-    static void SetGuildLevelQuery(std::function<int()> query);
 
 protected:
     void OnLearnedSkillDeleting(LearnedSkill* skill) override;
 
 private:
     static std::function<bool(const CBiotic*)>& UseItemCastingQuery();
-    static std::function<int()>& GuildLevelQuery();
     bool IsImmunityEffect(uint32_t id) const;
     bool OwnerIsPlayer() const;
     uint32_t OwnerTypeWord() const;

@@ -210,14 +210,6 @@ bool CircleFenceManager::IsInsideAreaFences(const NetEntityClass2& entity) const
     return true;
 }
 
-void CircleFenceManager::PushInsideAreaFences(NetEntityClass2& entity) {
-    for (const HalixID2& member : AreaMembersOf(entity)) {
-        CircleFence* fence = FindFenceByOwner(member);
-        const D3DXVECTOR3& p = entity.GetPosition();
-        if (fence && !fence->Contains(p.x, p.z)) PushInside(*fence, entity);
-    }
-}
-
 void CircleFenceManager::GetChordPoints(const D3DXVECTOR3& from, const D3DXVECTOR3& to,
                                         const CircleFence& fence, D3DXVECTOR3 (&points)[2]) const {
     const D3DXVECTOR3& c = fence.GetCentre();

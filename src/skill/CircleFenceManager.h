@@ -56,7 +56,6 @@ public:
 
     bool IsEntityInAnyFence(const NetEntityClass2& entity) const;
     bool IsInsideAreaFences(const NetEntityClass2& entity) const;
-    void PushInsideAreaFences(NetEntityClass2& entity);
     // The local player's move target to use instead of (x, y, z).
     D3DXVECTOR3 ClampMoveTarget(float x, float y, float z);
     // True when the entity's next move step must be refused.

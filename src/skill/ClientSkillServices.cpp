@@ -245,6 +245,10 @@ void ClientSkillServices::RefreshEntityStateEffect(NetEntityClass2* entity) {
     if (entity) ::RefreshEntityStateEffect(entity, false);
 }
 
+int ClientSkillServices::RefreshEquipStateEffect(NetEntityClass2* entity, bool weaponEquipped) {
+    return EffectSynthesizer::RefreshEquipStateEffect(entity, weaponEquipped);
+}
+
 void ClientSkillServices::SwingTrails(CPlayer* player, bool restart) {
     EffectSynthesizer::SwingTrails(player, restart);
 }

@@ -41,6 +41,7 @@ public:
     void RenderSubsystems(CPlayer* player) override;
     // The weapon glow of the entity's state skill effects.
     void RefreshEntityStateEffect(NetEntityClass2* entity) override;
+    int RefreshEquipStateEffect(NetEntityClass2* entity, bool weaponEquipped) override;
     bool PlayStatueEffect(NetEntityClass2* statue, uint32_t typeWord) override;
     bool PlayNpcEffect(EntityObjectClass* npc, int32_t code, int32_t subtype) override;
     void PlayEtcEffect(CPlayer* player, int32_t id, int32_t subtype) override;

@@ -1,7 +1,6 @@
 #include "skill/RandomHelper.h"
 
 #include <ctime>
-#include <utility>
 
 #include "platform/win32/Crt.h"
 
@@ -14,22 +13,16 @@ RandomHelper::~RandomHelper() {
     if (s_pInstance == this) s_pInstance = nullptr;
 }
 
-namespace {
-std::function<int()>& Source() {
-    static std::function<int()> source;
-    return source;
+Hook<std::function<int()>>& RandomHelper::Source() {
+    static Hook<std::function<int()>> s_Source{"RandomHelper.source", HookSeam{}};
+    return s_Source;
 }
-}  // namespace
 
 int RandomHelper::Next() const {
     return Draw();
 }
 
 int RandomHelper::Draw() {
-    const std::function<int()>& source = Source();
+    const Hook<std::function<int()>>& source = Source();
     return source ? source() & 0x7FFF : win32::CrtRand();
-}
-
-void RandomHelper::SetSource(std::function<int()> source) {
-    Source() = std::move(source);
 }

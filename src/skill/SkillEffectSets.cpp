@@ -7,6 +7,7 @@
 #include "entity/CBiotic.h"
 #include "skill/CSkillSlotManager.h"
 #include "skill/SkillIdList.h"
+#include "skill/SkillUseCheckHooks.h"
 
 namespace {
 
@@ -441,7 +442,7 @@ int CSkillSlotManager::GetGuildLevelTier(int guildLevel) {
 
 float CSkillSlotManager::GetGuildBuffRate() const {
     if (!HasSkillEffect(36875)) return 0.0f;
-    const auto& query = GuildLevelQuery();
+    const auto& query = GetSkillUseCheckHooks().guildLevel;
     int level = GetGuildLevelTier(query ? query() : 0);
     const SkillLevelInfo* info = GetSkillLevelInfo(36875, level);
     if (!info || info->RequiredLevel() == 0) info = GetSkillLevelInfo(36875, 0);

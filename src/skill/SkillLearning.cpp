@@ -145,7 +145,7 @@ bool CSkillSlotManager::IsOwnerGuildMaster() const {
 bool CSkillSlotManager::CheckGuildLearnLevel(uint16_t skillId) {
     if (CDebugChannelSet::IsChannelOn(1)) return true;
     const GuildSkillInfo* record = LearnGuildRecord(skillId);
-    const auto& guildLevel = GuildLevelQuery();
+    const auto& guildLevel = GetSkillUseCheckHooks().guildLevel;
     const int64_t level = guildLevel ? guildLevel() : 0;
     if (record && level >= static_cast<int64_t>(record->requiredLevel)) return true;
     return skilluse::Refuse(1905172, kLearnChannelSkill);

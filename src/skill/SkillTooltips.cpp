@@ -10,6 +10,7 @@
 #include "platform/win32/Crt.h"
 #include "platform/win32/Time.h"
 #include "skill/CSkillSlotManager.h"
+#include "skill/SkillUseCheckHooks.h"
 #include "skill/SkillUseSupport.h"
 #include "skill/SkillWindowHooks.h"
 #include "tables/CGuildSkillInfoTable.h"
@@ -206,7 +207,7 @@ std::vector<TipLine> CSkillSlotManager::ComposeGuildSkillTooltip(uint32_t skillI
         usable = guildUsable(static_cast<uint16_t>(skillId));
     }
     const int32_t c = usable ? kTooltipPlain : kTooltipUnusable;
-    const auto& guildLevel = GuildLevelQuery();
+    const auto& guildLevel = GetSkillUseCheckHooks().guildLevel;
     int level = TipCappedLevel(GetGuildLevelTier(guildLevel ? guildLevel() : 0));
     const SkillLevelInfo* levelRecord = GetSkillLevelInfo(info, level);
     if (!levelRecord || levelRecord->RequiredLevel() == 0) levelRecord = GetSkillLevelInfo(info, 0);

@@ -16,6 +16,8 @@ struct SkillUseCheckHooks {
     Hook<std::function<bool(const HalixID2& key)>> isPartyMemberKey{"SkillUseCheckHooks.isPartyMemberKey"};
     // The local player's guild's skill points.
     Hook<std::function<int64_t()>> guildSkillPoints{"SkillUseCheckHooks.guildSkillPoints"};
+    // The local player's guild level (the guild buff rate, the guild skills' required level).
+    Hook<std::function<int()>> guildLevel{"SkillUseCheckHooks.guildLevel"};
 };
 
 SkillUseCheckHooks& GetSkillUseCheckHooks();

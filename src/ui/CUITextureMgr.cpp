@@ -17,11 +17,6 @@ CUITextureMgr::SkillIconSource& TextureMgrSkillSource() {
     return s_Source;
 }
 
-CUITextureMgr::TextureRegistrar& TextureMgrRegistrar() {
-    static CUITextureMgr::TextureRegistrar s_Registrar;
-    return s_Registrar;
-}
-
 ResHandle TextureMgrFindHandle(const ResourceRequest& request) {
     HalixResourceManager* resources = HalixResourceManager::GetInstance();
     return resources ? resources->FindHandle(request) : ResHandle::Null();
@@ -33,8 +28,9 @@ void CUITextureMgr::SetSkillIconSource(SkillIconSource source) {
     TextureMgrSkillSource() = std::move(source);
 }
 
-void CUITextureMgr::SetTextureRegistrar(TextureRegistrar registrar) {
-    TextureMgrRegistrar() = std::move(registrar);
+Hook<CUITextureMgr::TextureRegistrar>& CUITextureMgr::Registrar() {
+    static Hook<TextureRegistrar> s_Registrar{"CUITextureMgr.registrar", HookSeam{}};
+    return s_Registrar;
 }
 
 CUITextureMgr::CUITextureMgr(std::string programFolder) : m_ProgramFolder(std::move(programFolder)) {
@@ -101,7 +97,7 @@ ResHandle CUITextureMgr::LoadTexture(std::string path, int loadParameter) {
     request.path = std::move(path);
     request.kind = kResourceKind;
     request.loadMode = loadParameter;
-    const TextureRegistrar& registrar = TextureMgrRegistrar();
+    const Hook<TextureRegistrar>& registrar = Registrar();
     return registrar ? registrar(request) : TextureMgrFindHandle(request);
 }
 

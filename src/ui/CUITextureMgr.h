@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "core/Hook.h"
 #include "core/ResHandle.h"
 
 class HalixTexture;
@@ -37,8 +38,8 @@ public:
     // The skill table's records; installed by whoever owns the skill table. Without one the
     // skill-icon pass finds no skills.
     static void SetSkillIconSource(SkillIconSource source);
-    // Tests replace the resource manager's registration; null restores it.
-    static void SetTextureRegistrar(TextureRegistrar registrar);
+    // The registration of a texture; empty: the resource manager's.
+    static Hook<TextureRegistrar>& Registrar();
 
     void LoadTextureList();
     // Adds skills that have no entry yet; entries already stored stay.

@@ -55,11 +55,6 @@ std::unique_ptr<UIFontFace> CreateD3DXFace(const D3DXFONT_DESCA& desc, HRESULT* 
     return std::make_unique<D3DXUIFontFace>(font);
 }
 
-FontClass::FaceFactory& FontFaceFactoryOverride() {
-    static FontClass::FaceFactory s_Factory;
-    return s_Factory;
-}
-
 std::function<bool()>& FontChannelServerCheck() {
     static std::function<bool()> s_Check;
     return s_Check;
@@ -174,8 +169,9 @@ void FontUtf16ToUtf8(const char16_t* text, std::string& out) {
 
 }  // namespace
 
-void FontClass::SetFaceFactory(FaceFactory factory) {
-    FontFaceFactoryOverride() = std::move(factory);
+Hook<FontClass::FaceFactory>& FontClass::FaceFactorySeam() {
+    static Hook<FaceFactory> s_Factory{"FontClass.faceFactory", HookSeam{}};
+    return s_Factory;
 }
 
 void FontClass::SetChannelServerCheck(std::function<bool()> check) {
@@ -240,8 +236,8 @@ FontClass::~FontClass() {
 }
 
 bool FontClass::CreateFonts() {
-    const FaceFactory& override = FontFaceFactoryOverride();
-    FaceFactory factory = override ? override : FaceFactory(CreateD3DXFace);
+    const Hook<FaceFactory>& seam = FaceFactorySeam();
+    FaceFactory factory = seam ? static_cast<const FaceFactory&>(seam) : FaceFactory(CreateD3DXFace);
     for (const FontSpec& spec : kFontSpecs)
         if (!CreateOneFont(spec.index, factory)) return false;
     return true;

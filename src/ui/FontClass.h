@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/ClientLog.h"
+#include "core/Hook.h"
 #include "platform/d3d9/D3DXFont.h"
 #include "platform/d3d9/D3DXMath.h"
 #include "platform/win32/WinDefs.h"
@@ -85,8 +86,8 @@ public:
 
     static FontClass* GetInstance() { return s_pInstance; }
 
-    // Replaces the Direct3D font creation (tests); null restores it. Read by the constructor.
-    static void SetFaceFactory(FaceFactory factory);
+    // The font creation; empty: Direct3D's (through the system's font faces). Read by the constructor.
+    static Hook<FaceFactory>& FaceFactorySeam();
     // Whether the chosen server is a channel of its group (the login state installs it); names may
     // then carry an "@server" suffix in the world.
     static void SetChannelServerCheck(std::function<bool()> check);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/ByteReader.h"
 #include "core/CBinaryFile.h"
 #include "support/TempDir.h"
@@ -13,8 +16,6 @@ TEST(BinaryFile, WritesWhatItReads) {
         CBinaryFile f;
         ASSERT_TRUE(f.OpenWrite(path));
         EXPECT_TRUE(f.WriteInt(-2));
-        EXPECT_TRUE(f.WriteShort(0x1234));
-        EXPECT_TRUE(f.WriteByte(7));
         EXPECT_TRUE(f.WriteString(""));
         EXPECT_TRUE(f.WriteString(nullptr));
         EXPECT_TRUE(f.WriteString(std::string("hello")));
@@ -23,26 +24,20 @@ TEST(BinaryFile, WritesWhatItReads) {
     }
     std::string bytes = testsupport::ReadWholeFile(path);
     ByteWriter expect;
-    expect.I32(-2).I16(0x1234).U8(7).I32(0).I32(0).LengthString("hello");
+    expect.I32(-2).I32(0).I32(0).LengthString("hello");
     EXPECT_EQ(bytes, expect.Str());
 
     CBinaryFile f;
     ASSERT_TRUE(f.OpenRead(path));
     EXPECT_EQ(f.GetFileSize(), static_cast<long long>(bytes.size()));
     int32_t i = 0;
-    int16_t s = 0;
-    uint8_t b = 0;
     std::string t1 = "x", t2 = "x", t3;
     EXPECT_TRUE(f.ReadInt(&i));
-    EXPECT_TRUE(f.ReadShort(&s));
-    EXPECT_TRUE(f.ReadByte(&b));
-    EXPECT_TRUE(f.ReadStdString(t1));
+    EXPECT_TRUE(f.ReadStdString256(t1));
     EXPECT_TRUE(f.ReadString256(t2));
     char out[256];
     EXPECT_TRUE(f.ReadString256(out));
     EXPECT_EQ(i, -2);
-    EXPECT_EQ(s, 0x1234);
-    EXPECT_EQ(b, 7);
     EXPECT_EQ(t1, "");
     EXPECT_EQ(t2, "");
     EXPECT_STREQ(out, "hello");
@@ -64,12 +59,11 @@ TEST(BinaryFile, StringLimits) {
     EXPECT_EQ(required, 11);
     char big[11];
     EXPECT_TRUE(f.ReadString(big, 11, &required));  // the length field is read again
-    std::string s;
-    EXPECT_TRUE(f.ReadStdString(s));
-    EXPECT_EQ(s.size(), 1023u);
-    s = "same";
-    EXPECT_FALSE(f.ReadStdString(s));
-    EXPECT_EQ(s, "same");
+    std::vector<char> kilo(1024);
+    EXPECT_TRUE(f.ReadString(kilo.data(), 1024, &required));
+    EXPECT_EQ(required, 1024);
+    EXPECT_FALSE(f.ReadString(kilo.data(), 1024, &required));
+    EXPECT_EQ(required, 1025);
     int32_t skip;
     ASSERT_TRUE(f.ReadInt(&skip));
     ASSERT_TRUE(f.Read(std::string(1024, 0).data(), 1024));
@@ -90,11 +84,14 @@ TEST(BinaryFile, StringsEndAtTheirFirstZeroByte) {
     for (int i = 0; i < 3; ++i) w.I32(4).Bytes("abc\0", 4);
     CBinaryFile f;
     ASSERT_TRUE(f.OpenRead(dir.Write("z.bin", w.Str())));
-    std::string a, b, c;
-    EXPECT_TRUE(f.ReadStdString(a));
+    std::string b, c;
+    char a[16] = {};
+    int required = 0;
+    EXPECT_TRUE(f.ReadString(a, 16, &required));
+    EXPECT_STREQ(a, "abc");
     EXPECT_TRUE(f.ReadString256(b));
     EXPECT_TRUE(f.ReadStdString256(c));
-    for (const std::string* s : {&a, &b, &c}) {
+    for (const std::string* s : {&b, &c}) {
         EXPECT_EQ(*s, "abc");
         EXPECT_EQ(s->size(), 3u);
     }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/CDebugConsole.h"
@@ -27,13 +28,13 @@ class ConsoleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(pty.Ok());
-        CDebugConsole::SetStreams(pty.ConsoleFd(), pty.ConsoleFd());
+        CDebugConsole::Streams() = [this] { return std::pair<int, int>(pty.ConsoleFd(), pty.ConsoleFd()); };
         CShellCommandList::GetInstance()->Register(&record);
     }
     void TearDown() override {
         CShellCommandList::GetInstance()->Unregister(&record);
         CDebugConsole::Destroy();
-        CDebugConsole::SetStreams(-1, -1);
+        CDebugConsole::Streams() = nullptr;
     }
     testsupport::ConsolePty pty;
     RecordingCommand record;

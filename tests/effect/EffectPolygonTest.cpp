@@ -20,12 +20,11 @@ struct Line {
 class EffectShapesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EffectShapes::SetLineDrawerOverride(
-            [this](const D3DXVECTOR3& a, const D3DXVECTOR3& b, uint32_t colour) {
-                lines.push_back({a, b, colour});
-            });
+        EffectShapes::LineDrawerSeam() = [this](const D3DXVECTOR3& a, const D3DXVECTOR3& b, uint32_t colour) {
+            lines.push_back({a, b, colour});
+        };
     }
-    void TearDown() override { EffectShapes::SetLineDrawerOverride(nullptr); }
+    void TearDown() override { EffectShapes::LineDrawerSeam() = nullptr; }
     std::vector<Line> lines;
     testsupport::RecordingQuadQueue queue;
 };

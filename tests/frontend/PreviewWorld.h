@@ -75,10 +75,10 @@ public:
         cache.SuspendLoading(true, false);
         factory.SetRegistrar([this](EntityObjectClass* e) { manager.AddEntity(e); });
         // Each poll really waits a little, so that a working loader can finish within the polls.
-        PlayerDisplayClass::SetLoadWait([this](uint32_t ms) {
+        PlayerDisplayClass::LoadWait() = [this](uint32_t ms) {
             waits.push_back(ms);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        });
+        };
         GateSheetHooks& hooks = GetGateSheetHooks();
         hooks = GateSheetHooks();
         hooks.equipPreviewItem = [this](EntityObjectClass*, int slot, uint32_t type, uint32_t id) {
@@ -93,7 +93,7 @@ public:
     }
     ~PreviewWorld() {
         GetGateSheetHooks() = GateSheetHooks();
-        PlayerDisplayClass::SetLoadWait(nullptr);
+        PlayerDisplayClass::LoadWait() = nullptr;
         EntityTemplateDb::SetScriptTable(nullptr);
         // What is still registered goes back to the factory, as the scene graph's releaser does.
         for (const auto& [id, e] : manager.Entities())

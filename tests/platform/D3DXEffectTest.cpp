@@ -102,10 +102,9 @@ TEST_F(D3DXEffectTest, CompileErrorsNameTheEffectAndTechnique) {
     std::string why;
     ID3DXEffect* effect = ID3DXEffect::Create(device, "test", kEffectSource, &why);
     ASSERT_NE(effect, nullptr);  // the first technique compiles
-    EXPECT_EQ(effect->ValidateTechnique(effect->GetTechniqueByName("DS2020")), D3DERR_INVALIDCALL);
     EXPECT_EQ(effect->SetTechnique(effect->GetTechniqueByName("DS2020")), D3DERR_INVALIDCALL);
     effect->Release();
-    // Not validated first: choosing the technique compiles it and refuses it.
+    // A fresh effect: choosing the technique compiles it and refuses it.
     effect = ID3DXEffect::Create(device, "test", kEffectSource, &why);
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->SetTechnique(effect->GetTechniqueByName("DST2020")), D3DERR_INVALIDCALL);
@@ -141,8 +140,9 @@ TEST_F(D3DXEffectTest, LosingTheDeviceLetsGoOfDefaultPoolTexturesSoTheDeviceCanR
     ASSERT_NE(effect, nullptr);
     IDirect3DTexture9* target = nullptr;
     IDirect3DTexture9* picture = nullptr;
-    ASSERT_EQ(device->CreateTexture(64, 64, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target),
-              D3D_OK);
+    ASSERT_EQ(
+        device->CreateTexture(64, 64, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target),
+        D3D_OK);
     ASSERT_EQ(device->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &picture), D3D_OK);
     D3DXHANDLE sampler = effect->GetParameterByName(nullptr, "Tex0");
     ASSERT_NE(sampler, nullptr);

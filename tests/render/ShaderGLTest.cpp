@@ -119,8 +119,7 @@ TEST(ShaderGLTest, EveryTechniqueOfEveryEffectCompiles) {
                 D3DXTECHNIQUE_DESC desc;
                 effect->GetTechniqueDesc(technique, &desc);
                 if (ShaderGLSkipsVersionVariant(desc.Name) && std::strcmp(desc.Name, "D2020") != 0) continue;
-                EXPECT_EQ(effect->ValidateTechnique(technique), D3D_OK)
-                    << effect->Label() << ":" << desc.Name;
+                EXPECT_EQ(effect->SetTechnique(technique), D3D_OK) << effect->Label() << ":" << desc.Name;
                 ++compiled;
             }
         }

@@ -3,13 +3,19 @@
 
 #include <string>
 
+#include "core/ByteReader.h"
 #include "core/ClientGlobals.h"
+#include "entity/CClientPvPSystem.h"
+#include "entity/CPlayer.h"
 #include "fixtures/GrItemBuilder.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemTestKit.h"
+#include "net/CPacketWriter.h"
+#include "net/messages/PlayerStateMessages.h"
 #include "net/messages/SocialMessageHooks.h"
 #include "shell/MapLoginReceivers.h"
 #include "skill/CSkillSlotManager.h"
+#include "support/HeadlessClient.h"
 
 namespace {
 
@@ -73,6 +79,61 @@ TEST_F(MapLoginReceiversTest, WithoutASceneGraphNoPlayerIsMade) {
     EXPECT_EQ(receivers.GetRecord().character.serialId, 7u);
     // The guild replies go to the guild store, not to the receivers.
     ASSERT_TRUE(GetSocialMessageHooks().playerState);
+}
+
+// The character reply's PK fields reach the new player's PvP state; state 3 runs on the state seconds.
+TEST(MapLoginPvPState, TheCharacterReplySetsThePkStateItsTimeAndTheCounts) {
+    struct Case {
+        uint8_t state;
+        uint8_t mode;
+        int32_t remaining;
+    } cases[] = {{2, 2, 30}, {3, 3, 90}};
+    for (const Case& k : cases) {
+        testsupport::HeadlessClient client;
+        client.AddEntityScript(0x30081);
+        MapLoginCharacter c = testsupport::HeadlessClient::Character(0x30081, 7, "pk", 1000, 1000);
+        c.pkPoints = 1200;
+        c.pkState = k.state;
+        c.pkModeSeconds = 30;
+        c.pkStateSeconds = 90;
+        c.pkCount1 = -4;
+        c.pkCount2 = 6;
+        ASSERT_TRUE(client.CreateLocalPlayer(c));
+        CPlayer* player = CPlayer::GetLocalPlayer();
+        ASSERT_NE(player, nullptr);
+        CClientPvPSystem* pvp = player->GetPvPSystem();
+        ASSERT_NE(pvp, nullptr);
+        EXPECT_EQ(pvp->GetPkPoints(), 1200u);
+        EXPECT_EQ(pvp->GetModeTimer().GetMode(), k.mode);
+        EXPECT_EQ(pvp->GetModeTimer().GetRemainingSeconds(), k.remaining) << int(k.state);
+        EXPECT_EQ(pvp->GetCooldownSeconds(), 90);
+        EXPECT_EQ(pvp->GetKills(), 0) << "a negative count is kept as 0";
+        EXPECT_EQ(pvp->GetDeaths(), 6);
+    }
+}
+
+// A fight message (0x1310) names a player and the other side; kind 0 starts the named player's
+// aggressor time, unknown kinds and unknown players change nothing.
+TEST(MapLoginPvPState, AFightMessageReachesTheNamedPlayersPvPState) {
+    testsupport::HeadlessClient client;
+    client.AddEntityScript(0x30081);
+    ASSERT_TRUE(
+        client.CreateLocalPlayer(testsupport::HeadlessClient::Character(0x30081, 7, "pk", 1000, 1000)));
+    CClientPvPSystem* pvp = CPlayer::GetLocalPlayer()->GetPvPSystem();
+    ASSERT_NE(pvp, nullptr);
+    const auto fight = [](uint32_t player, uint32_t kind) {
+        ByteWriter w;
+        w.U32(0x30081).U32(player).U32(0x30081).U32(9).U32(kind).U8(0);
+        const std::string body = w.Str();
+        CPacketReader reader(static_cast<int>(body.size()), body.data());
+        Unflat_1310(&reader);
+    };
+    fight(7, 5);
+    fight(8, 0);
+    EXPECT_EQ(pvp->GetModeTimer().GetMode(), 1);
+    fight(7, 0);
+    EXPECT_EQ(pvp->GetModeTimer().GetMode(), 2);
+    EXPECT_EQ(pvp->GetModeTimer().GetRemainingSeconds(), 40);
 }
 
 }  // namespace

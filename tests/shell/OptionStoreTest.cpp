@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "core/CVariableManagerClass.h"
@@ -9,9 +10,9 @@
 #include "shell/CGameOptionStore.h"
 #include "shell/MemoryBudgets.h"
 #include "support/BugReportCapture.h"
-#include "world/CClientProjectShadow.h"
 #include "support/TempDir.h"
 #include "ui/DefaultKeyBindings.h"
+#include "world/CClientProjectShadow.h"
 
 namespace {
 
@@ -31,20 +32,20 @@ OptionFileValues DistinctValues() {
 class OptionStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_SharedFolder = CGameOptionStore::GetFolderForTesting();
+        m_SharedFolder = static_cast<const std::function<std::string()>&>(CGameOptionStore::Folder());
         m_Variables = std::make_unique<CVariableManagerClass>();
         CVariableManagerClass::SetInstance(m_Variables.get());
-        CGameOptionStore::SetFolderForTesting(m_Dir.Path());
+        CGameOptionStore::Folder() = [this] { return m_Dir.Path(); };
     }
     void TearDown() override {
-        CGameOptionStore::SetFolderForTesting(m_SharedFolder);
+        CGameOptionStore::Folder() = m_SharedFolder;
         CVariableManagerClass::SetInstance(nullptr);
         win32::SetDisplayModesForTesting({}, {});
     }
     std::string WriteFile(const std::string& bytes) { return m_Dir.Write("Option.cfg", bytes); }
 
     testsupport::TempDir m_Dir;
-    std::string m_SharedFolder;
+    std::function<std::string()> m_SharedFolder;
     std::unique_ptr<CVariableManagerClass> m_Variables;
 };
 

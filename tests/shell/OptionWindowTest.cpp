@@ -41,10 +41,10 @@ win32::DEVMODE OptionMode(DWORD width, DWORD height) {
 
 // The values the three pages put back, side by side for one comparison.
 auto OptionValues(const CGameOptionStore& s) {
-    return std::make_tuple(s.m_ShowFlags, s.m_BmpScreenshots, s.m_JpegScreenshots, s.m_Shadows, s.m_DetailLevel,
-                           s.m_ViewRange, s.m_PlayerLimit, s.m_PlayerLimitAuto, s.m_MasterOn, s.m_MusicOn,
-                           s.m_MusicVolume, s.m_SoundVolume, s.m_ListenerFollowsPlayer, s.m_VoicesOn, s.m_VoiceSet1,
-                           s.m_VoiceSet0, s.m_DisplaySwitch2);
+    return std::make_tuple(s.m_ShowFlags, s.m_BmpScreenshots, s.m_JpegScreenshots, s.m_Shadows,
+                           s.m_DetailLevel, s.m_ViewRange, s.m_PlayerLimit, s.m_PlayerLimitAuto, s.m_MasterOn,
+                           s.m_MusicOn, s.m_MusicVolume, s.m_SoundVolume, s.m_ListenerFollowsPlayer,
+                           s.m_VoicesOn, s.m_VoiceSet1, s.m_VoiceSet0, s.m_DisplaySwitch2);
 }
 
 // The program's option store over a fake list of display modes (1024x768 twice in a row, 1280x720, which
@@ -53,8 +53,8 @@ auto OptionValues(const CGameOptionStore& s) {
 class OptionWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedFolder = CGameOptionStore::GetFolderForTesting();
-        CGameOptionStore::SetFolderForTesting(optionDir.Path());
+        savedFolder = static_cast<const std::function<std::string()>&>(CGameOptionStore::Folder());
+        CGameOptionStore::Folder() = [this] { return optionDir.Path(); };
         CVariableManagerClass::SetInstance(&variables);
         variables.SetFloat("WINDOWMODE", 0.0f);
         win32::SetDisplayModesForTesting({OptionMode(800, 600), OptionMode(1024, 768), OptionMode(1024, 768),
@@ -86,7 +86,7 @@ protected:
         store.reset();
         win32::SetDisplayModesForTesting({}, {});
         CVariableManagerClass::SetInstance(nullptr);
-        CGameOptionStore::SetFolderForTesting(savedFolder);
+        CGameOptionStore::Folder() = savedFolder;
         g_ScreenWidth = savedWidth;
         g_ScreenHeight = savedHeight;
     }
@@ -131,12 +131,13 @@ protected:
     std::vector<std::string> RowTexts(const CUIVideoOption& video) const {
         auto* combo = dynamic_cast<CUIControlComboBox*>(video.GetControl(CUIVideoOption::kResolution));
         std::vector<std::string> rows;
-        for (int i = 0; combo && i < combo->GetRowCount(); ++i) rows.emplace_back(combo->GetList()->GetRowText(i));
+        for (int i = 0; combo && i < combo->GetRowCount(); ++i)
+            rows.emplace_back(combo->GetList()->GetRowText(i));
         return rows;
     }
 
     testsupport::TempDir optionDir;
-    std::string savedFolder;
+    std::function<std::string()> savedFolder;
     CVariableManagerClass variables;
     int savedWidth = 0, savedHeight = 0;
     uitest::UiEnv env;

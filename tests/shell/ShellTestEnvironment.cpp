@@ -12,11 +12,11 @@ namespace {
 class ShellOptionFolderEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        CGameOptionStore::SetFolderForTesting(m_Dir.Path());
+        CGameOptionStore::Folder() = [this] { return m_Dir.Path(); };
         if (!std::getenv("ZERAV_DRIVE_ROOT"))
             setenv("ZERAV_DRIVE_ROOT", (m_Dir.Path() + "/drive").c_str(), 1);
     }
-    void TearDown() override { CGameOptionStore::SetFolderForTesting(""); }
+    void TearDown() override { CGameOptionStore::Folder() = nullptr; }
 
 private:
     testsupport::TempDir m_Dir;

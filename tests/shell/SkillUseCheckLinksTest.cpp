@@ -20,10 +20,13 @@ TEST(SkillUseCheckLinks, PartyKeysAndGuildPointsComeFromThePartyAndGuildData) {
     EXPECT_FALSE(hooks.isPartyMemberKey(HalixID2(0x40000, 5))) << "the whole key, not only the serial";
     GuildDataManager::Instance().SetGuildSkillPoints(1234);
     EXPECT_EQ(hooks.guildSkillPoints(), 1234);
+    GuildDataManager::Instance().OnGuildRateSet(7);
+    EXPECT_EQ(hooks.guildLevel(), 7);
 
     CPartyData::Instance().Clear();
     GuildDataManager::Instance().Clear();
     EXPECT_EQ(hooks.guildSkillPoints(), 0);
+    EXPECT_EQ(hooks.guildLevel(), 0);
     GetSkillUseCheckHooks() = SkillUseCheckHooks{};
 }
 

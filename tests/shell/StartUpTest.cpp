@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,8 +61,8 @@ protected:
         m_ExitCodes.clear();
         win32::SetExitProcessHook([this](UINT code) { m_ExitCodes.push_back(code); });
         // Each start reads and writes the options of its own folder.
-        m_OptionFolder = CGameOptionStore::GetFolderForTesting();
-        CGameOptionStore::SetFolderForTesting(m_Dir.Path());
+        m_OptionFolder = static_cast<const std::function<std::string()>&>(CGameOptionStore::Folder());
+        CGameOptionStore::Folder() = [this] { return m_Dir.Path(); };
     }
 
     void TearDown() override {
@@ -80,7 +81,7 @@ protected:
         DXUTForceNullDevice(false);
         win32::SetModuleFileNameForTesting("");
         ReleaseStartUpObjectsForTesting();
-        CGameOptionStore::SetFolderForTesting(m_OptionFolder);
+        CGameOptionStore::Folder() = m_OptionFolder;
     }
 
     int Start(const char* argument, const testsupport::TempDir& folder) {
@@ -101,7 +102,7 @@ protected:
 
     std::string m_OldDirectory;
     std::string m_OldStartDirectory;
-    std::string m_OptionFolder;
+    std::function<std::string()> m_OptionFolder;
     std::vector<std::string> m_Log;
     std::vector<UINT> m_ExitCodes;
     testsupport::TempDir m_Dir;

@@ -336,10 +336,6 @@ TEST_F(CircleFenceTest, TheBoundPlayerOutsideItsFenceIsPushedBackIn) {
     EXPECT_FALSE(fences->PushInside(*fence, *player));
     ExpectAt(player->GetPosition(), before);
     EXPECT_EQ(reports.Count("Damn It!"), 1u);
-
-    MoveTo(player, 6700, 5000);
-    fences->PushInsideAreaFences(*player);
-    EXPECT_TRUE(fences->IsInsideAreaFences(*player));
 }
 
 TEST_F(CircleFenceTest, ThePursuitAndTheFactoryReachTheFences) {

@@ -164,10 +164,10 @@ struct AttackHitTest : ::testing::Test {
             targets.push_back(t);
         }
         player->SetActor(new HalixActorClass(player.get(), nullptr));
-        RandomHelper::SetSource([this] { return draw - 1; });
+        RandomHelper::Source() = [this] { return draw - 1; };
     }
     ~AttackHitTest() override {
-        RandomHelper::SetSource(nullptr);
+        RandomHelper::Source() = nullptr;
         GetAttackHitHooks() = AttackHitHooks();
         GetProjectileHandOffHooks() = ProjectileHandOffHooks();
         world.graph.RemoveEntity(player.get());

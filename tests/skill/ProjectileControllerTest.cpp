@@ -55,7 +55,7 @@ struct ProjectileTest : ::testing::Test {
     ProjectileTest() {
         GetProjectileHandOffHooks() = ProjectileHandOffHooks();
         InstallProjectileControllerHooks();
-        RandomHelper::SetSource([] { return 0; });
+        RandomHelper::Source() = [] { return 0; };
         // The monsters' flying effect: the monster table names it, the programmatic library holds it.
         fixtures::GameEffectFileRecord record;
         record.effectId = 1;
@@ -72,7 +72,7 @@ struct ProjectileTest : ::testing::Test {
         library.GetProgEffects().emplace(EffectTypeName("spit"), std::move(spit));
     }
     ~ProjectileTest() override {
-        RandomHelper::SetSource(nullptr);
+        RandomHelper::Source() = nullptr;
         GetProjectileHandOffHooks() = ProjectileHandOffHooks();
     }
 

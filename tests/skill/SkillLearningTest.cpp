@@ -486,7 +486,7 @@ TEST_F(SkillLearningTest, GuildSkillsAreLearnedWithMoneyThenLevelAndPoints) {
                     CGuildSkillInfoTable::kRecordSize);
     int guildLevel = 4;
     int64_t points = 0;
-    CSkillSlotManager::SetGuildLevelQuery([&] { return guildLevel; });
+    GetSkillUseCheckHooks().guildLevel = [&] { return guildLevel; };
     GetSkillUseCheckHooks().guildSkillPoints = [&] { return points; };
 
     // Not learned yet: the learn cost alone.
@@ -517,7 +517,7 @@ TEST_F(SkillLearningTest, GuildSkillsAreLearnedWithMoneyThenLevelAndPoints) {
     points = 1;
     EXPECT_TRUE(skills->CheckGuildPoints(36880));
     EXPECT_EQ(chat.lines, std::vector<std::string>{"no guild points"});
-    CSkillSlotManager::SetGuildLevelQuery(nullptr);
+    GetSkillUseCheckHooks() = SkillUseCheckHooks{};
 }
 
 TEST_F(SkillLearningTest, TheGuildSkillTooltipShowsCostsWhenUsableElseTheLearnCost) {

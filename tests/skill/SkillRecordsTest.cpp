@@ -124,8 +124,8 @@ protected:
 
     void WriteTables() {
         std::vector<TableRecordBuilder> records, levels;
-        auto add = [&](uint16_t id, uint8_t kind, std::string_view name, uint32_t duration,
-                       uint32_t coolDown, uint16_t castTime = 0) {
+        auto add = [&](uint16_t id, uint8_t kind, std::string_view name, uint32_t duration, uint32_t coolDown,
+                       uint16_t castTime = 0) {
             SkillFields s;
             s.id = id;
             s.kind = kind;
@@ -604,7 +604,8 @@ TEST_F(SkillRecordsTest, ALongCastIsBrokenOffOnlyWithMoreThanAWholeSecondLeft) {
         EXPECT_EQ(skills->RequestCastCancel(), c.sent) << c.skill << " " << c.castFor;
         if (c.sent) {
             ASSERT_EQ(sent.size(), 1u);
-            EXPECT_EQ(sent[0], std::string({static_cast<char>(c.skill & 0xFF), static_cast<char>(c.skill >> 8)}));
+            EXPECT_EQ(sent[0],
+                      std::string({static_cast<char>(c.skill & 0xFF), static_cast<char>(c.skill >> 8)}));
         } else {
             EXPECT_TRUE(sent.empty()) << c.skill << " " << c.castFor;
         }
@@ -650,7 +651,8 @@ TEST_F(SkillRecordsTest, TheEndOfThePlayersSpecialModeIsToldToTheServerOnceAndDr
     EXPECT_EQ(sent.size(), 1u);
     EXPECT_FALSE(pending.IsPending(0x2303)) << "a failed send leaves nothing pending";
     answer = 0;
-    for (int i = 0; i < 2; ++i) Read(Unflat_1604, fixtures::EffectEventBody(Event(7, *player, kSpecialMode, 0)));
+    for (int i = 0; i < 2; ++i)
+        Read(Unflat_1604, fixtures::EffectEventBody(Event(7, *player, kSpecialMode, 0)));
     EXPECT_EQ(sent, (std::vector<uint8_t>{0, 0})) << "once while pending";
     EXPECT_TRUE(pending.IsPending(0x2303));
     EXPECT_EQ(gauges, (std::vector<int32_t>{1, 1, 1}));

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "core/ServiceHub.h"
 #include "effect/EffectInstance.h"
 #include "effect/EffectPart.h"
 #include "effect/EffectPartTemplate.h"
@@ -18,6 +19,7 @@
 #include "entity/CPlayer.h"
 #include "entity/PlayerSwingTrails.h"
 #include "fixtures/GameEffectFileWriter.h"
+#include "item/EntityEquipSide.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/PlayerItemHooks.h"
@@ -216,14 +218,21 @@ TEST_F(StateEffectTest, TheFirstHeldStateEffectAndTheWeaponsPickTheGlow) {
 }
 
 TEST_F(StateEffectTest, EquipChangesAndSkillUsesStartAndEndTheGlow) {
+    // The equipment manager's hand-item paths reach the glow through the entity's equipment side.
+    ClientSkillServices service;
+    SkillServices* before = Services().InstalledSkills();
+    Services().SetSkills(&service);
+    EntityEquipSide side(player.get());
     Wield(5, 5);
-    EXPECT_EQ(EffectSynthesizer::RefreshEquipStateEffect(player.get(), false), -1);
+    EXPECT_EQ(service.RefreshEquipStateEffect(player.get(), false), -1) << "no state skill held";
     Hold(19074);
-    EXPECT_EQ(EffectSynthesizer::RefreshEquipStateEffect(player.get(), true), 1);
+    side.SetWeaponEffects(true);
     EXPECT_EQ(Running(), std::set<uint32_t>{Id(5, 30)});
     // Hand items taken off: the bare-hand glow.
-    EXPECT_EQ(EffectSynthesizer::RefreshEquipStateEffect(player.get(), false), 1);
+    side.SetWeaponEffects(false);
     EXPECT_EQ(Running(), std::set<uint32_t>{Id(13, 30)});
+    EXPECT_EQ(service.RefreshEquipStateEffect(player.get(), false), 1);
+    Services().SetSkills(before);
 
     player->GetEffectList()->DeleteAll();
     EXPECT_TRUE(EffectSynthesizer::ApplyStateEffectEvent(player.get(), 19076, 4));

@@ -13,31 +13,22 @@ TEST(BinaryFileStream, WritesAndReadsBack) {
     {
         CBinaryFile f;
         ASSERT_TRUE(f.OpenWrite(path));
-        EXPECT_TRUE(f.WriteShort(static_cast<int16_t>(0x12345 & 0xFFFF)));
-        EXPECT_TRUE(f.WriteByte(0xFE));
         EXPECT_TRUE(f.WriteStdString(""));
         EXPECT_TRUE(f.WriteStdString(std::string(255, 'a')));
         EXPECT_TRUE(f.WriteStdString(std::string(256, 'b')));
         EXPECT_TRUE(f.Write("xyz", 3));
         f.Close();
         f.Close();
-        EXPECT_FALSE(f.WriteByte(1)) << "closed";
+        EXPECT_FALSE(f.WriteInt(1)) << "closed";
     }
     const std::string bytes = testsupport::ReadWholeFile(path);
-    ASSERT_GE(bytes.size(), 7u);
-    EXPECT_EQ(bytes.substr(0, 3), std::string("\x45\x23\xFE", 3));
-    EXPECT_EQ(bytes.substr(3, 4), std::string(4, '\0')) << "an empty string is a zero length";
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(bytes.substr(0, 4), std::string(4, '\0')) << "an empty string is a zero length";
 
     CBinaryFile f;
     EXPECT_FALSE(f.OpenRead(dir.Join("missing")));
     ASSERT_TRUE(f.OpenRead(path));
-    int16_t s = 0;
-    uint8_t b = 0;
     std::string text = "keep";
-    EXPECT_TRUE(f.ReadShort(&s));
-    EXPECT_EQ(s, 0x2345);
-    EXPECT_TRUE(f.ReadByte(&b));
-    EXPECT_EQ(b, 0xFE);
     EXPECT_TRUE(f.ReadStdString256(text));
     EXPECT_EQ(text, "");
     EXPECT_TRUE(f.ReadStdString256(text));

@@ -95,9 +95,9 @@ TEST_F(CMouseCursorTest, TheImagesComeFromTheInterfaceTextureList) {
     for (uint32_t id = 0xF201; id <= 0xF20E; ++id) list.Texture(id, "cursor" + std::to_string(id) + ".dds");
     folder.Write("data/InterfaceTexture.cit", list.Bytes());
     uint32_t registered = 0;
-    CUITextureMgr::SetTextureRegistrar([&registered](const ResourceRequest&) {
+    CUITextureMgr::Registrar() = [&registered](const ResourceRequest&) {
         return ResHandle{0x320000, ++registered};
-    });
+    };
     {
         CUITextureMgr textures(folder.Path());
         CMouseCursor cursor;
@@ -107,7 +107,7 @@ TEST_F(CMouseCursorTest, TheImagesComeFromTheInterfaceTextureList) {
         cursor.SetCursorKind(15);
         EXPECT_EQ(ShownTexture(), 14u) << "kind 15 is the list's 0xF20E";
     }
-    CUITextureMgr::SetTextureRegistrar(nullptr);
+    CUITextureMgr::Registrar() = nullptr;
 }
 
 TEST_F(CMouseCursorTest, CustomImageThenTheSameKindAgain) {

@@ -310,11 +310,11 @@ TEST_F(CUIBaseTest, HitTestsAtTheEndsOfTheIntRange) {
 }
 
 TEST_F(CUIBaseTest, TextureByIdDrawsMappedTexturesOnly) {
-    CUITextureMgr::SetTextureRegistrar([](const ResourceRequest&) { return ResHandle{50u << 16 | 50u, 9}; });
+    CUITextureMgr::Registrar() = [](const ResourceRequest&) { return ResHandle{50u << 16 | 50u, 9}; };
     testsupport::TempDir dir;
     dir.Write("data/InterfaceTexture.cit", "$ common\n2A frame.gtx\n");
     CUITextureMgr textures(dir.Path());
-    CUITextureMgr::SetTextureRegistrar(nullptr);
+    CUITextureMgr::Registrar() = nullptr;
     HalixTexture texture;
     m_Batcher.AddTexture(ResHandle{50u << 16 | 50u, 9}, &texture);
 

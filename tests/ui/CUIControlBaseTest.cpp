@@ -39,12 +39,12 @@ class CUIControlBaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CVariableManagerClass::SetInstance(&m_Variables);
-        FontClass::SetFaceFactory(fixtures::FakeFontFactory(6, 12));
+        FontClass::FaceFactorySeam() = fixtures::FakeFontFactory(6, 12);
         m_Fonts = std::make_unique<FontClass>(0);
     }
     void TearDown() override {
         m_Fonts.reset();
-        FontClass::SetFaceFactory(nullptr);
+        FontClass::FaceFactorySeam() = nullptr;
         CVariableManagerClass::SetInstance(nullptr);
     }
     void MoveMouse(int x, int y) { m_Input.SetMousePosition(x, y); }

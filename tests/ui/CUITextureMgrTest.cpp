@@ -19,13 +19,13 @@ std::string Lower(std::string text) {
 class CUITextureMgrTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CUITextureMgr::SetTextureRegistrar([this](const ResourceRequest& request) {
+        CUITextureMgr::Registrar() = [this](const ResourceRequest& request) {
             m_Requests.push_back(request);
             return ResHandle{50u << 16 | 50u, static_cast<uint32_t>(m_Requests.size())};
-        });
+        };
     }
     void TearDown() override {
-        CUITextureMgr::SetTextureRegistrar(nullptr);
+        CUITextureMgr::Registrar() = nullptr;
         CUITextureMgr::SetSkillIconSource(nullptr);
     }
 

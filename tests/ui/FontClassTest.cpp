@@ -28,7 +28,7 @@ protected:
     }
     void TearDown() override {
         m_Fonts.reset();
-        FontClass::SetFaceFactory(nullptr);
+        FontClass::FaceFactorySeam() = nullptr;
         FontClass::SetChannelServerCheck(nullptr);
         CVariableManagerClass::SetInstance(nullptr);
         g_bQuitGame = false;
@@ -37,7 +37,7 @@ protected:
     void Make(int language) {
         m_Fonts.reset();
         m_Descs.clear();
-        FontClass::SetFaceFactory(fixtures::FakeFontFactory(6, 12, &m_Descs));
+        FontClass::FaceFactorySeam() = fixtures::FakeFontFactory(6, 12, &m_Descs);
         m_Fonts = std::make_unique<FontClass>(language);
     }
 
@@ -76,15 +76,15 @@ TEST_F(FontClassTest, AFailedFontStopsTheClientAndLeavesTheRestAbsent) {
     win32::ClearMessageBoxHistory();
     m_Fonts.reset();
     int made = 0;
-    FontClass::SetFaceFactory(
-        [&made](const D3DXFONT_DESCA& desc, HRESULT* result) -> std::unique_ptr<UIFontFace> {
-            if (++made == 4) {
-                *result = D3DERR_INVALIDCALL;
-                return nullptr;
-            }
-            *result = S_OK;
-            return std::make_unique<fixtures::FakeFont>(6, 12, desc.Height);
-        });
+    FontClass::FaceFactorySeam() = [&made](const D3DXFONT_DESCA& desc,
+                                           HRESULT* result) -> std::unique_ptr<UIFontFace> {
+        if (++made == 4) {
+            *result = D3DERR_INVALIDCALL;
+            return nullptr;
+        }
+        *result = S_OK;
+        return std::make_unique<fixtures::FakeFont>(6, 12, desc.Height);
+    };
     FontClass fonts(0);
     EXPECT_FALSE(fonts.AllFontsCreated());
     EXPECT_TRUE(g_bQuitGame);

@@ -25,7 +25,7 @@ using Sprite = testsupport::Recording2DBatcher::Sprite;
 class UiEnv {
 public:
     UiEnv() {
-        FontClass::SetFaceFactory(fixtures::FakeFontFactory(kCharWidth, kWideCharWidth));
+        FontClass::FaceFactorySeam() = fixtures::FakeFontFactory(kCharWidth, kWideCharWidth);
         font = std::make_unique<FontClass>(0);
         textures = std::make_unique<CUITextureMgr>(dir.Path());
         for (int32_t id = 100; id < 200; ++id) {
@@ -38,7 +38,7 @@ public:
     ~UiEnv() {
         textures.reset();
         font.reset();
-        FontClass::SetFaceFactory(nullptr);
+        FontClass::FaceFactorySeam() = nullptr;
     }
     UiEnv(const UiEnv&) = delete;
     UiEnv& operator=(const UiEnv&) = delete;

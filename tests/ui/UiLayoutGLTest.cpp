@@ -259,7 +259,7 @@ TEST(UiLayoutGLTest, EveryKindFromEveryLayoutGenerationDrawsUnderGL) {
     testsupport::RunWithGLDevice(kScreenW, kScreenH, false, [](IDirect3DDevice9* d, std::string& skip) {
         testsupport::TempDir dir;
         GLBatcher batcher(d);
-        FontClass::SetFaceFactory(fixtures::FakeFontFactory(6, 12));
+        FontClass::FaceFactorySeam() = fixtures::FakeFontFactory(6, 12);
         FontClass font(0);
         CUITextureMgr textures(dir.Path());
         InputDeviceClass input;
@@ -308,7 +308,7 @@ TEST(UiLayoutGLTest, EveryKindFromEveryLayoutGenerationDrawsUnderGL) {
                 for (int x = 80; x < 180; ++x) textPixels += at(x, y) != GLSmokeColour(100);
             EXPECT_GT(textPixels, 10);  // "Hello"
         }
-        FontClass::SetFaceFactory(nullptr);
+        FontClass::FaceFactorySeam() = nullptr;
         d->FlushGarbage();
     });
 }

@@ -32,7 +32,7 @@ class CentreNoticeTest : public ::testing::Test {
 protected:
     CentreNoticeTest() { ResetPerformanceTime(); }
     ~CentreNoticeTest() override {
-        CUITextureMgr::SetTextureRegistrar(nullptr);
+        CUITextureMgr::Registrar() = nullptr;
         CFeatureSwitch::Instance().SetFeatureForVersions(CMainInterface::kFeatureFourthNotice, 0, {15});
         CFeatureSwitch::Instance().SetVersionKey("");
         ResetPerformanceTime();
@@ -186,11 +186,11 @@ TEST_F(CentreNoticeTest, GuildAnnouncementsStackUpwardAndEachKindHasItsMusic) {
 }
 
 TEST_F(CentreNoticeTest, TheMainInterfaceOwnsTheNoticesAndGivesTheSecondItsBanner) {
-    CUITextureMgr::SetTextureRegistrar([](const ResourceRequest& request) {
+    CUITextureMgr::Registrar() = [](const ResourceRequest& request) {
         const bool left = request.path.find("tutorial\\font_back_a.gtx") != std::string::npos;
         const bool right = request.path.find("tutorial\\font_back_b.gtx") != std::string::npos;
         return left || right ? ResHandle{0x320032, left ? 101u : 102u} : ResHandle::Null();
-    });
+    };
     CUIWindowMgr::ClearWindowClasses();
     auto hud = std::make_unique<CMainInterface>();
     EXPECT_EQ(hud->GetNoticeDisplayer(3), nullptr) << "the fourth needs feature 194";
@@ -214,10 +214,10 @@ TEST_F(CentreNoticeTest, TheMainInterfaceOwnsTheNoticesAndGivesTheSecondItsBanne
     hud.reset();
 
     // A missing right half leaves the notice without its banner; feature 194 adds the fourth.
-    CUITextureMgr::SetTextureRegistrar([](const ResourceRequest& request) {
+    CUITextureMgr::Registrar() = [](const ResourceRequest& request) {
         return request.path.find("font_back_a") != std::string::npos ? ResHandle{0x320032, 101u}
                                                                      : ResHandle::Null();
-    });
+    };
     CFeatureSwitch::Instance().SetFeatureForVersions(CMainInterface::kFeatureFourthNotice, 1, {15});
     CFeatureSwitch::Instance().SetVersionKey(CFeatureSwitch::kVersionKeys[15]);
     hud = std::make_unique<CMainInterface>();

@@ -79,7 +79,7 @@ protected:
             world.entities.clear();
             CBiotic::SetSkillSlotHooks({});
             LoadSkillTables(nullptr, nullptr);
-            CUITextureMgr::SetTextureRegistrar(nullptr);
+            CUITextureMgr::Registrar() = nullptr;
             CUITextureMgr::SetSkillIconSource(nullptr);
         }
         CUIWindowMgr::ClearWindowClasses();
@@ -421,13 +421,13 @@ TEST_F(HudStatusTest, EffectIconsFillRowsUnderThePanelAndClassZeroStartsItsOwnRo
     for (uint16_t id = 600; id < 610; ++id) kinds.push_back({id, 200});
     LoadSkills(kinds);
     // The fourth icon of skill n is interface texture n (a registered picture each).
-    CUITextureMgr::SetTextureRegistrar([](const ResourceRequest& request) {
+    CUITextureMgr::Registrar() = [](const ResourceRequest& request) {
         const size_t digits = request.path.find_last_of('_') + 1;
         const std::string number = request.path.substr(digits);
         // Other windows' pictures (the maps' arrows) are no icons.
         if (number.empty() || number[0] < '0' || number[0] > '9') return ResHandle::Null();
         return ResHandle{0x320032, static_cast<uint32_t>(std::stoul(number))};
-    });
+    };
     CUITextureMgr::SetSkillIconSource([&kinds](const CUITextureMgr::SkillIconVisitor& visit) {
         for (const auto& [id, kind] : kinds) {
             const std::string n = std::to_string(id);

@@ -476,7 +476,7 @@ TEST_F(MapLayersTest, TheTutorialMapPlacesThePlayerOnItsAreaPictureAndDragsTheWo
 TEST_F(MapLayersTest, TheTileImageMapLaysBlocksNorthUpScrollsWithinItsBoundsAndCollectsNpcsInView) {
     // The block images of map tile (1, 0) exist, 128 x 128 each.
     std::map<std::string, std::unique_ptr<HalixTexture>> blocks;
-    CUITextureMgr::SetTextureRegistrar([&](const ResourceRequest& request) {
+    CUITextureMgr::Registrar() = [&](const ResourceRequest& request) {
         const size_t slash = request.path.find_last_of("\\/");
         const std::string name = request.path.substr(slash + 1);
         if (name.rfind("minimap_1-0-", 0) != 0) return ResHandle::Null();
@@ -486,13 +486,13 @@ TEST_F(MapLayersTest, TheTileImageMapLaysBlocksNorthUpScrollsWithinItsBoundsAndC
         const ResHandle handle{50, static_cast<uint32_t>(blocks.size())};
         env.batcher.AddTexture(handle, texture.get());
         return handle;
-    });
+    };
     CWorldMapManager2 view(windows.get(), 0, 0, 0, 0);
     view.KeepPositionOnResize();  // the recording screen: 1024 x 768, 8 block columns and 6 rows
     ASSERT_EQ(view.Columns(), 8);
     ASSERT_EQ(view.Rows(), 6);
     view.Draw();
-    CUITextureMgr::SetTextureRegistrar(nullptr);
+    CUITextureMgr::Registrar() = nullptr;
     auto drawnAt = [&](const std::string& name) {
         for (const auto& s : env.batcher.sprites)
             if (s.texture == blocks[name].get()) return std::make_pair(s.x, s.y);

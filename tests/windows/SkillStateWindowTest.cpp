@@ -100,7 +100,7 @@ protected:
         CUIMsgBox::ClearKindAnswers();
         CUIWindowMgr::ClearWindowClasses();
         CUIWindowMgr::Hooks() = {};
-        CUITextureMgr::SetTextureRegistrar(nullptr);
+        CUITextureMgr::Registrar() = nullptr;
         CUITextureMgr::SetSkillIconSource(nullptr);
         LoadSkillTables(nullptr, nullptr);
         g_pTextTable = savedTexts;
@@ -127,13 +127,13 @@ protected:
             testsupport::items::WriteRecords(env.dir.Path(), "skilllevel.bin", kSkillLevelRecordSize, levels)
                 .c_str()));
         // Every skill but the toggle has a picture: skill n's first icon is interface texture n.
-        CUITextureMgr::SetTextureRegistrar([](const ResourceRequest& request) {
+        CUITextureMgr::Registrar() = [](const ResourceRequest& request) {
             const size_t digits = request.path.find_last_of('_') + 1;
             const std::string number = request.path.substr(digits);
             // Other windows' pictures (the maps' arrows) are no icons.
             if (number.empty() || number[0] < '0' || number[0] > '9') return ResHandle::Null();
             return ResHandle{0x320032, static_cast<uint32_t>(std::stoul(number))};
-        });
+        };
         CUITextureMgr::SetSkillIconSource([kinds](const CUITextureMgr::SkillIconVisitor& visit) {
             for (const auto& [id, kind] : kinds) {
                 if (id == kToggle) continue;

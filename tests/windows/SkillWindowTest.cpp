@@ -84,7 +84,7 @@ protected:
         CBiotic::SetSkillSlotHooks({});
         LoadSkillTables(nullptr, nullptr);
         LoadSkillTree(nullptr);
-        CUITextureMgr::SetTextureRegistrar(nullptr);
+        CUITextureMgr::Registrar() = nullptr;
         CUITextureMgr::SetSkillIconSource(nullptr);
         CUIWindowMgr::ClearWindowClasses();
         CUISkillBase::Hooks() = {};
@@ -114,13 +114,13 @@ protected:
         ASSERT_TRUE(LoadSkillTree(
             testsupport::items::WriteRecords(env.dir.Path(), "skilltree.bin", kSkillTreeRecordSize, tree)
                 .c_str()));
-        CUITextureMgr::SetTextureRegistrar([](const ResourceRequest& request) {
+        CUITextureMgr::Registrar() = [](const ResourceRequest& request) {
             const size_t digits = request.path.find_last_of('_') + 1;
             const std::string number = request.path.substr(digits);
             // Other windows' pictures (the maps' arrows) are no icons.
             if (number.empty() || number[0] < '0' || number[0] > '9') return ResHandle::Null();
             return ResHandle{0x320032, static_cast<uint32_t>(std::stoul(number))};
-        });
+        };
         CUITextureMgr::SetSkillIconSource([ids](const CUITextureMgr::SkillIconVisitor& visit) {
             for (int32_t id : ids) {
                 const std::string icons[4] = {"icon_" + std::to_string(100 + id % 100), "", "", ""};

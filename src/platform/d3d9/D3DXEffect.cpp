@@ -512,12 +512,6 @@ D3DXHANDLE ID3DXEffect::GetCurrentTechnique() const {
     return m_Current >= 0 ? EffectMakeHandle(1, m_Current) : nullptr;
 }
 
-HRESULT ID3DXEffect::ValidateTechnique(D3DXHANDLE technique) {
-    int i = TechniqueIndex(technique);
-    if (i < 0) return D3DERR_INVALIDCALL;
-    return CompileTechnique(m_Techniques[static_cast<size_t>(i)], nullptr) ? D3D_OK : D3DERR_INVALIDCALL;
-}
-
 HRESULT ID3DXEffect::Begin(UINT* passes, DWORD /*flags*/) {
     if (m_Current < 0) return D3DERR_INVALIDCALL;
     Technique& t = m_Techniques[static_cast<size_t>(m_Current)];

@@ -51,7 +51,6 @@ public:
     HRESULT GetTechniqueDesc(D3DXHANDLE technique, D3DXTECHNIQUE_DESC* desc) const;
     HRESULT SetTechnique(D3DXHANDLE technique);
     D3DXHANDLE GetCurrentTechnique() const;
-    HRESULT ValidateTechnique(D3DXHANDLE technique);
 
     // Begin saves the states the passes change; End restores them and clears the program.
     HRESULT Begin(UINT* passes, DWORD flags);

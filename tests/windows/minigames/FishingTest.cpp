@@ -433,14 +433,14 @@ TEST(FishingRoulette, DrawsTheSlotPicturesAndThePointerTurnedToTheCurrentSlot) {
     static const char* const kNames[] = {"enchant_o_leaf", "w_ddg_a",       "skill_stone_32", "leathertunic",
                                          "jclawa",         "etc_lesser_hp", "quick_item",     "w_sld_le_i"};
     for (bool pictures : {false, true}) {
-        CUITextureMgr::SetTextureRegistrar([pictures](const ResourceRequest& request) {
+        CUITextureMgr::Registrar() = [pictures](const ResourceRequest& request) {
             std::string path = request.path;
             for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             for (uint32_t i = 0; pictures && i < 8; ++i)
                 if (path.find(std::string("\\bitmaps\\item\\") + kNames[i] + ".gtx") != std::string::npos)
                     return ResHandle{0x320032, 100 + i};
             return ResHandle::Null();
-        });
+        };
         CUIFishingRoulette roulette(nullptr);
         roulette.Start(GR_Item{}, 18, 2, 3);
         for (int i = 0; i < 3; ++i) roulette.Update(0.15f);
@@ -470,7 +470,7 @@ TEST(FishingRoulette, DrawsTheSlotPicturesAndThePointerTurnedToTheCurrentSlot) {
         EXPECT_EQ(highlight->m_X, pictures ? roulette.GetControl(current)->m_X : 0) << pictures;
         EXPECT_EQ(highlight->m_Y, pictures ? roulette.GetControl(current)->m_Y : 0) << pictures;
     }
-    CUITextureMgr::SetTextureRegistrar(nullptr);
+    CUITextureMgr::Registrar() = nullptr;
 }
 
 }  // namespace fishingtest
