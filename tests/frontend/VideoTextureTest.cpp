@@ -39,6 +39,10 @@ struct FakeSoundStream : IAMMultiMediaStream {
     HRESULT OpenFile(const wchar_t*, DWORD) override { return Note("OpenFile"); }
     HRESULT SetState(STREAM_STATE state) override { return Note(state == STREAMSTATE_RUN ? "Run" : "Stop"); }
     HRESULT Seek(LONGLONG) override { return Note("Seek"); }
+    HRESULT GetTime(STREAM_TIME* time) override {
+        *time = 0;
+        return S_OK;
+    }
     ULONG Release() override {
         calls->push_back("Release");
         delete this;
@@ -105,12 +109,22 @@ TEST(CAviFileTest, OpenFailuresAndSoundOutcomes) {
     spec.withSound = true;
     std::string path = dir.Write("intro.avi", WriteAviFile(spec));
 
-    // No playback object can be made: the video opens and keeps sound on without one.
+    // The platform's own playback object plays the track (or, without an output device, the video is silent).
     ASSERT_TRUE(avi.Open(path.c_str(), true));
-    EXPECT_TRUE(avi.IsSoundOn());
-    EXPECT_FALSE(avi.HasSoundStream());
-    EXPECT_FALSE(avi.PlaySound());
+    EXPECT_EQ(avi.IsSoundOn(), avi.HasSoundStream());
+    EXPECT_EQ(avi.PlaySound(), avi.HasSoundStream());
+    EXPECT_EQ(avi.StopSound(), avi.HasSoundStream());
     avi.Close();
+
+    {
+        // No playback object can be made: the video opens and keeps sound on without one.
+        SoundFactoryScope factory([] { return nullptr; });
+        ASSERT_TRUE(avi.Open(path.c_str(), true));
+        EXPECT_TRUE(avi.IsSoundOn());
+        EXPECT_FALSE(avi.HasSoundStream());
+        EXPECT_FALSE(avi.PlaySound());
+        avi.Close();
+    }
 
     struct SoundCase {
         std::string failAt;

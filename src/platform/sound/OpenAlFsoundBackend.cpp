@@ -132,6 +132,10 @@ int ReadFileImage(const char* windowsPath, std::vector<unsigned char>& out) {
 
 }  // namespace
 
+void PrepareOpenAlDrivers() {
+    std::call_once(g_DriverSetup, PrepareDrivers);
+}
+
 std::unique_ptr<FsoundBackend> CreateOpenAlFsoundBackend() {
     return std::make_unique<OpenAlFsoundBackend>();
 }
@@ -166,7 +170,7 @@ void OpenAlFsoundBackend::Fail(int error) {
 }
 
 bool OpenAlFsoundBackend::OpenDevice(int mixRate) {
-    std::call_once(g_DriverSetup, PrepareDrivers);
+    PrepareOpenAlDrivers();
     const int rate = mixRate >= 8000 && mixRate <= 192000 ? mixRate : 44100;
     ALCdevice* device = alcOpenDevice(nullptr);
     bool loopback = false;

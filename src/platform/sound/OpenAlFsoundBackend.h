@@ -16,6 +16,10 @@
 struct ALCdevice_struct;
 struct ALCcontext_struct;
 
+// Chooses OpenAL Soft's driver (wave file, null output when none is likely, else its default) once per
+// process; every opener of an OpenAL device calls it first, since OpenAL Soft reads it only once.
+void PrepareOpenAlDrivers();
+
 class OpenAlFsoundBackend final : public FsoundBackend {
 public:
     static constexpr int kChannelCount = 96;
