@@ -12,6 +12,7 @@
 #include "entity/HalixActorClass.h"
 #include "platform/win32/Module.h"
 #include "tables/CEntityScriptTable.h"
+#include "tables/EntityScript.h"
 #include "world/EntityCollisionBase.h"
 #include "world/SceneGraphClass.h"
 
@@ -32,6 +33,10 @@ EntityTemplateDb::~EntityTemplateDb() {
 const EntityScript* EntityTemplateDb::FindScript(uint32_t typeWord) {
     const CEntityScriptTable* scripts = s_pScripts.load();
     return scripts ? scripts->FindScript(typeWord) : nullptr;
+}
+
+const CraftResourceScript* EntityTemplateDb::FindResourceScript(const HalixID2& object) {
+    return object.IsNull() ? nullptr : dynamic_cast<const CraftResourceScript*>(FindScript(object.m_Type));
 }
 
 EntityObjectClass* EntityTemplateDb::AllocEntityObject(const HalixID2* id) {

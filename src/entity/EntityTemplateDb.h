@@ -15,6 +15,7 @@
 
 class Halix3DClass;
 class CEntityScriptTable;
+class CraftResourceScript;
 class EntityScript;
 class EntityObjectClass;
 class HalixActorClass;
@@ -35,6 +36,8 @@ public:
     static void SetScriptTable(const CEntityScriptTable* table) { s_pScripts.store(table); }
     static const CEntityScriptTable* GetScriptTable() { return s_pScripts.load(); }
     static const EntityScript* FindScript(uint32_t typeWord);
+    // The gathering resource script of an object; null for a null key or another kind of script.
+    static const CraftResourceScript* FindResourceScript(const HalixID2& object);
     static void SetProgramFolder(const std::string& folder) { s_ProgramFolder = folder; }
     static const std::string& GetProgramFolder() { return s_ProgramFolder; }
 

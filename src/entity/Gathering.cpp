@@ -24,10 +24,6 @@ constexpr int32_t kAttrToolType = 116;
 constexpr int32_t kAttrTimeReduction = 104;
 constexpr int kGatherGauge = 1;
 
-const CraftResourceScript* GatheringScriptOf(const HalixID2& object) {
-    return dynamic_cast<const CraftResourceScript*>(EntityTemplateDb::FindScript(object.m_Type));
-}
-
 int32_t EquippedAttribute(int slot, int32_t attribute) {
     const auto& ask = GetNetEntityStateHooks().equippedAttribute;
     return ask ? ask(slot, attribute) : -1;
@@ -46,7 +42,7 @@ bool NetEntityClass2::StartGathering(NetEntityClass2* object) {
         return true;
     }
     player->SetGatheringObject(object->GetID());
-    if (const CraftResourceScript* script = GatheringScriptOf(object->GetID())) {
+    if (const CraftResourceScript* script = EntityTemplateDb::FindResourceScript(object->GetID())) {
         const int32_t tool = EquippedAttribute(kToolSlot, kAttrToolType);
         const int32_t type = script->GetGatheringType();
         const bool allowed = type == 4 || (type == player->GetGatheringType() && tool >= 0 && tool == type);
@@ -74,7 +70,7 @@ bool NetEntityClass2::StartGathering(NetEntityClass2* object) {
 void NetEntityClass2::StartTimedUse() {
     auto* player = dynamic_cast<CPlayer*>(this);
     if (!player) return;
-    const CraftResourceScript* script = GatheringScriptOf(player->GetGatheringObject());
+    const CraftResourceScript* script = EntityTemplateDb::FindResourceScript(player->GetGatheringObject());
     m_ReturnPosition = m_Position;
     const int32_t reduction = EquippedAttribute(kReductionSlot, kAttrTimeReduction);
     const int32_t timeMs = script ? script->GetGatheringTimeMs() : 0;

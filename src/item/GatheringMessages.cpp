@@ -59,12 +59,6 @@ constexpr int kFirstGatheringToolSlot = 18;
 constexpr int kLastGatheringToolSlot = 22;
 constexpr uint32_t kResourceKind = 76;
 
-const CraftResourceScript* ResourceScriptOf(const HalixID2& object) {
-    return object.IsNull()
-               ? nullptr
-               : dynamic_cast<const CraftResourceScript*>(EntityTemplateDb::FindScript(object.m_Type));
-}
-
 void StopGatheringSound(CPlayer& player) {
     if (player.GetGatheringSoundChannel() < 0) return;
     Services().Sound().StopInterfaceSound(player.GetGatheringSoundChannel());
@@ -80,7 +74,7 @@ void ApplyGatheredResource(CPlayer& player) {
     if (SceneGraphClass* graph = SceneGraphClass::GetInstance(); graph && graph->FindEntity(target))
         if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance())
             router->SendEntityMessage(CEntityMessageRouter::kStateMessage, target, target, StateID(0xD0001));
-    const CraftResourceScript* script = ResourceScriptOf(target);
+    const CraftResourceScript* script = EntityTemplateDb::FindResourceScript(target);
     const int32_t kind = script ? script->GetGatheringType() : 0;
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (!slots || kind < 1 || kind > 3 || kind != player.GetGatheringType()) return;
@@ -103,7 +97,7 @@ void ApplyGatheringStart(uint8_t result) {
     if (CPendingProtocolList* pending = CPendingProtocolList::GetInstance()) pending->RemovePending(0x2302);
     CPlayer* player = CPlayer::GetLocalPlayer();
     if (!player) return;
-    const CraftResourceScript* script = ResourceScriptOf(player->GetGatheringObject());
+    const CraftResourceScript* script = EntityTemplateDb::FindResourceScript(player->GetGatheringObject());
     const int32_t type = script ? script->GetGatheringType() : 0;
     if (result == 0 && script && type >= 1 && type <= 4) {
         player->SetGatheringPhase(2);
