@@ -464,7 +464,7 @@ TEST_F(CameraFixture, TestModeMovesThePlayerTogglesTheInterfaceOnceAPressAndPrin
         EXPECT_EQ(followed, &player);
         moves.push_back(at);
     };
-    camera.SetTestMode(true);
+    camera.SetFixedView(true);
 
     held = {'W', VK_TAB};
     camera.Update(0.016f);
