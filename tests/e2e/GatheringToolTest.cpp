@@ -1,6 +1,7 @@
 // The mining pick in the real client: every gathering of the ore the server grants spends one of its uses,
 // which its tooltip on the collecting-tool page counts down; once they are spent the server refuses the
 // next start, the refusal is printed and the stop request goes out once.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
