@@ -80,7 +80,7 @@ TEST_F(EndToEnd, AWarZoneTicketMovesThePlayerThroughTheChosenGate) {
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/400-war-ticket-reward.png"));
     ASSERT_TRUE(rewarded) << m_Client->Log();
 
-    // The bag closed again: the ticketer stands to the right, where the bag's window would hide it.
+    // The bag closed again, so that it hides nothing of the scene.
     m_Display->PressKey("i");
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -89,8 +89,7 @@ TEST_F(EndToEnd, AWarZoneTicketMovesThePlayerThroughTheChosenGate) {
         5000))
         << m_Client->Log();
 
-    // The ticketer at its own place, where the lamp ticket finds it (the crafter now stands in front of the
-    // war's gatekeeper's place).
+    // The ticketer at its own place, where the lamp ticket finds it.
     gate.World().PlaceTicketer();
     // It has come to rest: its body stood at the same place for half a second of captures.
     std::pair<int, int> at{-1, -1};
