@@ -1,26 +1,70 @@
-// The effect system's developer switches in the running client: the pool overlay and the point-light test
-// mode, driven by console variables and held keys.
+// The effect system's developer aids: the console's two commands, and in the running client the pool
+// overlay and the point-light test mode, driven by console variables and held keys.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/CDebugConsole.h"
 #include "core/CVariableManagerClass.h"
 #include "core/ClientLog.h"
 #include "effect/EffectIndexPool.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityMouseOverLight.h"
+#include "fixtures/EffectFileWriter.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/WinDefs.h"
 #include "shell/GameClientManagerClass.h"
 #include "skill/EffectSynthesizer.h"
 #include "skill/EffectSystem.h"
+#include "support/ConsolePty.h"
 #include "support/HeadlessClient.h"
+#include "support/TempDir.h"
 
 namespace {
+
+// With its console the effect system registers both commands; they list the templates and check the
+// number given to the trigger (no local player here: an accepted number starts nothing).
+TEST(EffectConsoleCommands, ListTheTemplatesAndCheckTheTriggerNumber) {
+    testsupport::ConsolePty pty;
+    ASSERT_TRUE(pty.Ok());
+    CDebugConsole::Streams() = [&pty] { return std::pair<int, int>(pty.ConsoleFd(), pty.ConsoleFd()); };
+    testsupport::TempDir dir;
+    fixtures::EbfFile file = fixtures::SampleEbf();
+    file.templates.push_back(file.templates[0]);
+    file.templates[1].name = "fx_second";
+    dir.Write("ZeravEffectFile.ebf", fixtures::WriteEbf(file));
+    StartEffectSystem(nullptr, nullptr, dir.Path().c_str(), 1, 0);
+    EffectCommandRegistrar registrar;
+    RegisterEffectCommands(registrar);
+    pty.ReadUntil("ES>>");
+
+    const std::string rule(58, '=');
+    pty.Type("show_all_effects\n");
+    EXPECT_EQ(pty.ReadUntil("ES>>"),
+              rule + "\n EffectTemplateManager Debuging Infomations :\n" + std::string(58, '-') +
+                  "\n Total System Templates (2)\n (0) : fx_sample\n (1) : fx_second\n" + rule + "\nES>>");
+    const std::string usage = "Operation spec : trigger_effect EffectNO\nES>>";
+    const std::string range = "Check a EffectRange [ 0 , 1]!!!\nES>>";
+    const struct {
+        const char* line;
+        std::string out;
+    } cases[] = {{"trigger_effect\n", usage},
+                 {"trigger_effect 1 2\n", usage},
+                 {"trigger_effect 2\n", range},
+                 {"trigger_effect -1\n", range},
+                 {"trigger_effect 1\n", "ES>>"}};
+    for (const auto& c : cases) {
+        pty.Type(c.line);
+        EXPECT_EQ(pty.ReadUntil("ES>>"), c.out) << c.line;
+    }
+    StopEffectSystem();
+    CDebugConsole::Streams() = nullptr;
+}
 
 class EffectDebugSwitches : public ::testing::Test {
 protected:
