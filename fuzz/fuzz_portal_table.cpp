@@ -6,7 +6,6 @@
 
 ZERAV_FUZZ_TARGET(fuzz_portal_table, fuzzsupport::NoSeeds) {
     std::string path = fuzzsupport::WriteFile("portals.ptl", data, size);
-    CPortalTable::ClearPortalIds();
     CPortalTable table(nullptr);
     table.SetRandomSource([n = 0u]() mutable { return n++ * 2654435761u >> 1; });
     table.Load(path.c_str());

@@ -74,8 +74,7 @@ ZERAV_FUZZ_TARGET(fuzz_quest_file, Seeds) {
             if (auto* zone = dynamic_cast<const MovementType_SubQuestDataRecord*>(sub))
                 zone->MatchesZone(1, 2);
         }
-        CQuestDataTable::ShownExpReward(record->GetExpReward());
+        table.ShownExpReward(record->GetExpReward());
     }
-    CQuestDataTable::ResetGlobals();
     return 0;
 }

@@ -177,6 +177,9 @@ bool NeutralSkillServices::IsHoldingPlayer(NetEntityClass2&) {
 void NeutralSkillServices::ClampMoveTarget(D3DXVECTOR3*) {
     Unserved("ClampMoveTarget");
 }
+void NeutralSkillServices::HoldInFence(NetEntityClass2&, NetEntityClass2&) {
+    Unserved("HoldInFence");
+}
 void NeutralSkillServices::Notice(NetEntityClass2*, EntityStateNotice, uint32_t) {
     Unserved("Notice");
 }

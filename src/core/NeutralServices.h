@@ -64,6 +64,7 @@ public:
     float PlayerSpeedSecondRule(NetEntityClass2& entity, float v, float runSpeed) override;
     bool IsHoldingPlayer(NetEntityClass2& entity) override;
     void ClampMoveTarget(D3DXVECTOR3* goal) override;
+    void HoldInFence(NetEntityClass2& caster, NetEntityClass2& target) override;
     void Notice(NetEntityClass2* entity, EntityStateNotice notice, uint32_t arg) override;
     int GetHidingEffect(const NetEntityClass2* entity) override;
     bool IsSupportSkill(const NetEntityClass2* entity, uint32_t skill) override;

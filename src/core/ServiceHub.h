@@ -142,6 +142,8 @@ public:
     // circle (left as it is when no fence holds it).
     virtual bool IsHoldingPlayer(NetEntityClass2& entity) = 0;
     virtual void ClampMoveTarget(D3DXVECTOR3* goal) = 0;
+    // A fence skill's target taken into its caster's fence (nothing when the caster has none).
+    virtual void HoldInFence(NetEntityClass2& caster, NetEntityClass2& target) = 0;
 
     // What the state handlers of server-driven entities ask and tell.
     virtual void Notice(NetEntityClass2* entity, EntityStateNotice notice, uint32_t arg) = 0;

@@ -166,33 +166,6 @@ bool CClientPvPSystem::IsInnocentTarget(const HalixID2* id) {
     return !IsOpponentFlagBit0(id) && !IsOwnerFlagBit0() && GetOpponentState(id) == CPvPModeTimer::kNormal;
 }
 
-bool CClientPvPSystem::CountEvent(const HalixID2* id, uint8_t result, bool testOpponent,
-                                  const char* secondText, int32_t valueC, uint8_t flagD, uint8_t flagE,
-                                  uint32_t valueF) {
-    if (!m_ListsReady || !id) return false;
-    if (result == 0) {
-        if (m_ModeTimer.GetMode() == CPvPModeTimer::kFixed) return false;
-        if (IsOwnerFlagBit0() || (testOpponent && IsOpponentFlagBit0(id))) return false;
-    }
-    if (result == 1)
-        ++m_Kills;
-    else
-        ++m_Deaths;
-    const std::string name = GetOpponentName(id);
-    return m_RecordLists.AddOrUpdateRecord(*id, name.c_str(), secondText, valueC, result, flagD, flagE,
-                                           valueF, nullptr);
-}
-
-bool CClientPvPSystem::OnAttackEvent(const HalixID2* id, uint8_t result, const char* secondText,
-                                     int32_t valueC, uint8_t flagD, uint8_t flagE, uint32_t valueF) {
-    return CountEvent(id, result, true, secondText, valueC, flagD, flagE, valueF);
-}
-
-bool CClientPvPSystem::OnAttackEventNoTarget(const HalixID2* id, uint8_t result, const char* secondText,
-                                             int32_t valueC, uint8_t flagD, uint8_t flagE, uint32_t valueF) {
-    return CountEvent(id, result, false, secondText, valueC, flagD, flagE, valueF);
-}
-
 size_t CClientPvPSystem::LoadRecords(std::span<const uint8_t> block, int32_t count) {
     std::lock_guard<std::mutex> lock(m_Lock);
     const size_t held = block.size() / PvPRecord::kSize;

@@ -62,13 +62,6 @@ public:
     explicit CClientPvPSystem(CPlayer* owner) : m_pOwner(owner) {}
 
     virtual void ExpireAggressors();
-    // A fight's result r against the player of id: 1 a kill, another nonzero r a death, 0 a death only
-    // when neither side is in PvP (bit 0) and the own mode is not 3. Recorded in the kill or death list.
-    virtual bool OnAttackEvent(const HalixID2* id, uint8_t result, const char* secondText, int32_t valueC,
-                               uint8_t flagD, uint8_t flagE, uint32_t valueF);
-    // The same, with only the owner's PvP bit asked.
-    virtual bool OnAttackEventNoTarget(const HalixID2* id, uint8_t result, const char* secondText,
-                                       int32_t valueC, uint8_t flagD, uint8_t flagE, uint32_t valueF);
     virtual bool IsOwnerFlagBit0() const;
     virtual bool IsOwnerFlagBit1() const;
     virtual bool IsOpponentFlagBit0(const HalixID2* id) const;
@@ -115,8 +108,6 @@ public:
     const std::array<uint32_t, 3>& GetChallenge() const { return m_Challenge; }
 
 private:
-    bool CountEvent(const HalixID2* id, uint8_t result, bool testOpponent, const char* secondText,
-                    int32_t valueC, uint8_t flagD, uint8_t flagE, uint32_t valueF);
     bool BothFlagBit1(const HalixID2* id) const;
 
     CPlayer* m_pOwner = nullptr;

@@ -287,10 +287,8 @@ public:
     void ChangeAnimation(uint32_t state, uint32_t argument) override;
     // The run animation of a strafing or back-stepping move towards the movement target; -1 with none.
     int32_t GetDirectionalMoveAnimation() const;
-    // The weapon's attack combo: the next animation (back to the first after the last), or a jump to
-    // the first (code 200) or the last (201).
+    // The weapon's attack combo: the next animation (back to the first after the last).
     int16_t NextAttackAnimation();
-    void SetAttackAnimationByCode(int16_t code);
     // The server's struck animation when it sent one, else the next of 200, 201, 202.
     int16_t NextStruckAnimation();
     // What the weapon selection stores: the type, and the combo starting over at its first animation.

@@ -83,35 +83,6 @@ bool CPvPRecordList::Add(const PvPRecord& record) {
     return true;
 }
 
-bool CPvPRecordList::AddOrUpdate(const HalixID2& id, const char* name, const char* secondText, int32_t valueC,
-                                 uint8_t flagD, uint8_t flagE, uint32_t valueF) {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    PvPRecord* record = FindLocked(id.m_ID);
-    if (!record) {
-        if (m_Records.size() >= kMaxRecords) return false;
-        record = m_Pool.Take();
-        *record = PvPRecord{};
-        m_Records.push_back(record);
-    }
-    record->SetWord(0, id.m_Type);
-    record->SetWord(4, id.m_ID);
-    record->SetText(PvPRecord::kNameOffset, PvPRecord::kNameField, name);
-    record->SetText(PvPRecord::kTextOffset, PvPRecord::kTextField, secondText);
-    record->SetWord(PvPRecord::kValueCOffset, static_cast<uint32_t>(valueC));
-    record->bytes[PvPRecord::kFlagDOffset] = flagD;
-    record->bytes[PvPRecord::kFlagEOffset] = flagE;
-    record->bytes[PvPRecord::kValidOffset] = 1;
-    record->SetWord(PvPRecord::kValueFOffset, valueF);
-    return true;
-}
-
-bool CPvPRecordList::UpdateValueF(uint32_t serial, uint32_t valueF) {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    PvPRecord* record = FindLocked(serial);
-    if (record) record->SetWord(PvPRecord::kValueFOffset, valueF);
-    return record != nullptr;
-}
-
 bool CPvPRecordList::SetRecallFlags(uint32_t serial, int used, int recharged) {
     std::lock_guard<std::mutex> lock(m_Lock);
     PvPRecord* record = FindLocked(serial);
@@ -143,15 +114,4 @@ bool CPvPRecordLists::AddRecordFromBlock(const PvPRecord& record, PvPRecord* out
     if (list.Has(record.GetSerial())) return false;
     if (list.GetCount() >= CPvPRecordList::kMaxRecords) list.RemoveOldest(out);
     return list.Add(record);
-}
-
-bool CPvPRecordLists::AddOrUpdateRecord(const HalixID2& id, const char* name, const char* secondText,
-                                        int32_t valueC, uint8_t kind, uint8_t flagD, uint8_t flagE,
-                                        uint32_t valueF, PvPRecord* out) {
-    if (!name) return false;
-    std::lock_guard<std::mutex> lock(m_Lock);
-    CPvPRecordList& list = kind == 1 ? m_Kills : m_Deaths;
-    if (list.UpdateValueF(id.m_ID, valueF)) return true;
-    if (list.GetCount() >= CPvPRecordList::kMaxRecords) list.RemoveOldest(out);
-    return list.AddOrUpdate(id, name, secondText, valueC, flagD, flagE, valueF);
 }

@@ -53,11 +53,6 @@ public:
     bool Has(uint32_t serial) const { return Find(serial, nullptr); }
     // False when the list is full or already has the serial.
     bool Add(const PvPRecord& record);
-    // Writes the record of the serial when the list has it, else appends a new one while there is room.
-    bool AddOrUpdate(const HalixID2& id, const char* name, const char* secondText, int32_t valueC,
-                     uint8_t flagD, uint8_t flagE, uint32_t valueF);
-    // Only value F of the serial's record; false when there is none.
-    bool UpdateValueF(uint32_t serial, uint32_t valueF);
     // Recall used (byte 52) and recharged (byte 53) of the serial's record; a negative value leaves it.
     bool SetRecallFlags(uint32_t serial, int used, int recharged);
     // Takes the oldest record out (copied into out, which may be null); false when empty.
@@ -81,11 +76,6 @@ public:
     // A record of a server block: the kill list when its selector is 1, else the death list. A serial
     // the list has is left; a full list first gives up its oldest (into out, may be null).
     virtual bool AddRecordFromBlock(const PvPRecord& record, PvPRecord* out);
-    // A counted fight: kind 1 the kill list, else the death list. A serial the list has only gets its
-    // value F; otherwise a full list gives up its oldest first.
-    virtual bool AddOrUpdateRecord(const HalixID2& id, const char* name, const char* secondText,
-                                   int32_t valueC, uint8_t kind, uint8_t flagD, uint8_t flagE,
-                                   uint32_t valueF, PvPRecord* out);
 
     CPvPRecordList& Kills() { return m_Kills; }
     CPvPRecordList& Deaths() { return m_Deaths; }

@@ -166,6 +166,10 @@ void NetEntityClass2::AdvanceActionCommands() {
         *this, port->GetAnimationProgress(inst, GetAnimationName(m_pActor->GetCurrentAnimation())));
 }
 
+void NetEntityClass2::SetViewerPosition(const D3DXVECTOR3& p) {
+    s_Viewer = p;
+}
+
 void NetEntityClass2::Render(uint32_t first, uint32_t collisionFlag, uint32_t renderType,
                              uint32_t mountFlag) {
     D3DXVECTOR3 d(m_Position.x - s_Viewer.x, m_Position.y - s_Viewer.y, m_Position.z - s_Viewer.z);

@@ -198,8 +198,8 @@ public:
     const D3DXVECTOR3& GetOwnPushPoint() const { return m_OwnPushPoint; }
     const D3DXVECTOR3& GetTargetPushPoint() const { return m_TargetPushPoint; }
 
-    // Camera position for the draw-distance test (no camera subsystem reaches here yet).
-    static void SetViewerPosition(const D3DXVECTOR3& p) { s_Viewer = p; }
+    // The camera eye for the draw-distance test, set by the frames before they draw.
+    static void SetViewerPosition(const D3DXVECTOR3& p);
     static const D3DXVECTOR3& GetViewerPosition() { return s_Viewer; }
     // Network messages
     void SetMoveMode(int32_t mode) { m_nMoveMode = mode; }

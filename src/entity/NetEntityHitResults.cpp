@@ -415,6 +415,12 @@ void NetEntityClass2::ApplyFenceSkill() {
     uint32_t duration = 0;
     HitLevelValue(command->m_SkillId, command->m_SkillLevel, 9, &duration);
     HitAddEffect(this, command->m_SkillId, command->m_SkillLevel, duration, command->m_Entity.m_ID);
+    // The effect raised the caster's fence; the local player among the other targets is held in it.
+    for (int i = 1; i <= command->GetUsableExtraTargetCount(); ++i) {
+        NetEntityClass2* target = FindSceneNetEntity(command->m_SkillTargets[i]);
+        if (target != nullptr && target->IsLocalPlayer() && !target->IsDead())
+            Services().Skills().HoldInFence(*this, *target);
+    }
 }
 
 void NetEntityClass2::ApplyKillingSkill() {

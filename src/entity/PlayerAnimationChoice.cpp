@@ -63,14 +63,6 @@ int16_t CPlayer::NextAttackAnimation() {
     return m_nCurrentAttackAnimation;
 }
 
-void CPlayer::SetAttackAnimationByCode(int16_t code) {
-    if (code == 200)
-        m_nCurrentAttackAnimation = m_nFirstAttackAnimation;
-    else if (code == 201)
-        m_nCurrentAttackAnimation =
-            static_cast<int16_t>(m_nFirstAttackAnimation + m_nAttackAnimationCount - 1);
-}
-
 int16_t CPlayer::NextStruckAnimation() {
     if (m_nStruckAnimation != 0) {
         m_nStruckVariant = static_cast<int16_t>(m_nStruckAnimation);

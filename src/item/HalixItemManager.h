@@ -149,6 +149,9 @@ public:
     int32_t FindKindByName(const std::string& name) const;
 
     uint8_t m_ShopPriceFlag = 0;
+    // 3962 until the first item-slot duplicate was reported, then 3963: the manager lives for the
+    // whole run, so that report goes out once per run.
+    int32_t m_SlotDuplicateCode = 3962;
 
 private:
     void BuildKindNames();

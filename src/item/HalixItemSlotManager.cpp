@@ -26,9 +26,6 @@ constexpr uint32_t kOwnShopState = 0xD0006;
 constexpr int32_t kTradeWindow = 33;
 constexpr int kItemLogLinesPerReport = 7;
 
-// The process-wide report code of the first slot duplicate of the run.
-int32_t g_SlotDuplicateCode = HalixItemSlotManager::kDuplicateReport;
-
 bool IsQuickSlotConsumableKind(int32_t kind) {
     return (kind >= 24 && kind <= 27) || (kind >= 82 && kind <= 84);
 }
@@ -390,13 +387,10 @@ void HalixItemSlotManager::ActivateDefaultInvens() {
     ActivateInven(kMainBag, kMainBagSlots);
 }
 
-void HalixItemSlotManager::RearmDuplicateReport() {
-    g_SlotDuplicateCode = kDuplicateReport;
-}
-
 void HalixItemSlotManager::ReportDuplicate(int inven, int slot, const HalixItem* old, const HalixItem* item,
                                            const char* label) {
-    if (g_SlotDuplicateCode != kDuplicateReport) return;
+    HalixItemManager* catalogue = HalixItemManager::GetInstance();
+    if (catalogue && catalogue->m_SlotDuplicateCode != kDuplicateReport) return;
     const bool logging = CFeatureSwitch::Instance().IsEnabled(kItemLogFeature);
     if (logging) SendItemMessage(kDuplicateNoticeMessage, nullptr, 0);
     CloseItemLog();
@@ -408,7 +402,7 @@ void HalixItemSlotManager::ReportDuplicate(int inven, int slot, const HalixItem*
                   inven, slot, old->GetID().m_Type, old->GetID().m_ID, old->GetItemName().c_str(),
                   item->GetID().m_Type, item->GetID().m_ID, ScriptNameOf(item), label ? label : "");
     SendBugReport(kDuplicateReport, "set item slot duplicate", body);
-    g_SlotDuplicateCode = kDuplicateReported;
+    if (catalogue) catalogue->m_SlotDuplicateCode = kDuplicateReported;
 }
 
 int HalixItemSlotManager::SetItem(int inven, int slot, HalixItem* item, const char* label) {

@@ -37,8 +37,6 @@ public:
     // The local player's manager: the only one that sends requests and writes log lines.
     static HalixItemSlotManager* GetLocal() { return s_pLocal; }
     static void SetLocal(HalixItemSlotManager* manager) { s_pLocal = manager; }
-    // The slot duplicate is reported once per run; a new run (or a test) re-arms the report.
-    static void RearmDuplicateReport();
     bool IsLocal() const { return s_pLocal == this; }
 
     void Reset(NetEntityClass2* owner);

@@ -56,6 +56,7 @@ public:
     // The client's one message keystream: enciphers what it sends and deciphers what it receives.
     static crypto::Rc4& MessageCipher();
     static bool SetMessageCipherKey(const void* key, size_t length);
+    // Back to no key (a new gate connection).
     static void ResetMessageCipher();
     // The count of incoming ids that had no protocol.
     static int& UnknownIdCount();

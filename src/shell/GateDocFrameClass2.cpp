@@ -220,6 +220,8 @@ void GateDocFrameClass2::OpenGateConnection() {
     CDisposer* disposer = CDisposer::GetInstance();
     if (!disposer) return;
     disposer->SetCurrent(std::make_unique<CServerPacketManager>());
+    // A new session: nothing is enciphered until the server's key arrives.
+    CServerPacketManager::ResetMessageCipher();
     const LoginState& login = g_LoginState;
     char address[300];
     std::snprintf(address, sizeof(address), "%s:%d", login.gateAddress.c_str(),

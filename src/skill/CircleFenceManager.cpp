@@ -300,6 +300,16 @@ bool CircleFenceManager::CheckEntityMove(NetEntityClass2& entity) {
     return outside->CheckStayOutside(entity) == CircleFence::kEnters;
 }
 
+bool CircleFenceManager::HoldInFence(const HalixID2& owner, NetEntityClass2& entity) {
+    CircleFence* fence = FindFenceByOwner(owner);
+    CSkillSlotManager* slots = entity.GetSkillSlotManager();
+    if (!fence || !slots) return false;
+    slots->AddAreaMember(owner);
+    const D3DXVECTOR3 position = entity.GetPosition();
+    if (!fence->Contains(position.x, position.z)) PushInside(*fence, entity);
+    return true;
+}
+
 bool CircleFenceManager::PushInside(CircleFence& fence, NetEntityClass2& entity) {
     const D3DXVECTOR3 position = entity.GetPosition();
     const float d = Distance3(position, fence.GetCentre());

@@ -61,6 +61,9 @@ public:
     // True when the entity's next move step must be refused.
     bool CheckEntityMove(NetEntityClass2& entity);
     bool PushInside(CircleFence& fence, NetEntityClass2& entity);
+    // The owner's fence takes the entity in: the owner joins its area members and it is pushed inside
+    // when it stands outside. False when the owner has no fence.
+    bool HoldInFence(const HalixID2& owner, NetEntityClass2& entity);
     // The two points where the line through the centre along the move (x-z) meets the circle, at the
     // terrain height there (the centre's height where there is no terrain).
     void GetChordPoints(const D3DXVECTOR3& from, const D3DXVECTOR3& to, const CircleFence& fence,

@@ -199,6 +199,11 @@ void ClientSkillServices::ClampMoveTarget(D3DXVECTOR3* goal) {
     if (fences && goal) *goal = fences->ClampMoveTarget(goal->x, goal->y, goal->z);
 }
 
+void ClientSkillServices::HoldInFence(NetEntityClass2& caster, NetEntityClass2& target) {
+    if (CircleFenceManager* fences = CircleFenceManager::GetInstance())
+        fences->HoldInFence(caster.GetID(), target);
+}
+
 bool ClientSkillServices::CastingSkill(const NetEntityClass2* entity, uint16_t* skill,
                                        uint32_t* targetSerial) {
     const auto* biotic = dynamic_cast<const CBiotic*>(entity);

@@ -71,6 +71,7 @@ public:
     // The circle fences: a refused move step, and the local player's move target kept to its fence.
     bool IsHoldingPlayer(NetEntityClass2& entity) override;
     void ClampMoveTarget(D3DXVECTOR3* goal) override;
+    void HoldInFence(NetEntityClass2& caster, NetEntityClass2& target) override;
 
     // The projectile controllers: their frame, their draw, and their hold on a command.
     void UpdateProjectiles() override;

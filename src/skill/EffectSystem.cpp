@@ -19,6 +19,7 @@
 #include "skill/EtcEffectTables.h"
 #include "skill/GameEffectStart.h"
 #include "skill/GameEffectTable.h"
+#include "skill/SkillSoundTable.h"
 
 namespace EffectCommands {
 
@@ -84,6 +85,7 @@ bool StartEffectSystem(Halix3DClass* engine, void* soundSystem, const char* data
         CDebugConsole::GetInstance()->Show(1);
     }
     g_DataFolder = dataFolder ? dataFolder : "";
+    SkillSoundTable::ResetShared();
     // The engine makes the timer, the template library and the programmatic effects the table finds.
     StartEffectEngine(engine, dataFolder);
     g_GameEffects.reset();

@@ -26,9 +26,10 @@ public:
     const SkillSoundRecord* Find(int32_t skillId, int32_t variant, int32_t phase) const;
     size_t Count() const { return m_Records.size(); }
 
-    // The process's table, read from the effect data folder on first use and never again.
+    // The process's table, read from the effect data folder on first use and not again until the
+    // effect system starts anew.
     static SkillSoundTable& Shared();
-    // Forgets the shared table so the next use reads the file again (tests).
+    // The effect system's start: the next use reads the file of the new data folder.
     static void ResetShared();
 
 private:

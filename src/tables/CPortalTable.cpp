@@ -183,16 +183,6 @@ constexpr std::string_view kRandomPortalPrefix = "RANDOM_PORTAL";
 constexpr int32_t kTutorialPortalId = 191;
 constexpr uint32_t kLacon03Feature = 87;
 
-std::map<std::string, int32_t, std::less<>>& NameToId() {
-    static std::map<std::string, int32_t, std::less<>> map;
-    return map;
-}
-
-std::map<int32_t, std::string>& IdToName() {
-    static std::map<int32_t, std::string> map;
-    return map;
-}
-
 bool IsRandomPortalName(std::string_view name) {
     return name.substr(0, kRandomPortalPrefix.size()) == kRandomPortalPrefix;
 }
@@ -290,17 +280,12 @@ bool CPortalTable::AddPortal(const std::string& name, const PortalPosition& posi
 
 void CPortalTable::RegisterPortalId(const std::string& name, int32_t id) {
     if (!m_Portals.count(name) && !m_RandomPortals.count(name)) return;
-    NameToId().emplace(name, id);
-    IdToName().emplace(id, name);
+    m_NameToId.emplace(name, id);
+    m_IdToName.emplace(id, name);
 }
 
 void CPortalTable::RegisterPortalIds() {
     for (const PortalIdPair& pair : kBuiltInPortalIds) RegisterPortalId(pair.name, pair.id);
-}
-
-void CPortalTable::ClearPortalIds() {
-    NameToId().clear();
-    IdToName().clear();
 }
 
 void CPortalTable::BuildPortalLists() {
@@ -328,13 +313,15 @@ void CPortalTable::BuildPortalLists() {
 }
 
 int32_t CPortalTable::GetPortalIdByName(std::string_view name) {
-    auto it = NameToId().find(name);
-    return it == NameToId().end() ? 0 : it->second;
+    if (!s_Instance) return 0;
+    auto it = s_Instance->m_NameToId.find(name);
+    return it == s_Instance->m_NameToId.end() ? 0 : it->second;
 }
 
 std::string CPortalTable::GetPortalNameById(int32_t id) {
-    auto it = IdToName().find(id);
-    return it == IdToName().end() ? std::string(kUnregisteredName) : it->second;
+    if (!s_Instance) return kUnregisteredName;
+    auto it = s_Instance->m_IdToName.find(id);
+    return it == s_Instance->m_IdToName.end() ? std::string(kUnregisteredName) : it->second;
 }
 
 uint32_t CPortalTable::Random() const {

@@ -47,6 +47,8 @@ public:
     void RegisterPortalIds();
     void BuildPortalLists();
 
+    // The name/id maps of the table in use (the first registration of a key wins); 0 and
+    // "DoNotRegistedUniqueValue" when a name or id is unknown or no table exists.
     static int32_t GetPortalIdByName(std::string_view name);
     static std::string GetPortalNameById(int32_t id);
     PortalPosition GetPortalPosition(const std::string& name) const;
@@ -67,8 +69,6 @@ public:
 
     // The pseudo-random source of random portal positions and lacon exits (non-negative numbers).
     void SetRandomSource(std::function<uint32_t()> random) { m_Random = std::move(random); }
-    // The process-wide name/id maps outlive every table; tests start from empty ones.
-    static void ClearPortalIds();
 
     std::map<std::string, PortalPosition> m_Portals;
     std::map<std::string, std::vector<PortalPosition>> m_RandomPortals;
@@ -83,5 +83,8 @@ private:
     uint32_t Random() const;
 
     std::function<uint32_t()> m_Random;
+    // Filled by the table's own registrations; they go with the table.
+    std::map<std::string, int32_t, std::less<>> m_NameToId;
+    std::map<int32_t, std::string> m_IdToName;
     static CPortalTable* s_Instance;
 };

@@ -9,10 +9,6 @@
 #include "core/ClientLog.h"
 #include "platform/win32/Paths.h"
 
-uint32_t CQuestDataTable::s_DataVersion = 0;
-bool CQuestDataTable::s_ExpMultiplierOn = false;
-float CQuestDataTable::s_ExpMultiplier = 1.0f;
-
 namespace {
 
 constexpr size_t kMaxQuestFileBytes = 64u << 20;
@@ -424,9 +420,9 @@ int CQuestDataTable::LoadBytes(const uint8_t* data, size_t size) {
     }
     m_Quests = std::move(loaded.m_Quests);
     m_QuestsByGroup = std::move(loaded.m_QuestsByGroup);
-    s_DataVersion = version;
-    s_ExpMultiplierOn = multiplierOn;
-    s_ExpMultiplier = multiplier;
+    m_DataVersion = version;
+    m_ExpMultiplierOn = multiplierOn;
+    m_ExpMultiplier = multiplier;
     return kLoaded;
 }
 
@@ -454,17 +450,11 @@ const std::vector<int32_t>* CQuestDataTable::FindByGiver(int32_t npcType) const 
     return it == m_QuestsByGroup.end() ? nullptr : &it->second;
 }
 
-uint32_t CQuestDataTable::ShownExpReward(uint32_t reward) {
-    if (!s_ExpMultiplierOn) return reward;
-    const double shown = std::ceil(static_cast<double>(reward) * static_cast<double>(s_ExpMultiplier));
+uint32_t CQuestDataTable::ShownExpReward(uint32_t reward) const {
+    if (!m_ExpMultiplierOn) return reward;
+    const double shown = std::ceil(static_cast<double>(reward) * static_cast<double>(m_ExpMultiplier));
     if (!(shown >= 0.0)) return 0;
     if (shown >= static_cast<double>(std::numeric_limits<uint32_t>::max()))
         return std::numeric_limits<uint32_t>::max();
     return static_cast<uint32_t>(shown);
-}
-
-void CQuestDataTable::ResetGlobals() {
-    s_DataVersion = 0;
-    s_ExpMultiplierOn = false;
-    s_ExpMultiplier = 1.0f;
 }

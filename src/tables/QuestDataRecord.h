@@ -286,20 +286,19 @@ public:
     const std::map<uint32_t, std::unique_ptr<QuestDataRecord>>& Quests() const { return m_Quests; }
     const std::string& GetPath() const { return m_Path; }
 
-    // Process-wide values the last complete load set.
-    static uint32_t GetDataVersion() { return s_DataVersion; }
-    static bool IsExpMultiplierOn() { return s_ExpMultiplierOn; }
-    static float GetExpMultiplier() { return s_ExpMultiplier; }
+    // What the last complete load set (the multiplier off with factor 1 before one).
+    uint32_t GetDataVersion() const { return m_DataVersion; }
+    bool IsExpMultiplierOn() const { return m_ExpMultiplierOn; }
+    float GetExpMultiplier() const { return m_ExpMultiplier; }
     // The experience reward as shown: ceil(reward x factor) while the multiplier is on.
-    static uint32_t ShownExpReward(uint32_t reward);
-    static void ResetGlobals();
+    uint32_t ShownExpReward(uint32_t reward) const;
 
     std::map<uint32_t, std::unique_ptr<QuestDataRecord>> m_Quests;
     std::map<int32_t, std::vector<int32_t>> m_QuestsByGroup;
     std::string m_Path;
 
 private:
-    static uint32_t s_DataVersion;
-    static bool s_ExpMultiplierOn;
-    static float s_ExpMultiplier;
+    uint32_t m_DataVersion = 0;
+    bool m_ExpMultiplierOn = false;
+    float m_ExpMultiplier = 1.0f;
 };

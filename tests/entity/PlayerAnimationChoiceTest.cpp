@@ -81,13 +81,7 @@ TEST_F(PlayerAnimationWorld, AttackComboAndStruckVariantsCycle) {
     for (int i = 0; i < 6; ++i) played.push_back(Choose(p, i % 2 ? 0x20004 : 0x20001));
     EXPECT_EQ(played, (std::vector<int32_t>{341, 342, 343, 344, 340, 341}));
     EXPECT_FALSE(Looping(p));
-    p->SetAttackAnimationByCode(201);
-    EXPECT_EQ(p->GetCurrentAttackAnimation(), 344);
-    EXPECT_EQ(p->NextAttackAnimation(), 340);
-    p->SetAttackAnimationByCode(7);
-    EXPECT_EQ(p->GetCurrentAttackAnimation(), 340) << "other codes change nothing";
-    p->SetAttackAnimationByCode(200);
-    EXPECT_EQ(Choose(p, 0x20003), 341);
+    EXPECT_EQ(Choose(p, 0x20003), 342);
     p->SetWeaponAnimations(12, 362, 1);
     EXPECT_EQ(Choose(p, 0x20001), 362) << "a one-animation combo repeats it";
     EXPECT_EQ(Choose(p, 0x20001), 362);

@@ -11,14 +11,6 @@
 
 using fixtures::PvPRecordFields;
 
-namespace {
-
-HalixID2 PlayerId(uint32_t serial) {
-    return HalixID2(0x30100, serial);
-}
-
-}  // namespace
-
 TEST(PvPModeTimer, CountsWholeSecondsAndKeepsTheRest) {
     testsupport::ManualClock clock;
     const struct {
@@ -70,46 +62,34 @@ TEST(PvPModeTimer, FortySecondsLastFortySecondsWhateverTheFrameRate) {
     }
 }
 
-TEST(PvPRecordList, KeepsTheFiftyMostRecentAndUpdatesInPlace) {
-    CPvPRecordLists lists;
-    for (uint32_t serial = 1; serial <= 50; ++serial)
-        ASSERT_TRUE(lists.AddOrUpdateRecord(PlayerId(serial), "name", "guild", 0, 1, 0, 0, serial, nullptr));
-    EXPECT_EQ(lists.Kills().GetCount(), 50u);
-    EXPECT_EQ(lists.Deaths().GetCount(), 0u);
+TEST(PvPRecordList, KeepsTheFiftyMostRecent) {
+    std::vector<PvPRecordFields> fields;
+    for (uint32_t serial = 1; serial <= 51; ++serial) {
+        PvPRecordFields f;
+        f.serial = serial;
+        f.name = "name";
+        fields.push_back(f);
+    }
+    fields.push_back(fields[10]);  // a serial the list has is left as it is
+    fields.back().valueF = 777;
+    const std::vector<uint8_t> block = fixtures::BuildPvPRecordBlock(fields);
+    CClientPvPSystem pvp(nullptr);
+    EXPECT_EQ(pvp.LoadRecords(block, static_cast<int32_t>(fields.size())), fields.size());
+    const CPvPRecordList& kills = pvp.GetRecordLists().Kills();
+    EXPECT_EQ(kills.GetCount(), 50u);
+    EXPECT_EQ(pvp.GetRecordLists().Deaths().GetCount(), 0u);
+    // The 51st pushed the oldest out.
+    EXPECT_FALSE(kills.Has(1));
+    PvPRecord r;
+    ASSERT_TRUE(kills.GetAt(49, &r));
+    EXPECT_EQ(r.GetSerial(), 51u);
+    EXPECT_FALSE(kills.GetAt(50, &r));
+    ASSERT_TRUE(kills.Find(11, &r));
+    EXPECT_EQ(r.GetValueF(), 0u);
 
-    // Known opponent: only value F changes, the record keeps its place.
-    EXPECT_TRUE(lists.AddOrUpdateRecord(PlayerId(3), "renamed", "x", 9, 1, 1, 1, 777, nullptr));
-    PvPRecord third;
-    ASSERT_TRUE(lists.Kills().GetAt(2, &third));
-    EXPECT_EQ(third.GetSerial(), 3u);
-    EXPECT_EQ(third.GetValueF(), 777u);
-    EXPECT_EQ(third.GetName(), "name");
-    EXPECT_EQ(third.GetValueC(), 0);
-
-    // The 51st pushes the oldest out.
-    PvPRecord out;
-    EXPECT_TRUE(lists.AddOrUpdateRecord(PlayerId(51), "new", "", 0, 1, 0, 0, 0, &out));
-    EXPECT_EQ(out.GetSerial(), 1u);
-    EXPECT_EQ(lists.Kills().GetCount(), 50u);
-    EXPECT_FALSE(lists.Kills().Has(1));
-    PvPRecord last;
-    ASSERT_TRUE(lists.Kills().GetAt(49, &last));
-    EXPECT_EQ(last.GetSerial(), 51u);
-    EXPECT_EQ(last.IsValid(), 1);
-    EXPECT_FALSE(lists.Kills().GetAt(50, &last));
-
-    // A name too long for its field is cut to 20 characters.
-    EXPECT_TRUE(lists.AddOrUpdateRecord(PlayerId(60), std::string(40, 'n').c_str(),
-                                        std::string(40, 't').c_str(), 0, 2, 0, 0, 0, nullptr));
-    PvPRecord cut;
-    ASSERT_TRUE(lists.Deaths().Find(60, &cut));
-    EXPECT_EQ(cut.GetName(), std::string(20, 'n'));
-    EXPECT_EQ(cut.GetSecondText(), std::string(16, 't'));
-    EXPECT_FALSE(lists.AddOrUpdateRecord(PlayerId(61), nullptr, "", 0, 1, 0, 0, 0, nullptr));
-
-    // Records go back to the pool; a pool that runs empty grows.
-    lists.Kills().Clear();
-    EXPECT_EQ(lists.Kills().GetPool().GetHandedOut(), 0u);
+    // Records go back to the pool.
+    pvp.GetRecordLists().Kills().Clear();
+    EXPECT_EQ(kills.GetPool().GetHandedOut(), 0u);
 }
 
 TEST(PvPSystem, ServerRecordBlocksAreCheckedAgainstTheirSize) {
@@ -180,32 +160,13 @@ TEST(PvPSystem, CooldownEndsAndClears) {
 
 struct PvPPlayers : testsupport::KindWorld {};
 
-TEST_F(PvPPlayers, FightsCountAndAggressionFollowsWhoStruckFirst) {
+TEST_F(PvPPlayers, AggressionFollowsWhoStruckFirst) {
     CPlayer* self = AddLocalPlayer();
     CPlayer* other = Add<CPlayer>(0x30100, 7);
     ASSERT_NE(self, nullptr);
     ASSERT_NE(other, nullptr);
     CClientPvPSystem& pvp = *self->GetPvPSystem();
     const HalixID2 rival = other->GetID();
-
-    // Nothing counts before the server's lists arrived.
-    EXPECT_FALSE(pvp.OnAttackEvent(&rival, 1, "", 0, 0, 0, 0));
-    EXPECT_EQ(pvp.GetKills(), 0);
-    pvp.LoadRecords({}, 0);
-
-    EXPECT_TRUE(pvp.OnAttackEvent(&rival, 1, "guild", 5, 0, 0, 9));
-    EXPECT_EQ(pvp.GetKills(), 1);
-    PvPRecord r;
-    ASSERT_TRUE(pvp.GetKillRecord(0, &r));
-    EXPECT_EQ(r.GetName(), "e");
-    EXPECT_EQ(r.GetSecondText(), "guild");
-
-    // Result 0 against a player in PvP (bit 0) is not counted; without the bit it is a death.
-    other->SetPlayerFlags(CPlayer::kPvpOn);
-    EXPECT_FALSE(pvp.OnAttackEvent(&rival, 0, "", 0, 0, 0, 0));
-    EXPECT_TRUE(pvp.OnAttackEventNoTarget(&rival, 0, "", 0, 0, 0, 0));
-    EXPECT_EQ(pvp.GetDeaths(), 1);
-    other->SetPlayerFlags(0);
 
     // The rival struck first: striking back makes no aggressor.
     pvp.OnAttackedBy(&rival);

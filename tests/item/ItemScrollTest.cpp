@@ -60,7 +60,6 @@ protected:
         terrain.SetPageInSlot(
             0, new TerrainPage(0, 0, 100.0f,
                                testsupport::SyntheticPageHeights([](int, int) { return kGround; })));
-        CPortalTable::ClearPortalIds();
         kit.kit.AddScript(kPortalScroll, 43, {}, "Return Scroll").m_ScrollText = "PORTAL_TOWN";
         kit.kit.AddScript(kTargetScroll, 44, {}, "Chase Scroll");
         kit.kit.AddScript(kRefusedScroll, 110, {}, "Old Scroll");
@@ -71,7 +70,6 @@ protected:
     }
     void TearDown() override {
         GetScrollUseHooks() = ScrollUseHooks{};
-        CPortalTable::ClearPortalIds();
         DestroyRegionSystem();
     }
     void AddPortal(const std::string& name, float x, float y, float z, int32_t id) {

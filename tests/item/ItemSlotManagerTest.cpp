@@ -37,8 +37,6 @@ protected:
         hooks.isWindowOpen = [this](int32_t id) { return openWindows.count(id) != 0; };
         kit.AddScript(kSword, 15, {{2, 4}});
         items.Reset(nullptr);
-        // Once per run: each test is a run of its own, whatever ran before it.
-        HalixItemSlotManager::RearmDuplicateReport();
     }
     void TearDown() override { GetItemSlotHooks() = ItemSlotHooks{}; }
 

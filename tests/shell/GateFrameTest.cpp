@@ -79,9 +79,11 @@ protected:
 
 TEST_F(GateFrameTest, ConnectsToTheChosenGateAndAsksForTheKey) {
     CServerPacketManager* before = disposer.Current();
+    ASSERT_TRUE(CServerPacketManager::SetMessageCipherKey("last session", 12));
     GateDocFrameClass2 frame(5);
     EXPECT_EQ(frame.GetFrameId(), 5);
     EXPECT_NE(disposer.Current(), before);
+    EXPECT_FALSE(CServerPacketManager::MessageCipher().HasKey()) << "the last session's key is gone";
     ASSERT_TRUE(gate.Wire().WaitForMessages(1));
     EXPECT_EQ(gate.Wire().Received()[0], (testsupport::FakeMessage{0x2001, ""}));
     EXPECT_TRUE(NetMessageBoxes::Recorder().Boxes().empty());
@@ -107,10 +109,12 @@ TEST_F(GateFrameTest, AFailedConnectShowsBox3901AndSendsNoKeyRequest) {
 TEST_F(GateFrameTest, TheRestartFlagKeepsTheConnectionOnceAndIsCleared) {
     g_bGateRestart = 1;
     CServerPacketManager* before = disposer.Current();
+    ASSERT_TRUE(CServerPacketManager::SetMessageCipherKey("game session", 12));
     {
         GateDocFrameClass2 frame(5);
         EXPECT_EQ(disposer.Current(), before);
         EXPECT_EQ(g_bGateRestart, 0);
+        EXPECT_TRUE(CServerPacketManager::MessageCipher().HasKey()) << "the kept connection keeps its key";
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(gate.Wire().ClientCount(), 0u);

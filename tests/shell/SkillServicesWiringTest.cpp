@@ -5,6 +5,7 @@
 
 #include <list>
 #include <memory>
+#include <vector>
 
 #include "core/ClientLog.h"
 #include "core/ServiceHub.h"
@@ -19,15 +20,21 @@
 #include "entity/CPlayer.h"
 #include "entity/HalixMonsterClass.h"
 #include "fixtures/GameEffectFileWriter.h"
+#include "fixtures/ItemTableWriter.h"
+#include "fixtures/SkillTableWriter.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemSlotManager.h"
+#include "item/SkillTables.h"
+#include "net/EntityRecords.h"
 #include "net/NetCommand.h"
 #include "platform/win32/Paths.h"
 #include "shell/GameClientManagerClass.h"
 #include "skill/CSkillSlotManager.h"
+#include "skill/CircleFenceManager.h"
 #include "skill/GameEffectTable.h"
 #include "support/HeadlessClient.h"
 #include "support/TempDir.h"
+#include "world/SceneGraphClass.h"
 
 namespace {
 
@@ -211,6 +218,61 @@ TEST_F(SkillServicesWiring, TheLocalPlayerCountsItsKilledMonsters) {
     command.m_Targets[0].m_ResultCode = 0;
     boar.CountMonsterKills(&command);
     EXPECT_EQ(me->GetStats()->m_MonsterKills, before + 1) << "another entity's kills are not ours";
+}
+
+TEST_F(SkillServicesWiring, AFenceSkillHoldsTheLocalPlayerAmongItsTargetsInTheCastersFence) {
+    // Skill 1070: a fence 300 wide that lasts 10 seconds.
+    testsupport::skills::SkillFields skill;
+    skill.id = 1070;
+    skill.kind = 1;
+    testsupport::skills::SkillLevelFields level;
+    level.duration = 10000;
+    level.values[3] = 300;
+    ASSERT_TRUE(
+        LoadSkillTables(testsupport::items::WriteRecords(dir.Path(), "skill.bin", kSkillRecordSize,
+                                                         {testsupport::skills::SkillRecord(skill)})
+                            .c_str(),
+                        testsupport::items::WriteRecords(dir.Path(), "skilllevel.bin", kSkillLevelRecordSize,
+                                                         {testsupport::skills::SkillLevelRecord(1070, level)})
+                            .c_str()));
+    CircleFenceManager* fences = CircleFenceManager::GetInstance();
+    ASSERT_NE(fences, nullptr);
+    auto add = [](uint32_t serial, float x) {
+        EntityCreateInfo info;
+        info.m_ID = HalixID2(kRunnerType, serial);
+        info.m_Name = "caster";
+        info.m_Position = D3DXVECTOR3(x, 0.0f, 1000.0f);
+        SceneGraphClass::GetInstance()->AddNetEntity(info, nullptr);
+        return dynamic_cast<NetEntityClass2*>(SceneGraphClass::GetInstance()->FindEntity(info.m_ID));
+    };
+    NetEntityClass2* caster = add(8, 2000.0f);
+    NetEntityClass2* bystander = add(9, 2100.0f);
+    ASSERT_NE(caster, nullptr);
+    ASSERT_NE(bystander, nullptr);
+
+    NetCommandRecord command;
+    command.m_FirstWord = NetCommandRecord::kAction;
+    command.m_ActionId = command.m_SkillId = 1070;
+    command.m_Entity = caster->GetID();
+    command.m_SkillTargetCount = 3;
+    command.m_SkillTargets[0] = caster->GetID();
+    command.m_SkillTargets[1] = me->GetID();
+    command.m_SkillTargets[2] = bystander->GetID();
+    caster->SetCurrentCommand(&command);
+    caster->ApplySkillResult(1070);
+    caster->SetCurrentCommand(nullptr);
+
+    CircleFence* fence = fences->FindFenceByOwner(caster->GetID());
+    ASSERT_NE(fence, nullptr);
+    EXPECT_TRUE(me->GetSkillSlotManager()->IsAreaMember(caster->GetID()));
+    EXPECT_TRUE(fence->Contains(me->GetPosition().x, me->GetPosition().z)) << "placed inside";
+    EXPECT_TRUE(fences->IsInsideAreaFences(*me));
+    EXPECT_FALSE(bystander->GetSkillSlotManager()->IsAreaMember(caster->GetID())) << "only the local player";
+
+    // The fence gone, the player is free again.
+    fences->RemoveFence(caster->GetID());
+    EXPECT_FALSE(me->GetSkillSlotManager()->IsAreaMember(caster->GetID()));
+    LoadSkillTables(nullptr, nullptr);
 }
 
 }  // namespace

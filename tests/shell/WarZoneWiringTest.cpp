@@ -90,7 +90,6 @@ protected:
             if (HalixItemManager* catalogue = HalixItemManager::GetInstance())
                 catalogue->GetScriptTable()->m_Scripts.erase(static_cast<int32_t>(script->m_Type));
         m_Client.reset();
-        CPortalTable::ClearPortalIds();
         SetClientLogToStderr(true);
     }
 

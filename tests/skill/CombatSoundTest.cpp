@@ -189,12 +189,9 @@ TEST_F(CombatSoundTest, CriticalHitsBlocksAndTheCriticalVoice) {
     EXPECT_TRUE(shout(HalixID2(kMalePlayer, 99), 258, 1).empty()) << "an attacker gone from the scene";
 }
 
+// Each start of the effect system reads the table of its data folder on first use.
 struct SkillSoundFileTest : CombatSoundTest {
-    SkillSoundFileTest() { SkillSoundTable::ResetShared(); }
-    ~SkillSoundFileTest() override {
-        SkillSoundTable::ResetShared();
-        StartEffectSystem(nullptr, nullptr, "", 0, 0);
-    }
+    ~SkillSoundFileTest() override { StartEffectSystem(nullptr, nullptr, "", 0, 0); }
     void UseFolder() { StartEffectSystem(nullptr, nullptr, dir.Path().c_str(), 0, 0); }
     testsupport::TempDir dir;
 };
@@ -221,7 +218,7 @@ TEST_F(SkillSoundFileTest, SkillVoicesComeFromTheFirstRecordOfASkillBySex) {
     EXPECT_FLOAT_EQ(sound.played[1].position.x, 100.0f);
 }
 
-TEST_F(SkillSoundFileTest, ABrokenOrMissingFileGivesNoSoundsAndIsNotReadAgain) {
+TEST_F(SkillSoundFileTest, ABrokenOrMissingFileGivesNoSoundsUntilTheNextStart) {
     dir.Write("SkillSound.bin", tables::JoinRecords({tables::SkillSoundRecord({700, 3, 1, "w.wav", "m.wav"})},
                                                     std::string(519, '\0')));
     UseFolder();
@@ -229,8 +226,12 @@ TEST_F(SkillSoundFileTest, ABrokenOrMissingFileGivesNoSoundsAndIsNotReadAgain) {
     EXPECT_EQ(SkillSoundTable::Shared().Count(), 0u);
 
     tables::WriteSkillSoundFile(dir.Path(), {{700, 3, 1, "w.wav", "m.wav"}});
-    EXPECT_EQ(EffectSynthesizer::PlaySkillSound(700, 1, player, 3), -1) << "loaded once per process";
+    EXPECT_EQ(EffectSynthesizer::PlaySkillSound(700, 1, player, 3), -1) << "read once per start";
     EXPECT_TRUE(sound.played.empty());
+    // A new start of the effect system reads its folder's file again.
+    UseFolder();
+    EXPECT_GE(EffectSynthesizer::PlaySkillSound(700, 1, player, 3), 0);
+    EXPECT_EQ(sound.Files(), std::vector<std::string>{"spell\\m.wav"});
 }
 
 TEST(BuiltInSkillSounds, RowsByPhaseRaceAndSex) {

@@ -16,11 +16,10 @@
 
 namespace testsupport {
 
-// The portal table with only the portals a test adds; the process-wide ids are cleared around it.
+// The portal table with only the portals a test adds.
 class PortalFixture {
 public:
-    PortalFixture() { CPortalTable::ClearPortalIds(); }
-    ~PortalFixture() { CPortalTable::ClearPortalIds(); }
+    PortalFixture() = default;
     PortalFixture(const PortalFixture&) = delete;
     PortalFixture& operator=(const PortalFixture&) = delete;
 

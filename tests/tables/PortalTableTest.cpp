@@ -25,9 +25,6 @@ std::string PortalFile(const std::vector<PortalRow>& rows, int64_t count = -1) {
 
 class PortalTableTest : public ::testing::Test {
 protected:
-    void SetUp() override { CPortalTable::ClearPortalIds(); }
-    void TearDown() override { CPortalTable::ClearPortalIds(); }
-
     std::string Write(const std::string& bytes) { return dir.Write("world/region/portals.ptl", bytes); }
     std::string Path() const { return dir.Path() + "\\world\\region\\portals.ptl"; }
 

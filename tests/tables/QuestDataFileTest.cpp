@@ -110,17 +110,14 @@ Quest RichQuest() {
     return q;
 }
 
-class QuestDataFileTest : public ::testing::TestWithParam<uint32_t> {
-protected:
-    void TearDown() override { CQuestDataTable::ResetGlobals(); }
-};
+class QuestDataFileTest : public ::testing::TestWithParam<uint32_t> {};
 
 // Every version loads the same definition with the fields that version carries, and defaults elsewhere.
 TEST_P(QuestDataFileTest, EveryVersionLoadsItsLayout) {
     const uint32_t v = GetParam();
     CQuestDataTable table;
     ASSERT_EQ(LoadString(table, questfile::FileBytes(v, {RichQuest()})), CQuestDataTable::kLoaded);
-    EXPECT_EQ(CQuestDataTable::GetDataVersion(), v);
+    EXPECT_EQ(table.GetDataVersion(), v);
     const QuestDataRecord* q = table.Find(7);
     ASSERT_NE(q, nullptr);
     EXPECT_EQ(q->m_Name, "Wolves");
@@ -200,7 +197,6 @@ TEST(QuestDataFileTest, EveryShortFileIsRefusedWhole) {
             ASSERT_EQ(table.FindByGiver(500), nullptr);
         }
     }
-    CQuestDataTable::ResetGlobals();
 }
 
 TEST(QuestDataFileTest, RecordsOutsideTheFormatAreRefused) {
@@ -257,21 +253,22 @@ TEST(QuestDataFileTest, HeaderVersionsAndMultiplier) {
           Case{16, {0, false, 3.0f}, 1, false, 1.0f}, Case{16, {0, true, 1.5f}, 1, true, 1.5f},
           Case{23, {0, true, inf}, 1, false, 1.0f}, Case{24, none, -1, false, 1.0f},
           Case{0xFFFFFFFFu, none, -1, false, 1.0f}}) {
-        CQuestDataTable::ResetGlobals();
         CQuestDataTable table;
         EXPECT_EQ(LoadString(table, questfile::FileBytes(c.version, {MakeQuest(1)}, c.header)), c.result)
             << c.version;
-        EXPECT_EQ(CQuestDataTable::IsExpMultiplierOn(), c.on) << c.version;
-        EXPECT_EQ(CQuestDataTable::GetExpMultiplier(), c.factor) << c.version;
+        EXPECT_EQ(table.IsExpMultiplierOn(), c.on) << c.version;
+        EXPECT_EQ(table.GetExpMultiplier(), c.factor) << c.version;
         EXPECT_EQ(table.Count(), c.result == 1 ? 1u : 0u);
     }
-    CQuestDataTable::ResetGlobals();
     CQuestDataTable table;
+    EXPECT_EQ(table.ShownExpReward(3), 3u) << "off before a file sets it";
     ASSERT_EQ(LoadString(table, questfile::FileBytes(16, {}, {0, true, 1.5f})), 1);
-    EXPECT_EQ(CQuestDataTable::ShownExpReward(3), 5u);
-    EXPECT_EQ(CQuestDataTable::ShownExpReward(0xFFFFFFFFu), 0xFFFFFFFFu);
-    CQuestDataTable::ResetGlobals();
-    EXPECT_EQ(CQuestDataTable::ShownExpReward(3), 3u);
+    EXPECT_EQ(table.ShownExpReward(3), 5u);
+    EXPECT_EQ(table.ShownExpReward(0xFFFFFFFFu), 0xFFFFFFFFu);
+    // A malformed file keeps what the last complete load set.
+    EXPECT_EQ(LoadString(table, questfile::FileBytes(16, {}, {0, true, 1.5f}).substr(0, 10)),
+              CQuestDataTable::kMalformed);
+    EXPECT_EQ(table.ShownExpReward(3), 5u);
 }
 
 TEST(QuestDataFileTest, TableKeepsFirstIdAndIndexesVisibleQuestsByGiver) {

@@ -277,7 +277,6 @@ TEST_F(RespawnWorld, TipsComeFromTheRangeWithLowIdsMoreLikely) {
 }
 
 TEST_F(RespawnWorld, InTheFixedPvPModeAnUnknownReturnPortalGivesWayToTheMurdererWindow) {
-    CPortalTable::ClearPortalIds();
     CPortalTable portals(nullptr);
     portals.AddPortal("PORTAL_HOME", {100, 50, 100});
     portals.RegisterPortalId("PORTAL_HOME", kReturnPortal);
@@ -293,7 +292,6 @@ TEST_F(RespawnWorld, InTheFixedPvPModeAnUnknownReturnPortalGivesWayToTheMurderer
     windows->Update(0.1f);
     EXPECT_FALSE(windows->IsWindowOpen(CUIRespawn::kWindowId));
     EXPECT_TRUE(windows->IsWindowOpen(CUIRespawn::kMurdererReviveWindow));
-    CPortalTable::ClearPortalIds();
 }
 
 // The revive places are the portal table's named places whose names the texts of the player's mode list;

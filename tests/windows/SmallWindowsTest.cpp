@@ -276,7 +276,6 @@ TEST_F(SmallWindowsTest, TheMeetingPlaceTeleportsAfterTwentySecondsOrNotAtAllWit
     ASSERT_NE(meet, nullptr);
     Connect();
     for (bool known : {false, true}) {
-        CPortalTable::ClearPortalIds();
         CPortalTable portals(nullptr);
         if (known) portals.AddPortal(CUIMeetPlace::kMeetingPortal, {3000.0f, 0.0f, 4000.0f});
         windows->OpenWindowById(CUIMeetPlace::kWindowId, 0);

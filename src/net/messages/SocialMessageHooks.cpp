@@ -21,19 +21,10 @@ uint32_t PvPRecord::OtherPlayerId() const {
     return r.U32();
 }
 
-void PvPRecord::SetWord(size_t offset, uint32_t value) {
-    for (size_t i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
 uint32_t PvPRecord::Word(size_t offset) const {
     ByteReader r(bytes.data(), bytes.size());
     r.Seek(offset);
     return r.U32();
-}
-
-void PvPRecord::SetText(size_t offset, size_t field, const char* text) {
-    std::memset(&bytes[offset], 0, field);
-    if (text) std::memcpy(&bytes[offset], text, strnlen(text, field - 1));
 }
 
 void PvPRecord::TerminateTexts() {

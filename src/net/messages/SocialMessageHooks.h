@@ -90,9 +90,6 @@ struct PvPRecord {
     uint8_t IsValid() const { return bytes[kValidOffset]; }
     uint32_t GetValueF() const { return Word(kValueFOffset); }
 
-    void SetWord(size_t offset, uint32_t value);
-    // Copies at most the field less one byte and ends it with NUL.
-    void SetText(size_t offset, size_t field, const char* text);
     // Makes both texts end inside their fields (a record from the server may not).
     void TerminateTexts();
 

@@ -251,8 +251,7 @@ void CUIAreaOccupyGuildWarScore::LoadAreaObjects() {
         ClientLogOnce("areawar.score.rows", "area war: %zu war objects in the area, the board keeps %d",
                       records.size(), kRows);
     const int n = static_cast<int>(std::min(records.size(), static_cast<size_t>(kRows)));
-    for (int i = 0; i < n; ++i)
-        m_Keys[static_cast<size_t>(n - 1 - i)] = records[static_cast<size_t>(i)].m_Key;
+    for (int i = 0; i < n; ++i) SetRowKey(n - 1 - i, records[static_cast<size_t>(i)].m_Key);
 }
 
 void CUIAreaOccupyGuildWarScore::ClearBlinkTimers() {

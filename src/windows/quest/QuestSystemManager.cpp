@@ -700,7 +700,7 @@ void QuestSystemManager::FormatHm(int32_t seconds, std::string& out) {
 
 void QuestSystemManager::BuildExpLine(const QuestDataRecord& definition, std::string& out) const {
     out.clear();
-    const uint32_t reward = CQuestDataTable::ShownExpReward(definition.GetExpReward());
+    const uint32_t reward = m_Table.ShownExpReward(definition.GetExpReward());
     if (reward == 0) return;
     const int32_t level = questworld::PlayerLevel();
     const ExpEntry* now = m_pExpTable ? m_pExpTable->GetLevelRecord(level) : nullptr;

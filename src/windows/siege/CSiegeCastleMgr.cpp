@@ -717,7 +717,7 @@ void CSiegeCastleMgr::LoadLayout(uint32_t castleType, const char* folder, const 
     const std::string building = JoinPath(folder, buildingFile);
     const std::string path = pathFile ? JoinPath(folder, pathFile) : std::string();
     layout->Load(building.c_str(), pathFile ? path.c_str() : nullptr);
-    m_Layouts[castleType] = std::move(layout);
+    AddLayout(castleType, std::move(layout));
 }
 
 bool CSiegeCastleMgr::AddLayout(uint32_t castleType, std::unique_ptr<CSiegeCastleLayout> layout) {

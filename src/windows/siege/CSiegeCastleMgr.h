@@ -221,7 +221,7 @@ public:
 
     void Load(const char* siegeFolder, const char* dataFolder);
     void LoadLayout(uint32_t castleType, const char* folder, const char* buildingFile, const char* pathFile);
-    // A layout made elsewhere (tests, tools); an existing one is kept.
+    // The layout of a castle type; an existing one is kept (false).
     bool AddLayout(uint32_t castleType, std::unique_ptr<CSiegeCastleLayout> layout);
     void LoadCastleBinders(const char* path);
     void AddCastleBinders(const std::vector<SiegePlacement>& records);
