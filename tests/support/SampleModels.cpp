@@ -601,6 +601,25 @@ void WriteSampleStyleDefinitions(const std::string& folder) {
     }
 }
 
+// The item pets' looks: one variant record per pet level (list 0), without meshes of their own, so a
+// summoned pet finds the look of its level.
+void WriteSamplePetDefinitions(const std::string& folder) {
+    for (const char* file : {"p_cat.ief", "p_bear.ief", "p_rabbit.ief", "p_monkey.ief", "p_puma.ief",
+                             "p_dragon.ief", "p_hawk.ief", "p_maid.ief", "p_duck.ief"}) {
+        fixtures::IefList looks;
+        looks.number = 0;
+        for (int32_t level = 1; level <= 100; ++level) {
+            fixtures::IefRecord record;
+            record.id = level;
+            record.parts[0].name = "body";
+            looks.records.push_back(record);
+        }
+        fixtures::IefFile definition;
+        definition.lists = {looks};
+        WriteSampleModelFile(folder + "/model/player/ief/" + file, fixtures::WriteIef(definition));
+    }
+}
+
 // The seal button is offered only with its feature or this console variable; the sample turns it on.
 void WriteSampleGateOptions(const std::string& folder) {
     FILE* config = win32::OpenFile(folder + "/config.cfg", "ab");
@@ -654,6 +673,7 @@ void WriteSampleModels(const std::string& folder) {
     WriteSampleItemTables(folder);
     WriteSampleScenePreference(folder);
     WriteSampleStyleDefinitions(folder);
+    WriteSamplePetDefinitions(folder);
     WriteSampleGateOptions(folder);
     const std::string player = folder + "/model/player";
     WriteSampleModelFile(player + "/Skeleton/sample.gsf", SampleSkeleton());
