@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/ServiceHub.h"
 #include "effect/EffectInstance.h"

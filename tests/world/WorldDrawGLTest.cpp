@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "core/CVariableManagerClass.h"
+#include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
+#include "render/HalixD3DDevice.h"
 #include "render/RenderGLSupport.h"
 #include "support/SampleMap.h"
 #include "support/TempDir.h"
+#include "world/HalixWaterSurface.h"
 #include "world/HalixWorldClass.h"
 #include "world/TerrainPage.h"
 #include "world/TerrainSystemClass.h"
