@@ -117,7 +117,7 @@ void BM_LoadMeshesAndAnimations(benchmark::State& state) {
         static44(0x252, d3d, 44);
     HalixIndexBufferFactory indices(d3d);
     HalixMeshDevice device{true, &skin68, &skin52, &static36, &static44, &indices};
-    HalixCoreMesh::SetMeshDevice(&device);
+    HalixCoreMesh::MeshDeviceSeam() = [device] { return device; };
     HalixModelLayer::RegisterResourceClasses();
     for (auto _ : state) {
         state.PauseTiming();
@@ -149,7 +149,7 @@ void BM_LoadMeshesAndAnimations(benchmark::State& state) {
         delete manager;
         state.ResumeTiming();
     }
-    HalixCoreMesh::SetMeshDevice(nullptr);
+    HalixCoreMesh::MeshDeviceSeam() = nullptr;
     d3d->Release();
 }
 

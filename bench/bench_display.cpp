@@ -27,6 +27,7 @@
 #include "render/RenderTestSupport.h"
 #include "support/SampleMap.h"
 #include "support/SampleSky.h"
+#include "support/ShadowPicture.h"
 #include "support/TempDir.h"
 #include "world/SkyDome.h"
 #include "world/XTextMesh.h"
@@ -78,13 +79,7 @@ DisplayScene& TheDisplayScene() {
     SkyDome::TransformDomeVertices(scene.domeMesh);
 
     scene.shadows = std::make_unique<HalixShadowClass>(&system);
-    auto picture = std::make_unique<HalixPixelTexture>(&system, system.GetMultiRender());
-    if (!picture->CreateArgb(32, 32, 1) || !picture->Lock(0)) return scene;
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            picture->SetPixel(x, y, 0, 0, 0, std::hypot(x - 15.5f, y - 15.5f) < 14.0f ? 90 : 0);
-    picture->Unlock(0);
-    scene.shadows->SetShadowTexture(std::move(picture));
+    if (!testsupport::LoadDiscShadow(*scene.shadows, system, 32, 14.0f, 90)) return scene;
     const float o = testsupport::SampleMap::kPageSize * testsupport::SampleMap::kFirstPage + 1500.0f;
     for (int i = 0; i < kCasters; ++i) {
         const float x = o + static_cast<float>(i % 4) * 250.0f,

@@ -48,7 +48,8 @@ struct ParticleScene {
         box->SetDepth(30.0f);
         box->SetOffset({0.0f, 0.0f, 50.0f});
         box->SetSpeed(0.0f);
-        box->SetLifetimeRange(1.0e6f, 1.0e6f);
+        box->SetMinLifetime(1.0e6f);
+        box->SetMaxLifetime(1.0e6f);
         box->SetBurst(1, kParticles);
         box->SetColourRange({255, 128, 64, 200}, {64, 128, 255, 255});
         box->SetFrameAnimation(4, 4, 0, 15, 0.05f);

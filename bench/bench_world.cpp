@@ -1,4 +1,4 @@
-// Range and segment queries over 5,000 registered entities: through the scene graph's sphere trees and
+// Range queries over 5,000 registered entities: through the scene graph's sphere trees and
 // by testing every entity, in the same run. After the benchmarks a line prints the measured speed-ups.
 #include <benchmark/benchmark.h>
 
@@ -19,7 +19,6 @@ constexpr int kWorldEntities = 5000;
 constexpr int kWorldQueries = 256;
 constexpr float kWorldExtent = 100000.0f;
 constexpr float kRangeRadius = 1500.0f;
-constexpr float kSegmentLength = 3000.0f;
 
 class BenchEntity : public SceneGraphEntity {
 public:
@@ -56,13 +55,9 @@ struct BenchWorld {
             graph.AddEntity(entities.back().get());
         }
         graph.GetNetTree().ProcessQueues();
-        std::uniform_real_distribution<float> angle(0.0f, 6.2831853f);
         for (int q = 0; q < kWorldQueries; ++q) {
             D3DXVECTOR3 c(coord(rng), 50.0f, coord(rng));
-            float a = angle(rng);
             centres.push_back(c);
-            ends.push_back(
-                D3DXVECTOR3(c.x + std::cos(a) * kSegmentLength, 0.0f, c.z + std::sin(a) * kSegmentLength));
         }
     }
     ~BenchWorld() {
@@ -78,30 +73,14 @@ struct BenchWorld {
         }
         return found.size();
     }
-    size_t BruteRay(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
-        found.clear();
-        D3DXVECTOR3 ab = b - a;
-        float len = ab.x * ab.x + ab.y * ab.y + ab.z * ab.z;
-        for (auto& e : entities) {
-            D3DXVECTOR3 ap = e->GetScenePosition() - a;
-            float t = std::clamp((ap.x * ab.x + ap.y * ab.y + ap.z * ab.z) / len, 0.0f, 1.0f);
-            D3DXVECTOR3 q = ap - ab * t;
-            if (q.x * q.x + q.y * q.y + q.z * q.z <= e->Radius() * e->Radius()) found.push_back(e.get());
-        }
-        return found.size();
-    }
     size_t TreeRange(const D3DXVECTOR3& c) {
         graph.CollectInRangeAll(D3DXVECTOR4(c.x, c.y, c.z, kRangeRadius));
         return graph.GetRangeResults().size();
     }
-    size_t TreeRay(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
-        graph.CollectOnSegment(a, b);
-        return graph.GetRayResults().size();
-    }
 
     std::vector<std::unique_ptr<BenchEntity>> entities;
     std::vector<SceneGraphEntity*> found;
-    std::vector<D3DXVECTOR3> centres, ends;
+    std::vector<D3DXVECTOR3> centres;
     SceneGraphClass graph;
 };
 
@@ -120,26 +99,8 @@ void BM_RangeBrute(benchmark::State& state) {
     size_t q = 0;
     for (auto _ : state) benchmark::DoNotOptimize(w.BruteRange(w.centres[q++ % kWorldQueries]));
 }
-void BM_RayTree(benchmark::State& state) {
-    BenchWorld& w = World();
-    size_t q = 0;
-    for (auto _ : state) {
-        size_t i = q++ % kWorldQueries;
-        benchmark::DoNotOptimize(w.TreeRay(w.centres[i], w.ends[i]));
-    }
-}
-void BM_RayBrute(benchmark::State& state) {
-    BenchWorld& w = World();
-    size_t q = 0;
-    for (auto _ : state) {
-        size_t i = q++ % kWorldQueries;
-        benchmark::DoNotOptimize(w.BruteRay(w.centres[i], w.ends[i]));
-    }
-}
 BENCHMARK(BM_RangeTree);
 BENCHMARK(BM_RangeBrute);
-BENCHMARK(BM_RayTree);
-BENCHMARK(BM_RayBrute);
 
 // Seconds per query of `run` over every prepared query, best of five passes.
 template <typename Run>
@@ -166,16 +127,10 @@ int main(int argc, char** argv) {
     size_t mismatches = 0;
     for (int q = 0; q < kWorldQueries; ++q) {
         mismatches += w.TreeRange(w.centres[q]) != w.BruteRange(w.centres[q]);
-        mismatches += w.TreeRay(w.centres[q], w.ends[q]) != w.BruteRay(w.centres[q], w.ends[q]);
     }
     double rangeTree = BenchSecondsPerQuery([&](int q) { return w.TreeRange(w.centres[q]); });
     double rangeBrute = BenchSecondsPerQuery([&](int q) { return w.BruteRange(w.centres[q]); });
-    double rayTree = BenchSecondsPerQuery([&](int q) { return w.TreeRay(w.centres[q], w.ends[q]); });
-    double rayBrute = BenchSecondsPerQuery([&](int q) { return w.BruteRay(w.centres[q], w.ends[q]); });
-    std::printf(
-        "%d entities: range %.2f us tree vs %.2f us brute (%.1fx), ray %.2f us tree vs %.2f us brute "
-        "(%.1fx), %zu count mismatches\n",
-        kWorldEntities, rangeTree * 1e6, rangeBrute * 1e6, rangeBrute / rangeTree, rayTree * 1e6,
-        rayBrute * 1e6, rayBrute / rayTree, mismatches);
+    std::printf("%d entities: range %.2f us tree vs %.2f us brute (%.1fx), %zu count mismatches\n",
+                kWorldEntities, rangeTree * 1e6, rangeBrute * 1e6, rangeBrute / rangeTree, mismatches);
     return 0;
 }

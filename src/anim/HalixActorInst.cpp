@@ -159,10 +159,6 @@ bool HalixActorInst::PlayAnimation(const std::string& name, uint8_t loop, int /*
     return true;
 }
 
-void HalixActorInst::PlayAnimationLayer(const std::string& name, uint8_t loop, float speed) {
-    if (HalixMixer* mixer = m_Model ? m_Model->GetMixer() : nullptr) mixer->PlayLayer(name, loop, speed);
-}
-
 float HalixActorInst::GetAnimationProgress(const std::string& name) const {
     HalixMixer* mixer = m_Model ? m_Model->GetMixer() : nullptr;
     if (!mixer || !m_Model->getCoreModel()) return 0.0f;

@@ -39,8 +39,6 @@ public:
                            float speed, double blendTime);
     bool PlayAnimation(const std::string& name, uint8_t loop, int ignored, bool keep, int startFrame,
                        int endFrame, float speed, double blendTime);
-    // The lower-body layer under the current animation; an empty name ends it.
-    void PlayAnimationLayer(const std::string& name, uint8_t loop, float speed);
     float GetAnimationProgress(const std::string& name) const;
     void SetMixerResourceMode(uint8_t mode);
     bool SetBoneRotationOverride(bool enable, const std::string& bone, const D3DXQUATERNION& rotation);

@@ -24,10 +24,6 @@ namespace {
 
 constexpr const char* kCoreMeshSource = "Actor/coremesh";
 
-std::mutex g_MeshDeviceLock;
-bool g_MeshDeviceSet = false;
-HalixMeshDevice g_MeshDevice;
-
 void CoreMeshReport(int number, const std::string& description, const char* function, int line) {
     HalixException(number, description, function, kCoreMeshSource, line);
 }
@@ -112,17 +108,13 @@ HalixCoreMesh::~HalixCoreMesh() {
     ReleaseData();
 }
 
-void HalixCoreMesh::SetMeshDevice(const HalixMeshDevice* device) {
-    std::lock_guard lock(g_MeshDeviceLock);
-    g_MeshDeviceSet = device != nullptr;
-    g_MeshDevice = device ? *device : HalixMeshDevice();
+Hook<std::function<HalixMeshDevice()>>& HalixCoreMesh::MeshDeviceSeam() {
+    static Hook<std::function<HalixMeshDevice()>> s_Device{"HalixCoreMesh.meshDevice", HookSeam{}};
+    return s_Device;
 }
 
 HalixMeshDevice HalixCoreMesh::GetMeshDevice() {
-    {
-        std::lock_guard lock(g_MeshDeviceLock);
-        if (g_MeshDeviceSet) return g_MeshDevice;
-    }
+    if (const auto& seam = MeshDeviceSeam()) return seam();
     HalixMeshDevice d;
     Halix3DClass* system = Halix3DClass::Get();
     HalixD3DDevice* device = system ? system->GetDevice() : nullptr;

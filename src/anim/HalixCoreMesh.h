@@ -2,10 +2,12 @@
 // A shared mesh resource read from a CMF file (".gmf" resources, category 20): its submeshes and,
 // once loaded, the static or skin buffers they draw from.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/HalixResource.h"
+#include "core/Hook.h"
 #include "platform/d3d9/D3DXMath.h"
 
 class ByteReader;
@@ -85,8 +87,8 @@ public:
     }
     IDirect3DIndexBuffer9* GetIndexBuffer(int level) const { return m_IndexBuffers[level]; }
 
-    // The device the next loads use: the 3D system's unless one is set (tools, tests); null restores it.
-    static void SetMeshDevice(const HalixMeshDevice* device);
+    // The device the next loads use: the 3D system's, unless a test or bench fills the seam.
+    static Hook<std::function<HalixMeshDevice()>>& MeshDeviceSeam();
     static HalixMeshDevice GetMeshDevice();
 
 private:

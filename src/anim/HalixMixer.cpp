@@ -77,20 +77,6 @@ void HalixMixer::PlayByName(const std::string& name, bool keep, double blendTime
     Play(index, 0, keep, blendTime, loop, startFrame, endFrame, speed);
 }
 
-void HalixMixer::PlayLayer(const std::string& name, uint8_t loop, float speed) {
-    HalixCoreModel* core = m_Model ? m_Model->getCoreModel() : nullptr;
-    const int index = name.empty() || !core ? -1 : core->GetAnimationId(name);
-    std::erase_if(m_Tracks, [](const HalixMixerTrack& t) { return t.partMode == 2; });
-    if (index < 0) {
-        for (HalixMixerTrack& t : m_Tracks)
-            if (t.partMode == 1) t.partMode = 0;
-        return;
-    }
-    for (HalixMixerTrack& t : m_Tracks)
-        if (t.partMode == 0) t.partMode = 1;
-    Play(index, 2, true, 0.0, loop, 0, -1, speed);
-}
-
 void HalixMixer::ScheduleWeight(int32_t id, float target, double start, double duration) {
     HalixMixerEvent e;
     e.kind = HalixMixerEvent::kWeight;

@@ -15,8 +15,6 @@ namespace {
 EffectShapeVertex g_Scratch[EffectShapes::kScratchSize];
 ParticleQuadRequest g_ShapeRequest;
 
-constexpr float kShapeTwoPi = 6.283185f;
-
 // Rotation about X, then Y, then Z, then the move to position.
 D3DXMATRIX Placement(const D3DXVECTOR3& position, const D3DXVECTOR3& rotation) {
     HalixMatrix m;
@@ -30,10 +28,6 @@ D3DXMATRIX Placement(const D3DXVECTOR3& position, const D3DXVECTOR3& rotation) {
 
 }  // namespace
 
-EffectShapeVertex* EffectShapes::Scratch() {
-    return g_Scratch;
-}
-
 Hook<EffectShapes::LineDrawer>& EffectShapes::LineDrawerSeam() {
     static Hook<LineDrawer> s_Drawer{"EffectShapes.lineDrawer", HookSeam{}};
     return s_Drawer;
@@ -45,20 +39,6 @@ bool EffectShapes::Fits(int first, int count) {
                   "effects: a shape of %d vertices from %d does not fit the %d-vertex scratch array", count,
                   first, kScratchSize);
     return false;
-}
-
-int EffectShapes::BuildCircle(int first, int segments, uint32_t colour, float radius) {
-    if (!Fits(first, segments)) return -1;
-    for (int i = 0; i < segments; ++i) {
-        const float angle = static_cast<float>(i) * kShapeTwoPi / static_cast<float>(segments);
-        const float c = std::cos(angle), s = std::sin(angle);
-        EffectShapeVertex& v = g_Scratch[first + i];
-        v.position = D3DXVECTOR3(c * radius, 0.0f, s * radius);
-        v.u = c;
-        v.v = s;
-        v.colour = colour;
-    }
-    return first + segments - 1;
 }
 
 int EffectShapes::BuildRect(int first, uint32_t colour, float width, float depth) {

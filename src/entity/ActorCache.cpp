@@ -143,7 +143,7 @@ ActorCoreHolder* ActorCache::FindCoreHolder(uint32_t typeWord, int32_t part) {
     return it == m_Holders.end() ? nullptr : it->second.get();
 }
 
-ActorCoreHolder* ActorCache::FindOrCreateHolder(const ActorCacheRequest& r) {
+ActorCoreHolder* ActorCache::FindOrCreateHolder(const ActorCacheRequest& r, bool* built) {
     std::string name = HolderName(r.m_ModelKey.m_Type, r.m_Part);
     ActorCoreHolder* holder = nullptr;
     {
@@ -154,7 +154,9 @@ ActorCoreHolder* ActorCache::FindOrCreateHolder(const ActorCacheRequest& r) {
         holder = slot.get();
     }
     // The model is read outside the name lock: lookups of other models, and of this one, go on meanwhile.
+    if (built) *built = false;
     holder->EnsureCore([&]() -> HalixActorCoreClass* {
+        if (built) *built = true;
         ActorModelPort* port = ActorModelPort::Get();
         ActorCoreLoadArgs args{r.m_ModelName, r.m_Folder, r.m_TemplateCategory, r.m_bStatic != 0};
         return port ? port->CreateCore(args) : nullptr;
@@ -164,7 +166,8 @@ ActorCoreHolder* ActorCache::FindOrCreateHolder(const ActorCacheRequest& r) {
 
 void ActorCache::BuildActorPart(const ActorCacheRequest& r, bool now) {
     if (g_bQuitGame) return;
-    ActorCoreHolder* holder = FindOrCreateHolder(r);
+    bool built = false;
+    ActorCoreHolder* holder = FindOrCreateHolder(r, &built);
     ActorModelPort* port = ActorModelPort::Get();
     if (!port) return;
     if (EntityTemplateDb* db = EntityTemplateDb::GetInstance())
@@ -176,12 +179,15 @@ void ActorCache::BuildActorPart(const ActorCacheRequest& r, bool now) {
     HalixActorInst* inst = port->CreateInstance(holder->GetCore(), key.m_Type, shadow);
     if (!inst) return;
     port->SetMixerEnabled(inst, false);
+    // A kept core's meshes and textures may have been trimmed since it loaded.
+    if (!built) port->TouchResources(inst);
     holder->AddInstance(key.m_ID, inst);
 }
 
 void ActorCache::BuildStaticPart(const ActorCacheRequest& r) {
     if (g_bQuitGame) return;
-    ActorCoreHolder* holder = FindOrCreateHolder(r);
+    bool built = false;
+    ActorCoreHolder* holder = FindOrCreateHolder(r, &built);
     ActorModelPort* port = ActorModelPort::Get();
     if (!port) return;
     if (EntityTemplateDb* db = EntityTemplateDb::GetInstance())
@@ -189,6 +195,7 @@ void ActorCache::BuildStaticPart(const ActorCacheRequest& r) {
     HalixActorInst* inst = port->CreateInstance(holder->GetCore(), r.m_ModelKey.m_Type, false);
     if (!inst) return;
     port->SetMixerEnabled(inst, false);
+    if (!built) port->TouchResources(inst);
     // Placed objects never move: their one placement is made here, before anyone can draw them.
     port->Update(inst, r.m_Position, r.m_Rotation, true, 1.0f, 0.0f, 1.0f);
     holder->AddInstance(r.m_ModelKey.m_ID, inst);

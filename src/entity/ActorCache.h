@@ -131,7 +131,8 @@ private:
     void BuildStaticPart(const ActorCacheRequest& r);
     void BuildTerrainPage(const ActorCacheRequest& r);
     void FreeTerrainPage(uint32_t serial);
-    ActorCoreHolder* FindOrCreateHolder(const ActorCacheRequest& r);
+    // built: set when this call built the core, clear when the cache already held it.
+    ActorCoreHolder* FindOrCreateHolder(const ActorCacheRequest& r, bool* built = nullptr);
     static std::string HolderName(uint32_t typeWord, int32_t part);
 
     bool m_bWorldLoader;

@@ -35,6 +35,8 @@ public:
                                            bool projectedShadow) = 0;
     virtual void DestroyInstance(HalixActorInst* inst) = 0;
     virtual void SetMixerEnabled(HalixActorInst* inst, bool on) = 0;
+    // Renews the last use of the instance's meshes and textures, reloading any that were unloaded.
+    virtual void TouchResources(HalixActorInst* inst) = 0;
 
     // Main thread.
     virtual bool HasAnimation(HalixActorInst* inst, const std::string& name) = 0;

@@ -282,29 +282,6 @@ void EntityObjectClass::AddBlobShadow() {
                        true);
 }
 
-void EntityObjectClass::UpdateActor() {
-    uint32_t kind = GetKind();
-    const EntityKindHooks& hooks = GetEntityKindHooks();
-    if (kind == 12) {
-        if (hooks.updateEffectObject) hooks.updateEffectObject(this);
-        return;
-    }
-    if (kind == 17 || kind == 29 || kind == 30) return;
-    if (!(m_KindFlags & kFlagActor)) return;
-    if (m_KindFlags & kFlagStatic) {
-        if (kind == 10 && hooks.createExtraEffect) hooks.createExtraEffect(this);
-        return;
-    }
-    if (!m_pActor || !m_pActor->CheckLoaded()) return;
-    m_bActorUpdated = 1;
-    HalixSystemClass* system = HalixSystemClass::GetInstance();
-    float dt = system ? static_cast<float>(system->GetStep()) : 0.0f;
-    if (m_pActor->UpdateInstance(m_Position, m_Rotation, true, dt, 1.0f, 1.0f) == 1) {
-        if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance())
-            router->SendEntityMessage(kMsgAnimationEnd, m_ID, m_ID, StateID());
-    }
-}
-
 void EntityObjectClass::Render(uint32_t, uint32_t collisionFlag, uint32_t renderType, uint32_t) {
     if (GetKind() == 12) {
         RenderEffectObject();
@@ -313,14 +290,6 @@ void EntityObjectClass::Render(uint32_t, uint32_t collisionFlag, uint32_t render
     ++m_nRenderCount;
     if (m_pActor) m_pActor->Render(static_cast<int>(renderType), this, nullptr);
     (void)collisionFlag;
-}
-
-void EntityObjectClass::RenderActor() {
-    if (GetKind() == 12) {
-        RenderEffectObject();
-        return;
-    }
-    if (m_pActor) m_pActor->Render(0, this, nullptr);
 }
 
 void EntityObjectClass::SetTargetDisplayScale(float scale) {

@@ -56,8 +56,6 @@ public:
     virtual void OnLeaveView() {}
     virtual void OnAnimationChanged() {}
     virtual void StopEffects() {}
-    virtual void UpdateActor();
-    virtual void RenderActor();
 
     static uint32_t GetKindFlags(const HalixID2* id);
     HalixActorClass* GetActor() const { return m_pActor; }

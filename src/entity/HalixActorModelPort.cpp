@@ -52,6 +52,10 @@ void HalixActorModelPort::SetMixerEnabled(HalixActorInst* inst, bool on) {
     if (inst) inst->SetMixerResourceMode(on ? 1 : 0);
 }
 
+void HalixActorModelPort::TouchResources(HalixActorInst* inst) {
+    if (inst) inst->TouchResources();
+}
+
 bool HalixActorModelPort::SetBoneYaw(HalixActorInst* inst, const std::string& bone, bool on, float yaw) {
     if (!inst) return false;
     D3DXQUATERNION rotation(0.0f, 0.0f, 0.0f, 1.0f);

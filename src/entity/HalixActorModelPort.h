@@ -22,6 +22,7 @@ public:
                                    bool projectedShadow) override;
     void DestroyInstance(HalixActorInst* inst) override;
     void SetMixerEnabled(HalixActorInst* inst, bool on) override;
+    void TouchResources(HalixActorInst* inst) override;
     bool SetBoneYaw(HalixActorInst* inst, const std::string& bone, bool on, float yaw) override;
     bool HasAnimation(HalixActorInst* inst, const std::string& name) override;
     bool PlayAnimation(HalixActorInst* inst, const std::string& name, bool loop, float blend) override;

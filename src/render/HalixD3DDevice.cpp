@@ -9,13 +9,13 @@
 #include "core/CBugReport.h"
 #include "core/DebugTrace.h"
 #include "core/FloatToInt.h"
+#include "core/PerformanceTime.h"
 #include "platform/d3d9/DXUT.h"
 #include "platform/win32/MessageBox.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixHDRPostProcess.h"
 #include "render/HalixLightManager.h"
 #include "render/HalixRenderResources.h"
-#include "core/PerformanceTime.h"
 
 std::vector<uint8_t> HalixD3DDevice::s_Scratch44, HalixD3DDevice::s_Scratch36, HalixD3DDevice::s_ScratchSkin,
     HalixD3DDevice::s_ScratchIndices, HalixD3DDevice::s_ScratchLarge;
@@ -283,7 +283,8 @@ int HalixD3DDevice::SetFog(int enabled, int mode, float red, float green, float 
     if (!d) return enabled;
     d->SetRenderState(D3DRS_FOGENABLE, static_cast<DWORD>(enabled));
     DWORD colour = (static_cast<DWORD>(FloatToInt(red)) & 0xFF) << 16 |
-                   (static_cast<DWORD>(FloatToInt(green)) & 0xFF) << 8 | (static_cast<DWORD>(FloatToInt(blue)) & 0xFF);
+                   (static_cast<DWORD>(FloatToInt(green)) & 0xFF) << 8 |
+                   (static_cast<DWORD>(FloatToInt(blue)) & 0xFF);
     d->SetRenderState(D3DRS_FOGCOLOR, colour);
     if (mode == D3DFOG_LINEAR) {
         d->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_NONE);
@@ -392,10 +393,6 @@ void HalixD3DDevice::SetShaderMaterialDiffuse(float r, float g, float b) {
 }
 void HalixD3DDevice::SetShaderMaterialAmbient(float r, float g, float b) {
     m_ShaderMaterial.Ambient = Colour(r, g, b, 1.0f);
-}
-void HalixD3DDevice::SetShaderMaterialSpecular(float r, float g, float b, int power) {
-    m_ShaderMaterial.Specular = Colour(r, g, b, 1.0f);
-    m_ShaderMaterial.Power = static_cast<float>(power);
 }
 void HalixD3DDevice::SetHemisphereSkyColor(float r, float g, float b) {
     m_HemiSkyColour[0] = r;

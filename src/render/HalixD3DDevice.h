@@ -70,7 +70,6 @@ public:
     void SetShaderAmbientColor(float r, float g, float b);
     void SetShaderMaterialDiffuse(float r, float g, float b);
     void SetShaderMaterialAmbient(float r, float g, float b);
-    void SetShaderMaterialSpecular(float r, float g, float b, int power);
     void SetHemisphereScale(float f) { m_HemiScale = f; }
     void SetDiffuseScale(float f) { m_DiffuseScale = f; }
     void SetHemisphereSkyColor(float r, float g, float b);

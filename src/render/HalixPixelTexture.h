@@ -32,14 +32,11 @@ public:
     // pixels: width x height, top row first, bytes blue, green, red.
     bool LoadFromRgb(const HalixRgbPixel* pixels, int width, int height);
     bool LoadEmp(std::string name, const std::string& folder);
-    bool LoadEmpPath(const std::string& path);
     bool LoadWithAlpha(std::string colourName, std::string alphaName, const std::string& folder, int levels);
     bool LoadWithAlphaMap(const std::string& colourPath, const std::string& alphaPath, int levels);
     bool LoadWithAlphaMapDepth(const std::string& colourPath, const std::string& alphaPath, int levels);
     bool LoadGtx(const std::string& path);
     bool LoadDds(const std::string& path);
-    bool SaveAsDds(const std::string& path);
-    void SaveAsGtx(const std::string& path);
 
     static bool IsPowerOfTwoSize(int n);
 

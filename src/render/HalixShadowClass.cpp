@@ -58,10 +58,6 @@ HalixShadowClass::~HalixShadowClass() {
     FreePatches();
 }
 
-void HalixShadowClass::SetShadowTexture(std::unique_ptr<HalixPixelTexture> texture) {
-    m_ShadowTexture = std::move(texture);
-}
-
 bool HalixShadowClass::CreateShadowTexture(const std::string& colourName, const std::string& alphaName,
                                            const std::string& folder) {
     if (!m_Owner) return false;

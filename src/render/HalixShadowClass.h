@@ -77,8 +77,6 @@ public:
     int GetPatchCount() const { return m_PatchCount; }
     const HalixShadowPatch* GetPatch(int i) const { return m_Patches[static_cast<size_t>(i)].get(); }
     HalixPixelTexture* GetShadowTexture() const { return m_ShadowTexture.get(); }
-    // Tests: the shadow picture without loading files.
-    void SetShadowTexture(std::unique_ptr<HalixPixelTexture> texture);
     // Batches the last Render began (including empty ones).
     int GetBatchesBegun() const { return m_BatchesBegun; }
 

@@ -289,10 +289,6 @@ const std::vector<SoundDebugRecord>& EffectSynthesizer::GetSoundDebugRecords() {
     return g_SoundDebug;
 }
 
-void EffectSynthesizer::ClearSoundDebugRecords() {
-    g_SoundDebug.clear();
-}
-
 void EffectSynthesizer::UpdateAmbientObject(EntityObjectClass* entity) {
     if (!entity || entity->GetKind() != kAmbientObjectKind) return;
     const SceneGraphEntity* player = SoundListener();

@@ -91,13 +91,10 @@ public:
     static EffectSynthesizer* GetInstance() { return s_pInstance; }
 
     // The projectiles queued by the projectile controllers' render pass, drawn once and then dropped.
-    // A projectile destroyed before the drawing must leave the queue first (ReleaseEntityArrows).
     static void AddArrow(UFO_Entity* projectile);
     static void RenderArrows();
     static void ClearArrows();
     static size_t GetArrowCount();
-    // Takes an entity's projectiles out of the queue and destroys them; the list is left empty.
-    static void ReleaseEntityArrows(std::vector<UFO_Entity*>& projectiles);
 
     // A player's swing trails for the weapon in hand, its class and its state skill effects.
     static void SetupWeaponTrails(CPlayer* player);
@@ -144,7 +141,6 @@ public:
     // The "SHOW_SOUND" overlay, once per frame.
     static void ShowSoundDebug();
     static const std::vector<SoundDebugRecord>& GetSoundDebugRecords();
-    static void ClearSoundDebugRecords();
 
     // An ambient sound object's frame (kind 17).
     static void UpdateAmbientObject(EntityObjectClass* entity);

@@ -154,15 +154,6 @@ size_t EffectSynthesizer::GetArrowCount() {
     return TheArrowQueue().items.size();
 }
 
-void EffectSynthesizer::ReleaseEntityArrows(std::vector<UFO_Entity*>& projectiles) {
-    std::vector<UFO_Entity*>& items = TheArrowQueue().items;
-    for (UFO_Entity* p : projectiles) {
-        std::replace(items.begin(), items.end(), p, static_cast<UFO_Entity*>(nullptr));
-        delete p;
-    }
-    std::vector<UFO_Entity*>().swap(projectiles);
-}
-
 int32_t EffectSynthesizer::HeldStateSkill(const NetEntityClass2* entity) {
     const StateSkill* s = FirstHeldStateSkill(entity);
     return s ? s->skillId : 0;

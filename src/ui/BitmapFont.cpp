@@ -76,7 +76,8 @@ HalixID2 BitmapFontScene::LocalPlayer() {
     return local ? local->GetSceneKey() : HalixID2();
 }
 
-BitmapFont::BitmapFont() : m_pScene(std::make_unique<BitmapFontScene>()) {
+BitmapFont::BitmapFont(std::unique_ptr<BitmapFontScene> scene)
+    : m_pScene(scene ? std::move(scene) : std::make_unique<BitmapFontScene>()) {
     s_pInstance = this;
     LoadSlots();
     for (int i = 0; i < kPoolSize; ++i) {
@@ -111,10 +112,6 @@ void BitmapFont::LoadSlots() {
         ClientLog("BitmapFont Texture Surface Error");
         SendBugReport(0, "BitmapFont Texture Surface Error", "BitmapFont Texture Surface Error");
     }
-}
-
-void BitmapFont::SetScene(std::unique_ptr<BitmapFontScene> scene) {
-    m_pScene = scene ? std::move(scene) : std::make_unique<BitmapFontScene>();
 }
 
 int BitmapFont::BonusSlot(int bonusCode, bool local) {

@@ -57,7 +57,8 @@ public:
     static constexpr int kBugReportKey = 123;
     static const std::array<int32_t, kSlotCount> kTextureIds;
 
-    BitmapFont();
+    // Without a scene the font asks the running world.
+    explicit BitmapFont(std::unique_ptr<BitmapFontScene> scene = nullptr);
     virtual ~BitmapFont();
     BitmapFont(const BitmapFont&) = delete;
     BitmapFont& operator=(const BitmapFont&) = delete;
@@ -73,7 +74,6 @@ public:
     // The bonus atlas slot of a bonus code (-1: none).
     static int BonusSlot(int bonusCode, bool local);
 
-    void SetScene(std::unique_ptr<BitmapFontScene> scene);
     BitmapGlyphAtlas& GetAtlas(int slot) { return *m_Slots[static_cast<size_t>(slot)].atlas; }
     const std::list<StrikeInfo*>& GetActiveList() const { return m_Active; }
     const std::vector<StrikeInfo*>& GetDrawList() const { return m_DrawList; }

@@ -37,6 +37,11 @@ public:
         return render &&
                render->DrawTextureColorEx(texture, x, y, alpha, red, green, blue, layer, rotation, scale);
     }
+    bool DrawTextureColor(HalixTexture* texture, int x, int y, int alpha, int red, int green, int blue,
+                          int layer) override {
+        HalixMultiRender* render = MultiRender();
+        return render && render->DrawTextureColor(texture, x, y, alpha, red, green, blue, layer);
+    }
     bool DrawTextureRectColorEx(HalixTexture* texture, const RECT* source, int x, int y, int alpha, int red,
                                 int green, int blue, int layer, float rotation, float scale) override {
         HalixMultiRender* render = MultiRender();

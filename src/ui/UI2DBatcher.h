@@ -21,6 +21,11 @@ public:
                                    float rotation, float scale) = 0;
     virtual bool DrawTextureColorEx(HalixTexture* texture, int x, int y, int alpha, int red, int green,
                                     int blue, int layer, float rotation, float scale) = 0;
+    // The whole texture tinted, unturned and unscaled.
+    virtual bool DrawTextureColor(HalixTexture* texture, int x, int y, int alpha, int red, int green,
+                                  int blue, int layer) {
+        return DrawTextureColorEx(texture, x, y, alpha, red, green, blue, layer, 0.0f, 1.0f);
+    }
     virtual bool DrawTextureRectColorEx(HalixTexture* texture, const RECT* source, int x, int y, int alpha,
                                         int red, int green, int blue, int layer, float rotation,
                                         float scale) = 0;

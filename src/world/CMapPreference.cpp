@@ -41,6 +41,9 @@ public:
     void Floats(float* v, int n) {
         for (int i = 0; i < n; ++i) Float(&v[i]);
     }
+    void Vector3(float* v) {
+        if (m_Ok) m_Ok = m_File.ReadVector3(v);
+    }
     void Ints(int32_t* v, int n) {
         for (int i = 0; i < n; ++i) Int(&v[i]);
     }
@@ -74,8 +77,8 @@ bool MapPrefHasHeader(const EngineMemoryFile& file) {
 void ClampDeviceColour(int32_t c[3], const char* what) {
     for (int i = 0; i < 3; ++i) {
         if (c[i] >= 0 && c[i] <= 255) continue;
-        ClientLogOnce(std::string("mappref.colour.") + what, "map preference %s colour %d outside 0..255; clamped",
-                      what, c[i]);
+        ClientLogOnce(std::string("mappref.colour.") + what,
+                      "map preference %s colour %d outside 0..255; clamped", what, c[i]);
         c[i] = std::clamp(c[i], 0, 255);
     }
 }
@@ -85,7 +88,8 @@ void ClampDeviceColour(int32_t c[3], const char* what) {
 void ClampTerrainScale(float& scale) {
     constexpr float kSmallest = 1.0f / 64.0f, kLargest = 8192.0f;
     if (scale == 0.0f || (scale >= kSmallest && scale <= kLargest)) return;
-    ClientLogOnce("mappref.terrain-scale", "map preference terrain cell size %g out of range; clamped", scale);
+    ClientLogOnce("mappref.terrain-scale", "map preference terrain cell size %g out of range; clamped",
+                  scale);
     scale = scale > kLargest ? kLargest : (scale > 0.0f ? kSmallest : 0.0f);
 }
 
@@ -109,7 +113,7 @@ bool CMapPreference::Load(const std::string& path) {
         r.Float(&m_Version);
     }
     if (m_Version < 1.0f) {
-        r.Floats(m_SunDirection, 3);
+        r.Vector3(m_SunDirection);
         r.TruncatedInts(m_SunColour, 3);
         r.TruncatedInts(m_AmbientColour, 3);
         r.TruncatedInts(m_ThirdColour, 3);
@@ -127,9 +131,9 @@ bool CMapPreference::Load(const std::string& path) {
     r.Float(&m_FogFar);
     r.Float(&m_SecondNear);
     r.Float(&m_SecondFar);
-    r.Floats(m_SunDirection, 3);
+    r.Vector3(m_SunDirection);
     r.Ints(m_SunColour, 3);
-    r.Floats(m_Light1Direction, 3);
+    r.Vector3(m_Light1Direction);
     r.Ints(m_Light1Colour, 3);
     r.Ints(m_AmbientColour, 3);
     for (auto& colour : m_Material) r.Ints(colour, 3);
@@ -148,14 +152,14 @@ bool CMapPreference::Load(const std::string& path) {
     }
     if (m_Version >= 1.3f) r.String(&m_SkyName);
     if (m_Version >= 1.4f) {
-        r.Floats(m_Light2Direction, 3);
+        r.Vector3(m_Light2Direction);
         r.Ints(m_Light2Colour, 3);
     }
     if (m_Version >= 2.0f) {
         r.Floats(m_SceneScalar, 2);
         r.Ints(m_SceneColour1, 3);
         r.Ints(m_SceneColour2, 3);
-        r.Floats(m_SecondSunDirection, 3);
+        r.Vector3(m_SecondSunDirection);
         r.Ints(m_SecondSunColour, 3);
         r.Ints(m_SceneVector, 3);
         r.Ints(m_MaterialB, 3);

@@ -24,10 +24,10 @@
 #include "tables/EntityScript.h"
 #include "world/EnviornmentSystemClass.h"
 #include "world/SceneGraphClass.h"
+#include "world/SkyDome.h"
 #include "world/TerrainPage.h"
 #include "world/TerrainQuadTree.h"
 #include "world/TerrainSystemClass.h"
-#include "world/SkyDome.h"
 #include "world/WorldTerrainHolder.h"
 
 namespace {
@@ -216,6 +216,11 @@ HalixWorldClass::HalixWorldClass(Halix3DClass* owner, CEntityScriptTable* templa
     SceneGraphClass::SetInstance(m_pSceneGraph.get());
     s_pInstance = this;
     m_Created = 1;
+    // One empty pass so the sky has been updated before the first frame.
+    if (TerrainSystemClass* terrain = GetTerrain(); terrain && terrain->BeginReflection(true)) {
+        m_pHolder->UpdateSky();
+        terrain->EndReflection(true);
+    }
 }
 
 HalixWorldClass::~HalixWorldClass() {
@@ -574,7 +579,37 @@ void HalixWorldClass::Update(double elapsed) {
     if (!terrain) return;
     terrain->UnlinkRetiredPages();
     terrain->ReportPageFailures();
-    // Builds each water mesh's draw list for this frame's camera; the scene flush draws them.
-    terrain->IsWaterVisible();
+    // Also builds each water mesh's draw list for this frame's camera; the scene flush draws them.
+    RenderWaterReflection(*terrain, terrain->IsWaterVisible());
     DebugTrace("process ter4 %f", elapsed);
+}
+
+float HalixWorldClass::ReflectionWaterHeight(TerrainSystemClass& terrain, const HalixCamera& camera) {
+    const D3DXVECTOR3& eye = *camera.GetEyePosition();
+    float h = 0.0f;
+    if (terrain.GetWaterHeight(eye.x, eye.z, &h)) return h;
+    // Asked every frame: a box here would stop the game until closed.
+    ClientLogOnce("world.reflection.height", "world: no water height under the camera (1905265); 0 used");
+    return 0.0f;
+}
+
+void HalixWorldClass::RenderWaterReflection(TerrainSystemClass& terrain, bool waterVisible) {
+    if (!terrain.BeginReflection(waterVisible)) return;
+    if (m_pHolder) m_pHolder->UpdateSky();
+    HalixD3DDevice* device = m_pOwner ? m_pOwner->GetDevice() : nullptr;
+    HalixCamera* camera = m_pOwner ? m_pOwner->GetCamera() : nullptr;
+    if (device && camera && device->CanRenderToTexture()) {
+        if (SkyDome* dome = m_pHolder ? m_pHolder->GetSkyDome() : nullptr) dome->Render(0.05f);
+        // Terrain pages draw in page coordinates (shifted in x and z only), the scene objects relative
+        // to the eye: the same water plane, written for each.
+        float h = ReflectionWaterHeight(terrain, *camera);
+        camera->SetClipPlane(D3DXPLANE(0.0f, 1.0f, 0.0f, -h));
+        camera->SetClipPlaneEnabled(true);
+        terrain.RenderPages(0, 0, 0, 0);
+        h = ReflectionWaterHeight(terrain, *camera);
+        camera->SetClipPlane(D3DXPLANE(0.0f, 1.0f, 0.0f, camera->GetEyePosition()->y - h));
+        if (m_pSceneGraph) m_pSceneGraph->RenderReflections();
+    }
+    terrain.EndReflection(waterVisible);
+    if (camera) camera->SetClipPlaneEnabled(false);
 }

@@ -17,6 +17,7 @@
 #include "world/CMapPreference.h"
 
 class Halix3DClass;
+class HalixCamera;
 class CEntityScriptTable;
 class HalixWorldClass;
 class SceneGraphClass;
@@ -144,6 +145,8 @@ public:
     // The sky dome goes first (it writes no depth); the lens flare comes with DrawSky, over the scene.
     void DrawSkyDome();
     void DrawSky();
+    // The mirrored sky, terrain and nearby objects into the water's reflection target.
+    void RenderWaterReflection(TerrainSystemClass& terrain, bool waterVisible);
     // Reads one placement file into the slot's cells; false when it cannot be read.
     bool ReadPlacementFile(const std::string& path, WorldPageSlot& slot, float originX, float originY,
                            float originZ, float cellSize);
@@ -167,6 +170,7 @@ public:
     int GetFrameCounter() const { return m_FrameCounter; }
 
 private:
+    static float ReflectionWaterHeight(TerrainSystemClass& terrain, const HalixCamera& camera);
     static std::string& DataFolderOverride();
     void MapTileOf(float x, float z, int* tileX, int* tileZ) const;
     float BlockSize() const;

@@ -373,14 +373,6 @@ void SceneGraphClass::CollectInRangeSolid(D3DXVECTOR4 sphere) {
     m_pSolidTree->RangeTest(D3DXVECTOR3(sphere.x, sphere.y, sphere.z), sphere.w, this);
 }
 
-void SceneGraphClass::CollectOnSegment(const D3DXVECTOR3& start, const D3DXVECTOR3& end) {
-    m_RayResults.clear();
-    D3DXVECTOR3 offset(end.x - start.x, end.y - start.y, end.z - start.z);
-    m_pNetTree->RayTest(start, offset, this);
-    m_pSolidTree->RayTest(start, offset, this);
-    m_pPlainTree->RayTest(start, offset, this);
-}
-
 SceneGraphEntity* SceneGraphClass::GetNearbyCombatantAt(size_t n) {
     if (m_PlayerNpcKeys.empty() || n >= m_PlayerNpcKeys.size()) return nullptr;
     SortByDistance(m_PlayerNpcKeys);

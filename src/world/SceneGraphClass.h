@@ -227,7 +227,6 @@ public:
     void CollectInRangeNetAndSolid(D3DXVECTOR4 sphere);
     void CollectInRangeAll(D3DXVECTOR4 sphere);
     void CollectInRangeSolid(D3DXVECTOR4 sphere);
-    void CollectOnSegment(const D3DXVECTOR3& start, const D3DXVECTOR3& end);
 
     SceneGraphEntity* FindNearestGroundItem();
     SceneGraphEntity* GetNearbyCombatantAt(size_t n);

@@ -57,10 +57,7 @@ TerrainPage::TerrainPage(TerrainSystemClass* owner)
     }
     m_pQuadTree = std::make_unique<TerrainQuadTree>(this, owner->GetNodePool());
     if (m_Desc.m_bHasWater) CreateWaterMesh();
-    if (!m_Desc.m_AttrMapFile.empty()) {
-        m_pAttrMap = std::make_unique<CTerrainAttrMap>(this);
-        m_pAttrMap->Load(m_Desc.m_PageFolder + m_Desc.m_AttrMapFile);
-    }
+    if (!m_Desc.m_AttrMapFile.empty()) LoadAttributes(m_Desc.m_PageFolder + m_Desc.m_AttrMapFile);
     m_LastUse = GetPerformanceTime();
     m_fDetailValue = 700.0f;
 }
@@ -76,10 +73,11 @@ void TerrainPage::CreateWaterMesh() {
         m_LoadWarnings.push_back(TerrainPageFault("map %d %d water level wrong ", m_PageX, m_PageZ));
         return;
     }
-    m_pWaterMesh = std::make_unique<TerrainWaterMesh>(this, m_Desc.m_WaterValue, m_Desc.m_WaterValue, level,
-                                                      m_Desc.m_WaterTexture1, m_Desc.m_WaterTexture2,
-                                                      m_Desc.m_WaterColor);
-    if (!m_pWaterMesh->GetTextureError().empty()) m_LoadWarnings.push_back(m_pWaterMesh->GetTextureError());
+    auto mesh = std::make_unique<TerrainWaterMesh>(this, m_Desc.m_WaterValue, m_Desc.m_WaterValue, level,
+                                                   m_Desc.m_WaterTexture1, m_Desc.m_WaterTexture2,
+                                                   m_Desc.m_WaterColor);
+    if (!mesh->GetTextureError().empty()) m_LoadWarnings.push_back(mesh->GetTextureError());
+    SetWaterMesh(std::move(mesh));
 }
 
 bool TerrainPage::ReadHeightmapFile(const std::string& path, std::vector<uint16_t>* values, int32_t* width,
@@ -280,13 +278,10 @@ void TerrainPage::SetWaterMesh(std::unique_ptr<TerrainWaterMesh> mesh) {
     m_pWaterMesh = std::move(mesh);
 }
 
-void TerrainPage::SetAttributes(const std::vector<uint8_t>& bits) {
+bool TerrainPage::LoadAttributes(const std::string& path) {
+    // A page whose file cannot be read keeps an empty map: no cell carries a flag.
     m_pAttrMap = std::make_unique<CTerrainAttrMap>(this);
-    for (int x = 0; x < kCells; ++x)
-        for (int z = 0; z < kCells; ++z) {
-            size_t k = static_cast<size_t>(x) + static_cast<size_t>(kCells) * static_cast<size_t>(z);
-            m_pAttrMap->GetRow(x)[z] = k < bits.size() ? bits[k] : 0;
-        }
+    return m_pAttrMap->Load(path);
 }
 
 void TerrainPage::Render(int, float lx, float lz, int a, int b) {

@@ -70,10 +70,10 @@ public:
     void SetLastUse(double t) { m_LastUse = t; }
     // Bit `bit` of the page's attribute map; false without one.
     bool TestAttribute(uint32_t bit, float lx, float lz) const;
-    // Gives the page a water surface built outside the loader (a page made from heights).
+    // The loader's water surface; a page made from heights takes one built outside it.
     void SetWaterMesh(std::unique_ptr<TerrainWaterMesh> mesh);
-    // Replaces the attribute map by one of these cell bytes (512 x 512, x fastest).
-    void SetAttributes(const std::vector<uint8_t>& bits);
+    // Replaces the attribute map by the page attribute file's; false when the file cannot be read.
+    bool LoadAttributes(const std::string& path);
 
 private:
     void CreateWaterMesh();

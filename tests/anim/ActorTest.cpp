@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <thread>
 
 #include "anim/ActorTestSupport.h"
@@ -213,23 +214,24 @@ TEST(ActorInstTest, CrossFadesBetweenAnimations) {
     EXPECT_FLOAT_EQ(mixer->GetTracks()[0].weight, 1.0f);
 }
 
-TEST(ActorInstTest, UpperAndLowerBodyLayers) {
+// Upper body (part mode 1) from one animation over the lower body (part mode 2) from another.
+void PlayUpperOverLower(HalixActorInst& actor, const std::string& upper, const std::string& lower) {
+    HalixMixer* mixer = actor.GetModel()->GetMixer();
+    HalixCoreModel* core = actor.GetModel()->getCoreModel();
+    mixer->Play(core->GetAnimationId(upper), 1, false, 0.0, 1, 0, -1, 1.0f);
+    mixer->Play(core->GetAnimationId(lower), 2, true, 0.0, 1, 0, -1, 1.0f);
+}
+
+TEST(ActorInstTest, UpperAndLowerBodyParts) {
     RiggedWorld w;
     auto actor = w.NewInstance();
-    actor->PlayAnimation("ani_char_wave", 1, 0, false, 0, -1, 1.0f, 0.0);
-    actor->PlayAnimationLayer("ani_char_run", 1, 1.0f);
+    PlayUpperOverLower(*actor, "ani_char_wave", "ani_char_run");
     w.clock.Advance(0.5);
     actor->Advance(true, 1.0f);
     // Lower body (Bip01, Pelvis) from run, upper body (Spine) from wave.
     ExpectChain(*actor, RiggedPoseAt("run", 0, 0.5), RiggedPoseAt("run", 1, 0.5),
-                RiggedPoseAt("wave", 2, 0.5), "layers");
+                RiggedPoseAt("wave", 2, 0.5), "parts");
     EXPECT_TRUE(actor->Advance(true, 1.0f) == false);
-
-    actor->PlayAnimationLayer("", 1, 1.0f);
-    w.clock.Advance(0.1);
-    actor->Advance(true, 1.0f);
-    ExpectChain(*actor, RiggedPoseAt("wave", 0, 0.6), RiggedPoseAt("wave", 1, 0.6),
-                RiggedPoseAt("wave", 2, 0.6), "layer ended");
 }
 
 TEST(ActorInstTest, BoneOverrideTurnsUpperBodyBones) {
@@ -240,8 +242,7 @@ TEST(ActorInstTest, BoneOverrideTurnsUpperBodyBones) {
                            static_cast<float>(turn[2]), static_cast<float>(turn[3]));
     EXPECT_TRUE(actor->SetBoneRotationOverride(true, "Bip01 Spine", q));
     EXPECT_FALSE(actor->SetBoneRotationOverride(true, "nothing", q));
-    actor->PlayAnimation("ani_char_wave", 1, 0, false, 0, -1, 1.0f, 0.0);
-    actor->PlayAnimationLayer("ani_char_run", 1, 1.0f);
+    PlayUpperOverLower(*actor, "ani_char_wave", "ani_char_run");
     w.clock.Advance(0.5);
     actor->Advance(true, 1.0f);
     RefPose spine = RiggedPoseAt("wave", 2, 0.5);

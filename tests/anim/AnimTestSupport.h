@@ -35,7 +35,7 @@ struct AnimWorld {
         win32::ClearMessageBoxHistory();
     }
     ~AnimWorld() {
-        HalixCoreMesh::SetMeshDevice(nullptr);
+        HalixCoreMesh::MeshDeviceSeam() = nullptr;
         table.reset();
         delete manager;
         skin68.reset();
@@ -52,7 +52,7 @@ struct AnimWorld {
         device.static36 = static36.get();
         device.static44 = static44.get();
         device.indices = indices.get();
-        HalixCoreMesh::SetMeshDevice(&device);
+        HalixCoreMesh::MeshDeviceSeam() = [this] { return device; };
     }
     // A request for a file written into the folder.
     ResourceRequest Request(const std::string& name, const std::string& bytes, int kind = 10) {

@@ -77,22 +77,25 @@ TEST_F(EffectShapesTest, ASequenceKeepsOnePlayerAcrossCreates) {
     EXPECT_EQ(polygon.GetPlayer(), nullptr);
 }
 
-TEST_F(EffectShapesTest, ACircleOfFourAndTheLoopThroughIt) {
-    EXPECT_EQ(EffectShapes::BuildCircle(10, 4, 0xFF123456u, 2.0f), 13);
-    const D3DXVECTOR3 expected[4] = {{2, 0, 0}, {0, 0, 2}, {-2, 0, 0}, {0, 0, -2}};
-    for (int i = 0; i < 4; ++i) ExpectVecNear(expected[i], EffectShapes::Scratch()[10 + i].position);
-    EffectShapes::DrawLoop(10, 12);
-    ASSERT_EQ(lines.size(), 3u);
-    ExpectVecNear(expected[0], lines[2].a);
-    ExpectVecNear(expected[2], lines[2].b);
+TEST_F(EffectShapesTest, ARectAndTheLoopThroughIt) {
+    EXPECT_EQ(EffectShapes::BuildRect(10, 0xFF123456u, 4.0f, 2.0f), 13);
+    const D3DXVECTOR3 expected[4] = {{-2, 0, 1}, {2, 0, 1}, {2, 0, -1}, {-2, 0, -1}};
+    EffectShapes::DrawLoop(10, 13);
+    ASSERT_EQ(lines.size(), 4u);
+    for (int i = 0; i < 3; ++i) {
+        ExpectVecNear(expected[i], lines[i].a);
+        ExpectVecNear(expected[i + 1], lines[i].b);
+    }
+    ExpectVecNear(expected[0], lines[3].a);
+    ExpectVecNear(expected[3], lines[3].b);
     EXPECT_EQ(lines[0].colour, 0xFF123456u);
 }
 
 TEST_F(EffectShapesTest, ShapesThatDoNotFitTheScratchArrayAreRefused) {
-    EXPECT_EQ(EffectShapes::BuildCircle(0, 186, 0, 1.0f), 185);
-    EXPECT_EQ(EffectShapes::BuildCircle(1, 186, 0, 1.0f), -1);
+    EXPECT_EQ(EffectShapes::BuildRect(182, 0, 1.0f, 1.0f), 185);
+    EXPECT_EQ(EffectShapes::BuildRect(183, 0, 1.0f, 1.0f), -1);
     EXPECT_EQ(EffectShapes::BuildBox(180, 0), -1);
-    EXPECT_EQ(EffectShapes::BuildCircle(-1, 4, 0, 1.0f), -1);
+    EXPECT_EQ(EffectShapes::BuildRect(-1, 0, 1.0f, 1.0f), -1);
 }
 
 TEST_F(EffectShapesTest, ABoxDrawsItsFacesEdgesAndAxisMarkers) {

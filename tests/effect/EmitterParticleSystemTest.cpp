@@ -46,7 +46,8 @@ protected:
         e->SetEmissionRate(rate);
         e->SetEmitDirection({0, 1, 0});
         e->SetSpeed(1.0f);
-        e->SetLifetimeRange(lifetime, lifetime);
+        e->SetMinLifetime(lifetime);
+        e->SetMaxLifetime(lifetime);
         return e;
     }
     std::unique_ptr<EmitterParticleSystem> Start(const ParticleSystemTemplate& system) {

@@ -61,6 +61,7 @@ TEST_F(CacheFixture, TheLoaderBuildsACoreOnceAndASecondInstanceSharesIt) {
     auto* ib = testsupport::FakeActorModel::I(b.GetActor()->GetActorInstance());
     EXPECT_EQ(ia->core, ib->core);
     EXPECT_TRUE(ia->mixer) << "animation enabled once every part arrived";
+    EXPECT_EQ(ia->touches + ib->touches, 1) << "only the instance made from the kept core is touched";
     // The bounds of the loaded core resize the pending collision base.
     EXPECT_NE(db.FindModelBounds(0x40007), nullptr);
 

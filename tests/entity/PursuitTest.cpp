@@ -16,6 +16,7 @@
 #include "net/CNetCommandManager.h"
 #include "support/BugReportCapture.h"
 #include "support/FlatEntityWorld.h"
+#include "support/PageAttributes.h"
 #include "support/RecordingServices.h"
 
 namespace {
@@ -96,7 +97,7 @@ struct PursuitTest : ::testing::Test {
     void SafeZoneAt(const D3DXVECTOR3& p) {
         std::vector<uint8_t> bits(512 * 512, 0);
         bits[static_cast<size_t>(p.x / 100.0f) + 512 * static_cast<size_t>(p.z / 100.0f)] = 2;
-        world.ground.terrain.PeekPage(0, 0)->SetAttributes(bits);
+        testsupport::LoadPageAttributes(*world.ground.terrain.PeekPage(0, 0), bits);
     }
     std::vector<uint16_t> SentIds() const {
         std::vector<uint16_t> ids;
@@ -221,7 +222,7 @@ TEST_F(PursuitTest, PermissionCodesFollowTheirOrder) {
         EXPECT_EQ(me->CheckAttackPermission(), c.code);
         // Back to the plain state for the next case; the target steps out of everyone's way.
         world.graph.SetEntityPosition(target, 40000, 50, 40000);
-        world.ground.terrain.PeekPage(0, 0)->SetAttributes({});
+        testsupport::LoadPageAttributes(*world.ground.terrain.PeekPage(0, 0), {});
         effects.clear();
         items.idle = true;
         targetState = 1;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,15 @@ struct LayoutCase {
     std::vector<Placement> first;  // the first characters' places
     std::vector<Placement> last;   // the last character's place
 };
+
+// What the client hands the font: code page bytes widened in the font's own code page.
+std::wstring Wide(ID3DXFont* font, const char* text) {
+    std::wstring wide(std::strlen(text) + 1, L'\0');
+    const int n = win32::MultiByteToWideChar(font->GetCodePage(), 0, text, -1, wide.data(),
+                                             static_cast<int>(wide.size()));
+    wide.resize(static_cast<size_t>(n > 0 ? n - 1 : 0));
+    return wide;
+}
 
 TEST(D3DXFontTest, LayoutRules) {
     // Every character 10 pixels wide, lines 16 high, in a 100 x 50 box at (0, 0) unless stated.
@@ -150,7 +160,8 @@ TEST(D3DXFontTest, KoreanFaceMeasuresAndPacksGlyphs) {
     EXPECT_EQ(font->GetCodePage(), 949u);
 
     RECT r{10, 20, 10, 20};
-    int height = font->DrawTextA(nullptr, kKorean, -1, &r, DT_CALCRECT | DT_SINGLELINE, 0xFFFFFFFF);
+    int height = font->DrawTextW(nullptr, Wide(font, kKorean).c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE,
+                                 0xFFFFFFFF);
     EXPECT_EQ(height, 12);
     EXPECT_EQ(r.bottom, 32);
     EXPECT_GT(r.right - r.left, 30);
@@ -162,7 +173,7 @@ TEST(D3DXFontTest, KoreanFaceMeasuresAndPacksGlyphs) {
     // Drawing is one textured batch through the font's own sprite.
     device->NullControl().draws.clear();
     RECT box{0, 0, 64, 20};
-    font->DrawTextA(nullptr, kKorean, -1, &box, DT_LEFT, 0xFFFFFFFF);
+    font->DrawTextW(nullptr, Wide(font, kKorean).c_str(), -1, &box, DT_LEFT, 0xFFFFFFFF);
     ASSERT_EQ(device->NullControl().draws.size(), 1u);
     EXPECT_NE(device->NullControl().draws[0].texture0, nullptr);
 
@@ -186,7 +197,8 @@ TEST(D3DXFontTest, KoreanTextReachesThePixels) {
         device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
         // The box cuts the text at x = 40: nothing may land right of it or outside its rows.
         RECT box{8, 10, 40, 30};
-        font->DrawTextA(nullptr, kKorean, -1, &box, DT_LEFT | DT_VCENTER | DT_SINGLELINE, 0xFFFFFF00);
+        font->DrawTextW(nullptr, Wide(font, kKorean).c_str(), -1, &box, DT_LEFT | DT_VCENTER | DT_SINGLELINE,
+                        0xFFFFFF00);
         device->EndScene();
         std::vector<uint32_t> pixels;
         UINT w = 0, h = 0;

@@ -3,6 +3,7 @@
 #include "platform/d3d9/D3DXSprite.h"
 #include "render/HalixMultiRender.h"
 #include "render/HalixPixelFormat.h"
+#include "render/HalixPixelTexture.h"
 #include "render/HalixRenderResources.h"
 #include "render/HalixSpriteQueue.h"
 #include "render/HalixTexture.h"
@@ -91,10 +92,12 @@ TEST_F(MultiRenderFixture, ImmediateDrawsClipToTheViewport) {
         {-5, 0, {0, 0, 5, 8}, false, {}},  // clipped to nothing
         {-2, -3, {8, 8, 16, 16}, true, {10, 11, 16, 16}},
     };
+    HalixPixelTexture picture(h.system.get(), batcher);
+    ASSERT_TRUE(picture.CreateArgb(64, 32, 1));
     for (const Case& c : cases) {
         sprite->ResetCounters();
         const RECT* rect = c.rect.right ? &c.rect : nullptr;
-        EXPECT_TRUE(batcher->DrawTextureRectNow(&texture, rect, c.x, c.y, 0, 1)) << c.x;
+        EXPECT_TRUE(batcher->DrawPixelTextureNow(&picture, rect, c.x, c.y, 255, 255, 255, 255, 0, 1)) << c.x;
         EXPECT_EQ(sprite->GetCounters().quads, c.drawn ? 1 : 0) << c.x << "," << c.y;
         if (!c.drawn) continue;
         const RECT& s = sprite->GetCounters().lastSource;
@@ -107,8 +110,8 @@ TEST_F(MultiRenderFixture, ImmediateDrawsClipToTheViewport) {
     // Nothing was queued by the immediate calls.
     EXPECT_EQ(queue->GetLayerCount(1) + queue->GetLayerCount(2) + queue->GetLayerCount(3), 0u);
 
-    HalixTexture unloaded;
-    EXPECT_FALSE(batcher->DrawTextureRectNow(&unloaded, nullptr, 0, 0, 0.0f, 1.0f));
+    HalixPixelTexture unloaded(h.system.get(), batcher);
+    EXPECT_FALSE(batcher->DrawPixelTexture(&unloaded, 0, 0));
 }
 
 TEST_F(MultiRenderFixture, CreateTextureAnswersWithTheDevice) {

@@ -310,24 +310,22 @@ TEST_F(ShaderSystemTest, TypeParametersFollowTheirType) {
     EXPECT_FLOAT_EQ(palette[16 + 12], 1.0f);
     EXPECT_FLOAT_EQ(palette[16 + 14], 3.0f);
 
-    // Type 2 scales the specular by the brightness, but halves it on a device without shaders; a
-    // brightness other than 0.5 tells the two apart.
-    Device()->SetShaderMaterialSpecular(0.8f, 0.6f, 0.4f, 10);
+    // Type 2 scales the specular (white after the created step) by the brightness, but halves it on a
+    // device without shaders; a brightness other than 0.5 tells the two apart.
     Device()->SetAmbientLevel(0.25f);
     shaders->SelectShader(2);
     shaders->SetTypeParameters();
     ID3DXEffect* effect = shaders->GetCurrent()->GetEffect();
     float spec[4];
     effect->GetFloatArray(effect->GetParameterByName(nullptr, "material.specular"), spec, 4);
-    EXPECT_FLOAT_EQ(spec[0], 0.2f);
-    EXPECT_FLOAT_EQ(spec[1], 0.15f);
-    Configure({0, 0});  // the created step resets the shader material
-    Device()->SetShaderMaterialSpecular(0.8f, 0.6f, 0.4f, 10);
+    EXPECT_FLOAT_EQ(spec[0], 0.25f);
+    EXPECT_FLOAT_EQ(spec[2], 0.25f);
+    Configure({0, 0});
     Device()->SetAmbientLevel(0.25f);
     shaders->SetTypeParameters();
     effect->GetFloatArray(effect->GetParameterByName(nullptr, "material.specular"), spec, 4);
-    EXPECT_FLOAT_EQ(spec[0], 0.4f);
-    EXPECT_FLOAT_EQ(spec[1], 0.3f);
+    EXPECT_FLOAT_EQ(spec[0], 0.5f);
+    EXPECT_FLOAT_EQ(spec[2], 0.5f);
 }
 
 TEST_F(ShaderSystemTest, MissingMaterialTextureBindsTheNeutralOneAndReportsOnce) {

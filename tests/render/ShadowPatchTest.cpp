@@ -9,6 +9,7 @@
 #include "render/HalixShadowClass.h"
 #include "render/RenderGLSupport.h"
 #include "render/RenderTestSupport.h"
+#include "support/ShadowPicture.h"
 
 namespace {
 
@@ -22,26 +23,13 @@ private:
     float m_Cell, m_Height;
 };
 
-// A picture whose alpha is a disc in the middle.
-std::unique_ptr<HalixPixelTexture> DiscPicture(Halix3DClass& system) {
-    auto picture = std::make_unique<HalixPixelTexture>(&system, system.GetMultiRender());
-    if (!picture->CreateArgb(16, 16, 1) || !picture->Lock(0)) return nullptr;
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-            const float dx = static_cast<float>(x) - 7.5f, dy = static_cast<float>(y) - 7.5f;
-            picture->SetPixel(x, y, 0, 0, 0, dx * dx + dy * dy < 25.0f ? 255 : 0);
-        }
-    picture->Unlock(0);
-    return picture;
-}
-
 TEST(ShadowPatchTest, GridsFollowTheCellsAndHostileOnesAreSkipped) {
     rendertest::Headless3D headless;
     ASSERT_TRUE(headless.created);
     Halix3DClass& system = *headless.system;
     system.GetCamera()->SetLookAt(1000.0f, 2000.0f, 900.0f, 1000.0f, 0.0f, 1000.0f);
     HalixShadowClass shadows(&system);
-    shadows.SetShadowTexture(DiscPicture(system));
+    ASSERT_TRUE(testsupport::LoadDiscShadow(shadows, system, 16, 5.0f, 255));
     ASSERT_NE(shadows.GetShadowTexture(), nullptr);
 
     shadows.AddCaster(1.0f, FlatGround(100.0f), D3DXVECTOR3(1000.0f, 0.0f, 1000.0f), 255, 1, 1, 1, true);
@@ -74,7 +62,7 @@ TEST(ShadowPatchTest, PatchesWaitingForARenderAreCappedAndTheRenderFreesRoom) {
     ASSERT_TRUE(headless.created);
     Halix3DClass& system = *headless.system;
     HalixShadowClass shadows(&system);
-    shadows.SetShadowTexture(DiscPicture(system));
+    ASSERT_TRUE(testsupport::LoadDiscShadow(shadows, system, 16, 5.0f, 255));
     const FlatGround ground(400.0f);
     // Frames whose scene pass never runs must not grow the patches without end.
     for (int i = 0; i < HalixShadowClass::kMaxPatches + 10; ++i)
@@ -91,7 +79,7 @@ TEST(ShadowPatchTest, EachBatchIsOneDrawAndHoldsWhatRemainsSoTheLastPatchGetsIts
     ASSERT_TRUE(headless.created);
     Halix3DClass& system = *headless.system;
     HalixShadowClass shadows(&system);
-    shadows.SetShadowTexture(DiscPicture(system));
+    ASSERT_TRUE(testsupport::LoadDiscShadow(shadows, system, 16, 5.0f, 255));
     const FlatGround ground(100.0f);
     auto& draws = headless.D3D()->NullControl().draws;
     struct Case {
@@ -121,7 +109,7 @@ TEST(ShadowPatchTest, APatchDarkensTheGroundUnderItsCaster) {
         camera->SetProjection(0.9f, 64.0f, 64.0f, 10.0f, 5000.0f);
         camera->SetLookAt(1000.0f, 1200.0f, 300.0f, 1000.0f, 0.0f, 1000.0f);
         HalixShadowClass shadows(&system);
-        shadows.SetShadowTexture(DiscPicture(system));
+        ASSERT_TRUE(testsupport::LoadDiscShadow(shadows, system, 16, 5.0f, 255));
         shadows.AddCaster(2.0f, FlatGround(100.0f), D3DXVECTOR3(1000.0f, 0.0f, 1000.0f), 255, 1, 1, 1, false);
         d3d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFFu, 1.0f, 0);
         d3d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);

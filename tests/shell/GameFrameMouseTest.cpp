@@ -15,6 +15,7 @@
 #include "shell/GameDocFrameClass.h"
 #include "shell/TargetingServicesImpl.h"
 #include "support/FlatEntityWorld.h"
+#include "support/PageAttributes.h"
 #include "support/RecordingServices.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIWindowMgr.h"
@@ -196,7 +197,7 @@ TEST_F(GameFrameMouseTest, EveryGroundClickShowsTheMarkerARefusedOneWithoutMovin
     ASSERT_NE(page, nullptr);
     std::vector<uint8_t> cells(512 * 512, 0);
     cells[20 + 512 * 20] = 1;
-    page->SetAttributes(cells);
+    ASSERT_TRUE(testsupport::LoadPageAttributes(*page, cells));
     const D3DXVECTOR3 walkable(1600, FlatEntityWorld::kGround, 1400);
     const D3DXVECTOR3 forbidden(2050, FlatEntityWorld::kGround, 2050);
 

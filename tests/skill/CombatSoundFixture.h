@@ -76,7 +76,6 @@ struct CombatSoundTest : ::testing::Test {
         world.SetLocalPlayer(player);
         win32::CrtSrand(1);
     }
-    ~CombatSoundTest() override { EffectSynthesizer::ClearSoundDebugRecords(); }
 
     void SetVariable(const char* name, const char* value) {
         if (!world.variables.FindVariable(name))

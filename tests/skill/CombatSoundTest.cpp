@@ -100,6 +100,10 @@ TEST_F(CombatSoundTest, SoundOverlayListsPlayingEffectAndMotionSoundsOnly) {
     EXPECT_EQ(texts[0], "step.wav");
     EXPECT_EQ(texts[1].rfind("RollOff = 0.000000 , MasterVol = ", 0), 0u) << texts[1];
 
+    sound.StopEntitySound(EffectSynthesizer::GetSoundDebugRecords()[0].channel);
+    EffectSynthesizer::ShowSoundDebug();
+    EXPECT_TRUE(EffectSynthesizer::GetSoundDebugRecords().empty()) << "the last one stopped";
+
     hooks.debugText = nullptr;
     hooks.worldToScreen = nullptr;
 }

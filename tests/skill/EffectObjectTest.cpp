@@ -316,7 +316,6 @@ TEST_F(EffectObjectTest, TheExtraEffectShiftsTheModelsTexturesOnce) {
     // Applied once: a later change of the model's shift is not undone by the next frames.
     instance->SetMaterialUvShift("", 0.0f, 0.0f);
     rockObject.Update();
-    rockObject.UpdateActor();
     control->GetUvShift(u, v);
     EXPECT_FLOAT_EQ(u, 0.0f);
     EXPECT_FLOAT_EQ(v, 0.0f);

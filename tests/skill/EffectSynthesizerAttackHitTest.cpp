@@ -437,8 +437,7 @@ TEST_F(AttackHitTest, TheLookPartsSkillsSetAndRestoreThePartsMode) {
 // The local player's plain attack on the boar: the hit code's hooks show the damage as floating numbers.
 TEST_F(AttackHitTest, TheLocalPlayersHitOnTheBoarReachesTheFloatingNumbers) {
     CNetCommandManager commands;
-    BitmapFont numbers;
-    numbers.SetScene(std::make_unique<ReadyScene>());
+    BitmapFont numbers(std::make_unique<ReadyScene>());
     SceneNetEntityLink link;
     link.m_StrikeInfo = [](const HalixID2& entity, const std::string& text, const std::string& bonus,
                            int32_t kind, float delay, int32_t code) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/ServiceHub.h"
 #include "effect/EffectInstance.h"
@@ -42,21 +43,14 @@ struct CountingArrow : UFO_Entity {
     void Render() override { ++*renders; }
 };
 
-TEST(ArrowQueue, DrawsLiveProjectilesOnceAndSkipsReleasedOnes) {
+TEST(ArrowQueue, DrawsQueuedProjectilesOnce) {
     testsupport::BugReportCapture reports;
     EffectSynthesizer::ClearArrows();
     int renders = 0;
-    std::vector<UFO_Entity*> owned{new CountingArrow(&renders), new CountingArrow(&renders)};
     auto* kept = new CountingArrow(&renders);
-    EffectSynthesizer::AddArrow(owned[0]);
     EffectSynthesizer::AddArrow(kept);
-    EffectSynthesizer::AddArrow(owned[1]);
     EffectSynthesizer::AddArrow(nullptr);
-    EXPECT_EQ(EffectSynthesizer::GetArrowCount(), 3u) << "a dead pointer is not queued";
-
-    // Released between queueing and drawing: their entries are skipped.
-    EffectSynthesizer::ReleaseEntityArrows(owned);
-    EXPECT_TRUE(owned.empty());
+    EXPECT_EQ(EffectSynthesizer::GetArrowCount(), 1u) << "a dead pointer is not queued";
     EffectSynthesizer::RenderArrows();
     EXPECT_EQ(renders, 1);
     EXPECT_EQ(EffectSynthesizer::GetArrowCount(), 0u);

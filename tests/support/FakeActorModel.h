@@ -26,8 +26,11 @@ public:
         // Every animation started, in order.
         std::vector<std::string> played;
         bool mixer = false;
+        int touches = 0;
         int updates = 0;
         int renders = 0;
+        // The colour of the last draw.
+        int brightness = -1;
         // Where the last update placed it.
         D3DXVECTOR3 position{0, 0, 0};
         D3DXVECTOR3 rotation{0, 0, 0};
@@ -65,6 +68,7 @@ public:
     HalixActorInst* CreateInstance(HalixActorCoreClass* core, uint32_t, bool) override;
     void DestroyInstance(HalixActorInst* inst) override;
     void SetMixerEnabled(HalixActorInst* inst, bool on) override { I(inst)->mixer = on; }
+    void TouchResources(HalixActorInst* inst) override { ++I(inst)->touches; }
     bool HasAnimation(HalixActorInst*, const std::string& name) override;
     bool PlayAnimation(HalixActorInst* inst, const std::string& name, bool loop, float) override;
     float GetAnimationProgress(HalixActorInst*, const std::string&) override { return m_Progress; }
@@ -87,7 +91,10 @@ public:
         I(inst)->groundNormal = normal;
         return Update(inst, pos, rot, visible, dt, rate, scale);
     }
-    void Render(HalixActorInst* inst, int, int, int) override { ++I(inst)->renders; }
+    void Render(HalixActorInst* inst, int, int, int brightness) override {
+        ++I(inst)->renders;
+        I(inst)->brightness = brightness;
+    }
     // Recorded as "bone NAME off" or "bone NAME yaw DEGREES" (rounded).
     bool SetBoneYaw(HalixActorInst* inst, const std::string& bone, bool on, float yaw) override {
         I(inst)->calls.push_back(

@@ -136,10 +136,6 @@ TEST_F(BitmapGlyphAtlasDrawTest, MinusSignAndMissingCellsStayInsideTheAtlas) {
 class BitmapFontTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto scene = std::make_unique<FakeScene>();
-        scene->entries = &entries;
-        scene->local = &local;
-        font.SetScene(std::move(scene));
         entries[kMe] = {Presence::kReady, true, 500, 400, true};
         entries[kBoar] = {Presence::kReady, true, 300, 200, true};
         entries[kWolf] = {Presence::kReady, true, 700, 250, true};
@@ -161,7 +157,15 @@ protected:
     std::map<HalixID2, FakeScene::Entry> entries;
     HalixID2 local;
     HalixTexture textures[BitmapFont::kSlotCount];
-    BitmapFont font;
+    BitmapFont font{Scene()};
+
+private:
+    std::unique_ptr<BitmapFontScene> Scene() {
+        auto scene = std::make_unique<FakeScene>();
+        scene->entries = &entries;
+        scene->local = &local;
+        return scene;
+    }
 };
 
 TEST_F(BitmapFontTest, HitsOnOneEntityRiseOneAfterAnother) {

@@ -2,6 +2,7 @@
 // the interface's 2D batcher onto the GL device and read back.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3DXFont.h"
 #include "platform/d3d9/D3DXTexture.h"
+#include "platform/win32/CodePage.h"
 #include "render/HalixTexture.h"
 #include "support/GLTestDevice.h"
 #include "support/TempDir.h"
@@ -88,7 +90,11 @@ public:
                  int) override {
         ++texts;
         RECT r = rect;
-        if (m_Font) m_Font->DrawTextA(nullptr, text, -1, &r, format, colour);
+        if (!m_Font) return;
+        std::wstring wide(std::strlen(text) + 1, L'\0');
+        const int n = win32::MultiByteToWideChar(m_Font->GetCodePage(), 0, text, -1, wide.data(),
+                                                 static_cast<int>(wide.size()));
+        if (n > 0) m_Font->DrawTextW(nullptr, wide.c_str(), -1, &r, format, colour);
     }
     void AddWorldText(UIFontFace*, const char*, uint32_t, const RECT&, int, int, uint32_t, const D3DXVECTOR3&,
                       const D3DXVECTOR3&, float, float, uint32_t, HalixTexture*) override {}

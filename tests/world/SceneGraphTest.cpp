@@ -143,8 +143,6 @@ TEST_F(SceneGraphFixture, MoveAndRemoveFollowTheTree) {
     EXPECT_EQ(a->GetScenePosition().x, 20000.0f);
     EXPECT_TRUE(Range(0, 0, 100).empty());
     EXPECT_EQ(Range(20000, 20000, 10), std::vector<SceneGraphEntity*>{a});
-    graph.CollectOnSegment(D3DXVECTOR3(3000, 0, -500), D3DXVECTOR3(3000, 0, 500));
-    EXPECT_EQ(graph.GetRayResults(), std::vector<SceneGraphEntity*>{b});
     D3DXVECTOR3* rot = graph.SetEntityRotation(b, 0.5f, 0, 0);
     ASSERT_NE(rot, nullptr);
     EXPECT_EQ(rot->x, 0.5f);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "support/ManualClock.h"
+#include "support/PageAttributes.h"
 #include "support/SyntheticTerrain.h"
 #include "world/TerrainPage.h"
 #include "world/TerrainSystemClass.h"
@@ -89,7 +90,7 @@ TEST_F(TerrainFixture, NormalsAndMissingPages) {
 TEST_F(TerrainFixture, AttributeBitsOfThePage) {
     std::vector<uint8_t> bits(512 * 512, 0);
     bits[3 + 512 * 4] = 0x01;
-    bumpy->SetAttributes(bits);
+    ASSERT_TRUE(testsupport::LoadPageAttributes(*bumpy, bits));
     EXPECT_TRUE(terrain.TestAttribute(0, 35.0f, 0, 5120.0f + 45.0f));
     EXPECT_FALSE(terrain.TestAttribute(1, 35.0f, 0, 5120.0f + 45.0f));
     EXPECT_FALSE(terrain.TestAttribute(0, 25.0f, 0, 5120.0f + 45.0f));

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "core/CVariableManagerClass.h"
+#include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
+#include "render/HalixD3DDevice.h"
 #include "render/RenderGLSupport.h"
 #include "support/SampleMap.h"
 #include "support/TempDir.h"
+#include "world/HalixWaterSurface.h"
 #include "world/HalixWorldClass.h"
 #include "world/TerrainPage.h"
 #include "world/TerrainSystemClass.h"
@@ -18,19 +21,14 @@ namespace {
 
 constexpr UINT kWorldDrawSide = 96;
 
-// The sample's map loaded around a point by the world itself, then drawn by the world's terrain
-// pass as the game frame draws it, seen as the game camera sees it: the grass layer, found under the
-// world's texture folder and tinted by each page's colour map, covers the ground.
-TEST(WorldDrawGLTest, TheWorldDrawsItsLoadedPagesWithTheirLayers) {
-    rendertest::RunWithGL3D(kWorldDrawSide, kWorldDrawSide, [](rendertest::Headless3D& gl, std::string&) {
-        CVariableManagerClass variables;
+// The sample's map loaded around its first page's lake by the world itself, pages built as the loader
+// thread builds them.
+struct LoadedSampleWorld {
+    explicit LoadedSampleWorld(rendertest::Headless3D& gl) {
         CVariableManagerClass::SetInstance(&variables);
-        testsupport::TempDir dir;
         testsupport::WriteSampleMap(dir.Path());
         HalixWorldClass::SetDataFolder(dir.Path());
-        std::map<uint32_t, TerrainPage*> pages;
-        WorldStreamingHooks& hooks = HalixWorldClass::Hooks();
-        hooks.requestTerrainPage = [&pages](int32_t x, int32_t z) -> uint32_t {
+        HalixWorldClass::Hooks().requestTerrainPage = [this](int32_t x, int32_t z) -> uint32_t {
             TerrainPage* page = HalixWorldClass::BuildTerrainPage(x, z);
             if (!page) return 0;
             TerrainSystemClass::GetInstance()->SetPageInSlot(x + z * 16, page);
@@ -38,9 +36,35 @@ TEST(WorldDrawGLTest, TheWorldDrawsItsLoadedPagesWithTheirLayers) {
             pages[handle] = page;
             return handle;
         };
-        auto world = std::make_unique<HalixWorldClass>(gl.system.get(), nullptr);
-        TerrainSystemClass* terrain = world->GetTerrain();
-        ASSERT_NE(terrain, nullptr);
+        world = std::make_unique<HalixWorldClass>(gl.system.get(), nullptr);
+        terrain = world->GetTerrain();
+        world->LoadAreaAt(kOrigin + 1500.0f, 40.0f, kOrigin + 1500.0f, 0);
+    }
+    ~LoadedSampleWorld() {
+        if (terrain)
+            for (auto& [handle, page] : pages)
+                if (terrain->TakePage(page)) delete page;
+        world.reset();
+        HalixWorldClass::Hooks() = WorldStreamingHooks();
+        HalixWorldClass::SetDataFolder("");
+        CVariableManagerClass::SetInstance(nullptr);
+    }
+
+    static constexpr float kOrigin = testsupport::SampleMap::kPageSize * testsupport::SampleMap::kFirstPage;
+    CVariableManagerClass variables;
+    testsupport::TempDir dir;
+    std::map<uint32_t, TerrainPage*> pages;
+    std::unique_ptr<HalixWorldClass> world;
+    TerrainSystemClass* terrain = nullptr;
+};
+
+// Drawn by the world's terrain pass as the game frame draws it, seen as the game camera sees it: the grass
+// layer, found under the world's texture folder and tinted by each page's colour map, covers the ground.
+TEST(WorldDrawGLTest, TheWorldDrawsItsLoadedPagesWithTheirLayers) {
+    rendertest::RunWithGL3D(kWorldDrawSide, kWorldDrawSide, [](rendertest::Headless3D& gl, std::string&) {
+        LoadedSampleWorld sample(gl);
+        ASSERT_NE(sample.terrain, nullptr);
+        ASSERT_FALSE(sample.pages.empty());
 
         HalixD3DDevice* device = gl.system->GetDevice();
         device->Material().Ambient = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -49,15 +73,12 @@ TEST(WorldDrawGLTest, TheWorldDrawsItsLoadedPagesWithTheirLayers) {
         HalixCamera* camera = gl.system->GetCamera();
         camera->SetProjection(0.9f, static_cast<float>(kWorldDrawSide), static_cast<float>(kWorldDrawSide),
                               10.0f, 12000.0f);
-        // 1500 units into the sample's first page, beside its lake.
-        const float o = testsupport::SampleMap::kPageSize * testsupport::SampleMap::kFirstPage;
-        world->LoadAreaAt(o + 1500.0f, 40.0f, o + 1500.0f, 0);
-        ASSERT_FALSE(pages.empty());
+        const float o = LoadedSampleWorld::kOrigin;
         camera->SetLookAt(o + 1500.0f, 250.0f, o + 1000.0f, o + 1500.0f, 60.0f, o + 1800.0f);
 
         IDirect3DDevice9* d3d = device->GetD3DDevice();
         d3d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
-        world->RenderTerrain(0.016);
+        sample.world->RenderTerrain(0.016);
         std::vector<uint32_t> argb;
         UINT w = 0, h = 0;
         ASSERT_TRUE(d3d->ReadRenderTarget(argb, w, h));
@@ -68,14 +89,43 @@ TEST(WorldDrawGLTest, TheWorldDrawsItsLoadedPagesWithTheirLayers) {
         }
         // The ground fills the view below the horizon; the sky above it is the clear colour.
         EXPECT_GT(green, argb.size() / 5);
-        EXPECT_EQ(terrain->ReportPageFailures(), 0);
+        EXPECT_EQ(sample.terrain->ReportPageFailures(), 0);
+    });
+}
 
-        for (auto& [handle, page] : pages)
-            if (terrain->TakePage(page)) delete page;
-        world.reset();
-        HalixWorldClass::Hooks() = WorldStreamingHooks();
-        HalixWorldClass::SetDataFolder("");
-        CVariableManagerClass::SetInstance(nullptr);
+// The frame's world update with the lake near the camera mirrors the scene into the water's reflection
+// target, and leaves the camera and the device as the frame had them.
+TEST(WorldDrawGLTest, TheUpdateDrawsTheReflectionPassWhenWaterIsNear) {
+    rendertest::RunWithGL3D(kWorldDrawSide, kWorldDrawSide, [](rendertest::Headless3D& gl, std::string&) {
+        LoadedSampleWorld sample(gl);
+        ASSERT_NE(sample.terrain, nullptr);
+        HalixCamera* camera = gl.system->GetCamera();
+        HalixD3DDevice* device = gl.system->GetDevice();
+        camera->SetProjection(0.9f, static_cast<float>(kWorldDrawSide), static_cast<float>(kWorldDrawSide),
+                              10.0f, 12000.0f);
+        const float o = LoadedSampleWorld::kOrigin;
+        // Over the next page, which has no water: no pass, the reflection height stays.
+        const float dry = o + testsupport::SampleMap::kPageSize + 16000.0f;
+        camera->SetLookAt(dry, 250.0f, dry, dry, 60.0f, dry + 800.0f);
+        sample.world->LoadAreaAt(dry, 40.0f, dry, 0);
+        EXPECT_FALSE(sample.terrain->IsWaterVisible());
+        camera->SetReflectionHeight(-1.0f);
+        sample.world->Update(0.016);
+        EXPECT_EQ(camera->GetReflectionHeight(), -1.0f);
+
+        // Above the lake, looking across it.
+        float level = 0.0f;
+        camera->SetLookAt(o + 1500.0f, 250.0f, o + 1000.0f, o + 1500.0f, 60.0f, o + 1800.0f);
+        for (int frame = 0; frame < 4 && !sample.terrain->IsWaterVisible(); ++frame)
+            sample.world->LoadAreaAt(o + 1500.0f, 40.0f, o + 1500.0f, 0);
+        ASSERT_TRUE(sample.terrain->IsWaterVisible());
+        ASSERT_TRUE(sample.terrain->GetWaterHeight(o + 1500.0f, o + 1000.0f, &level));
+        sample.world->Update(0.016);
+        EXPECT_FLOAT_EQ(camera->GetReflectionHeight(), level) << "the pass ended with the water's level";
+        EXPECT_FLOAT_EQ(camera->GetEyePosition()->y, 250.0f) << "the mirrored view is given back";
+        EXPECT_FALSE(camera->IsClipPlaneEnabled());
+        EXPECT_FALSE(device->IsReflectionPass());
+        EXPECT_FALSE(sample.terrain->GetWaterSurface()->IsReflecting());
     });
 }
 

@@ -176,12 +176,6 @@ std::wstring ID3DXFont::Widen(const char* text, INT count) const {
     return wide;
 }
 
-INT ID3DXFont::DrawTextA(ID3DXSprite* sprite, const char* text, INT count, RECT* rect, DWORD format,
-                         D3DCOLOR colour) {
-    std::wstring wide = Widen(text, count);
-    return DrawTextW(sprite, wide.c_str(), static_cast<INT>(wide.size()), rect, format, colour);
-}
-
 INT ID3DXFont::DrawTextW(ID3DXSprite* sprite, const wchar_t* text, INT count, RECT* rect, DWORD format,
                          D3DCOLOR colour) {
     if (!text || !rect) return 0;

@@ -91,9 +91,6 @@ public:
     // draws through the font's own.
     INT DrawTextW(ID3DXSprite* sprite, const wchar_t* text, INT count, RECT* rect, DWORD format,
                   D3DCOLOR colour);
-    // The bytes are in the code page of the font's character set.
-    INT DrawTextA(ID3DXSprite* sprite, const char* text, INT count, RECT* rect, DWORD format,
-                  D3DCOLOR colour);
     HRESULT PreloadTextW(const wchar_t* text, INT count);
 
     // What a device context with this font selected answers (GetTextExtentPoint32): one line.
@@ -105,7 +102,7 @@ public:
     HRESULT OnLostDevice();
     HRESULT OnResetDevice();
 
-    // The code page DrawTextA and GetTextExtentA read their bytes in.
+    // The code page GetTextExtentA reads its bytes in (that of the font's character set).
     UINT GetCodePage() const;
     // The font file fontconfig chose; empty when no face could be opened.
     std::string GetFontFile() const;

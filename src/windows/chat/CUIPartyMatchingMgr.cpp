@@ -114,7 +114,7 @@ void DrawGreyed(const CUIControlBase& button, int alpha) {
     if (found == textures->end()) return;
     UI2DBatcher& batcher = GetUI2DBatcher();
     if (HalixTexture* texture = batcher.GetTexture(found->second))
-        batcher.DrawTextureColorEx(texture, button.m_X, button.m_Y, alpha, 255, 255, 255, 2, 0.0f, 1.0f);
+        batcher.DrawTextureColor(texture, button.m_X, button.m_Y, alpha, 255, 255, 255, 2);
 }
 
 void SetCaptionColours(CUIControlBase* button, uint32_t first, uint32_t others) {

@@ -93,10 +93,9 @@ void CQuestItemDisplayer::Draw() {
         const int top = y - kBannerRise;
         UI2DBatcher& batcher = GetUI2DBatcher();
         for (int pass = 0; pass < 2; ++pass) {
-            batcher.DrawTextureColorEx(left, centre - kBannerHalfWidth, top, 255, 255, 255, 255,
-                                       kNoticeBannerLayer, 0.0f, 1.0f);
-            batcher.DrawTextureColorEx(right, centre, top, 255, 255, 255, 255, kNoticeBannerLayer, 0.0f,
-                                       1.0f);
+            batcher.DrawTextureColor(left, centre - kBannerHalfWidth, top, 255, 255, 255, 255,
+                                     kNoticeBannerLayer);
+            batcher.DrawTextureColor(right, centre, top, 255, 255, 255, 255, kNoticeBannerLayer);
         }
     }
 

@@ -129,9 +129,9 @@ bool CUIAutoQuestion::LoadPicture(const AutoQuestion& question, bool ownSize) {
     const UINT width = ownSize ? D3DX_DEFAULT_NONPOW2 : kAutoPictureWidth;
     const UINT height = ownSize ? D3DX_DEFAULT_NONPOW2 : kAutoPictureHeight;
     IDirect3DTexture9* texture = nullptr;
-    if (FAILED(D3DXCreateTextureFromFileInMemoryEx(d3d, image.data(), static_cast<UINT>(image.size()), width, height,
-                                                   1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
-                                                   D3DX_FILTER_NONE, 0, nullptr, nullptr, &texture)) ||
+    if (FAILED(D3DXCreateTextureFromFileInMemoryEx(
+            d3d, image.data(), static_cast<UINT>(image.size()), width, height, 1, 0, D3DFMT_UNKNOWN,
+            D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0, nullptr, nullptr, &texture)) ||
         !texture) {
         ClientLog("automated-play question %u: its picture does not decode", question.questionId);
         return false;
@@ -164,11 +164,11 @@ void CUIAutoQuestion::DrawPicture(int atControl, bool whole) {
     if (!m_pPicture || !place) return;
     UI2DBatcher& batcher = GetUI2DBatcher();
     if (whole)
-        batcher.DrawTextureColorEx(m_pPicture.get(), place->m_X, place->m_Y, m_Tint[0], m_Tint[1], m_Tint[2], m_Tint[3],
-                                   2, 0.0f, 1.0f);
+        batcher.DrawTextureColor(m_pPicture.get(), place->m_X, place->m_Y, m_Tint[0], m_Tint[1], m_Tint[2],
+                                 m_Tint[3], 2);
     else
-        batcher.DrawTextureRectColorEx(m_pPicture.get(), &kAutoPictureSource, place->m_X, place->m_Y, m_Tint[0],
-                                       m_Tint[1], m_Tint[2], m_Tint[3], 2, 0.0f, 1.0f);
+        batcher.DrawTextureRectColorEx(m_pPicture.get(), &kAutoPictureSource, place->m_X, place->m_Y,
+                                       m_Tint[0], m_Tint[1], m_Tint[2], m_Tint[3], 2, 0.0f, 1.0f);
 }
 
 bool CUIAutoQuestion::OnLButtonDown() {
@@ -277,18 +277,21 @@ int Unflat_142B(CPacketReader* reader) {
     question.questionId = r.U32();
     r.Seek(8);
     const uint32_t length = r.U32();
-    if (length < AutoQuestion::kMinPacked || length > AutoQuestion::kMaxPacked || received < 12 + size_t{length}) {
-        ClientLog("automated-play question %u: a picture of %u bytes (%zu received) is dropped", question.questionId,
-                  length, received);
+    if (length < AutoQuestion::kMinPacked || length > AutoQuestion::kMaxPacked ||
+        received < 12 + size_t{length}) {
+        ClientLog("automated-play question %u: a picture of %u bytes (%zu received) is dropped",
+                  question.questionId, length, received);
         return 0;
     }
     question.packed.assign(body.begin() + 12, body.begin() + 12 + length);
     CUIAutoQuestion* window = CUIAutoQuestion::Find();
     if (!window) return 0;
     window->SetQuestion(question);
-    if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->ToggleWindowById(CUIAutoQuestion::kWindowId);
+    if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance())
+        windows->ToggleWindowById(CUIAutoQuestion::kWindowId);
     if (auto* newer = dynamic_cast<CUIAutoSystem2*>(window)) {
-        Services().Chat().AddSystemMessage((AutoText(1899996) + AutoText(1899997) + AutoText(1899998)).c_str(), 9);
+        Services().Chat().AddSystemMessage(
+            (AutoText(1899996) + AutoText(1899997) + AutoText(1899998)).c_str(), 9);
         ShowAutoQuestionNotice(AutoText(1899994), 6);
         newer->SetNoticePending(true);
     }
@@ -312,7 +315,8 @@ int Unflat_1420(CPacketReader* reader) {
     if (dynamic_cast<CUIAutoSystem2*>(window)) {
         const CPlayer* player = CPlayer::GetLocalPlayer();
         if (!player || player->GetID().m_ID != characterId)
-            if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->ToggleWindowById(CUIAutoQuestion::kWindowId);
+            if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance())
+                windows->ToggleWindowById(CUIAutoQuestion::kWindowId);
     }
     if (result != 0) window->ShowAnswerResult(result);
     return 0;

@@ -158,7 +158,7 @@ bool CUIMiniMapSub::DrawButtonPicture(const CUIControlBase& button, int alpha) {
     UI2DBatcher& batcher = GetUI2DBatcher();
     HalixTexture* texture = batcher.GetTexture(found->second);
     if (!texture) return false;
-    return batcher.DrawTextureColorEx(texture, button.m_X, button.m_Y, alpha, 255, 255, 255, 2, 0.0f, 1.0f);
+    return batcher.DrawTextureColor(texture, button.m_X, button.m_Y, alpha, 255, 255, 255, 2);
 }
 
 void CUIMiniMapSub::DrawPulsing(const CUIControlBase& button, Pulse& pulse) {

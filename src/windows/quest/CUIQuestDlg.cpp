@@ -89,7 +89,7 @@ void NpcPortraitCache::Draw(int x, int y, int32_t npcType) {
     if (handle.IsNull()) return;
     UI2DBatcher& batcher = GetUI2DBatcher();
     if (HalixTexture* texture = batcher.GetTexture(handle))
-        batcher.DrawTextureColorEx(texture, x, y, 255, 255, 255, 255, 2, 0.0f, 1.0f);
+        batcher.DrawTextureColor(texture, x, y, 255, 255, 255, 255, 2);
 }
 
 // ---- the shared page ----
