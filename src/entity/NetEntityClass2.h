@@ -3,8 +3,8 @@
 // life and mana with their sequence rule, and the four-group state dispatch.
 // The state handlers reach the layers above through NetEntityStateHooks; projectiles are handed to
 // the projectile controller through ProjectileHandOffHooks.
-// Minimal for now: no set-up effects, sound actions or special effects. The collision queries see
-// no current target and no skill-state hiding yet (no target controller).
+// Sound actions are the skill library's ActionCommandList (driven by the actor's animation); targets
+// are kept by the entity's CBioticTarget. No set-up or special effects start here.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -198,7 +198,7 @@ public:
     const D3DXVECTOR3& GetOwnPushPoint() const { return m_OwnPushPoint; }
     const D3DXVECTOR3& GetTargetPushPoint() const { return m_TargetPushPoint; }
 
-    // Camera position for the draw-distance test (no camera subsystem reaches here yet).
+    // Camera position for the draw-distance test; the game frame sets it from the camera each frame.
     static void SetViewerPosition(const D3DXVECTOR3& p) { s_Viewer = p; }
     static const D3DXVECTOR3& GetViewerPosition() { return s_Viewer; }
     // Network messages
