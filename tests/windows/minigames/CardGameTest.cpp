@@ -336,7 +336,8 @@ TEST_F(RoomGameChatLineTest, WhispersAndRoomLinesReachTheRoomChatOfTheGameInUse)
     }
 }
 
-// A whisper error is a notice of the main chat, or of the card-game room while the player sits there.
+// A whisper error takes the room's notice kind, and so reaches the card-game room, while the player sits
+// there.
 TEST_F(RoomGameChatLineTest, WhisperErrorsGoToTheCardRoomWhileThePlayerSitsThere) {
     testsupport::AddText(texts, 7824, "nobody by that name");
     testsupport::ScopedFeatures roomLines{{147, 1}};
@@ -348,7 +349,7 @@ TEST_F(RoomGameChatLineTest, WhisperErrorsGoToTheCardRoomWhileThePlayerSitsThere
         });
     };
     set->PrintWhisperError(22);
-    EXPECT_TRUE(has(Lines(kMain)));
+    EXPECT_FALSE(has(RoomLog())) << "not at a table: the usual notice kind";
     EnterTable();
     const size_t before = Lines(kMain).size();
     set->PrintWhisperError(22);
