@@ -1,7 +1,7 @@
 #pragma once
 // Services that answer as if their subsystem held nothing: no skill, no effect, no target, no item
 // (the answers an unset hook gave its caller). The hub's empty slots and the stand-ins of subsystems
-// not built yet are these; each names the operation it was asked through Unserved, which logs.
+// that are not running are these; each names the operation it was asked through Unserved, which logs.
 // A test's fake derives from one and overrides only what it records.
 #include "core/ServiceHub.h"
 

@@ -113,6 +113,6 @@ std::vector<ServiceHub::Slot> ServiceHub::Census() const {
             slot("skills", "skills and combat effects (14)", m_pSkills),
             slot("effects", "effect engine (13)", m_pEffects),
             slot("targeting", "mouse handler, picking and targeting (UI, 10)", m_pTargeting),
-            slot("item windows", "items (12): the item use cast", m_pItemWindows),
+            slot("item windows", "items (12): inventory, market and item-use windows", m_pItemWindows),
             slot("screens", "application shell: frame manager (1)", m_pScreens)};
 }

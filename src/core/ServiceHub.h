@@ -26,8 +26,8 @@ struct ResHandle;
 enum class EntityStateNotice;
 class SheetClass;
 
-// What every service says of itself: a stand-in is a minimal body for a subsystem not built yet, and
-// names for each method it still cannot answer the function that will.
+// What every service says of itself: a stand-in answers while its subsystem is not running (the front
+// end, a failed start-up), and names for each method it cannot answer the function that would.
 class ServiceBase {
 public:
     struct UnservedMethod {

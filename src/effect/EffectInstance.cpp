@@ -28,8 +28,8 @@ void UpdateParts(std::vector<std::unique_ptr<Part>>& parts, float dt) {
 }
 
 void MissingMaker(const char* kind) {
-    ClientLogOnce(std::string("effects.maker.") + kind, "effects: no %s parts yet; effects play without them",
-                  kind);
+    ClientLogOnce(std::string("effects.maker.") + kind,
+                  "effects: no %s part maker installed; effects play without them", kind);
 }
 
 }  // namespace

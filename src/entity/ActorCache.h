@@ -1,8 +1,8 @@
 #pragma once
 // One actor cache: a request queue served by its own loader thread, the loaded model cores with
 // their instances, the collision models and the terrain pages it built.
-// Minimal for now: terrain pages are built by an installable builder (the world's tile files come
-// with the page loading issue).
+// Terrain pages are built by an installable builder: the entity library cannot call the world above
+// it, so the composition root installs the world's page builder.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>

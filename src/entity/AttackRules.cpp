@@ -254,6 +254,6 @@ int32_t SelectWeaponAnimationsFor(CPlayer& player) {
     const NetEntityStateHooks& state = GetNetEntityStateHooks();
     const int32_t weaponType = hooks.weaponType ? hooks.weaponType(&player) : 0;
     const bool doubleStance = state.hasSkillEffect && state.hasSkillEffect(&player, kDoubleStanceEffect);
-    // The transformed-instance manager keeps no transformed models yet, so no player uses that rule.
+    // The transformed-instance manager keeps no transformed models, so no player uses that rule.
     return player.ChooseWeaponAnimations(weaponType, false, doubleStance);
 }

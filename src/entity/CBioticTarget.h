@@ -108,7 +108,7 @@ public:
     void SetAttackRequestTime(float seconds) { m_fAttackRequestTime = seconds; }
     bool IsNoAreaFlag() const { return m_bNoAreaFlag != 0; }
     void SetNoAreaFlag(bool on) { m_bNoAreaFlag = on ? 1 : 0; }
-    // Switched by the staff's screen-capture commands; nothing reads it yet.
+    // Switched by the staff's screen-capture commands; nothing reads it.
     bool IsDisplayed() const { return m_bDisplay != 0; }
     void SetDisplayed(bool on) { m_bDisplay = on ? 1 : 0; }
     // The ground point the player clicked but may not walk to.

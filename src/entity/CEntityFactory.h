@@ -3,8 +3,8 @@
 // to the deferred deleter.
 // Players take their item slots from the item library's pool through PlayerHooks, and the items
 // the server says they wear go into those slots through the same hooks.
-// Minimal for now: no vehicles, projectiles or command queues (the player and command issues add
-// them); registration goes to an installable registrar until the scene graph exists.
+// Vehicles, projectiles and command queues are made by their own owners, not here; registration goes
+// to the installable registrar, which the scene graph fills.
 #include <array>
 #include <cstdint>
 #include <functional>

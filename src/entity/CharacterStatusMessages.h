@@ -3,8 +3,8 @@
 // money, return point and lost-experience offer, damage notices and queued actions. Each reader works
 // through the network side's entity link and returns 0.
 //
-// Minimal for now: the consignment list refresh, the status page's level-step lines and stats, the
-// timed-quest window and the lost-experience message box wait for their windows; the offer is stored
+// The consignment list refresh, the status page, the timed-quest window and the lost-experience offer
+// reach their windows through the entity link's hooks, which the shell installs; the offer is stored
 // and its refusal line printed.
 #include <cstdint>
 

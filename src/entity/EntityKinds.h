@@ -1,6 +1,6 @@
 #pragma once
 // The entity classes of the kinds the factory makes.
-// Minimal for now: the pet is its base with no behaviour of its own.
+// The pet (kind 27) is a monster with no field or operation of its own.
 #include <functional>
 #include <string>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The base of every world object: transform, name, actor, collision base, kind flags and the
 // per-frame work every object shares (state update, actor animation and placement, drawing).
-// Minimal for now: no frustum test, ground shadow or recoil shake (the camera subsystem brings them);
-// every object counts as visible. Ambient sound objects (kind 17) keep their
+// The scene graph's frustum test picks what is drawn; ground shadows are the projected shadows below;
+// the recoil shake is the skill library's. Ambient sound objects (kind 17) keep their
 // sound state here; they and the effect objects (kind 12) are driven by the skill library's hooks.
 #include <cstdint>
 #include <memory>
@@ -154,7 +154,7 @@ public:
     void SetAttackShakePending(bool pending) { m_bAttackShakePending = pending ? 1 : 0; }
     const D3DXVECTOR3& GetAttackPoint() const { return m_AttackPoint; }
     void SetAttackPoint(const D3DXVECTOR3& point) { m_AttackPoint = point; }
-    // The hit light; the actor drawing has no per-actor point light yet, so nothing reads it.
+    // The hit light; the actor drawing has no per-actor point light, so nothing reads it.
     const EntityHitLight& GetHitLight() const { return m_HitLight; }
     void SetHitLight(const EntityHitLight& light) { m_HitLight = light; }
 

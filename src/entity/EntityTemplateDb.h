@@ -1,8 +1,8 @@
 #pragma once
 // Turns an identity into what makes it visible and solid: its class, model folder, template
 // category, actor and collision base; caches the bounds of loaded models.
-// Minimal for now: collision bases are plain ones (box and model collision come with the collision
-// issue); no far billboards and no siege part trees.
+// Collision bases are plain, box or model ones by the script; siege buildings with the siege model
+// template get one model per status. Far billboards are not made here.
 #include <atomic>
 #include <cstdint>
 #include <map>

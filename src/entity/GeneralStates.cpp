@@ -66,8 +66,8 @@ bool NetEntityClass2::PositionsDiffer(const D3DXVECTOR3& a, const D3DXVECTOR3& b
            !(std::fabs(a.z - b.z) < 0.0001f);
 }
 
-// Minimal for now: no sound-action list (its action master lies in the skill layer), so there is
-// nothing to load, fire or clear.
+// The sound actions are the skill library's ActionCommandList, which the actor's animation change and
+// progress drive; these state steps have nothing left to do.
 void NetEntityClass2::LoadSoundActions() {}
 void NetEntityClass2::UpdateSoundActions() {}
 void NetEntityClass2::ClearSoundActions() {}

@@ -1,9 +1,9 @@
 #pragma once
 // The client-side wrapper of the model instances that draw one entity: the cache's part keys, the
 // instances once built, animation by id, the distance fade and drawing.
-// Minimal for now: no siege part trees (one part unless the kind is 50), no projected actor shadows, no
-// fade range states (far pictures switch at one distance), no highlight pass and no missing-animation
-// report texts by class.
+// Projected actor shadows are reached through the scene (EntityObjectClass). Not done here: siege part
+// trees (one part unless the kind is 50), fade range states (far pictures switch at one distance), the
+// highlight pass and missing-animation report texts by class.
 #include <cstdint>
 #include <functional>
 #include <string>

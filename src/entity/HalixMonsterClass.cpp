@@ -73,7 +73,7 @@ int32_t HalixMonsterClass::MonsterAnimationForState(uint32_t state, bool* loop) 
         case 0xD0002:
             return 6;
         case 0xE0001:
-            // Minimal for now: the command record carries no step byte yet (step 0).
+            // The command record carries no step byte: step 0.
             return m_pCurrentCommand ? skillAnimation(m_pCurrentCommand->m_ActionId, 0) : -1;
         case 0xE0002:
         case 0xE0003:

@@ -3,8 +3,8 @@
 // life and mana with their sequence rule, and the four-group state dispatch.
 // The state handlers reach the layers above through NetEntityStateHooks; projectiles are handed to
 // the projectile controller through ProjectileHandOffHooks.
-// Minimal for now: no set-up effects, sound actions or special effects. The collision queries see
-// no current target and no skill-state hiding yet (no target controller).
+// Sound actions are the skill library's ActionCommandList (driven by the actor's animation); targets
+// are kept by the entity's CBioticTarget. No set-up or special effects start here.
 #include <algorithm>
 #include <cstdint>
 #include <string>

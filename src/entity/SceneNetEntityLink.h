@@ -3,8 +3,8 @@
 // life, movement targets, positions and headings of `NetEntityClass2` entities. The movement writers'
 // payload is the moving entity as a `NetEntityClass2*`.
 // Chat lines go to the chat service and texts come from the text table.
-// Minimal for now: targets, skills, items other than the ammunition, windows, effects and display flags
-// stay with the link's defaults (their subsystems install nothing here yet); the
+// Windows, effects, items and display flags reach the layers above through the hooks below, which
+// the shell installs; a hook left empty keeps the link's default. The
 // ground-item buffer keeps nothing; teleporting the local player only places it.
 #include <functional>
 #include <optional>

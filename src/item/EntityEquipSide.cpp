@@ -20,6 +20,10 @@ const CInventorySlotManager* EntityEquipSide::GetItemSlots() const {
     return m_pPlayer ? m_pPlayer->GetItemSlots() : nullptr;
 }
 
+bool EntityEquipSide::IsCostumeShown() const {
+    return m_pPlayer && (m_pPlayer->GetCharOptions() & kCostumeShownBit) != 0;
+}
+
 uint8_t EntityEquipSide::GetAppearanceMode() const {
     return m_pPlayer ? m_pPlayer->GetGrade() : 0;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // What the equipment manager reads of an entity of the world or of a character preview: its type and
 // template, a player's item slots, grade, styles and state, and the player calls it makes back.
-// Minimal for now: no costume-shown flag, entity effects, skill effects or fishing item (the player
-// fields they read come with the costume, effect and fishing issues), so costumes and hats show only
-// when forced.
+// A player shows its costume slots while bit 0x10 of its option word is set. The entity effects, the
+// skill-effect test and the fishing item are not served here: they answer none and start nothing.
+#include <cstdint>
+
 #include "item/EquipEntity.h"
 
 class CPlayer;
@@ -11,12 +12,14 @@ class EntityObjectClass;
 
 class EntityEquipSide : public EquipEntity {
 public:
+    static constexpr uint32_t kCostumeShownBit = 0x10;
+
     explicit EntityEquipSide(EntityObjectClass* entity);
 
     uint32_t GetTypeWord() const override;
     const EntityScript* GetTemplate() const override;
     const CInventorySlotManager* GetItemSlots() const override;
-    bool IsCostumeShown() const override { return false; }
+    bool IsCostumeShown() const override;
     uint8_t GetAppearanceMode() const override;
     int32_t GetSecondStyle() const override;
     int32_t GetEntityEffectId() const override { return 0; }

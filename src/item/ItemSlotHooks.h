@@ -1,8 +1,8 @@
 #pragma once
 // What the slot managers need from windows, quests and equipment meshes, installed by the shell (the
-// state effects are the skill services'). Minimal for now: each hook left empty does nothing (the
-// window test answers "closed"); the quick-slot, automatic-hunting, guild and pet windows, the quest
-// system and the equipment manager install theirs when they are built.
+// state effects are the skill services'). A hook left empty does nothing (the window test answers
+// "closed"); the quick-slot, automatic-hunting, guild and pet windows, the quest system and the
+// equipment manager install theirs through the shell.
 #include <cstddef>
 #include <cstdint>
 #include <functional>

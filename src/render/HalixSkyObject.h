@@ -1,7 +1,7 @@
 #pragma once
 // The scene's sky object, made from the map preference's sky name.
-// Minimal for now: it keeps its folder and name and counts its updates (the sky drawing issue gives
-// it its model).
+// It keeps its folder and name and counts its updates; the sky itself is drawn by the terrain holder's
+// sky dome and the cloud dome.
 #include <string>
 
 class Halix3DClass;

@@ -28,7 +28,7 @@ public:
     // In the key-control mode the local player faces where the camera looks (the keys turn the camera).
     bool IsCameraMode() const { return IsKeyControl(); }
     // Follow the target although the keys steer; the camera hold that keeps the player from turning with
-    // the camera. Nothing sets them yet.
+    // the camera. No input sets them: they keep their start value 0.
     bool IsFollowing() const { return m_Following != 0; }
     bool IsCameraHeld() const { return m_CameraHeld != 0; }
 

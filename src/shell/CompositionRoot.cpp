@@ -415,8 +415,7 @@ void InstallEntityWiring() {
     InstallVehicleModelLinks();
     InstallEntityChatLines();
     InstallPlayerFieldLinks();
-    // Made now, though nothing above the entities fills them yet, so that the wiring check sees them
-    // from the start and not only once the first entity asks.
+    // Made here so that the wiring check sees them from the start, not only once the first entity asks.
     GetEntityKindHooks();
     InstallActorCacheFade();
     InstallPlayerAnimationLinks();

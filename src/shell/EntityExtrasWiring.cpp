@@ -126,8 +126,8 @@ void InstallGatheringLinks() {
     };
 }
 
-// Footprints: laid at the sound steps of the walk and run animations; the options window offers no switch
-// for them yet, so they show.
+// Footprints: laid at the sound steps of the walk and run animations; the game options have no footprint
+// switch, so they always show.
 void InstallFootprintLinks() {
     GetActionMasterHooks().layFootprint = [](NetEntityClass2* entity, int flag) {
         if (auto* player = dynamic_cast<CPlayer*>(entity)) player->AddFootprint(flag != 0);

@@ -1,7 +1,7 @@
 #pragma once
 // The Gate frame (id 5): the character stage. It sets up the gate connection and sends the key
 // request (0x2001), keeps the small 3D scene the characters stand in and its 28 scene points, and
-// holds the character select, creation, connect and loading sheets (stand-ins for now). While it is
+// holds the character select, creation, connect and loading sheets. While it is
 // built, the gate loading picture shows from its own thread.
 #include <array>
 #include <memory>
@@ -72,8 +72,8 @@ public:
     // What the loading sheet needs of the shell: the scene release, the display mode, the game frame.
     static void InstallLoadingSheetHooks();
 
-    // The volumes the character sheets set last (effect, music, master; 0 to 1). Minimal for now: there
-    // is no sound system to take them, so they are only kept here.
+    // The volumes the character sheets set last (effect, music, master; 0 to 1), kept for the sheets
+    // and handed to the sound system.
     struct GateVolumes {
         float effect = 0.0f, music = 0.0f, master = 0.0f;
         bool set = false;

@@ -14,6 +14,7 @@
 #include "windows/hud/CUIZeravGuideWindow.h"
 #include "windows/quest/QuestSystemManager.h"
 #include "windows/siege/CSiegeCastleMgr.h"
+#include "world/CStaticProjectShadowManager.h"
 #include "world/EnviornmentSystemClass.h"
 #include "world/SceneGraphClass.h"
 
@@ -56,8 +57,12 @@ const std::vector<std::pair<const char*, std::function<void()>>>& RestartTeardow
          [] {
              if (SceneGraphClass* graph = SceneGraphClass::GetInstance()) graph->ClearAll();
          }},
-        // The client shadows have no client-side store yet.
-        {"shadows", [] {}},
+        // The registered casters point at the entities just removed.
+        {"shadows",
+         [] {
+             if (CStaticProjectShadowManager* shadows = CStaticProjectShadowManager::GetInstance())
+                 shadows->ClearRegistered();
+         }},
         {"ground items",
          [] {
              if (CGroundItemBufferManager* items = CGroundItemBufferManager::GetInstance()) items->Clear();

@@ -5,8 +5,8 @@
 #include <vector>
 
 // Where the check runs: right after start-up, or in the game frame. At start-up the chat slot keeps its
-// front-end stand-in (the game interface that serves it does not exist yet); in the game frame no slot may
-// be on a stand-in.
+// front-end stand-in (the game interface that serves it comes with the game frame); in the game frame no
+// slot may be on a stand-in.
 enum class WiringStage { StartUp, GameFrame };
 
 struct WiringReport {

@@ -30,7 +30,7 @@ public:
     // The type word an entity's commands are filed under.
     static uint32_t CommandTypeWord(const NetEntityClass2& entity);
     // Feature 186 keeps animation sounds to the entity the local player is linked to when the entity is
-    // in special mode 8; there is no such mode yet, so only the local player's presence counts.
+    // in special mode 8; entities keep no mode number 8, so only the local player's presence counts.
     static bool CanPlayAnimationSound(const NetEntityClass2* entity);
 
 private:

@@ -3,8 +3,8 @@
 // on the entity (owned), the running toggle and stance, and the fixed skill-id sets the rest of the
 // client asks about. One lock guards the maps, the list and the two current pointers; event hooks,
 // deletions and stops run after it is released.
-// Minimal for now: the request queue is only held (the skill use requests fill it), and a pending
-// request that times out is stopped with StopSkill (the server-record handling ends it properly).
+// The request queue is only held (the skill use requests fill it); a pending request that times out
+// is stopped with StopSkill, a server record ends it properly.
 #include <cstddef>
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 // What the local player's skill use checks ask of the libraries above the skills (party, guilds,
-// circle fences) and of entity data the entities do not keep yet. The shell installs them; an empty
+// circle fences) and of entity data the skill library cannot reach. The shell installs them; an empty
 // hook logs its name once and the check treats the answer as "no" (not a member, no points, outside
 // every fence, no special state, not busy).
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 void MinimalSoundServices::Unserved(const char* operation) {
     ClientLogOnce(std::string("sound.standin.") + operation,
-                  "sound: %s asked; no sound system yet, nothing plays", operation);
+                  "sound: %s asked; no sound system runs, nothing plays", operation);
 }
 
 bool MinimalSoundServices::PlayMusic(const char* fileName, bool, float) {

@@ -1,6 +1,6 @@
 #pragma once
 // Reacts to changes of the player's surroundings (local mode entry among them).
-// Minimal for now: the active flag and the teleport-pending flag.
+// Keeps the two flags the client reads: the active flag and the teleport-pending flag.
 #include <cstdint>
 
 class CCircumstancesHandler {

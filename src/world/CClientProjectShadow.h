@@ -1,6 +1,6 @@
 #pragma once
 // The projected shadows of actors; the option store switches them.
-// Minimal for now: only the enabled byte.
+// Only the enabled byte is kept: the option store writes it and the display options read it.
 #include <cstdint>
 
 class Halix3DClass;

@@ -1,6 +1,6 @@
 #pragma once
 // Stencil shadow volumes of the world's objects.
-// Minimal for now: draws nothing.
+// The client makes no shadow volumes, so it draws nothing; it exists for the start-up order.
 class Halix3DClass;
 
 class CShadowVolumeRenderer {

@@ -138,7 +138,7 @@ private:
     CollisionTriangleBlock* m_pPrebuilt = nullptr;
 };
 
-// Minimal for now: the debug drawing shows the mesh's triangles but not the actor's model bounding box.
+// The debug drawing shows only the mesh's triangles: the world cannot reach the model's bounding box.
 class CModelCollisionBase : public EntityCollisionBase {
 public:
     CModelCollisionBase() : EntityCollisionBase(kModel) {}

@@ -2,8 +2,8 @@
 // The live entities of one group of the scene graph: lookups by identity, type word or serial, the
 // per-frame update in map order and the collection of entities that reached the removal state. The
 // scene graph owns eight and is the only registry of entities.
-// Minimal for now: no aura pass, quest marks, statue status or guild names (the skill, NPC,
-// statue and guild issues add them).
+// The scene graph sets NPC quest marks and statue status, the guild data the players' guild names.
+// There is no aura pass: the skill state keeps no aura effects or in-aura flag.
 #include <cstdint>
 #include <map>
 #include <vector>

@@ -33,7 +33,7 @@ public:
     EnviornmentSystemClass& operator=(const EnviornmentSystemClass&) = delete;
 
     static EnviornmentSystemClass* GetInstance() { return s_pInstance; }
-    // Minimal for now: the time-of-day lighting switch is kept for its readers; nothing reads it yet.
+    // The front end's time-of-day lighting mark; the renderer's lighting follows SetFixedTimeMode.
     void SetActive(bool on) { m_TimeOfDayActive = on ? 1 : 0; }
     bool IsTimeOfDayActive() const { return m_TimeOfDayActive != 0; }
 

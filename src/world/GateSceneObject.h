@@ -2,7 +2,7 @@
 // One object of the character stage's small 3D scene: an update slot and a draw slot, and for ground
 // objects a collision object. The gate frame owns, updates, draws and deletes them; the character
 // sheets' scene loading makes them.
-// Minimal for now: the base draws nothing; the front-end issue's scene loading gives the models.
+// The base draws nothing; the characters stand in the world loaded around the selection camera.
 #include <memory>
 
 #include "world/EntityCollisionBase.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The world: the map preference, the terrain holder and sky, the scene graph, and the streaming of
 // terrain pages and pre-placed world objects (placement files) around the viewer.
-// Minimal for now: the per-frame update runs the clock, weather, lights, page-failure reports and the
-// water's visibility; the water reflection pass and shadow casters come with the shadow issues.
+// The per-frame update runs the clock, weather, lights, page-failure reports and the water's
+// visibility. It does not run the water reflection pass or the shadow casters' pass.
 #include <array>
 #include <cstdint>
 #include <functional>

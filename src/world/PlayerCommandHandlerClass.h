@@ -1,6 +1,6 @@
 #pragma once
 // Turns the player's input into movement and camera commands.
-// Minimal for now: only the camera turn and tilt commands.
+// It serves the camera turn and tilt commands; its input set-up has nothing to do.
 class PlayerCommandHandlerClass {
 public:
     PlayerCommandHandlerClass();

@@ -1,9 +1,9 @@
 #pragma once
 // The registry of world entities: lookups by key, the three sphere trees, range and segment queries and
 // the distance-sorted target lists.
-// Minimal for now: entities are reached through SceneGraphEntity, which the entity side implements, and
-// released through a hook it installs; no server-record creation, per-frame entity update, drawing,
-// shadows, group markers, minimap markers or battle-mode rules yet.
+// Entities are reached through SceneGraphEntity, which the entity side implements, and released
+// through a hook it installs; the per-frame pass, drawing, shadows, markers and battle-mode rules go
+// through the same interface and the scene graph's hooks.
 #include <cstdint>
 #include <functional>
 #include <map>

@@ -3,8 +3,8 @@
 // terrain's geometry but coarse patches (5 x 5 vertices, 4 cells a quad). Blocks are built near the
 // viewer and released when far; each frame the visible, wet, not occluded patches within the view
 // range are drawn over the terrain system's reflection texture.
-// Minimal for now: a block keeps its 400 vertices in its own device buffer rather than one of the
-// terrain system's pooled low-detail buffers.
+// A block keeps its 400 vertices in its own device buffer rather than one of the terrain system's
+// pooled low-detail buffers.
 #include <array>
 #include <cstdint>
 #include <memory>

@@ -17,8 +17,8 @@ class CMapPreference;
 struct WorldPageHeader;
 
 // The terrain seen as a world object (type word 0xE0000, serial 1), owning the terrain system.
-// Minimal for now: a scene-graph entity rather than an entity-layer object (the entity library sits
-// above the world).
+// It is a scene-graph entity rather than an entity-layer object: the entity library sits above the
+// world.
 class TerrainEntityClass : public SceneGraphEntity {
 public:
     static constexpr uint32_t kTypeWord = 0xE0000;

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
+#include "entity/CPlayer.h"
 #include "entity/EntityTemplateDb.h"
 #include "fixtures/IefWriter.h"
 #include "item/CEquipManager.h"
 #include "item/CInventorySlotManager.h"
+#include "item/EntityEquipSide.h"
 #include "item/EquipEntity.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemManager.h"
@@ -395,4 +398,18 @@ TEST_F(EquipWorld, HandMeshesFollowTheTemplateModel) {
     EXPECT_EQ(TakeCalls(), (Calls{"attach I_SWORD.GMF", "detach I_SWORD.GMF"}));
     EXPECT_EQ(CEquipManager::GetFishingToolMeshName(kKnightWoman, 0, nullptr), "I_FISHTOOL_01_KW.gmf");
     EXPECT_EQ(CEquipManager::GetFishingToolMeshName(0x30000, 0, nullptr), "");
+}
+
+// A world player's costume slots show while bit 0x10 of its option word is set; other bits do not count.
+TEST(EntityEquipSideTest, CostumesShowByTheOptionWordsCostumeBit) {
+    CPlayer player;
+    EntityEquipSide side(&player);
+    const struct {
+        uint32_t options;
+        bool shown;
+    } cases[] = {{0, false}, {0x10, true}, {0xEF, false}, {0xFFFFFFFF, true}};
+    for (const auto& c : cases) {
+        player.SetCharOptions(c.options);
+        EXPECT_EQ(side.IsCostumeShown(), c.shown) << c.options;
+    }
 }

@@ -8,6 +8,7 @@
 
 #include "entity/CPlayer.h"
 #include "entity/HalixMonsterClass.h"
+#include "entity/ItemPetEntity.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemTestKit.h"
 #include "net/CDisposer.h"
@@ -55,7 +56,6 @@ std::string Name21(const std::string& name) {
     field.resize(21, '\0');
     return field;
 }
-
 
 // The local player "Me" and the player "Ann" in a flat world, texts "T<id>", the program's windows and
 // message readers, and the real dispatcher on a scripted server.
@@ -255,6 +255,29 @@ TEST_F(CharacterNoticeTest, PetHitLinesNameTheSideOfTheLocalPlayer) {
     EXPECT_EQ(LinesOf(0x130F, hit(hers, mine, 7)), (Lines{{"PETT904 7T906 T1602", 9}}));
     // Between two others: no line.
     EXPECT_EQ(LinesOf(0x130F, hit(hers, petKey, 7)), Lines{});
+
+    // An owner with an item pet names the pet by the pet's item; a pet item without a script stays "PET".
+    itemtest::ItemTestKit kit;
+    kit.AddScript(0x420001, 66, {}, "Kitty");
+    ItemPetEntity myItemPet, herItemPet;
+    const HalixID2 myItemPetKey(0x3E0001, 901), herItemPetKey(0x3E0001, 902);
+    myItemPet.Setup(&myItemPetKey, "p1", &pos, &rot, &scale, 0, StateID(0x60006));
+    herItemPet.Setup(&herItemPetKey, "p2", &pos, &rot, &scale, 0, StateID(0x60006));
+    myItemPet.SetPetItemType(0x420001);
+    herItemPet.SetPetItemType(0x420099);
+    world.graph.AddEntity(&myItemPet);
+    world.graph.AddEntity(&herItemPet);
+    me.SetItemPetKey(myItemPetKey);
+    ann.SetItemPetKey(herItemPetKey);
+    EXPECT_EQ(LinesOf(0x130F, hit(mine, hers, 25)), (Lines{{"KittyT904 25T906 T1601", 9}}));
+    herItemPet.SetPetItemType(0x420001);
+    EXPECT_EQ(LinesOf(0x130F, hit(hers, mine, 7)), (Lines{{"KittyT904 7T906 T1602", 9}}));
+    herItemPet.SetPetItemType(0x420099);
+    EXPECT_EQ(LinesOf(0x130F, hit(hers, mine, 7)), (Lines{{"PETT904 7T906 T1602", 9}}));
+    me.SetItemPetKey(HalixID2());
+    ann.SetItemPetKey(HalixID2());
+    world.graph.RemoveEntity(&myItemPet);
+    world.graph.RemoveEntity(&herItemPet);
     me.GetScenePetKeys()->clear();
     world.graph.RemoveEntity(&pet);
 }

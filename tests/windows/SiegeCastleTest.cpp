@@ -403,6 +403,7 @@ TEST(SiegeFiles, LayoutsTreesAndTablesLoadAsWrittenAndStopAtTheLastWholeRecord) 
     };
     EXPECT_TRUE(logged("keep.bei claims 9 records")) << "count above the records held";
     EXPECT_TRUE(logged("castle type 7 refused"));
+    EXPECT_TRUE(logged("1 castle sites, 1 of 4 layouts read")) << "only keep.bei was there";
     ClearSiegeBuildingTreeTable();
     ClearSiegeCastleTable();
 }

@@ -3,7 +3,7 @@
 // (19) conversations, each with its own chat list and input line, and the system window (6), which
 // only shows feedback lines. Each keeps its filter flags and shows a line only when its kind's flag is
 // on; a typed line leaves through the slash-command processor or the chat window set.
-// Minimal for now: no resize frame, filter popup or line-count popup; the chat list is the layout's
+// Not built: the resize frame, filter popup and line-count popup; the chat list is the layout's
 // list box (control 3) and keeps the newest rows.
 #include <bitset>
 #include <cstdint>

@@ -47,9 +47,9 @@ uint32_t ChatOwnId() {
 }
 
 // The notices of sending and of whisper errors go to the room's pane while the player sits in the
-// card-game room; no room window exists in this client yet, so they always take the result kind.
+// card-game room.
 int ChatNoticeKind() {
-    return 12;
+    return CUIChatBaseWindow::InCardGameRoom() ? 23 : 12;
 }
 
 // Colour of a feedback line by kind; -1 prints nothing.

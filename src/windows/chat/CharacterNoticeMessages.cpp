@@ -12,6 +12,7 @@
 #include "entity/CPlayer.h"
 #include "entity/EntityObjectClass.h"
 #include "entity/HalixActorClass.h"
+#include "entity/ItemPetEntity.h"
 #include "entity/NetEntityClass2.h"
 #include "item/CEquipManager.h"
 #include "item/EntityEquipSide.h"
@@ -20,6 +21,7 @@
 #include "net/messages/ProtocolCatalogue.h"
 #include "net/messages/SocialMessageHooks.h"
 #include "skill/CSkillSlotManager.h"
+#include "tables/CItemScript.h"
 #include "tables/CTextTable.h"
 #include "ui/BitmapFont.h"
 #include "ui/CUIMsgBox.h"
@@ -81,10 +83,11 @@ NetEntityClass2* LocalPet(CPlayer& player) {
     return nullptr;
 }
 
-// "<pet> <904> <damage><906> <who>": the pet's item name comes with the pet subsystem, so every pet is
-// named "PET" for now. The pet's hit effect plays on the pet when it is known.
-void PetHitLine(NetEntityClass2* pet, int32_t damage, int32_t whoText) {
-    std::string line = "PET";
+// "<pet> <904> <damage><906> <who>": the pet is named by its owner's pet item, "PET" when that item has
+// no script. The pet's hit effect plays on the pet when it is known.
+void PetHitLine(const NetEntityClass2* owner, NetEntityClass2* pet, int32_t damage, int32_t whoText) {
+    const CItemScript* item = ItemPetEntity::GetItemPetItem(owner);
+    std::string line = item ? item->m_Name : std::string("PET");
     line += GameText(904);
     line += " " + std::to_string(damage) + GameText(906) + " " + GameText(whoText);
     NoticeLine(line, 9);
@@ -131,9 +134,10 @@ int Unflat_130F(CPacketReader* reader) {
     CPlayer* local = CPlayer::GetLocalPlayer();
     if (!local) return 0;
     if (local->GetID() == attacker) {
-        if (NetEntityClass2* pet = LocalPet(*local)) PetHitLine(pet, damage, 1601);
-    } else if (local->GetID() == target && NoticeEntity(attacker)) {
-        PetHitLine(nullptr, damage, 1602);
+        if (NetEntityClass2* pet = LocalPet(*local)) PetHitLine(local, pet, damage, 1601);
+    } else if (local->GetID() == target) {
+        if (NetEntityClass2* owner = NoticeEntity(attacker))
+            PetHitLine(owner, FindItemPet(owner), damage, 1602);
     }
     return 0;
 }

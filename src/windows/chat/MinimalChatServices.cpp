@@ -7,10 +7,12 @@ void MinimalChatServices::AddSystemMessage(const char* text, int kind) {
 }
 
 void MinimalChatServices::OpenInput() {
-    ClientLogOnce("chat.standin.OpenInput", "chat: no chat window yet, the input line does not open");
+    ClientLogOnce("chat.standin.OpenInput",
+                  "chat: no chat window before the game, the input line does not open");
 }
 
 bool MinimalChatServices::ProcessInputText(const char*) {
-    ClientLogOnce("chat.standin.ProcessInputText", "chat: no chat window yet, typed input is not processed");
+    ClientLogOnce("chat.standin.ProcessInputText",
+                  "chat: no chat window before the game, typed input is not processed");
     return false;
 }

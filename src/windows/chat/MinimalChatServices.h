@@ -1,6 +1,6 @@
 #pragma once
-// The chat services until the chat window set is built. Minimal for now: system lines go to the
-// client log (the player has no chat window to see them in), and there is no input line to open.
+// The chat services before the game frame makes the chat window set: system lines go to the client
+// log (the player has no chat window to see them in), and there is no input line to open.
 #include "core/ServiceHub.h"
 
 class MinimalChatServices final : public ChatServices {

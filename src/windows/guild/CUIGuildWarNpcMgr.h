@@ -112,7 +112,7 @@ protected:
     void DrawTexts() override;
 
 private:
-    // Nothing starts it yet; it only runs down.
+    // Nothing in the client starts it; it only runs down, so the page shows 00:00:00.
     float m_Countdown = 0.0f;
 };
 

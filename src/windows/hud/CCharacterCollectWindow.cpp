@@ -66,7 +66,7 @@ bool CCharacterCollectWindow::AcceptsDrop(const HalixItem& item) const {
 }
 
 void CCharacterCollectWindow::FillTexts() {
-    // Nothing tells the page when the points change yet, so it looks every frame.
+    // Nothing tells the page when the points change, so it looks every frame.
     UpdateGrade();
     CharacterWindowLinks& links = GetCharacterWindowLinks();
     const CharacterCollectState collect = links.collectState ? links.collectState() : CharacterCollectState{};

@@ -5,8 +5,8 @@
 // clicked, makes the player its own target; the PvP button opens the PvP window under it.
 // Layout "CharacterMiniStatus.ui", controls by the CO_ names below.
 //
-// Minimal for now: the item script fields the portrait reads for glasses, eye bands and costumes are
-// the look fields the item tables fill (see CItemScript), which the converters do not fill yet.
+// The portrait reads glasses, eye bands and costumes from the item scripts' look fields (CItemScript);
+// no item file record carries them, so every such item shows the first look of its list.
 #include <cstdint>
 #include <string>
 

@@ -10,8 +10,8 @@
 // older name "<server><character>.set" in the program folder is read only when the new one is missing.
 // The quick-slot bars and slots go through QuickSlotLayout on window 11; bar and slot records out of
 // range are passed over.
-// Minimal for now: no player command step, developer overlays, or software cursor;
-// the chat window's text input is not yet handed to the edit-text input pool.
+// Not drawn here: the developer overlays of the console variables and a game-drawn cursor (the system
+// cursor is used). The player command handler has no per-frame step of its own.
 #include <cstdint>
 #include <memory>
 #include <string>

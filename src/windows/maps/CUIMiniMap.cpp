@@ -422,7 +422,7 @@ void CUIMiniMap::AddKind76Marker(HalixID2 key) {
         return;
     }
     const auto* tmpl = dynamic_cast<const CUIControlButton*>(GetControl(kMagicBox));
-    // The entity scripts keep no nation number yet: every object counts as nation 0.
+    // Nation 0: no message gives the player a nation number, so objects are matched against 0.
     m_Kind76.push_back(DetectionEntry{key, tmpl ? new CUIControlButton(*tmpl) : nullptr, 0});
     if (m_Kind76.back().control) m_Kind76.back().control->SetVisible(false);
 }
@@ -746,7 +746,7 @@ void CUIMiniMap::DrawDetectionMarkers() {
             if (entry.control && entry.control->m_Visible) DrawControl(entry.control);
     if (UpdateDetectionRange())
         for (DetectionEntry& entry : m_Kind76)
-            // The player's nation number is not kept yet: it is 0, as the objects' are.
+            // The player's nation number is not kept (no message carries it): it is 0, as the objects' are.
             if (entry.control && entry.control->m_Visible && entry.nation == 0) DrawControl(entry.control);
 }
 

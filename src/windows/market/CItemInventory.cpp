@@ -687,7 +687,7 @@ void CItemInventory::DrawItemCoolDown(HalixItem* item, int x, int y) {
         total = static_cast<double>(static_cast<int64_t>(items->GetCoolTimeLength(kind)));
         start = items->GetCoolTimeStart(kind);
     };
-    // Kind 112's keyed cool-downs are not kept by the slot manager yet: no overlay for it.
+    // The slot manager keeps no keyed cool-downs for kind 112, so it gets no overlay.
     if (family == 0x2B) {
         group();
     } else if (family == 0x2E) {

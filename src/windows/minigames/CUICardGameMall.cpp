@@ -22,6 +22,7 @@
 #include "ui/UIScreen.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/market/CItemExplain.h"
+#include "windows/market/CPetExplain.h"
 #include "windows/minigames/CCardGameManager.h"
 #include "windows/minigames/CUICardGame.h"
 #include "windows/minigames/CUICardGameChannel.h"
@@ -414,7 +415,10 @@ void CUICardGameMall::ShowGoodsInfo(int32_t slot) {
     windows->OpenWindowById(CItemExplain::kWindowId, 0);
     m_TooltipAllowed = 0;
     if (CFeatureSwitch::Instance().IsEnabled(44))
-        ClientLogOnce("cardgame.mall.pet-explain", "card-game mall: the pet explain window is not offered");
+        if (CPetExplain* pet = CPetExplain::Find(windows)) {
+            pet->SetItem(item);
+            if (pet->HasPet()) windows->OpenWindowById(CPetExplain::kWindowId, 0);
+        }
 }
 
 void CUICardGameMall::OpenExchangeMoney() {

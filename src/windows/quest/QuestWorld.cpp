@@ -96,7 +96,7 @@ PlayerFacts Player() {
 }
 
 bool PlayerStanding(int32_t, uint8_t*, uint32_t*) {
-    // Standings come with the player's faction records, which the client does not receive yet.
+    // No message gives the client the player's two standings, so no standing condition matches.
     return false;
 }
 

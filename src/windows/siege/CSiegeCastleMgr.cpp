@@ -41,18 +41,22 @@ const D3DXVECTOR3 kUnitScale(1, 1, 1);
 
 // ---------------------------------------------------------------- layout
 
-void CSiegeCastleLayout::Load(const char* buildingPath, const char* pointPath) {
+bool CSiegeCastleLayout::Load(const char* buildingPath, const char* pointPath) {
     if (!CSiegeCastleMgr::GetInstance()) {
         ClientLog("siege: layout %s not read: no siege castle manager", buildingPath ? buildingPath : "");
-        return;
+        return false;
     }
     std::vector<uint8_t> bytes;
-    if (buildingPath && ReadSiegeFile(buildingPath, &bytes))
+    bool read = false;
+    if (buildingPath && ReadSiegeFile(buildingPath, &bytes)) {
         AddPlacements(ParseSiegePlacements(bytes.data(), bytes.size(), buildingPath));
-    else if (buildingPath)
+        read = true;
+    } else if (buildingPath) {
         ClientLog("siege: layout %s could not be opened", buildingPath);
+    }
     if (pointPath && ReadSiegeFile(pointPath, &bytes))
         AddPointLists(ParseSiegePointLists(bytes.data(), bytes.size(), pointPath));
+    return read;
 }
 
 void CSiegeCastleLayout::AddPlacements(const std::vector<SiegePlacement>& records) {
@@ -698,6 +702,7 @@ void CSiegeCastleMgr::Load(const char* siegeFolder, const char* dataFolder) {
     CSiegeBuildingTreeMgr* trees = CSiegeBuildingTreeMgr::GetInstance();
     trees->LoadTrees(JoinPath(siegeFolder, "SeigeSubBuildingInfomation.sbi").c_str());
     trees->LoadNpcPositions(JoinPath(siegeFolder, "SiegeBuildingNpcPositionInfo.sni").c_str());
+    m_LayoutsRead = 0;
     LoadLayout(1, siegeFolder, "keep.bei", "keep.prl");
     LoadLayout(2, siegeFolder, "Fortress.bei", "fortress.prl");
     LoadLayout(3, siegeFolder, "castle.bei", "castle.prl");
@@ -707,7 +712,8 @@ void CSiegeCastleMgr::Load(const char* siegeFolder, const char* dataFolder) {
         LoadSiegeBuildingTreeTable(dataFolder);
         LoadSiegeCastleTable(dataFolder);
     }
-    ClientLog("siege: %zu castle sites, %zu layouts", m_Defs.size(), m_Layouts.size());
+    ClientLog("siege: %zu castle sites, %zu of %zu layouts read", m_Defs.size(), m_LayoutsRead,
+              m_Layouts.size());
 }
 
 void CSiegeCastleMgr::LoadLayout(uint32_t castleType, const char* folder, const char* buildingFile,
@@ -716,7 +722,7 @@ void CSiegeCastleMgr::LoadLayout(uint32_t castleType, const char* folder, const 
     auto layout = std::make_unique<CSiegeCastleLayout>();
     const std::string building = JoinPath(folder, buildingFile);
     const std::string path = pathFile ? JoinPath(folder, pathFile) : std::string();
-    layout->Load(building.c_str(), pathFile ? path.c_str() : nullptr);
+    if (layout->Load(building.c_str(), pathFile ? path.c_str() : nullptr)) ++m_LayoutsRead;
     AddLayout(castleType, std::move(layout));
 }
 

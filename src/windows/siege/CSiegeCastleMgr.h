@@ -61,8 +61,9 @@ class CSiegeCastleLayout {
 public:
     virtual ~CSiegeCastleLayout() = default;
 
-    // Reads a layout file and, when given, a point-list file (packed-file layer).
-    void Load(const char* buildingPath, const char* pointPath);
+    // Reads a layout file and, when given, a point-list file (packed-file layer). False when the
+    // layout file was not read.
+    bool Load(const char* buildingPath, const char* pointPath);
     // The records of a layout file, sorted by kind and building type.
     void AddPlacements(const std::vector<SiegePlacement>& records);
     void AddPointLists(const std::map<uint32_t, std::vector<D3DXVECTOR3>>& lists);
@@ -252,6 +253,7 @@ public:
 private:
     inline static CSiegeCastleMgr* s_pInstance = nullptr;
     std::map<uint32_t, std::unique_ptr<CSiegeCastleLayout>> m_Layouts;
+    size_t m_LayoutsRead = 0;  // layout files read by the last Load
     std::map<uint32_t, std::unique_ptr<CSiegeCastle>> m_Castles;
     std::map<uint32_t, SiegeCastleDef> m_Defs;
     std::unique_ptr<SiegeCastleInstance_EventProcessor> m_pEvents;

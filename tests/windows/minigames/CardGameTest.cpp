@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "entity/CPlayer.h"
 #include "fixtures/ChatMessageBuilders.h"
 #include "fixtures/ItemTableWriter.h"
+#include "fixtures/UiLayoutWriter.h"
 #include "item/CNpcTradeShopSlot.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemManager.h"
@@ -27,11 +29,13 @@
 #include "support/FakeGameServer.h"
 #include "support/FlatEntityWorld.h"
 #include "support/FrontEndLayouts.h"
+#include "support/ItemExplainLayouts.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
 #include "support/SocialLayouts.h"
 #include "support/SyncedDelivery.h"
 #include "support/TextTables.h"
+#include "tables/CItemScript.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIControlButton.h"
 #include "ui/CUIControlEditBox.h"
@@ -50,6 +54,8 @@
 #include "windows/chat/CChatWindow.h"
 #include "windows/chat/CChatWindows.h"
 #include "windows/chat/CUIChatListBox.h"
+#include "windows/market/CItemExplain.h"
+#include "windows/market/CPetExplain.h"
 #include "windows/minigames/CBadugiPokerRule.h"
 #include "windows/minigames/CCardGameManager.h"
 #include "windows/minigames/CCardGameOneToOneChatMgr.h"
@@ -328,6 +334,27 @@ TEST_F(RoomGameChatLineTest, WhispersAndRoomLinesReachTheRoomChatOfTheGameInUse)
                 << "target " << t;
         }
     }
+}
+
+// A whisper error takes the room's notice kind, and so reaches the card-game room, while the player sits
+// there.
+TEST_F(RoomGameChatLineTest, WhisperErrorsGoToTheCardRoomWhileThePlayerSitsThere) {
+    testsupport::AddText(texts, 7824, "nobody by that name");
+    testsupport::ScopedFeatures roomLines{{147, 1}};
+    CChatWindows* set = CChatWindows::GetInstance();
+    ASSERT_NE(set, nullptr);
+    auto has = [](const std::vector<std::string>& rows) {
+        return std::any_of(rows.begin(), rows.end(), [](const std::string& row) {
+            return row.find("nobody by that name") != std::string::npos;
+        });
+    };
+    set->PrintWhisperError(22);
+    EXPECT_FALSE(has(RoomLog())) << "not at a table: the usual notice kind";
+    EnterTable();
+    const size_t before = Lines(kMain).size();
+    set->PrintWhisperError(22);
+    EXPECT_EQ(Lines(kMain).size(), before);
+    EXPECT_TRUE(has(RoomLog()));
 }
 
 TEST(SutdaRank, HandsRankByTheFirstMatchingTest) {
@@ -931,6 +958,40 @@ TEST_F(CardMallTest, ExchangeOpenedFromTheMallTakesTheInputUntilClosed) {
     // Card money from the exchange reaches the mall too.
     Deliver(0x034B, B(0) + Le(7777, 8));
     EXPECT_EQ(mall->GetCardMoney(), 7777);
+}
+
+namespace {
+
+// Window 42 and, with feature 44, the pet explain window 45 beside it.
+class CardMallPetTest : public CardMallTest {
+protected:
+    CardMallPetTest() {
+        const std::string ui = "bitmaps/interface4/UI/";
+        env.dir.Write(ui + "Explain_Window.ui",
+                      fixtures::WriteUiLayout(testsupport::ExplainWindowLayout(101, 110)));
+        env.dir.Write(ui + "Pet_Explain.ui", fixtures::WriteUiLayout(testsupport::PetExplainLayout(110)));
+    }
+    testsupport::ScopedFeatures petExplain{{44, 1}};
+};
+
+}  // namespace
+
+TEST_F(CardMallPetTest, GoodsInfoOpensThePetExplainOnlyForAPet) {
+    Deliver(0x0328, B(0) + Le(5000, 8) + Le(kMyNumber, 4));
+    CUICardGameMall* mall = root->GetMall();
+    manager->OpenMall();
+    HalixItem* goods = mall->GoodsAt(0);
+    ASSERT_NE(goods, nullptr);
+    mall->ShowGoodsInfo(0);
+    EXPECT_TRUE(windows->IsWindowOpen(CItemExplain::kWindowId));
+    EXPECT_FALSE(windows->IsWindowOpen(CPetExplain::kWindowId)) << "the charm holds no pet";
+    windows->CloseWindowById(CItemExplain::kWindowId);
+
+    goods->SetAttribute(kItemAttrKind, 150);
+    mall->ShowGoodsInfo(0);
+    EXPECT_TRUE(windows->IsWindowOpen(CItemExplain::kWindowId));
+    EXPECT_TRUE(windows->IsWindowOpen(CPetExplain::kWindowId));
+    EXPECT_TRUE(CPetExplain::Find(windows.get())->HasPet());
 }
 
 namespace {
