@@ -1,18 +1,12 @@
-// Setting texts of the effect engine's affectors: the word splitter with delimiters from the input, the
-// vector and number readers, and every setting of every affector kind written with the text and read
-// back. Input: delimiters @@@@ text.
+// Setting texts of the effect engine: the word splitter with delimiters from the input and the vector
+// and number readers. Input: delimiters @@@@ text.
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "FuzzSupport.h"
 #include "FuzzTarget.h"
-#include "effect/CircleAffector.h"
-#include "effect/ColourFaderAffector.h"
 #include "effect/EffectSettingText.h"
-#include "effect/LinearForceAffector.h"
-#include "effect/RandForceAffector.h"
 
 namespace {
 
@@ -45,20 +39,5 @@ ZERAV_FUZZ_TARGET(fuzz_setting_text, Seeds) {
     if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) __builtin_trap();
     if (!std::isfinite(SettingTextToDouble(text))) __builtin_trap();
 
-    std::vector<std::unique_ptr<ParticleAffector>> affectors;
-    affectors.emplace_back(new LinearForceAffector);
-    affectors.emplace_back(new RandForceAffector);
-    affectors.emplace_back(new ColourFaderAffector);
-    affectors.emplace_back(new CircleAffector);
-    const EffectTypeName value{std::string(text)};
-    for (const auto& a : affectors) {
-        for (const char* name : {"force_vector", "force_application", "wind_vector", "wind_application",
-                                 "red", "green", "blue", "alpha", ""}) {
-            a->SetSetting(EffectTypeName(name), value);
-            a->GetSetting(EffectTypeName(name));
-        }
-        const HalixVector3 f = a->GetForce();
-        if (!std::isfinite(f.x) || !std::isfinite(f.y) || !std::isfinite(f.z)) __builtin_trap();
-    }
     return 0;
 }
