@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/FloatToInt.h"
 #include "world/TerrainPage.h"
 #include "world/TerrainSystemClass.h"
 
@@ -23,27 +24,33 @@ float TerrainShadowGround::GetHeight(float x, float z) const {
     return m_Terrain.GetHeight(x, z, &h) ? h : 0.0f;
 }
 
-// GetHeight of each point, the page looked up (under the page lock) once per run of points on it. A point on
-// a cell corner (every point of a patch on ground of the patch's cell) takes the corner's own height.
+TerrainPage* TerrainShadowGround::Page(int px, int pz) const {
+    if (!m_HavePage || px != m_PageX || pz != m_PageZ) {
+        m_Page = m_Terrain.GetPage(px, pz);
+        m_PageCell = m_Page ? std::trunc(m_Page->GetCellSize()) : 0.0f;
+        m_PageX = px;
+        m_PageZ = pz;
+        m_HavePage = true;
+    }
+    return m_Page;
+}
+
+// GetHeight of each point. A point on a cell corner (every point of a patch on ground of the patch's cell)
+// takes the corner's own height.
 void TerrainShadowGround::GetRowHeights(const float* xs, int count, float z, float* out) const {
-    TerrainPage* page = nullptr;
-    float cell = 0.0f;
-    int lastX = 0, lastZ = 0;
+    const int sizeX = m_Terrain.GetPageSizeX(), sizeZ = m_Terrain.GetPageSizeZ();
+    // As TerrainSystemClass::WorldToPage and WorldToPageLocal.
+    const int pz = sizeZ ? FloatToCell(z / static_cast<float>(sizeZ)) : 0;
+    const float lz = z - static_cast<float>(sizeZ) * static_cast<float>(pz);
     for (int i = 0; i < count; ++i) {
-        int px = 0, pz = 0;
-        m_Terrain.WorldToPage(xs[i], z, &px, &pz);
-        if (i == 0 || px != lastX || pz != lastZ) {
-            page = m_Terrain.GetPage(px, pz);
-            cell = page ? std::trunc(page->GetCellSize()) : 0.0f;
-            lastX = px;
-            lastZ = pz;
-        }
+        const int px = sizeX ? FloatToCell(xs[i] / static_cast<float>(sizeX)) : 0;
+        TerrainPage* page = Page(px, pz);
         if (!page) {
             out[i] = 0.0f;
             continue;
         }
-        float lx = 0, lz = 0;
-        m_Terrain.WorldToPageLocal(xs[i], z, &lx, &lz);
+        const float lx = xs[i] - static_cast<float>(sizeX) * static_cast<float>(px);
+        const float cell = m_PageCell;
         if (cell >= 1.0f) {
             const float ci = lx / cell, cj = lz / cell;
             if (ci >= 0.0f && cj >= 0.0f && ci < 512.0f && cj < 512.0f) {
