@@ -36,31 +36,48 @@ TerrainPage* TerrainShadowGround::Page(int px, int pz) const {
 }
 
 // GetHeight of each point. A point on a cell corner (every point of a patch on ground of the patch's cell)
-// takes the corner's own height.
+// takes the corner's own height. The page and the row's corner index are worked out once per run of
+// points on one page: a patch's rows are hundreds of thousands of points a frame in a crowd.
 void TerrainShadowGround::GetRowHeights(const float* xs, int count, float z, float* out) const {
     const int sizeX = m_Terrain.GetPageSizeX(), sizeZ = m_Terrain.GetPageSizeZ();
     // As TerrainSystemClass::WorldToPage and WorldToPageLocal.
     const int pz = sizeZ ? FloatToCell(z / static_cast<float>(sizeZ)) : 0;
     const float lz = z - static_cast<float>(sizeZ) * static_cast<float>(pz);
+    int px = 0;
+    float runStart = 1.0f, runEnd = 0.0f, originX = 0.0f, cell = 0.0f, inverse = 0.0f;
+    TerrainPage* page = nullptr;
+    const float* row = nullptr;  // the corner heights of the row at lz, when lz lies on one
     for (int i = 0; i < count; ++i) {
-        const int px = sizeX ? FloatToCell(xs[i] / static_cast<float>(sizeX)) : 0;
-        TerrainPage* page = Page(px, pz);
+        const float x = xs[i];
+        if (!(x >= runStart && x < runEnd)) {
+            px = sizeX ? FloatToCell(x / static_cast<float>(sizeX)) : 0;
+            originX = static_cast<float>(sizeX) * static_cast<float>(px);
+            // Points up to the page's far edge share it (x / size keeps px there); others look again.
+            runStart = originX;
+            runEnd = sizeX > 0 && px >= 0 ? originX + static_cast<float>(sizeX) : originX;
+            page = Page(px, pz);
+            cell = page ? m_PageCell : 0.0f;
+            inverse = cell >= 1.0f ? 1.0f / cell : 0.0f;
+            row = nullptr;
+            if (cell >= 1.0f) {
+                const long j = std::lrint(lz * inverse);
+                const std::vector<float>& heights = page->GetHeights();
+                const size_t at = static_cast<size_t>(j) * TerrainPage::kVertices;
+                if (j >= 0 && j < 512 && static_cast<float>(j) * cell == lz &&
+                    at + TerrainPage::kVertices <= heights.size())
+                    row = heights.data() + at;
+            }
+        }
         if (!page) {
             out[i] = 0.0f;
             continue;
         }
-        const float lx = xs[i] - static_cast<float>(sizeX) * static_cast<float>(px);
-        const float cell = m_PageCell;
-        if (cell >= 1.0f) {
-            const float ci = lx / cell, cj = lz / cell;
-            if (ci >= 0.0f && cj >= 0.0f && ci < 512.0f && cj < 512.0f) {
-                const int ii = static_cast<int>(ci), jj = static_cast<int>(cj);
-                const std::vector<float>& heights = page->GetHeights();
-                const size_t at = static_cast<size_t>(ii) + static_cast<size_t>(TerrainPage::kVertices) * jj;
-                if (static_cast<float>(ii) == ci && static_cast<float>(jj) == cj && at < heights.size()) {
-                    out[i] = heights[at];
-                    continue;
-                }
+        const float lx = x - originX;
+        if (row) {
+            const long k = std::lrint(lx * inverse);
+            if (k >= 0 && k < 512 && static_cast<float>(k) * cell == lx) {
+                out[i] = row[k];
+                continue;
             }
         }
         out[i] = page->GetHeight(lx, lz);
