@@ -46,8 +46,9 @@ constexpr int kBenchPlayers = 250;  // the rest are monsters
 constexpr int kBenchSamples = 5;
 constexpr int kBenchFramesPerSample = 60;
 constexpr int kQuickFramesPerSample = 20;
-// A guard against regressions, above today's figure (0.5-0.7); the frame is meant to reach 0.25.
-constexpr double kBenchBudgetShare = 1.0;
+// A guard against regressions, above today's figures on a loaded machine (0.25-0.46); the frame is meant
+// to reach 0.25.
+constexpr double kBenchBudgetShare = 0.5;
 double g_BudgetShareLimit = kBenchBudgetShare;
 constexpr int kBenchAttacksPerFrame = 20;
 constexpr double kBenchFrameStep = 1.0 / 30.0;

@@ -9,7 +9,10 @@
 void EntityManagerClass::AddEntity(SceneGraphEntity* e) {
     if (!e) return;
     auto [it, inserted] = m_Entities.emplace(e->GetSceneKey(), e);
-    if (inserted) return;
+    if (inserted) {
+        m_Index[IndexKey(e->GetSceneKey())] = e;
+        return;
+    }
     char body[512];
     const D3DXVECTOR3& p = e->GetScenePosition();
     const HalixID2& id = e->GetSceneKey();
@@ -21,7 +24,10 @@ void EntityManagerClass::AddEntity(SceneGraphEntity* e) {
 }
 
 void EntityManagerClass::RemoveEntity(HalixID2 id) {
-    if (m_Entities.erase(id)) return;
+    if (m_Entities.erase(id)) {
+        m_Index.erase(IndexKey(id));
+        return;
+    }
     char body[96];
     std::snprintf(body, sizeof(body), "RemoveEntity Error %d : %d\n", id.m_Type, id.m_ID);
     SendBugReport(302, "EntityManagerClass::RemoveEntity Error!", body);
@@ -29,8 +35,8 @@ void EntityManagerClass::RemoveEntity(HalixID2 id) {
 }
 
 SceneGraphEntity* EntityManagerClass::FindEntity(const HalixID2& id) const {
-    auto it = m_Entities.find(id);
-    return it == m_Entities.end() ? nullptr : it->second;
+    auto it = m_Index.find(IndexKey(id));
+    return it == m_Index.end() ? nullptr : it->second;
 }
 
 SceneGraphEntity* EntityManagerClass::FindByTypeWord(uint32_t typeWord) const {

@@ -6,6 +6,7 @@
 // There is no aura pass: the skill state keeps no aura effects or in-aura flag.
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "core/HalixID2.h"
@@ -34,9 +35,17 @@ public:
     size_t Count() const { return m_Entities.size(); }
     const Map& Entities() const { return m_Entities; }
     // Forgets every entity without releasing any (their owner does).
-    void Clear() { m_Entities.clear(); }
+    void Clear() {
+        m_Entities.clear();
+        m_Index.clear();
+    }
 
 private:
+    static uint64_t IndexKey(const HalixID2& id) { return static_cast<uint64_t>(id.m_Type) << 32 | id.m_ID; }
+
     Map m_Entities;
+    // The same entities hashed by identity: a frame looks entities up many times each, the map keeps the
+    // order.
+    std::unordered_map<uint64_t, SceneGraphEntity*> m_Index;
     std::vector<SceneGraphEntity*> m_Removal;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/FloatToInt.h"
 #include "world/TerrainPage.h"
 #include "world/TerrainSystemClass.h"
 
@@ -23,37 +24,60 @@ float TerrainShadowGround::GetHeight(float x, float z) const {
     return m_Terrain.GetHeight(x, z, &h) ? h : 0.0f;
 }
 
-// GetHeight of each point, the page looked up (under the page lock) once per run of points on it. A point on
-// a cell corner (every point of a patch on ground of the patch's cell) takes the corner's own height.
+TerrainPage* TerrainShadowGround::Page(int px, int pz) const {
+    if (!m_HavePage || px != m_PageX || pz != m_PageZ) {
+        m_Page = m_Terrain.GetPage(px, pz);
+        m_PageCell = m_Page ? std::trunc(m_Page->GetCellSize()) : 0.0f;
+        m_PageX = px;
+        m_PageZ = pz;
+        m_HavePage = true;
+    }
+    return m_Page;
+}
+
+// GetHeight of each point. A point on a cell corner (every point of a patch on ground of the patch's cell)
+// takes the corner's own height. The page and the row's corner index are worked out once per run of
+// points on one page: a patch's rows are hundreds of thousands of points a frame in a crowd.
 void TerrainShadowGround::GetRowHeights(const float* xs, int count, float z, float* out) const {
+    const int sizeX = m_Terrain.GetPageSizeX(), sizeZ = m_Terrain.GetPageSizeZ();
+    // As TerrainSystemClass::WorldToPage and WorldToPageLocal.
+    const int pz = sizeZ ? FloatToCell(z / static_cast<float>(sizeZ)) : 0;
+    const float lz = z - static_cast<float>(sizeZ) * static_cast<float>(pz);
+    int px = 0;
+    float runStart = 1.0f, runEnd = 0.0f, originX = 0.0f, cell = 0.0f, inverse = 0.0f;
     TerrainPage* page = nullptr;
-    float cell = 0.0f;
-    int lastX = 0, lastZ = 0;
+    const float* row = nullptr;  // the corner heights of the row at lz, when lz lies on one
     for (int i = 0; i < count; ++i) {
-        int px = 0, pz = 0;
-        m_Terrain.WorldToPage(xs[i], z, &px, &pz);
-        if (i == 0 || px != lastX || pz != lastZ) {
-            page = m_Terrain.GetPage(px, pz);
-            cell = page ? std::trunc(page->GetCellSize()) : 0.0f;
-            lastX = px;
-            lastZ = pz;
+        const float x = xs[i];
+        if (!(x >= runStart && x < runEnd)) {
+            px = sizeX ? FloatToCell(x / static_cast<float>(sizeX)) : 0;
+            originX = static_cast<float>(sizeX) * static_cast<float>(px);
+            // Points up to the page's far edge share it (x / size keeps px there); others look again.
+            runStart = originX;
+            runEnd = sizeX > 0 && px >= 0 ? originX + static_cast<float>(sizeX) : originX;
+            page = Page(px, pz);
+            cell = page ? m_PageCell : 0.0f;
+            inverse = cell >= 1.0f ? 1.0f / cell : 0.0f;
+            row = nullptr;
+            if (cell >= 1.0f) {
+                const long j = std::lrint(lz * inverse);
+                const std::vector<float>& heights = page->GetHeights();
+                const size_t at = static_cast<size_t>(j) * TerrainPage::kVertices;
+                if (j >= 0 && j < 512 && static_cast<float>(j) * cell == lz &&
+                    at + TerrainPage::kVertices <= heights.size())
+                    row = heights.data() + at;
+            }
         }
         if (!page) {
             out[i] = 0.0f;
             continue;
         }
-        float lx = 0, lz = 0;
-        m_Terrain.WorldToPageLocal(xs[i], z, &lx, &lz);
-        if (cell >= 1.0f) {
-            const float ci = lx / cell, cj = lz / cell;
-            if (ci >= 0.0f && cj >= 0.0f && ci < 512.0f && cj < 512.0f) {
-                const int ii = static_cast<int>(ci), jj = static_cast<int>(cj);
-                const std::vector<float>& heights = page->GetHeights();
-                const size_t at = static_cast<size_t>(ii) + static_cast<size_t>(TerrainPage::kVertices) * jj;
-                if (static_cast<float>(ii) == ci && static_cast<float>(jj) == cj && at < heights.size()) {
-                    out[i] = heights[at];
-                    continue;
-                }
+        const float lx = x - originX;
+        if (row) {
+            const long k = std::lrint(lx * inverse);
+            if (k >= 0 && k < 512 && static_cast<float>(k) * cell == lx) {
+                out[i] = row[k];
+                continue;
             }
         }
         out[i] = page->GetHeight(lx, lz);

@@ -3,6 +3,7 @@
 #include "render/HalixShadowClass.h"
 
 class Halix3DClass;
+class TerrainPage;
 class TerrainSystemClass;
 
 class HalixClientShadowClass : public HalixShadowClass {
@@ -21,7 +22,9 @@ private:
     float m_ShadowDistance = 0.0f;
 };
 
-// The terrain system seen as the ground a shadow patch follows.
+// The terrain system seen as the ground a shadow patch follows. It lives for one use on the main thread
+// (which alone unlinks pages), so it keeps the last page it looked up instead of taking the page lock for
+// every row.
 class TerrainShadowGround : public HalixShadowGround {
 public:
     explicit TerrainShadowGround(TerrainSystemClass& terrain) : m_Terrain(terrain) {}
@@ -30,5 +33,11 @@ public:
     void GetRowHeights(const float* xs, int count, float z, float* out) const override;
 
 private:
+    TerrainPage* Page(int px, int pz) const;
+
     TerrainSystemClass& m_Terrain;
+    mutable TerrainPage* m_Page = nullptr;
+    mutable float m_PageCell = 0.0f;
+    mutable int m_PageX = 0, m_PageZ = 0;
+    mutable bool m_HavePage = false;
 };

@@ -21,7 +21,8 @@ public:
                                    int /*state*/) {}
 };
 
-class SphereNode {
+// Cache-line aligned: a range test walks long sibling lists and reads only the first fields of each.
+class alignas(64) SphereNode {
 public:
     static constexpr uint32_t kSuperSphere = 0x01;
     static constexpr uint32_t kRootTree = 0x02;
@@ -61,9 +62,9 @@ private:
     D3DXVECTOR3 m_Centre{0.0f, 0.0f, 0.0f};
     float m_fRadius = 0.0f;
     float m_fRadiusSq = 0.0f;
+    SphereNode* m_pNextSibling = nullptr;
     SphereNode* m_pParent = nullptr;
     SphereNode* m_pFirstChild = nullptr;
-    SphereNode* m_pNextSibling = nullptr;
     SphereNode* m_pPrevSibling = nullptr;
     SphereNode** m_pRecomputeSlot = nullptr;
     SphereNode** m_pIntegrateSlot = nullptr;

@@ -61,6 +61,8 @@ public:
 
     void SetCellSize(float s);
     float GetCellSize() const { return m_fCellSize; }
+    int GetPageSizeX() const { return m_nPageSizeX; }
+    int GetPageSizeZ() const { return m_nPageSizeZ; }
     void SetViewRange(int range) { m_nViewRange = range; }
     int GetViewRange() const { return m_nViewRange; }
     void SetPageCounts(int x, int z) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "core/ByteReader.h"
 #include "fixtures/TextureWriter.h"
@@ -107,6 +108,41 @@ TEST(D3D9DeviceTest, NullDeviceRecordsDrawsWithTheirState) {
     EXPECT_EQ(draws[1].view._41, 0.0f);
     vb->Release();
     ib->Release();
+}
+
+// The largest index of the drawn range decides, in either index width, and a rewrite of the indices is
+// seen by the next draw of the same range.
+TEST(D3D9DeviceTest, IndexedDrawsCheckTheirLargestIndexInBothWidths) {
+    NullDeviceFixture n;
+    IDirect3DDevice9* d = n.d;
+    IDirect3DVertexBuffer9* vb = nullptr;
+    ASSERT_EQ(d->CreateVertexBuffer(36 * 6, D3DUSAGE_WRITEONLY, 0x152, D3DPOOL_MANAGED, &vb), D3D_OK);
+    d->SetFVF(0x152);
+    d->SetStreamSource(0, vb, 0, 36);
+    for (D3DFORMAT format : {D3DFMT_INDEX16, D3DFMT_INDEX32}) {
+        const UINT size = format == D3DFMT_INDEX32 ? 4 : 2;
+        IDirect3DIndexBuffer9* ib = nullptr;
+        ASSERT_EQ(d->CreateIndexBuffer(9 * size, D3DUSAGE_WRITEONLY, format, D3DPOOL_MANAGED, &ib), D3D_OK);
+        d->SetIndices(ib);
+        auto write = [&](const std::vector<uint32_t>& values) {
+            uint8_t* bytes = nullptr;
+            ASSERT_EQ(ib->Lock(0, 0, reinterpret_cast<void**>(&bytes), 0), D3D_OK);
+            for (size_t i = 0; i < values.size(); ++i)
+                for (UINT b = 0; b < size; ++b)
+                    bytes[i * size + b] = static_cast<uint8_t>(values[i] >> (8 * b));
+            ib->Unlock();
+        };
+        // Vertices 0..5; the last triangle's 6 is past them, and so is a high byte of a 32-bit index.
+        write({0, 1, 5, 2, 3, 4, 5, 1, 6});
+        EXPECT_EQ(d->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 6, 0, 2), D3D_OK) << size;
+        EXPECT_EQ(d->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 6, 0, 3), D3DERR_INVALIDCALL) << size;
+        EXPECT_EQ(d->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 1, 0, 6, 0, 2), D3DERR_INVALIDCALL) << size;
+        write({0, 1, 5, 2, 3, size == 4 ? 0x10004u : 0x8004u, 5, 1, 2});
+        EXPECT_EQ(d->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 6, 0, 2), D3DERR_INVALIDCALL) << size;
+        EXPECT_EQ(d->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 6, 0, 1), D3D_OK) << size;
+        ib->Release();
+    }
+    vb->Release();
 }
 
 TEST(D3D9DeviceTest, LossAndResetFollowDirect3D) {
@@ -242,9 +278,10 @@ TEST(D3D9DeviceTest, PictureWhoseBytesCannotHoldItsSizeIsRefused) {
     NullDeviceFixture n;
     // Found by fuzzing: 32 bytes of an uncompressed 16-bit TGA claiming 4096 x 4096; the decoder made up
     // the missing pixels as zeros, and the load of 64 MB and its levels took seconds.
-    const std::string claiming("\x00\x00\x02\xcf\x10\x00\x00\x10\x00\x37\x03\x10\x00\x10\x00\x10"
-                               "\x10\x00\x00\x10\x00\x37\x03\x10\x00\x10\x00\x10\x00\x10\x00\x10",
-                               32);
+    const std::string claiming(
+        "\x00\x00\x02\xcf\x10\x00\x00\x10\x00\x37\x03\x10\x00\x10\x00\x10"
+        "\x10\x00\x00\x10\x00\x37\x03\x10\x00\x10\x00\x10\x00\x10\x00\x10",
+        32);
     const struct {
         const char* name;
         std::string file;
@@ -257,8 +294,8 @@ TEST(D3D9DeviceTest, PictureWhoseBytesCannotHoldItsSizeIsRefused) {
         SCOPED_TRACE(c.name);
         IDirect3DTexture9* texture = nullptr;
         D3DXIMAGE_INFO info{};
-        EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(n.d, c.file.data(), static_cast<UINT>(c.file.size()), 0, 0,
-                                                      1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT,
+        EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(n.d, c.file.data(), static_cast<UINT>(c.file.size()), 0,
+                                                      0, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT,
                                                       D3DX_DEFAULT, 0, &info, nullptr, &texture),
                   c.expected);
         EXPECT_EQ(texture != nullptr, c.expected == D3D_OK);

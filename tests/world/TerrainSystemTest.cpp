@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "support/ManualClock.h"
 #include "support/PageAttributes.h"
 #include "support/SyntheticTerrain.h"
+#include "world/HalixClientShadowClass.h"
 #include "world/TerrainPage.h"
 #include "world/TerrainSystemClass.h"
 
@@ -42,6 +45,26 @@ TEST_F(TerrainFixture, HeightFollowsTheTrianglesOfTheCell) {
     for (const Case& c : cases) {
         ASSERT_TRUE(terrain.GetHeight(c.lx, 5120.0f + c.lz, &h));
         EXPECT_NEAR(h, c.want, 1e-2f) << c.lx << "," << c.lz;
+    }
+}
+
+// A shadow patch's rows read the same heights as GetHeight, across page edges (a missing page reads 0),
+// on cell corners and between them; one ground serves rows on different pages.
+TEST_F(TerrainFixture, ShadowGroundRowsMatchTheHeightQuery) {
+    const TerrainShadowGround ground(terrain);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<float> rowsZ = {0.0f, 30.0f, 5110.0f, 5120.0f, 5125.0f, 6000.0f, 10240.0f, -10.0f};
+    const std::vector<float> xs = {-20.0f,  0.0f,    10.0f,    5100.0f,  5110.0f, 5120.0f, 5125.0f,
+                                   5130.0f, 7000.0f, 10230.0f, 10240.0f, 4.0f,    nan};
+    for (float z : rowsZ) {
+        std::vector<float> got(xs.size(), -1.0f);
+        ground.GetRowHeights(xs.data(), static_cast<int>(xs.size()), z, got.data());
+        for (size_t i = 0; i < xs.size(); ++i) {
+            float want = 0.0f;
+            terrain.GetHeight(xs[i], z, &want);
+            // A corner takes its stored height, which the triangle's plane gives up to rounding.
+            EXPECT_NEAR(got[i], want, 1e-4f * std::max(1.0f, std::fabs(want))) << "x " << xs[i] << " z " << z;
+        }
     }
 }
 

@@ -254,13 +254,23 @@ uint32_t D3D9Buffer::MaxIndex(UINT start, UINT count, UINT indexSize) {
     std::lock_guard lock(m_Lock);
     auto& c = m_MaxIndexCache;
     if (c.version == m_WriteVersion && c.start == start && c.count == count && m_LockCount == 0) return c.max;
+    // One loop per index size, each simple enough to vectorise: big batches are scanned every draw.
     uint32_t max = 0;
     const uint8_t* p = m_Data.data() + static_cast<size_t>(start) * indexSize;
-    for (UINT i = 0; i < count; ++i) {
-        const uint32_t v = indexSize == 4 ? (p[i * 4] | p[i * 4 + 1] << 8 | p[i * 4 + 2] << 16 |
-                                             static_cast<uint32_t>(p[i * 4 + 3]) << 24)
-                                          : static_cast<uint32_t>(p[i * 2] | p[i * 2 + 1] << 8);
-        max = std::max(max, v);
+    if (indexSize == 4) {
+        for (UINT i = 0; i < count; ++i) {
+            uint32_t v;
+            std::memcpy(&v, p + static_cast<size_t>(i) * 4, 4);
+            max = std::max(max, v);
+        }
+    } else {
+        uint16_t max16 = 0;
+        for (UINT i = 0; i < count; ++i) {
+            uint16_t v;
+            std::memcpy(&v, p + static_cast<size_t>(i) * 2, 2);
+            max16 = std::max(max16, v);
+        }
+        max = max16;
     }
     c = {m_WriteVersion, start, count, max};
     return max;
