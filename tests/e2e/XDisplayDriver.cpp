@@ -283,7 +283,10 @@ void XDisplayDriver::TakeDamage() {
         const auto* damage = reinterpret_cast<const XDamageNotifyEvent*>(&event);
         const auto watched = m_Watched.find(damage->drawable);
         if (watched == m_Watched.end()) continue;
-        watched->second.area += static_cast<uint64_t>(damage->area.width) * damage->area.height;
+        // A share of the window as it is at the event: a window resized between frames counts right.
+        const double whole = static_cast<double>(damage->geometry.width) * damage->geometry.height;
+        if (whole > 0)
+            watched->second.frames += static_cast<double>(damage->area.width) * damage->area.height / whole;
     }
 }
 
@@ -292,17 +295,15 @@ uint64_t XDisplayDriver::FramesShown(unsigned long window) {
     if (!display || m_DamageEvent < 0 || !window) return 0;
     auto watched = m_Watched.find(window);
     if (watched == m_Watched.end()) {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display, window, &attributes)) return 0;
         Watched added;
         // Every rectangle as it is drawn: a frame put in several strips adds up to one window.
         added.damage = XDamageCreate(display, window, XDamageReportRawRectangles);
-        added.windowArea = std::max<uint64_t>(1, static_cast<uint64_t>(attributes.width) * attributes.height);
         watched = m_Watched.emplace(window, added).first;
         XSync(display, False);
     }
     TakeDamage();
-    return watched->second.area / watched->second.windowArea;
+    // Sums of shares land a hair under the whole number they make.
+    return static_cast<uint64_t>(watched->second.frames + 0.02);
 }
 
 bool XDisplayDriver::WaitForFrames(unsigned long window, int frames, int timeoutMs) {

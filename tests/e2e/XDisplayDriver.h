@@ -59,8 +59,7 @@ public:
 private:
     struct Watched {
         unsigned long damage = 0;
-        uint64_t area = 0;
-        uint64_t windowArea = 1;
+        double frames = 0;
     };
     void TakeDamage();
 
