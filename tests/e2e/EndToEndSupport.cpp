@@ -303,7 +303,7 @@ void EndToEnd::TearDown() {
 void EndToEnd::Click(const WindowOrigin& origin, const fixtures::UiRecord& control) {
     const auto [x, y] = origin.Middle(control);
     m_Display->Click(m_Window, x, y);
-    WaitForFrames(3);
+    WaitForFrames(10);
 }
 
 bool EndToEnd::WaitForFrames(int frames, int timeoutMs) {
@@ -319,7 +319,7 @@ bool EndToEnd::OpenChatInput() {
     // The focus comes with the client's next frame, a few a second on a loaded machine.
     const bool shown =
         WaitUntil([&] { return ChangedIn(before, m_Display->Capture(m_Window), inputRow) > 40u; }, 5000);
-    WaitForFrames(2);
+    WaitForFrames(7);
     return shown;
 }
 
@@ -376,11 +376,11 @@ void EndToEnd::LoginToGate(bool codeRequestFailsFirst) {
         << "cursor " << cursor.width << " x " << cursor.height;
     if (codeRequestFailsFirst) world.Login().FailCodeRequests(1);
     display.Type(testsupport::SampleAccount::kId);
-    WaitForFrames(2);
+    WaitForFrames(10);
     display.PressKey("Tab");
-    WaitForFrames(2);
+    WaitForFrames(10);
     display.Type(testsupport::SampleAccount::kPassword);
-    WaitForFrames(2);
+    WaitForFrames(10);
     display.PressKey("Return");
     ASSERT_TRUE(WaitUntil([&] { return HasRequest(world.Login(), "sendcode3.asp"); }, 10000)) << client.Log();
     if (codeRequestFailsFirst) {
@@ -413,7 +413,7 @@ void EndToEnd::LoginToGate(bool codeRequestFailsFirst) {
         },
         20000))
         << client.Log();
-    WaitForFrames(2);
+    WaitForFrames(10);
     screen = display.Capture(window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/02-code.png"));
 
@@ -512,7 +512,7 @@ void EndToEnd::StartGameWithFirstCharacter(std::vector<int>* loadingFrames) {
         << m_Client->Log();
     const auto [x, y] = blob.Middle();
     m_Display->Click(m_Window, x, y);
-    WaitForFrames(4);
+    WaitForFrames(17);
     const fixtures::UiLayout panel = testsupport::SelectPlayerLayout();
     // The map server keeps its first answer while the loading window is watched, as a busy server would:
     // on a fast machine the world would otherwise be loaded before the window's picture moves on.
@@ -590,7 +590,7 @@ void EndToEnd::WaitForOwnGuildTag(testsupport::WindowImage& screen) {
 
 std::pair<int, int> EndToEnd::ClickStillCreature(uint32_t argb) {
     const std::pair<int, int> first = Centroid(m_Display->Capture(m_Window), argb);
-    WaitForFrames(3);
+    WaitForFrames(7);
     const std::pair<int, int> at = Centroid(m_Display->Capture(m_Window), argb);
     if (at.first < 0 || std::abs(at.first - first.first) > 2 || std::abs(at.second - first.second) > 2)
         return {-1, -1};
@@ -730,9 +730,9 @@ bool RightClickForPanel(testsupport::XDisplayDriver& display, unsigned long wind
             const auto at = CreatureCentre(display.Capture(window), argb);
             if (at.first < 0) return false;
             display.MoveMouse(window, at.first, at.second);
-            display.WaitForFrames(window, 2, 5000);
+            display.WaitForFrames(window, 7, 10000);
             display.Button(3, true);
-            display.WaitForFrames(window, 2, 5000);
+            display.WaitForFrames(window, 5, 10000);
             display.Button(3, false);
             return WaitUntil(
                 [&] {

@@ -204,7 +204,7 @@ protected:
     // card-game button under the minimap until the gate receives the entry request (0x0328). Use with
     // ASSERT_NO_FATAL_FAILURE.
     void EnterCardGameOnSafeGround();
-    // Clicks a walking creature of the colour once it stands still (two captures three frames apart agree):
+    // Clicks a walking creature of the colour once it stands still (two captures seven frames apart agree):
     // the point clicked, or (-1, -1) when it was moving or not seen. A loaded machine may show one late
     // frame in both captures: the boar is held first (HoldTheBoar).
     std::pair<int, int> ClickStillCreature(uint32_t argb);
