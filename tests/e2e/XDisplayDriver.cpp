@@ -250,11 +250,11 @@ void XDisplayDriver::TypeUnicode(unsigned long window, uint32_t codePoint) {
     XSync(display, False);
     // The client reads the mapping change in a frame's events before the key arrives, and the key before
     // the mapping goes back.
-    WaitForFrames(window, 2, 5000);
+    WaitForFrames(window, 5, 10000);
     XTestFakeKeyEvent(display, static_cast<unsigned>(spare), True, CurrentTime);
     XTestFakeKeyEvent(display, static_cast<unsigned>(spare), False, 10);
     XSync(display, False);
-    WaitForFrames(window, 2, 5000);
+    WaitForFrames(window, 5, 10000);
     symbol = NoSymbol;
     XChangeKeyboardMapping(display, spare, 1, &symbol, 1);
     XSync(display, False);
