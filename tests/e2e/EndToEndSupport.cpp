@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "platform/win32/Module.h"
@@ -308,7 +311,16 @@ void EndToEnd::Click(const WindowOrigin& origin, const fixtures::UiRecord& contr
 
 bool EndToEnd::WaitForFrames(int frames, int timeoutMs) {
     // A frame takes 30 ms at the client's full rate; the bound only ends a failure.
-    return m_Display->WaitForFrames(m_Window, frames, timeoutMs > 0 ? timeoutMs : 10000 + 300 * frames);
+    const auto end = std::chrono::steady_clock::now() +
+                     std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 10000 + 300 * frames);
+    const uint64_t target = m_Display->FramesShown(m_Window) + static_cast<uint64_t>(std::max(frames, 0));
+    for (int look = 0; m_Display->FramesShown(m_Window) < target; ++look) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        // A box nobody answers stops the frames' meaning: the test fails on it at once.
+        if (look % 20 == 19 && FailOnUnexpectedBox()) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 bool EndToEnd::OpenChatInput() {
