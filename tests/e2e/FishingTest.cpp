@@ -41,12 +41,12 @@ Area FishingArea(std::pair<int, int> corner, const fixtures::UiRecord& c) {
 
 void FishingDoubleClick(testsupport::XDisplayDriver& display, unsigned long window, const Area& cell) {
     display.MoveMouse(window, cell.left + 16, cell.top + 16);
-    WaitForFrames(7);
+    display.WaitForFrames(window, 7, 12100);
     for (int i = 0; i < 2; ++i) {
         display.Button(1, true);
         display.Button(1, false);
     }
-    WaitForFrames(24);
+    display.WaitForFrames(window, 24, 17200);
 }
 
 // The sample with the fishing world: page (6, 0) holds the pond (SampleFishing).
