@@ -299,8 +299,10 @@ uint64_t XDisplayDriver::FramesShown(unsigned long window) {
         // Every rectangle as it is drawn: a frame put in several strips adds up to one window.
         added.damage = XDamageCreate(display, window, XDamageReportRawRectangles);
         watched = m_Watched.emplace(window, added).first;
-        XSync(display, False);
     }
+    // A round trip first: reports the server still holds for us (frames drawn long ago) are read now,
+    // not counted later as new frames.
+    XSync(display, False);
     TakeDamage();
     // Sums of shares land a hair under the whole number they make.
     return static_cast<uint64_t>(watched->second.frames + 0.02);
