@@ -117,9 +117,15 @@ TEST_F(EndToEnd, TheWorldShowsTheStartUpInterfaceChatGoesBothWaysAndTheExitWindo
         5000);
     EXPECT_TRUE(first.SavePng(ScreenFolder() + "/22-exit-window.png"));
     ASSERT_TRUE(opened) << m_Client->Log();
-    WaitForFrames(74);
-    const testsupport::WindowImage later = m_Display->Capture(m_Window);
-    EXPECT_GT(ChangedIn(first, later, dialog), 0u) << "the seconds count down";
+    // The next second's text, caught before the countdown ends the client.
+    testsupport::WindowImage later;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            later = m_Display->Capture(m_Window);
+            return ChangedIn(first, later, dialog) > 0u;
+        },
+        10000))
+        << "the seconds count down";
     EXPECT_EQ(m_Client->WaitForExit(30000), 0) << m_Client->Log();
 
     // The region's entry started the first song, which played through to the exit: the client's mix

@@ -167,10 +167,15 @@ TEST_F(EndToEnd, TheBoosterRaisesASocketAndTheTicketerMovesThePlayer) {
         .U8(0);
     EXPECT_EQ(GateBody(gate, 0x2310), request.Str());
 
-    WaitForFrames(67);
-    screen = m_Display->Capture(m_Window);
+    // The dice roll in the booster's window before the answer closes it.
+    const bool rolling = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColourIn(screen, kButtonColour, kBoosterArea) > 20000u;
+        },
+        10000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/164-booster-dice.png"));
-    EXPECT_GT(CountColourIn(screen, kButtonColour, kBoosterArea), 20000u) << "the dice still roll";
+    EXPECT_TRUE(rolling) << "the dice still roll";
     // Once the dice have rolled the socket is raised, the booster used up and its window closed.
     const bool raised = WaitUntil(
         [&] {
