@@ -1,9 +1,11 @@
 #pragma once
 // The effect engine's start and its per-frame drawing: the process-wide objects made in order at
 // effect-system start, and the lists registered for drawing in the current frame.
+#include <cstdint>
 #include <string>
 
 #include "core/ResHandle.h"
+#include "platform/d3d9/D3DXMath.h"
 
 class EntityEffectList;
 class Halix3DClass;
@@ -28,3 +30,13 @@ void UnregisterEffectList(EntityEffectList* list);
 bool IsEffectListRegistered(const EntityEffectList* list);
 // Draws every registered list, then the particles they queued; empties the registry.
 void RenderRegisteredEffectLists();
+
+// The sizes of the three effect-instance pools (each pool's free top plus 1) and of the three polygon-data
+// maps; the map sizes are left as they are while there is no cache.
+void GetEffectPoolCounts(int* quads, int* triangles, int* particles);
+void GetEffectPolyDataCounts(int* cylinders, int* quads, int* ellipses);
+// A small wire marker of an ARGB colour at a world point: rings of `segments` segments about the three axes,
+// the first two sizes their radii, turned by rotation (radians) about the vertical axis. Nothing without a
+// device.
+void DrawDebugMarker(const D3DXVECTOR3& position, float size, float height, int segments, uint32_t argb,
+                     float rotation);

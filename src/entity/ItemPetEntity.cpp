@@ -17,6 +17,7 @@
 #include "entity/RotationHelpers.h"
 #include "tables/CEntityScriptTable.h"
 #include "tables/CItemScript.h"
+#include "tables/CStyleTable.h"
 #include "tables/EntityScript.h"
 #include "world/PhysicsClass.h"
 #include "world/SceneGraphClass.h"
@@ -514,8 +515,17 @@ void ItemPetEntity::MoveAndArrive(uint32_t state) {
 
 void ItemPetEntity::ApplyStyle() {
     if (m_StyleApplied || !m_pActor || !m_pActor->CheckLoaded()) return;
-    ClientLogOnce("itempet.style",
-                  "item pet: the look variant and style parts wait for the equipment manager's pet parts");
+    const ItemPetHooks& hooks = GetItemPetHooks();
+    HalixActorInst* model = m_pActor->GetActorInstance();
+    const int32_t itemKind = GetItemPetItemKind(m_KindIndex);
+    const int32_t part = CStyleTable::GetPartIndex(itemKind);
+    const CItemScript* petItem = m_ItemType != 0 && hooks.itemScript ? hooks.itemScript(m_ItemType) : nullptr;
+    const EntityStatRecord* stats = GetStats();
+    if (hooks.changePartVariant)
+        hooks.changePartVariant(part, model, -1, stats ? stats->m_Level : 0, petItem);
+    if (m_StyleTab > 0 && g_pStyleTable &&
+        g_pStyleTable->GetPartValue(itemKind, m_StyleTab, m_StylePart) != 0 && hooks.changeStyle)
+        hooks.changeStyle(part, model, -1, -1, m_StylePart, CStyleTable::GetTabIndex(m_StyleTab));
     m_StyleApplied = 1;
 }
 

@@ -13,9 +13,11 @@
 
 class CItemScript;
 class CPlayer;
+class HalixActorInst;
 
 // What the pet asks of the layers above: the item scripts (items), the local player's skill effects
-// (skills), and its two looting requests (0x0118, 0x011A), sent through the pet messages.
+// (skills), its two looting requests (0x0118, 0x011A), sent through the pet messages, and the equipment
+// manager's pet parts for its look (a part's variant, a style colour as row and tab).
 struct ItemPetHooks {
     Hook<std::function<const CItemScript*(uint32_t itemType)>> itemScript{"ItemPetHooks.itemScript"};
     Hook<std::function<const CItemScript*(const std::string& name)>> itemScriptByName{
@@ -26,6 +28,12 @@ struct ItemPetHooks {
     Hook<std::function<bool(const HalixID2& groundItem)>> sendPickUp{"ItemPetHooks.sendPickUp"};
     // A pick-up request that got no answer in time: the request it holds is let go.
     Hook<std::function<void(const HalixID2& groundItem)>> abandonPickUp{"ItemPetHooks.abandonPickUp"};
+    Hook<std::function<void(int32_t partIndex, HalixActorInst* model, int32_t from, int32_t to,
+                            const CItemScript* petItem)>>
+        changePartVariant{"ItemPetHooks.changePartVariant"};
+    Hook<std::function<void(int32_t partIndex, HalixActorInst* model, int32_t fromRow, int32_t fromTab,
+                            int32_t toRow, int32_t toTab)>>
+        changeStyle{"ItemPetHooks.changeStyle"};
 };
 ItemPetHooks& GetItemPetHooks();
 

@@ -574,14 +574,15 @@ void CEquipManager::ChangePetStyle(int32_t petKey, HalixActorInst* actor, int b,
 
 void CEquipManager::ChangePetLook(int32_t petKey, HalixActorInst* actor, int from, int to,
                                   const CItemScript* petScript) {
-    if (from == to) return;
+    if (from == to || !actor) return;
     std::lock_guard lock(m_Lock);
     if (petScript && petScript->GetAttribute(27) > 1) {
         const int32_t record = petScript->GetAttribute(37);
         if (record >= 1) ApplyPart(m_Definitions.GetPetPart(petKey, record, 0, 0), actor);
         return;
     }
-    RemovePart(m_Definitions.GetPetPart(petKey, from, 0, 0), actor);
+    // A freshly made pet wears no variant (-1): nothing to take off, and no missing look to report.
+    if (from >= 0) RemovePart(m_Definitions.GetPetPart(petKey, from, 0, 0), actor);
     ApplyPart(m_Definitions.GetPetPart(petKey, to, 0, 0), actor);
 }
 

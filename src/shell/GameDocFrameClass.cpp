@@ -39,6 +39,7 @@
 #include "shell/SoundSystemWiring.h"
 #include "skill/CircleFenceManager.h"
 #include "skill/EffectSynthesizer.h"
+#include "skill/EffectSystem.h"
 #include "skill/ZeravTerrainDecalPlane.h"
 #include "sound/CZoneBgmPlayer.h"
 #include "ui/BitmapFont.h"
@@ -316,6 +317,7 @@ void GameDocFrameClass::Display(double elapsed) {
     SetEntityViewer(system);
     if (SceneGraphClass* scene = SceneGraphClass::GetInstance()) scene->Render();
     DrawGroundTarget();
+    PointLightTestMode();
     // The "SHOW_COLLISION" debug view of the last picked entity.
     if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->DrawDebugOverlay();
     IDirect3DDevice9* d3d = device ? device->GetD3DDevice() : nullptr;

@@ -3,6 +3,7 @@
 #include "core/HalixID2.h"
 #include "entity/CPlayer.h"
 #include "entity/ItemPetEntity.h"
+#include "item/CEquipManager.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
@@ -70,6 +71,16 @@ void InstallPetWiring() {
     };
     pet.sendPickUp = &SendItemPetPickUp;
     pet.abandonPickUp = &AbandonItemPetPickUp;
+    pet.changePartVariant = [](int32_t part, HalixActorInst* model, int32_t from, int32_t to,
+                               const CItemScript* petItem) {
+        if (CEquipManager* equip = CEquipManager::GetInstance())
+            equip->ChangePetLook(part, model, from, to, petItem);
+    };
+    pet.changeStyle = [](int32_t part, HalixActorInst* model, int32_t fromRow, int32_t fromTab, int32_t toRow,
+                         int32_t toTab) {
+        if (CEquipManager* equip = CEquipManager::GetInstance())
+            equip->ChangePetStyle(part, model, fromRow, fromTab, toRow, toTab);
+    };
 
     PlayerHooks& players = GetPlayerHooks();
     // The guild's per-frame work, installed before, runs first.

@@ -1,14 +1,21 @@
 #include "skill/EffectSystem.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/CDebugConsole.h"
+#include "core/CVariableManagerClass.h"
 #include "effect/EffectEngine.h"
 #include "effect/polygon/PolygonEffects.h"
 #include "entity/CPlayer.h"
+#include "entity/EntityMouseOverLight.h"
+#include "platform/win32/Messages.h"
+#include "platform/win32/WinDefs.h"
+#include "skill/EffectSynthesizer.h"
 #include "skill/EtcEffectTables.h"
 #include "skill/GameEffectStart.h"
 #include "skill/GameEffectTable.h"
@@ -114,4 +121,124 @@ const std::string& GetEffectDataFolder() {
 
 void* GetEffectSoundSystem() {
     return g_SoundSystem;
+}
+
+namespace {
+
+bool DebugSwitchOn(const char* name) {
+    const CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
+    return variables && variables->GetFloat(name) != 0.0f;
+}
+
+void DebugText(int x, int y, const char* text) {
+    if (const auto& print = GetEffectSynthesizerHooks().debugText) print(0, x, y, text);
+}
+
+// The test light, kept for the whole run; cleared the first time the mode runs.
+struct PointLightRecord {
+    bool cleared = false;
+    EntityMouseOverLight light;
+};
+
+PointLightRecord& TestLight() {
+    static PointLightRecord record;
+    return record;
+}
+
+bool KeyDown(int key) {
+    return win32::GetAsyncKeyState(key) < 0;
+}
+
+void Nudge(float& value, float delta, bool clampUnit) {
+    value += delta;
+    if (clampUnit) value = std::clamp(value, 0.0f, 1.0f);
+}
+
+// One key a frame, the first held one of the list.
+void HandleLightKey(EntityMouseOverLight& light, const D3DXVECTOR3& playerPosition) {
+    if (KeyDown(VK_F2)) {
+        light.m_bOn = light.m_bOn ? 0 : 1;
+        if (light.m_bOn) {
+            light.m_Position = playerPosition + D3DXVECTOR3(0.0f, 200.0f, 0.0f);
+            light.m_fRed = light.m_fGreen = light.m_fBlue = 1.0f;
+            light.m_fAttenuation0 = 0.0f;
+            light.m_fAttenuation1 = 0.001f;
+            light.m_fAttenuation2 = 0.0f;
+            light.m_fFactor = 0.8f;
+            light.m_bSecond = 0;
+            light.m_fRange = 300.0f;
+        }
+        return;
+    }
+    struct LightKey {
+        int key;
+        float* value;
+        float delta;
+        bool clampUnit;
+    };
+    const LightKey keys[] = {
+        {'Z', &light.m_Position.x, 2.0f, false},
+        {'X', &light.m_Position.x, -2.0f, false},
+        {'C', &light.m_Position.y, 2.0f, false},
+        {'V', &light.m_Position.y, -2.0f, false},
+        {'B', &light.m_Position.z, 2.0f, false},
+        {'N', &light.m_Position.z, -2.0f, false},
+        {'A', &light.m_fRed, 0.01f, true},
+        {'S', &light.m_fRed, -0.01f, true},
+        {'D', &light.m_fGreen, 0.01f, true},
+        {'F', &light.m_fGreen, -0.01f, true},
+        {'G', &light.m_fBlue, 0.01f, true},
+        {'H', &light.m_fBlue, -0.01f, true},
+        {'Q', &light.m_fAttenuation1, 0.00001f, false},
+        {'W', &light.m_fAttenuation1, -0.00001f, false},
+    };
+    for (const LightKey& k : keys) {
+        if (!KeyDown(k.key)) continue;
+        Nudge(*k.value, k.delta, k.clampUnit);
+        return;
+    }
+}
+
+uint8_t ColourByte(float unit) {
+    return static_cast<uint8_t>(std::clamp(unit, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+}  // namespace
+
+void ShowEffectPerformance() {
+    if (!DebugSwitchOn("SHOW_EFFECT_PERFOMANCE")) return;
+    int q = 0, t = 0, p = 0;
+    GetEffectPoolCounts(&q, &t, &p);
+    int cylinders = 0, quads = 0, ellipses = 0;
+    GetEffectPolyDataCounts(&cylinders, &quads, &ellipses);
+    char line[128];
+    std::snprintf(line, sizeof line, "Effect Pool : Q[%d], T[%d], P[%d]", q, t, p);
+    DebugText(10, 240, line);
+    std::snprintf(line, sizeof line, "Effect PolyDataMapSize : Cylinder[%d], Quad[%d], Ellipse[%d]",
+                  cylinders, quads, ellipses);
+    DebugText(10, 255, line);
+}
+
+void PointLightTestMode() {
+    if (!DebugSwitchOn("POINT_LIGHT_TEST_MODE")) return;
+    CPlayer* local = CPlayer::GetLocalPlayer();
+    if (!local) return;
+    PointLightRecord& record = TestLight();
+    if (!record.cleared) {
+        record.light = EntityMouseOverLight();
+        record.cleared = true;
+    }
+    EntityMouseOverLight& light = record.light;
+    HandleLightKey(light, local->GetPosition());
+    local->GetMouseOverLight() = light;
+    if (!light.m_bOn) return;
+    char line[160];
+    std::snprintf(line, sizeof line, "Color = (%f,%f,%f)", static_cast<double>(light.m_fRed),
+                  static_cast<double>(light.m_fGreen), static_cast<double>(light.m_fBlue));
+    DebugText(10, 330, line);
+    std::snprintf(line, sizeof line, "Attenuation = (%f)", static_cast<double>(light.m_fAttenuation1));
+    DebugText(10, 360, line);
+    const uint32_t argb = 0xFF000000u | static_cast<uint32_t>(ColourByte(light.m_fRed)) << 16 |
+                          static_cast<uint32_t>(ColourByte(light.m_fGreen)) << 8 | ColourByte(light.m_fBlue);
+    DrawDebugMarker(light.m_Position, 10.0f, 10.0f, 8, argb, 0.0f);
 }

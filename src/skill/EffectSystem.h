@@ -18,3 +18,10 @@ void RegisterEffectCommands(EffectCommandRegistrar& registrar);
 // The data folder of the last start; empty before.
 const std::string& GetEffectDataFolder();
 void* GetEffectSoundSystem();
+
+// Developer aids read from console variables every frame. "SHOW_EFFECT_PERFOMANCE": the effect pools and
+// polygon-data maps as screen text (the interface's debug display). "POINT_LIGHT_TEST_MODE": keys switch,
+// move and colour the local player's point light (F2; Z/X, C/V, B/N; A/S, D/F, G/H; Q/W), shown by a
+// marker and two lines (the game frame's display stage).
+void ShowEffectPerformance();
+void PointLightTestMode();

@@ -44,8 +44,8 @@ public:
     int32_t m_Value1 = 0;
     std::array<int32_t, 3> m_ValuesA{};
     std::array<int32_t, 3> m_ValuesB{};
-    // The level-down enchant's fees for one, two and three levels. Minimal for now: the item table
-    // converters do not fill them yet.
+    // The level-down enchant's fees for one, two and three levels. No item file record carries them,
+    // so they stay 0 and the server's own charge is what the player pays.
     std::array<int32_t, 3> m_LevelDownFees{};
     std::string m_ScrollText;
     int32_t m_OptionValueA = 0;
@@ -59,7 +59,7 @@ public:
     std::array<int32_t, 6> m_ResetValues{};
     int32_t m_EquipValue2 = 0;
     std::array<uint16_t, 6> m_AttrIdList{};
-    // Look fields of worn items. Minimal for now: the item table converters do not fill them yet.
+    // Look fields of worn items. No item file record carries them: 0 is the first look of the list.
     int32_t m_LookIndex = 0;  // record number - 1 in the item's look list
     int32_t m_LookList = 0;   // look list of slot 7/8 items
     int32_t m_HeadMode = 0;   // also the part index of slot 7/8 looks

@@ -84,7 +84,7 @@ uint8_t LanguageToCharset(uint16_t language);
 UINT CharsetToCodePage(uint8_t charset);
 
 // The input-method functions that were loaded by name from the system folder's imm32.dll.
-// Minimal for now: no such library exists here, so the four functions stay null and the private
+// No such library exists on this platform, so the four functions stay null and the private
 // reading-string path of old Chinese input methods is not taken.
 class ZeravIME_IMM {
 public:

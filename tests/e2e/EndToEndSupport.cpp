@@ -267,7 +267,7 @@ void EndToEnd::SetUp() {
 }
 
 const std::vector<std::string>& KnownMissingParts() {
-    // What the README's "What it does not do yet" names, as the client's log says it (nothing now).
+    // What the README's "What it does not do" names, as the client's log says it (nothing now).
     static const std::vector<std::string> known = {};
     return known;
 }

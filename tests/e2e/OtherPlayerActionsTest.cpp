@@ -1,5 +1,5 @@
-// The sample's other player seen by the real client: it bows (the server's social motion broadcast), and
-// the player menu's follow entry walks the character after it.
+// The sample's other player seen by the real client: it bows (the server's social motion broadcast), the
+// player menu's follow entry walks the character after it, and its class change shows its effect.
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -103,6 +103,59 @@ TEST_F(EndToEnd, TheOtherPlayerBowsAndThePlayerMenuFollowsIt) {
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/398-following.png"));
     EXPECT_TRUE(followed) << "the other player " << near.height << " pixels high, " << before << " before\n"
                           << m_Client->Log();
+}
+
+// The sample's class-change effect is the death effect's: green motes of their own pure green.
+size_t MotesNear(const testsupport::WindowImage& image, const Stance& body) {
+    const Area near{body.left - 120, body.top - 160, body.right + 120, body.top + body.height + 60};
+    return PixelsIn(image, near, [&](size_t i) {
+        const uint8_t* p = &image.rgba[i];
+        return p[1] > 200 && p[0] < 60 && p[2] < 60;
+    });
+}
+
+// The server tells of the other player's new class (0x180C): the client files it under its new key and it
+// shows the class-change effect where it stands.
+TEST_F(EndToEnd, AClassChangeOfTheOtherPlayerShowsItsEffectOnIt) {
+    ASSERT_NO_FATAL_FAILURE(LoginToGate());
+    ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
+    testsupport::FakeGateServer& gate = m_World->Gate(0);
+    gate.World().HoldScene();
+    gate.World().ParkPartner();
+    const uint32_t other = testsupport::FindSampleLook(WorldScript::kPlayerType)->argb;
+    testsupport::WindowImage screen;
+    // Parked: the body has stood at the same place for 600 ms of captures.
+    Stance standing, last;
+    auto since = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            standing = StanceOf(screen, other);
+            const auto now = std::chrono::steady_clock::now();
+            if (standing.top != last.top || standing.left != last.left) since = now;
+            last = standing;
+            return StatusPanelShows(screen) && ClearOfTheCharacter(standing) &&
+                   now - since >= std::chrono::milliseconds(600);
+        },
+        40000))
+        << m_Client->Log();
+    // Its guild tag above it is written in a green of the same kind: what shows before counts for nothing.
+    const size_t quiet = MotesNear(screen, standing);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/393-before-the-class-change.png"));
+
+    gate.World().ChangePartnerClass();
+    size_t motes = 0;
+    const bool shown = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            motes = MotesNear(screen, standing);
+            return motes > quiet + 8u;
+        },
+        15000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/394-class-change-effect.png"));
+    EXPECT_TRUE(shown) << motes << " mote pixels at the other player, " << quiet << " before\n"
+                       << m_Client->Log();
+    EXPECT_GT(StanceOf(screen, other).count, 100u) << "still standing there";
 }
 
 }  // namespace

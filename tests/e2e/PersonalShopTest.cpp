@@ -34,6 +34,22 @@ namespace {
 using Items = testsupport::SampleItems;
 using Shop = testsupport::PlayerStoreGeometry;
 
+// The part of a capture inside the area (clipped to the capture).
+testsupport::WindowImage Cut(const testsupport::WindowImage& image, const Area& area) {
+    testsupport::WindowImage out;
+    const int left = std::max(area.left, 0), top = std::max(area.top, 0);
+    out.width = std::max(std::min(area.right, image.width) - left, 0);
+    out.height = std::max(std::min(area.bottom, image.height) - top, 0);
+    for (int y = top; y < top + out.height; ++y) {
+        const auto row =
+            image.rgba.begin() +
+            static_cast<long>(
+                (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(left)) * 4);
+        out.rgba.insert(out.rgba.end(), row, row + static_cast<long>(out.width) * 4);
+    }
+    return out;
+}
+
 // The sale record as its layout lays it out: the title zero-filled to 100 bytes and a zero, the entry
 // count, 15-byte entries (item id, inventory, slot, shop slot, 64-bit price), the rest zero.
 std::string SaleRecord(const std::string& title, uint32_t itemId, uint8_t inven, uint8_t slot,
@@ -270,6 +286,9 @@ TEST_F(EndToEnd, APersonalShopSellsTheSwordThenTheMarketBuysOne) {
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/206-market-found.png"));
     ASSERT_TRUE(listed) << m_Client->Log();
+    // The market window alone, for the README's pictures.
+    EXPECT_TRUE(Cut(screen, Area{market.first, market.second, market.first + 440, market.second + 425})
+                    .SavePng(ScreenFolder() + "/206b-market-window.png"));
 
     // The row chosen, Buy asks first; its OK (the left of its two buttons) buys the sword.
     const testsupport::WindowImage beforeBuy = screen;

@@ -2,10 +2,12 @@
 // it on its window's cell, and its use hands it to the gate choice instead of asking the server at once.
 // The gate chosen, the entry goes out naming the ticket; granted as a watcher, the ticket is used up and
 // the character is moved through the chosen gate into the war zone.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <string>
-#include <thread>
+#include <utility>
 
 #include "core/ByteReader.h"
 #include "e2e/EndToEndSupport.h"
@@ -27,9 +29,32 @@ const Area kWarTicketCell{Ticket::kLeft + Ticket::kCellX, Ticket::kTop + Ticket:
 const Area kWarTicketWindow{Ticket::kLeft, Ticket::kTop, Ticket::kLeft + Ticket::kWidth,
                             Ticket::kTop + Ticket::kHeight};
 
-// Off until the sample's crafter stops taking the ticketer's right click: the reward now lands in its own bag
-// slot (10), but at either place of the ticketer the menu that opens is the crafter's ("Weapon crafting").
-TEST_F(EndToEnd, DISABLED_AWarZoneTicketMovesThePlayerThroughTheChosenGate) {
+// The ticketer's body by its own colour: the crafter's dark side passes for a shade of the ticketer's pink
+// in the looser shade test, but the ticketer's green and blue stay at a half and three quarters of its red.
+// It stands at the left; the bag's window at the right holds an icon of a like pink.
+std::pair<int, int> TicketerAt(const testsupport::WindowImage& image) {
+    const uint32_t argb = testsupport::SampleCreatures::kTicketer.argb;
+    const double green = ((argb >> 8) & 0xFF) / 255.0, blue = (argb & 0xFF) / 255.0;
+    double sx = 0, sy = 0;
+    size_t n = 0;
+    for (int y = 250; y < std::min(image.height, 560); ++y)
+        for (int x = 0; x < std::min(image.width, 760); ++x) {
+            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
+                                            static_cast<size_t>(x)) *
+                                           4];
+            const double tolerance = 6.0 + p[0] / 10.0;
+            if (p[0] < 90 || std::abs(p[1] - green * p[0]) > tolerance ||
+                std::abs(p[2] - blue * p[0]) > tolerance)
+                continue;
+            sx += x;
+            sy += y;
+            ++n;
+        }
+    if (n < 200u) return {-1, -1};
+    return {static_cast<int>(sx / static_cast<double>(n)), static_cast<int>(sy / static_cast<double>(n))};
+}
+
+TEST_F(EndToEnd, AWarZoneTicketMovesThePlayerThroughTheChosenGate) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::FakeGateServer& gate = m_World->Gate(0);
@@ -55,7 +80,7 @@ TEST_F(EndToEnd, DISABLED_AWarZoneTicketMovesThePlayerThroughTheChosenGate) {
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/400-war-ticket-reward.png"));
     ASSERT_TRUE(rewarded) << m_Client->Log();
 
-    // The bag closed again: the ticketer stands to the right, where the bag's window would hide it.
+    // The bag closed again, so that it hides nothing of the scene.
     m_Display->PressKey("i");
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -64,33 +89,52 @@ TEST_F(EndToEnd, DISABLED_AWarZoneTicketMovesThePlayerThroughTheChosenGate) {
         5000))
         << m_Client->Log();
 
-    // The ticketer at its own place, where the lamp ticket finds it (the crafter now stands in front of the
-    // war's gatekeeper's place).
+    // The ticketer at its own place, where the lamp ticket finds it.
     gate.World().PlaceTicketer();
-    const uint32_t ticketer = testsupport::SampleCreatures::kTicketer.argb;
+    // It has come to rest: its body stood at the same place for half a second of captures.
+    std::pair<int, int> at{-1, -1};
+    auto since = std::chrono::steady_clock::now();
     ASSERT_TRUE(WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return CreatureCentre(screen, ticketer).first >= 0;
+            const std::pair<int, int> now = TicketerAt(screen);
+            if (now != at) since = std::chrono::steady_clock::now();
+            at = now;
+            return at.first >= 0 &&
+                   std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(500);
         },
         15000))
         << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     std::pair<int, int> corner{-1, -1};
-    const bool menu = RightClickForPanel(*m_Display, m_Window, ticketer, testsupport::NpcMenuColours::kPanel,
-                                         screen, corner);
+    const bool menu = WaitUntil(
+        [&] {
+            at = TicketerAt(m_Display->Capture(m_Window));
+            if (at.first < 0) return false;
+            m_Display->MoveMouse(m_Window, at.first, at.second);
+            m_Display->Button(3, true);
+            m_Display->Button(3, false);
+            return WaitUntil(
+                [&] {
+                    screen = m_Display->Capture(m_Window);
+                    corner = PanelCorner(screen, testsupport::NpcMenuColours::kPanel);
+                    return corner.first >= 0;
+                },
+                5000);
+        },
+        30000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/401-war-ticketer-menu.png"));
     ASSERT_TRUE(menu) << m_Client->Log();
-    // The entry is clicked once the menu's rows have settled (two captures agree); a click that a late
-    // frame missed is repeated while the menu still stands.
+    // The entry is clicked once the menu's rows have settled (the same for 300 ms of captures); a click
+    // that a late frame missed is repeated while the menu still stands.
     std::pair<int, int> entry{-1, -1};
+    since = std::chrono::steady_clock::now();
     ASSERT_TRUE(WaitUntil(
         [&] {
             const std::pair<int, int> seen = NpcMenuLastEntry(m_Display->Capture(m_Window), corner);
-            const bool same = seen.first >= 0 && seen == entry;
+            if (seen != entry) since = std::chrono::steady_clock::now();
             entry = seen;
-            if (!same) std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            return same;
+            return entry.first >= 0 &&
+                   std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(300);
         },
         5000))
         << "no entry row under the greeting";
@@ -117,17 +161,14 @@ TEST_F(EndToEnd, DISABLED_AWarZoneTicketMovesThePlayerThroughTheChosenGate) {
         5000))
         << m_Client->Log();
 
+    // Dragged from the bag onto the window's cell.
     m_Display->MoveMouse(m_Window, ticketCell.left + 16, ticketCell.top + 16);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     m_Display->Button(1, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     m_Display->MoveMouse(m_Window, kWarTicketCell.left + 16, kWarTicketCell.top + 16);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     m_Display->Button(1, false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    m_Display->MoveMouse(m_Window, 600, 700);
     const bool placed = WaitUntil(
         [&] {
+            m_Display->MoveMouse(m_Window, 600, 700);
             screen = m_Display->Capture(m_Window);
             return CountColourIn(screen, Items::kWarTicketColour, kWarTicketCell) > 500u;
         },
@@ -178,7 +219,7 @@ TEST_F(EndToEnd, DISABLED_AWarZoneTicketMovesThePlayerThroughTheChosenGate) {
     const bool moved = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return StatusPanelShows(screen) && CreatureCentre(screen, ticketer).first < 0 &&
+            return StatusPanelShows(screen) && TicketerAt(screen).first < 0 &&
                    PanelCorner(screen, WarColours::kGatePanel).first < 0 &&
                    CountColourIn(screen, Items::kWarTicketColour, ticketCell) < 50u;
         },

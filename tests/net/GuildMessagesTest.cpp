@@ -7,7 +7,7 @@
 #include "fixtures/SocialMessageBuilders.h"
 #include "net/CPacketWriter.h"
 #include "net/messages/GuildMessages.h"
-#include "net/messages/MinimalSocialReceivers.h"
+#include "support/MinimalSocialReceivers.h"
 #include "support/BugReportScope.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "fixtures/SocialMessageBuilders.h"
 #include "net/CDisposer.h"
 #include "net/CPacketWriter.h"
-#include "net/messages/MinimalSocialReceivers.h"
+#include "support/MinimalSocialReceivers.h"
 #include "net/messages/PlayerStateMessages.h"
 #include "support/BugReportScope.h"
 

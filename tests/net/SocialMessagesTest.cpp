@@ -7,7 +7,7 @@
 #include "fixtures/SocialMessageBuilders.h"
 #include "net/CPacketWriter.h"
 #include "net/messages/MapLoginChain.h"
-#include "net/messages/MinimalSocialReceivers.h"
+#include "support/MinimalSocialReceivers.h"
 #include "support/RecordingPlayerFinder.h"
 #include "net/messages/SocialMessages.h"
 #include "support/RecordingServices.h"

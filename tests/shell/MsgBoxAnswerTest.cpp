@@ -19,7 +19,7 @@
 #include "net/CProtocolDataPool.h"
 #include "net/CServerPacketManager.h"
 #include "net/messages/MapLoginChain.h"
-#include "net/messages/MinimalSocialReceivers.h"
+#include "support/MinimalSocialReceivers.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "net/messages/SocialMessageHooks.h"
 #include "shell/CompositionRoot.h"

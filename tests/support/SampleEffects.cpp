@@ -166,6 +166,10 @@ std::string SampleGameEffects() {
         r.effectName = effect;
         return r;
     };
+    // The class change is asked for under owner 3.
+    fixtures::GameEffectFileRecord classChange =
+        etc(kSampleClassChangeId, "GAMEEFFECT_SUBTYPE_ETC_CHANGEJOB", kSampleDeathEffect);
+    classChange.owner = 3;
     fixtures::GameEffectFileRecord bowShot;
     bowShot.effectId = kSampleBowShotId;
     bowShot.type = "GAMEEFFECT_TYPE_ITEM";
@@ -176,7 +180,7 @@ std::string SampleGameEffects() {
         {etc(kSampleMonsterMarkerId, "GAMEEFFECT_SUBTYPE_ETC_TARGETENERMY", kSampleMarkerEffect),
          etc(kSampleFriendMarkerId, "GAMEEFFECT_SUBTYPE_ETC_TARGETFRIENDS", kSampleMarkerEffect),
          etc(kSampleDeathEffectId, "GAMEEFFECT_SUBTYPE_ETC_BASIC_MONSTER_DIE", kSampleDeathEffect),
-         etc(kSampleGroundMarkerId, "GAMEEFFECT_SUBTYPE_ETC_TARGETFIELD", kSampleGroundEffect),
+         classChange, etc(kSampleGroundMarkerId, "GAMEEFFECT_SUBTYPE_ETC_TARGETFIELD", kSampleGroundEffect),
          etc(kSampleNoAreaMarkerId, "GAMEEFFECT_SUBTYPE_ETC_TARGETNOFIELD", kSampleGroundEffect), bowShot});
 }
 

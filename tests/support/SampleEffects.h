@@ -36,6 +36,8 @@ constexpr uint32_t kSampleNoAreaMarkerId = 6;
 // What a monster plays as it dies (the ETC entry of a monster's death): sparks and motes.
 constexpr const char* kSampleDeathEffect = "fx_sample_die";
 constexpr uint32_t kSampleDeathEffectId = 3;
+// A player's class change (ETC owner 3, subtype 64) shows the same sparks and motes.
+constexpr uint32_t kSampleClassChangeId = 7;
 
 // The flying arrow: a small magenta cube (its own model) drawn along the projectile's path, named by the
 // projectiles' common definition and by the bow's plain shots.

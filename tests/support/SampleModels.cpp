@@ -322,8 +322,17 @@ void WriteSampleItemTables(const std::string& folder) {
     TableRecordBuilder recovery =
         items::ItemRecord(ItemFile::Etc, SampleItems::kExpScroll, "sample_exp_scroll", "Recovery scroll");
     recovery.I32(108, SampleItems::kExpScrollKind).I32(128, 1).Text(164, 52, "sample_exp_scroll.gtx");
+    // The pick: its tool type and use limit as attribute pairs (ids from 132, values from 148).
+    TableRecordBuilder pick =
+        items::ItemRecord(ItemFile::Etc, SampleItems::kPick, "sample_pick", "Mining pick");
+    pick.I32(108, SampleItems::kPickKind).I32(128, 1).Text(164, 52, "sample_pick.gtx");
+    pick.I32(132, 116)
+        .I32(136, 129)
+        .I32(148, SampleCreatures::kOreGatheringType)
+        .I32(152, SampleItems::kPickUses);
     AppendSampleRecords(data, etc.name, etc.recordSize,
-                        {arrows, booster, gem, ring, reinforce, reset, charm, recovery});
+                        {arrows, booster, gem, ring, reinforce, reset, charm, recovery, pick});
+    WriteIconPicture(folder + "/bitmaps/item", "sample_pick.gtx", SampleItems::kPickColour);
     WriteIconPicture(folder + "/bitmaps/item", "sample_card_charm.gtx", SampleItems::kCardCharmColour);
     // The ticket: kind, largest stack, icon, the portal it leads to and the NPC kind that takes it.
     TableRecordBuilder ticket =

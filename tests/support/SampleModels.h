@@ -157,6 +157,14 @@ struct SampleItems {
     static constexpr int32_t kCardCharmKind = 32;
     static constexpr int32_t kCardCharmPrice = 300;
     static constexpr uint32_t kCardCharmColour = 0xFFB050E0;
+    // The mining pick (kind 138) worn in the collecting-tool slot 21: it serves gathering type 1
+    // (attribute 116) and lasts kPickUses gatherings (attribute 129; option 84 counts the uses).
+    static constexpr uint32_t kPick = 0x32000B;
+    static constexpr uint32_t kPickId = 648;
+    static constexpr int32_t kPickKind = 138;
+    static constexpr int kPickSlot = 21;
+    static constexpr int32_t kPickUses = 2;
+    static constexpr uint32_t kPickColour = 0xFF9060D0;
 };
 
 // The loot pet's creature (PetAsItem.bin, kind 62): a block in a colour no other creature shades into.
@@ -212,9 +220,9 @@ struct SampleCreatures {
     // Its menu (type 7) opens the guild warehouse; it appears only once asked for.
     static constexpr SampleCreature kGuildSteward = {0x5000C, "Sample guild steward",
                                                      "n_sample_guildbank.gbf", 0xFF0000FF};
-    // A gathering node (kind 76): any character gathers it (gathering type 4) for 1.5 s.
+    // A gathering node (kind 76): a miner (gathering type 1) with a pick for it gathers it for 1.5 s.
     static constexpr SampleCreature kOreNode = {0x4C0001, "Sample ore", "i_sample_ore.gbf", 0xFF40F080};
-    static constexpr int32_t kOreGatheringType = 4;
+    static constexpr int32_t kOreGatheringType = 1;
     static constexpr int32_t kOreGatheringMs = 1500;
     // A trap (kind 65, the attacker subtype 9), listed in Trap.bin: it shoots a character that walks onto it.
     static constexpr SampleCreature kTrap = {0x410009, "Sample trap", "m_sample_trap.gbf", 0xFF8000FF};

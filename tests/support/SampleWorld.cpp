@@ -106,6 +106,10 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {4106, "Level bonus: mana +"},
     {4107, "points"},
     {6556, "Raise the socket with this booster?"},
+    {6405, "Mining"},
+    {6431, " is your gathering craft now."},
+    {6510, "Your pick is worn out."},
+    {70450, "Uses left"},
     {70399, "Change the bank PIN"},
     {70400, "Change the PIN now?"},
     {70402, "The PIN is changed."},
@@ -337,15 +341,20 @@ std::string SampleStartGame() {
     return fixtures::StartGameBody(1, 0, SampleStatBlock(), 57.3f, WorldScript::kStatPoints, 0);
 }
 
-// The equipment part of the map login: the bow in the weapon slot, its arrows in the ammunition slot.
+// The equipment part of the map login: the bow in the weapon slot, its arrows in the ammunition slot, the
+// pick in its collecting-tool slot.
 std::string SampleEquipment() {
     return fixtures::ItemPartBody(
-        0, 0, 2,
+        0, 0, 3,
         {GrItemBuilder(SampleItems::kBow, SampleItems::kBowId).Inven(0).Slot(5).Bytes(),
          GrItemBuilder(SampleItems::kArrows, SampleItems::kArrowsId)
              .Inven(0)
              .Slot(13)
              .Stack(SampleItems::kArrowStack)
+             .Bytes(),
+         GrItemBuilder(SampleItems::kPick, SampleItems::kPickId)
+             .Inven(0)
+             .Slot(SampleItems::kPickSlot)
              .Bytes()});
 }
 

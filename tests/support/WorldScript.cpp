@@ -84,15 +84,26 @@ void WorldScript::Attach(FakeGameServer& wire) {
                [](uint16_t id, const std::string& body) { return AnswerEquipment(id, body); });
     AnswerWith(wire, {0x1814}, [this](uint16_t, const std::string& body) { return AnswerVehicle(body); });
     AnswerWith(wire, {0x181E}, [this](uint16_t, const std::string& body) { return AnswerExpRecovery(body); });
-    // Gathering: the start is granted, the end report answered with the gathering value unchanged.
-    wire.OnReceive(0x2302, [](const FakeMessage&) {
+    // Gathering: the start is granted while the pick has uses left, the end report answered with the
+    // gathering value unchanged and one use spent. A worn pick refuses the start; the client's stop request
+    // that follows gets the same refusal.
+    wire.OnReceive(0x2302, [this](const FakeMessage&) {
+        std::lock_guard lock(m_Lock);
+        m_Gathering = m_PickUsesSpent < SampleItems::kPickUses;
         FakeGameServer::Reply reply;
-        reply.messages = {{0x2302, std::string(1, '\0')}};
+        reply.messages = {{0x2302, std::string(1, static_cast<char>(m_Gathering ? 0 : kWornPickCode))}};
         return reply;
     });
-    wire.OnReceive(0x2303, [](const FakeMessage&) {
+    wire.OnReceive(0x2303, [this](const FakeMessage&) {
+        std::lock_guard lock(m_Lock);
+        std::string end(3, '\0');
+        if (m_Gathering)
+            ++m_PickUsesSpent;
+        else
+            end[0] = static_cast<char>(kWornPickCode);
+        m_Gathering = false;
         FakeGameServer::Reply reply;
-        reply.messages = {{0x2303, std::string(3, '\0')}};
+        reply.messages = {{0x2303, end}};
         return reply;
     });
     AnswerWith(wire, {0x210E},
@@ -460,6 +471,10 @@ std::vector<FakeMessage> WorldScript::AnswerExpRecovery(const std::string& use) 
 
 void WorldScript::PlaceOre() {
     std::lock_guard lock(m_Lock);
+    // The character is a miner (0x230E) before the ore stands there.
+    ByteWriter craft;
+    craft.U8(0).U8(static_cast<uint8_t>(SampleCreatures::kOreGatheringType));
+    m_Queued.push_back({0x230E, craft.Str()});
     m_Queued.push_back(OreAppearance());
 }
 
@@ -1164,6 +1179,13 @@ std::vector<FakeMessage> WorldScript::AnswerSocial(uint16_t id, const std::strin
 void WorldScript::SayAsPartner() {
     std::lock_guard lock(m_Lock);
     m_Queued.push_back({0x1F03, fixtures::ChatLineBody({kPlayerId, kPlayerName, 0, kPartnerLine, {}})});
+}
+
+void WorldScript::ChangePartnerClass() {
+    std::lock_guard lock(m_Lock);
+    ByteWriter w;
+    w.U8(0).U32(kPlayerType).U32(kPlayerId).U32(kPartnerNewClass).U32(0);
+    m_Queued.push_back({0x180C, w.Str()});
 }
 
 void WorldScript::BowAsPartner() {

@@ -197,8 +197,11 @@ public:
     void SetOwnExperience(float percent);
     // The experience recovery uses received so far (10-byte use records, the first kHeardKept).
     std::vector<std::string> RecoveryRequests() const;
-    // The ore node appears at the next keep-alive (it stands in the view of the other scenes otherwise).
+    // The ore node appears at the next keep-alive (it stands in the view of the other scenes otherwise),
+    // the character made a miner just before.
     void PlaceOre();
+    // The gathering result code of a worn pick (text 6510).
+    static constexpr uint8_t kWornPickCode = 21;
     // The banker appears at the next keep-alive.
     void PlaceBanker();
     // The broker appears at the next keep-alive.
@@ -247,6 +250,10 @@ public:
     // The other player bows to the character (0x1A0F, motion kBowMotion) with the next keep-alive's answer.
     // A social motion the character asks for (0x1A0E) is shown back to it the same way.
     void BowAsPartner();
+    // The other player takes the next class (0x180C to kPartnerNewClass) with the next keep-alive's answer;
+    // the script's later messages about it still name its old key.
+    void ChangePartnerClass();
+    static constexpr uint32_t kPartnerNewClass = kPlayerType + 1;
     static constexpr uint32_t kBowMotion = 500;
     // The server's clock (0x1826, seconds since 1970) and a level-up of the character (0x180A, its stat
     // points kept) with the next keep-alive's answer.
@@ -466,6 +473,9 @@ private:
 
     float m_Centre[3];
     mutable std::mutex m_Lock;
+    // The pick's uses the granted gatherings spent, and whether one runs.
+    int m_PickUsesSpent = 0;
+    bool m_Gathering = false;
     std::vector<FakeMessage> m_Queued;  // sent with the next step
     std::string m_OwnName;
     std::vector<std::string> m_GuildRequests;

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "InteractionWiringReset.h"
+#include "TwoPlayerItemWorld.h"
+#include "core/PerformanceTime.h"
 #include "entity/CPlayer.h"
 #include "entity/SceneNetEntityLink.h"
 #include "fixtures/GrItemBuilder.h"
 #include "item/HalixItemSlotManager.h"
-#include "InteractionWiringReset.h"
-#include "TwoPlayerItemWorld.h"
 #include "item/ItemSlotHooks.h"
 #include "item/ItemStorageLinks.h"
 #include "item/ItemTestKit.h"
@@ -23,6 +24,7 @@
 #include "support/FrontEndLayouts.h"
 #include "support/InteractionLayouts.h"
 #include "support/RecordingServices.h"
+#include "support/ScopedFeatures.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIChildDlg.h"
 #include "ui/CUIControlBase.h"
@@ -141,7 +143,8 @@ protected:
         Click(Trade::kFirstMySlot + mySlot);
     }
 
-    itemtest::ScopedTexts texts{28, 29, 34, 997, 999, 1002, 1003, 1004, 1005, 1006, 4008, 9905};
+    itemtest::ScopedTexts texts{28,   29,   34,   997,  999,  1002, 1003, 1004,
+                                1005, 1006, 4008, 4332, 4333, 5036, 9905};
     CPlayer partner;
     std::unique_ptr<CUIMsgBoxMgr> boxes;
     Trade* trade = nullptr;
@@ -275,6 +278,42 @@ TEST_F(ClientTradeTest, CancelReturnsMyItemsUntouched) {
     EXPECT_EQ(slots.FindItemByID(501), sword);
     EXPECT_FALSE(sword->IsInUse());
     EXPECT_EQ(trade->GetMyCount(), 0);
+}
+
+// With feature 150 a time-limited item whose time is told and has half an hour or less left is refused: a
+// remaining time as stored, or an expiry time on the performance clock (limits above 1,000,000).
+TEST_F(ClientTradeTest, ATimeLimitedItemWithHalfAnHourLeftStaysOutOfTheTrade) {
+    constexpr uint32_t kStoredTime = 0x280010, kClockTime = 0x280011;
+    kit.AddScript(kStoredTime, 2, {{10, 1}, {78, 600}}, "rented cape");
+    kit.AddScript(kClockTime, 2, {{10, 1}, {78, 1000600}}, "rented ring");
+    testsupport::ScopedFeatures timeLimit{{150, 1}};
+    OpenTrade();
+    const double now = GetPerformanceTime();
+    const struct {
+        uint32_t type;
+        double expiry;  // < 0: never told
+        bool refused;
+    } cases[] = {
+        {kStoredTime, 1800.0, true},       {kStoredTime, 1801.0, false}, {kClockTime, now + 1800.0, true},
+        {kClockTime, now + 1801.0, false}, {kStoredTime, -1.0, false},
+    };
+    const std::string refusal = "T4332" + std::string("30") + "T5036 T4333";
+    uint32_t id = 601;
+    int slot = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(id);
+        HalixItem* item = kit.Put(slots, c.type, id, 1, static_cast<int>(id - 590));
+        ++id;
+        if (c.expiry >= 0.0) item->SetExpiry(c.expiry);
+        chat->lines.clear();
+        Drop(item, slot);
+        EXPECT_EQ(item->IsInUse(), !c.refused);
+        EXPECT_EQ(LastLine(), c.refused ? refusal : "(none)");
+        if (!c.refused) {
+            slots.FinishRequest();
+            ++slot;
+        }
+    }
 }
 
 TEST_F(ClientTradeTest, HostileIndexesAndCountsAreBounded) {

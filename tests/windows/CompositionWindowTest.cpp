@@ -57,14 +57,15 @@ using testsupport::FakeItemDisposer;
 using testsupport::GrItemBuilder;
 using Window = CCompositionRecipeWindow;
 
-constexpr uint32_t kSword = 0x280010;       // the product of recipe 0 (kind 1, grade 3)
-constexpr uint32_t kAxe = 0x280013;         // the product of recipe 1
-constexpr uint32_t kOre = 0x280011;         // main A of both recipes
-constexpr uint32_t kBar = 0x280012;         // main B
-constexpr uint32_t kCatalyst = 0x280014;    // entity type 0xB0012
-constexpr uint32_t kGuard = 0x280015;       // protection, kind 89
-constexpr uint32_t kWrongGuard = 0x280016;  // kind 90
-constexpr uint32_t kBuckler = 0x280017;     // the shield recipe's product (kind 18, grade 3)
+constexpr uint32_t kSword = 0x280010;        // the product of recipe 0 (kind 1, grade 3)
+constexpr uint32_t kAxe = 0x280013;          // the product of recipe 1
+constexpr uint32_t kOre = 0x280011;          // main A of both recipes
+constexpr uint32_t kBar = 0x280012;          // main B
+constexpr uint32_t kCatalyst = 0x280014;     // entity type 0xB0012
+constexpr uint32_t kGuard = 0x280015;        // protection, kind 89
+constexpr uint32_t kWrongGuard = 0x280016;   // kind 90
+constexpr uint32_t kBuckler = 0x280017;      // the shield recipe's product (kind 18, grade 3)
+constexpr uint32_t kTowerShield = 0x280018;  // the second shield recipe's product
 // Potions: twelve recipes of kind 24 (products kFirstPotion + n) of a herb and water, full stacks of 5; an
 // extra-slot item of kind 119 with the first tab's attribute 21.
 constexpr uint32_t kFirstPotion = 0x2B0100;
@@ -109,6 +110,7 @@ protected:
         kit.AddScript(kGuard, 89, {}, "guard");
         kit.AddScript(kWrongGuard, 90, {}, "wrong guard");
         kit.AddScript(kBuckler, 18, {{1, 3}}, "buckler");
+        kit.AddScript(kTowerShield, 18, {{1, 3}}, "tower shield");
         for (int n = 0; n < kPotionRecipes; ++n) kit.AddScript(kFirstPotion + n, 24, {{1, 3}}, "potion");
         kit.AddScript(kHerb, 40, {{10, 5}}, "herb");
         kit.AddScript(kWater, 40, {{10, 5}}, "water");
@@ -117,7 +119,8 @@ protected:
             {static_cast<int32_t>(kSword), static_cast<int32_t>(kOre), static_cast<int32_t>(kBar)},
             {static_cast<int32_t>(kAxe), static_cast<int32_t>(kOre), static_cast<int32_t>(kBar)},
             {static_cast<int32_t>(kAxe), 1, 2, 0, 0, 0, 1},
-            {static_cast<int32_t>(kBuckler), static_cast<int32_t>(kOre), static_cast<int32_t>(kBar)}};
+            {static_cast<int32_t>(kBuckler), static_cast<int32_t>(kOre), static_cast<int32_t>(kBar)},
+            {static_cast<int32_t>(kTowerShield), static_cast<int32_t>(kOre), static_cast<int32_t>(kBar)}};
         for (int n = 0; n < kPotionRecipes; ++n)
             recipes.push_back({static_cast<int32_t>(kFirstPotion + n), static_cast<int32_t>(kHerb),
                                static_cast<int32_t>(kWater)});
@@ -425,6 +428,18 @@ TEST_F(CompositionWindowTest, TheShieldWindowSendsItsThreeCellsAndAKeptBaseLoses
     EXPECT_FALSE(ore->IsInUse() || bar->IsInUse());
     EXPECT_EQ(slots.FindItemByID2(HalixID2(kBuckler, 960)), nullptr);
     EXPECT_EQ(LastLine(), "T612");
+
+    // The recipe stays chosen after the composition: a drop on another row is refused once and lets it go.
+    EXPECT_EQ(window->GetChosenRow(), 0);
+    Drop(*window, ore, window->Cell(1, Window::kMainA));
+    EXPECT_EQ(LastLine(), "T608");
+    EXPECT_FALSE(ore->IsInUse());
+    EXPECT_EQ(window->GetChosenRecipe(), nullptr);
+    chat->lines.clear();
+    Drop(*window, ore, window->Cell(1, Window::kMainA));
+    EXPECT_EQ(window->GetChosenRow(), 1);
+    EXPECT_EQ(window->GetMaterial(Window::kMainA), ore);
+    EXPECT_TRUE(chat->lines.empty());
 }
 
 TEST_F(CompositionWindowTest, WithTheNewRepliesAKeptBaseWithoutProtectionSays614UnderTheEffectElseNothing) {

@@ -20,7 +20,11 @@
 #include "support/BugReportCapture.h"
 #include "support/ChatLayouts.h"
 #include "support/LoopbackHttpServer.h"
+#include "tables/CTextTable.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUIGameWindow.h"
+#include "windows/chat/CChatWindows.h"
+#include "windows/chat/CUIChatBaseWindow.h"
 #include "windows/chat/ChatMessages.h"
 #include "windows/hud/CUIGMNoticeBox.h"
 #include "windows/hud/CUIGMWebRequest.h"
@@ -90,6 +94,51 @@ TEST(GmNoticeBox, NoticesReplaceOrAppendAndTheCloseButtonEmptiesTheBox) {
     chat.manager->OnLButtonUp();
     EXPECT_FALSE(chat.manager->IsWindowOpen(CUIGMNoticeBox::kWindowId));
     EXPECT_TRUE(Rows(*box).empty());
+}
+
+// Every line the chat windows get, as "kind text".
+class LineRecorder : public CUIChatBaseWindow {
+public:
+    LineRecorder() : CUIChatBaseWindow(2, 0, 0, 0, 0) {}
+    void AddChatLine(uint16_t kind, const char* text, int32_t) override {
+        lines.push_back(std::to_string(kind) + " " + (text ? text : ""));
+    }
+    std::vector<std::string> lines;
+};
+
+// At a running card table (feature 147) the game master's message becomes two chat lines, the table's
+// room kind and the notice kind, and the box stays shut; a plain notice reaches the room kind as well.
+TEST(GmNoticeBox, AtARunningCardTableTheMessageGoesToTheChatInstead) {
+    chattest::ChatWorldOptions options = GmOptions(CUIGMNoticeBox::kControlCount);
+    options.features.insert({147, 149});
+    ChatTestWorld chat(options);
+    GameStarted started;
+    auto* table = chat.Window<CUIGameWindow>(CUIWindowMgr::kCardGame);
+    ASSERT_NE(table, nullptr);
+    CChatWindows* set = CChatWindows::GetInstance();
+    ASSERT_NE(set, nullptr);
+    LineRecorder recorder;
+    set->Register(&recorder);
+    struct Unregister {
+        CChatWindows* set;
+        CUIChatBaseWindow* window;
+        ~Unregister() { set->remove(window); }
+    } unregister{set, &recorder};
+
+    Read(Unflat_1F0A, fixtures::NoticeBody(1, "deal"));
+    EXPECT_TRUE(chat.manager->IsWindowOpen(CUIGMNoticeBox::kWindowId)) << "no game at the table yet";
+    EXPECT_TRUE(recorder.lines.empty());
+    chat.manager->CloseWindowById(CUIGMNoticeBox::kWindowId);
+    chat.manager->ProcessCloseRequests();
+
+    table->m_GameRunning = 1;
+    Read(Unflat_1F0A, fixtures::NoticeBody(1, "deal"));
+    EXPECT_EQ(recorder.lines, (std::vector<std::string>{"23 [G.M Message]:deal", "13 [G.M Message]:deal"}));
+    EXPECT_FALSE(chat.manager->IsWindowOpen(CUIGMNoticeBox::kWindowId));
+    recorder.lines.clear();
+    Read(Unflat_1F0A, fixtures::NoticeBody(0, "closing"));
+    const std::string notice = std::string(GameText(512)) + "closing";
+    EXPECT_EQ(recorder.lines, (std::vector<std::string>{"13 " + notice, "23 " + notice}));
 }
 
 TEST(GmNoticeBox, ALayoutOfAnotherShapeIsReportedAndTheBoxStays) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "InteractionWiringReset.h"
+#include "entity/ActorCacheManager.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityTemplateDb.h"
@@ -23,6 +24,7 @@
 #include "net/messages/ProtocolCatalogue.h"
 #include "shell/CompositionRoot.h"
 #include "shell/MapLoginReceivers.h"
+#include "support/FakeActorModel.h"
 #include "support/FakeItemDisposer.h"
 #include "support/FlatEntityWorld.h"
 #include "support/FrontEndLayouts.h"
@@ -456,6 +458,69 @@ TEST_F(NpcStyleWindowsTest, ThePetPreviewWearsTheItemsGrowthStageTypeAndColour) 
     ASSERT_NE(preview->GetStats(), nullptr);
     EXPECT_EQ(preview->GetStats()->m_Level, 3) << "the growth stage is option 41 + 1";
     shop->RemovePreviewPet();  // while the factory that made it lives
+}
+
+// Once its model has loaded the preview puts on its growth stage and, where the colour row applies to the
+// pet's kind, its colour; once only. The equipment manager's pet parts are the neighbour recorded here.
+TEST_F(NpcStyleWindowsTest, ThePetPreviewPutsOnItsStageAndColourOnceItsModelLoads) {
+    constexpr uint32_t kPetScriptType = 0x3E0001;
+    auto script = std::make_unique<PetAsItemScript>();
+    script->m_Type = kPetScriptType;
+    script->m_PetAbility = 1;
+    script->m_Text4 = "model_pet";
+    scripts.RegisterScript(kPetScriptType, std::move(script));
+    testsupport::FakeActorModel model;
+    ActorCacheManager cache{false};
+    cache.SuspendLoading(true, false);  // models load at once
+    EntityTemplateDb db{nullptr};
+    CEntityFactory factory{0.1f};
+
+    ItemPetHooks& hooks = GetItemPetHooks();
+    ASSERT_TRUE(hooks.changePartVariant.IsSet());
+    ASSERT_TRUE(hooks.changeStyle.IsSet());
+    struct Restore {
+        ItemPetHooks& hooks;
+        const ItemPetHooks saved;
+        ~Restore() { hooks = saved; }
+    } restore{hooks, hooks};
+    std::vector<std::string> calls;
+    hooks.changePartVariant = [&](int32_t part, HalixActorInst* m, int32_t from, int32_t to,
+                                  const CItemScript* item) {
+        calls.push_back("variant " + std::to_string(part) + " " + std::to_string(from) + ">" +
+                        std::to_string(to) + (item && item->Kind() == 66 ? " pet item" : " no item") +
+                        (m ? "" : " no model"));
+    };
+    hooks.changeStyle = [&](int32_t part, HalixActorInst*, int32_t fromRow, int32_t fromTab, int32_t toRow,
+                            int32_t toTab) {
+        calls.push_back("style " + std::to_string(part) + " " + std::to_string(fromRow) + "," +
+                        std::to_string(fromTab) + ">" + std::to_string(toRow) + "," + std::to_string(toTab));
+    };
+
+    auto* shop = OpenAtNpc<CUIStyleShopPet>(CUIStyleShopPet::kWindowId);
+    ASSERT_NE(shop, nullptr);
+    const struct {
+        int32_t colour;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {2 * 256 + 0, {"variant 0 -1>3 pet item", "style 0 -1,-1>0,1"}},  // gold: every pet kind
+        {1 * 256 + 1, {"variant 0 -1>3 pet item"}},                       // blue: no pet kind
+        {0, {"variant 0 -1>3 pet item"}},                                 // no colour
+    };
+    uint32_t id = 61;
+    for (const auto& c : cases) {
+        HalixItem* item = kit.Put(slots, kPetItem, id, 1, static_cast<int>(id - 54));
+        ++id;
+        item->SetOption(CUIStyleShopPet::kVariantOption, 2);
+        item->SetOption(CUIStyleShopPet::kColourOption, c.colour);
+        env.mouse.SetHeldItem(item);
+        calls.clear();
+        ASSERT_TRUE(shop->TakeHeldPetItem());
+        auto* preview = dynamic_cast<ItemPetEntity*>(world.graph.FindEntity(shop->GetPreviewKey()));
+        ASSERT_NE(preview, nullptr);
+        for (int i = 0; i < 4; ++i) preview->ProcessUpdateEvent();
+        EXPECT_EQ(calls, c.calls) << c.colour;
+        shop->RemovePreviewPet();
+    }
 }
 
 TEST_F(NpcStyleWindowsTest, ThePetStyleItemWindowIsUsedUpOnlyOnSuccess) {

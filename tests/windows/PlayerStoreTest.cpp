@@ -13,6 +13,7 @@
 
 #include "InteractionWiringReset.h"
 #include "TwoPlayerItemWorld.h"
+#include "entity/CClientPvPSystem.h"
 #include "entity/CPlayer.h"
 #include "entity/NetEntityPursuitHooks.h"
 #include "entity/NetEntityStateHooks.h"
@@ -188,10 +189,10 @@ protected:
     EntityMessagePool pool;
     CEntityMessageRouter router{pool};
     StateRecorder recorder;
-    itemtest::ScopedTexts texts{1004, 1107, 2300, 2306, 2322, 2323,  2324,   2325,   2326,   2327,
-                                2328, 2333, 2335, 2336, 2500, 2506,  2507,   2508,   2509,   2510,
-                                2511, 2516, 2517, 2501, 2502, 2503,  2519,   2520,   3451,   4001,
-                                4011, 4503, 4504, 4507, 6118, 90001, 111002, 600024, 1905211};
+    itemtest::ScopedTexts texts{1004, 1107, 2300, 2306, 2322, 2323,  2324,   2325,   2326,    2327,
+                                2328, 2333, 2335, 2336, 2500, 2506,  2507,   2508,   2509,    2510,
+                                2511, 2516, 2517, 2501, 2502, 2503,  2519,   2520,   3451,    4001,
+                                4011, 4503, 4504, 4507, 6118, 90001, 111002, 600024, 1905211, 993};
     CPlayer owner;
     CUIMyClientStore* mine = nullptr;
     CUIOtherClientStore* other = nullptr;
@@ -660,6 +661,14 @@ TEST_F(TicketSearchTest, ATicketIsSpentOnTheChosenOfferAndEveryReplyEndsTheReque
     search->UseTicket();
     EXPECT_EQ(LastLine(), "T4507") << "no ticket carried";
     EXPECT_TRUE(TakeSent().empty());
+    // The fixed PvP mode refuses with text 993 where feature 25 is on.
+    me.GetPvPSystem()->GetModeTimer().Set(CPvPModeTimer::kFixed, 0);
+    for (const bool on : {false, true}) {
+        testsupport::ScopedFeatures fixedMode{{25, on ? 1 : 0}};
+        search->UseTicket();
+        EXPECT_EQ(LastLine(), on ? "T993" : "T4507") << "feature 25 " << on;
+    }
+    me.GetPvPSystem()->GetModeTimer().Reset();
 
     // The question, answered OK through the message box's kind.
     HalixItem* ticket = kit.Put(slots, kTicket, 700, 1, 8, 3);

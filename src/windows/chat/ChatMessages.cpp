@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/ByteReader.h"
+#include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
@@ -16,6 +17,8 @@
 #include "net/messages/MapLoginChain.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "tables/CTextTable.h"
+#include "ui/CUIGameWindow.h"
+#include "ui/CUIWindowMgr.h"
 #include "windows/chat/CChatWindows.h"
 #include "windows/chat/CUIOneToOneChatMgr.h"
 #include "windows/guild/GuildDataManager.h"
@@ -276,6 +279,19 @@ int Unflat_1F29(CPacketReader* reader) {
     return 0;
 }
 
+namespace {
+
+// The card table (window 306) is in a game: notices go to its room chat as well.
+bool CardTableActive() {
+    if (!CFeatureSwitch::Instance().IsEnabled(147)) return false;
+    CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+    auto* table =
+        windows ? dynamic_cast<CUIGameWindow*>(windows->FindWindowById(CUIWindowMgr::kCardGame)) : nullptr;
+    return table && table->IsGameRunning();
+}
+
+}  // namespace
+
 int Unflat_1F0A(CPacketReader* reader) {
     uint8_t type = 0;
     std::string text;
@@ -284,9 +300,15 @@ int Unflat_1F0A(CPacketReader* reader) {
     switch (type) {
         case 0:
             SystemLine(std::string(GameText(512)) + text, 13);
+            if (CardTableActive()) SystemLine(std::string(GameText(512)) + text, 23);
             break;
         case 1:
-            ShowGmNotice(text);
+            if (CardTableActive()) {
+                SystemLine("[G.M Message]:" + text, 23);
+                SystemLine("[G.M Message]:" + text, 13);
+            } else {
+                ShowGmNotice(text);
+            }
             break;
         case 2:
             SystemLine(std::string(GameText(513)) + text, 14);

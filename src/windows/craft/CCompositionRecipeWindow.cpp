@@ -34,16 +34,16 @@ CompositionRowLayout RecipeRowLayout(const CompositionRecipeWindowKind& kind) {
 // clang-format off
 const CompositionRecipeWindowKind CCompositionRecipeWindow::kWeaponRare{
     1, 2, "Collate_W_R.ui", 3, 0, 4, 1, 89, 0x1427, 0x143B, 5,
-    CompositionReply::WeaponShield, CompositionReply::WeaponShieldEx, false, 12, 15, 35, 36, 37, 38, 39, 44};
+    CompositionReply::WeaponShield, CompositionReply::WeaponShieldEx, false, 12, 15, 35, 36, 37, 38, 39, 44, false};
 const CompositionRecipeWindowKind CCompositionRecipeWindow::kWeaponUnique{
     2, 1, "Collate_W_U.ui", 4, 0, 5, 2, 90, 0x1427, 0x143B, 5,
-    CompositionReply::WeaponShield, CompositionReply::WeaponShieldEx, true, 12, 15, 40, 41, 42, 43, 44, 49};
+    CompositionReply::WeaponShield, CompositionReply::WeaponShieldEx, true, 12, 15, 40, 41, 42, 43, 44, 49, false};
 const CompositionRecipeWindowKind CCompositionRecipeWindow::kShieldRare{
     6, 7, "Collate_D_R.ui", 3, 18, 3, 0, 89, 0x1427, 0x143B, 5,
-    CompositionReply::WeaponShield, CompositionReply::WeaponShieldEx, false, 0, 3, 18, 19, -1, 20, 21, 26};
+    CompositionReply::WeaponShield, CompositionReply::WeaponShieldEx, false, 0, 3, 18, 19, -1, 20, 21, 26, true};
 const CompositionRecipeWindowKind CCompositionRecipeWindow::kShieldUnique{
     7, 6, "Collate_D_U.ui", 4, 18, 3, 0, 90, 0x1427, 0x143B, 5,
-    CompositionReply::WeaponShield, CompositionReply::WeaponShieldEx, false, 0, 3, 18, 19, -1, 20, 21, 26};
+    CompositionReply::WeaponShield, CompositionReply::WeaponShieldEx, false, 0, 3, 18, 19, -1, 20, 21, 26, true};
 // clang-format on
 
 CCompositionRecipeWindow::CCompositionRecipeWindow(CCompositionWindowMgr* owner,
@@ -125,6 +125,7 @@ bool CCompositionRecipeWindow::FitsColumn(int column, HalixItem& item, const Ite
 }
 
 void CCompositionRecipeWindow::ClearSelection() {
+    if (m_Kind.keepsRecipeOnReset) return;
     CCompositionRowWindow::ClearSelection();
     m_ListPosition = 0;
 }

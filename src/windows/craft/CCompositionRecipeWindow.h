@@ -33,6 +33,9 @@ struct CompositionRecipeWindowKind {
     int recipeScroll;
     int firstProductIcon;
     int controlCount;
+    // A reset keeps the chosen recipe and the list where it is (the shield windows); a refused drop with
+    // no material placed lets the recipe go.
+    bool keepsRecipeOnReset;
 };
 
 class CCompositionRecipeWindow : public CCompositionRowWindow<ItemCombinationEntry> {

@@ -12,6 +12,7 @@
 #include "platform/win32/Paths.h"
 #include "platform/win32/Time.h"
 #include "render/Halix3DClass.h"
+#include "skill/EffectSystem.h"
 #include "tables/CTextTable.h"
 #include "ui/CIconBase.h"
 #include "ui/CIconList.h"
@@ -30,8 +31,8 @@
 #include "windows/hud/CGuildMsgDisplayer.h"
 #include "windows/hud/CQuestItemDisplayer.h"
 #include "windows/hud/CRegionNameDisplayer.h"
-#include "windows/hud/MainMenuBarLayout.h"
 #include "windows/hud/CUIEffectMgr.h"
+#include "windows/hud/MainMenuBarLayout.h"
 #include "windows/hud/QuickSlotLayout.h"
 #include "windows/hud/WindowLayoutFile.h"
 #include "windows/quest/CTutorialMgr.h"
@@ -209,6 +210,7 @@ void CMainInterface::Update(float elapsedSeconds) {
 
 void CMainInterface::Draw(const SceneGraphEntity* player) {
     if (!player) return;
+    ShowEffectPerformance();
     m_pIconList->DrawAll();
     m_pWindowMgr->Draw();
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->DrawAll();

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "core/ByteReader.h"
+#include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
+#include "core/PerformanceTime.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityObjectClass.h"
@@ -49,6 +51,12 @@ constexpr int32_t kBoundFamily = 62;
 constexpr int32_t kBoundOption = 47;
 constexpr size_t kRecordSize = 55;
 constexpr const char* kClickSound = "click.wav";
+// Feature 150: a time-limited item (attribute 78) with half an hour or less left stays out of a trade.
+constexpr uint32_t kTimeLimitFeature = 150;
+constexpr int32_t kTimeLimitAttr = 78;
+constexpr int32_t kNoTimeLimit = 1000000;
+constexpr double kLastTradeSeconds = 1800.0;
+constexpr int32_t kExpiringText = 4332, kExpiringTextEnd = 4333, kMinutesText = 5036;
 
 std::string TradeText(int32_t id) {
     const char* text = g_pTextTable ? g_pTextTable->GetText(id) : nullptr;
@@ -70,6 +78,16 @@ int SendTrade(uint16_t id, const void* payload, size_t size) {
 EntityObjectClass* FindPlayer(uint32_t id) {
     SceneGraphClass* graph = SceneGraphClass::GetInstance();
     return dynamic_cast<EntityObjectClass*>(graph ? graph->FindPlayerById(id) : nullptr);
+}
+
+// Counted from the performance clock for an expiry time, as stored for a remaining time; an item whose time
+// no message has told yet is not held back.
+bool ExpiresTooSoonToTrade(const HalixItem& item) {
+    if (!CFeatureSwitch::Instance().IsEnabled(kTimeLimitFeature)) return false;
+    const int32_t limit = item.GetAttribute(kTimeLimitAttr);
+    if (limit <= 0 || limit == kNoTimeLimit || !item.HasExpiry()) return false;
+    const double left = limit > kNoTimeLimit ? item.GetExpiry() - GetPerformanceTime() : item.GetExpiry();
+    return left <= kLastTradeSeconds;
 }
 
 HalixID2 LocalKey() {
@@ -329,6 +347,12 @@ void CUIClientTrade::PlaceHeldItem() {
         return;
     }
     if (item->GetInven() == 0 || item->IsInUse()) return;
+    if (ExpiresTooSoonToTrade(*item)) {
+        TradeLine(
+            TradeText(kExpiringText) + "30" + TradeText(kMinutesText) + " " + TradeText(kExpiringTextEnd),
+            kResultKind);
+        return;
+    }
     if (const HalixItemManager* catalogue = HalixItemManager::GetInstance();
         catalogue && catalogue->IsCursorItemBound())
         return;

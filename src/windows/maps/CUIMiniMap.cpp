@@ -269,7 +269,11 @@ bool CUIMiniMap::OnLButtonUp() {
             break;
         case kPrison:
             Services().Sound().PlayInterfaceSound("click.wav");
-            if (m_pWindows) m_pWindows->ToggleWindowById(Feature(192) ? 348 : 248);
+            if (!m_pWindows) break;
+            if (Feature(192))
+                m_pWindows->ToggleWindowById(348);
+            else if (Feature(61))
+                m_pWindows->ToggleWindowById(248);
             break;
         case kMallEvent:
             Services().Sound().PlayInterfaceSound("click.wav");
@@ -850,10 +854,10 @@ void CUIMiniMap::Draw() {
             DrawRadar();
         }
     }
+    DrawBlink(kEvent, m_EventAlpha, m_EventRising);
+    DrawBlink(kMallEvent, m_MallAlpha, m_MallRising);
     if (box) {
         DrawGuildTargetPointer();
         DrawStatueAlerts();
     }
-    DrawBlink(kEvent, m_EventAlpha, m_EventRising);
-    DrawBlink(kMallEvent, m_MallAlpha, m_MallRising);
 }

@@ -140,6 +140,11 @@ void CUITicketWindowBase::Draw() {
     UI2DBatcher& batcher = GetUI2DBatcher();
     if (HalixTexture* icon = batcher.GetTexture(catalogue->GetItemIconHandle(ticket)))
         batcher.DrawTexture(icon, cell->m_X, cell->m_Y, 2);
+    // The stack count as the bank cells show it.
+    if (FontClass* fonts = FontClass::GetInstance(); fonts && ticket->GetCurStack() > 1) {
+        const RECT rect{cell->m_X + 2, cell->m_Y + 22, cell->m_X + 32, cell->m_Y + 32};
+        fonts->PutStringToRect(2, rect, 1, 0xFFFFFFFF, 2, "%d", ticket->GetCurStack());
+    }
     const CUIWindowMgr* windows = m_pWindows;
     if (windows && windows->GetHoveredWindow() == this && IsMouseOverControl(cell))
         catalogue->ShowItemToolTip(ticket, 0, 1, 0, 0, -1);

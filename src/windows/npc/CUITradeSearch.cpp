@@ -8,6 +8,7 @@
 #include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
 #include "core/ServiceHub.h"
+#include "entity/CClientPvPSystem.h"
 #include "entity/CPlayer.h"
 #include "entity/NetEntityClass2.h"
 #include "item/GR_Item.h"
@@ -43,6 +44,7 @@ constexpr int32_t kSearchNoSelectionText = 4504;
 constexpr int32_t kSearchNoTicketText = 4507;
 constexpr int32_t kSearchAskTicketText = 4503;
 constexpr int32_t kSearchPvPText = 993;
+constexpr uint32_t kFixedPvPFeature = 25;
 constexpr int32_t kSearchNoRegionText = 6118;
 constexpr int32_t kSearchTradeTryError = 20;
 
@@ -64,6 +66,13 @@ const RegionEntry* SearchRegion(uint32_t place) {
 std::string RegionName(uint32_t place) {
     const RegionEntry* region = SearchRegion(place);
     return region ? region->displayName : std::string();
+}
+
+// With feature 25 the fixed PvP mode (3) also keeps the tickets shut.
+bool InFixedPvPMode(CPlayer& player) {
+    CClientPvPSystem* pvp = player.GetPvPSystem();
+    return CFeatureSwitch::Instance().IsEnabled(kFixedPvPFeature) && pvp &&
+           pvp->GetModeTimer().GetMode() == CPvPModeTimer::kFixed;
 }
 
 HalixItem* FirstTicket(HalixItemSlotManager& slots) {
@@ -283,7 +292,8 @@ bool CUITradeSearch::UseTicket() {
         if (catalogue) catalogue->ShowItemTryError(kSearchTradeTryError);
         return false;
     }
-    if (const CPlayer* player = CPlayer::GetLocalPlayer(); player && player->HasPvPFlagBit0()) {
+    if (CPlayer* player = CPlayer::GetLocalPlayer();
+        player && (player->HasPvPFlagBit0() || InFixedPvPMode(*player))) {
         SearchLine(SearchText(kSearchPvPText), kTicketChatKind);
         return false;
     }

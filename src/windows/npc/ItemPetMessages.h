@@ -1,6 +1,6 @@
 #pragma once
 // Item-pet results that settle items only: 0x0117 (read and ignored), the pet rebirth item (0x011E) and the
-// pet rebirth-count item (0x0124). The pet's own messages (0x0120-0x0123) wait for the pets subsystem.
+// pet rebirth-count item (0x0124). The pet's own messages are read in windows/pets.
 #include "net/CPacketWriter.h"
 
 int Unflat_0117(CPacketReader* reader);

@@ -1,4 +1,4 @@
-#include "net/messages/MinimalSocialReceivers.h"
+#include "support/MinimalSocialReceivers.h"
 
 #include <algorithm>
 

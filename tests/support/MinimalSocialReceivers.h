@@ -1,11 +1,11 @@
 #pragma once
-// Minimal for now: stand-ins of the local player's PvP state, the
+// Recorders for the net tests: the local player's PvP state, the
 // guild data manager with its windows and the player-state targets. Each keeps what the messages gave
 // it (lists, values) and the latest calls as lines in m_Calls (at most kStandInRecentCalls); nothing is
 // drawn or printed, and the first call of each is logged. The player-state stand-in knows the scene's
 // players and the local player (through the network's entity link), so GM penalties land on the local
-// player's values here. The chat and social, entity, guild and guild-war subsystems replace them with
-// their own classes.
+// player's values here. The client installs the real receivers (shell/ClientPlayerState, the guild and
+// PvP wiring); these stand in for them where a test isolates the net readers.
 #include <map>
 #include <string>
 #include <vector>
