@@ -49,7 +49,7 @@ TEST_F(EndToEnd, AreaWarAppliedAtTheHeraldStartedAndEntered) {
         },
         15000))
         << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    WaitForFrames(34);
     std::pair<int, int> corner{-1, -1};
     const bool menu =
         RightClickForPanel(*m_Display, m_Window, herald, testsupport::NpcMenuColours::kPanel, screen, corner);
@@ -138,7 +138,7 @@ TEST_F(EndToEnd, AreaWarAppliedAtTheHeraldStartedAndEntered) {
         },
         15000))
         << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    WaitForFrames(34);
     std::pair<int, int> entrance{-1, -1};
     const bool entranceOpen =
         RightClickForPanel(*m_Display, m_Window, gatekeeper, WarColours::kEntrancePanel, screen, entrance);
@@ -215,7 +215,7 @@ TEST_F(EndToEnd, AreaWarScoreBoardFollowsTheWarInsideTheZone) {
         },
         15000))
         << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    WaitForFrames(34);
     std::pair<int, int> entrance{-1, -1};
     const bool entranceOpen =
         RightClickForPanel(*m_Display, m_Window, gatekeeper, WarColours::kEntrancePanel, screen, entrance);

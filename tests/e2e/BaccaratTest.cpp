@@ -123,7 +123,7 @@ TEST_F(EndToEnd, BaccaratOpensFromTheCardGameChannelAndPlaysOneRound) {
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/345-baccarat-booth.png"));
     ASSERT_TRUE(boothShown) << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    WaitForFrames(24);
     const fixtures::UiRecord& toChips = booth.controls[kBoothToChips];
     const int askX = boothAt.x + toChips.offsetX + toChips.width / 2,
               askY = boothAt.y + toChips.offsetY + toChips.height / 2;
@@ -136,7 +136,7 @@ TEST_F(EndToEnd, BaccaratOpensFromTheCardGameChannelAndPlaysOneRound) {
         5000);
     ASSERT_TRUE(asked) << m_Client->Log();
     m_Display->Click(m_Window, askX + 140, askY + 42);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     m_Display->Type("1000");
     const testsupport::WindowImage beforeExchange = m_Display->Capture(m_Window);
     m_Display->PressKey("Return");
@@ -150,15 +150,15 @@ TEST_F(EndToEnd, BaccaratOpensFromTheCardGameChannelAndPlaysOneRound) {
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/346-baccarat-chips-bought.png"));
     EXPECT_TRUE(bought) << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    WaitForFrames(24);
     Click(boothAt, booth.controls[kBoothBack]);
     ASSERT_TRUE(WaitUntil([&] { return TextPixelsIn(m_Display->Capture(m_Window), list) > 100u; }, 5000))
         << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    WaitForFrames(24);
 
     // The first row, then the enter button: the channel's index leaves.
     m_Display->Click(m_Window, list.left + 100, list.top + 7);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    WaitForFrames(24);
     Click(channelAt, channel.controls[5]);
     ASSERT_TRUE(WaitUntil([&] { return !BaccaratRequests(gate, 0x0307).empty(); }, 5000)) << m_Client->Log();
     EXPECT_EQ(BaccaratRequests(gate, 0x0307)[0], std::string(1, '\0'));
@@ -194,7 +194,7 @@ TEST_F(EndToEnd, BaccaratOpensFromTheCardGameChannelAndPlaysOneRound) {
 
     // A 10,000 chip on hand A: target 0 and the amount leave as one bet.
     Click(tableAt, table.controls[kBaccaratChip10000]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    WaitForFrames(24);
     const testsupport::WindowImage beforeBet = m_Display->Capture(m_Window);
     Click(tableAt, table.controls[kBaccaratBetHandA]);
     ASSERT_TRUE(WaitUntil([&] { return !BaccaratRequests(gate, 0x0309).empty(); }, 5000)) << m_Client->Log();

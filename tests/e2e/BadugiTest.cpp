@@ -85,7 +85,7 @@ TEST_F(EndToEnd, ABadugiRoomMadeWithAPasswordPlaysItsThreeExchangeSteps) {
     const Area amountArea = BadugiArea(moneyAt, 20, 40, 160, 18);
     const testsupport::WindowImage beforeAmount = m_Display->Capture(m_Window);
     Click(moneyAt, money.controls[kBadugiMoneyEdit]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     m_Display->Type(std::to_string(kBadugiExchanged));
     ASSERT_TRUE(WaitUntil(
         [&] { return TextChangedIn(beforeAmount, m_Display->Capture(m_Window), amountArea) > 10u; }, 5000))
@@ -123,7 +123,7 @@ TEST_F(EndToEnd, ABadugiRoomMadeWithAPasswordPlaysItsThreeExchangeSteps) {
     EXPECT_EQ(BadugiRequests(gate, 0x0329), std::vector<std::string>{std::string(1, '\x04')});
     const fixtures::UiLayout lobby = testsupport::CardGameLobbyLayout(36);
     const WindowOrigin lobbyAt = WindowOrigin::Centred(lobby);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    WaitForFrames(14);
     Click(lobbyAt, lobby.controls[kBadugiLobbyMakeRoom]);
     const fixtures::UiLayout make = testsupport::CardMakeRoomLayout(false);
     const WindowOrigin makeAt = WindowOrigin::Centred(make);
@@ -138,7 +138,7 @@ TEST_F(EndToEnd, ABadugiRoomMadeWithAPasswordPlaysItsThreeExchangeSteps) {
         << m_Client->Log();
     const Area passwordArea = BadugiArea(makeAt, BadugiMake::kPasswordX, BadugiMake::kPasswordY, 120, 18);
     Click(makeAt, make.controls[5]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     m_Display->Type("abc123");
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -189,7 +189,7 @@ TEST_F(EndToEnd, ABadugiRoomMadeWithAPasswordPlaysItsThreeExchangeSteps) {
     auto clickSelect = [&](int k) {
         const Area a = cardArea(0, k, BadugiTable::kSelectRise);
         m_Display->Click(m_Window, (a.left + a.right) / 2, (a.top + a.bottom) / 2);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        WaitForFrames(10);
     };
     auto clickAt = [&](int x) {
         m_Display->Click(m_Window, tableAt.x + x + 30, tableAt.y + BadugiTable::kExchangeY + 12);
@@ -207,7 +207,7 @@ TEST_F(EndToEnd, ABadugiRoomMadeWithAPasswordPlaysItsThreeExchangeSteps) {
     };
 
     // Step 1: cards 0 and 2 are lifted to their select buttons and swapped.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     clickSelect(0);
     clickSelect(2);
     ASSERT_TRUE(WaitUntil(
@@ -228,7 +228,7 @@ TEST_F(EndToEnd, ABadugiRoomMadeWithAPasswordPlaysItsThreeExchangeSteps) {
     EXPECT_EQ(BadugiRequests(gate, 0x033A)[0], std::string(1, '\x05'));
     ASSERT_TRUE(labelChanged(before, 3, 0)) << "the other player's first exchange is written";
     EXPECT_GT(TextChangedIn(before, screen, label(0, 0)), 0u) << "the own first exchange is written";
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    WaitForFrames(24);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/365-badugi-first-exchange.png"));
     EXPECT_LT(CountColourIn(screen, BadugiColours::kFace, cardArea(0, 0, BadugiTable::kSelectRise)), 100u)
@@ -240,7 +240,7 @@ TEST_F(EndToEnd, ABadugiRoomMadeWithAPasswordPlaysItsThreeExchangeSteps) {
     ASSERT_TRUE(exchangeSent(2)) << m_Client->Log();
     EXPECT_EQ(BadugiRequests(gate, 0x033A)[1], std::string(1, '\0'));
     ASSERT_TRUE(labelChanged(before, 3, 1)) << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    WaitForFrames(24);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/366-badugi-pass.png"));
 
@@ -258,7 +258,7 @@ TEST_F(EndToEnd, ABadugiRoomMadeWithAPasswordPlaysItsThreeExchangeSteps) {
                    TextChangedIn(before, screen, label(0, 2)) > 0u;
         },
         5000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/367-badugi-result.png"));
     EXPECT_TRUE(result) << m_Client->Log();

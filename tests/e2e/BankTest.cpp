@@ -90,9 +90,9 @@ TEST_F(EndToEnd, TheBankerStoresTheSwordAndSomeMoneyAndGivesThemBack) {
     };
     const auto clickAndType = [&](int x, int y, const std::string& text) {
         m_Display->Click(m_Window, x, y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        WaitForFrames(10);
         m_Display->Type(text);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        WaitForFrames(7);
     };
 
     // No PIN yet: the change entry opens the change window; the PIN goes on, typed twice and confirmed.
@@ -142,7 +142,7 @@ TEST_F(EndToEnd, TheBankerStoresTheSwordAndSomeMoneyAndGivesThemBack) {
         m_Display->Click(m_Window, entryX + Pin::kEntryOkX, entryY + Pin::kEntryOkY);
         ASSERT_TRUE(WaitUntil([&] { return GateBodies(gate, 0x8005).size() == wrong; }, 5000))
             << m_Client->Log();
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        WaitForFrames(14);
         if (wrong < 3) EXPECT_TRUE(panelShown(entryArea, true)) << "still open after wrong PIN " << wrong;
     }
     EXPECT_EQ(GateBodies(gate, 0x8005).front(), std::string(1, '\x01') + PinField(kMd5A));
@@ -180,13 +180,13 @@ TEST_F(EndToEnd, TheBankerStoresTheSwordAndSomeMoneyAndGivesThemBack) {
     };
     const auto drag = [&](int fromX, int fromY, int toX, int toY) {
         m_Display->MoveMouse(m_Window, fromX, fromY);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        WaitForFrames(7);
         m_Display->Button(1, true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        WaitForFrames(4);
         m_Display->MoveMouse(m_Window, fromX + 4, fromY + 2);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        WaitForFrames(7);
         m_Display->MoveMouse(m_Window, toX, toY);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        WaitForFrames(7);
         m_Display->Button(1, false);
     };
 
@@ -231,7 +231,7 @@ TEST_F(EndToEnd, TheBankerStoresTheSwordAndSomeMoneyAndGivesThemBack) {
         EXPECT_TRUE(screen.SavePng(ScreenFolder() + picture));
         EXPECT_TRUE(asked) << m_Client->Log();
         m_Display->Click(m_Window, atX + 140, atY + 42);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        WaitForFrames(10);
         m_Display->Type(std::to_string(amount));
         m_Display->PressKey("Return");
     };

@@ -87,7 +87,7 @@ TEST_F(EndToEnd, TheCardGameMallSellsTheCharmForItsPriceInCardMoney) {
     Click(mallAt, mall.controls[18 + kMallCharmSlot]);
     ASSERT_TRUE(WaitUntil([&] { return TextPixelsIn(m_Display->Capture(m_Window), priceArea) > 5u; }, 5000))
         << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    WaitForFrames(24);
     const testsupport::WindowImage beforeBuy = m_Display->Capture(m_Window);
     EXPECT_TRUE(beforeBuy.SavePng(ScreenFolder() + "/371-card-mall-selected.png"));
 
@@ -103,7 +103,7 @@ TEST_F(EndToEnd, TheCardGameMallSellsTheCharmForItsPriceInCardMoney) {
             return TextChangedIn(beforeBuy, screen, moneyArea) > 5u;
         },
         5000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/372-card-mall-bought.png"));
     EXPECT_TRUE(bought) << m_Client->Log();

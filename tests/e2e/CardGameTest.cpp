@@ -79,7 +79,7 @@ TEST_F(EndToEnd, TheCardGameOpensFromTheMinimapAndASutdaRoundEndsWithItsRankedRe
     m_Display->Click(m_Window, (firstRow.left + firstRow.right) / 2, (firstRow.top + firstRow.bottom) / 2);
     ASSERT_TRUE(WaitUntil([&] { return !CardRequests(gate, 0x032C).empty(); }, 5000)) << m_Client->Log();
     EXPECT_EQ(CardRequests(gate, 0x032C)[0], std::string(1, static_cast<char>(CardScript::kCardRoom)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     Click(lobbyAt, lobby.controls[kLobbyJoin]);
     ASSERT_TRUE(WaitUntil([&] { return !CardRequests(gate, 0x032E).empty(); }, 5000)) << m_Client->Log();
     EXPECT_EQ(CardRequests(gate, 0x032E)[0],
@@ -115,7 +115,7 @@ TEST_F(EndToEnd, TheCardGameOpensFromTheMinimapAndASutdaRoundEndsWithItsRankedRe
             return TextChangedIn(before, screen, log) > 100u;
         },
         5000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/263-card-result.png"));
     EXPECT_TRUE(result) << m_Client->Log();

@@ -48,7 +48,7 @@ TEST_F(EndToEnd, TheCharacterKeyOpensTheStatusPageWithTheEquipmentPageUnderIt) {
         30000))
         << m_Client->Log();
     EXPECT_EQ(CountColour(screen, Colours::kPanel), 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    WaitForFrames(34);
 
     m_Display->PressKey("c");
     const bool opened = WaitUntil(
@@ -113,7 +113,7 @@ TEST_F(EndToEnd, ARaiseButtonSpendsAStatPointAndTheServersStatUpdateShows) {
         },
         30000))
         << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    WaitForFrames(34);
     m_Display->PressKey("c");
     ASSERT_TRUE(WaitUntil(
         [&] {

@@ -39,7 +39,7 @@ TEST_F(EndToEnd, TheSmithComposesABladeFromTwoMaterialsPlacedFromTheBag) {
         },
         30000))
         << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    WaitForFrames(34);
 
     std::pair<int, int> corner{-1, -1};
     const bool menu = RightClickForPanel(*m_Display, m_Window, smithColour,
@@ -67,14 +67,14 @@ TEST_F(EndToEnd, TheSmithComposesABladeFromTwoMaterialsPlacedFromTheBag) {
     // The potions to main A and the spare sword to main B of the first recipe row.
     auto drag = [&](const Area& from, int column) {
         m_Display->MoveMouse(m_Window, from.left + 16, from.top + 16);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        WaitForFrames(7);
         m_Display->Button(1, true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        WaitForFrames(7);
         m_Display->MoveMouse(m_Window, ComposeGeometry::kX + ComposeGeometry::CellX(column) + 16,
                              ComposeGeometry::kY + ComposeGeometry::CellY(0) + 16);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        WaitForFrames(7);
         m_Display->Button(1, false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        WaitForFrames(10);
     };
     drag(InventoryCell(ComposeItems::kPotionBagSlot), 0);
     drag(InventoryCell(ComposeItems::kSwordBagSlot), 1);

@@ -37,7 +37,7 @@ TEST_F(EndToEnd, TheCrafterProducesTheRecipesBladeFromTheMaterialsInTheBag) {
         },
         30000))
         << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    WaitForFrames(34);
 
     std::pair<int, int> corner{-1, -1};
     const bool menu = RightClickForPanel(*m_Display, m_Window, crafterColour,
@@ -61,11 +61,11 @@ TEST_F(EndToEnd, TheCrafterProducesTheRecipesBladeFromTheMaterialsInTheBag) {
         5000))
         << m_Client->Log();
     m_Display->Click(m_Window, firstCell.left + 16, firstCell.top + 16);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     const Area firstRow{kListLeft + G::kRowX, kListTop + G::kRowY, kListLeft + G::kRowX + G::kRowWidth,
                         kListTop + G::kRowY + G::kRowHeight};
     m_Display->Click(m_Window, firstRow.left + 120, firstRow.top + 12);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/171-recipe-list.png"));
     m_Display->Click(m_Window, kListLeft + G::kListWidth - 45, kListTop + G::kListHeight - 16);
@@ -85,14 +85,14 @@ TEST_F(EndToEnd, TheCrafterProducesTheRecipesBladeFromTheMaterialsInTheBag) {
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/172-recipe-info.png"));
     ASSERT_TRUE(info) << m_Client->Log();
     // The list's make stood at the same spot: a click there within the double-click time is a double click.
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    WaitForFrames(24);
     m_Display->Click(m_Window, kListLeft + G::kInfoWidth - 45, kListTop + G::kInfoHeight - 16);
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x230A); }, 5000)) << m_Client->Log();
     EXPECT_EQ(GateBody(gate, 0x230A), recipe.Str()) << "the recipe item type, four bytes";
     const auto started = std::chrono::steady_clock::now();
 
     // The gauge fills over its two steps; then the item window shows the product over it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    WaitForFrames(84);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/173-production-gauge.png"));
     const Area itemIcon{

@@ -165,7 +165,7 @@ TEST_F(DisplayOptionsEndToEnd, ShadowsShoreAndScreenshotsInTheWorld) {
         },
         30000))
         << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    WaitForFrames(67);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/20-display-options.png"));
 
@@ -204,7 +204,7 @@ TEST_F(DisplayOptionsEndToEnd, ShadowsShoreAndScreenshotsInTheWorld) {
     // shadow) are left out; the wandering character may hide it for a while, so a few captures are tried.
     size_t treeShade = 0;
     for (int capture = 0; capture < 16 && treeShade < 40; ++capture) {
-        if (capture > 0) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (capture > 0) WaitForFrames(17);
         const testsupport::WindowImage image = m_Display->Capture(m_Window);
         treeShade = std::max(treeShade, TreeFootShade(image));
         if (capture == 0 || treeShade >= 40)
@@ -215,7 +215,7 @@ TEST_F(DisplayOptionsEndToEnd, ShadowsShoreAndScreenshotsInTheWorld) {
     // The shore: light foam on the water next to the grass, in one of a few captures as the waves roll.
     size_t foam = 0;
     for (int capture = 0; capture < 6 && foam < 20; ++capture) {
-        if (capture > 0) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (capture > 0) WaitForFrames(17);
         const testsupport::WindowImage image = m_Display->Capture(m_Window);
         size_t count = 0;
         for (int y = 300; y < image.height - 200; ++y)
@@ -238,11 +238,11 @@ TEST_F(DisplayOptionsEndToEnd, ShadowsShoreAndScreenshotsInTheWorld) {
     // F11 held for a few frames: one BMP and one JPEG per frame, each named after the local time.
     const std::time_t before = std::time(nullptr);
     m_Display->Key("F11", true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    WaitForFrames(20);
     m_Display->Key("F11", false);
     const std::string folder = m_Pictures + "/ZeravScreenShot";
     ASSERT_TRUE(WaitUntil([&] { return FilesIn(folder).size() >= 2u; }, 10000)) << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     const std::time_t after = std::time(nullptr);
     std::set<std::string> stems[2];
     const std::regex pattern("zerav(\\d{2})(\\d{2})(\\d{2})(\\d{2})(\\d{2})(\\d{3})\\.(bmp|jpg)");

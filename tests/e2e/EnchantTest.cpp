@@ -40,7 +40,7 @@ TEST_F(EndToEnd, TheEnchanterLowersTheStrengthOfASwordDroppedFromTheBag) {
         30000);
     if (!seen) EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/150-enchanter-not-seen.png"));
     ASSERT_TRUE(seen) << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    WaitForFrames(34);
 
     std::pair<int, int> corner{-1, -1};
     const bool menu = RightClickForPanel(*m_Display, m_Window, enchanterColour,
@@ -67,13 +67,13 @@ TEST_F(EndToEnd, TheEnchanterLowersTheStrengthOfASwordDroppedFromTheBag) {
 
     auto drag = [&](const Area& from, const Area& to) {
         m_Display->MoveMouse(m_Window, from.left + 16, from.top + 16);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        WaitForFrames(7);
         m_Display->Button(1, true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        WaitForFrames(7);
         m_Display->MoveMouse(m_Window, to.left + 16, to.top + 16);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        WaitForFrames(7);
         m_Display->Button(1, false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        WaitForFrames(10);
         // Away from the cells, so that no tooltip covers them.
         m_Display->MoveMouse(m_Window, 600, 700);
     };
@@ -122,7 +122,7 @@ TEST_F(EndToEnd, TheEnchanterLowersTheStrengthOfASwordDroppedFromTheBag) {
 
     // The requirement is 1 now: the cell of one point, which took the sword before, refuses it.
     drag(bagSword, onePoint);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/155-enchant-refused.png"));
     EXPECT_LT(CountColourIn(screen, EnchantItems::kSwordIconColour, onePoint), 50u) << m_Client->Log();

@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "platform/win32/Module.h"
@@ -303,7 +306,21 @@ void EndToEnd::TearDown() {
 void EndToEnd::Click(const WindowOrigin& origin, const fixtures::UiRecord& control) {
     const auto [x, y] = origin.Middle(control);
     m_Display->Click(m_Window, x, y);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
+}
+
+bool EndToEnd::WaitForFrames(int frames, int timeoutMs) {
+    // A frame takes 30 ms at the client's full rate; the bound only ends a failure.
+    const auto end = std::chrono::steady_clock::now() +
+                     std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 10000 + 300 * frames);
+    const uint64_t target = m_Display->FramesShown(m_Window) + static_cast<uint64_t>(std::max(frames, 0));
+    for (int look = 0; m_Display->FramesShown(m_Window) < target; ++look) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        // A box nobody answers stops the frames' meaning: the test fails on it at once.
+        if (look % 20 == 19 && FailOnUnexpectedBox()) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 bool EndToEnd::OpenChatInput() {
@@ -314,7 +331,7 @@ bool EndToEnd::OpenChatInput() {
     // The focus comes with the client's next frame, a few a second on a loaded machine.
     const bool shown =
         WaitUntil([&] { return ChangedIn(before, m_Display->Capture(m_Window), inputRow) > 40u; }, 5000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFrames(7);
     return shown;
 }
 
@@ -371,11 +388,11 @@ void EndToEnd::LoginToGate(bool codeRequestFailsFirst) {
         << "cursor " << cursor.width << " x " << cursor.height;
     if (codeRequestFailsFirst) world.Login().FailCodeRequests(1);
     display.Type(testsupport::SampleAccount::kId);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     display.PressKey("Tab");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     display.Type(testsupport::SampleAccount::kPassword);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     display.PressKey("Return");
     ASSERT_TRUE(WaitUntil([&] { return HasRequest(world.Login(), "sendcode3.asp"); }, 10000)) << client.Log();
     if (codeRequestFailsFirst) {
@@ -398,7 +415,17 @@ void EndToEnd::LoginToGate(bool codeRequestFailsFirst) {
         Click(loginAt, login.controls[1]);
         ASSERT_TRUE(WaitUntil([&] { return codeRequests() >= 2; }, 10000)) << client.Log();
     }
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // The code window (400 x 180) stands where the taller login window's top rows were.
+    const uint32_t panel = 0xFF304878;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            screen = display.Capture(window);
+            return CountColourIn(screen, panel, {312, 274, 712, 292}) < 100u &&
+                   CountColourIn(screen, panel, {312, 296, 712, 472}) > 20000u;
+        },
+        20000))
+        << client.Log();
+    WaitForFrames(10);
     screen = display.Capture(window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/02-code.png"));
 
@@ -406,11 +433,19 @@ void EndToEnd::LoginToGate(bool codeRequestFailsFirst) {
     const WindowOrigin codeAt = WindowOrigin::Centred(code);
     Click(codeAt, code.controls[2]);
     display.Type(std::to_string(testsupport::ScriptedLoginServer::kCode));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(2);
     Click(codeAt, code.controls[0]);
     ASSERT_TRUE(WaitUntil([&] { return HasRequest(world.Login(), "ServerList"); }, 10000)) << client.Log();
     EXPECT_TRUE(HasRequest(world.Login(), "Login3.asp"));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // The server list (520 x 300) reaches left of where the code window stood.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            screen = display.Capture(window);
+            return CountColourIn(screen, panel, {254, 240, 310, 530}) > 2000u;
+        },
+        20000))
+        << client.Log();
+    WaitForFrames(2);
     screen = display.Capture(window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/03-servers.png"));
 
@@ -489,7 +524,7 @@ void EndToEnd::StartGameWithFirstCharacter(std::vector<int>* loadingFrames) {
         << m_Client->Log();
     const auto [x, y] = blob.Middle();
     m_Display->Click(m_Window, x, y);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     const fixtures::UiLayout panel = testsupport::SelectPlayerLayout();
     // The map server keeps its first answer while the loading window is watched, as a busy server would:
     // on a fast machine the world would otherwise be loaded before the window's picture moves on.
@@ -567,7 +602,7 @@ void EndToEnd::WaitForOwnGuildTag(testsupport::WindowImage& screen) {
 
 std::pair<int, int> EndToEnd::ClickStillCreature(uint32_t argb) {
     const std::pair<int, int> first = Centroid(m_Display->Capture(m_Window), argb);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFrames(7);
     const std::pair<int, int> at = Centroid(m_Display->Capture(m_Window), argb);
     if (at.first < 0 || std::abs(at.first - first.first) > 2 || std::abs(at.second - first.second) > 2)
         return {-1, -1};
@@ -707,9 +742,9 @@ bool RightClickForPanel(testsupport::XDisplayDriver& display, unsigned long wind
             const auto at = CreatureCentre(display.Capture(window), argb);
             if (at.first < 0) return false;
             display.MoveMouse(window, at.first, at.second);
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            display.WaitForFrames(window, 7, 10000);
             display.Button(3, true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            display.WaitForFrames(window, 5, 10000);
             display.Button(3, false);
             return WaitUntil(
                 [&] {

@@ -183,6 +183,10 @@ protected:
 
     // Clicks the middle of a control of a centred layout and lets a few frames pass.
     void Click(const WindowOrigin& origin, const fixtures::UiRecord& control);
+    // Waits until the client's window has shown that many more frames (false when it did not in time):
+    // a frame drawn after an input has read it.
+    // The time-out defaults to one that grows with the frames.
+    bool WaitForFrames(int frames, int timeoutMs = 0);
     // Logs in through the code and the server list to the first gate, and waits for the selection
     // window over the gate scene (saves 01-login to 04-gate). On the login screen the pointer shows the
     // game cursor. When the code request fails first, the web-error box appears in the upper quarter of
@@ -200,7 +204,7 @@ protected:
     // card-game button under the minimap until the gate receives the entry request (0x0328). Use with
     // ASSERT_NO_FATAL_FAILURE.
     void EnterCardGameOnSafeGround();
-    // Clicks a walking creature of the colour once it stands still (two captures 200 ms apart agree):
+    // Clicks a walking creature of the colour once it stands still (two captures seven frames apart agree):
     // the point clicked, or (-1, -1) when it was moving or not seen. A loaded machine may show one late
     // frame in both captures: the boar is held first (HoldTheBoar).
     std::pair<int, int> ClickStillCreature(uint32_t argb);

@@ -14,7 +14,7 @@ namespace {
 
 TEST_F(EndToEnd, TheClientStartsAgainstTheSampleAndClosesCleanly) {
     // A few frames of the first screen.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    WaitForFrames(67);
     testsupport::WindowImage first = m_Display->Capture(m_Window);
     EXPECT_EQ(first.width, 1024);
     EXPECT_EQ(first.height, 768);
@@ -124,7 +124,7 @@ TEST_F(EndToEnd, LoginThroughTheCodeAndTheServerListToTheGate) {
     // Delete it: the delete button asks for the name; Enter confirms. 0xA002 carries the u32 id.
     Click(panelAt, panel.controls[2]);
     m_Display->Type(doomed.name);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     m_Display->PressKey("Return");
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0xA002); }, 10000)) << m_Client->Log();
     const std::string deletion = GateBody(gate, 0xA002);
@@ -143,7 +143,7 @@ TEST_F(EndToEnd, LoginThroughTheCodeAndTheServerListToTheGate) {
     // Create one: the look window's first button (its race's second look), next; the appearance
     // sheet shows the look, takes a name and sends 0xA001.
     Click(panelAt, panel.controls[1]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     const fixtures::UiLayout looks = testsupport::CreateCharacterLooksLayout();
     const WindowOrigin looksAt = WindowOrigin::Centred(looks);
     Click(looksAt, looks.controls[0]);
@@ -159,7 +159,7 @@ TEST_F(EndToEnd, LoginThroughTheCodeAndTheServerListToTheGate) {
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/07-create.png"));
     const std::string newName = "Eadric";
     m_Display->Type(newName);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     const fixtures::UiLayout appearance = testsupport::CreateCharacterZoomLayout();
     Click(WindowOrigin::Centred(appearance), appearance.controls[5]);
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0xA001); }, 10000)) << m_Client->Log();
@@ -199,10 +199,10 @@ TEST_F(EndToEnd, LoginThroughTheCodeAndTheServerListToTheGate) {
         const auto [x, y] = FindShadedColour(screen, ColourOf(sealed.typeWord)).Middle();
         m_Display->Click(m_Window, x, y);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     const testsupport::WindowImage beforeSeal = m_Display->Capture(m_Window);
     Click(panelAt, panel.controls[8]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/09-seal.png"));
     // OK stands left of cancel, which closes the dialog's right edge.

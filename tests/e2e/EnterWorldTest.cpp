@@ -108,7 +108,7 @@ TEST_F(EndToEnd, SelectionThroughTheMapLoginChainIntoTheWorld) {
 
     // In the world: the game frame's keep-alive starts.
     ASSERT_TRUE(WaitUntil([&] { return GateKeepAlives(gate) >= 1; }, 20000)) << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    WaitForFrames(34);
     testsupport::WindowImage screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/10-world.png"));
     // The game frame is current: the selection panel and the loading window are gone (the minimap and its
@@ -119,7 +119,7 @@ TEST_F(EndToEnd, SelectionThroughTheMapLoginChainIntoTheWorld) {
 
     // About one every 1.5 s; a loaded machine draws fewer frames, never more keep-alives.
     const size_t before = GateKeepAlives(gate);
-    std::this_thread::sleep_for(std::chrono::seconds(6));
+    WaitForFrames(200);
     const size_t sent = GateKeepAlives(gate) - before;
     EXPECT_GE(sent, 2u);
     EXPECT_LE(sent, 5u);

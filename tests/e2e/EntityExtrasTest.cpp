@@ -151,7 +151,7 @@ TEST_F(EndToEnd, TwoClicksOnTheOreGatherItOnceWithTheStartAndEndAtTheServer) {
         << m_Client->Log();
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/123-gathered.png"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    WaitForFrames(67);
     EXPECT_EQ(GateBodies(gate, 0x2303).size(), 1u);
     EXPECT_EQ(GateBodies(gate, 0x2302).size(), 1u);
 

@@ -71,7 +71,7 @@ TEST_F(EndToEnd, TheRecoveryScrollWinsBackLostExperienceAndIsUsedUp) {
     bool asked = false;
     for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
         m_Display->MoveMouse(m_Window, scrollCell.left + 16, scrollCell.top + 16);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        WaitForFrames(10);
         for (int i = 0; i < 2; ++i) {
             m_Display->Button(1, true);
             m_Display->Button(1, false);

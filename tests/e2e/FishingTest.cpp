@@ -41,12 +41,12 @@ Area FishingArea(std::pair<int, int> corner, const fixtures::UiRecord& c) {
 
 void FishingDoubleClick(testsupport::XDisplayDriver& display, unsigned long window, const Area& cell) {
     display.MoveMouse(window, cell.left + 16, cell.top + 16);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    display.WaitForFrames(window, 7, 12100);
     for (int i = 0; i < 2; ++i) {
         display.Button(1, true);
         display.Button(1, false);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    display.WaitForFrames(window, 24, 17200);
 }
 
 // The sample with the fishing world: page (6, 0) holds the pond (SampleFishing).
@@ -149,7 +149,7 @@ TEST_F(FishingEndToEnd, FishingCatchesAFishStrikesWithSpaceAndTheRouletteDeliver
     Click(WindowOrigin{corner.first, corner.second}, layout.controls[4]);
     ASSERT_TRUE(WaitUntil([&] { return FishingBodies(gate, 0x030E).size() == 1u; }, 5000)) << m_Client->Log();
     EXPECT_EQ(FishingBodies(gate, 0x030E)[0], cast);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/352-fishing-cast.png"));
 
@@ -195,7 +195,7 @@ TEST_F(FishingEndToEnd, FishingCatchesAFishStrikesWithSpaceAndTheRouletteDeliver
     Click(WindowOrigin{corner.first, corner.second}, layout.controls[4]);
     ASSERT_TRUE(WaitUntil([&] { return FishingBodies(gate, 0x030E).size() == 2u; }, 5000)) << m_Client->Log();
     EXPECT_EQ(FishingBodies(gate, 0x030E)[1], cast);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    WaitForFrames(24);
     Click(WindowOrigin{corner.first, corner.second}, layout.controls[5]);
     ASSERT_TRUE(WaitUntil([&] { return FishingBodies(gate, 0x0312).size() == 1u; }, 5000)) << m_Client->Log();
     EXPECT_EQ(FishingBodies(gate, 0x0312)[0], std::string(1, '\0'));
@@ -209,7 +209,7 @@ TEST_F(FishingEndToEnd, FishingCatchesAFishStrikesWithSpaceAndTheRouletteDeliver
     ASSERT_TRUE(reeledIn) << m_Client->Log();
 
     // Closed, then the fish from the bag goes out for exchange and the roulette spins.
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    WaitForFrames(24);
     Click(WindowOrigin{corner.first, corner.second}, layout.controls[1]);
     ASSERT_TRUE(WaitUntil(
         [&] { return PanelCorner(m_Display->Capture(m_Window), FishColours::kPanel).first < 0; }, 5000))

@@ -38,9 +38,9 @@ TEST_F(EndToEnd, TheGuildMasterOpensTheMessagePage) {
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/300-guild-founded-member-page.png"));
     ASSERT_TRUE(opened) << m_Client->Log();
     // The guild paper that G opens beside it (top left, its OK at the bottom) is closed first.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     m_Display->Click(m_Window, 150, 181);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    WaitForFrames(24);
     screen = m_Display->Capture(m_Window);
 
     // The messages tab (the member page's control 3): the message page's edits fill the lower half.

@@ -53,9 +53,9 @@ TEST_F(EndToEnd, TheGuildMasterLearnsAGuildSkill) {
         8000))
         << m_Client->Log();
     // The guild paper that G opens beside it is closed first.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     m_Display->Click(m_Window, 150, 181);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    WaitForFrames(24);
 
     // The skills tab (the member page's control 4): the tree's first row of slots at the top, their frames
     // empty while the guild has learned nothing.

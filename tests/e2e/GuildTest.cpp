@@ -198,7 +198,7 @@ TEST_F(EndToEnd, JoiningThePartnersGuildShowsItsTagAndMemberTree) {
     // closes the menu and opens the link view: the two members' boxes (their names written over them) and
     // the empty ones, seven to a row.
     using L = testsupport::GuildLinkViewGeometry;
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    WaitForFrames(24);
     m_Display->Click(m_Window, slotX - 33 + G::kWidth - 40, slotY - 298 + G::kHeight - 16);
     const Area linkArea{(1024 - L::kWidth) / 2 + L::kAreaX, (768 - L::kHeight) / 2 + L::kAreaY,
                         (1024 - L::kWidth) / 2 + L::kAreaX + L::kAreaWidth,

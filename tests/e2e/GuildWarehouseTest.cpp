@@ -52,7 +52,7 @@ TEST_F(EndToEnd, TheGuildMasterStoresTheSwordInTheGuildWarehouse) {
     // The guild paper that the founding opened (top left, its OK at the bottom) would cover the menu.
     if (CountColourIn(screen, testsupport::ChatColours::kPanel, Area{0, 20, 300, 170}) > 20000u) {
         m_Display->Click(m_Window, 150, 181);
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        WaitForFrames(24);
     }
 
     // The steward's menu: the greeting's lines, a blank row and the warehouse entry last.
@@ -110,13 +110,13 @@ TEST_F(EndToEnd, TheGuildMasterStoresTheSwordInTheGuildWarehouse) {
     // A press, a small move that starts the drag, and the release over the other cell.
     const auto drag = [&](const Area& from, const Area& to) {
         m_Display->MoveMouse(m_Window, from.left + 16, from.top + 16);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        WaitForFrames(7);
         m_Display->Button(1, true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        WaitForFrames(4);
         m_Display->MoveMouse(m_Window, from.left + 20, from.top + 18);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        WaitForFrames(7);
         m_Display->MoveMouse(m_Window, to.left + 16, to.top + 16);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        WaitForFrames(7);
         m_Display->Button(1, false);
     };
     drag(swordCell, target);
@@ -143,7 +143,7 @@ TEST_F(EndToEnd, TheGuildMasterStoresTheSwordInTheGuildWarehouse) {
     ASSERT_TRUE(stored) << m_Client->Log();
 
     // Back onto its bag cell; 700 ms since the last release so the press is no double click.
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    WaitForFrames(24);
     drag(target, swordCell);
 
     // The request: steward, sword id, the page's storage number, the warehouse slot, and no bag place

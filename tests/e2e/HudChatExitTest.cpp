@@ -71,9 +71,9 @@ TEST_F(EndToEnd, TheWorldShowsTheStartUpInterfaceChatGoesBothWaysAndTheExitWindo
     const size_t textBefore = TextPixelsIn(screen, chatList);
     EXPECT_TRUE(OpenChatInput());
     m_Display->Type("hello ");
-    m_Display->TypeUnicode(0xC548);
-    m_Display->TypeUnicode(0xB155);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    m_Display->TypeUnicode(m_Window, 0xC548);
+    m_Display->TypeUnicode(m_Window, 0xB155);
+    WaitForFrames(7);
     m_Display->PressKey("Return");
     const std::string said = "hello \xBE\xC8\xB3\xE7";  // code page 949
     const bool heard = WaitUntil(
@@ -117,9 +117,15 @@ TEST_F(EndToEnd, TheWorldShowsTheStartUpInterfaceChatGoesBothWaysAndTheExitWindo
         5000);
     EXPECT_TRUE(first.SavePng(ScreenFolder() + "/22-exit-window.png"));
     ASSERT_TRUE(opened) << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2200));
-    const testsupport::WindowImage later = m_Display->Capture(m_Window);
-    EXPECT_GT(ChangedIn(first, later, dialog), 0u) << "the seconds count down";
+    // The next second's text, caught before the countdown ends the client.
+    testsupport::WindowImage later;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            later = m_Display->Capture(m_Window);
+            return ChangedIn(first, later, dialog) > 0u;
+        },
+        10000))
+        << "the seconds count down";
     EXPECT_EQ(m_Client->WaitForExit(30000), 0) << m_Client->Log();
 
     // The region's entry started the first song, which played through to the exit: the client's mix

@@ -33,7 +33,7 @@ TEST_F(EndToEnd, InventoryKeyShowsTheBagWhereADoubleClickDrinksAndADragMoves) {
         },
         30000))
         << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     m_Display->PressKey("i");
     const bool shown = WaitUntil(
         [&] {
@@ -60,7 +60,7 @@ TEST_F(EndToEnd, InventoryKeyShowsTheBagWhereADoubleClickDrinksAndADragMoves) {
 
     // A double click drinks a potion: its use record goes out as from the quick-slot bar.
     m_Display->MoveMouse(m_Window, potionCell.left + 16, potionCell.top + 16);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFrames(7);
     for (int i = 0; i < 2; ++i) {
         m_Display->Button(1, true);
         m_Display->Button(1, false);
@@ -69,15 +69,15 @@ TEST_F(EndToEnd, InventoryKeyShowsTheBagWhereADoubleClickDrinksAndADragMoves) {
     ByteWriter use;
     use.U32(Items::kPotion).U32(Items::kPotionId).U8(Items::kBag).U8(Items::kPotionBagSlot);
     EXPECT_EQ(GateBody(gate, 0x1413), use.Str());
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    WaitForFrames(27);
 
     const Area target = InventoryCell(5);
     m_Display->MoveMouse(m_Window, potionCell.left + 16, potionCell.top + 16);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFrames(7);
     m_Display->Button(1, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFrames(7);
     m_Display->MoveMouse(m_Window, target.left + 16, target.top + 16);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFrames(7);
     m_Display->Button(1, false);
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1507); }, 5000)) << m_Client->Log();
     ByteWriter move;

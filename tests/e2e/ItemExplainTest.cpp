@@ -31,15 +31,15 @@ TEST_F(EndToEnd, RightClickingAPotionExplainsIt) {
         },
         30000))
         << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    WaitForFrames(34);
     const uint32_t panel = testsupport::NpcMenuColours::kTitle;
     EXPECT_LT(CountColourIn(m_Display->Capture(m_Window), panel, kExplainCentre), 100u);
 
     m_Display->MoveMouse(m_Window, (potionSlot.left + potionSlot.right) / 2,
                          (potionSlot.top + potionSlot.bottom) / 2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFrames(7);
     m_Display->Button(3, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    WaitForFrames(5);
     m_Display->Button(3, false);
     const bool opened = WaitUntil(
         [&] {

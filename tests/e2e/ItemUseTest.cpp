@@ -41,7 +41,7 @@ TEST_F(EndToEnd, QuickSlotKeysDrinkAPotionWithItsCoolDownAndSwapTheWeapon) {
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/70-items-on-quick-slots.png"));
     ASSERT_TRUE(shown) << m_Client->Log();
     const size_t potionPixels = CountColourIn(screen, Items::kPotionColour, potionSlot);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    WaitForFrames(34);
 
     // Key 7: the potion's use record, and the cool-down sweep over its slot once the answer is in.
     m_Display->PressKey("7");
@@ -58,10 +58,18 @@ TEST_F(EndToEnd, QuickSlotKeysDrinkAPotionWithItsCoolDownAndSwapTheWeapon) {
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/71-potion-cooling-down.png"));
     EXPECT_TRUE(cooling) << m_Client->Log();
     m_Display->PressKey("7");
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    WaitForFrames(27);
     EXPECT_EQ(GateBodies(gate, 0x1413).size(), 1u) << "a potion while the group cools";
-    // Once the cool-down is over the next press goes out: nothing stayed pending.
-    std::this_thread::sleep_for(std::chrono::milliseconds(Items::kPotionCoolMs));
+    // Once the cool-down is over (the sweep has left the icon) the next press goes out: nothing stayed
+    // pending.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return CountColourIn(m_Display->Capture(m_Window), Items::kPotionColour, potionSlot) + 10u >=
+                   potionPixels;
+        },
+        Items::kPotionCoolMs + 20000))
+        << m_Client->Log();
+    WaitForFrames(2);
     m_Display->PressKey("7");
     EXPECT_TRUE(WaitUntil([&] { return GateBodies(gate, 0x1413).size() == 2u; }, 5000)) << m_Client->Log();
 
@@ -71,7 +79,7 @@ TEST_F(EndToEnd, QuickSlotKeysDrinkAPotionWithItsCoolDownAndSwapTheWeapon) {
     EXPECT_EQ(GateBody(gate, 0x150F),
               UseRecord(Items::kMainHandSword, Items::kBagSwordId, Items::kBag, Items::kSwordBagSlot) +
                   UseRecord(Items::kBow, Items::kBowId, 0, 5));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    WaitForFrames(27);
     // ... and, worn now, is taken off into the first free bag slot (the bow took the sword's).
     m_Display->PressKey("8");
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x150D); }, 5000)) << m_Client->Log();

@@ -80,12 +80,12 @@ TEST_F(EndToEnd, KeysWalkTheCharacterAndTheAutomaticModeSendsTheQueuedStrikeOnTh
         30000))
         << m_Client->Log();
     // The greeting lines have come in; the chat list is steady.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    WaitForFrames(50);
 
     const testsupport::WindowImage beforeCommand = m_Display->Capture(m_Window);
     ASSERT_TRUE(OpenChatInput());
     m_Display->Type("/usekeymoving on");
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFrames(7);
     m_Display->PressKey("Return");
     // "Key Control Mode Change! [On]" in the chat.
     const bool announced = WaitUntil(
@@ -98,7 +98,7 @@ TEST_F(EndToEnd, KeysWalkTheCharacterAndTheAutomaticModeSendsTheQueuedStrikeOnTh
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/150-key-control-on.png"));
     ASSERT_TRUE(announced) << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
 
     // W held: the run starts with a report of mode 2 from where the character stood, heading 800 units
     // ahead of it.
@@ -116,7 +116,7 @@ TEST_F(EndToEnd, KeysWalkTheCharacterAndTheAutomaticModeSendsTheQueuedStrikeOnTh
             return false;
         },
         5000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    WaitForFrames(14);
     m_Display->Key("w", false);
     ASSERT_TRUE(running) << m_Client->Log();
     ASSERT_EQ(run.size(), 44u) << "state, position, target, target identity, mode, heading";
@@ -144,7 +144,7 @@ TEST_F(EndToEnd, KeysWalkTheCharacterAndTheAutomaticModeSendsTheQueuedStrikeOnTh
             return false;
         },
         5000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/151-keys-walked.png"));
     ASSERT_TRUE(moved) << m_Client->Log();
@@ -156,7 +156,7 @@ TEST_F(EndToEnd, KeysWalkTheCharacterAndTheAutomaticModeSendsTheQueuedStrikeOnTh
     ASSERT_NO_FATAL_FAILURE(HoldTheBoar());
     ASSERT_TRUE(WaitUntil([&] { return ClickStillCreature(boarColour).first >= 0; }, 20000))
         << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     const size_t mark = gate.Wire().Received().size();
     m_Display->Key("w", true);
     const bool runAgain = WaitUntil(

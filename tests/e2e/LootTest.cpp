@@ -63,7 +63,7 @@ TEST_F(EndToEnd, AFallenMonstersLootBoxHandsItsRingToTheBagAndSettlesItsRecord) 
         20000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/180-loot-box.png"));
     ASSERT_TRUE(fell) << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    WaitForFrames(34);
 
     std::pair<int, int> corner{-1, -1};
     const bool menu =
@@ -96,7 +96,7 @@ TEST_F(EndToEnd, AFallenMonstersLootBoxHandsItsRingToTheBagAndSettlesItsRecord) 
     auto click = [&](int control) {
         const auto [x, y] = ControlCentre(control);
         m_Display->Click(m_Window, x, y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        WaitForFrames(9);
     };
     click(2);
     m_Display->MoveMouse(m_Window, 600, 700);
@@ -132,7 +132,7 @@ TEST_F(EndToEnd, AFallenMonstersLootBoxHandsItsRingToTheBagAndSettlesItsRecord) 
     click(4);
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x2403); }, 5000)) << m_Client->Log();
     EXPECT_EQ(GateBody(gate, 0x2403), std::string(1, '\x01'));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     click(6);
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x2406); }, 5000)) << m_Client->Log();
     EXPECT_EQ(GateBody(gate, 0x2406),

@@ -61,7 +61,7 @@ TEST_F(CpuShare, MainThreadShareInTheWorld) {
     testsupport::FakeGateServer& gate = m_World->Gate(0);
     ASSERT_TRUE(WaitUntil([&] { return KeepAlivesSent(gate) >= 1; }, 30000)) << m_Client->Log();
     // The world's first seconds load its models and textures.
-    std::this_thread::sleep_for(std::chrono::seconds(5));
+    WaitForFrames(167);
 
     const std::string pid = std::to_string(m_Client->Pid());
     const std::string thread = "/proc/" + pid + "/task/" + pid + "/stat", process = "/proc/" + pid + "/stat";
@@ -69,6 +69,7 @@ TEST_F(CpuShare, MainThreadShareInTheWorld) {
     const size_t logStart = m_Client->Log().size();
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(CpuSeconds(thread, &thread0) && CpuSeconds(process, &process0));
+    // The measured span itself.
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     ASSERT_TRUE(CpuSeconds(thread, &thread1) && CpuSeconds(process, &process1));
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -84,7 +84,7 @@ TEST_F(EndToEnd, TheMinimapShowsTheGroundAndTheCharacterAndTheWorldMapKeyOpensIt
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1E03); }, 5000)) << m_Client->Log();
     EXPECT_EQ(MemoMarkerPixels(after), 0u);
     m_Display->MoveMouse(m_Window, kMemoX, kMemoY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     for (int i = 0; i < 2; ++i) {
         m_Display->Button(1, true);
         m_Display->Button(1, false);
@@ -104,11 +104,11 @@ TEST_F(EndToEnd, TheMinimapShowsTheGroundAndTheCharacterAndTheWorldMapKeyOpensIt
     m_Display->Click(m_Window, kMemoX + 100, kMemoY + 34);
     const Area edit{kMemoX + 10, kMemoY + 10, kMemoX + 190, kMemoY + 58};
     WaitUntil([&] { return ChangedIn(unfocused, m_Display->Capture(m_Window), edit) > 3u; }, 3000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     m_Display->PressKey("End");
     m_Display->PressKey("BackSpace");
     m_Display->Type("camp");
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    WaitForFrames(14);
     m_Display->Click(m_Window, kMemoX + 162, kMemoY + 74);
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1E01); }, 5000)) << m_Client->Log();
     const std::string memo = GateBody(gate, 0x1E01);
@@ -205,7 +205,7 @@ TEST_F(EndToEnd, TheTileMapKeepsTheNpcNameUnderThePointer) {
     ASSERT_TRUE(named) << "the NPC's name did not show over its marker\n" << m_Client->Log();
     int steady = 0;
     for (int i = 0; i < 10; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        WaitForFrames(4);
         steady += TextPixelsIn(m_Display->Capture(m_Window), label) > before + 20 ? 1 : 0;
     }
     EXPECT_EQ(steady, 10) << "the name went away while the pointer stayed on the marker";

@@ -132,9 +132,9 @@ TEST_F(EndToEnd, TheMouseWalksTheCharacterFightsTheBoarToItsDeathZoomsAndTurnsTh
             // A quick second click at the same spot (a double click) attacks what the first selected.
             const std::pair<int, int> at = ClickStillCreature(boarColour);
             if (at.first < 0) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            WaitForFrames(5);
             m_Display->Click(m_Window, at.first, at.second);
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            WaitForFrames(14);
             // The sparks twinkle, so a single capture may catch too few of them: look a while.
             if (!markerSeen) markerSeen = WaitUntil([&] { return LooksMarked(at); }, 3000);
             return WaitUntil(attackedBoar, 8000);
@@ -213,13 +213,13 @@ TEST_F(EndToEnd, TheMouseWalksTheCharacterFightsTheBoarToItsDeathZoomsAndTurnsTh
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/35-zoomed.png"));
     EXPECT_TRUE(zoomed) << m_Client->Log();
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     const testsupport::WindowImage beforeTurn = m_Display->Capture(m_Window);
     m_Display->MoveMouse(m_Window, 600, 300);
     m_Display->Button(3, true);
     for (int x = 600; x <= 800; x += 20) {
         m_Display->MoveMouse(m_Window, x, 300);
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        WaitForFrames(2);
     }
     m_Display->Button(3, false);
     const bool turned = WaitUntil(

@@ -50,7 +50,7 @@ TEST_F(EndToEnd, RightClickingTheInnkeeperOpensItsConversationWindow) {
         },
         30000))
         << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    WaitForFrames(34);
 
     std::pair<int, int> corner{-1, -1};
     auto openMenu = [&] {
@@ -129,12 +129,12 @@ TEST_F(EndToEnd, RightClickingTheInnkeeperOpensItsConversationWindow) {
     const size_t linesBefore = yellowText(screen);
     m_Display->Click(m_Window, shop.first + ShopGeometry::CellX(0) + 16,
                      shop.second + ShopGeometry::CellY(0) + 16);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     m_Display->Click(m_Window, shop.first + 50, shop.second + 270);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     // The count box stands at the mouse; a click in its edit line gives it the keys.
     m_Display->Click(m_Window, shop.first + 50 + 140, shop.second + 270 + 42);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     m_Display->PressKey("Return");
     // The sample's edition has the NPC shop byte (feature 94): the purchase goes as 0x1515.
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1515); }, 5000)) << m_Client->Log();
@@ -211,7 +211,7 @@ TEST_F(EndToEnd, TheFerrymansWarpMovesThePlayerAndReportsIt) {
         },
         30000))
         << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    WaitForFrames(34);
 
     std::pair<int, int> corner{-1, -1};
     const bool opened = RightClickForNpcMenu(*m_Display, m_Window,

@@ -64,7 +64,7 @@ TEST_F(EndToEnd, TheOptionWindowOpensWithItsKeyAndCancelLeavesTheClientAsItOpene
     const Area page{OptionScreen::kLeft, OptionScreen::kTop, OptionScreen::kLeft + 300,
                     OptionScreen::kTop + 320};
     const size_t before = CountColourIn(screen, kPanelColour, page);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    WaitForFrames(34);
 
     m_Display->PressKey("o");
     const bool opened = WaitUntil(
@@ -82,23 +82,23 @@ TEST_F(EndToEnd, TheOptionWindowOpensWithItsKeyAndCancelLeavesTheClientAsItOpene
     const fixtures::UiLayout sound = testsupport::OptionSoundLayout();
     auto [tabX, tabY] = OptionScreen::Middle(video.controls[3]);
     m_Display->Click(m_Window, tabX, tabY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     const fixtures::UiRecord& music = sound.controls[9];
     const fixtures::UiRecord& increase = music.children[2];
     const int plusX = OptionScreen::kLeft + music.offsetX + increase.offsetX + increase.width / 2;
     const int plusY = OptionScreen::kTop + music.offsetY + increase.offsetY + increase.height / 2;
     for (int i = 0; i < 5; ++i) {
         m_Display->Click(m_Window, plusX, plusY);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        WaitForFrames(4);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/121-option-sound.png"));
 
     // Back to the video page; the list's second row is the first full-screen mode the display offers.
     std::tie(tabX, tabY) = OptionScreen::Middle(sound.controls[3]);
     m_Display->Click(m_Window, tabX, tabY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     const fixtures::UiRecord& combo = video.controls[12];
     const fixtures::UiRecord& drop = combo.children[1];
     m_Display->Click(m_Window, OptionScreen::kLeft + combo.offsetX + drop.offsetX + drop.width / 2,
@@ -123,7 +123,7 @@ TEST_F(EndToEnd, TheOptionWindowOpensWithItsKeyAndCancelLeavesTheClientAsItOpene
             return screen.width != 1024 && screen.width > 0 && CountColour(screen, kPanelColour) > 40000u;
         },
         10000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/123-option-switched.png"));
     ASSERT_TRUE(switched) << m_Client->Log();

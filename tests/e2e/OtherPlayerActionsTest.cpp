@@ -50,9 +50,9 @@ TEST_F(EndToEnd, TheOtherPlayerBowsAndThePlayerMenuFollowsIt) {
     ASSERT_TRUE(WaitUntil(
         [&] {
             const Stance first = StanceOf(m_Display->Capture(m_Window), other);
-            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            WaitForFrames(20);
             const Stance second = StanceOf(m_Display->Capture(m_Window), other);
-            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            WaitForFrames(20);
             screen = m_Display->Capture(m_Window);
             standing = StanceOf(screen, other);
             return StatusPanelShows(screen) && ClearOfTheCharacter(standing) && first.top == standing.top &&

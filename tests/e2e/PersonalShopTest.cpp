@@ -96,7 +96,7 @@ TEST_F(EndToEnd, APersonalShopSellsTheSwordThenTheMarketBuysOne) {
     // "/shop" opens the window, which asks the server to set the shop up.
     ASSERT_TRUE(OpenChatInput());
     m_Display->Type("/shop");
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFrames(7);
     m_Display->PressKey("Return");
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1D01); }, 5000)) << m_Client->Log();
     EXPECT_EQ(GateBody(gate, 0x1D01), "");
@@ -119,13 +119,13 @@ TEST_F(EndToEnd, APersonalShopSellsTheSwordThenTheMarketBuysOne) {
     // The sword dropped on the third slot asks for its price at the pointer; it goes into the first slot.
     const int dropX = shop.first + Shop::SlotX(2) + 16, dropY = shop.second + Shop::SlotY(2) + 16;
     m_Display->MoveMouse(m_Window, swordCell.left + 16, swordCell.top + 16);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFrames(7);
     m_Display->Button(1, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    WaitForFrames(4);
     m_Display->MoveMouse(m_Window, swordCell.left + 20, swordCell.top + 18);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFrames(7);
     m_Display->MoveMouse(m_Window, dropX, dropY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFrames(7);
     m_Display->Button(1, false);
     const Area priceBox{dropX, dropY, std::min(1024, dropX + 300), std::min(768, dropY + 120)};
     const bool asked = WaitUntil(
@@ -138,7 +138,7 @@ TEST_F(EndToEnd, APersonalShopSellsTheSwordThenTheMarketBuysOne) {
     ASSERT_TRUE(asked) << m_Client->Log();
     constexpr int64_t kPrice = 1500;
     m_Display->Click(m_Window, dropX + 140, dropY + 42);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     m_Display->Type(std::to_string(kPrice));
     m_Display->PressKey("Return");
     const bool priced = WaitUntil(
@@ -161,9 +161,9 @@ TEST_F(EndToEnd, APersonalShopSellsTheSwordThenTheMarketBuysOne) {
     const std::string title = "Fine blades";
     const auto [editX, editY] = at(150, 199);
     m_Display->Click(m_Window, editX, editY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     m_Display->Type(title);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     const Area systemLines{780, 160, 1024, 420};
     const testsupport::WindowImage beforeSale = m_Display->Capture(m_Window);
     const size_t linesBefore = YellowLines(beforeSale, systemLines);
@@ -205,7 +205,7 @@ TEST_F(EndToEnd, APersonalShopSellsTheSwordThenTheMarketBuysOne) {
     m_Display->PressKey("i");
     m_Display->Click(m_Window, startX, startY);
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1D07); }, 5000)) << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     const auto [closeX, closeY] = at(Shop::kWidth - 12, 10);
     m_Display->Click(m_Window, closeX, closeY);
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1D03); }, 5000)) << m_Client->Log();
@@ -247,13 +247,13 @@ TEST_F(EndToEnd, APersonalShopSellsTheSwordThenTheMarketBuysOne) {
 
     // It opens at the top left; its title bar drags it to the middle, the search page with it.
     m_Display->MoveMouse(m_Window, market.first + 200, market.second + 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFrames(7);
     m_Display->Button(1, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    WaitForFrames(4);
     m_Display->MoveMouse(m_Window, market.first + 300, market.second + 90);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFrames(7);
     m_Display->MoveMouse(m_Window, market.first + 200 + 290, market.second + 10 + 170);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFrames(7);
     m_Display->Button(1, false);
     const std::pair<int, int> from = market;
     const bool moved = WaitUntil(
@@ -269,7 +269,7 @@ TEST_F(EndToEnd, APersonalShopSellsTheSwordThenTheMarketBuysOne) {
     // A search for "sword" goes to the market's list service, whose saved page lists the other player's
     // sword.
     m_Display->Click(m_Window, market.first + 85, market.second + 57);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     m_Display->Type("sword");
     m_Display->Click(m_Window, market.first + 140, market.second + 80);
     testsupport::LoopbackHttpServer& service = m_World->Market();
@@ -293,7 +293,7 @@ TEST_F(EndToEnd, APersonalShopSellsTheSwordThenTheMarketBuysOne) {
     // The row chosen, Buy asks first; its OK (the left of its two buttons) buys the sword.
     const testsupport::WindowImage beforeBuy = screen;
     m_Display->Click(m_Window, firstRow.left + 16, firstRow.top + 16);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     m_Display->Click(m_Window, market.first + 320, market.second + 400);
     // The question's buttons: the box around the pixels of the button colour over the market (the chat's
     // tabs and the menu strip lie outside it).

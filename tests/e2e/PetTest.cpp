@@ -68,7 +68,7 @@ TEST_F(EndToEnd, TheLootPetIsSummonedFedFollowsLootsAndIsSentAway) {
         },
         30000))
         << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     const Area petCell = InventoryCell(Items::kLootPetBagSlot);
     const Area foodCell = InventoryCell(Items::kPetFoodBagSlot);
     m_Display->PressKey("i");
@@ -85,7 +85,7 @@ TEST_F(EndToEnd, TheLootPetIsSummonedFedFollowsLootsAndIsSentAway) {
 
     // A double click summons the pet: its item goes out, and the pet and its window appear.
     m_Display->MoveMouse(m_Window, petCell.left + 16, petCell.top + 16);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFrames(7);
     for (int i = 0; i < 2; ++i) {
         m_Display->Button(1, true);
         m_Display->Button(1, false);
@@ -110,13 +110,13 @@ TEST_F(EndToEnd, TheLootPetIsSummonedFedFollowsLootsAndIsSentAway) {
     // The food dropped on the pet window's food slot, then the feed button.
     const std::pair<int, int> slot = PetControl(2);
     m_Display->MoveMouse(m_Window, foodCell.left + 16, foodCell.top + 16);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFrames(7);
     m_Display->Button(1, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFrames(7);
     m_Display->MoveMouse(m_Window, slot.first, slot.second);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFrames(7);
     m_Display->Button(1, false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/174-pet-food-placed.png"));
     const std::pair<int, int> feed = PetControl(6);
@@ -126,10 +126,10 @@ TEST_F(EndToEnd, TheLootPetIsSummonedFedFollowsLootsAndIsSentAway) {
 
     // With the bag shut, a click on the grass walks the character off; the pet keeps beside it.
     m_Display->PressKey("i");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     m_Display->Click(m_Window, 880, 520);
     ASSERT_TRUE(WaitUntil([&] { return HeadsAway(GateBody(gate, 0x1207)); }, 10000)) << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(4000));
+    WaitForFrames(134);
     m_Display->MoveMouse(m_Window, 600, 700);
     const bool followed = WaitUntil(
         [&] {

@@ -90,7 +90,7 @@ inline bool OpenPlayerMenuOn(testsupport::XDisplayDriver& display, unsigned long
     return WaitUntil(
         [&] {
             const testsupport::WindowImage first = display.Capture(window);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            display.WaitForFrames(window, 10, 10000 + 10 * 300);
             screen = display.Capture(window);
             const Body was = FindBody(first, argb), now = FindBody(screen, argb);
             if (now.count < kInView || std::abs(now.x - was.x) > 1 || std::abs(now.y - was.y) > 1)
@@ -102,7 +102,7 @@ inline bool OpenPlayerMenuOn(testsupport::XDisplayDriver& display, unsigned long
                 return false;
             }
             display.Button(3, true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            display.WaitForFrames(window, 5, 10000 + 5 * 300);
             display.Button(3, false);
             return WaitUntil(
                 [&] {

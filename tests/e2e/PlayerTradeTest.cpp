@@ -138,11 +138,11 @@ TEST_F(EndToEnd, ThePlayerMenuTradesWithTheOtherPlayerThenTheCharacterSitsAndSta
         << m_Client->Log();
     const Area mySlot = SlotArea(trade, Trade::MySlotX(0), Trade::SlotY(0));
     m_Display->MoveMouse(m_Window, swordCell.left + 16, swordCell.top + 16);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFrames(7);
     m_Display->Button(1, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFrames(7);
     m_Display->MoveMouse(m_Window, mySlot.left + 16, mySlot.top + 16);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFrames(7);
     m_Display->Button(1, false);
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1903); }, 5000)) << m_Client->Log();
     ByteWriter offer;
@@ -164,19 +164,19 @@ TEST_F(EndToEnd, ThePlayerMenuTradesWithTheOtherPlayerThenTheCharacterSitsAndSta
     const Area myMoney{trade.first + 20, trade.second + 180, trade.first + 140, trade.second + 196};
     const size_t myMoneyBefore = TextPixelsIn(screen, myMoney);
     m_Display->MoveMouse(m_Window, bagLeft + 32, bagTop + 274);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFrames(7);
     m_Display->Button(1, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    WaitForFrames(4);
     m_Display->MoveMouse(m_Window, bagLeft + 36, bagTop + 276);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFrames(7);
     m_Display->MoveMouse(m_Window, moneySlot.left + 16, moneySlot.top + 16);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFrames(7);
     m_Display->Button(1, false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/125-money-amount.png"));
     m_Display->Click(m_Window, moneySlot.left + 16 + 140, moneySlot.top + 16 + 42);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     constexpr int64_t kOffer = 1000;
     m_Display->Type(std::to_string(kOffer));
     m_Display->PressKey("Return");
@@ -221,7 +221,7 @@ TEST_F(EndToEnd, ThePlayerMenuTradesWithTheOtherPlayerThenTheCharacterSitsAndSta
     ASSERT_TRUE(WaitUntil(
         [&] {
             const int before = OwnBodyTop(m_Display->Capture(m_Window), me);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            WaitForFrames(10);
             standing = OwnBodyTop(m_Display->Capture(m_Window), me);
             return standing >= 0 && std::abs(standing - before) <= 1;
         },

@@ -68,7 +68,7 @@ TEST_F(EndToEnd, PvPKillListRecallsTheCharacterToItsKiller) {
         },
         30000))
         << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    WaitForFrames(34);
 
     // The window opens on the killers' tab, which asks for its list.
     m_Display->Click(m_Window, kPvPButtonX, kPvPButtonY);
@@ -111,7 +111,7 @@ TEST_F(EndToEnd, PvPKillListRecallsTheCharacterToItsKiller) {
     EXPECT_EQ(GateBody(gate, 0x1A01), std::string(1, '\x01'));
 
     // Back on the killers' tab (the same spot: past the double-click time).
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    WaitForFrames(24);
     m_Display->Click(m_Window, tabX, tabY);
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -126,7 +126,7 @@ TEST_F(EndToEnd, PvPKillListRecallsTheCharacterToItsKiller) {
     const int recallX = corner.first + G::kRecallX + G::kRecallWidth / 2;
     const int recallY = corner.second + G::RowY(0) + G::kRowHeight / 2;
     m_Display->MoveMouse(m_Window, recallX, recallY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/382-pvp-recall-button.png"));
 
@@ -153,9 +153,9 @@ TEST_F(EndToEnd, PvPKillListRecallsTheCharacterToItsKiller) {
     m_Display->MoveMouse(m_Window, 900, 700);
     ASSERT_TRUE(WaitUntil([&] { return GateBodies(gate, 0x1A01).size() == lists + 1; }, 5000))
         << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    WaitForFrames(24);
     m_Display->Click(m_Window, recallX, recallY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    WaitForFrames(50);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/384-pvp-recall-used.png"));
     EXPECT_EQ(GateBodies(gate, 0x1303).size(), 1u);

@@ -70,7 +70,7 @@ protected:
             },
             30000))
             << m_Client->Log();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        WaitForFrames(34);
 
         // The conversation window lists the quest under the merchant entry.
         std::pair<int, int> corner{-1, -1};
@@ -140,14 +140,14 @@ TEST_F(QuestEndToEnd, TheInnkeepersQuestIsAcceptedTheBoarSlainAndARewardChosen) 
             if (attackedBoar()) return true;
             const std::pair<int, int> at = ClickStillCreature(boarColour);
             if (at.first < 0) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            WaitForFrames(5);
             m_Display->Click(m_Window, at.first, at.second);
             return WaitUntil(attackedBoar, 8000);
         },
         40000);
     ASSERT_TRUE(attacked) << m_Client->Log();
     ASSERT_TRUE(WaitUntil([&] { return world.MonsterLife(boar) <= 0; }, 30000)) << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    WaitForFrames(50);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/92-quest-boar-slain.png"));
 
@@ -161,7 +161,7 @@ TEST_F(QuestEndToEnd, TheInnkeepersQuestIsAcceptedTheBoarSlainAndARewardChosen) 
         },
         15000))
         << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    WaitForFrames(34);
     const bool completing = RightClickForPanel(*m_Display, m_Window, innkeeper, questPanel, screen, page);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/93-quest-completion.png"));
     ASSERT_TRUE(completing) << m_Client->Log();
@@ -172,7 +172,7 @@ TEST_F(QuestEndToEnd, TheInnkeepersQuestIsAcceptedTheBoarSlainAndARewardChosen) 
         QuestColourMiddle(screen, testsupport::SampleItems::kPotionColour, pageArea);
     ASSERT_GE(potion.first, 0) << "no potion reward on the page";
     m_Display->Click(m_Window, potion.first, potion.second);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     m_Display->Click(m_Window, page.first + QuestPage::kButton3X + QuestPage::kButtonWidth / 2,
                      page.second + QuestPage::kButtonY + QuestPage::kButtonHeight / 2);
     ASSERT_TRUE(WaitUntil([&] { return !world.QuestRequests(0x1A09).empty(); }, 5000)) << m_Client->Log();

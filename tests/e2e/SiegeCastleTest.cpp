@@ -42,7 +42,7 @@ TEST_F(EndToEnd, TheOpenedSiegeCastleAppearsItsDoorOpensAndBreaks) {
         },
         30000))
         << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    WaitForFrames(50);
     screen = m_Display->Capture(m_Window);
     const SiegeColours before = {
         SiegeShadesOf(screen, kSiegeColours.keep), SiegeShadesOf(screen, kSiegeColours.door),

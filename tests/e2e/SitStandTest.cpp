@@ -15,13 +15,13 @@ TEST_F(EndToEnd, TheSitKeySitsDownAndStandsUp) {
     testsupport::FakeGateServer& gate = m_World->Gate(0);
     ASSERT_TRUE(WaitUntil([&] { return StatusPanelShows(m_Display->Capture(m_Window)); }, 30000))
         << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    WaitForFrames(34);
 
     m_Display->PressKey("z");
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1802); }, 5000)) << m_Client->Log();
     EXPECT_FALSE(GateReceived(gate, 0x1804));
     // Seated once the sitting down has played; the same key now stands up.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    WaitForFrames(84);
     m_Display->PressKey("z");
     EXPECT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1804); }, 5000)) << m_Client->Log();
     EXPECT_EQ(GateBodies(gate, 0x1802).size(), 1u);

@@ -46,7 +46,7 @@ TEST_F(EndToEnd, SkillItemsAndAResetScrollAreUsedAndTheHuntKillsAndLootsTheWolf)
         },
         30000))
         << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    WaitForFrames(34);
 
     // The skill window opens at the right edge, over where the bag will stand; its bar drags it left.
     m_Display->PressKey("s");
@@ -60,14 +60,14 @@ TEST_F(EndToEnd, SkillItemsAndAResetScrollAreUsedAndTheHuntKillsAndLootsTheWolf)
         5000))
         << m_Client->Log();
     m_Display->MoveMouse(m_Window, rightLeft + 100, skillTop + 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     m_Display->Button(1, true);
     for (int x = rightLeft + 100; x >= skillLeft + 100; x -= 60) {
         m_Display->MoveMouse(m_Window, x, skillTop + 10);
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        WaitForFrames(2);
     }
     m_Display->MoveMouse(m_Window, skillLeft + 100, skillTop + 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     m_Display->Button(1, false);
     const Area skillWindow{skillLeft, skillTop, skillLeft + SkillPage::kWidth, skillTop + SkillPage::kHeight};
     ASSERT_TRUE(WaitUntil(
@@ -96,17 +96,17 @@ TEST_F(EndToEnd, SkillItemsAndAResetScrollAreUsedAndTheHuntKillsAndLootsTheWolf)
     const int blowX = skillLeft + SkillPage::SlotX(Skills::kGuardBlowSlot) + 16;
     const int blowY = skillTop + SkillPage::SlotY(Skills::kGuardBlowSlot) + 16;
     m_Display->MoveMouse(m_Window, stoneCell.left + 16, stoneCell.top + 16);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     m_Display->Button(1, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     for (int step = 1; step <= 8; ++step) {
         m_Display->MoveMouse(m_Window, stoneCell.left + 16 + (blowX - stoneCell.left - 16) * step / 8,
                              stoneCell.top + 16 + (blowY - stoneCell.top - 16) * step / 8);
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        WaitForFrames(2);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     m_Display->Button(1, false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     testsupport::WindowImage before = m_Display->Capture(m_Window);
     m_Display->Click(m_Window, skillLeft + 186 + 30, skillTop + 496 + 10);
     ColourBlob dialog;
@@ -148,7 +148,7 @@ TEST_F(EndToEnd, SkillItemsAndAResetScrollAreUsedAndTheHuntKillsAndLootsTheWolf)
     bool boxShown = false;
     for (int attempt = 0; attempt < 3 && !boxShown; ++attempt) {
         m_Display->MoveMouse(m_Window, scrollCell.left + 16, scrollCell.top + 16);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        WaitForFrames(10);
         for (int i = 0; i < 2; ++i) {
             m_Display->Button(1, true);
             m_Display->Button(1, false);
@@ -180,7 +180,7 @@ TEST_F(EndToEnd, SkillItemsAndAResetScrollAreUsedAndTheHuntKillsAndLootsTheWolf)
     // Both windows away, U opens the hunting window.
     m_Display->PressKey("i");
     m_Display->PressKey("s");
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    WaitForFrames(27);
     before = m_Display->Capture(m_Window);
     m_Display->PressKey("u");
     ColourBlob hunt;
@@ -197,7 +197,7 @@ TEST_F(EndToEnd, SkillItemsAndAResetScrollAreUsedAndTheHuntKillsAndLootsTheWolf)
     const int huntX = hunt.left, huntY = hunt.top;
     for (int column = 0; column < 3; ++column) {
         m_Display->Click(m_Window, huntX + 20 + 90 * column + 7, huntY + Hunt::kOptionsY + 7);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        WaitForFrames(10);
     }
     m_Display->Click(m_Window, huntX + 20 + 40, huntY + Hunt::kButtonsY + 10);
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1A1B); }, 5000)) << m_Client->Log();

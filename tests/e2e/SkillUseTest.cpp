@@ -46,7 +46,7 @@ TEST_F(EndToEnd, TheQuickSlotKeyUsesTheSkillRefusedWithoutATargetAndSentOnTheSel
         30000);
     ASSERT_TRUE(boarSeen) << m_Client->Log();
     // The greeting lines have come in; the chat list is steady.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    WaitForFrames(50);
 
     // Nothing is targeted: the strike is refused with a chat line and nothing is sent.
     // Refusals are written in yellow.
@@ -74,7 +74,7 @@ TEST_F(EndToEnd, TheQuickSlotKeyUsesTheSkillRefusedWithoutATargetAndSentOnTheSel
     const bool sent = WaitUntil(
         [&] {
             if (ClickStillCreature(boarColour).first < 0) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            WaitForFrames(14);
             m_Display->PressKey("4");
             return WaitUntil([&] { return GateReceived(gate, 0x1602); }, 3000);
         },
@@ -168,7 +168,7 @@ TEST_F(EndToEnd, TheQuickSlotKeyUsesTheSkillRefusedWithoutATargetAndSentOnTheSel
             if (WaitUntil([&] { return GateBodies(gate, 0x1602).size() >= 2; }, 3000)) return true;
             // The target was lost: select it again.
             ClickStillCreature(boarColour);
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            WaitForFrames(14);
             return false;
         },
         40000);

@@ -39,7 +39,7 @@ TEST_F(EndToEnd, TheSkillKeyOpensTheClassPageWithTheLearnedSkillsWhoseIconsCanBe
         },
         30000))
         << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    WaitForFrames(34);
 
     m_Display->PressKey("s");
     const bool opened = WaitUntil(
@@ -77,9 +77,9 @@ TEST_F(EndToEnd, TheSkillKeyOpensTheClassPageWithTheLearnedSkillsWhoseIconsCanBe
     // Pressing the icon of Guard Blow picks the skill up: the pointer becomes its icon.
     const Area blow = slot(Skills::kGuardBlowSlot);
     m_Display->MoveMouse(m_Window, blow.left + 10, blow.top + 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     m_Display->Button(1, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     m_Display->MoveMouse(m_Window, blow.left - 60, blow.top + 40);
     testsupport::WindowImage cursor;
     const bool picked = WaitUntil(
@@ -94,7 +94,7 @@ TEST_F(EndToEnd, TheSkillKeyOpensTheClassPageWithTheLearnedSkillsWhoseIconsCanBe
     constexpr int kBarSlot = 5;
     const Area barSlot = QuickBarSlot(kBarSlot);
     m_Display->MoveMouse(m_Window, barSlot.left + 16, barSlot.top + 16);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     m_Display->Button(1, false);
     const bool slotted = WaitUntil(
         [&] {
@@ -122,7 +122,7 @@ TEST_F(EndToEnd, TheSkillKeyOpensTheClassPageWithTheLearnedSkillsWhoseIconsCanBe
     const bool used = WaitUntil(
         [&] {
             if (ClickStillCreature(testsupport::SampleCreatures::kWanderingBoar.argb).first < 0) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            WaitForFrames(14);
             m_Display->PressKey("6");
             return WaitUntil([&] { return GateReceived(gate, 0x1602); }, 3000);
         },

@@ -80,7 +80,7 @@ TEST_F(EndToEnd, TheWatchLevelUpNoticeKeyHelpAndCostumePreviewShow) {
         },
         5000));
     m_Display->Click(m_Window, Character::kLeft + 6 + 62 + 30, Character::kTop + 312 + 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     m_Display->Click(m_Window, Character::kLeft + 208, Character::kTop + Character::kAnchorY + 70);
     const bool previewed = WaitUntil(
         [&] {

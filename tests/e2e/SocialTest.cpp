@@ -69,11 +69,11 @@ TEST_F(EndToEnd, ThePartnerBecomesAFriendJoinsThePartyTalksAndIsSilencedByABlock
     const auto rowAction = [&](const fixtures::UiRecord& button, uint16_t id, size_t count) {
         for (int attempt = 0; attempt < 4; ++attempt) {
             m_Display->MoveMouse(m_Window, listArea.left + 60, listArea.top + 7);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            WaitForFrames(10);
             m_Display->Button(1, true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            WaitForFrames(5);
             m_Display->Button(1, false);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            WaitForFrames(10);
             Click(finder, button);
             if (WaitUntil([&] { return GateBodies(gate, id).size() >= count; }, 2000)) return true;
         }
@@ -81,14 +81,14 @@ TEST_F(EndToEnd, ThePartnerBecomesAFriendJoinsThePartyTalksAndIsSilencedByABlock
     };
     const auto searchPartner = [&](size_t count) {
         Click(finder, friends.controls[kFriendToSearch]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        WaitForFrames(17);
         Click(finder, search.controls[kSearchButton]);
         return WaitUntil([&] { return GateBodies(gate, 0x100C).size() >= count; }, 5000);
     };
     m_Display->PressKey("l");
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    WaitForFrames(27);
     ASSERT_TRUE(searchPartner(1)) << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/130-player-search.png"));
     ASSERT_TRUE(rowAction(search.controls[kSearchAddFriend], 0x1003, 1)) << m_Client->Log();
@@ -96,7 +96,7 @@ TEST_F(EndToEnd, ThePartnerBecomesAFriendJoinsThePartyTalksAndIsSilencedByABlock
     partnerId.U32(testsupport::WorldScript::kPlayerId);
     EXPECT_EQ(GateBodies(gate, 0x1003)[0], partnerId.Str());
     Click(finder, search.controls[kSearchToFriends]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    WaitForFrames(34);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/130-friend-list.png"));
     EXPECT_GT(TextPixelsIn(screen, listArea), 30u) << "the friend's row";
@@ -135,13 +135,13 @@ TEST_F(EndToEnd, ThePartnerBecomesAFriendJoinsThePartyTalksAndIsSilencedByABlock
     Click(talkAt, talk.controls[kTalkMessage]);
     Click(talkAt, talk.controls[kTalkMessage]);
     m_Display->Type("hey");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/131-one-to-one-typed.png"));
     m_Display->PressKey("Return");
     ASSERT_TRUE(WaitUntil([&] { return GateBodies(gate, 0x1F16).size() == 1u; }, 5000)) << m_Client->Log();
     ASSERT_TRUE(WaitUntil([&] { return GateBodies(gate, 0x1F19).size() == 1u; }, 5000)) << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    WaitForFrames(34);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/131-one-to-one.png"));
     const Area talkLines{talkAt.x + 6, talkAt.y + 46, talkAt.x + testsupport::TalkGeometry::kWidth - 6,
@@ -153,7 +153,7 @@ TEST_F(EndToEnd, ThePartnerBecomesAFriendJoinsThePartyTalksAndIsSilencedByABlock
 
     // The party window (P) with the partner's gauges in its second row.
     Click(finder, friends.controls[1]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     m_Display->PressKey("p");
     using Party = testsupport::PartyWindowGeometry;
     const int partyX = 1024 - Party::kWidth, partyY = 160;
@@ -204,10 +204,10 @@ TEST_F(EndToEnd, ThePartnerBecomesAFriendJoinsThePartyTalksAndIsSilencedByABlock
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/132-party-matching.png"));
     EXPECT_TRUE(listed) << "the partner's row";
     Click(matchingAt, matching.controls[kMatchingRegister]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     Click(WindowOrigin::Centred(registration), registration.controls[kRegisterComment]);
     m_Display->Type("hey");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/132-party-matching-register.png"));
     before = m_Display->Capture(m_Window);
@@ -222,10 +222,10 @@ TEST_F(EndToEnd, ThePartnerBecomesAFriendJoinsThePartyTalksAndIsSilencedByABlock
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/132-party-matching-registered.png"));
     Click(stripAt, strip.controls[kStripPartyMatching]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
 
     // Before the block a line of the partner shows in the chat list.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     before = m_Display->Capture(m_Window);
     gate.World().SayAsPartner();
     EXPECT_TRUE(WaitUntil([&] { return !SameArea(before, m_Display->Capture(m_Window), chatList); }, 10000))
@@ -233,20 +233,20 @@ TEST_F(EndToEnd, ThePartnerBecomesAFriendJoinsThePartyTalksAndIsSilencedByABlock
 
     // Blocked from the player search: its next line is dropped.
     m_Display->PressKey("l");
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    WaitForFrames(27);
     ASSERT_TRUE(searchPartner(2)) << m_Client->Log();
     ASSERT_TRUE(rowAction(search.controls[kSearchBlock], 0x1007, 1)) << m_Client->Log();
     EXPECT_EQ(GateBodies(gate, 0x1007)[0], partnerId.Str());
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    WaitForFrames(34);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/133-blocked.png"));
     Click(finder, search.controls[1]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    WaitForFrames(34);
     before = m_Display->Capture(m_Window);
     const int steps = gate.World().Steps();
     gate.World().SayAsPartner();
     ASSERT_TRUE(WaitUntil([&] { return gate.World().Steps() >= steps + 2; }, 15000)) << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/134-blocked-line-dropped.png"));
     EXPECT_TRUE(SameArea(before, screen, chatList)) << "a blocked sender's line never reaches the chat";
@@ -279,18 +279,18 @@ TEST_F(EndToEnd, AWhisperFromTheFriendListGoesOutAsAWhisper) {
                         finder.x + Finder::kListX + Finder::kListWidth, finder.y + Finder::kListY + 20};
     const auto pickFirstRow = [&] {
         m_Display->MoveMouse(m_Window, listArea.left + 60, listArea.top + 7);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        WaitForFrames(10);
         m_Display->Button(1, true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        WaitForFrames(5);
         m_Display->Button(1, false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        WaitForFrames(10);
     };
 
     // The partner becomes a friend through the search page.
     m_Display->PressKey("l");
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    WaitForFrames(27);
     Click(finder, friends.controls[kFriendToSearch]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     Click(finder, search.controls[kSearchButton]);
     ASSERT_TRUE(WaitUntil([&] { return !GateBodies(gate, 0x100C).empty(); }, 5000)) << m_Client->Log();
     bool added = false;
@@ -312,9 +312,9 @@ TEST_F(EndToEnd, AWhisperFromTheFriendListGoesOutAsAWhisper) {
     for (int attempt = 0; attempt < 3 && !sent; ++attempt) {
         pickFirstRow();
         Click(finder, friends.controls[kFriendWhisper]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        WaitForFrames(17);
         m_Display->Type(ownerLine);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        WaitForFrames(10);
         screen = m_Display->Capture(m_Window);
         EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/135-whisper-typed.png"));
         before = m_Display->Capture(m_Window);
@@ -340,7 +340,7 @@ TEST_F(EndToEnd, AWhisperFromTheFriendListGoesOutAsAWhisper) {
     EXPECT_TRUE(
         WaitUntil([&] { return TextChangedIn(before, m_Display->Capture(m_Window), chatList) > 30u; }, 5000))
         << "the whisper lines";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/135-whisper-answered.png"));
 

@@ -61,7 +61,7 @@ TEST_F(EndToEnd, TheBoosterRaisesASocketAndTheTicketerMovesThePlayer) {
         },
         30000))
         << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     const Area bladeCell = InventoryCell(Items::kSocketBladeBagSlot);
     const Area boosterCell = InventoryCell(Items::kBoosterBagSlot);
     const Area ticketCell = InventoryCell(Items::kTicketBagSlot);
@@ -83,9 +83,9 @@ TEST_F(EndToEnd, TheBoosterRaisesASocketAndTheTicketerMovesThePlayer) {
     const bool explained = WaitUntil(
         [&] {
             m_Display->MoveMouse(m_Window, bladeCell.left + 16, bladeCell.top + 16);
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            WaitForFrames(7);
             m_Display->Button(3, true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            WaitForFrames(5);
             m_Display->Button(3, false);
             return WaitUntil(
                 [&] {
@@ -118,16 +118,16 @@ TEST_F(EndToEnd, TheBoosterRaisesASocketAndTheTicketerMovesThePlayer) {
     const Area socket0 = BoosterSocket(0);
     const testsupport::WindowImage beforeDrop = screen;
     m_Display->MoveMouse(m_Window, boosterCell.left + 16, boosterCell.top + 16);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFrames(7);
     m_Display->Button(1, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFrames(7);
     m_Display->MoveMouse(m_Window, socket0.left + 16, socket0.top + 16);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFrames(7);
     m_Display->Button(1, false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     // Onto the booster's title, so that the gem's tooltip does not cover the dialog.
     m_Display->MoveMouse(m_Window, kBoosterLeft + 60, kBoosterTop + 8);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     const uint32_t dialogButton = testsupport::FrontEndColours::kButton;
     const Area middle{150, 200, 874, 600};
     const bool asked = WaitUntil(
@@ -167,10 +167,15 @@ TEST_F(EndToEnd, TheBoosterRaisesASocketAndTheTicketerMovesThePlayer) {
         .U8(0);
     EXPECT_EQ(GateBody(gate, 0x2310), request.Str());
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-    screen = m_Display->Capture(m_Window);
+    // The dice roll in the booster's window before the answer closes it.
+    const bool rolling = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColourIn(screen, kButtonColour, kBoosterArea) > 20000u;
+        },
+        10000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/164-booster-dice.png"));
-    EXPECT_GT(CountColourIn(screen, kButtonColour, kBoosterArea), 20000u) << "the dice still roll";
+    EXPECT_TRUE(rolling) << "the dice still roll";
     // Once the dice have rolled the socket is raised, the booster used up and its window closed.
     const bool raised = WaitUntil(
         [&] {
@@ -192,7 +197,7 @@ TEST_F(EndToEnd, TheBoosterRaisesASocketAndTheTicketerMovesThePlayer) {
         if (CountColourIn(screen, frame, Area{kExplainLeft + 40, y, kExplainLeft + 200, y + 1}) > 100u)
             explainTop = y;
     if (explainTop >= 0) m_Display->Click(m_Window, kExplainLeft + 120, explainTop + 8);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     m_Display->Click(m_Window, 100, 300);
 
     // The ticketer takes the lamp ticket dropped on its window's cell.
@@ -205,7 +210,7 @@ TEST_F(EndToEnd, TheBoosterRaisesASocketAndTheTicketerMovesThePlayer) {
         },
         15000))
         << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    WaitForFrames(34);
     std::pair<int, int> corner{-1, -1};
     const bool menu = RightClickForPanel(*m_Display, m_Window, ticketer, testsupport::NpcMenuColours::kPanel,
                                          screen, corner);
@@ -219,7 +224,7 @@ TEST_F(EndToEnd, TheBoosterRaisesASocketAndTheTicketerMovesThePlayer) {
             const std::pair<int, int> seen = NpcMenuLastEntry(m_Display->Capture(m_Window), corner);
             const bool same = seen.first >= 0 && seen == entry;
             entry = seen;
-            if (!same) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            if (!same) WaitForFrames(10);
             return same;
         },
         5000);
@@ -247,13 +252,13 @@ TEST_F(EndToEnd, TheBoosterRaisesASocketAndTheTicketerMovesThePlayer) {
         << m_Client->Log();
 
     m_Display->MoveMouse(m_Window, ticketCell.left + 16, ticketCell.top + 16);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFrames(7);
     m_Display->Button(1, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFrames(7);
     m_Display->MoveMouse(m_Window, kTicketCell.left + 16, kTicketCell.top + 16);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForFrames(7);
     m_Display->Button(1, false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitForFrames(10);
     m_Display->MoveMouse(m_Window, 600, 700);
     const bool placed = WaitUntil(
         [&] {

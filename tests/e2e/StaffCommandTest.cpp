@@ -42,13 +42,13 @@ TEST_F(EndToEnd, AStaffNoticeAndATestMoveLeaveByteForByteAndTheNoticeComesBackIn
         },
         30000);
     ASSERT_TRUE(inWorld) << m_Client->Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    WaitForFrames(17);
     const testsupport::WindowImage beforeNotice = m_Display->Capture(m_Window);
 
     const auto typeLine = [&](const std::string& line) {
         EXPECT_TRUE(OpenChatInput());
         m_Display->Type(line);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        WaitForFrames(7);
         m_Display->PressKey("Return");
     };
 
@@ -100,7 +100,7 @@ TEST_F(EndToEnd, AStaffNoticeAndATestMoveLeaveByteForByteAndTheNoticeComesBackIn
     EXPECT_EQ(body, move.Str()) << "x, y, z as typed";
     EXPECT_EQ(potionUses(), potionsBefore);
     // The player stands at the typed spot (on the ground there) once the move is made.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    WaitForFrames(50);
     EXPECT_TRUE(m_Display->Capture(m_Window).SavePng(ScreenFolder() + "/61-staff-move.png"));
 
     // The tutorial command starts the sample's tutorial: its first screen dialog shows the picture file,

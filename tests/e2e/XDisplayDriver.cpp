@@ -3,9 +3,11 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -71,6 +73,9 @@ bool WindowImage::SavePng(const std::string& path) const {
 
 XDisplayDriver::XDisplayDriver() : m_Display(XOpenDisplay(nullptr)) {
     XSetErrorHandler(IgnoreVanishedWindows);
+    int eventBase = 0, errorBase = 0;
+    if (m_Display && XDamageQueryExtension(AsDisplay(m_Display), &eventBase, &errorBase))
+        m_DamageEvent = eventBase + XDamageNotify;
 }
 
 XDisplayDriver::~XDisplayDriver() {
@@ -103,7 +108,8 @@ WindowImage XDisplayDriver::Capture(unsigned long window) {
         x->green_mask == 0xFF00 && x->blue_mask == 0xFF) {
         // The virtual display's usual layout: each row's pixels are blue, green, red, pad bytes.
         for (int y = 0; y < image.height; ++y) {
-            const auto* in = reinterpret_cast<const uint8_t*>(x->data) + static_cast<size_t>(y) * x->bytes_per_line;
+            const auto* in =
+                reinterpret_cast<const uint8_t*>(x->data) + static_cast<size_t>(y) * x->bytes_per_line;
             uint8_t* out = &image.rgba[static_cast<size_t>(y) * image.width * 4];
             for (int col = 0; col < image.width; ++col, in += 4, out += 4) {
                 out[0] = in[2];
@@ -223,7 +229,7 @@ void XDisplayDriver::Type(const std::string& text) {
     XFlush(display);
 }
 
-void XDisplayDriver::TypeUnicode(uint32_t codePoint) {
+void XDisplayDriver::TypeUnicode(unsigned long window, uint32_t codePoint) {
     Display* display = AsDisplay(m_Display);
     if (!display) return;
     int minCode = 0, maxCode = 0, perCode = 0;
@@ -242,12 +248,13 @@ void XDisplayDriver::TypeUnicode(uint32_t codePoint) {
     KeySym symbol = 0x01000000 | codePoint;
     XChangeKeyboardMapping(display, spare, 1, &symbol, 1);
     XSync(display, False);
-    // The client takes the new mapping before the key arrives.
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // The client reads the mapping change in a frame's events before the key arrives, and the key before
+    // the mapping goes back.
+    WaitForFrames(window, 5, 10000);
     XTestFakeKeyEvent(display, static_cast<unsigned>(spare), True, CurrentTime);
     XTestFakeKeyEvent(display, static_cast<unsigned>(spare), False, 10);
     XSync(display, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    WaitForFrames(window, 5, 10000);
     symbol = NoSymbol;
     XChangeKeyboardMapping(display, spare, 1, &symbol, 1);
     XSync(display, False);
@@ -265,6 +272,51 @@ void XDisplayDriver::RequestClose(unsigned long window) {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
+}
+
+void XDisplayDriver::TakeDamage() {
+    Display* display = AsDisplay(m_Display);
+    while (XPending(display)) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type != m_DamageEvent) continue;
+        const auto* damage = reinterpret_cast<const XDamageNotifyEvent*>(&event);
+        const auto watched = m_Watched.find(damage->drawable);
+        if (watched == m_Watched.end()) continue;
+        // A share of the window as it is at the event: a window resized between frames counts right.
+        const double whole = static_cast<double>(damage->geometry.width) * damage->geometry.height;
+        if (whole > 0)
+            watched->second.frames += static_cast<double>(damage->area.width) * damage->area.height / whole;
+    }
+}
+
+uint64_t XDisplayDriver::FramesShown(unsigned long window) {
+    Display* display = AsDisplay(m_Display);
+    if (!display || m_DamageEvent < 0 || !window) return 0;
+    auto watched = m_Watched.find(window);
+    if (watched == m_Watched.end()) {
+        Watched added;
+        // Every rectangle as it is drawn: a frame put in several strips adds up to one window.
+        added.damage = XDamageCreate(display, window, XDamageReportRawRectangles);
+        watched = m_Watched.emplace(window, added).first;
+    }
+    // A round trip first: reports the server still holds for us (frames drawn long ago) are read now,
+    // not counted later as new frames.
+    XSync(display, False);
+    TakeDamage();
+    // Sums of shares land a hair under the whole number they make.
+    return static_cast<uint64_t>(watched->second.frames + 0.02);
+}
+
+bool XDisplayDriver::WaitForFrames(unsigned long window, int frames, int timeoutMs) {
+    if (!m_Display || m_DamageEvent < 0) return false;
+    const uint64_t target = FramesShown(window) + static_cast<uint64_t>(std::max(frames, 0));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (FramesShown(window) < target) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 }  // namespace testsupport

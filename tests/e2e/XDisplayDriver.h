@@ -2,6 +2,7 @@
 // Drives another program's window on the X display the tests run under (Xvfb): finds it by title,
 // reads its pixels, types and clicks through XTest, and asks it to close as a window manager would.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,15 +41,31 @@ public:
     void Type(const std::string& text);
     // One character outside the keyboard's layout (a Hangul syllable): a spare key code is mapped to
     // its Unicode key symbol for the press.
-    void TypeUnicode(uint32_t codePoint);
+    // The client's frame after the new mapping takes the key: window is the one whose frames are waited for.
+    void TypeUnicode(unsigned long window, uint32_t codePoint);
     void PressKey(const char* keyName);
     // Presses or releases a key (held keys are seen by the frames drawn in between).
     void Key(const char* keyName, bool down);
     // A WM_DELETE_WINDOW message, as the close button of a desktop would send.
     void RequestClose(unsigned long window);
 
+    // Frames the window has shown since the driver began to watch it (at the first call): the damage
+    // the display reports on it, a whole window's area a frame. Frames drawn between two looks are all
+    // counted; a look that finds none returns the same number. Without the damage extension: 0 always.
+    uint64_t FramesShown(unsigned long window);
+    // Waits until the window has shown `frames` more frames than now, up to timeoutMs.
+    bool WaitForFrames(unsigned long window, int frames, int timeoutMs);
+
 private:
+    struct Watched {
+        unsigned long damage = 0;
+        double frames = 0;
+    };
+    void TakeDamage();
+
     void* m_Display = nullptr;
+    int m_DamageEvent = -1;
+    std::map<unsigned long, Watched> m_Watched;
 };
 
 }  // namespace testsupport
