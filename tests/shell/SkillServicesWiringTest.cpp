@@ -331,4 +331,42 @@ TEST_F(SkillServicesWiring, PlayersWithinAnAurasRadiusAreInItUntilItMovesAway) {
     LoadSkillTables(nullptr, nullptr);
 }
 
+TEST_F(SkillServicesWiring, AnAuraReachesOnlyTheFirst149ReceiversInMapOrder) {
+    testsupport::skills::SkillFields skill;
+    skill.id = 4101;
+    skill.kind = 1;
+    testsupport::skills::SkillLevelFields level;
+    level.values[3] = 5000;
+    ASSERT_TRUE(
+        LoadSkillTables(testsupport::items::WriteRecords(dir.Path(), "skill.bin", kSkillRecordSize,
+                                                         {testsupport::skills::SkillRecord(skill)})
+                            .c_str(),
+                        testsupport::items::WriteRecords(dir.Path(), "skilllevel.bin", kSkillLevelRecordSize,
+                                                         {testsupport::skills::SkillLevelRecord(4101, level)})
+                            .c_str()));
+    SceneGraphClass* scene = SceneGraphClass::GetInstance();
+    auto add = [scene](uint32_t serial, uint16_t effect) {
+        EntityCreateInfo info;
+        info.m_ID = HalixID2(kRunnerType, serial);
+        info.m_Name = "crowd";
+        info.m_Position = D3DXVECTOR3(1000.0f + static_cast<float>(serial), 0.0f, 1000.0f);
+        scene->AddNetEntity(info, nullptr);
+        auto* e = dynamic_cast<NetEntityClass2*>(scene->FindEntity(info.m_ID));
+        SkillEffectRecord r;
+        r.skillId = effect;
+        r.startTime = win32::timeGetTime();
+        r.durationMs = 600000;
+        if (e) dynamic_cast<const CBiotic*>(e)->GetSkillSlotManager()->InsertSkillEffect(r);
+        return e;
+    };
+    ASSERT_NE(add(1, 4101), nullptr);
+    std::vector<NetEntityClass2*> crowd;
+    for (uint32_t serial = 100; serial < 260; ++serial) crowd.push_back(add(serial, 566));
+    scene->Update();
+    // The local player (serial 7) comes first in map order; it holds no receiving effect.
+    for (size_t i = 0; i < crowd.size(); ++i)
+        EXPECT_EQ(dynamic_cast<const CBiotic*>(crowd[i])->GetSkillSlotManager()->IsInAura(), i < 149) << i;
+    LoadSkillTables(nullptr, nullptr);
+}
+
 }  // namespace
