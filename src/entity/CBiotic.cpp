@@ -35,7 +35,25 @@ void CBiotic::SetSkillSlotHooks(const SkillSlotHooks& hooks) {
 
 void CBiotic::UpdateSkillSlots() {
     const SkillSlotHooks& hooks = BioticSkillSlotHooks();
-    if (m_pSkillSlots && hooks.update) hooks.update(m_pSkillSlots);
+    if (!m_pSkillSlots) return;
+    if (hooks.update) hooks.update(m_pSkillSlots);
+    // The aura pass sets it again after every entity has run.
+    if (hooks.setInAura) hooks.setInAura(m_pSkillSlots, false);
+}
+
+uint32_t CBiotic::GetSceneAuraRoles() const {
+    const SkillSlotHooks& hooks = BioticSkillSlotHooks();
+    return m_pSkillSlots && hooks.auraRoles ? hooks.auraRoles(m_pSkillSlots) : 0;
+}
+
+float CBiotic::GetSceneAuraRadius() const {
+    const SkillSlotHooks& hooks = BioticSkillSlotHooks();
+    return m_pSkillSlots && hooks.auraRadius ? hooks.auraRadius(m_pSkillSlots) : 0.0f;
+}
+
+void CBiotic::SetSceneInAura() {
+    const SkillSlotHooks& hooks = BioticSkillSlotHooks();
+    if (m_pSkillSlots && hooks.setInAura) hooks.setInAura(m_pSkillSlots, true);
 }
 
 int32_t CBiotic::GetSkillLevelBonus() const {

@@ -53,6 +53,10 @@ struct SkillSlotHooks {
     void (*update)(CSkillSlotManager* manager) = nullptr;
     // The level the manager's level-raising effect adds (0 without one).
     int32_t (*levelBonus)(const CSkillSlotManager* manager) = nullptr;
+    // The aura pass: roles (SceneGraphEntity::kAuraReceiver/kAuraSource), radius and in-aura flag.
+    uint32_t (*auraRoles)(const CSkillSlotManager* manager) = nullptr;
+    float (*auraRadius)(const CSkillSlotManager* manager) = nullptr;
+    void (*setInAura)(CSkillSlotManager* manager, bool inAura) = nullptr;
 };
 
 class CBiotic : public EntityObjectClass {
@@ -68,6 +72,9 @@ public:
     void UpdateSkillSlots();
     // What the skill state adds to the level; 0 without a skill state.
     int32_t GetSkillLevelBonus() const;
+    uint32_t GetSceneAuraRoles() const override;
+    float GetSceneAuraRadius() const override;
+    void SetSceneInAura() override;
 
     void ChangeAnimation(uint32_t state, uint32_t argument) override;
 

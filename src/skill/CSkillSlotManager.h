@@ -284,6 +284,11 @@ public:
     bool HasEffectFromSetC() const;
     bool HasEffectFromSetD() const;
     bool HasEffectFromSetE() const;
+    // The aura pass: sources spread an aura of their radius, receivers inside one get the in-aura flag.
+    bool HasAuraSourceEffect() const { return HasEffectFromSetE(); }
+    float GetAuraRadius() const;
+    bool IsInAura() const { return m_bInAura != 0; }
+    void SetInAura(bool inAura) { m_bInAura = inAura ? 1 : 0; }
     bool HasEffectFromSetF() const;
     bool HasEffectFromSetG() const;
     int GetEffectFromSetG() const;
@@ -506,6 +511,8 @@ private:
     uint16_t m_nCastingSkill = 0;
     std::list<HalixID2> m_AreaMembers;
     uint8_t m_bLearnRequestPending = 0;
+    // Cleared every frame, set again by the entity manager's aura pass.
+    uint8_t m_bInAura = 0;
     bool m_bLocalPlayer = false;
     CBiotic* m_pOwner = nullptr;
 };

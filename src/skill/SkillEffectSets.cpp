@@ -153,6 +153,17 @@ bool CSkillSlotManager::HasEffectFromSetE() const {
     return AnyEffect(IsInSetE);
 }
 
+float CSkillSlotManager::GetAuraRadius() const {
+    // The switch lets the 40972 aura spread; without it the first other aura effect held decides.
+    const bool wide = SkillFeatureOn(105);
+    for (uint32_t id : {40972u, 269u, 526u, 565u, 1087u, 4101u, 16421u}) {
+        if (id == 40972 && !wide) continue;
+        if (const SkillEffectRecord* effect = FindSkillEffect(id))
+            return static_cast<float>(EffectValue(*effect, 4));
+    }
+    return 0.0f;
+}
+
 bool CSkillSlotManager::HasEffectFromSetF() const {
     return AnyEffect(IsInSetF);
 }

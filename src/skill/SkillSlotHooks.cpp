@@ -8,6 +8,7 @@
 #include "entity/NetEntityStateHooks.h"
 #include "item/SkillTables.h"
 #include "skill/CSkillSlotManager.h"
+#include "world/SceneGraphClass.h"
 
 namespace {
 constexpr uint32_t kLevelRaisingSkill = 1099;
@@ -26,6 +27,12 @@ void InstallSkillSlotHooks() {
         const SkillLevelInfo* level = effect ? GetSkillLevelInfo(effect->skillId, effect->level) : nullptr;
         return level ? static_cast<int32_t>(level->Value(1)) : 0;
     };
+    hooks.auraRoles = [](const CSkillSlotManager* manager) -> uint32_t {
+        return (manager->HasEffectFromSetA() ? SceneGraphEntity::kAuraReceiver : 0u) |
+               (manager->HasAuraSourceEffect() ? SceneGraphEntity::kAuraSource : 0u);
+    };
+    hooks.auraRadius = [](const CSkillSlotManager* manager) { return manager->GetAuraRadius(); };
+    hooks.setInAura = [](CSkillSlotManager* manager, bool inAura) { manager->SetInAura(inAura); };
     CBiotic::SetSkillSlotHooks(hooks);
 
     // What the entity state handlers ask of an entity's skill state.

@@ -1,5 +1,7 @@
 #include "world/EntityManagerClass.h"
 
+#include <array>
+#include <cmath>
 #include <cstdio>
 
 #include "core/CBugReport.h"
@@ -51,14 +53,44 @@ SceneGraphEntity* EntityManagerClass::FindBySerial(uint32_t serial) const {
     return nullptr;
 }
 
-void EntityManagerClass::UpdateAll(bool) {
+namespace {
+// The aura pass counts at most this many receivers and sources a frame; later ones are left out.
+constexpr size_t kAuraListCount = 149;
+
+struct AuraList {
+    std::array<HalixID2, kAuraListCount> ids;
+    std::array<SceneGraphEntity*, kAuraListCount> entities{};
+    size_t count = 0;
+    void Add(const HalixID2& id) {
+        if (count < kAuraListCount) ids[count++] = id;
+    }
+};
+
+float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// Entities looked up again: a handler may have removed one after it was listed.
+size_t Resolve(const EntityManagerClass& manager, AuraList& list) {
+    size_t n = 0;
+    for (size_t i = 0; i < list.count; ++i)
+        if (SceneGraphEntity* e = manager.FindEntity(list.ids[i])) list.entities[n++] = e;
+    return n;
+}
+}  // namespace
+
+void EntityManagerClass::UpdateAll(bool auraPass) {
     m_Removal.clear();
     m_Removal.shrink_to_fit();
+    static AuraList s_Receivers, s_Sources;
+    s_Receivers.count = 0;
+    s_Sources.count = 0;
     // Handlers may add or remove entities while they run: walk a snapshot of the identities.
-    std::vector<HalixID2> ids;
-    ids.reserve(m_Entities.size());
-    for (const auto& [id, e] : m_Entities) ids.push_back(id);
-    for (const HalixID2& id : ids) {
+    m_Snapshot.clear();
+    m_Snapshot.reserve(m_Entities.size());
+    for (const auto& [id, e] : m_Entities) m_Snapshot.push_back(id);
+    for (const HalixID2& id : m_Snapshot) {
         SceneGraphEntity* e = FindEntity(id);
         if (!e) continue;
         if (e->GetSceneState() == kRemovalState) {
@@ -66,5 +98,22 @@ void EntityManagerClass::UpdateAll(bool) {
             continue;
         }
         e->SceneFrameUpdate();
+        if (!auraPass || !(e = FindEntity(id))) continue;
+        const uint32_t roles = e->GetSceneAuraRoles();
+        if (roles & SceneGraphEntity::kAuraReceiver) s_Receivers.Add(id);
+        if (roles & SceneGraphEntity::kAuraSource) s_Sources.Add(id);
+    }
+    if (!auraPass || s_Receivers.count == 0 || s_Sources.count == 0) return;
+    const size_t receivers = Resolve(*this, s_Receivers);
+    const size_t sources = Resolve(*this, s_Sources);
+    for (size_t b = 0; b < sources; ++b) {
+        SceneGraphEntity* source = s_Sources.entities[b];
+        const float radius = source->GetSceneAuraRadius();
+        if (!std::isfinite(radius)) continue;
+        for (size_t a = 0; a < receivers; ++a) {
+            SceneGraphEntity* receiver = s_Receivers.entities[a];
+            if (Distance(receiver->GetScenePosition(), source->GetScenePosition()) <= radius)
+                receiver->SetSceneInAura();
+        }
     }
 }

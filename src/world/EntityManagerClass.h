@@ -3,7 +3,8 @@
 // per-frame update in map order and the collection of entities that reached the removal state. The
 // scene graph owns eight and is the only registry of entities.
 // The scene graph sets NPC quest marks and statue status, the guild data the players' guild names.
-// There is no aura pass: the skill state keeps no aura effects or in-aura flag.
+// With the aura pass (the player manager) the receivers standing within a source's aura radius get
+// their in-aura flag set; every server-driven entity's frame step clears it first.
 #include <cstdint>
 #include <map>
 #include <unordered_map>
@@ -29,7 +30,8 @@ public:
     SceneGraphEntity* FindEntity(const HalixID2& id) const;
     SceneGraphEntity* FindByTypeWord(uint32_t typeWord) const;
     SceneGraphEntity* FindBySerial(uint32_t serial) const;
-    // Entities already in the removal state are only collected; the others run their frame update.
+    // Entities already in the removal state are only collected; the others run their frame update,
+    // then, with the aura pass, the in-aura flags are set.
     void UpdateAll(bool auraPass);
     const std::vector<SceneGraphEntity*>& GetRemovalList() const { return m_Removal; }
     size_t Count() const { return m_Entities.size(); }
@@ -48,4 +50,6 @@ private:
     // order.
     std::unordered_map<uint64_t, SceneGraphEntity*> m_Index;
     std::vector<SceneGraphEntity*> m_Removal;
+    // The identities walked by UpdateAll, kept to reuse the storage.
+    std::vector<HalixID2> m_Snapshot;
 };

@@ -82,6 +82,11 @@ public:
     virtual void DetachSceneItemPet() {}
     virtual void SetSceneStatueValue(uint32_t /*value*/) {}
     virtual void UpdateSceneQuestState() {}
+    // The aura pass of the player manager: bit 1 takes an aura, bit 2 spreads one of the given radius.
+    static constexpr uint32_t kAuraReceiver = 1, kAuraSource = 2;
+    virtual uint32_t GetSceneAuraRoles() const { return 0; }
+    virtual float GetSceneAuraRadius() const { return 0.0f; }
+    virtual void SetSceneInAura() {}
 
     bool IsGroupMarkerShown() const { return m_bGroupMarkerShown != 0; }
     void SetGroupMarkerShown(bool shown) { m_bGroupMarkerShown = shown ? 1 : 0; }

@@ -28,6 +28,7 @@
 #include "net/EntityRecords.h"
 #include "net/NetCommand.h"
 #include "platform/win32/Paths.h"
+#include "platform/win32/Time.h"
 #include "shell/GameClientManagerClass.h"
 #include "skill/CSkillSlotManager.h"
 #include "skill/CircleFenceManager.h"
@@ -272,6 +273,99 @@ TEST_F(SkillServicesWiring, AFenceSkillHoldsTheLocalPlayerAmongItsTargetsInTheCa
     // The fence gone, the player is free again.
     fences->RemoveFence(caster->GetID());
     EXPECT_FALSE(me->GetSkillSlotManager()->IsAreaMember(caster->GetID()));
+    LoadSkillTables(nullptr, nullptr);
+}
+
+TEST_F(SkillServicesWiring, PlayersWithinAnAurasRadiusAreInItUntilItMovesAway) {
+    // Skill 4101 spreads an aura 500 wide.
+    testsupport::skills::SkillFields skill;
+    skill.id = 4101;
+    skill.kind = 1;
+    testsupport::skills::SkillLevelFields level;
+    level.values[3] = 500;
+    ASSERT_TRUE(
+        LoadSkillTables(testsupport::items::WriteRecords(dir.Path(), "skill.bin", kSkillRecordSize,
+                                                         {testsupport::skills::SkillRecord(skill)})
+                            .c_str(),
+                        testsupport::items::WriteRecords(dir.Path(), "skilllevel.bin", kSkillLevelRecordSize,
+                                                         {testsupport::skills::SkillLevelRecord(4101, level)})
+                            .c_str()));
+    SceneGraphClass* scene = SceneGraphClass::GetInstance();
+    auto add = [scene](uint32_t serial, float x) {
+        EntityCreateInfo info;
+        info.m_ID = HalixID2(kRunnerType, serial);
+        info.m_Name = "member";
+        info.m_Position = D3DXVECTOR3(x, 0.0f, 1000.0f);
+        scene->AddNetEntity(info, nullptr);
+        return dynamic_cast<NetEntityClass2*>(scene->FindEntity(info.m_ID));
+    };
+    NetEntityClass2* source = add(8, 1300.0f);  // the party member casting the aura
+    NetEntityClass2* far = add(9, 1900.0f);     // 600 from it
+    NetEntityClass2* plain = add(10, 1200.0f);  // in range, but takes no aura
+    ASSERT_TRUE(source && far && plain);
+    // Effects that last the whole test: the frame step ends expired ones.
+    auto hold = [](const NetEntityClass2* e, uint16_t id) {
+        SkillEffectRecord r;
+        r.skillId = id;
+        r.startTime = win32::timeGetTime();
+        r.durationMs = 600000;
+        dynamic_cast<const CBiotic*>(e)->GetSkillSlotManager()->InsertSkillEffect(r);
+    };
+    hold(source, 4101);
+    hold(me, 566);
+    hold(far, 1102);
+    auto inAura = [](const NetEntityClass2* e) {
+        return dynamic_cast<const CBiotic*>(e)->GetSkillSlotManager()->IsInAura();
+    };
+
+    scene->Update();
+    EXPECT_TRUE(inAura(me));
+    EXPECT_FALSE(inAura(far)) << "out of range";
+    EXPECT_FALSE(inAura(plain)) << "holds no receiving effect";
+    EXPECT_FALSE(inAura(source));
+
+    source->SetScenePosition(D3DXVECTOR3(2300.0f, 0.0f, 1000.0f));
+    scene->Update();
+    EXPECT_FALSE(inAura(me)) << "cleared every frame";
+    EXPECT_TRUE(inAura(far));
+    LoadSkillTables(nullptr, nullptr);
+}
+
+TEST_F(SkillServicesWiring, AnAuraReachesOnlyTheFirst149ReceiversInMapOrder) {
+    testsupport::skills::SkillFields skill;
+    skill.id = 4101;
+    skill.kind = 1;
+    testsupport::skills::SkillLevelFields level;
+    level.values[3] = 5000;
+    ASSERT_TRUE(
+        LoadSkillTables(testsupport::items::WriteRecords(dir.Path(), "skill.bin", kSkillRecordSize,
+                                                         {testsupport::skills::SkillRecord(skill)})
+                            .c_str(),
+                        testsupport::items::WriteRecords(dir.Path(), "skilllevel.bin", kSkillLevelRecordSize,
+                                                         {testsupport::skills::SkillLevelRecord(4101, level)})
+                            .c_str()));
+    SceneGraphClass* scene = SceneGraphClass::GetInstance();
+    auto add = [scene](uint32_t serial, uint16_t effect) {
+        EntityCreateInfo info;
+        info.m_ID = HalixID2(kRunnerType, serial);
+        info.m_Name = "crowd";
+        info.m_Position = D3DXVECTOR3(1000.0f + static_cast<float>(serial), 0.0f, 1000.0f);
+        scene->AddNetEntity(info, nullptr);
+        auto* e = dynamic_cast<NetEntityClass2*>(scene->FindEntity(info.m_ID));
+        SkillEffectRecord r;
+        r.skillId = effect;
+        r.startTime = win32::timeGetTime();
+        r.durationMs = 600000;
+        if (e) dynamic_cast<const CBiotic*>(e)->GetSkillSlotManager()->InsertSkillEffect(r);
+        return e;
+    };
+    ASSERT_NE(add(1, 4101), nullptr);
+    std::vector<NetEntityClass2*> crowd;
+    for (uint32_t serial = 100; serial < 260; ++serial) crowd.push_back(add(serial, 566));
+    scene->Update();
+    // The local player (serial 7) comes first in map order; it holds no receiving effect.
+    for (size_t i = 0; i < crowd.size(); ++i)
+        EXPECT_EQ(dynamic_cast<const CBiotic*>(crowd[i])->GetSkillSlotManager()->IsInAura(), i < 149) << i;
     LoadSkillTables(nullptr, nullptr);
 }
 
