@@ -269,6 +269,13 @@ void EntityObjectClass::AddBlobShadow() {
     HalixWorldClass* world = HalixWorldClass::GetInstance();
     TerrainSystemClass* terrain = world ? world->GetTerrain() : nullptr;
     if (!shadows || !terrain || !(m_KindFlags & kFlagLiving) || !m_pCollisionBase) return;
+    // A player's shadow waits for the world's caster step, which marks it each frame; one standing on
+    // an object gets none, as the terrain below would take it.
+    if (GetKind() == 3) {
+        const bool ground = IsCastShadow() && !IsOnObject();
+        SetCastShadow(false);
+        if (!ground) return;
+    }
     // Far casters would cost a patch each for a shadow nobody sees.
     Halix3DClass* system = Halix3DClass::Get();
     HalixCamera* camera = system ? system->GetCamera() : nullptr;
@@ -302,6 +309,8 @@ void EntityObjectClass::ResetForReuse() {
     m_MoveDirection = D3DXVECTOR3(0, 0, 0);
     m_fRecoilCount = -1.0f;
     m_bLightDone = m_bOnStructure = m_bHiddenInScene = 0;
+    SetCastShadow(false);
+    SetOnObject(false);
     m_LifeManaSequence = 0;
     m_bActorUpdated = 0;
     StopAmbientSound();

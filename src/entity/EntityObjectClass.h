@@ -100,6 +100,7 @@ public:
     const D3DXVECTOR3& GetSceneRotation() const override { return m_Rotation; }
     bool HasSceneActor() const override { return m_pActor != nullptr; }
     bool IsSceneActorLoaded() const override { return IsActorReady(); }
+    bool IsSceneHidden() const override { return IsHiddenInScene(); }
     bool GetSceneActorWorld(D3DXMATRIX* out) const override;
     bool RenderSceneActorAs(int shaderType) override;
     bool ReleaseSceneShadowSurfaces() override;

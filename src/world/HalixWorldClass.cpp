@@ -18,11 +18,15 @@
 #include "render/HalixCamera.h"
 #include "render/HalixCloudDome.h"
 #include "render/HalixD3DDevice.h"
+#include "render/HalixFrustum.h"
 #include "render/HalixLightManager.h"
 #include "render/HalixRenderResources.h"
 #include "tables/CEntityScriptTable.h"
 #include "tables/EntityScript.h"
+#include "world/CClientProjectShadow.h"
+#include "world/EntityCollisionBase.h"
 #include "world/EnviornmentSystemClass.h"
+#include "world/PhysicsClass.h"
 #include "world/SceneGraphClass.h"
 #include "world/SkyDome.h"
 #include "world/TerrainPage.h"
@@ -581,7 +585,60 @@ void HalixWorldClass::Update(double elapsed) {
     terrain->ReportPageFailures();
     // Also builds each water mesh's draw list for this frame's camera; the scene flush draws them.
     RenderWaterReflection(*terrain, terrain->IsWaterVisible());
+    UpdateShadowCasters();
     DebugTrace("process ter4 %f", elapsed);
+}
+
+void HalixWorldClass::CollectShadowCasters() {
+    m_ShadowCasters.clear();
+    SceneGraphClass* graph = m_pSceneGraph.get();
+    HalixCamera* camera = m_pOwner ? m_pOwner->GetCamera() : nullptr;
+    if (!graph) return;
+    const SceneGraphEntity* player = graph->GetLocalPlayer();
+    D3DXVECTOR3 centre(0, 0, 0);
+    if (player)
+        centre = player->GetScenePosition();
+    else if (camera)
+        centre = *camera->GetEyePosition();
+    else
+        return;
+    graph->CollectInRangeAll(D3DXVECTOR4(centre.x, centre.y, centre.z, kShadowRadius));
+    for (SceneGraphEntity* e : graph->GetRangeResults()) {
+        const uint32_t kind = SceneGraphEntity::KindOf(e->GetSceneKey());
+        if (kind != 3 && kind != 4 && kind != 6 && kind != 7 && kind != 10 && kind != 65) continue;
+        const EntityCollisionBase* collision = e->GetSceneCollision();
+        if (camera && collision) {
+            const D3DXVECTOR3& p = e->GetScenePosition();
+            const float c[3] = {p.x, p.y, p.z};
+            if (camera->GetFrustum()->CullSphere(6, c, collision->GetBoundingRadius()) ==
+                HalixFrustum::kOutside)
+                continue;
+        }
+        m_ShadowCasters.push_back(e);
+    }
+}
+
+void HalixWorldClass::UpdateShadowCasters() {
+    const CClientProjectShadow* shadows = CClientProjectShadow::GetInstance();
+    if (!shadows || !shadows->IsEnabled()) return;
+    // The light-space shadow map never becomes ready here, so no caster is drawn into one.
+    CollectShadowCasters();
+    PhysicsClass* physics = PhysicsClass::GetInstance();
+    for (SceneGraphEntity* e : m_ShadowCasters) {
+        if (e->IsSceneHidden()) continue;
+        const uint32_t kind = SceneGraphEntity::KindOf(e->GetSceneKey());
+        if ((kind == 3 || kind == 5 || kind == 27) && physics) {
+            const D3DXVECTOR3& p = e->GetScenePosition();
+            D3DXVECTOR3 end(p.x, p.y - 20.0f, p.z);
+            D3DXVECTOR3 normal(0, 0, 0);
+            const HalixID2 self = e->GetSceneKey();
+            e->SetOnObject(physics->TraceSegment(&self, D3DXVECTOR3(p.x, p.y + 10.0f, p.z), &end, &normal) !=
+                           nullptr);
+        }
+        e->SetCastShadow(true);
+    }
+    // Raw pointers: nothing may read them after a later message deletes an entity.
+    m_ShadowCasters.clear();
 }
 
 float HalixWorldClass::ReflectionWaterHeight(TerrainSystemClass& terrain, const HalixCamera& camera) {

@@ -1,8 +1,8 @@
 #pragma once
 // The world: the map preference, the terrain holder and sky, the scene graph, and the streaming of
 // terrain pages and pre-placed world objects (placement files) around the viewer.
-// The per-frame update runs the clock, weather, lights, page-failure reports and the water's
-// visibility. It does not run the water reflection pass or the shadow casters' pass.
+// The per-frame update runs the clock, weather, lights, page-failure reports, the water reflection
+// and the shadow casters' step (this renderer has no shadow-map pass: casters are only marked).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -108,6 +108,7 @@ public:
     static constexpr double kCellKeepSeconds = 30.0;
     static constexpr double kPageTimeoutSeconds = 120.0;
     static constexpr int kMaxCachedPages = 5;
+    static constexpr float kShadowRadius = 15000.0f;
     enum PageFileFlag { kPageFile = 2, kSoundFile = 4 };
 
     HalixWorldClass(Halix3DClass* owner, CEntityScriptTable* templates);
@@ -147,6 +148,10 @@ public:
     void DrawSky();
     // The mirrored sky, terrain and nearby objects into the water's reflection target.
     void RenderWaterReflection(TerrainSystemClass& terrain, bool waterVisible);
+    // The casters around the local player (the eye without one) inside the frustum, into the caster list.
+    void CollectShadowCasters();
+    // Marks each caster's cast-shadow byte, and whether players, pets and NPCs stand on an object.
+    void UpdateShadowCasters();
     // Reads one placement file into the slot's cells; false when it cannot be read.
     bool ReadPlacementFile(const std::string& path, WorldPageSlot& slot, float originX, float originY,
                            float originZ, float cellSize);
@@ -191,6 +196,8 @@ private:
     std::unique_ptr<SceneGraphClass> m_pSceneGraph;
     int m_FrameCounter = 0;
     D3DXVECTOR3 m_ViewPoint{0, 0, 0};
+    // This frame's casters only: emptied before the frame ends, the storage kept.
+    std::vector<SceneGraphEntity*> m_ShadowCasters;
 };
 
 // The page last requested by the main thread.

@@ -118,11 +118,22 @@ public:
     SphereNode* GetSceneNode() const { return m_pSceneNode; }
     void SetSceneNode(SphereNode* node) { m_pSceneNode = node; }
 
+    // Kept out of the shadow casters (decorations drawn by their own pass).
+    virtual bool IsSceneHidden() const { return false; }
+    // Set by the world's caster step each frame; a player's ground shadow takes it.
+    bool IsCastShadow() const { return m_bCastShadow != 0; }
+    void SetCastShadow(bool on) { m_bCastShadow = on ? 1 : 0; }
+    // Something solid lies right under the feet (a deck, a bridge, a roof).
+    bool IsOnObject() const { return m_bOnObject != 0; }
+    void SetOnObject(bool on) { m_bOnObject = on ? 1 : 0; }
+
     static uint32_t KindOf(const HalixID2& key) { return key.m_Type >> 16; }
 
 private:
     SphereNode* m_pSceneNode = nullptr;
     uint8_t m_bGroupMarkerShown = 0;
+    uint8_t m_bCastShadow = 0;
+    uint8_t m_bOnObject = 0;
 };
 
 struct EntityCreateInfo;
