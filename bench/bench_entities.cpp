@@ -46,9 +46,9 @@ constexpr int kBenchPlayers = 250;  // the rest are monsters
 constexpr int kBenchSamples = 5;
 constexpr int kBenchFramesPerSample = 60;
 constexpr int kQuickFramesPerSample = 20;
-// A guard against regressions, above today's figures on a loaded machine (0.25-0.46); the frame is meant
-// to reach 0.25.
-constexpr double kBenchBudgetShare = 0.5;
+// On a quiet machine the flat page takes 0.15-0.19 and the hills 0.22-0.36 from one run to the next; the
+// frame is meant to stay under a quarter, and the limit catches a regression past that spread.
+constexpr double kBenchBudgetShare = 0.4;
 double g_BudgetShareLimit = kBenchBudgetShare;
 constexpr int kBenchAttacksPerFrame = 20;
 constexpr double kBenchFrameStep = 1.0 / 30.0;
@@ -227,10 +227,12 @@ struct BenchEntityWorld {
     }
 
     // The game frame's per-frame entity work: the received messages, the entities' due messages, the
-    // frustum test and the scene graph's update.
+    // shadow casters' marks, the frustum test and the scene graph's update.
     void Frame() {
         Deliver(frameSlices);
         if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance()) router->DeliverDueMessages();
+        // The world's step that marks which casters draw a ground shadow this frame.
+        if (HalixWorldClass* world = HalixWorldClass::GetInstance()) world->UpdateShadowCasters();
         if (SceneGraphClass* graph = Graph()) {
             graph->FrustumTest();
             graph->Update();

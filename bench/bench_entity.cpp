@@ -25,8 +25,8 @@ namespace {
 
 constexpr int kEntities = 2000;
 constexpr double kFrameBudget = 0.030;
-// A regression guard above today's 0.10-0.17; the goal is 0.15.
-constexpr double kBudgetShareLimit = 0.3;
+// The figure moves with the machine's load; measure on a quiet one.
+constexpr double kBudgetShareLimit = 0.15;
 double g_BestShare = 0.0;
 
 double ThreadCpuSeconds() {

@@ -4,7 +4,7 @@
 // is the manager's update, every entity's names and bars (as their render operations ask), the
 // manager's draw and the sprite queue's flushes. The floor queues the same number of world texts and
 // sprites straight into the sprite queue and flushes them. Prints the pass's CPU time against the
-// 30 ms frame budget (held under 0.1; the figure moves with the machine's load) and against the floor.
+// 30 ms frame budget (held under 0.05; the figure moves with the machine's load) and against the floor.
 #include <time.h>
 
 #include <cstdio>
@@ -43,7 +43,7 @@ constexpr int kHudFrames = 300;
 constexpr int kHudSamples = 5;
 constexpr double kHudFrameBudget = 0.030;
 // A regression guard above today's 0.04-0.07 (the figure moves with the load); the goal is 0.05.
-constexpr double kHudBudgetShare = 0.1;
+constexpr double kHudBudgetShare = 0.05;
 
 double HudCpuSeconds() {
     timespec t{};
