@@ -80,6 +80,7 @@ protected:
         player = world.Add(kPlayerType, 1, D3DXVECTOR3(1000, FlatEntityWorld::kGround, 1000));
         world.SetLocalPlayer(player);
         frame.emplace(3);
+        m_SavedLook = CameraMouseLook::Input();
         GameDocFrameClass::MouseHooks().pickUnderCursor = [this](HalixID2* entity, D3DXVECTOR3* ground) {
             if (!underCursor) return false;
             *entity = pickedEntity;
@@ -93,8 +94,10 @@ protected:
     void TearDown() override {
         frame.reset();
         GameDocFrameClass::MouseHooks() = GameFrameMouseHooks{};
-        CameraMouseLook::Input() = CameraMouseLookInput{};
+        // Back to what the game frame installed, not empty: later tests of this process check the wiring.
+        CameraMouseLook::Input() = m_SavedLook;
     }
+    CameraMouseLookInput m_SavedLook;
     void Hover(const HalixID2& entity, const D3DXVECTOR3& ground = D3DXVECTOR3(0, 0, 0)) {
         underCursor = true;
         pickedEntity = entity;

@@ -276,87 +276,76 @@ TEST_F(SkillServicesWiring, AFenceSkillHoldsTheLocalPlayerAmongItsTargetsInTheCa
     LoadSkillTables(nullptr, nullptr);
 }
 
-TEST_F(SkillServicesWiring, PlayersWithinAnAurasRadiusAreInItUntilItMovesAway) {
-    // Skill 4101 spreads an aura 500 wide.
+// Skill 4101 spreads an aura of the given width.
+bool LoadAuraSkill(const std::string& folder, int32_t radius) {
     testsupport::skills::SkillFields skill;
     skill.id = 4101;
     skill.kind = 1;
     testsupport::skills::SkillLevelFields level;
-    level.values[3] = 500;
-    ASSERT_TRUE(
-        LoadSkillTables(testsupport::items::WriteRecords(dir.Path(), "skill.bin", kSkillRecordSize,
-                                                         {testsupport::skills::SkillRecord(skill)})
-                            .c_str(),
-                        testsupport::items::WriteRecords(dir.Path(), "skilllevel.bin", kSkillLevelRecordSize,
-                                                         {testsupport::skills::SkillLevelRecord(4101, level)})
-                            .c_str()));
+    level.values[3] = radius;
+    return LoadSkillTables(
+        testsupport::items::WriteRecords(folder, "skill.bin", kSkillRecordSize,
+                                         {testsupport::skills::SkillRecord(skill)})
+            .c_str(),
+        testsupport::items::WriteRecords(folder, "skilllevel.bin", kSkillLevelRecordSize,
+                                         {testsupport::skills::SkillLevelRecord(4101, level)})
+            .c_str());
+}
+
+NetEntityClass2* AddAuraRunner(uint32_t serial, float x) {
     SceneGraphClass* scene = SceneGraphClass::GetInstance();
-    auto add = [scene](uint32_t serial, float x) {
-        EntityCreateInfo info;
-        info.m_ID = HalixID2(kRunnerType, serial);
-        info.m_Name = "member";
-        info.m_Position = D3DXVECTOR3(x, 0.0f, 1000.0f);
-        scene->AddNetEntity(info, nullptr);
-        return dynamic_cast<NetEntityClass2*>(scene->FindEntity(info.m_ID));
-    };
-    NetEntityClass2* source = add(8, 1300.0f);  // the party member casting the aura
-    NetEntityClass2* far = add(9, 1900.0f);     // 600 from it
-    NetEntityClass2* plain = add(10, 1200.0f);  // in range, but takes no aura
+    EntityCreateInfo info;
+    info.m_ID = HalixID2(kRunnerType, serial);
+    info.m_Name = "runner";
+    info.m_Position = D3DXVECTOR3(x, 0.0f, 1000.0f);
+    scene->AddNetEntity(info, nullptr);
+    return dynamic_cast<NetEntityClass2*>(scene->FindEntity(info.m_ID));
+}
+
+// An effect that lasts the whole test: the frame step ends expired ones.
+void HoldEffect(const NetEntityClass2* e, uint16_t id) {
+    SkillEffectRecord r;
+    r.skillId = id;
+    r.startTime = win32::timeGetTime();
+    r.durationMs = 600000;
+    dynamic_cast<const CBiotic*>(e)->GetSkillSlotManager()->InsertSkillEffect(r);
+}
+
+bool InAura(const NetEntityClass2* e) {
+    return dynamic_cast<const CBiotic*>(e)->GetSkillSlotManager()->IsInAura();
+}
+
+TEST_F(SkillServicesWiring, PlayersWithinAnAurasRadiusAreInItUntilItMovesAway) {
+    // Skill 4101 spreads an aura 500 wide.
+    ASSERT_TRUE(LoadAuraSkill(dir.Path(), 500));
+    SceneGraphClass* scene = SceneGraphClass::GetInstance();
+    NetEntityClass2* source = AddAuraRunner(8, 1300.0f);  // the party member casting the aura
+    NetEntityClass2* far = AddAuraRunner(9, 1900.0f);     // 600 from it
+    NetEntityClass2* plain = AddAuraRunner(10, 1200.0f);  // in range, but takes no aura
     ASSERT_TRUE(source && far && plain);
-    // Effects that last the whole test: the frame step ends expired ones.
-    auto hold = [](const NetEntityClass2* e, uint16_t id) {
-        SkillEffectRecord r;
-        r.skillId = id;
-        r.startTime = win32::timeGetTime();
-        r.durationMs = 600000;
-        dynamic_cast<const CBiotic*>(e)->GetSkillSlotManager()->InsertSkillEffect(r);
-    };
-    hold(source, 4101);
-    hold(me, 566);
-    hold(far, 1102);
-    auto inAura = [](const NetEntityClass2* e) {
-        return dynamic_cast<const CBiotic*>(e)->GetSkillSlotManager()->IsInAura();
-    };
+    HoldEffect(source, 4101);
+    HoldEffect(me, 566);
+    HoldEffect(far, 1102);
 
     scene->Update();
-    EXPECT_TRUE(inAura(me));
-    EXPECT_FALSE(inAura(far)) << "out of range";
-    EXPECT_FALSE(inAura(plain)) << "holds no receiving effect";
-    EXPECT_FALSE(inAura(source));
+    EXPECT_TRUE(InAura(me));
+    EXPECT_FALSE(InAura(far)) << "out of range";
+    EXPECT_FALSE(InAura(plain)) << "holds no receiving effect";
+    EXPECT_FALSE(InAura(source));
 
     source->SetScenePosition(D3DXVECTOR3(2300.0f, 0.0f, 1000.0f));
     scene->Update();
-    EXPECT_FALSE(inAura(me)) << "cleared every frame";
-    EXPECT_TRUE(inAura(far));
+    EXPECT_FALSE(InAura(me)) << "cleared every frame";
+    EXPECT_TRUE(InAura(far));
     LoadSkillTables(nullptr, nullptr);
 }
 
 TEST_F(SkillServicesWiring, AnAuraReachesOnlyTheFirst149ReceiversInMapOrder) {
-    testsupport::skills::SkillFields skill;
-    skill.id = 4101;
-    skill.kind = 1;
-    testsupport::skills::SkillLevelFields level;
-    level.values[3] = 5000;
-    ASSERT_TRUE(
-        LoadSkillTables(testsupport::items::WriteRecords(dir.Path(), "skill.bin", kSkillRecordSize,
-                                                         {testsupport::skills::SkillRecord(skill)})
-                            .c_str(),
-                        testsupport::items::WriteRecords(dir.Path(), "skilllevel.bin", kSkillLevelRecordSize,
-                                                         {testsupport::skills::SkillLevelRecord(4101, level)})
-                            .c_str()));
+    ASSERT_TRUE(LoadAuraSkill(dir.Path(), 5000));
     SceneGraphClass* scene = SceneGraphClass::GetInstance();
-    auto add = [scene](uint32_t serial, uint16_t effect) {
-        EntityCreateInfo info;
-        info.m_ID = HalixID2(kRunnerType, serial);
-        info.m_Name = "crowd";
-        info.m_Position = D3DXVECTOR3(1000.0f + static_cast<float>(serial), 0.0f, 1000.0f);
-        scene->AddNetEntity(info, nullptr);
-        auto* e = dynamic_cast<NetEntityClass2*>(scene->FindEntity(info.m_ID));
-        SkillEffectRecord r;
-        r.skillId = effect;
-        r.startTime = win32::timeGetTime();
-        r.durationMs = 600000;
-        if (e) dynamic_cast<const CBiotic*>(e)->GetSkillSlotManager()->InsertSkillEffect(r);
+    auto add = [](uint32_t serial, uint16_t effect) {
+        NetEntityClass2* e = AddAuraRunner(serial, 1000.0f + static_cast<float>(serial));
+        if (e) HoldEffect(e, effect);
         return e;
     };
     ASSERT_NE(add(1, 4101), nullptr);
@@ -364,8 +353,7 @@ TEST_F(SkillServicesWiring, AnAuraReachesOnlyTheFirst149ReceiversInMapOrder) {
     for (uint32_t serial = 100; serial < 260; ++serial) crowd.push_back(add(serial, 566));
     scene->Update();
     // The local player (serial 7) comes first in map order; it holds no receiving effect.
-    for (size_t i = 0; i < crowd.size(); ++i)
-        EXPECT_EQ(dynamic_cast<const CBiotic*>(crowd[i])->GetSkillSlotManager()->IsInAura(), i < 149) << i;
+    for (size_t i = 0; i < crowd.size(); ++i) EXPECT_EQ(InAura(crowd[i]), i < 149) << i;
     LoadSkillTables(nullptr, nullptr);
 }
 
