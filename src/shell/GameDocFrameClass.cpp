@@ -20,6 +20,7 @@
 #include "entity/NetEntityClass2.h"
 #include "entity/RotationHelpers.h"
 #include "frontend/HalixLoadingSheet.h"
+#include "item/HalixItemSlotManager.h"
 #include "net/CDisposer.h"
 #include "net/CEntityMessageRouter.h"
 #include "net/LoginValues.h"
@@ -217,7 +218,10 @@ void GameDocFrameClass::Update(double elapsed) {
     // A message may have removed the player.
     player = GetLocalPlayer();
     if (!player) return;
+    // Asking ends a timed restriction whose time is over, with its notice.
+    if (HalixItemSlotManager* items = HalixItemSlotManager::GetLocal()) items->GetTimedStateMinutesLeft();
     PrintGuildNoticeOnce();
+    CloseWarWindowOutsideTheWarZone(*player);
     HalixWorldClass* world = HalixWorldClass::GetInstance();
     if (world) {
         const D3DXVECTOR3& p = player->GetScenePosition();
@@ -278,6 +282,16 @@ void GameDocFrameClass::PrintGuildNoticeOnce() {
         !guilds.HasGuild())
         return;
     CUIGuildMsgManager::PrintGuildNoticeToChat(guilds.GetNotice());
+}
+
+void GameDocFrameClass::CloseWarWindowOutsideTheWarZone(const SceneGraphEntity& player) {
+    if (!CFeatureSwitch::Instance().IsEnabled(kFeatureWarWindowInZoneOnly)) return;
+    CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+    CRegionAttrMap* regions = GetRegionAttrMap();
+    if (!windows || !windows->IsWindowOpen(kWarZoneWindowId) ||
+        (regions && regions->IsInGuildWarZone(player.GetScenePosition())))
+        return;
+    windows->CloseWindowById(kWarZoneWindowId);
 }
 
 void GameDocFrameClass::AdvanceGameClockWatch() {

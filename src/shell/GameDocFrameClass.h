@@ -66,6 +66,9 @@ public:
     static constexpr int kNetworkMode = 3;
     static constexpr int32_t kNoPlayerReportLine = 896;
     static constexpr uint32_t kFeatureGameClockWatch = 166;
+    // With this feature the guild-war window closes when its player is outside the war zone.
+    static constexpr uint32_t kFeatureWarWindowInZoneOnly = 94;
+    static constexpr int32_t kWarZoneWindowId = 196;
     static constexpr double kWatchInterval = 60.0;
 
     explicit GameDocFrameClass(int32_t frameId = 3);
@@ -167,6 +170,7 @@ private:
     static std::unique_ptr<CameraMouseLook> MakeCameraControl();
     // Feature 166: the game clock moves on by a minute for each minute of performance time.
     void AdvanceGameClockWatch();
+    void CloseWarWindowOutsideTheWarZone(const SceneGraphEntity& player);
     // The guild notice in the guild channel, once, on the first update in the world.
     void PrintGuildNoticeOnce();
     // Message boxes, IME, queued texts, the frame rate, then the sprite layers with the Z buffer off.

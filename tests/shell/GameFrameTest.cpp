@@ -301,6 +301,26 @@ TEST_F(GameFrameTest, TheClockWatchAddsAMinuteForEachMinutePassed) {
     ResetPerformanceTime();
 }
 
+TEST_F(GameFrameTest, WithItsFeatureTheWarWindowClosesOutsideTheWarZone) {
+    std::string savedKey = CFeatureSwitch::Instance().GetVersionKey();
+    CFeatureSwitch& features = CFeatureSwitch::Instance();
+    features.SetVersionKey(CFeatureSwitch::kVersionKeys[4]);
+    {
+        GameDocFrameClass frame(3);
+        CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+        ASSERT_NE(windows, nullptr);
+        for (int on : {0, 1}) {
+            features.SetFeatureForVersions(GameDocFrameClass::kFeatureWarWindowInZoneOnly, on, {4});
+            windows->OpenWindowById(GameDocFrameClass::kWarZoneWindowId, 0);
+            ASSERT_TRUE(windows->IsWindowOpen(GameDocFrameClass::kWarZoneWindowId));
+            frame.Update(0.03);
+            EXPECT_EQ(windows->IsWindowOpen(GameDocFrameClass::kWarZoneWindowId), on == 0) << on;
+        }
+    }
+    features.SetFeatureForVersions(GameDocFrameClass::kFeatureWarWindowInZoneOnly, 0, {4});
+    features.SetVersionKey(savedKey);
+}
+
 // Leaving takes the local player out of the scene graph and drops the frame's message token.
 TEST_F(GameFrameTest, LocalModeStartsNoChainAndDestructionLeavesTheWorld) {
     variables.SetString("LOCALMODE", "1");
