@@ -16,13 +16,8 @@
 #include "render/HalixCamera.h"
 #include "tables/AnimationNameTable.h"
 #include "tables/EntityScript.h"
-#include "world/CStaticProjectShadowManager.h"
 #include "world/EntityCollisionBase.h"
 
-namespace {
-// The colour of an entity standing under a large static object's projected shadow.
-constexpr int kShadedBrightness = 127;
-}  // namespace
 
 std::string GetAnimationName(int32_t id) {
     AnimationNameTable* table = AnimationNameTable::GetInstance();
@@ -242,10 +237,8 @@ void HalixActorClass::Draw(int pass, HalixActorInst* mount, const EntityObjectCl
     HalixActorInst* inst = GetActorInstance();
     if (!port || !inst) return;
     int alpha = m_Fade.m_bLocked ? m_Fade.m_nAlpha : 255;
-    // Special passes draw plain; in the normal pass an entity under a large object's shadow is darker.
-    const CStaticProjectShadowManager* shadows = CStaticProjectShadowManager::GetInstance();
-    const int brightness = pass == 0 && shadows && shadows->IsReceiver(entity) ? kShadedBrightness : 255;
-    port->Render(inst, pass, alpha, brightness);
-    if (mount) port->Render(mount, pass, alpha, brightness);
+    (void)entity;
+    port->Render(inst, pass, alpha, 255);
+    if (mount) port->Render(mount, pass, alpha, 255);
     ++m_nDrawCount;
 }

@@ -784,4 +784,48 @@ std::vector<std::pair<int, int>> TextLines(const testsupport::WindowImage& image
     return lines;
 }
 
+// A player's body, the largest patch of its colour: lit, or at half brightness while it stands under a large
+// object's projected shadow (so dark that stray dark pixels elsewhere match too).
+ColourBlob FindPlayerBody(const testsupport::WindowImage& image, uint32_t argb, float minShade,
+                          size_t enough) {
+    auto half = [argb](int shift) { return ((argb >> shift & 0xFFu) * 127u / 255u) << shift; };
+    const int w = image.width, h = image.height;
+    ColourBlob best;
+    for (uint32_t colour : {argb, 0xFF000000u | half(16) | half(8) | half(0)}) {
+        std::vector<uint8_t> mask(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+        for (size_t i = 0; i < mask.size(); ++i)
+            mask[i] = IsShadeOf(&image.rgba[i * 4], colour, minShade) ? 1 : 0;
+        for (size_t start = 0; start < mask.size(); ++start) {
+            if (mask[start] != 1) continue;
+            ColourBlob blob;
+            blob.left = w;
+            blob.top = h;
+            std::vector<size_t> open{start};
+            mask[start] = 2;
+            while (!open.empty()) {
+                const size_t at = open.back();
+                open.pop_back();
+                const int x = static_cast<int>(at % static_cast<size_t>(w)),
+                          y = static_cast<int>(at / static_cast<size_t>(w));
+                ++blob.count;
+                blob.left = std::min(blob.left, x);
+                blob.top = std::min(blob.top, y);
+                blob.right = std::max(blob.right, x);
+                blob.bottom = std::max(blob.bottom, y);
+                const size_t next[4] = {x > 0 ? at - 1 : at, x + 1 < w ? at + 1 : at,
+                                        y > 0 ? at - static_cast<size_t>(w) : at,
+                                        y + 1 < h ? at + static_cast<size_t>(w) : at};
+                for (size_t n : next)
+                    if (mask[n] == 1) {
+                        mask[n] = 2;
+                        open.push_back(n);
+                    }
+            }
+            if (blob.count > best.count) best = blob;
+        }
+        if (best.count >= enough) break;
+    }
+    return best;
+}
+
 }  // namespace e2e

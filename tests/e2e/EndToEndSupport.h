@@ -144,6 +144,10 @@ ColourBlob FindShadedColour(const testsupport::WindowImage& image, uint32_t argb
 // Whether a pixel (red, green, blue) is a shade of the colour: its brightest channel at least minShade of
 // the colour's and at most a quarter above, every channel within 20 of that shade.
 bool IsShadeOf(const uint8_t* rgb, uint32_t argb, float minShade);
+// A player's body, the largest patch of its colour: lit, or at half brightness while it stands under a large
+// object's projected shadow. The half-bright colour is tried when the lit patch is smaller than enough.
+ColourBlob FindPlayerBody(const testsupport::WindowImage& image, uint32_t argb, float minShade = 0.3f,
+                          size_t enough = 1);
 // Pixels of a lit shade (at least half) of the colour inside the area.
 size_t FindShadedColourIn(const testsupport::WindowImage& image, uint32_t argb, const Area& area);
 // The mean position of a creature's pixels (every shade of its colour): inside its body, where the

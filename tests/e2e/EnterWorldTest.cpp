@@ -47,49 +47,6 @@ size_t WaterPixels(const testsupport::WindowImage& image) {
     return count;
 }
 
-// A player's body, the largest patch of its colour: lit, or at half brightness while it stands under a large
-// object's projected shadow (so dark that stray dark pixels elsewhere match too).
-ColourBlob FindBody(const testsupport::WindowImage& image, uint32_t argb, float minShade = 0.3f) {
-    auto half = [argb](int shift) { return ((argb >> shift & 0xFFu) * 127u / 255u) << shift; };
-    const int w = image.width, h = image.height;
-    ColourBlob best;
-    for (uint32_t colour : {argb, 0xFF000000u | half(16) | half(8) | half(0)}) {
-        std::vector<uint8_t> mask(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-        for (size_t i = 0; i < mask.size(); ++i)
-            mask[i] = IsShadeOf(&image.rgba[i * 4], colour, minShade) ? 1 : 0;
-        for (size_t start = 0; start < mask.size(); ++start) {
-            if (mask[start] != 1) continue;
-            ColourBlob blob;
-            blob.left = w;
-            blob.top = h;
-            std::vector<size_t> open{start};
-            mask[start] = 2;
-            while (!open.empty()) {
-                const size_t at = open.back();
-                open.pop_back();
-                const int x = static_cast<int>(at % static_cast<size_t>(w)),
-                          y = static_cast<int>(at / static_cast<size_t>(w));
-                ++blob.count;
-                blob.left = std::min(blob.left, x);
-                blob.top = std::min(blob.top, y);
-                blob.right = std::max(blob.right, x);
-                blob.bottom = std::max(blob.bottom, y);
-                const size_t next[4] = {x > 0 ? at - 1 : at, x + 1 < w ? at + 1 : at,
-                                        y > 0 ? at - static_cast<size_t>(w) : at,
-                                        y + 1 < h ? at + static_cast<size_t>(w) : at};
-                for (size_t n : next)
-                    if (mask[n] == 1) {
-                        mask[n] = 2;
-                        open.push_back(n);
-                    }
-            }
-            if (blob.count > best.count) best = blob;
-        }
-        if (best.count > 0u) break;
-    }
-    return best;
-}
-
 TEST_F(EndToEnd, SelectionThroughTheMapLoginChainIntoTheWorld) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     std::vector<int> loadingFrames;
@@ -189,18 +146,18 @@ TEST_F(EndToEnd, SelectionThroughTheMapLoginChainIntoTheWorld) {
     const testsupport::WindowImage beforeScene = m_Display->Capture(m_Window);
     // Above the shade of the name label's dark backdrop, which lies over the grass behind the player.
     constexpr float kBodyShade = 0.42f;
-    const ColourBlob standing = FindBody(beforeScene, other, kBodyShade);
+    const ColourBlob standing = FindPlayerBody(beforeScene, other, kBodyShade);
     const ColourBlob wolfStanding = FindShadedColour(beforeScene, wolf);
     gate.World().PlayScene();
     ASSERT_TRUE(WaitUntil([&] { return gate.World().ScenePlayed(); }, 10000)) << m_Client->Log();
     const bool seated = WaitUntil(
         [&] {
-            const ColourBlob now = FindBody(m_Display->Capture(m_Window), other, kBodyShade);
+            const ColourBlob now = FindPlayerBody(m_Display->Capture(m_Window), other, kBodyShade);
             return now.count > 0u && height(now) < height(standing) * 3 / 4;
         },
         15000);
     EXPECT_TRUE(seated) << "standing " << height(standing) << " at " << standing.left << "," << standing.top
-                        << "; now " << height(FindBody(m_Display->Capture(m_Window), other, kBodyShade))
+                        << "; now " << height(FindPlayerBody(m_Display->Capture(m_Window), other, kBodyShade))
                         << "\n"
                         << m_Client->Log();
     const bool lying = WaitUntil(
@@ -220,7 +177,7 @@ TEST_F(EndToEnd, SelectionThroughTheMapLoginChainIntoTheWorld) {
         40000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/13-wolf-taken-away.png"));
     EXPECT_TRUE(taken) << m_Client->Log();
-    EXPECT_GE(FindBody(screen, other).count, 40u) << "the other player stays, seated";
+    EXPECT_GE(FindPlayerBody(screen, other).count, 40u) << "the other player stays, seated";
 
     // The server goes away: the network-error box stands over the world.
     gate.Wire().CloseClient();

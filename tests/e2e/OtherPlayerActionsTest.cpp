@@ -26,7 +26,7 @@ struct Stance {
 };
 
 Stance StanceOf(const testsupport::WindowImage& image, uint32_t argb) {
-    const ColourBlob body = FindShadedColour(image, argb, kBodyShade);
+    const ColourBlob body = FindPlayerBody(image, argb, kBodyShade, 101);
     if (body.count == 0) return {};
     return {body.top, body.left, body.right, body.bottom - body.top, body.count};
 }
@@ -124,18 +124,18 @@ TEST_F(EndToEnd, AClassChangeOfTheOtherPlayerShowsItsEffectOnIt) {
     gate.World().ParkPartner();
     const uint32_t other = testsupport::FindSampleLook(WorldScript::kPlayerType)->argb;
     testsupport::WindowImage screen;
-    // Parked: the body has stood at the same place for 600 ms of captures.
-    Stance standing, last;
-    auto since = std::chrono::steady_clock::now();
+    // Parked: the body stands at the same place over three captures 20 frames apart.
+    Stance standing;
     ASSERT_TRUE(WaitUntil(
         [&] {
+            const Stance first = StanceOf(m_Display->Capture(m_Window), other);
+            WaitForFrames(20);
+            const Stance second = StanceOf(m_Display->Capture(m_Window), other);
+            WaitForFrames(20);
             screen = m_Display->Capture(m_Window);
             standing = StanceOf(screen, other);
-            const auto now = std::chrono::steady_clock::now();
-            if (standing.top != last.top || standing.left != last.left) since = now;
-            last = standing;
-            return StatusPanelShows(screen) && ClearOfTheCharacter(standing) &&
-                   now - since >= std::chrono::milliseconds(600);
+            return StatusPanelShows(screen) && ClearOfTheCharacter(standing) && first.top == standing.top &&
+                   second.top == standing.top && first.left == standing.left && second.left == standing.left;
         },
         40000))
         << m_Client->Log();
