@@ -3,6 +3,7 @@
 // world's origin, with a lake beside the start), where the gate's world script places others who walk
 // about among the objects the map places, then has the other player sit down and kill the wolf.
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -76,10 +77,12 @@ TEST_F(EndToEnd, SelectionThroughTheMapLoginChainIntoTheWorld) {
 
     // About one every 1.5 s; a loaded machine draws fewer frames, never more keep-alives.
     const size_t before = GateKeepAlives(gate);
+    const auto start = std::chrono::steady_clock::now();
     WaitForFrames(200);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const size_t sent = GateKeepAlives(gate) - before;
     EXPECT_GE(sent, 2u);
-    EXPECT_LE(sent, 5u);
+    EXPECT_LE(sent, static_cast<size_t>(seconds / 1.5) + 2u) << seconds << " s";
 
     // The world is drawn: the ground, the character and those the gate's world script placed near it.
     const uint32_t me = testsupport::FindSampleLook(gate.Characters().front().typeWord)->argb;
