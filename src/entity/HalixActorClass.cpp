@@ -18,7 +18,6 @@
 #include "tables/EntityScript.h"
 #include "world/EntityCollisionBase.h"
 
-
 std::string GetAnimationName(int32_t id) {
     AnimationNameTable* table = AnimationNameTable::GetInstance();
     if (!table) return {};
@@ -183,7 +182,7 @@ int HalixActorClass::UpdateInstanceOnGround(const D3DXVECTOR3& pos, const D3DXVE
 
 void HalixActorClass::Render(int pass, EntityObjectClass* entity, HalixActorInst* mount) {
     if (!entity || entity->IsReleased() || !CheckLoaded() || !entity->IsActorUpdated()) return;
-    Draw(pass, mount, entity);
+    Draw(pass, mount);
 }
 
 ActorBillboardHooks& GetActorBillboardHooks() {
@@ -229,15 +228,14 @@ void StaticActorClass::Render(int pass, EntityObjectClass* entity, HalixActorIns
         m_bDrewBillboard = DrawFar(entity);
         if (m_bDrewBillboard) return;
     }
-    Draw(pass, mount, entity);
+    Draw(pass, mount);
 }
 
-void HalixActorClass::Draw(int pass, HalixActorInst* mount, const EntityObjectClass* entity) {
+void HalixActorClass::Draw(int pass, HalixActorInst* mount) {
     ActorModelPort* port = ActorModelPort::Get();
     HalixActorInst* inst = GetActorInstance();
     if (!port || !inst) return;
     int alpha = m_Fade.m_bLocked ? m_Fade.m_nAlpha : 255;
-    (void)entity;
     port->Render(inst, pass, alpha, 255);
     if (mount) port->Render(mount, pass, alpha, 255);
     ++m_nDrawCount;
