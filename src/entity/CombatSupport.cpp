@@ -1,5 +1,5 @@
-// The support operations of the state handlers: the local player's monster-kill count, and the run and
-// social-motion effects, which the skill services put on and take off.
+// The support operations of the state handlers: the local player's monster-kill count, and the run,
+// social-motion and class-mark effects, which the skill services put on and take off.
 #include "core/ServiceHub.h"
 #include "entity/CBiotic.h"
 #include "entity/NetEntityClass2.h"
@@ -46,6 +46,11 @@ void NetEntityClass2::StopRunEffects(int flag) {
 void NetEntityClass2::StartSocialMotionEffect() {
     if (!IsPlayer()) return;
     Services().Skills().Notice(this, EntityStateNotice::kSocialMotionEffectStart, 0);
+}
+
+void NetEntityClass2::StartClassMarkEffect() {
+    if (!IsPlayer() || !GetActor()) return;
+    Services().Skills().Notice(this, EntityStateNotice::kClassMarkEffectStart, 0);
 }
 
 void NetEntityClass2::StopSocialMotionEffect() {

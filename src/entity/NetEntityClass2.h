@@ -255,6 +255,9 @@ public:
     void StopRunEffects(int flag);
     void StartSocialMotionEffect();
     void StopSocialMotionEffect();
+    // The class mark over a player, also the glow of a reinforced skill: both play one effect.
+    void StartClassMarkEffect();
+    void PlayEnchantEffect() { StartClassMarkEffect(); }
     void UpdateFishingTool();
     // The gathering branch of the interaction with the current target (a kind-76 object); true.
     bool StartGathering(NetEntityClass2* object);

@@ -22,6 +22,7 @@ enum class EntityStateNotice {
     kHandItemsRestore,
     kSocialMotionEffectStart,
     kSocialMotionEffectStop,
+    kClassMarkEffectStart,
     kFishingEffectPlay,
     kFishingEffectsStop,
     kFishingSoundPlay,  // arg: state

@@ -32,6 +32,7 @@ namespace {
 constexpr int32_t kRunEtcType = 1;
 constexpr int32_t kRunEtcId = 65;
 constexpr int32_t kSocialEtcType = 3;
+constexpr int32_t kClassMarkEtcId = 96;
 constexpr int32_t kSprintSubtype = 12;
 constexpr int32_t kEquipEffectSubtype = 107;
 constexpr int kResurrectionEquipSlot = 14;
@@ -208,6 +209,9 @@ void ClientSkillServices::Notice(NetEntityClass2* entity, EntityStateNotice noti
                 StopOn(entity, EtcEntry(kSocialEtcType, id));
             return;
         }
+        case EntityStateNotice::kClassMarkEffectStart:
+            StartOn(entity, EtcEntry(kSocialEtcType, kClassMarkEtcId));
+            return;
         case EntityStateNotice::kFishingEffectPlay:
             StartFishingStateEffect(entity);
             return;

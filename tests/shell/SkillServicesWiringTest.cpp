@@ -40,7 +40,8 @@
 namespace {
 
 constexpr uint32_t kRunnerType = 0x30801;  // race bit 0x800: sprints with skill 1032
-constexpr uint32_t kRunEffect = 30, kSprintEffect = 31, kFartEffect = 32, kProductEffect = 33;
+constexpr uint32_t kRunEffect = 30, kSprintEffect = 31, kFartEffect = 32, kProductEffect = 33,
+                   kClassMarkEffect = 34;
 
 class Boar : public HalixMonsterClass {
 public:
@@ -82,6 +83,8 @@ struct SkillServicesWiring : ::testing::Test {
                       record(kSprintEffect, 1032, "GAMEEFFECT_TYPE_SKILL", "GAMEEFFECT_SUBTYPE_SE_ACTIVE"),
                       record(kFartEffect, 3, "GAMEEFFECT_TYPE_ETC", "GAMEEFFECT_SUBTYPE_ETC_FART"),
                       record(kProductEffect, 3, "GAMEEFFECT_TYPE_ETC", "GAMEEFFECT_SUBTYPE_ETC_PRODUCT"),
+                      record(kClassMarkEffect, 3, "GAMEEFFECT_TYPE_ETC",
+                             "GAMEEFFECT_SUBTYPE_ETC_SKILL_ENCHANTRET2"),
                   }));
         win32::FlushPathIndex();
         table = std::make_unique<GameEffectTable>(dir.Join("data"));
@@ -179,6 +182,16 @@ TEST_F(SkillServicesWiring, RunningShowsTheRunEffectOnceAndTheSprintWhileItsSkil
     EXPECT_EQ(Running(kProductEffect), 1);
     me->StopProductionEffects();
     EXPECT_EQ(Running(kProductEffect), 0);
+}
+
+TEST_F(SkillServicesWiring, TheClassMarkIsTheSkillEnchantGlowOnAPlayerWithAnActor) {
+    ASSERT_NE(me->GetActor(), nullptr);
+    me->PlayEnchantEffect();
+    EXPECT_EQ(Running(kClassMarkEffect), 1);
+    Boar boar;
+    boar.StartClassMarkEffect();
+    EXPECT_TRUE(boar.GetEffectList() == nullptr || boar.GetEffectList()->GetEffects().empty())
+        << "players only";
 }
 
 TEST_F(SkillServicesWiring, PushHidingAndSupportAnswers) {

@@ -71,12 +71,9 @@ void PlaySkillItemResult(bool success) {
     }
 }
 
-constexpr int32_t kEnchantEffect = 96;
-
 // The enchant glow on the local player; nothing when the effect table has no entry.
 void PlaySkillEnchantEffect() {
-    if (CPlayer* player = CPlayer::GetLocalPlayer(); player && player->GetActor())
-        Services().Skills().PlayEtcEffect(player, 0, kEnchantEffect);
+    if (CPlayer* player = CPlayer::GetLocalPlayer()) player->PlayEnchantEffect();
 }
 
 HalixItemSlotManager* SkillWindowItems() {
