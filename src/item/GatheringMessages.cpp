@@ -65,11 +65,10 @@ void StopGatheringSound(CPlayer& player) {
     player.SetGatheringSoundChannel(-1);
 }
 
-// The gathered resource (the current target, else the object the gathering started on) rests, and the
-// tools of the gathering the player took up count one more use.
+// The targeted resource rests, and the tools of the gathering the player took up count one more use. A
+// refused start cleared the target, so the answer to its stop request rests nothing and counts no use.
 void ApplyGatheredResource(CPlayer& player) {
-    HalixID2 target = Services().Targeting().GetTarget(&player);
-    if ((target.m_Type >> 16) != kResourceKind) target = player.GetGatheringObject();
+    const HalixID2 target = Services().Targeting().GetTarget(&player);
     if ((target.m_Type >> 16) != kResourceKind) return;
     if (SceneGraphClass* graph = SceneGraphClass::GetInstance(); graph && graph->FindEntity(target))
         if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance())

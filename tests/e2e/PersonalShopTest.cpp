@@ -6,11 +6,10 @@
 // searches the sample's list service (a loopback web server serving a saved page) and buys the sword it
 // lists after its question (0x1D1C).
 #include <algorithm>
-#include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -78,8 +77,28 @@ size_t YellowLines(const testsupport::WindowImage& image, const Area& area) {
     return lines;
 }
 
-// Disabled: the broker now stands behind the open bag window, and the right click lands on the bag.
-TEST_F(EndToEnd, DISABLED_APersonalShopSellsTheSwordThenTheMarketBuysOne) {
+// The capture with only the pixels left that are an exact shade of the colour (within a few steps): the
+// faces of a creature's body are lit flat, in the light or in a shadow, while the lake, whose reflection of
+// the sky passes for a shade of the broker's light blue, is only near one.
+testsupport::WindowImage ExactShades(const testsupport::WindowImage& image, uint32_t argb) {
+    const float colour[3] = {static_cast<float>((argb >> 16) & 0xFF), static_cast<float>((argb >> 8) & 0xFF),
+                             static_cast<float>(argb & 0xFF)};
+    int brightest = 0;
+    for (int c = 1; c < 3; ++c)
+        if (colour[c] > colour[brightest]) brightest = c;
+    testsupport::WindowImage out = image;
+    for (size_t at = 0; at + 3 < out.rgba.size(); at += 4) {
+        const float k = static_cast<float>(out.rgba[at + static_cast<size_t>(brightest)]) / colour[brightest];
+        bool exact = true;
+        for (int c = 0; c < 3; ++c)
+            exact = exact && std::abs(static_cast<float>(out.rgba[at + static_cast<size_t>(c)]) -
+                                      k * colour[c]) <= 8.0f;
+        if (!exact) out.rgba[at] = out.rgba[at + 1] = out.rgba[at + 2] = 0;
+    }
+    return out;
+}
+
+TEST_F(EndToEnd, APersonalShopSellsTheSwordThenTheMarketBuysOne) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::FakeGateServer& gate = m_World->Gate(0);
@@ -202,8 +221,11 @@ TEST_F(EndToEnd, DISABLED_APersonalShopSellsTheSwordThenTheMarketBuysOne) {
     EXPECT_TRUE(gone) << m_Client->Log();
     EXPECT_EQ(GateBodies(gate, 0x1D05).size(), 1u);
 
-    // The stop button ends the sale and the close button packs the shop up.
+    // The bag is put away again; the stop button ends the sale and the close button packs the shop up.
     m_Display->PressKey("i");
+    ASSERT_TRUE(WaitUntil(
+        [&] { return CountColourIn(m_Display->Capture(m_Window), Items::kPotionColour, potionCell) < 50u; },
+        5000));
     m_Display->Click(m_Window, startX, startY);
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1D07); }, 5000)) << m_Client->Log();
     WaitForFrames(10);
@@ -218,16 +240,42 @@ TEST_F(EndToEnd, DISABLED_APersonalShopSellsTheSwordThenTheMarketBuysOne) {
         5000))
         << m_Client->Log();
 
-    // The consignment market at the broker: its menu's last entry opens the market on its search page.
+    // The consignment market at the broker (right-clicked on its body, not on the lake before it): its menu's
+    // last entry opens the market on its search page.
     gate.World().PlaceBroker();
     const uint32_t broker = testsupport::SampleCreatures::kBroker.argb;
-    ASSERT_TRUE(WaitUntil(
-        [&] { return CreatureCentre(screen = m_Display->Capture(m_Window), broker).first >= 0; }, 15000))
-        << m_Client->Log();
+    std::pair<int, int> body{-1, -1};
+    const bool brokerShown = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            body = CreatureCentre(ExactShades(screen, broker), broker);
+            return body.first >= 0;
+        },
+        15000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/204b-broker.png"));
+    ASSERT_TRUE(brokerShown) << m_Client->Log();
     std::pair<int, int> corner{-1, -1};
-    ASSERT_TRUE(
-        RightClickForPanel(*m_Display, m_Window, broker, testsupport::NpcMenuColours::kPanel, screen, corner))
-        << m_Client->Log();
+    const bool menu = WaitUntil(
+        [&] {
+            body = CreatureCentre(ExactShades(m_Display->Capture(m_Window), broker), broker);
+            if (body.first < 0) return false;
+            m_Display->MoveMouse(m_Window, body.first, body.second);
+            WaitForFrames(7);
+            m_Display->Button(3, true);
+            WaitForFrames(5);
+            m_Display->Button(3, false);
+            // A broker out of reach is walked to first: its menu opens on arrival.
+            return WaitUntil(
+                [&] {
+                    screen = m_Display->Capture(m_Window);
+                    corner = PanelCorner(screen, testsupport::NpcMenuColours::kPanel);
+                    return corner.first >= 0;
+                },
+                5000);
+        },
+        30000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/204c-broker-menu.png"));
+    ASSERT_TRUE(menu) << body.first << ", " << body.second << "\n" << m_Client->Log();
     using NpcGeometry = testsupport::NpcMenuGeometry;
     const Area list{corner.first + NpcGeometry::kListX, corner.second + NpcGeometry::kListY,
                     corner.first + NpcGeometry::kListX + NpcGeometry::kListWidth - 12,

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ServiceHub.h"
 #include "entity/EntityTemplateDb.h"
 #include "fixtures/CraftTableWriter.h"
 #include "fixtures/GrItemBuilder.h"
@@ -21,6 +22,7 @@
 #include "item/ItemTestKit.h"
 #include "item/ItemTooltipHooks.h"
 #include "item/ItemUseLinks.h"
+#include "shell/TargetingServicesImpl.h"
 #include "support/CraftingLayouts.h"
 #include "tables/CEntityScriptTable.h"
 #include "tables/EntityScript.h"
@@ -385,9 +387,15 @@ TEST_F(ProductionWindowsTest, AStatBlockReachesThePlayerAndAShortOneIsDropped) {
 }
 
 // The gathering craft the server confirms; a granted gathering plays the picking sound of the node's kind
-// until the end report's answer, which counts one use on the gathering tools (slots 18 to 22) when the node
-// is of the player's gathering craft. Production tools and tools without a use limit are left alone.
+// until the end report's answer, which counts one use on the gathering tools (slots 18 to 22) when the
+// targeted node is of the player's gathering craft. Production tools and tools without a use limit are left
+// alone, and a refused start (its target cleared) counts nothing when its stop request is answered.
 TEST_F(ProductionWindowsTest, AGatheringPlaysItsPickingSoundAndCountsTheGatheringToolsUses) {
+    struct ProgramTargeting {
+        TargetingServices* previous = Services().InstalledTargeting();
+        ProgramTargeting() { Services().SetTargeting(&TargetingServicesImpl::Instance()); }
+        ~ProgramTargeting() { Services().SetTargeting(previous); }
+    } targeting;
     constexpr uint32_t kMineNode = 0x4C0002, kHerbNode = 0x4C0003;
     constexpr uint32_t kPick = 0x300001, kPlain = 0x300002;
     CEntityScriptTable nodes{"nodata"};
@@ -417,6 +425,7 @@ TEST_F(ProductionWindowsTest, AGatheringPlaysItsPickingSoundAndCountsTheGatherin
     for (const auto& run : runs) {
         SCOPED_TRACE(run.sound);
         me.SetGatheringObject(HalixID2(run.node, 9));
+        Services().Targeting().SetTarget(&me, HalixID2(run.node, 9));
         sound->sounds.clear();
         sound->stoppedChannels.clear();
         Deliver(0x2302, std::string(1, '\0'));
@@ -434,6 +443,13 @@ TEST_F(ProductionWindowsTest, AGatheringPlaysItsPickingSoundAndCountsTheGatherin
     Deliver(0x2302, std::string(1, '\0'));
     Deliver(0x2303, msg::GatheringEnd(7, 90));
     EXPECT_EQ(tools[0]->GetOption(84), 2);
+    // Nor does a granted answer to the stop request of a refused start.
+    Services().Targeting().SetTarget(&me, HalixID2(kMineNode, 9));
+    Deliver(0x2302, std::string(1, '\7'));
+    EXPECT_EQ(me.GetGatheringPhase(), 6);
+    Deliver(0x2303, msg::GatheringEnd(0, 95));
+    EXPECT_EQ(tools[0]->GetOption(84), 2);
+    EXPECT_EQ(tools[1]->GetOption(84), 2);
     Deliver(0x230E, std::string(2, '\0'));
     EXPECT_EQ(me.GetGatheringFlag(), 0);
     EXPECT_EQ(me.GetGatheringState(), 0);
