@@ -461,7 +461,6 @@ void HalixWorldClass::UpdatePageCells(WorldPageSlot& slot, float relX, float rel
             return std::fabs(r->m_Position.x - eye.x) + std::fabs(r->m_Position.z - eye.z);
         };
         auto radius = [&](const PlacementRecord* r) -> float {
-            if (hooks.scriptRadius) return hooks.scriptRadius(r->m_Key.m_Type);
             const EntityScript* script = m_pTemplates ? m_pTemplates->FindScript(r->m_Key.m_Type) : nullptr;
             return script ? script->m_Value2 : 0.0f;
         };

@@ -95,8 +95,6 @@ struct WorldStreamingHooks {
     // The NPC and statue placement managers reload.
     Hook<std::function<void()>> reloadPlacements{"WorldStreamingHooks.reloadPlacements"};
     Hook<std::function<bool()>> decorationsOn{"WorldStreamingHooks.decorationsOn"};
-    Hook<std::function<float(uint32_t typeWord)>> scriptRadius{"WorldStreamingHooks.scriptRadius",
-                                                               HookSeam{}};
 };
 
 class HalixWorldClass {

@@ -516,7 +516,6 @@ bool SceneGraphClass::Outside(const SceneGraphEntity& entity) const {
 }
 
 void SceneGraphClass::FlushSceneObjects(bool withWater) {
-    if (Hooks().flushSceneObjects) return Hooks().flushSceneObjects(withWater);
     // What the entities queued is drawn only when the 3D system flushes.
     if (m_pSystem == nullptr) return;
     if (!withWater || m_pWorld == nullptr) return m_pSystem->RenderSceneObjects(false, 0.0f, nullptr);

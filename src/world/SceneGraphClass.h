@@ -156,11 +156,8 @@ struct SceneGraphHooks {
     // Minimap markers of kinds 49 and 76.
     Hook<std::function<void(const SceneGraphEntity&, bool add)>> minimapMarker{
         "SceneGraphHooks.minimapMarker"};
-    // Renderer: mode (2 projected shadows), queued-object flush (the 3D system's own when unset), actor
-    // shadows.
+    // Renderer: mode (2 projected shadows), actor shadows.
     Hook<std::function<int()>> renderMode{"SceneGraphHooks.renderMode"};
-    Hook<std::function<void(bool withWater)>> flushSceneObjects{"SceneGraphHooks.flushSceneObjects",
-                                                                HookSeam{}};
     Hook<std::function<void(SceneGraphEntity*)>> renderShadow{"SceneGraphHooks.renderShadow"};
     // The projectiles the controllers queued in this pass.
     Hook<std::function<void()>> renderArrows{"SceneGraphHooks.renderArrows"};
