@@ -387,4 +387,38 @@ TEST(ChannelChatWindows, TheMainWindowShowsAChannelsOwnListUnderItsTab) {
         std::any_of(texts.begin(), texts.end(), [](const auto& t) { return t.text == "party line"; }));
 }
 
+TEST(ChannelChatWindows, ATabDraggedOutOpensItsWindowUnderTheMouseAndTheDockingAreaTakesItBack) {
+    chattest::ChatWorldOptions options;
+    options.beforeWindows = [](const std::string&) { InstallChatWindowClasses(); };
+    ChatTestWorld chat(options);
+    auto* main = chat.Window<CChatWindow>(CChatWindow::kWindowId);
+    auto* party = chat.Window<CChannelChatWindow>(kParty);
+    ASSERT_NE(main, nullptr);
+    chat.manager->OpenWindowById(CChatWindow::kWindowId, 0);
+    main->GetOptions()->SetLocked(false);
+    const CUIControlBase* tab = main->GetControl(CChatWindow::kTabParty);
+    const int x = tab->m_X + tab->m_Width / 2, y = tab->m_Y + tab->m_Height / 2;
+    chat.env.MoveMouse(x, y);
+    main->OnLButtonDown();
+    chat.env.MoveMouse(x, y - 200);
+    main->OnMouseMove();
+    ASSERT_TRUE(chat.manager->IsWindowOpen(kParty));
+    const CUIControlBase* handle = party->GetControl(CChannelChatWindow::kHandle);
+    EXPECT_TRUE(IsMouseOverControl(handle)) << "opened with its handle under the mouse";
+    EXPECT_FALSE(tab->m_Visible);
+
+    // It follows the mouse until the release; dropped on the docking area it goes back in as a tab.
+    chat.env.MoveMouse(x + 40, y - 230);
+    party->OnMouseMove();
+    EXPECT_TRUE(IsMouseOverControl(handle));
+    const CUIControlBase* dock = main->GetControl(CChatWindow::kDockArea);
+    chat.env.MoveMouse(dock->m_X + dock->m_Width / 2, dock->m_Y + dock->m_Height / 2);
+    party->OnMouseMove();
+    EXPECT_TRUE(chat.manager->IsWindowOpen(kParty)) << "still held";
+    EXPECT_TRUE(party->OnLButtonUp());
+    EXPECT_FALSE(chat.manager->IsWindowOpen(kParty));
+    EXPECT_TRUE(tab->m_Visible);
+    EXPECT_FALSE(party->IsLocked());
+}
+
 }  // namespace

@@ -82,84 +82,41 @@ bool CChatOption::IsKindShown(uint16_t kind) const {
     }
 }
 
-void CChatOption::SetShown(Box box, bool shown) {
+bool* CChatOption::FlagOf(int box) {
     switch (box) {
         case kBoxKind0:
-            SetKind0Shown(shown);
-            break;
+            return &m_Kind0;
         case kBoxKind1:
-            SetKind1Shown(shown);
-            break;
+            return &m_Kind1;
         case kBoxKind17:
-            SetKind17Shown(shown);
-            break;
+            return &m_Kind17;
         case kBoxKind3:
-            SetKind3Shown(shown);
-            break;
+            return &m_Kind3;
         case kBoxKind4:
-            SetKind4Shown(shown);
-            break;
+            return &m_Kind4;
         case kBoxWhisper:
-            SetWhisperShown(shown);
-            break;
+            return &m_Whisper;
         case kBoxKinds7To9:
-            SetKinds7To9Shown(shown);
-            break;
+            return &m_Kinds7To9;
         case kBoxKind10:
-            SetKind10Shown(shown);
-            break;
+            return &m_Kind10;
         case kBoxKinds11To12:
-            SetKinds11To12Shown(shown);
-            break;
+            return &m_Kinds11To12;
         case kBoxLock:
-            SetLocked(shown);
-            break;
+            return &m_Locked;
         case kBoxKind2:
-            SetKind2Shown(shown);
-            break;
+            return &m_Kind2;
         default:
-            break;
+            return nullptr;
     }
 }
 
+void CChatOption::SetShown(Box box, bool shown) {
+    if (bool* flag = FlagOf(box)) Check(box, *flag = shown);
+}
+
 void CChatOption::Toggle(int box) {
-    switch (box) {
-        case kBoxKind0:
-            SetKind0Shown(!m_Kind0);
-            break;
-        case kBoxKind1:
-            SetKind1Shown(!m_Kind1);
-            break;
-        case kBoxKind17:
-            SetKind17Shown(!m_Kind17);
-            break;
-        case kBoxKind3:
-            SetKind3Shown(!m_Kind3);
-            break;
-        case kBoxKind4:
-            SetKind4Shown(!m_Kind4);
-            break;
-        case kBoxWhisper:
-            SetWhisperShown(!m_Whisper);
-            break;
-        case kBoxKinds7To9:
-            SetKinds7To9Shown(!m_Kinds7To9);
-            break;
-        case kBoxKind10:
-            SetKind10Shown(!m_Kind10);
-            break;
-        case kBoxKinds11To12:
-            SetKinds11To12Shown(!m_Kinds11To12);
-            break;
-        case kBoxLock:
-            SetLocked(!m_Locked);
-            break;
-        case kBoxKind2:
-            SetKind2Shown(!m_Kind2);
-            break;
-        default:
-            break;
-    }
+    if (bool* flag = FlagOf(box)) Check(box, *flag = !*flag);
 }
 
 bool CChatOption::OnLButtonDown() {

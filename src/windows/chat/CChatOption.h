@@ -72,6 +72,7 @@ public:
     bool m_Kind17 = false;
 
 private:
+    bool* FlagOf(int box);
     void Check(int box, bool checked);
     void Toggle(int box);
 };
