@@ -112,11 +112,17 @@ bool* CChatOption::FlagOf(int box) {
 }
 
 void CChatOption::SetShown(Box box, bool shown) {
-    if (bool* flag = FlagOf(box)) Check(box, *flag = shown);
+    using Setter = void (CChatOption::*)(bool);
+    static constexpr Setter kSetters[kBoxCount] = {
+        &CChatOption::SetKind0Shown,     &CChatOption::SetKind1Shown,  &CChatOption::SetKind17Shown,
+        &CChatOption::SetKind3Shown,     &CChatOption::SetKind4Shown,  &CChatOption::SetWhisperShown,
+        &CChatOption::SetKinds7To9Shown, &CChatOption::SetKind10Shown, &CChatOption::SetKinds11To12Shown,
+        &CChatOption::SetLocked,         &CChatOption::SetKind2Shown};
+    if (box >= 0 && box < kBoxCount) (this->*kSetters[box])(shown);
 }
 
 void CChatOption::Toggle(int box) {
-    if (bool* flag = FlagOf(box)) Check(box, *flag = !*flag);
+    if (const bool* flag = FlagOf(box)) SetShown(static_cast<Box>(box), !*flag);
 }
 
 bool CChatOption::OnLButtonDown() {
