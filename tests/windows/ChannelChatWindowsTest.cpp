@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ChannelChatWorld.h"
 #include "support/RecordingServices.h"
+#include "ui/CUIControlBase.h"
 #include "ui/CUIControlEditBox.h"
 #include "ui/CUIControlListBox.h"
 #include "ui/CUIFlexibleSizeWindow.h"
