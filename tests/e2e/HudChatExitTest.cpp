@@ -103,6 +103,32 @@ TEST_F(EndToEnd, TheWorldShowsTheStartUpInterfaceChatGoesBothWaysAndTheExitWindo
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/21-chat-echo.png"));
     EXPECT_TRUE(echoed) << m_Client->Log();
 
+    // The line-count button ("#", last in the tab row at x 302-326) opens its popup with the bottom at
+    // the mouse; its first button asks for 20 lines, so the window grows upwards: its panel, which began
+    // at y 570, now covers the world above.
+    const Area sizePopup{314, 455, 354, 559};
+    const Area aboveChat{0, 380, 330, 500};
+    m_Display->Click(m_Window, 314, 559);
+    const bool popupShown = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColourIn(screen, testsupport::ChatColours::kButton, sizePopup) > 1500u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/21-chat-line-count.png"));
+    ASSERT_TRUE(popupShown) << m_Client->Log();
+    m_Display->Click(m_Window, 334, 466);
+    const bool grown = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColourIn(screen, testsupport::ChatColours::kButton, sizePopup) < 200u &&
+                   CountColourIn(screen, testsupport::ChatColours::kPanel, aboveChat) > 20000u &&
+                   TextPixelsIn(screen, Area{24, 355, 324, 380}) > 100u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/21-chat-twenty-lines.png"));
+    EXPECT_TRUE(grown) << m_Client->Log();
+
     // The menu bar's exit button (the last window button) opens the exit window at the screen's middle;
     // its countdown changes the dialog's text and then ends the client.
     const testsupport::WindowImage beforeExit = m_Display->Capture(m_Window);

@@ -114,11 +114,14 @@ fixtures::UiLayout ConversationChatLayout(int controls) {
     layout.anchorKind = 6;  // bottom left, beside the main chat window
     layout.anchorX = 251;
     layout.anchorY = 25;
-    std::vector<UiRecord> all = {
-        SmallButton(0, 4, kHeight - 20, "#"),     SmallButton(1, 22, kHeight - 20, "="),
-        SmallButton(2, kWidth - 20, 4, "*"),      ChatList(4, 4, kWidth - 28, kHeight - 30),
-        InputLine(40, kHeight - 22, kWidth - 44), Picture(4, 4, kWidth - 28, kHeight - 30, 0),
-        Picture(0, 0, kWidth, kHeight, 0)};
+    // The options button stands left of the list; in the right half of the screen both swap sides.
+    std::vector<UiRecord> all = {SmallButton(0, 4, kHeight - 20, "#"),
+                                 SmallButton(1, 22, kHeight - 20, "="),
+                                 SmallButton(2, 4, 4, "*"),
+                                 ChatList(24, 4, kWidth - 28, kHeight - 30),
+                                 InputLine(40, kHeight - 22, kWidth - 44),
+                                 Picture(24, 4, kWidth - 28, kHeight - 30, 0),
+                                 Picture(2, 2, kWidth - 4, kHeight - 4, 0)};
     AddFramePieces(all, kWidth, kHeight);
     all.resize(static_cast<size_t>(controls), Picture(0, 0, 1, 1, 0));
     layout.controls = all;
@@ -134,10 +137,10 @@ fixtures::UiLayout SystemChatLayout() {
     layout.anchorY = 115;
     std::vector<UiRecord> all = {SmallButton(0, 4, kSystemHeight - 20, "#"),
                                  SmallButton(1, 22, kSystemHeight - 20, "="),
-                                 SmallButton(2, kSystemWidth - 20, 4, "*"),
-                                 ChatList(4, 4, kSystemWidth - 28, kSystemHeight - 30),
-                                 Picture(4, 4, kSystemWidth - 28, kSystemHeight - 30, 0),
-                                 Picture(0, 0, kSystemWidth, kSystemHeight, 0)};
+                                 SmallButton(2, 4, 4, "*"),
+                                 ChatList(24, 4, kSystemWidth - 28, kSystemHeight - 30),
+                                 Picture(24, 4, kSystemWidth - 28, kSystemHeight - 30, 0),
+                                 Picture(2, 2, kSystemWidth - 4, kSystemHeight - 4, 0)};
     AddFramePieces(all, kSystemWidth, kSystemHeight);
     all.push_back(SmallButton(15, 40, kSystemHeight - 20, "^"));
     all.push_back(SmallButton(16, 58, kSystemHeight - 20, "v"));

@@ -549,6 +549,31 @@ TEST_F(ChatWindowTest, LockedWindowStaysAndAnUnlockedOneMovesAndResizesWithinIts
     EXPECT_EQ(list->m_Width, chat->m_Width - 30) << "the list keeps its layout margins";
 }
 
+TEST_F(ChatWindowTest, InTheRightHalfOfTheScreenDraggingTheTopEdgeKeepsTheWidth) {
+    EXPECT_TRUE(Click(CChatWindow::kOptionsButton));
+    const CUIControlBase* lock = chat->GetOptions()->GetControl(CChatOption::kBoxLock);
+    MoveMouse(lock->m_X + 2, lock->m_Y + 2);
+    chat->OnLButtonDown();
+    chat->OnLButtonUp();
+    MoveMouse(1000, 10);
+    chat->OnLButtonDown();
+    ASSERT_FALSE(chat->GetOptions()->IsLocked());
+    chat->SetRect(600, 300, chat->m_Width, chat->m_Height);
+    const int width = chat->m_Width, bottom = chat->m_Y + chat->m_Height;
+    const CUIFlexibleSizeWindow* frame = chat->GetResizeFrame();
+    const int x = frame->m_X + frame->m_Width / 2, y = frame->m_Y + 1;
+    MoveMouse(x, y);
+    ASSERT_TRUE(chat->OnLButtonDown());
+    for (int step = 1; step <= 3; ++step) {
+        MoveMouse(x, y - 10 * step);
+        chat->OnMouseMove();
+    }
+    chat->OnLButtonUp();
+    EXPECT_EQ(chat->m_Width, width) << "the frame lies without its left margin here";
+    EXPECT_EQ(chat->m_Y + chat->m_Height, bottom);
+    EXPECT_GT(chat->m_Height, testsupport::ChatCommonLayout().height);
+}
+
 TEST_F(ChatWindowTest, BackslashInAnEmptyLineSwitchesToWhispers) {
     edit->SetFocus();
     edit->SetText("not empty");

@@ -3,11 +3,20 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ChannelChatWorld.h"
+#include "support/RecordingServices.h"
+#include "ui/CUIControlBase.h"
 #include "ui/CUIControlEditBox.h"
+#include "ui/CUIControlListBox.h"
+#include "ui/CUIFlexibleSizeWindow.h"
 #include "ui/EditControlClass.h"
+#include "windows/chat/CChatOption.h"
+#include "windows/chat/CChatWindow.h"
+#include "windows/chat/CUIChatListBox.h"
+#include "windows/chat/CUIChatWindowSize.h"
 
 namespace {
 
@@ -83,7 +92,7 @@ TEST(ChannelChatWindows, EachWindowShowsTheKindsItsFiltersAccept) {
         }
     }
     auto* alliance = chat.Window<CChannelChatWindow>(kAlliance);
-    alliance->SetFilter(CChannelChatWindow::kKinds11To12, true);
+    alliance->GetChatOption()->SetKinds11To12Shown(true);
     CChatWindows::GetInstance()->BroadcastLine(12, "result", 28);
     EXPECT_EQ(chat.Rows(kAlliance).back(), "result");
 }
@@ -213,12 +222,205 @@ TEST(ChannelChatWindows, SystemWindowAttachesAboveTheMainChatWindowWithFeature19
         ClickControl(chat, *system, 15);
         EXPECT_FALSE(system->IsFree());
         EXPECT_EQ(system->m_X, main->m_X);
-        system->SetFilter(CChannelChatWindow::kLock, false);
+        system->GetChatOption()->SetLocked(false);
         ClickControl(chat, *system, CChannelChatWindow::kHandle, -50, 0);
         EXPECT_TRUE(system->IsFree());
         ClickControl(chat, *system, CChannelChatWindow::kHandle);
         EXPECT_TRUE(chat.manager->IsWindowOpen(kSystem));
     }
+}
+
+// Presses and releases the left button at a point; the release's answer.
+bool ClickAt(ChatTestWorld& chat, CChannelChatWindow& window, int x, int y) {
+    chat.env.MoveMouse(x, y);
+    window.OnLButtonDown();
+    return window.OnLButtonUp();
+}
+
+bool ClickPopupControl(ChatTestWorld& chat, CChannelChatWindow& window, const CUIBase& popup, int index) {
+    const CUIControlBase* control = popup.GetControl(index);
+    return control && ClickAt(chat, window, control->m_X + 2, control->m_Y + 2);
+}
+
+TEST(ChannelChatWindows, TheFilterPopupChoosesTheKindsShownAndItsLockFreesTheWindow) {
+    ChatTestWorld chat;
+    testsupport::RecordingSound sound;
+    auto* party = chat.Window<CChannelChatWindow>(kParty);
+    chat.manager->OpenWindowById(kParty, 0);
+    CChatOption* options = party->GetChatOption();
+    ASSERT_EQ(options->GetControlCount(), CChatOption::kBoxCount);
+    EXPECT_TRUE(options->IsKindShown(1) && options->IsKindShown(5) && options->IsLocked());
+
+    ClickControl(chat, *party, CChannelChatWindow::kOptionsButton);
+    ASSERT_TRUE(options->IsVisible());
+    EXPECT_EQ(sound.sounds, std::vector<std::string>{"click.wav"});
+    EXPECT_EQ(options->m_Y + options->m_Height, party->m_Y) << "no room below the window: above it";
+
+    CChatWindows::GetInstance()->BroadcastLine(0, "public before", 23);
+    EXPECT_TRUE(ClickPopupControl(chat, *party, *options, CChatOption::kBoxKind0));
+    EXPECT_TRUE(options->IsKindShown(0));
+    EXPECT_EQ(sound.sounds.size(), 2u);
+    CChatWindows::GetInstance()->BroadcastLine(0, "public after", 23);
+    EXPECT_EQ(chat.Rows(kParty), std::vector<std::string>{"public after"});
+    // Box 2 is the rank flag, box 10 the guild flag.
+    EXPECT_TRUE(ClickPopupControl(chat, *party, *options, CChatOption::kBoxKind17));
+    EXPECT_TRUE(options->IsKindShown(17));
+    EXPECT_FALSE(options->IsKindShown(2));
+
+    // A release inside the popup but off its boxes changes nothing.
+    EXPECT_FALSE(
+        ClickAt(chat, *party, options->m_X + options->m_Width - 2, options->m_Y + options->m_Height - 2));
+    EXPECT_TRUE(options->IsVisible());
+
+    ASSERT_FALSE(party->GetResizeFrame()->IsResizable());
+    EXPECT_TRUE(ClickPopupControl(chat, *party, *options, CChatOption::kBoxLock));
+    EXPECT_FALSE(party->IsLocked());
+    EXPECT_TRUE(party->GetResizeFrame()->IsResizable()) << "the frame follows the lock";
+
+    chat.env.MoveMouse(1000, 10);
+    EXPECT_FALSE(party->OnLButtonDown()) << "a press outside closes the popup";
+    EXPECT_FALSE(options->IsVisible());
+    ClickControl(chat, *party, CChannelChatWindow::kOptionsButton);
+    EXPECT_TRUE(options->IsVisible());
+    party->OnDeactivate();
+    EXPECT_FALSE(options->IsVisible());
+}
+
+TEST(ChannelChatWindows, TheLineCountPopupSizesTheListKeepingTheBottomEdge) {
+    ChatTestWorld chat;
+    testsupport::RecordingSound sound;
+    auto* party = chat.Window<CChannelChatWindow>(kParty);
+    chat.manager->OpenWindowById(kParty, 0);
+    CUIChatWindowSize* popup = party->GetSizePopup();
+    ASSERT_TRUE(popup->m_Openable);
+    const int bottom = party->m_Y + party->m_Height;
+
+    ClickControl(chat, *party, CChannelChatWindow::kPopupButton);
+    ASSERT_TRUE(popup->IsVisible());
+    const CUIControlBase* button = party->GetControl(CChannelChatWindow::kPopupButton);
+    EXPECT_EQ(popup->m_X, button->m_X + button->m_Width / 2);
+    EXPECT_EQ(popup->m_Y + popup->m_Height, button->m_Y + button->m_Height / 2) << "its bottom at the mouse";
+    EXPECT_TRUE(sound.sounds.empty()) << "the popup button itself is silent";
+
+    EXPECT_TRUE(ClickPopupControl(chat, *party, *popup, 2));
+    EXPECT_EQ(popup->m_LineCount, 10);
+    EXPECT_EQ(sound.sounds, std::vector<std::string>{"click.wav"});
+    EXPECT_FALSE(popup->IsVisible());
+    EXPECT_EQ(party->m_Y + party->m_Height, bottom);
+    EXPECT_EQ(party->GetListBox()->GetVisibleRowCount(), 10);
+    EXPECT_EQ(party->GetControl(CChannelChatWindow::kHandle)->m_Y + 20, bottom) << "the bottom row stays";
+
+    // One line: the list loses its scroll bar.
+    ClickControl(chat, *party, CChannelChatWindow::kPopupButton);
+    EXPECT_TRUE(ClickPopupControl(chat, *party, *popup, 4));
+    EXPECT_EQ(party->GetListBox()->GetVisibleRowCount(), 1);
+    party->Draw();
+    EXPECT_FALSE(party->GetChatList()->m_Shown);
+
+    // A release on the popup off its buttons chooses nothing and closes it.
+    ClickControl(chat, *party, CChannelChatWindow::kPopupButton);
+    EXPECT_FALSE(ClickAt(chat, *party, popup->m_X + popup->m_Width - 1, popup->m_Y + popup->m_Height - 1));
+    EXPECT_EQ(popup->m_LineCount, 1);
+    EXPECT_FALSE(popup->IsVisible());
+}
+
+TEST(ChannelChatWindows, AnUnlockedFrameResizesUpTo600By400AndALockedOneLetsThePressThrough) {
+    ChatTestWorld chat;
+    auto* party = chat.Window<CChannelChatWindow>(kParty);
+    chat.manager->OpenWindowById(kParty, 0);
+    const CUIFlexibleSizeWindow* frame = party->GetResizeFrame();
+    ASSERT_NE(frame, nullptr);
+    const int width = party->m_Width, height = party->m_Height;
+    const int cornerX = frame->m_X + frame->m_Width - 2, cornerY = frame->m_Y + 1;
+    chat.env.MoveMouse(cornerX, cornerY);
+    EXPECT_FALSE(party->IsMouseOver()) << "locked: the press reaches the world";
+    EXPECT_FALSE(party->OnLButtonDown());
+
+    ClickControl(chat, *party, CChannelChatWindow::kOptionsButton);
+    ASSERT_TRUE(ClickPopupControl(chat, *party, *party->GetChatOption(), CChatOption::kBoxLock));
+    chat.env.MoveMouse(1000, 10);
+    party->OnLButtonDown();
+    ASSERT_FALSE(party->GetChatOption()->IsVisible());
+
+    chat.env.MoveMouse(cornerX, cornerY);
+    ASSERT_TRUE(party->OnLButtonDown());
+    EXPECT_TRUE(party->IsResizing());
+    chat.env.MoveMouse(1000, 5);
+    EXPECT_TRUE(party->OnMouseMove());
+    EXPECT_EQ(std::make_pair(party->m_Width, party->m_Height),
+              std::make_pair(CChannelChatWindow::kMaxWidth, CChannelChatWindow::kMaxHeight));
+    EXPECT_EQ(party->m_Y + party->m_Height, ChatTestWorld::kScreenHeight - 25) << "the bottom edge stays";
+    const CUIControlListBox* list = party->GetListBox();
+    EXPECT_EQ(std::make_pair(list->m_Width, list->m_Height),
+              std::make_pair(party->m_Width - 28, party->m_Height - 30))
+        << "the list keeps its margins";
+    EXPECT_EQ(party->GetInputLine()->m_Y, party->m_Y + party->m_Height - 22);
+    party->OnLButtonUp();
+    EXPECT_FALSE(party->IsResizing());
+
+    // A resize that loses the mouse to another window ends there.
+    const CUIFlexibleSizeWindow* grown = party->GetResizeFrame();
+    chat.env.MoveMouse(grown->m_X + grown->m_Width - 2, grown->m_Y + 1);
+    ASSERT_TRUE(party->OnLButtonDown());
+    party->OnDeactivate();
+    chat.env.MoveMouse(party->m_X + width, party->m_Y + party->m_Height - height);
+    party->OnMouseMove();
+    EXPECT_EQ(party->m_Width, CChannelChatWindow::kMaxWidth);
+}
+
+TEST(ChannelChatWindows, TheMainWindowShowsAChannelsOwnListUnderItsTab) {
+    chattest::ChatWorldOptions options;
+    options.beforeWindows = [](const std::string&) { InstallChatWindowClasses(); };
+    ChatTestWorld chat(options);
+    auto* main = chat.Window<CChatWindow>(CChatWindow::kWindowId);
+    auto* party = chat.Window<CChannelChatWindow>(kParty);
+    ASSERT_NE(main, nullptr);
+    CChatWindows::GetInstance()->BroadcastLine(1, "party line", 25);
+    ASSERT_TRUE(main->SelectTab(1));
+    EXPECT_EQ(main->GetTabListBox(), party->GetListBox());
+    const CUIControlListBox* own = main->GetOwnList()->GetListBox();
+    EXPECT_EQ(std::make_pair(party->GetListBox()->m_X, party->GetListBox()->m_Y),
+              std::make_pair(own->m_X, own->m_Y));
+    main->Show();
+    chat.env.batcher.Clear();
+    main->Draw();
+    const auto& texts = chat.env.batcher.texts;
+    EXPECT_TRUE(
+        std::any_of(texts.begin(), texts.end(), [](const auto& t) { return t.text == "party line"; }));
+}
+
+TEST(ChannelChatWindows, ATabDraggedOutOpensItsWindowUnderTheMouseAndTheDockingAreaTakesItBack) {
+    chattest::ChatWorldOptions options;
+    options.beforeWindows = [](const std::string&) { InstallChatWindowClasses(); };
+    ChatTestWorld chat(options);
+    auto* main = chat.Window<CChatWindow>(CChatWindow::kWindowId);
+    auto* party = chat.Window<CChannelChatWindow>(kParty);
+    ASSERT_NE(main, nullptr);
+    chat.manager->OpenWindowById(CChatWindow::kWindowId, 0);
+    main->GetOptions()->SetLocked(false);
+    const CUIControlBase* tab = main->GetControl(CChatWindow::kTabParty);
+    const int x = tab->m_X + tab->m_Width / 2, y = tab->m_Y + tab->m_Height / 2;
+    chat.env.MoveMouse(x, y);
+    main->OnLButtonDown();
+    chat.env.MoveMouse(x, y - 200);
+    main->OnMouseMove();
+    ASSERT_TRUE(chat.manager->IsWindowOpen(kParty));
+    const CUIControlBase* handle = party->GetControl(CChannelChatWindow::kHandle);
+    EXPECT_TRUE(IsMouseOverControl(handle)) << "opened with its handle under the mouse";
+    EXPECT_FALSE(tab->m_Visible);
+
+    // It follows the mouse until the release; dropped on the docking area it goes back in as a tab.
+    chat.env.MoveMouse(x + 40, y - 230);
+    party->OnMouseMove();
+    EXPECT_TRUE(IsMouseOverControl(handle));
+    const CUIControlBase* dock = main->GetControl(CChatWindow::kDockArea);
+    chat.env.MoveMouse(dock->m_X + dock->m_Width / 2, dock->m_Y + dock->m_Height / 2);
+    party->OnMouseMove();
+    EXPECT_TRUE(chat.manager->IsWindowOpen(kParty)) << "still held";
+    EXPECT_TRUE(party->OnLButtonUp());
+    EXPECT_FALSE(chat.manager->IsWindowOpen(kParty));
+    EXPECT_TRUE(tab->m_Visible);
+    EXPECT_FALSE(party->IsLocked());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/win32/Messages.h"
 #include "platform/win32/Window.h"
 #include "shell/CompositionRoot.h"
+#include "support/ChatLayouts.h"
 #include "support/ChatSample.h"
 #include "support/FlatEntityWorld.h"
 #include "tables/CTextTable.h"
@@ -113,7 +114,11 @@ public:
         m_Texts = std::make_unique<CTextTable>((env.dir.Path() + "/data").c_str());
         m_SavedTexts = g_pTextTable;
         g_pTextTable = m_Texts.get();
-        if (options.layouts) testsupport::WriteChannelChatLayouts(env.dir.Path());
+        if (options.layouts) {
+            // The main window's layouts carry the filter and line-count popups every chat window uses.
+            testsupport::WriteChatLayouts(env.dir.Path());
+            testsupport::WriteChannelChatLayouts(env.dir.Path());
+        }
         if (options.partyControls != 16)
             env.dir.Write(
                 "bitmaps/interface4/UI/Chatting_Party.ui",
@@ -160,7 +165,7 @@ public:
     std::vector<std::string> Rows(int32_t id) const {
         std::vector<std::string> rows;
         auto* window = Window<CChannelChatWindow>(id);
-        if (CUIControlListBox* list = window ? window->GetChatList() : nullptr)
+        if (CUIControlListBox* list = window ? window->GetListBox() : nullptr)
             for (int i = 0; i < list->GetRowCount(); ++i) rows.emplace_back(list->GetRowText(i));
         return rows;
     }

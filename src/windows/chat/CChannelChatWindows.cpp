@@ -6,16 +6,24 @@
 #include "core/CFeatureSwitch.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
+#include "ui/CMouseHandler.h"
+#include "ui/CUIControlBase.h"
 #include "ui/CUIControlEditBox.h"
 #include "ui/CUIControlListBox.h"
 #include "ui/CUIControlScrollBar.h"
+#include "ui/CUIFlexibleSizeWindow.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlClass.h"
+#include "ui/EditTextInputClass.h"
 #include "ui/FontClass.h"
 #include "ui/InputDeviceClass.h"
+#include "ui/UIScreen.h"
 #include "ui/UIWindowFrame.h"
+#include "windows/chat/CChatWindow.h"
 #include "windows/chat/CChatWindows.h"
 #include "windows/chat/CSlashCommandMgr.h"
+#include "windows/chat/CUIChatListBox.h"
+#include "windows/chat/CUIChatWindowSize.h"
 #include "windows/chat/SlashCommandSupport.h"
 
 namespace {
@@ -23,6 +31,29 @@ namespace {
 constexpr uint32_t kAttachableSystemWindow = 191;
 // The system window sits this far into the main chat window when attached.
 constexpr int kAttachedOverlap = 70;
+// The frame's margin reference and its nine textures: conversation windows, then the system window.
+constexpr int kFrameReference = 6;
+constexpr int kFirstFrameTexture = 7;
+constexpr int kSystemFrameReference = 5;
+constexpr int kSystemFirstFrameTexture = 6;
+
+int ChannelMouseX() {
+    const InputDeviceClass* input = InputDeviceClass::GetInstance();
+    return input ? input->GetMouseX() : 0;
+}
+
+int ChannelMouseY() {
+    const InputDeviceClass* input = InputDeviceClass::GetInstance();
+    return input ? input->GetMouseY() : 0;
+}
+
+// A torn-off window dropped on the main chat window's docking area goes back in as its tab.
+bool OverDockingArea(const CUIWindowMgr* windows) {
+    const CUIBase* main = windows ? windows->FindWindowById(CChatWindow::kWindowId) : nullptr;
+    const CUIControlBase* dock =
+        main && main->IsVisible() ? main->GetControl(CChatWindow::kDockArea) : nullptr;
+    return dock && IsMouseOverControl(dock);
+}
 
 // The party and alliance windows' own labels: kind 2 gets the rank label and kinds 17 and 18 none.
 std::string OwnTablePrefix(uint16_t kind) {
@@ -51,17 +82,18 @@ std::string OwnTablePrefix(uint16_t kind) {
 CChannelChatWindow::CChannelChatWindow(CUIWindowMgr* manager, const Design& design)
     : CUIChatBaseWindow(design.id, 0, 0, 0, 0), m_pWindowMgr(manager), m_Prefixes(design.prefixes) {
     m_ChatKind = design.sendKind;
-    for (Filter flag : design.defaultFilters) m_Filters.set(flag);
+    m_pOptions = std::make_unique<CChatOption>(this);
+    for (CChatOption::Box box : design.defaultFilters) m_pOptions->SetShown(box, true);
     LoadWindowLayout(*this, design.layoutFile);
     if (design.requiredControls >= 0 && GetControlCount() != design.requiredControls) {
         m_Openable = 0;  // the rest of the client works without this window
         return;
     }
     ArrangeControls();
-    if ((m_pList = dynamic_cast<CUIControlListBox*>(GetControl(kListControl)))) {
-        m_pList->SetMaxRows(kMaxRows);
-        m_ListLayoutHeight = m_pList->m_Height;
-    }
+    ReadMeasures(design);
+    if (auto* list = dynamic_cast<CUIControlListBox*>(GetControl(kListControl)))
+        m_pChatList = std::make_unique<CUIChatListBox>(list);
+    BuildFrame(design);
     if (design.hasInput) {
         if ((m_pInput = dynamic_cast<CUIControlEditBox*>(GetControl(kInputControl)))) {
             m_pInput->CreateEditControl(kInputFont, m_pInput->m_X, m_pInput->m_Y, m_pInput->m_Width,
@@ -74,46 +106,75 @@ CChannelChatWindow::CChannelChatWindow(CUIWindowMgr* manager, const Design& desi
         }
     }
     RefreshChatKind();
+    Arrange();
 }
 
 CChannelChatWindow::~CChannelChatWindow() = default;
 
+void CChannelChatWindow::ReadMeasures(const Design& design) {
+    Measures& m = m_Measures;
+    m.layoutWidth = m_Width;
+    m.layoutHeight = m_Height;
+    m_LayoutOffsetY.clear();
+    for (int i = 0; i < GetControlCount(); ++i) {
+        const CUIControlBase* control = GetControl(i);
+        m_LayoutOffsetY.push_back(control ? control->m_OffsetY : 0);
+    }
+    if (const CUIControlBase* list = GetControl(kListControl)) {
+        m.listLeft = list->m_OffsetX;
+        m.listTop = list->m_OffsetY;
+        m.listRight = std::max(0, m_Width - list->m_OffsetX - list->m_Width);
+        m.listBottom = std::max(0, m_Height - list->m_OffsetY - list->m_Height);
+    }
+    if (const CUIControlBase* input = GetControl(kInputControl))
+        m.inputWidthMargin = m_Width - input->m_Width;
+    if (const CUIControlBase* options = GetControl(kOptionsButton)) m.optionX = options->m_OffsetX;
+    if (const CUIControlBase* frame = GetControl(design.frameReference)) {
+        m.frameLeft = frame->m_OffsetX;
+        m.frameTop = frame->m_OffsetY;
+        m.frameRight = std::max(0, m_Width - frame->m_OffsetX - frame->m_Width);
+        m.frameBottom = std::max(0, m_Height - frame->m_OffsetY - frame->m_Height);
+    }
+}
+
+void CChannelChatWindow::BuildFrame(const Design& design) {
+    CUIControlBase* pieces[9];
+    for (int i = 0; i < 9; ++i) pieces[i] = GetControl(design.firstFrameTexture + i);
+    m_pFrame = CreateNinePieceFrame(pieces, m_X, m_Y, m_Width, m_Height);
+    if (!m_pFrame) return;
+    const Measures& m = m_Measures;
+    m_pFrame->m_MaxWidth = kMaxWidth - m.frameLeft - m.frameRight;
+    m_pFrame->m_MaxHeight = kMaxHeight - m.frameTop - m.frameBottom;
+    m_pFrame->SetResizable(false);
+}
+
+CUIControlListBox* CChannelChatWindow::GetListBox() const {
+    return m_pChatList ? m_pChatList->GetListBox() : nullptr;
+}
+
+EditControlClass* CChannelChatWindow::GetInputControl() {
+    return m_pInput ? m_pInput->GetEditControl() : nullptr;
+}
+
 bool CChannelChatWindow::ShowsKind(uint16_t kind) const {
     switch (kind) {
-        case 0:
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-            return m_Filters.test(kind);
         case 6:
             return true;
-        case 7:
-        case 8:
-        case 9:
-            return m_Filters.test(kKinds7To9);
-        case 10:
-            return m_Filters.test(kKind10);
-        case 11:
-        case 12:
-            return m_Filters.test(kKinds11To12);
         case 13:
             return ShowsNotices();
         case 16:
         case 21:
             return ShowsSystemNotices();
-        case 17:
-            return m_Filters.test(kKind17);
         default:
-            return false;
+            return m_pOptions && m_pOptions->IsKindShown(kind);
     }
 }
 
 void CChannelChatWindow::AddChatLine(uint16_t kind, const char* text, int32_t colourIndex) {
-    if (!text || !m_pList || !ShowsKind(kind)) return;
-    m_pList->AddText(text, colourIndex, 0, kRowFlag, 0, 0, kRowStyle);
-    m_pList->SetTopRow(std::max(0, m_pList->GetRowCount() - std::max(1, m_pList->m_VisibleRows)));
+    CUIControlListBox* list = GetListBox();
+    if (!text || !list || !ShowsKind(kind)) return;
+    list->AddText(text, colourIndex, 0, kRowFlag, 0, 0, kRowStyle);
+    m_pChatList->ScrollToEnd();
 }
 
 std::string CChannelChatWindow::PrefixFor(uint16_t kind) const {
@@ -140,7 +201,7 @@ void CChannelChatWindow::Update(float) {
 }
 
 void CChannelChatWindow::SubmitEditText() {
-    EditControlClass* edit = m_pInput ? m_pInput->GetEditControl() : nullptr;
+    EditControlClass* edit = GetInputControl();
     if (!edit || !edit->IsEnterPressed()) return;
     char text[EditTextInputClass::kTextBytes] = {};
     edit->GetText(text);
@@ -168,42 +229,99 @@ void CChannelChatWindow::SubmitChannelLine(const char* text) {
     SlashSendChat(m_ChatKind, line.c_str(), player ? player->GetName().c_str() : "", this);
 }
 
-void CChannelChatWindow::Draw() {
-    if (!m_Visible) return;
-    for (CUIControlBase* control : m_BackControls) DrawControl(control);
-    for (int i = 0; i < GetControlCount(); ++i)
-        if (DrawsControl(i)) DrawControl(GetControl(i));
+// ---- placement ----
+
+bool CChannelChatWindow::InRightHalf() const {
+    return m_X + m_Width / 2 > g_UIScreenWidth / 2;
 }
 
 void CChannelChatWindow::SetRect(int x, int y, int width, int height) {
-    SnapWindowPosToScreen(x, y, width, height);
     CUIChatBaseWindow::SetRect(x, y, width, height);
     Arrange();
 }
 
 void CChannelChatWindow::Arrange() {
+    const Measures& m = m_Measures;
+    const bool rightHalf = InRightHalf();
+    const int grow = m_Height - m.layoutHeight;
+    for (int i = 0; i < GetControlCount() && i < static_cast<int>(m_LayoutOffsetY.size()); ++i)
+        if (CUIControlBase* control = GetControl(i); control && SitsOnBottomEdge(i))
+            control->m_OffsetY = m_LayoutOffsetY[static_cast<size_t>(i)] + grow;
+    CUIControlListBox* list = GetListBox();
+    const int listWidth = std::max(0, m_Width - m.listLeft - m.listRight);
+    const int listHeight = std::max(0, m_Height - m.listTop - m.listBottom);
+    if (list)
+        if (CUIControlScrollBar* bar = list->m_pScrollBar)
+            bar->m_OffsetX = rightHalf ? listWidth - bar->m_Width - 2 : 0;
+    if (CUIControlBase* options = GetControl(kOptionsButton))
+        options->m_OffsetX = rightHalf ? m_Width - m.optionX - options->m_Width : m.optionX;
     ArrangeControls();
-    const int grow = m_Height - m_LayoutHeight;
-    if (!grow) return;
-    for (int i = 0; i < GetControlCount(); ++i) {
-        CUIControlBase* control = GetControl(i);
-        if (!control || !SitsOnBottomEdge(i)) continue;
-        if (control == m_pInput)
-            m_pInput->SetRect(control->m_X, control->m_Y + grow, control->m_Width, control->m_Height);
-        else
-            control->SetRect(control->m_X, control->m_Y + grow, control->m_Width, control->m_Height);
+    if (list) {
+        list->SetRect(m_X + m.listLeft, m_Y + m.listTop, listWidth, listHeight);
+        m_pChatList->m_ScrollBarRight = rightHalf;
+        m_pChatList->Refit();
+        m_pChatList->ScrollToEnd();
     }
-    if (m_pList)
-        m_pList->SetRect(m_pList->m_X, m_pList->m_Y, m_pList->m_Width,
-                         std::max(0, m_ListLayoutHeight + grow));
+    if (m_pInput)
+        m_pInput->SetRect(m_pInput->m_X, m_pInput->m_Y, std::max(0, m_Width - m.inputWidthMargin),
+                          m_pInput->m_Height);
+    if (m_pFrame) {
+        const int left = rightHalf ? 0 : m.frameLeft;
+        m_pFrame->SetRect(m_X + left, m_Y + m.frameTop, m_Width - left - m.frameRight,
+                          m_Height - m.frameTop - m.frameBottom);
+    }
 }
 
-int CChannelChatWindow::IndexOf(const CUIControlBase* control) const {
-    return GetControlIndex(control);
+void CChannelChatWindow::FitRows(int rows) {
+    const CUIControlListBox* list = GetListBox();
+    if (!list) return;
+    const int listHeight = rows * (list->m_FontHeight + list->m_RowGap) + list->m_TopOffset + 3;
+    const int height = std::max(1, m_Height - list->m_Height + listHeight);
+    SetRect(m_X, m_Y + m_Height - height, m_Width, height);
 }
+
+// ---- drawing ----
+
+void CChannelChatWindow::Draw() {
+    if (!m_Visible) return;
+    const bool topmost = !m_pWindowMgr || m_pWindowMgr->GetWindowUnderMouse() == this;
+    if (m_pFrame && !IsLocked() && topmost && IsMouseInRect(m_X, m_Y, m_Width, m_Height)) m_pFrame->Draw();
+    for (CUIControlBase* control : m_BackControls) DrawControl(control);
+    for (int i = 0; i < GetControlCount(); ++i) {
+        if (!DrawsControl(i)) continue;
+        if (i == kListControl && m_pChatList) {
+            m_pChatList->m_Shown = !m_pSizePopup || m_pSizePopup->m_LineCount != 1;
+            m_pChatList->Draw();
+            continue;
+        }
+        DrawControl(GetControl(i));
+    }
+    if (m_pOptions && m_pOptions->IsVisible()) m_pOptions->Draw();
+    if (m_pSizePopup && m_pSizePopup->IsVisible()) m_pSizePopup->Draw();
+}
+
+void CChannelChatWindow::Hide() {
+    CUIChatBaseWindow::Hide();
+    if (m_pOptions) m_pOptions->Hide();
+    if (EditControlClass* edit = GetInputControl()) edit->KillFocus();
+}
+
+void CChannelChatWindow::OnDeactivate() {
+    if (m_pOptions) m_pOptions->Hide();
+    if (m_pSizePopup) m_pSizePopup->Hide();
+    // A resize whose release lands on another window would otherwise go on following the mouse.
+    if (m_Resizing && m_pFrame) m_pFrame->EndResize();
+    m_Resizing = false;
+}
+
+// ---- mouse ----
 
 void CChannelChatWindow::PlayClick() {
     Services().Sound().PlayInterfaceSound("click.wav");
+}
+
+void CChannelChatWindow::TakeMouse() {
+    if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->SetUITookMouse(true);
 }
 
 bool CChannelChatWindow::TakesMouseWhenLocked(int index) const {
@@ -211,115 +329,221 @@ bool CChannelChatWindow::TakesMouseWhenLocked(int index) const {
 }
 
 bool CChannelChatWindow::IsMouseOver() {
+    const int x = ChannelMouseX(), y = ChannelMouseY();
+    if (m_pOptions && m_pOptions->IsVisible() && m_pOptions->IsPointInside(x, y)) return true;
+    if (m_pSizePopup && m_pSizePopup->IsVisible() && m_pSizePopup->IsPointInside(x, y)) return true;
     if (!CUIBase::IsMouseOver()) return false;
     if (!IsLocked()) return true;
     for (int i = 0; i < GetControlCount(); ++i) {
         const CUIControlBase* control = GetControl(i);
-        if (control && TakesMouseWhenLocked(i) &&
-            IsMouseInRect(control->m_X, control->m_Y, control->m_Width, control->m_Height))
-            return true;
+        if (control && TakesMouseWhenLocked(i) && IsMouseOverControl(control)) return true;
     }
-    const CUIControlBase* bar = m_pList ? m_pList->m_pScrollBar : nullptr;
-    return bar && IsMouseInRect(bar->m_X, bar->m_Y, bar->m_Width, bar->m_Height);
+    const CUIControlListBox* list = GetListBox();
+    return list && list->m_pScrollBar && IsMouseOverControl(list->m_pScrollBar);
 }
 
 bool CChannelChatWindow::OnLButtonDown() {
-    if (!IsMouseOver()) return false;
-    if (EditControlClass* edit = m_pInput ? m_pInput->GetEditControl() : nullptr) edit->SetFocus();
-    CUIControlBase* pressed = nullptr;
-    GetLButtonDownControl(&pressed);
-    if (!pressed) return false;
-    if (IndexOf(pressed) == kHandle) {
-        const InputDeviceClass* input = InputDeviceClass::GetInstance();
-        m_HandleHeld = true;
-        m_Moved = false;
-        m_DragX = (input ? input->GetMouseX() : 0) - m_X;
-        m_DragY = (input ? input->GetMouseY() : 0) - m_Y;
+    if (m_pOptions && m_pOptions->IsVisible()) {
+        if (!m_pOptions->IsPointInside(ChannelMouseX(), ChannelMouseY())) {
+            m_pOptions->Hide();
+            return false;
+        }
+        m_pOptions->OnLButtonDown();
+        TakeMouse();
+        return true;
     }
-    return true;
+    if (m_pSizePopup && m_pSizePopup->IsVisible()) {
+        if (m_pSizePopup->OnLButtonDown()) return true;
+        m_pSizePopup->Hide();
+        return false;
+    }
+    if (!IsMouseOver()) return false;
+    if (EditControlClass* edit = GetInputControl()) edit->SetFocus();
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CUIControlBase* control = GetControl(i);
+        if (!control || !control->OnLButtonDown()) continue;
+        if (i == kHandle) {
+            m_HandleHeld = true;
+            m_Moved = false;
+            m_DragX = ChannelMouseX() - m_X;
+            m_DragY = ChannelMouseY() - m_Y;
+        }
+        return true;
+    }
+    if (!IsLocked() && m_pFrame && m_pFrame->BeginResize()) {
+        m_Resizing = true;
+        return true;
+    }
+    return false;
 }
 
 bool CChannelChatWindow::OnMouseMove() {
-    const bool follow = (m_HandleHeld && !IsLocked()) || m_FollowDrag;
-    const InputDeviceClass* input = InputDeviceClass::GetInstance();
-    if (!follow || !input) {
+    if (m_pOptions && m_pOptions->IsVisible()) m_pOptions->OnMouseMove();
+    if (m_pSizePopup && m_pSizePopup->IsVisible()) m_pSizePopup->OnMouseMove();
+    if ((m_HandleHeld && !IsLocked()) || m_FollowDrag) {
+        SetRect(ChannelMouseX() - m_DragX, ChannelMouseY() - m_DragY, m_Width, m_Height);
+        m_Moved = true;
+        OnDragged();
+        return true;
+    }
+    if (IsLocked() || !m_Resizing || !m_pFrame) {
         for (CUIControlBase* control : m_Controls)
             if (control) control->OnMouseHover();
+        if (IsMouseOver()) TakeMouse();
         return false;
     }
-    SetRect(input->GetMouseX() - m_DragX, input->GetMouseY() - m_DragY, m_Width, m_Height);
-    m_Moved = true;
-    OnDragged();
+    m_pFrame->UpdateResize();
+    const Measures& m = m_Measures;
+    // The frame lies inside the margins it was given: without the left one in the right half.
+    const int left = InRightHalf() ? 0 : m.frameLeft;
+    m_X = m_pFrame->m_X - left;
+    m_Y = m_pFrame->m_Y - m.frameTop;
+    m_Width = std::min(m_pFrame->m_Width + left + m.frameRight, static_cast<int>(kMaxWidth));
+    m_Height = std::min(m_pFrame->m_Height + m.frameTop + m.frameBottom, static_cast<int>(kMaxHeight));
+    Arrange();
     return true;
 }
 
 bool CChannelChatWindow::OnLButtonUp() {
     m_FollowDrag = false;
-    const bool wasHeld = m_HandleHeld;
+    const bool held = m_HandleHeld;
     m_HandleHeld = false;
-    CUIControlBase* released = nullptr;
-    if (!GetLButtonUpControl(&released) || !released) return false;
-    const int index = IndexOf(released);
-    if (index == kHandle) {
-        PlayClick();
-        if (wasHeld && !m_Moved) OnHandleClick();
+    if (m_Resizing) {
+        if (m_pFrame) m_pFrame->FinishResize();
+        m_Resizing = false;
+    }
+    if (m_pOptions && m_pOptions->IsVisible()) {
+        if (!m_pOptions->IsPointInside(ChannelMouseX(), ChannelMouseY())) {
+            m_pOptions->Hide();
+            return false;
+        }
+        const bool result = m_pOptions->OnLButtonUp();
+        if (m_pFrame) m_pFrame->SetResizable(!m_pOptions->IsLocked());
+        return result;
+    }
+    if (m_pSizePopup && m_pSizePopup->IsVisible()) {
+        const bool chosen = m_pSizePopup->OnLButtonUp();
+        if (chosen) FitRows(m_pSizePopup->m_LineCount);
+        m_pSizePopup->Hide();
+        return chosen;
+    }
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CUIControlBase* control = GetControl(i);
+        if (!control || !control->OnLButtonUp()) continue;
+        TakeMouse();
+        if (i == kHandle || i == kOptionsButton) PlayClick();
+        if (i != kHandle) return OnControlClick(i);
+        OnHandleClick(held && (!m_Moved || OverDockingArea(m_pWindowMgr)));
         return true;
     }
-    return OnControlClick(index);
+    return false;
 }
 
-void CChannelChatWindow::OnHandleClick() {
-    m_Filters.reset(kLock);
-    if (m_pWindowMgr) m_pWindowMgr->CloseWindowById(m_Id);
-}
-
-bool CChannelChatWindow::OnControlClick(int index) {
-    if (index == kOptionsButton) PlayClick();
+bool CChannelChatWindow::OnMouseWheel(int delta) {
+    TakeMouse();
+    if (m_pChatList) m_pChatList->OnMouseWheel(delta);
     return true;
 }
 
-void CChannelChatWindow::Hide() {
-    CUIChatBaseWindow::Hide();
-    if (EditControlClass* edit = m_pInput ? m_pInput->GetEditControl() : nullptr) edit->KillFocus();
+void CChannelChatWindow::ShowSizePopup() {
+    if (!m_pSizePopup || !m_pSizePopup->m_Openable) return;
+    m_pSizePopup->Show();
+    m_pSizePopup->m_X = ChannelMouseX();
+    m_pSizePopup->m_Y = ChannelMouseY() - m_pSizePopup->m_Height;
+    m_pSizePopup->ArrangeControls();
+}
+
+void CChannelChatWindow::ToggleOptions() {
+    if (!m_pOptions) return;
+    if (m_pOptions->IsVisible()) {
+        m_pOptions->Hide();
+        return;
+    }
+    m_pOptions->Show();
+    m_pOptions->PlaceNearOwner(ChannelMouseX(), ChannelMouseY(), m_pOptions->m_Width, m_pOptions->m_Height,
+                               m_X, m_Y, m_Width, m_Height);
+}
+
+void CChannelChatWindow::OnHandleClick(bool dock) {
+    if (!dock) return;
+    if (m_pOptions) m_pOptions->SetLocked(false);
+    // The frame follows the lock, so the window that comes out again can be resized.
+    if (m_pFrame) m_pFrame->SetResizable(true);
+    if (!m_pWindowMgr) return;
+    m_pWindowMgr->CloseWindowById(m_Id);
+    if (auto* main = dynamic_cast<CChatWindow*>(m_pWindowMgr->FindWindowById(CChatWindow::kWindowId)))
+        main->LayoutTabButtons();
+}
+
+bool CChannelChatWindow::OnControlClick(int index) {
+    switch (index) {
+        case kPopupButton:
+            ShowSizePopup();
+            return true;
+        case kOptionsButton:
+            ToggleOptions();
+            return true;
+        default:
+            return true;
+    }
 }
 
 CPartyChatWindow::CPartyChatWindow(CUIWindowMgr* manager)
-    : CChannelChatWindow(
-          manager,
-          {kWindowId, 1, "Chatting_Party.ui", 16, {kKind1, kWhisper, kLock}, Prefixes::kOwnTable, true}) {}
+    : CChannelChatWindow(manager, {kWindowId,
+                                   1,
+                                   "Chatting_Party.ui",
+                                   16,
+                                   {CChatOption::kBoxKind1, CChatOption::kBoxWhisper, CChatOption::kBoxLock},
+                                   Prefixes::kOwnTable,
+                                   true,
+                                   kFrameReference,
+                                   kFirstFrameTexture}) {}
 
 CGuildChatWindow::CGuildChatWindow(CUIWindowMgr* manager)
     : CChannelChatWindow(manager, {kWindowId,
                                    2,
                                    "Chatting_Guild_2.ui",
                                    -1,
-                                   {kKind2, kWhisper, kLock},
+                                   {CChatOption::kBoxKind2, CChatOption::kBoxWhisper, CChatOption::kBoxLock},
                                    Prefixes::kChatWindowSet,
-                                   true}) {}
+                                   true,
+                                   kFrameReference,
+                                   kFirstFrameTexture}) {}
 
 CAllianceChatWindow::CAllianceChatWindow(CUIWindowMgr* manager)
-    : CChannelChatWindow(
-          manager,
-          {kWindowId, 4, "Chatting_Formation.ui", 16, {kKind4, kWhisper, kLock}, Prefixes::kOwnTable, true}) {
-}
+    : CChannelChatWindow(manager, {kWindowId,
+                                   4,
+                                   "Chatting_Formation.ui",
+                                   16,
+                                   {CChatOption::kBoxKind4, CChatOption::kBoxWhisper, CChatOption::kBoxLock},
+                                   Prefixes::kOwnTable,
+                                   true,
+                                   kFrameReference,
+                                   kFirstFrameTexture}) {}
 
 CRankChatWindow::CRankChatWindow(CUIWindowMgr* manager)
     : CChannelChatWindow(manager, {kWindowId,
                                    17,
                                    "Chatting_Guild.ui",
                                    -1,
-                                   {kKind2, kKind17, kWhisper, kLock},
+                                   {CChatOption::kBoxKind2, CChatOption::kBoxKind17, CChatOption::kBoxWhisper,
+                                    CChatOption::kBoxLock},
                                    Prefixes::kChatWindowSet,
-                                   true}) {}
+                                   true,
+                                   kFrameReference,
+                                   kFirstFrameTexture}) {}
 
 CSystemChatWindow::CSystemChatWindow(CUIWindowMgr* manager)
     : CChannelChatWindow(manager, {kWindowId,
                                    0,
                                    "Chatting_System.ui",
                                    17,
-                                   {kKinds7To9, kKind10, kKinds11To12, kLock},
+                                   {CChatOption::kBoxKinds7To9, CChatOption::kBoxKind10,
+                                    CChatOption::kBoxKinds11To12, CChatOption::kBoxLock},
                                    Prefixes::kNone,
-                                   false}) {}
+                                   false,
+                                   kSystemFrameReference,
+                                   kSystemFirstFrameTexture}) {}
 
 bool CSystemChatWindow::TakesMouseWhenLocked(int index) const {
     return index == kPopupButton || index == kHandle || index == kOptionsButton || index == kAttachButton ||
@@ -332,7 +556,7 @@ bool CSystemChatWindow::DrawsControl(int index) const {
     return index <= 5;
 }
 
-void CSystemChatWindow::OnHandleClick() {}  // never docks into the main chat window
+void CSystemChatWindow::OnHandleClick(bool) {}  // never docks into the main chat window
 
 bool CSystemChatWindow::OnControlClick(int index) {
     if ((index == kAttachButton || index == kDetachButton) &&
@@ -343,13 +567,6 @@ bool CSystemChatWindow::OnControlClick(int index) {
         return true;
     }
     return CChannelChatWindow::OnControlClick(index);
-}
-
-void CSystemChatWindow::FitRows(int rows) {
-    if (!m_pList) return;
-    const int listHeight = rows * (m_pList->m_FontHeight + m_pList->m_RowGap) + m_pList->m_TopOffset + 3;
-    const int height = std::max(1, m_LayoutHeight - m_ListLayoutHeight + listHeight);
-    SetRect(m_X, m_Y + m_Height - height, m_Width, height);
 }
 
 void CSystemChatWindow::SetPlacement(bool free) {

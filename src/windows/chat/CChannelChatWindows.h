@@ -1,36 +1,25 @@
 #pragma once
 // The channel chat windows beside the main chat window: party (3), guild (4), alliance (5) and rank
 // (19) conversations, each with its own chat list and input line, and the system window (6), which
-// only shows feedback lines. Each keeps its filter flags and shows a line only when its kind's flag is
-// on; a typed line leaves through the slash-command processor or the chat window set.
-// Not built: the resize frame, filter popup and line-count popup; the chat list is the layout's
-// list box (control 3) and keeps the newest rows.
-#include <bitset>
+// only shows feedback lines. Each owns its filter options (a line shows only when its kind passes
+// them), its line-count popup and a resize frame that works while the options' lock is off; a typed
+// line leaves through the slash-command processor or the chat window set.
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "windows/chat/CChatOption.h"
 #include "windows/chat/CUIChatBaseWindow.h"
 
+class CUIChatListBox;
 class CUIControlListBox;
+class CUIFlexibleSizeWindow;
 class CUIWindowMgr;
 
 class CChannelChatWindow : public CUIChatBaseWindow {
 public:
-    // The filter flags, by the chat options' numbering.
-    enum Filter : uint8_t {
-        kKind0 = 0,
-        kKind1 = 1,
-        kKind2 = 2,
-        kKind3 = 3,
-        kKind4 = 4,
-        kWhisper = 5,
-        kKinds7To9 = 6,
-        kKind10 = 7,
-        kKinds11To12 = 8,
-        kLock = 9,
-        kKind17 = 10,
-        kFilterCount = 11,
-    };
     enum class Prefixes : uint8_t { kOwnTable, kChatWindowSet, kNone };
 
     struct Design {
@@ -38,15 +27,21 @@ public:
         uint16_t sendKind;
         const char* layoutFile;  // under \bitmaps\interface4\UI\ of the program folder
         int requiredControls;    // -1: no count test
-        std::initializer_list<Filter> defaultFilters;
+        std::initializer_list<CChatOption::Box> defaultFilters;
         Prefixes prefixes;
         bool hasInput;
+        int frameReference;     // the control whose place gives the frame's margins
+        int firstFrameTexture;  // the first of the frame's nine textures
     };
 
+    static constexpr int kPopupButton = 0;
+    static constexpr int kHandle = 1;
+    static constexpr int kOptionsButton = 2;
     static constexpr int kListControl = 3;
     static constexpr int kInputControl = 4;
     static constexpr int kMaxInput = 160;
-    static constexpr int kMaxRows = 60;
+    static constexpr int kMaxWidth = 600;
+    static constexpr int kMaxHeight = 400;
     // The list's fixed row values (selectable 0, then 15, 0, 0 and style 2).
     static constexpr int kRowFlag = 15;
     static constexpr int kRowStyle = 2;
@@ -54,19 +49,21 @@ public:
     CChannelChatWindow(CUIWindowMgr* manager, const Design& design);
     ~CChannelChatWindow() override;
 
-    static constexpr int kPopupButton = 0;
-    static constexpr int kHandle = 1;
-    static constexpr int kOptionsButton = 2;
-
     void AddChatLine(uint16_t kind, const char* text, int32_t colourIndex) override;
-    // The handle drags the window while it is unlocked; a click on it without a move docks the window
-    // back into the main chat window as its tab.
+    // The options and the line-count popup take the mouse first while they show. The handle drags
+    // the window while it is unlocked; a click on it without a move docks the window back into the
+    // main chat window as its tab. Unlocked, the frame resizes the window up to 600 x 400.
     bool OnLButtonDown() override;
     bool OnMouseMove() override;
     bool OnLButtonUp() override;
+    bool OnMouseWheel(int delta) override;
     bool IsMouseOver() override;
+    void OnDeactivate() override;
     void RefreshChatKind() override;
     CUIControlEditBox* GetInputEditBox() override { return nullptr; }
+    CUIChatListBox* GetChatList() override { return m_pChatList.get(); }
+    CChatOption* GetChatOption() override { return m_pOptions.get(); }
+    EditControlClass* GetInputControl() override;
     void Update(float elapsedSeconds) override;
     void Draw() override;
     void Hide() override;
@@ -80,12 +77,14 @@ public:
     bool ShowsKind(uint16_t kind) const;
     // The label shown before the input line for the current chat kind.
     std::string PrefixFor(uint16_t kind) const;
+    // The window height that shows that many rows of the chat list, the bottom edge kept.
+    void FitRows(int rows);
 
-    bool GetFilter(Filter flag) const { return m_Filters.test(flag); }
-    bool IsLocked() const { return m_Filters.test(kLock); }
-    void SetFilter(Filter flag, bool on) { m_Filters.set(flag, on); }
-    CUIControlListBox* GetChatList() const { return m_pList; }
+    bool IsLocked() const { return m_pOptions && m_pOptions->IsLocked(); }
+    bool IsResizing() const { return m_Resizing; }
+    CUIControlListBox* GetListBox() const;
     CUIControlEditBox* GetInputLine() const { return m_pInput; }
+    CUIFlexibleSizeWindow* GetResizeFrame() const { return m_pFrame.get(); }
     const std::string& GetPrefix() const { return m_Prefix; }
 
 protected:
@@ -96,31 +95,52 @@ protected:
     // The controls a locked window still answers the mouse over.
     virtual bool TakesMouseWhenLocked(int index) const;
     virtual bool DrawsControl(int index) const { return index <= 6; }
-    // The handle was clicked without a move.
-    virtual void OnHandleClick();
+    // The handle was clicked; dock is true when the window was not moved since the press or was
+    // dropped on the main chat window's docking area.
+    virtual void OnHandleClick(bool dock);
     // A control other than the handle was clicked: true when the window acted on it.
     virtual bool OnControlClick(int index);
     virtual void OnDragged() {}
-    // The layout's places, then the controls of the bottom edge follow it and the list takes the height
-    // the window gained or lost.
+    // The layout's places with the window's size: the bottom row keeps its distance from the bottom
+    // edge, the list takes the rest, and in the right half of the screen the scroll bar and the
+    // options button move to the right edge.
     void Arrange();
     virtual bool SitsOnBottomEdge(int index) const {
         return index == kPopupButton || index == kHandle || index == kInputControl;
     }
-    int IndexOf(const CUIControlBase* control) const;
+    bool InRightHalf() const;
+    void ShowSizePopup();
+    void ToggleOptions();
     static void PlayClick();
+    static void TakeMouse();
+
+    struct Measures {
+        int layoutWidth = 0, layoutHeight = 0;
+        int listLeft = 0, listTop = 0, listRight = 0, listBottom = 0;
+        int inputWidthMargin = 0;
+        int optionX = 0;
+        int frameLeft = 0, frameTop = 0, frameRight = 0, frameBottom = 0;
+    };
 
     CUIWindowMgr* m_pWindowMgr;
-    CUIControlListBox* m_pList = nullptr;
+    std::unique_ptr<CUIChatListBox> m_pChatList;
     CUIControlEditBox* m_pInput = nullptr;
-    std::bitset<kFilterCount> m_Filters;
+    std::unique_ptr<CUIFlexibleSizeWindow> m_pFrame;
+    std::unique_ptr<CChatOption> m_pOptions;
+    Measures m_Measures;
+    // Each control's offset from the window's top as laid out.
+    std::vector<int> m_LayoutOffsetY;
     Prefixes m_Prefixes;
     std::string m_Prefix;
-    int m_ListLayoutHeight = 0;
     bool m_HandleHeld = false;
     bool m_Moved = false;
+    bool m_Resizing = false;
     int m_DragX = 0;
     int m_DragY = 0;
+
+private:
+    void ReadMeasures(const Design& design);
+    void BuildFrame(const Design& design);
 };
 
 class CPartyChatWindow final : public CChannelChatWindow {
@@ -175,13 +195,10 @@ protected:
     bool SitsOnBottomEdge(int index) const override {
         return index == kPopupButton || index == kHandle || index == kAttachButton || index == kDetachButton;
     }
-    void OnHandleClick() override;
+    void OnHandleClick(bool dock) override;
     bool OnControlClick(int index) override;
     void OnDragged() override { m_Free = true; }
 
 private:
-    // The window height that shows that many rows of the chat list, keeping the bottom edge.
-    void FitRows(int rows);
-
     bool m_Free = true;
 };

@@ -18,49 +18,111 @@ void CChatOption::Check(int box, bool checked) {
     if (auto* check = dynamic_cast<CUIControlCheckBox*>(GetControl(box))) check->SetChecked(checked);
 }
 
-void CChatOption::SetKind0Shown(bool shown) { Check(kBoxKind0, m_Kind0 = shown); }
-void CChatOption::SetKind1Shown(bool shown) { Check(kBoxKind1, m_Kind1 = shown); }
-void CChatOption::SetKind2Shown(bool shown) { Check(kBoxKind2, m_Kind2 = shown); }
-void CChatOption::SetKind3Shown(bool shown) { Check(kBoxKind3, m_Kind3 = shown); }
-void CChatOption::SetKind4Shown(bool shown) { Check(kBoxKind4, m_Kind4 = shown); }
-void CChatOption::SetWhisperShown(bool shown) { Check(kBoxWhisper, m_Whisper = shown); }
-void CChatOption::SetKinds7To9Shown(bool shown) { Check(kBoxKinds7To9, m_Kinds7To9 = shown); }
-void CChatOption::SetKind10Shown(bool shown) { Check(kBoxKind10, m_Kind10 = shown); }
-void CChatOption::SetKinds11To12Shown(bool shown) { Check(kBoxKinds11To12, m_Kinds11To12 = shown); }
-void CChatOption::SetLocked(bool locked) { Check(kBoxLock, m_Locked = locked); }
-void CChatOption::SetKind17Shown(bool shown) { Check(kBoxKind17, m_Kind17 = shown); }
+void CChatOption::SetKind0Shown(bool shown) {
+    Check(kBoxKind0, m_Kind0 = shown);
+}
+void CChatOption::SetKind1Shown(bool shown) {
+    Check(kBoxKind1, m_Kind1 = shown);
+}
+void CChatOption::SetKind2Shown(bool shown) {
+    Check(kBoxKind2, m_Kind2 = shown);
+}
+void CChatOption::SetKind3Shown(bool shown) {
+    Check(kBoxKind3, m_Kind3 = shown);
+}
+void CChatOption::SetKind4Shown(bool shown) {
+    Check(kBoxKind4, m_Kind4 = shown);
+}
+void CChatOption::SetWhisperShown(bool shown) {
+    Check(kBoxWhisper, m_Whisper = shown);
+}
+void CChatOption::SetKinds7To9Shown(bool shown) {
+    Check(kBoxKinds7To9, m_Kinds7To9 = shown);
+}
+void CChatOption::SetKind10Shown(bool shown) {
+    Check(kBoxKind10, m_Kind10 = shown);
+}
+void CChatOption::SetKinds11To12Shown(bool shown) {
+    Check(kBoxKinds11To12, m_Kinds11To12 = shown);
+}
+void CChatOption::SetLocked(bool locked) {
+    Check(kBoxLock, m_Locked = locked);
+}
+void CChatOption::SetKind17Shown(bool shown) {
+    Check(kBoxKind17, m_Kind17 = shown);
+}
 
 bool CChatOption::IsKindShown(uint16_t kind) const {
     switch (kind) {
-        case 0: return m_Kind0;
-        case 1: return m_Kind1;
-        case 2: return m_Kind2;
-        case 3: return m_Kind3;
-        case 4: return m_Kind4;
-        case 5: return m_Whisper;
-        case 7: case 8: case 9: return m_Kinds7To9;
-        case 10: return m_Kind10;
-        case 11: case 12: return m_Kinds11To12;
-        case 17: return m_Kind17;
-        default: return false;
+        case 0:
+            return m_Kind0;
+        case 1:
+            return m_Kind1;
+        case 2:
+            return m_Kind2;
+        case 3:
+            return m_Kind3;
+        case 4:
+            return m_Kind4;
+        case 5:
+            return m_Whisper;
+        case 7:
+        case 8:
+        case 9:
+            return m_Kinds7To9;
+        case 10:
+            return m_Kind10;
+        case 11:
+        case 12:
+            return m_Kinds11To12;
+        case 17:
+            return m_Kind17;
+        default:
+            return false;
     }
 }
 
-void CChatOption::Toggle(int box) {
+bool* CChatOption::FlagOf(int box) {
     switch (box) {
-        case kBoxKind0: SetKind0Shown(!m_Kind0); break;
-        case kBoxKind1: SetKind1Shown(!m_Kind1); break;
-        case kBoxKind17: SetKind17Shown(!m_Kind17); break;
-        case kBoxKind3: SetKind3Shown(!m_Kind3); break;
-        case kBoxKind4: SetKind4Shown(!m_Kind4); break;
-        case kBoxWhisper: SetWhisperShown(!m_Whisper); break;
-        case kBoxKinds7To9: SetKinds7To9Shown(!m_Kinds7To9); break;
-        case kBoxKind10: SetKind10Shown(!m_Kind10); break;
-        case kBoxKinds11To12: SetKinds11To12Shown(!m_Kinds11To12); break;
-        case kBoxLock: SetLocked(!m_Locked); break;
-        case kBoxKind2: SetKind2Shown(!m_Kind2); break;
-        default: break;
+        case kBoxKind0:
+            return &m_Kind0;
+        case kBoxKind1:
+            return &m_Kind1;
+        case kBoxKind17:
+            return &m_Kind17;
+        case kBoxKind3:
+            return &m_Kind3;
+        case kBoxKind4:
+            return &m_Kind4;
+        case kBoxWhisper:
+            return &m_Whisper;
+        case kBoxKinds7To9:
+            return &m_Kinds7To9;
+        case kBoxKind10:
+            return &m_Kind10;
+        case kBoxKinds11To12:
+            return &m_Kinds11To12;
+        case kBoxLock:
+            return &m_Locked;
+        case kBoxKind2:
+            return &m_Kind2;
+        default:
+            return nullptr;
     }
+}
+
+void CChatOption::SetShown(Box box, bool shown) {
+    using Setter = void (CChatOption::*)(bool);
+    static constexpr Setter kSetters[kBoxCount] = {
+        &CChatOption::SetKind0Shown,     &CChatOption::SetKind1Shown,  &CChatOption::SetKind17Shown,
+        &CChatOption::SetKind3Shown,     &CChatOption::SetKind4Shown,  &CChatOption::SetWhisperShown,
+        &CChatOption::SetKinds7To9Shown, &CChatOption::SetKind10Shown, &CChatOption::SetKinds11To12Shown,
+        &CChatOption::SetLocked,         &CChatOption::SetKind2Shown};
+    if (box >= 0 && box < kBoxCount) (this->*kSetters[box])(shown);
+}
+
+void CChatOption::Toggle(int box) {
+    if (const bool* flag = FlagOf(box)) SetShown(static_cast<Box>(box), !*flag);
 }
 
 bool CChatOption::OnLButtonDown() {

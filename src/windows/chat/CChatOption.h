@@ -41,6 +41,8 @@ public:
     void SetKinds11To12Shown(bool shown);
     void SetLocked(bool locked);
     void SetKind17Shown(bool shown);
+    // The setter of the flag that check box toggles.
+    void SetShown(Box box, bool shown);
 
     // Whether lines of the kind pass a flag; kinds without a flag here answer false.
     bool IsKindShown(uint16_t kind) const;
@@ -70,6 +72,7 @@ public:
     bool m_Kind17 = false;
 
 private:
+    bool* FlagOf(int box);
     void Check(int box, bool checked);
     void Toggle(int box);
 };

@@ -24,6 +24,7 @@
 #include "ui/InputDeviceClass.h"
 #include "ui/UIScreen.h"
 #include "ui/UIWindowFrame.h"
+#include "windows/chat/CChannelChatWindows.h"
 #include "windows/chat/CChatOption.h"
 #include "windows/chat/CChatWindows.h"
 #include "windows/chat/CSlashCommandMgr.h"
@@ -743,10 +744,11 @@ void CChatWindow::SetRectAnchored(int x, int y, int width, int height, bool rean
 }
 
 void CChatWindow::ReanchorSystemWindow() {
-    // The system window's attached placement follows this window; it comes with the channel windows.
-    CUIBase* system = m_pWindowMgr ? m_pWindowMgr->FindWindowById(kSystemChatWindow) : nullptr;
-    const auto& place = CUIWindowMgr::Hooks().placeSystemChatWindow;
-    if (system && system->m_X == 0 && ChatFeature(191) && place) place(*system);
+    // An attached system window follows this window; a free one stays where it is.
+    auto* system = m_pWindowMgr
+                       ? dynamic_cast<CSystemChatWindow*>(m_pWindowMgr->FindWindowById(kSystemChatWindow))
+                       : nullptr;
+    if (system && !system->IsFree()) system->SetPlacement(false);
 }
 
 // ---- show, hide, draw ----
@@ -891,7 +893,8 @@ bool CChatWindow::OnMouseMove() {
         m_pFrame->UpdateResize();
         const Measures& m = m_Measures;
         const bool rightHalf = m_X + m_Width / 2 > g_UIScreenWidth / 2;
-        int width = m_pFrame->m_Width + m.frameLeft + m.frameRight;
+        // In the right half the frame was placed without its left margin.
+        int width = m_pFrame->m_Width + (rightHalf ? 0 : m.frameLeft) + m.frameRight;
         int height = m_pFrame->m_Height + m.frameTop + m.frameBottom;
         width = std::clamp(width, std::min(m.layoutWidth, kMaxWidth), kMaxWidth);
         height = std::min(height, kMaxHeight);

@@ -214,9 +214,10 @@ void CUIChatBaseWindow::OpenByDrag(CUIWindowMgr* windows) {
     if (!windows) return;
     windows->RequestOpenWindow(GetId());
     windows->OpenWindowById(GetId(), 0);
+    // The handle sits on the bottom row: its height offset counts from the bottom edge.
     const CUIControlBase* handle = GetControl(1);
     const int offsetX = handle ? handle->m_OffsetX : 0;
-    const int offsetY = handle ? handle->m_OffsetY : 0;
+    const int offsetY = handle ? m_Height - handle->m_OffsetY : 0;
     const InputDeviceClass* input = InputDeviceClass::GetInstance();
     const int mouseX = input ? input->GetMouseX() : 0;
     const int mouseY = input ? input->GetMouseY() : 0;
