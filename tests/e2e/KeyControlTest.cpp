@@ -15,6 +15,7 @@
 #include "core/ByteReader.h"
 #include "e2e/EndToEndSupport.h"
 #include "support/MapLoginScript.h"
+#include "support/SampleEffects.h"
 #include "support/SampleModels.h"
 #include "support/SampleSkills.h"
 #include "support/WorldScript.h"
@@ -154,7 +155,20 @@ TEST_F(EndToEnd, KeysWalkTheCharacterAndTheAutomaticModeSendsTheQueuedStrikeOnTh
     // 4 queues the strike: the automatic mode sends it at once, the boar being in reach, without waiting
     // for the keys to stop the character.
     ASSERT_NO_FATAL_FAILURE(HoldTheBoar());
-    ASSERT_TRUE(WaitUntil([&] { return ClickStillCreature(boarColour).first >= 0; }, 20000))
+    // A click that reached no boar (it moved off under a slow frame) is tried again once the ring is missing.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::pair<int, int> at = ClickStillCreature(boarColour);
+            if (at.first < 0) return false;
+            const Area near{at.first - 160, at.second - 200, at.first + 160, at.second + 160};
+            return WaitUntil(
+                [&] {
+                    return FindShadedColourIn(m_Display->Capture(m_Window), testsupport::kSampleRingColour,
+                                              near) > 30u;
+                },
+                3000);
+        },
+        30000))
         << m_Client->Log();
     WaitForFrames(17);
     const size_t mark = gate.Wire().Received().size();
