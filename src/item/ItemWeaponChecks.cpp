@@ -2,6 +2,7 @@
 // the notice of held items about to run out.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -9,6 +10,7 @@
 #include "core/CFeatureSwitch.h"
 #include "core/PerformanceTime.h"
 #include "core/ServiceHub.h"
+#include "item/HalixItem.h"
 #include "item/HalixItemSlotManager.h"
 #include "tables/CItemScript.h"
 #include "tables/CTextTable.h"

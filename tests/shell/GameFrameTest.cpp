@@ -39,6 +39,7 @@
 #include "support/PlainSceneEntity.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
+#include "support/SyntheticTerrain.h"
 #include "support/TempDir.h"
 #include "support/TextTables.h"
 #include "support/WarpFixtures.h"
@@ -51,11 +52,10 @@
 #include "windows/npc/PortalWarps.h"
 #include "windows/quest/CTutorialMgr.h"
 #include "windows/quest/CTutorialScript.h"
-#include "world/CRegionAttrMap.h"
 #include "world/HalixWorldClass.h"
 #include "world/RegionSystem.h"
 #include "world/SceneGraphClass.h"
-#include "world/TerrainSystemClass.h"
+#include "world/TerrainPage.h"
 
 namespace {
 
