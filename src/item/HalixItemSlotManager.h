@@ -119,6 +119,15 @@ public:
     void SetBlockFlag(int32_t value);
     bool IsBlocked() const { return m_BlockFlag != 0; }
     int32_t GetTimedStateMinutesLeft();
+    // Time-limited items: the first held item whose time left lies within seconds +/- window/2 is
+    // announced in the chat ("<name> <500014> <minutes><500015>") and returned; null when none.
+    HalixItem* NotifyExpiringItem(int32_t seconds, int32_t window);
+    HalixItem* WarnExpiringItem(int32_t seconds, int32_t window) {
+        return NotifyExpiringItem(seconds, window);
+    }
+    // Set by an announcement; the game frame clears it each frame.
+    bool IsExpiryNoticePending() const { return m_ExpiryNoticePending != 0; }
+    void ClearExpiryNoticeFlag() { m_ExpiryNoticePending = 0; }
     bool IsUseRequestPending() const;
     bool HasEquipInSlots18To21() const;
     bool HasEquipInSlots23To26() const;
@@ -429,6 +438,7 @@ private:
     float m_RestrictionStart = 0.0f;
     float m_RestrictionLength = 0.0f;
     uint8_t m_LastBlockValue = 0;
+    uint8_t m_ExpiryNoticePending = 0;
 
     // ---- The vehicle use-item: the summoned vehicle, its use request 0x1814 and reply ----
 public:

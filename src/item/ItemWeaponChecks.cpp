@@ -1,10 +1,16 @@
-// The equipped weapon's type code and ammunition, and the server's timed restriction and block flag.
+// The equipped weapon's type code and ammunition, the server's timed restriction and block flag, and
+// the notice of held items about to run out.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 #include "core/CFeatureSwitch.h"
 #include "core/PerformanceTime.h"
 #include "core/ServiceHub.h"
+#include "item/HalixItem.h"
 #include "item/HalixItemSlotManager.h"
 #include "tables/CItemScript.h"
 #include "tables/CTextTable.h"
@@ -15,6 +21,11 @@ constexpr int32_t kKindBow = 11;
 constexpr int32_t kKindCrossbow = 12;
 constexpr int32_t kAttrItemGroup = 1;
 constexpr uint32_t kOffHandWeaponFeature = 56;
+constexpr int32_t kAttrTimeLimit = 78;
+// Above it the item keeps an expiry time; below it a duration counted from its time stamp.
+constexpr int32_t kTimeLimitFixed = 1000000;
+constexpr int32_t kTextExpiresIn = 500014;
+constexpr int32_t kTextMinutes = 500015;
 
 void ShowText(const char* text) {
     Services().Chat().AddSystemMessage(text, 12);
@@ -22,6 +33,18 @@ void ShowText(const char* text) {
 
 int32_t WeaponKindOf(const HalixItem* item) {
     return item ? item->GetAttribute(kItemAttrKind) : -1;
+}
+
+// Whole seconds left of a time-limited item. False for an item without a limit, with the limit of exactly
+// 1000000 (neither clock applies to it) or whose time no message has told yet.
+bool ItemSecondsLeft(const HalixItem& item, double now, int64_t* left) {
+    const int32_t limit = item.GetAttribute(kAttrTimeLimit);
+    if (limit <= 0 || limit == kTimeLimitFixed || !item.HasExpiry()) return false;
+    const double s =
+        limit > kTimeLimitFixed ? item.GetExpiry() - now : item.GetExpiry() - (now - item.GetTimeStamp());
+    if (!std::isfinite(s)) return false;
+    *left = static_cast<int64_t>(std::trunc(std::clamp(s, -1e15, 1e15)));
+    return true;
 }
 
 }  // namespace
@@ -116,4 +139,27 @@ void HalixItemSlotManager::SetBlockFlag(int32_t value) {
         m_BlockFlag = 1;
     }
     m_LastBlockValue = static_cast<uint8_t>(value);
+}
+
+HalixItem* HalixItemSlotManager::NotifyExpiringItem(int32_t seconds, int32_t window) {
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    const double now = Now();
+    const int64_t low = static_cast<int64_t>(seconds) - window / 2;
+    const int64_t high = static_cast<int64_t>(seconds) + window / 2;
+    for (int inven = 0; inven < GetInventoryCount(); ++inven) {
+        const int slots = GetSlotCount(inven);
+        for (int slot = 0; slot < slots; ++slot) {
+            HalixItem* item = GetItem(inven, slot);
+            int64_t left = 0;
+            if (!item || !ItemSecondsLeft(*item, now, &left) || left < low || left > high) continue;
+            const std::string name = item->GetItemName();
+            char line[512];
+            std::snprintf(line, sizeof(line), "%s %s %d%s", name.c_str(), GameText(kTextExpiresIn),
+                          static_cast<int>(seconds / 60), GameText(kTextMinutes));
+            ShowText(line);
+            m_ExpiryNoticePending = 1;
+            return item;
+        }
+    }
+    return nullptr;
 }

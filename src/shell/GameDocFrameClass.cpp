@@ -1,5 +1,9 @@
 #include "shell/GameDocFrameClass.h"
 
+#include <cmath>
+#include <cstdio>
+
+#include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
 #include "core/CMessageToken.h"
 #include "core/CTimer.h"
@@ -11,6 +15,7 @@
 #include "core/HalixSystemClass.h"
 #include "core/LoginState.h"
 #include "core/PerformanceTime.h"
+#include "core/ServiceHub.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CGroundItemBufferManager.h"
 #include "entity/CPlayer.h"
@@ -19,6 +24,7 @@
 #include "entity/ItemPetEntity.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/RotationHelpers.h"
+#include "entity/WarpPlacement.h"
 #include "frontend/HalixLoadingSheet.h"
 #include "item/HalixItemSlotManager.h"
 #include "net/CDisposer.h"
@@ -43,6 +49,8 @@
 #include "skill/EffectSystem.h"
 #include "skill/ZeravTerrainDecalPlane.h"
 #include "sound/CZoneBgmPlayer.h"
+#include "tables/CPortalTable.h"
+#include "tables/CTextTable.h"
 #include "ui/BitmapFont.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIIMEManager.h"
@@ -57,6 +65,7 @@
 #include "windows/hud/CUIWatch.h"
 #include "windows/minigames/CUIBaccaratData.h"
 #include "windows/minigames/CVietnamGame1Doc.h"
+#include "windows/npc/TeleportMessages.h"
 #include "windows/quest/CTutorialMgr.h"
 #include "windows/quest/QuestSystemManager.h"
 #include "windows/siege/CSiegeCastleMgr.h"
@@ -66,12 +75,24 @@
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
 #include "world/SceneGraphClass.h"
+#include "world/TerrainSystemClass.h"
 
 namespace {
 
 bool GameFrameLocalMode() {
     CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
     return variables && variables->GetFloat("LOCALMODE") != 0.0f;
+}
+
+// A position the renderer cannot be left with; one that is not a number is one of them.
+bool IsOutsideThePlayArea(const D3DXVECTOR3& p) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return true;
+    return p.y < 0.0f || p.y > GameDocFrameClass::kHighestPlayerY || p.x <= 0.0f || p.z <= 0.0f;
+}
+
+bool IsZeroPosition(const D3DXVECTOR3& p) {
+    constexpr float kTolerance = 0.0001f;
+    return std::fabs(p.x) < kTolerance && std::fabs(p.y) < kTolerance && std::fabs(p.z) < kTolerance;
 }
 
 }  // namespace
@@ -258,8 +279,10 @@ void GameDocFrameClass::Update(double elapsed) {
     if (world) world->UncachePagesIfAllowed();
     if (CGroundItemBufferManager* groundItems = CGroundItemBufferManager::GetInstance())
         groundItems->Update();
+    RepairPositionIfOutside(*player);
     UpdateFarDistanceAmbience(elapsed);
     AdvanceGameClockWatch();
+    WarnExpiringItems();
 }
 
 void GameDocFrameClass::CreateTutorial() {
@@ -306,6 +329,68 @@ void GameDocFrameClass::AdvanceGameClockWatch() {
         clock->AddServerSeconds(static_cast<uint32_t>(MakeTimeSpan(0, 0, 1, 0)));
     if (CUIWatch* watch = CUIWatch::Find()) watch->UpdateTime();
     m_bWatchRestart = 1;
+}
+
+void GameDocFrameClass::RepairPositionIfOutside(SceneGraphEntity& player) {
+    if (!IsOutsideThePlayArea(player.GetScenePosition())) {
+        m_RepairRetryTime = 0.0;
+        m_bRepairReported = false;
+        return;
+    }
+    const double now = GetPerformanceTime();
+    if (m_RepairRetryTime > 0.0 && now < m_RepairRetryTime) return;
+    m_RepairRetryTime = now + kRepairRetryDelay;
+    if (MovePlayerToHomePortal(player)) m_bRepairReported = false;
+}
+
+bool GameDocFrameClass::MovePlayerToHomePortal(SceneGraphEntity& player) {
+    const int32_t portalId = GetHomePortalId(player.GetSceneKey().m_Type);
+    const CPortalTable* portals = CPortalTable::GetInstance();
+    const PortalPosition home = portals ? portals->GetPortalPositionById(portalId) : PortalPosition{};
+    D3DXVECTOR3 p(home.x, home.y, home.z);
+    bool placeable = false;
+    CRegionAttrMap* regions = GetRegionAttrMap();
+    if (regions && regions->HasTileAt(p) && !IsZeroPosition(p)) {
+        LoadWarpArea(p);
+        DropWarpDestination(player.GetSceneKey(), &p);
+        float ground = 0.0f;
+        TerrainSystemClass* terrain = TerrainSystemClass::GetInstance();
+        placeable = terrain && terrain->GetHeight(p.x, p.z, &ground) && p.y - ground > -10.0f;
+    }
+    if (!placeable) {
+        if (m_bRepairReported) return false;
+        m_bRepairReported = true;
+        char text[256];
+        std::snprintf(text, sizeof(text), "Use Bind Position Teleport Error ( x : %f ,  y : %f ,  z : %f )",
+                      static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z));
+        SendBugReport(kRepairReportCode, "Use Bind Position Teleport Error", text);
+        return false;
+    }
+    player.SetSceneMoveTarget(p, 0, 1);
+    if (SceneGraphClass* scene = SceneGraphClass::GetInstance())
+        scene->SetEntityPosition(&player, p.x, p.y, p.z);
+    // The registered writer sends the warp request's 21 bytes; the last four stay zero.
+    WarpRequest report;
+    report.x = p.x;
+    report.y = p.y;
+    report.z = p.z;
+    report.portalA = static_cast<uint32_t>(portalId);
+    if (CDisposer* disposer = CDisposer::GetInstance())
+        disposer->SendProtocol(kPositionReportMessage, &report);
+    Services().Chat().AddSystemMessage(GameText(kRepairedText), 12);
+    return true;
+}
+
+void GameDocFrameClass::WarnExpiringItems() {
+    if (!CFeatureSwitch::Instance().IsEnabled(kFeatureTimedItems)) return;
+    HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
+    if (!items) return;
+    items->ClearExpiryNoticeFlag();
+    const double now = GetPerformanceTime();
+    if (now < static_cast<double>(m_ExpiryCheckTime) + kExpiryCheckInterval) return;
+    items->WarnExpiringItem(300, 10);
+    items->WarnExpiringItem(60, 10);
+    m_ExpiryCheckTime = static_cast<float>(now);
 }
 
 void GameDocFrameClass::SendKeepAliveIfDue(double elapsed) {

@@ -70,6 +70,15 @@ public:
     static constexpr uint32_t kFeatureWarWindowInZoneOnly = 94;
     static constexpr int32_t kWarZoneWindowId = 196;
     static constexpr double kWatchInterval = 60.0;
+    // A player outside these bounds is taken to its race's home portal.
+    static constexpr float kHighestPlayerY = 70000.0f;
+    static constexpr uint16_t kPositionReportMessage = 0x8002;
+    static constexpr int32_t kRepairedText = 82;
+    static constexpr int32_t kRepairReportCode = 3962;
+    // After an attempt the repair waits this long before the next one while the position stays bad.
+    static constexpr double kRepairRetryDelay = 5.0;
+    static constexpr uint32_t kFeatureTimedItems = 150;
+    static constexpr double kExpiryCheckInterval = 10.0;
 
     explicit GameDocFrameClass(int32_t frameId = 3);
     ~GameDocFrameClass() override;
@@ -171,6 +180,13 @@ private:
     // Feature 166: the game clock moves on by a minute for each minute of performance time.
     void AdvanceGameClockWatch();
     void CloseWarWindowOutsideTheWarZone(const SceneGraphEntity& player);
+    // A player under the ground, far above it or outside the map's first quadrant goes to its race's home
+    // portal. An attempt is made at most every kRepairRetryDelay seconds, and a stretch of bad positions
+    // that cannot be repaired is reported once.
+    void RepairPositionIfOutside(SceneGraphEntity& player);
+    bool MovePlayerToHomePortal(SceneGraphEntity& player);
+    // Feature 150: every 10 s, the held items that run out in about 5 minutes, then in about 1 minute.
+    void WarnExpiringItems();
     // The guild notice in the guild channel, once, on the first update in the world.
     void PrintGuildNoticeOnce();
     // Message boxes, IME, queued texts, the frame rate, then the sprite layers with the Z buffer off.
@@ -190,6 +206,9 @@ private:
     uint8_t m_bWatchRestart = 1;
     uint8_t m_bNoPlayerReported = 0;
     uint8_t m_bGuildNoticeShown = 0;
+    float m_ExpiryCheckTime = 0.0f;
+    double m_RepairRetryTime = 0.0;
+    bool m_bRepairReported = false;
     int m_LoadingFramesDrawn = 0;
     std::unique_ptr<CMessageToken> m_pMessageToken;
     std::unique_ptr<CMainInterface> m_pMainInterface;

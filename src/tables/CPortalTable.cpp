@@ -392,6 +392,10 @@ int32_t CPortalTable::GetRaceStartPortalId(uint16_t playerTypeWord) {
     }
 }
 
+int32_t GetHomePortalId(uint32_t raceClassCode) {
+    return CPortalTable::GetRaceStartPortalId(static_cast<uint16_t>(raceClassCode & 0xFFFF));
+}
+
 std::string CPortalTable::ResolveDungeonExitName(const std::string& name, uint32_t playerTypeWord,
                                                  int32_t savedRespawnPortalId) {
     const uint32_t race = playerTypeWord & 0xFF00;

@@ -22,6 +22,8 @@ struct PortalListEntry {
 
 // Whether a home-portal window entry is offered to the player's race.
 bool IsHomePortalForRace(int32_t portalId, uint32_t playerTypeWord);
+// The home portal of an entity's race/class code: its race's first town portal; 0 when none.
+int32_t GetHomePortalId(uint32_t raceClassCode);
 
 class CPortalTable {
 public:

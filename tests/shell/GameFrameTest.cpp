@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,7 +13,12 @@
 #include "core/ClientGlobals.h"
 #include "core/HalixSystemClass.h"
 #include "core/PerformanceTime.h"
+#include "entity/CPlayer.h"
+#include "entity/WarpPlacement.h"
+#include "fixtures/RegionFileWriter.h"
 #include "fixtures/UiLayoutWriter.h"
+#include "item/HalixItemSlotManager.h"
+#include "item/ItemTestKit.h"
 #include "net/CDisposer.h"
 #include "net/CProtocol.h"
 #include "net/CProtocolDataPool.h"
@@ -21,13 +27,23 @@
 #include "platform/win32/Display.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Window.h"
+#include "shell/CompositionRoot.h"
 #include "shell/GameDocFrameClass.h"
 #include "shell/TutorialWiring.h"
 #include "skill/FarDistanceAmbientSoundGenerator.h"
+#include "support/BugReportCapture.h"
 #include "support/BugReportScope.h"
 #include "support/FakeGameServer.h"
+#include "support/FlatEntityWorld.h"
 #include "support/ManualClock.h"
 #include "support/PlainSceneEntity.h"
+#include "support/RecordingServices.h"
+#include "support/ScopedFeatures.h"
+#include "support/SyntheticTerrain.h"
+#include "support/TempDir.h"
+#include "support/TextTables.h"
+#include "support/WarpFixtures.h"
+#include "tables/CTextTable.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/InputDeviceClass.h"
@@ -37,7 +53,9 @@
 #include "windows/quest/CTutorialMgr.h"
 #include "windows/quest/CTutorialScript.h"
 #include "world/HalixWorldClass.h"
+#include "world/RegionSystem.h"
 #include "world/SceneGraphClass.h"
+#include "world/TerrainPage.h"
 
 namespace {
 
@@ -342,6 +360,232 @@ TEST_F(GameFrameTest, LocalModeStartsNoChainAndDestructionLeavesTheWorld) {
     EXPECT_EQ(graph.GetLocalPlayer(), nullptr);
     EXPECT_EQ(graph.FindEntity(player.m_Key), nullptr);
     SceneGraphClass::SetInstance(nullptr);
+}
+
+// Feature 150: every 10 s the frame announces the first held item that runs out in 300 +/- 5 s, then the
+// first one in 60 +/- 5 s; an item at exactly the limit 1000000 has no clock and is passed over.
+TEST_F(GameFrameTest, ItemsAboutToRunOutAreAnnouncedOncePerTenSecondPass) {
+    testsupport::ScopedFeatures features({{GameDocFrameClass::kFeatureTimedItems, 1}});
+    ResetPerformanceTime();
+    testsupport::RecordingChat chat;
+    CTextTable texts{"nodata"};
+    CTextTable* const savedTexts = g_pTextTable;
+    g_pTextTable = &texts;
+    testsupport::AddText(texts, 500014, "runs out in");
+    testsupport::AddText(texts, 500015, " min.");
+    itemtest::ItemTestKit kit;
+    kit.AddScript(0x10001, 1, {}, "Lantern");
+    kit.AddScript(0x10002, 1, {}, "Charm");
+    kit.AddScript(0x10003, 1, {}, "Token");
+    HalixItemSlotManager items;
+    items.Reset(nullptr);
+    HalixItemSlotManager::SetLocal(&items);
+    // In slot order: the fixed-limit item first, then one with an expiry time, then one with a duration
+    // counted from its time stamp (70 s at the start).
+    HalixItem* fixed = kit.Put(items, 0x10003, 1, HalixItemSlotManager::kMainBag, 0);
+    fixed->SetAttribute(78, 1000000);
+    fixed->SetExpiry(310.0);
+    HalixItem* lantern = kit.Put(items, 0x10001, 2, HalixItemSlotManager::kMainBag, 1);
+    lantern->SetAttribute(78, 1000001);
+    lantern->SetExpiry(310.0);
+    HalixItem* charm = kit.Put(items, 0x10002, 3, HalixItemSlotManager::kMainBag, 2);
+    charm->SetAttribute(78, 30);
+    charm->SetTimeStamp();
+    charm->SetExpiry(70.0);
+    {
+        GameDocFrameClass frame(3);
+        frame.Update(0.03);
+        EXPECT_TRUE(chat.lines.empty()) << "the first pass comes 10 s in";
+        struct Step {
+            double advance;
+            std::vector<std::string> lines;
+        };
+        const Step steps[] = {
+            // 300 s left on the lantern, 60 on the charm: both passes announce.
+            {10.0, {"Lantern runs out in 5 min.", "Charm runs out in 1 min."}},
+            {4.0, {}},  // within the 10 s: no pass
+            {6.0, {}},  // 290 and 50 left: outside both windows
+            {5.0, {}},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.advance);
+            chat.lines.clear();
+            chat.kinds.clear();
+            clock.Advance(step.advance);
+            frame.Update(0.03);
+            EXPECT_EQ(chat.lines, step.lines);
+            EXPECT_EQ(chat.kinds, std::vector<int>(step.lines.size(), 12));
+            EXPECT_EQ(items.IsExpiryNoticePending(), !step.lines.empty());
+        }
+        frame.Update(0.03);
+        EXPECT_FALSE(items.IsExpiryNoticePending()) << "each frame clears the notice flag";
+    }
+    HalixItemSlotManager::SetLocal(nullptr);
+    items.ResetInvens();
+    g_pTextTable = savedTexts;
+    ResetPerformanceTime();
+}
+
+// The local player "Hero" (a human, so its home portal is PORTAL_H01) in a world of one flat terrain page
+// on region tile (1, 1), with the frame's chat line text.
+class GameFramePositionRepair : public GameFrameTest {
+protected:
+    static constexpr float kGround = testsupport::FlatGround::kGround;
+    // The page (5, 5) of 51200 units lies on region tile (1, 1), which starts at 262144.
+    static constexpr float kPageStart = 5 * 51200.0f;
+    static constexpr float kIn = 262144.0f + 1000.0f;
+
+    void SetUp() override {
+        GameFrameTest::SetUp();
+        // The position report's writer comes with its message family.
+        InstallMessageReaders();
+        dir.Write("1-1.rdf", testsupport::BuildRdf([](int, int) { return uint16_t{1}; }));
+        ASSERT_TRUE(CreateRegionSystem("", dir.Path().c_str()));
+        ground.terrain.SetPageInSlot(
+            5 + 5 * 16, new TerrainPage(5, 5, 100.0f,
+                                        testsupport::SyntheticPageHeights([](int, int) { return kGround; })));
+        SceneGraphClass::SetInstance(&graph);
+        const HalixID2 id(0x30180, 77);
+        const D3DXVECTOR3 start(kIn, kGround, kIn), rotation(0, 0, 0), scale(1, 1, 1);
+        hero.Setup(&id, "Hero", &start, &rotation, &scale, 0, StateID(0x60006));
+        graph.AddEntity(&hero);
+        graph.SetLocalPlayerKey(id);
+        GameDocFrameClass::LocalPlayerSource() = [this]() -> SceneGraphEntity* { return &hero; };
+        savedTexts = g_pTextTable;
+        g_pTextTable = &texts;
+        testsupport::AddText(texts, GameDocFrameClass::kRepairedText, "You were returned home.");
+    }
+    void TearDown() override {
+        g_pTextTable = savedTexts;
+        graph.RemoveEntity(&hero);
+        graph.SetLocalPlayerKey(HalixID2());
+        SceneGraphClass::SetInstance(nullptr);
+        DestroyRegionSystem();
+        GameFrameTest::TearDown();
+    }
+    // Placed as a warp places it, so that it does not walk back.
+    void PutHeroAt(float x, float y, float z) { PlaceWarpedEntity(&hero, D3DXVECTOR3(x, y, z)); }
+    // The position reports the server got, waiting until there are at least `expected` of them.
+    std::vector<testsupport::FakeMessage> PositionReports(size_t expected = 0) {
+        disposer.ReceivePackets(GameDocFrameClass::kNetworkMode);
+        for (;;) {
+            std::vector<testsupport::FakeMessage> reports;
+            const std::vector<testsupport::FakeMessage> got = server.Received();
+            for (const auto& m : got)
+                if (m.id == GameDocFrameClass::kPositionReportMessage) reports.push_back(m);
+            if (reports.size() >= expected || !server.WaitForMessages(got.size() + 1)) return reports;
+        }
+    }
+
+    testsupport::TempDir dir;
+    testsupport::FlatGround ground;
+    SceneGraphClass graph{nullptr, nullptr,   nullptr,  D3DXVECTOR3(0, 0, 0),
+                          100.0f,  108140.0f, 15000.0f, 500.0f};
+    CPlayer hero;
+    testsupport::PortalFixture portals;
+    testsupport::RecordingChat chat;
+    CTextTable texts{"nodata"};
+    CTextTable* savedTexts = nullptr;
+};
+
+// A player under the ground, too high, or at x or z of 0 is taken to the ground at its home portal and
+// the server is told; one at exactly y = 70000 stays.
+TEST_F(GameFramePositionRepair, APlayerOutsideIsTakenToItsHomePortalAndTheServerIsTold) {
+    const D3DXVECTOR3 home(kIn + 1000, kGround, kIn + 2000);
+    portals.Add("PORTAL_H01", home.x, 0, home.z, 1);
+    GameDocFrameClass frame(3);
+    frame.Update(0.03);
+    EXPECT_TRUE(PositionReports().empty()) << "a player on the ground stays where it is";
+
+    struct Case {
+        D3DXVECTOR3 at;
+        bool repaired;
+    };
+    const Case cases[] = {
+        {{kIn, -1, kIn}, true},       {{0, kGround, kIn}, true},         {{kIn, kGround, 0}, true},
+        {{kIn, 70000.5f, kIn}, true}, {{kIn, std::nanf(""), kIn}, true}, {{kIn, 70000, kIn}, false}};
+    size_t sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.y << ", " << c.at.z);
+        chat.lines.clear();
+        chat.kinds.clear();
+        PutHeroAt(c.at.x, c.at.y, c.at.z);
+        frame.Update(0.03);
+        if (!c.repaired) {
+            EXPECT_EQ(hero.GetPosition(), c.at);
+            EXPECT_TRUE(chat.lines.empty());
+            continue;
+        }
+        ++sent;
+        // Grounded below the portal's point.
+        EXPECT_EQ(hero.GetPosition(), home);
+        EXPECT_EQ(hero.GetMoveTarget(), home);
+        const std::vector<testsupport::FakeMessage> reports = PositionReports(sent);
+        ASSERT_EQ(reports.size(), sent);
+        const std::string& body = reports.back().body;
+        ASSERT_EQ(body.size(), 21u);
+        EXPECT_EQ(body.substr(0, 4), testsupport::WarpBytesF32(home.x));
+        EXPECT_EQ(body.substr(4, 4), testsupport::WarpBytesF32(kGround));
+        EXPECT_EQ(body.substr(8, 4), testsupport::WarpBytesF32(home.z));
+        EXPECT_EQ(body[12], '\0');
+        EXPECT_EQ(body.substr(13, 4), testsupport::WarpBytesU32(1)) << "the home portal's id";
+        EXPECT_EQ(body.substr(17, 4), std::string(4, '\0'));
+        EXPECT_EQ(chat.lines, std::vector<std::string>{"You were returned home."});
+        EXPECT_EQ(chat.kinds, std::vector<int>{12});
+        // Back on the ground the next frames leave the player alone.
+        frame.Update(0.03);
+        frame.Update(0.03);
+    }
+    EXPECT_EQ(PositionReports().size(), sent);
+}
+
+// Without a home portal position (the race has none in the table) the player stays where it is and the
+// fault is reported once for the stretch of bad positions, however long it lasts; the repair is tried
+// again only every few seconds.
+TEST_F(GameFramePositionRepair, AnUnknownHomePortalIsReportedOnceAndThePlayerStays) {
+    testsupport::BugReportCapture reports;
+    portals.Add("PORTAL_E01", kIn, 0, kIn, 11);
+    GameDocFrameClass frame(3);
+    PutHeroAt(kIn, -20, kIn);
+    for (int i = 0; i < 10; ++i) frame.Update(0.03);
+    clock.Advance(GameDocFrameClass::kRepairRetryDelay + 1.0);
+    PutHeroAt(kIn + 200, -30, kIn);
+    for (int i = 0; i < 10; ++i) frame.Update(0.03);
+    EXPECT_EQ(hero.GetPosition(), D3DXVECTOR3(kIn + 200, -30, kIn));
+    const std::vector<testsupport::BugReportCapture::Report> sent = reports.Reports();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].subject, "Use Bind Position Teleport Error");
+    EXPECT_NE(sent[0].body.find(
+                  "Use Bind Position Teleport Error ( x : 0.000000 ,  y : 0.000000 ,  z : 0.000000 )"),
+              std::string::npos);
+    EXPECT_TRUE(PositionReports().empty());
+    EXPECT_TRUE(chat.lines.empty());
+
+    // A good position ends the stretch: the next bad one is reported again.
+    PutHeroAt(kIn, kGround, kIn);
+    frame.Update(0.03);
+    PutHeroAt(kIn, -20, kIn);
+    frame.Update(0.03);
+    EXPECT_EQ(reports.Reports().size(), 2u);
+}
+
+// A home portal outside the loaded region tiles, or with no ground under it, is reported too.
+TEST_F(GameFramePositionRepair, AHomePortalWithoutRegionTileOrGroundIsReported) {
+    testsupport::BugReportCapture reports;
+    // Region tile (0, 0) has no file; the second point is on tile (1, 1) beyond the terrain page.
+    const D3DXVECTOR3 homes[] = {{2000, 0, 3000}, {kPageStart + 60000, 0, kIn}};
+    size_t expected = 0;
+    for (const D3DXVECTOR3& home : homes) {
+        SCOPED_TRACE(home.x);
+        testsupport::PortalFixture only;
+        only.Add("PORTAL_H01", home.x, home.y, home.z, 1);
+        GameDocFrameClass frame(3);
+        PutHeroAt(kIn, -20, kIn);
+        frame.Update(0.03);
+        EXPECT_EQ(reports.Reports().size(), ++expected);
+        EXPECT_EQ(hero.GetPosition(), D3DXVECTOR3(kIn, -20, kIn));
+    }
+    EXPECT_TRUE(PositionReports().empty());
 }
 
 }  // namespace
