@@ -16,7 +16,13 @@
 #include "render/HalixCamera.h"
 #include "tables/AnimationNameTable.h"
 #include "tables/EntityScript.h"
+#include "world/CStaticProjectShadowManager.h"
 #include "world/EntityCollisionBase.h"
+
+namespace {
+// The colour of an entity standing under a large static object's projected shadow.
+constexpr int kShadedBrightness = 127;
+}  // namespace
 
 std::string GetAnimationName(int32_t id) {
     AnimationNameTable* table = AnimationNameTable::GetInstance();
@@ -182,7 +188,7 @@ int HalixActorClass::UpdateInstanceOnGround(const D3DXVECTOR3& pos, const D3DXVE
 
 void HalixActorClass::Render(int pass, EntityObjectClass* entity, HalixActorInst* mount) {
     if (!entity || entity->IsReleased() || !CheckLoaded() || !entity->IsActorUpdated()) return;
-    Draw(pass, mount);
+    Draw(pass, mount, entity);
 }
 
 ActorBillboardHooks& GetActorBillboardHooks() {
@@ -228,15 +234,18 @@ void StaticActorClass::Render(int pass, EntityObjectClass* entity, HalixActorIns
         m_bDrewBillboard = DrawFar(entity);
         if (m_bDrewBillboard) return;
     }
-    Draw(pass, mount);
+    Draw(pass, mount, entity);
 }
 
-void HalixActorClass::Draw(int pass, HalixActorInst* mount) {
+void HalixActorClass::Draw(int pass, HalixActorInst* mount, const EntityObjectClass* entity) {
     ActorModelPort* port = ActorModelPort::Get();
     HalixActorInst* inst = GetActorInstance();
     if (!port || !inst) return;
     int alpha = m_Fade.m_bLocked ? m_Fade.m_nAlpha : 255;
-    port->Render(inst, pass, alpha, 255);
-    if (mount) port->Render(mount, pass, alpha, 255);
+    // Special passes draw plain; in the normal pass an entity under a large object's shadow is darker.
+    const CStaticProjectShadowManager* shadows = CStaticProjectShadowManager::GetInstance();
+    const int brightness = pass == 0 && shadows && shadows->IsReceiver(entity) ? kShadedBrightness : 255;
+    port->Render(inst, pass, alpha, brightness);
+    if (mount) port->Render(mount, pass, alpha, brightness);
     ++m_nDrawCount;
 }

@@ -78,7 +78,7 @@ public:
 
 protected:
     // Draws the current instance (and the mount) with the fade's alpha.
-    void Draw(int pass, HalixActorInst* mount);
+    void Draw(int pass, HalixActorInst* mount, const EntityObjectClass* entity);
 
     int32_t m_nPartCount = 1;
     uint32_t m_nCurrentPart = 0;

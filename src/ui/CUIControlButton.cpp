@@ -164,6 +164,7 @@ void CUIControlButton::Draw() {
         image = kHoverImage;
     }
     if (state == 1 && IsMouseOverControl(this) && !m_ToolTip.empty() && m_ShowToolTip) ShowToolTip();
-    if (CUIControlBase* picture = GetChild(image)) picture->Draw();
+    if (CUIControlBase* picture = GetChild(image); picture && (image != kNormalImage || m_DrawEmptyFrame))
+        picture->Draw();
     DrawCaption(state);
 }

@@ -39,6 +39,8 @@ public:
 
     std::string m_ToolTip;
     uint8_t m_ShowToolTip = 1;
+    // Cleared by a slot page while its slot holds an item: the normal picture is the empty frame.
+    uint8_t m_DrawEmptyFrame = 1;
     int32_t m_ToolTipTextId = 0;
 
     // The tooltip box at the mouse with the tooltip text (and its text id where the console asks for ids).

@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "e2e/EndToEndSupport.h"
 #include "support/CharacterWindowLayouts.h"
 #include "support/FakeGateServer.h"
+#include "support/SampleModels.h"
 #include "support/WorldScript.h"
 
 namespace e2e {
@@ -60,9 +63,11 @@ TEST_F(EndToEnd, TheCharacterKeyOpensTheStatusPageWithTheEquipmentPageUnderIt) {
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/110-character-window.png"));
     ASSERT_TRUE(opened) << m_Client->Log();
-    // The equipment page's twelve slots.
-    const size_t slotPixels = Geometry::kSlotSize * Geometry::kSlotSize;
-    EXPECT_GT(CountColourIn(screen, Colours::kSlot, page), 11 * slotPixels);
+    // The equipment page's twelve slots: empty frames, and the icons of what the character wears.
+    const std::vector<std::pair<int, int>> cells = testsupport::CharacterPageSlotCorners();
+    EXPECT_EQ(CellsShown(screen, cells, Geometry::kSlotSize, Colours::kPanel), 12u);
+    EXPECT_GT(CountColourIn(screen, testsupport::SampleItems::kBowIconColour, page), 500u);
+    EXPECT_GT(CountColourIn(screen, testsupport::SampleItems::kArrowsIconColour, page), 500u);
 
     // The tabs under the status page: costume (four slots), craft and collecting tools (five each).
     const struct {
@@ -77,8 +82,7 @@ TEST_F(EndToEnd, TheCharacterKeyOpensTheStatusPageWithTheEquipmentPageUnderIt) {
         const bool switched = WaitUntil(
             [&] {
                 screen = m_Display->Capture(m_Window);
-                const size_t shown = CountColourIn(screen, Colours::kSlot, page);
-                return shown > (tab.slots - 1) * slotPixels && shown < (tab.slots + 1) * slotPixels;
+                return CellsShown(screen, cells, Geometry::kSlotSize, Colours::kPanel) == tab.slots;
             },
             5000);
         EXPECT_TRUE(screen.SavePng(ScreenFolder() + tab.picture));

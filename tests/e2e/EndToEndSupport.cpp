@@ -168,6 +168,19 @@ size_t CountColourIn(const testsupport::WindowImage& image, uint32_t argb, const
     });
 }
 
+size_t CellsShown(const testsupport::WindowImage& image, const std::vector<std::pair<int, int>>& corners,
+                  int size, uint32_t background) {
+    constexpr int kInset = 4;
+    size_t shown = 0;
+    for (const auto& [left, top] : corners) {
+        const Area inner{left + kInset, top + kInset, left + size - kInset, top + size - kInset};
+        if (inner.left < 0 || inner.top < 0 || inner.right > image.width || inner.bottom > image.height)
+            continue;
+        if (CountColourIn(image, background, inner) == 0u) ++shown;
+    }
+    return shown;
+}
+
 bool HasRequest(testsupport::ScriptedLoginServer& server, const std::string& page) {
     for (const auto& request : server.Requests())
         if (request.target.find(page) != std::string::npos) return true;
@@ -784,14 +797,20 @@ std::vector<std::pair<int, int>> TextLines(const testsupport::WindowImage& image
     return lines;
 }
 
-// A player's body, the largest patch of its colour: lit, or at half brightness while it stands under a large
-// object's projected shadow (so dark that stray dark pixels elsewhere match too).
-ColourBlob FindPlayerBody(const testsupport::WindowImage& image, uint32_t argb, float minShade,
-                          size_t enough) {
+uint32_t ShadedColour(uint32_t argb) {
     auto half = [argb](int shift) { return ((argb >> shift & 0xFFu) * 127u / 255u) << shift; };
+    return 0xFF000000u | half(16) | half(8) | half(0);
+}
+
+// A shaded body's lit faces are a lit shade too, and a lit body's dim faces a half-bright one: the larger
+// patch is the body. The half-bright colour is so dark that stray dark pixels elsewhere match it, so only
+// the largest connected patch counts.
+ColourBlob FindPlayerBody(const testsupport::WindowImage& image, uint32_t argb, float minShade, size_t enough,
+                          uint32_t* shownAs) {
     const int w = image.width, h = image.height;
     ColourBlob best;
-    for (uint32_t colour : {argb, 0xFF000000u | half(16) | half(8) | half(0)}) {
+    uint32_t bestColour = argb;
+    for (uint32_t colour : {argb, ShadedColour(argb)}) {
         std::vector<uint8_t> mask(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
         for (size_t i = 0; i < mask.size(); ++i)
             mask[i] = IsShadeOf(&image.rgba[i * 4], colour, minShade) ? 1 : 0;
@@ -821,10 +840,14 @@ ColourBlob FindPlayerBody(const testsupport::WindowImage& image, uint32_t argb, 
                         open.push_back(n);
                     }
             }
-            if (blob.count > best.count) best = blob;
+            if (blob.count > best.count) {
+                best = blob;
+                bestColour = colour;
+            }
         }
         if (best.count >= enough) break;
     }
+    if (shownAs) *shownAs = bestColour;
     return best;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -92,6 +93,11 @@ size_t PixelsIn(const testsupport::WindowImage& image, const Area& area, Test te
 // Pixels of exactly this colour in the capture (the sample's textures are solid colours), or in an area.
 size_t CountColour(const testsupport::WindowImage& image, uint32_t argb);
 size_t CountColourIn(const testsupport::WindowImage& image, uint32_t argb, const Area& area);
+// Slot cells (size x size from each corner) that show over the background colour: the empty frame, or the
+// icon of the item the slot holds. A cell shows when its inner part (4 pixels in from each edge) has no
+// background pixel; a button or bar across part of it does not make it one.
+size_t CellsShown(const testsupport::WindowImage& image, const std::vector<std::pair<int, int>>& corners,
+                  int size, uint32_t background);
 // A cell of the inventory window's bag page on the 1024 x 768 screen (the window at the right edge, 200
 // down).
 Area InventoryCell(int slot);
@@ -144,10 +150,14 @@ ColourBlob FindShadedColour(const testsupport::WindowImage& image, uint32_t argb
 // Whether a pixel (red, green, blue) is a shade of the colour: its brightest channel at least minShade of
 // the colour's and at most a quarter above, every channel within 20 of that shade.
 bool IsShadeOf(const uint8_t* rgb, uint32_t argb, float minShade);
-// A player's body, the largest patch of its colour: lit, or at half brightness while it stands under a large
-// object's projected shadow. The half-bright colour is tried when the lit patch is smaller than enough.
+// A player's body at either brightness: the larger of the largest patches of its lit colour and of its
+// half-bright colour (the client draws it so while it stands under a large object's projected shadow). A lit
+// patch of at least `enough` pixels is taken without looking for the half-bright one. shownAs, when given,
+// receives the colour the body was found as.
 ColourBlob FindPlayerBody(const testsupport::WindowImage& image, uint32_t argb, float minShade = 0.3f,
-                          size_t enough = 1);
+                          size_t enough = SIZE_MAX, uint32_t* shownAs = nullptr);
+// A colour at the brightness the client draws an actor under a large object's projected shadow.
+uint32_t ShadedColour(uint32_t argb);
 // Pixels of a lit shade (at least half) of the colour inside the area.
 size_t FindShadedColourIn(const testsupport::WindowImage& image, uint32_t argb, const Area& area);
 // The mean position of a creature's pixels (every shade of its colour): inside its body, where the

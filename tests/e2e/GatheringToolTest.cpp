@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "e2e/EndToEndSupport.h"
 #include "support/CharacterWindowLayouts.h"
@@ -45,17 +46,18 @@ protected:
             },
             5000))
             << m_Client->Log();
-        // The collecting-tool page: five tool slots where the equipment page has twelve (the sample's solid
-        // slot frames are drawn over the icons, so the pick itself shows only in its tooltip).
-        const size_t slotPixels = Geometry::kSlotSize * Geometry::kSlotSize;
+        // The collecting-tool page: five tool slots where the equipment page has twelve, the pick's icon in
+        // its own.
+        const std::vector<std::pair<int, int>> cells = testsupport::CharacterPageSlotCorners();
         const bool shown = WaitUntil(
             [&] {
                 m_Display->Click(m_Window, Geometry::kLeft + 6 + 62 * 3 + 30, Geometry::kTop + 312 + 10);
                 return WaitUntil(
                     [&] {
-                        const size_t frames = CountColourIn(
-                            m_Display->Capture(m_Window), testsupport::CharacterWindowColours::kSlot, kPage);
-                        return frames > 4 * slotPixels && frames < 6 * slotPixels;
+                        const testsupport::WindowImage page = m_Display->Capture(m_Window);
+                        return CellsShown(page, cells, Geometry::kSlotSize,
+                                          testsupport::CharacterWindowColours::kPanel) == 5u &&
+                               CountColourIn(page, Items::kPickColour, kPickCell) > 500u;
                     },
                     1500);
             },

@@ -99,7 +99,7 @@ TEST_F(EndToEnd, JoiningThePartnersGuildShowsItsTagAndMemberTree) {
     const bool partnerTagged = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            const ColourBlob body = FindShadedColour(screen, partnerLook, 0.42f);
+            const ColourBlob body = FindPlayerBody(screen, partnerLook, 0.42f);
             if (body.count < 40u) return false;
             overPartner = Area{body.left - 80, body.top - 90, body.right + 80, body.top + 5};
             return TagPixelsIn(screen, overPartner) > 15u;
@@ -135,7 +135,7 @@ TEST_F(EndToEnd, JoiningThePartnersGuildShowsItsTagAndMemberTree) {
             screen = m_Display->Capture(m_Window);
             // The partner stands at the far corner of its round; its tag is looked for over it once it
             // stands clear of the character's.
-            const ColourBlob body = FindShadedColour(screen, partnerLook, 0.42f);
+            const ColourBlob body = FindPlayerBody(screen, partnerLook, 0.42f);
             if (body.count < 40u) return false;
             overPartner = Area{body.left - 80, body.top - 90, body.right + 80, body.top + 5};
             if (overPartner.left < overCharacter.right && overPartner.right > overCharacter.left)

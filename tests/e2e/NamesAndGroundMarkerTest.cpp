@@ -42,7 +42,7 @@ TEST_F(EndToEnd, TheOtherPlayerShowsItsGuildTagAndName) {
     Area above{};
     auto labelled = [&] {
         screen = m_Display->Capture(m_Window);
-        const ColourBlob body = FindShadedColour(screen, other, 0.42f);
+        const ColourBlob body = FindPlayerBody(screen, other, 0.42f);
         if (body.count < 40u) return false;
         above = Area{body.left - 80, body.top - 90, body.right + 80, body.top + 5};
         return TagPixelsIn(screen, above) > 15u && WhitePixelsIn(screen, above) > 15u;

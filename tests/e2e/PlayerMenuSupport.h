@@ -33,20 +33,25 @@ inline std::pair<int, int> ExactCorner(const testsupport::WindowImage& image, ui
 // The other player's body: the lit shades of its colour, dimmer ones too (where it sits the light is
 // lower than Centroid counts).
 constexpr float kBodyShade = 0.42f;
+// Pixels of the other player's body enough to click on.
+constexpr size_t kInView = 300;
 
 struct Body {
     size_t count = 0;
-    int x = -1, y = -1;  // the mean position
+    int x = -1, y = -1;    // the mean position
+    uint32_t shownAs = 0;  // its colour, lit or half-bright (under a large object's projected shadow)
+    ColourBlob box;
 };
 
 inline Body FindBody(const testsupport::WindowImage& image, uint32_t argb) {
     Body body;
+    body.box = FindPlayerBody(image, argb, kBodyShade, kInView, &body.shownAs);
     double sx = 0, sy = 0;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) {
+    for (int y = body.box.top; y <= body.box.bottom; ++y)
+        for (int x = body.box.left; x <= body.box.right; ++x) {
             const size_t at =
                 (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
-            if (!IsShadeOf(&image.rgba[at], argb, kBodyShade)) continue;
+            if (!IsShadeOf(&image.rgba[at], body.shownAs, kBodyShade)) continue;
             sx += x;
             sy += y;
             ++body.count;
@@ -63,11 +68,11 @@ inline std::pair<int, int> BodyPoint(const testsupport::WindowImage& image, uint
     const Body body = FindBody(image, argb);
     std::pair<int, int> best{-1, -1};
     long bestDistance = LONG_MAX;
-    for (int y = 0; y < image.height && body.count > 0; ++y)
-        for (int x = 0; x < image.width; ++x) {
+    for (int y = body.box.top; y <= body.box.bottom && body.count > 0; ++y)
+        for (int x = body.box.left; x <= body.box.right; ++x) {
             const size_t at =
                 (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
-            if (!IsShadeOf(&image.rgba[at], argb, kBodyShade)) continue;
+            if (!IsShadeOf(&image.rgba[at], body.shownAs, kBodyShade)) continue;
             const long dx = x - body.x, dy = y - body.y, d = dx * dx + dy * dy;
             if (d < bestDistance) {
                 bestDistance = d;
@@ -76,9 +81,6 @@ inline std::pair<int, int> BodyPoint(const testsupport::WindowImage& image, uint
         }
     return best;
 }
-
-// Lit pixels of the other player's body enough to click on.
-constexpr size_t kInView = 300;
 
 // A right click on the other player's body (argb) once it stands still opens the player menu: true with its
 // top-left corner (menuColour's first pixel) and the pointer where it was clicked.

@@ -446,6 +446,81 @@ TEST_F(EntityWorld, RenderDistanceAndAnimationEndMessage) {
     delete w;
 }
 
+TEST_F(EntityWorld, ActorsStandingInALargeStaticShadowAreDrawnDarker) {
+    // A tower whose projected shadow falls on flat ground, one monster at its foot and one away.
+    struct Tower : SceneGraphEntity {
+        explicit Tower(const D3DXVECTOR3& p) : key(7u << 16, 1), position(p), collision(0) {
+            collision.m_fBoundingRadius = 400.0f;
+        }
+        const HalixID2& GetSceneKey() const override { return key; }
+        const D3DXVECTOR3& GetScenePosition() const override { return position; }
+        void SetScenePosition(const D3DXVECTOR3& p) override { position = p; }
+        D3DXVECTOR3* SetSceneRotation(const D3DXVECTOR3&) override { return &rotation; }
+        uint32_t GetSceneKindClass() const override { return 0x22; }
+        EntityCollisionBase* GetSceneCollision() const override { return &collision; }
+        bool HasSceneActor() const override { return true; }
+        bool IsSceneActorLoaded() const override { return true; }
+        bool GetSceneActorWorld(D3DXMATRIX* out) const override {
+            D3DXMatrixTranslation(out, position.x, position.y, position.z);
+            return true;
+        }
+        bool RenderSceneActorAs(int) override { return true; }
+        HalixID2 key;
+        D3DXVECTOR3 position, rotation{0, 0, 0};
+        mutable EntityCollisionBase collision;
+    };
+    rendertest::Headless3D headless;
+    ASSERT_TRUE(headless.created);
+    TerrainSystemClass terrain{10};
+    terrain.SetCellSize(100.0f);
+    terrain.SetViewRange(16);
+    terrain.SetPageCounts(16, 16);
+    terrain.SetPageInSlot(
+        0, new TerrainPage(0, 0, 100.0f, testsupport::SyntheticPageHeights([](int, int) { return 50.0f; })));
+    PhysicsClass physics;
+    SceneGraphClass graph(nullptr, nullptr, nullptr, D3DXVECTOR3(0, 0, 0), 100.0f, 108140.0f, 15000.0f,
+                          500.0f);
+    SceneGraphClass::SetInstance(&graph);
+    HalixCamera* camera = headless.system->GetCamera();
+    camera->SetProjection(camera->GetFov(), 800.0f, 600.0f, 10.0f, 40000.0f);
+    const D3DXVECTOR3 foot(20000.0f, 50.0f, 10000.0f);
+    camera->SetLookAt(foot.x, foot.y + 3000.0f, foot.z - 3000.0f, foot.x, foot.y, foot.z);
+    camera->GetFrustum()->Update(*camera);
+    graph.SetCamera(camera);
+    CStaticProjectShadowManager shadows(headless.system.get());
+    Tower tower(foot);
+    graph.AddEntity(&tower);
+    EntityObjectClass* under = Create(0x40001, 1);
+    EntityObjectClass* away = Create(0x40001, 2);
+    under->SetScenePosition(foot);
+    away->SetScenePosition(foot + D3DXVECTOR3(2000.0f, 0.0f, 0.0f));
+    graph.AddEntity(under);
+    graph.AddEntity(away);
+    shadows.RegisterVisible({&tower});
+    // Drawn as the scene graph draws its visible entities, the viewer (the local player) near.
+    NetEntityClass2::SetViewerPosition(foot);
+    for (EntityObjectClass* e : {under, away}) {
+        e->Update();
+        e->SceneRender(1, 0, 0, 0);
+    }
+    EXPECT_EQ(testsupport::FakeActorModel::I(under->GetActor()->GetActorInstance())->brightness, 127);
+    EXPECT_EQ(testsupport::FakeActorModel::I(away->GetActor()->GetActorInstance())->brightness, 255);
+    // Special passes (the reflection's) draw plain.
+    under->SceneRender(1, 0, 18, 0);
+    EXPECT_EQ(testsupport::FakeActorModel::I(under->GetActor()->GetActorInstance())->brightness, 255);
+    under->SceneRender(1, 0, 0, 0);
+    EXPECT_EQ(testsupport::FakeActorModel::I(under->GetActor()->GetActorInstance())->brightness, 127);
+    // Without the static shadows (their switch off) nobody is shaded.
+    shadows.SetEnabled(false);
+    under->SceneRender(1, 0, 0, 0);
+    EXPECT_EQ(testsupport::FakeActorModel::I(under->GetActor()->GetActorInstance())->brightness, 255);
+    for (SceneGraphEntity* e : {static_cast<SceneGraphEntity*>(&tower), static_cast<SceneGraphEntity*>(under),
+                                static_cast<SceneGraphEntity*>(away)})
+        graph.RemoveEntity(e);
+    SceneGraphClass::SetInstance(nullptr);
+    NetEntityClass2::SetViewerPosition(D3DXVECTOR3(0, 0, 0));
+}
+
 TEST_F(EntityWorld, SwingAndStruckTiming) {
     auto* e = static_cast<NetEntityClass2*>(Create(0x40001, 1));
     CAniSFManager* sf = e->GetAniSF();

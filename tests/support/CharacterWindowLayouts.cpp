@@ -1,5 +1,6 @@
 #include "support/CharacterWindowLayouts.h"
 
+#include <utility>
 #include <vector>
 
 #include "platform/win32/Paths.h"
@@ -55,6 +56,15 @@ void CharToolSlots(std::vector<UiRecord>& c) {
 }
 
 }  // namespace
+
+std::vector<std::pair<int, int>> CharacterPageSlotCorners() {
+    std::vector<std::pair<int, int>> corners;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 5; ++column)
+            corners.emplace_back(Geometry::kLeft + Geometry::kAnchorX + 12 + 48 * column,
+                                 Geometry::kTop + Geometry::kAnchorY + 10 + 44 * row);
+    return corners;
+}
 
 fixtures::UiLayout CharacterStatusLayout() {
     fixtures::UiLayout layout = CharPage(Geometry::kStatusHeight);
@@ -160,8 +170,8 @@ fixtures::UiLayout CharacterInfoLayout() {
     layout.background.push_back(CharImage(0, 0, 300, 510, CharacterWindowTextureIds::kPanel));
     std::vector<UiRecord> c;
     c.push_back(fixtures::UiCaptionButton(0, 0, 276, 18, Ids::kTitle, "Character"));  // 0 title
-    c.push_back(fixtures::UiCaptionButton(278, 2, 18, 14, Ids::kButton, "x"));         // 1 close
-    for (int i = 0; i < 6; ++i)                                                         // 2-7 raise
+    c.push_back(fixtures::UiCaptionButton(278, 2, 18, 14, Ids::kButton, "x"));        // 1 close
+    for (int i = 0; i < 6; ++i)                                                       // 2-7 raise
         c.push_back(fixtures::UiCaptionButton(100, 100 + 18 * i, 16, 14, Ids::kButton, "+"));
     for (int i = 0; i < 15; ++i)  // 8-22 equipment slots 0-14, five a row
         c.push_back(CharSlot(12 + 56 * (i % 5), 380 + 40 * (i / 5)));

@@ -4,6 +4,8 @@
 // with the status windows' buttons and bars.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "fixtures/CitWriter.h"
 #include "fixtures/UiLayoutWriter.h"
@@ -31,6 +33,10 @@ struct CharacterWindowGeometry {
     static constexpr int kAnchorY = 340;
     static constexpr int kSlotSize = 36;
 };
+
+// Where the tab pages' slots stand, in window coordinates: up to three rows of five (the equipment page fills
+// twelve, the costume page four, the tool pages five).
+std::vector<std::pair<int, int>> CharacterPageSlotCorners();
 
 fixtures::UiLayout CharacterStatusLayout();
 fixtures::UiLayout CharacterEquipmentLayout();

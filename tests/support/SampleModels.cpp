@@ -286,12 +286,15 @@ void WriteSampleItemTables(const std::string& folder) {
     }
     TableRecordBuilder bow =
         items::ItemRecord(ItemFile::Weapon, SampleItems::kBow, "sample_bow", "Sample bow");
-    bow.I32(108, SampleItems::kBowKind).I32(180, SampleItems::kBowRange).I32(244, 1);
+    bow.I32(108, SampleItems::kBowKind)
+        .I32(180, SampleItems::kBowRange)
+        .Text(192, 52, "sample_bow.gtx")
+        .I32(244, 1);
     for (size_t i = 0; i < 20; ++i) bow.Text(248 + 50 * i, 50, kSampleSwordMesh);
     swords.push_back(bow);
     TableRecordBuilder arrows =
         items::ItemRecord(ItemFile::Etc, SampleItems::kArrows, "sample_arrows", "Sample arrows");
-    arrows.I32(108, SampleItems::kArrowKind).I32(128, 250);
+    arrows.I32(108, SampleItems::kArrowKind).I32(128, 250).Text(164, 52, "sample_arrows.gtx");
     const ItemFileInfo& weapon = GetItemFileInfo(ItemFile::Weapon);
     const ItemFileInfo& shield = GetItemFileInfo(ItemFile::Shield);
     const ItemFileInfo& etc = GetItemFileInfo(ItemFile::Etc);
@@ -333,6 +336,8 @@ void WriteSampleItemTables(const std::string& folder) {
     AppendSampleRecords(data, etc.name, etc.recordSize,
                         {arrows, booster, gem, ring, reinforce, reset, charm, recovery, pick});
     WriteIconPicture(folder + "/bitmaps/item", "sample_pick.gtx", SampleItems::kPickColour);
+    WriteIconPicture(folder + "/bitmaps/item", "sample_bow.gtx", SampleItems::kBowIconColour);
+    WriteIconPicture(folder + "/bitmaps/item", "sample_arrows.gtx", SampleItems::kArrowsIconColour);
     WriteIconPicture(folder + "/bitmaps/item", "sample_card_charm.gtx", SampleItems::kCardCharmColour);
     // The ticket: kind, largest stack, icon, the portal it leads to and the NPC kind that takes it.
     TableRecordBuilder ticket =

@@ -39,6 +39,9 @@ struct SampleItems {
     static constexpr uint32_t kArrowsId = 601;
     static constexpr int32_t kArrowKind = 29;
     static constexpr uint8_t kArrowStack = 200;
+    // The icons the character window's equipment page shows for the bow and the arrows.
+    static constexpr uint32_t kBowIconColour = 0xFF805030;
+    static constexpr uint32_t kArrowsIconColour = 0xFFA0A890;
     static constexpr uint32_t kSwordColour = 0xFFF08020;
     static constexpr uint32_t kShieldColour = 0xFF3050F0;
     // The bag (inventory 1): healing potions (class 43, kind 24, a potion cool-down group) in slot 0 and

@@ -37,6 +37,7 @@
 #include "tables/CExpTable.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUIControlButton.h"
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
@@ -733,7 +734,7 @@ TEST_F(CharacterWindowTest, TheEquipmentPageShowsStacksAndFourCappedRecordValues
     EntityStatRecord& stats = *hero.GetStats();
     const uint8_t values[4] = {0, 50, 150, 7};
     std::copy(std::begin(values), std::end(values), stats.m_F);
-    kit.Put(slots, kArrow, 95, 0, 13, 3);
+    HalixItem* arrowsItem = kit.Put(slots, kArrow, 95, 0, 13, 3);
     kit.Put(slots, kBlade, 96, 0, 5, 1);
     env.batcher.Clear();
     window->Draw();
@@ -755,4 +756,15 @@ TEST_F(CharacterWindowTest, TheEquipmentPageShowsStacksAndFourCappedRecordValues
         EXPECT_EQ(t.rect.bottom, arrows->m_Y + 32);
     }
     EXPECT_EQ(counts, 1);
+    // A slot holding an item draws the icon without the empty frame over it; an empty slot keeps it.
+    const auto frame = [&](int control) {
+        return dynamic_cast<const CUIControlButton&>(*page->GetControl(control)).m_DrawEmptyFrame;
+    };
+    EXPECT_EQ(frame(11), 0);
+    EXPECT_EQ(frame(5), 0);
+    EXPECT_EQ(frame(0), 1);
+    slots.RemoveItem(0, 13);
+    delete arrowsItem;
+    window->Draw();
+    EXPECT_EQ(frame(11), 1);
 }

@@ -9,6 +9,7 @@
 #include "ui/CMouseCursor.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUIControlButton.h"
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/UI2DBatcher.h"
@@ -160,8 +161,9 @@ void CCharacterTabPage::Draw() {
     HalixItemManager* catalogue = HalixItemManager::GetInstance();
     UI2DBatcher& batcher = GetUI2DBatcher();
     for (const SlotControl& slot : m_Slots) {
-        const CUIControlBase* control = GetControl(slot.control);
+        CUIControlBase* control = GetControl(slot.control);
         const HalixItem* item = control && items ? items->GetItem(0, slot.equipSlot) : nullptr;
+        if (auto* button = dynamic_cast<CUIControlButton*>(control)) button->m_DrawEmptyFrame = item ? 0 : 1;
         if (!item) continue;
         if (HalixTexture* icon = catalogue ? batcher.GetTexture(catalogue->GetItemIconHandle(item)) : nullptr)
             batcher.DrawTexture(icon, control->m_X, control->m_Y, 2);
