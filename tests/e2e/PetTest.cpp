@@ -117,8 +117,14 @@ TEST_F(EndToEnd, TheLootPetIsSummonedFedFollowsLootsAndIsSentAway) {
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x0101); }, 5000)) << m_Client->Log();
     EXPECT_EQ(GateBody(gate, 0x0101), petRef) << "its status asked for";
 
-    // The fold button closes the window and frees the strip's pet button, which opens it again.
+    // The fold button closes the window and frees the strip's pet button, which opens it again. The bag,
+    // which covers the strip, is shut meanwhile.
     ASSERT_TRUE(WaitUntil([&] { return PetPanelPixels(m_Display->Capture(m_Window)) > 20000u; }, 5000))
+        << m_Client->Log();
+    m_Display->PressKey("i");
+    ASSERT_TRUE(WaitUntil(
+        [&] { return CountColourIn(m_Display->Capture(m_Window), Items::kPetFoodColour, foodCell) < 50u; },
+        5000))
         << m_Client->Log();
     const std::pair<int, int> fold = PetControl(1);
     m_Display->Click(m_Window, fold.first, fold.second);
@@ -143,6 +149,11 @@ TEST_F(EndToEnd, TheLootPetIsSummonedFedFollowsLootsAndIsSentAway) {
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/173-pet-reopened.png"));
     ASSERT_TRUE(reopened) << PetPanelPixels(screen) << "\n" << m_Client->Log();
+    m_Display->PressKey("i");
+    ASSERT_TRUE(WaitUntil(
+        [&] { return CountColourIn(m_Display->Capture(m_Window), Items::kPetFoodColour, foodCell) > 500u; },
+        5000))
+        << m_Client->Log();
 
     // The food dropped on the pet window's food slot, then the feed button.
     const std::pair<int, int> slot = PetControl(2);
