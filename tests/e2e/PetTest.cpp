@@ -23,7 +23,7 @@ namespace {
 
 using Items = testsupport::SampleItems;
 using Pet = testsupport::PetGeometry;
-constexpr uint32_t kPanelColour = 0xFF304878;
+constexpr uint32_t kPetPanelColour = 0xFF304878;
 
 std::string ItemRef(uint32_t type, uint32_t id, uint8_t slot) {
     ByteWriter w;
@@ -63,7 +63,7 @@ std::pair<int, int> PetControl(int control) {
 
 // Pixels of the pet window's panel where the window stands.
 size_t PetPanelPixels(const testsupport::WindowImage& screen) {
-    return CountColourIn(screen, kPanelColour, Area{Pet::kLeft, Pet::kTop, Pet::kLeft + Pet::kWidth, 580});
+    return CountColourIn(screen, kPetPanelColour, Area{Pet::kLeft, Pet::kTop, Pet::kLeft + Pet::kWidth, 580});
 }
 
 TEST_F(EndToEnd, TheLootPetIsSummonedFedFollowsLootsAndIsSentAway) {
