@@ -1,6 +1,7 @@
 // The real client founds its own guild and, as its master, opens the guild window's skills tab: the tree's
 // slots with nothing learned and the connector lines between them, the learn box of one skill, its request at
-// the gate byte for byte, and the learned skill's picture in its slot after the reply.
+// the gate byte for byte, and the learned skill's picture in its slot after the reply. Then the master
+// dissolves the guild from the member page, and the granted dissolution takes the skill from its slot.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -108,8 +109,51 @@ TEST_F(EndToEnd, TheGuildMasterLearnsAGuildSkill) {
         },
         8000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/306-guild-skill-learned.png"));
-    EXPECT_TRUE(learned) << GuildSkillYellowIn(screen, picture) << "\n" << m_Client->Log();
+    ASSERT_TRUE(learned) << GuildSkillYellowIn(screen, picture) << "\n" << m_Client->Log();
     EXPECT_EQ(NewButtonPixels(boxShown, screen).count, 0u);
+
+    // Back on the member page (the skills tab's control 3), its control 8 asks the master first.
+    const testsupport::WindowImage learnedTree = screen;
+    m_Display->Click(m_Window, 244, 33);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return ChangedIn(learnedTree, screen, firstRow) > 2000u;
+        },
+        8000))
+        << m_Client->Log();
+    WaitForFrames(10);
+    const testsupport::WindowImage members = m_Display->Capture(m_Window);
+    m_Display->Click(m_Window, 504, 33);
+    const bool dissolveAsked = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            box = NewButtonPixels(members, screen);
+            return box.count > 1000u;
+        },
+        8000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/307-guild-dissolve-box.png"));
+    ASSERT_TRUE(dissolveAsked) << m_Client->Log();
+    m_Display->Click(m_Window, box.left + 20, (box.top + box.bottom) / 2);
+    size_t dissolveSize = 1;
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x2102, &dissolveSize); }, 10000))
+        << m_Client->Log();
+    EXPECT_EQ(dissolveSize, 0u);
+
+    // The grant (0x2102: 0) takes the guild's skills from the character: the skills tab shown again has the
+    // slot empty. The grant goes out as the request arrives; a few frames read it.
+    WaitForFrames(10);
+    m_Display->Click(m_Window, 296, 33);
+    const bool gone = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return ChangedIn(members, screen, firstRow) > 2000u &&
+                   CountColourIn(screen, testsupport::ChatColours::kFrame, firstRow) > 1000u &&
+                   GuildSkillYellowIn(screen, picture) < 50u;
+        },
+        8000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/308-guild-dissolved-skill-gone.png"));
+    EXPECT_TRUE(gone) << GuildSkillYellowIn(screen, picture) << "\n" << m_Client->Log();
     CloseAndExpectCleanExit();
 }
 

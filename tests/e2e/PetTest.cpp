@@ -1,17 +1,21 @@
 // The loot pet in the real client: a double click on the pet item in the bag summons it (byte for byte at
-// the map server), the pet appears beside the character, its window opens and its status is asked for. The
-// food dropped on the pet window is fed to it; walked off, the character keeps its pet beside it, which
-// fetches a potion dropped nearby; and the put-away button sends the pet away.
+// the map server), the pet appears beside the character, its window opens and its status is asked for;
+// folded, the window comes back from the pet button of the strip under the minimap. The food dropped on the
+// pet window is fed to it; walked off, the character keeps its pet beside it, which fetches a potion dropped
+// nearby; and the put-away button sends the pet away.
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <thread>
 
 #include "core/ByteReader.h"
 #include "e2e/EndToEndSupport.h"
+#include "support/MapLayouts.h"
 #include "support/MapLoginScript.h"
 #include "support/PetLayouts.h"
 #include "support/SampleModels.h"
+#include "support/SmallWindowLayouts.h"
 #include "support/WorldScript.h"
 
 namespace e2e {
@@ -19,6 +23,7 @@ namespace {
 
 using Items = testsupport::SampleItems;
 using Pet = testsupport::PetGeometry;
+constexpr uint32_t kPetPanelColour = 0xFF304878;
 
 std::string ItemRef(uint32_t type, uint32_t id, uint8_t slot) {
     ByteWriter w;
@@ -54,6 +59,11 @@ bool HeadsAway(const std::string& report) {
 // The middle of a control of the open pet window.
 std::pair<int, int> PetControl(int control) {
     return {Pet::kLeft + Pet::X(control) + 16, Pet::kTop + Pet::Y(control) + 10};
+}
+
+// Pixels of the pet window's panel where the window stands.
+size_t PetPanelPixels(const testsupport::WindowImage& screen) {
+    return CountColourIn(screen, kPetPanelColour, Area{Pet::kLeft, Pet::kTop, Pet::kLeft + Pet::kWidth, 580});
 }
 
 TEST_F(EndToEnd, TheLootPetIsSummonedFedFollowsLootsAndIsSentAway) {
@@ -106,6 +116,44 @@ TEST_F(EndToEnd, TheLootPetIsSummonedFedFollowsLootsAndIsSentAway) {
     ASSERT_TRUE(summoned) << m_Client->Log();
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x0101); }, 5000)) << m_Client->Log();
     EXPECT_EQ(GateBody(gate, 0x0101), petRef) << "its status asked for";
+
+    // The fold button closes the window and frees the strip's pet button, which opens it again. The bag,
+    // which covers the strip, is shut meanwhile.
+    ASSERT_TRUE(WaitUntil([&] { return PetPanelPixels(m_Display->Capture(m_Window)) > 20000u; }, 5000))
+        << m_Client->Log();
+    m_Display->PressKey("i");
+    ASSERT_TRUE(WaitUntil(
+        [&] { return CountColourIn(m_Display->Capture(m_Window), Items::kPetFoodColour, foodCell) < 50u; },
+        5000))
+        << m_Client->Log();
+    const std::pair<int, int> fold = PetControl(1);
+    m_Display->Click(m_Window, fold.first, fold.second);
+    m_Display->MoveMouse(m_Window, 600, 700);
+    const bool folded = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return PetPanelPixels(screen) < 500u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/172-pet-folded.png"));
+    ASSERT_TRUE(folded) << PetPanelPixels(screen) << "\n" << m_Client->Log();
+    const fixtures::UiLayout strip = testsupport::MiniMapSubLayout();
+    const WindowOrigin stripAt{1024 - strip.width, testsupport::MiniMapLayout().height};
+    Click(stripAt, strip.controls[3]);
+    m_Display->MoveMouse(m_Window, 600, 700);
+    const bool reopened = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return PetPanelPixels(screen) > 20000u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/173-pet-reopened.png"));
+    ASSERT_TRUE(reopened) << PetPanelPixels(screen) << "\n" << m_Client->Log();
+    m_Display->PressKey("i");
+    ASSERT_TRUE(WaitUntil(
+        [&] { return CountColourIn(m_Display->Capture(m_Window), Items::kPetFoodColour, foodCell) > 500u; },
+        5000))
+        << m_Client->Log();
 
     // The food dropped on the pet window's food slot, then the feed button.
     const std::pair<int, int> slot = PetControl(2);

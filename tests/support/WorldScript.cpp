@@ -108,7 +108,7 @@ void WorldScript::Attach(FakeGameServer& wire) {
     });
     AnswerWith(wire, {0x210E},
                [this](uint16_t, const std::string& body) { return AnswerGuildInvitation(body); });
-    AnswerWith(wire, {0x2116},
+    AnswerWith(wire, {0x2116, 0x2102},
                [this](uint16_t id, const std::string& body) { return AnswerGuildMaster(id, body); });
     AnswerWith(wire, {0x1D20, 0x1D21, 0x1D22},
                [this](uint16_t id, const std::string& body) { return AnswerGuildWareHouse(id, body); });

@@ -278,7 +278,7 @@ public:
     std::vector<std::string> GuildRequests() const;
     // The master's guild (WorldScriptGuild.cpp): a new notice (0x2116) is granted and sent back to the
     // guild (0x210C); a guild skill learned (0x1601 with an id from 0x9001) is granted as learned, with
-    // kGuildSkillPoints - 1 points left.
+    // kGuildSkillPoints - 1 points left; the master's dissolution (0x2102) is granted (result 0).
     static constexpr int16_t kGuildSkillPoints = 3;
     // Whether everything queued for the next step has gone out.
     bool QueueSent() const;
