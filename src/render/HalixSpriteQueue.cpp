@@ -516,9 +516,35 @@ void HalixSpriteQueue::DrawTextRecord(ID3DXSprite* sprite, const HalixTextRecord
         sprite->End();
         return;
     }
-    if (effects & kTextShadow)
-        shadow(nullptr, record.m_Rect);
-    else if (effects & kTextOutline)
-        outline(nullptr, record.m_Rect);
-    drawAt(nullptr, record.m_Rect, 0, 0, record.m_Colour);
+    if (!(effects & (kTextShadow | kTextOutline)) || sprite->IsDrawing()) {
+        if (effects & kTextShadow)
+            shadow(nullptr, record.m_Rect);
+        else if (effects & kTextOutline)
+            outline(nullptr, record.m_Rect);
+        drawAt(nullptr, record.m_Rect, 0, 0, record.m_Colour);
+        return;
+    }
+    // The shadow or outline copies and the text share one batch, each copy sorted as its own batch
+    // would be: the same picture in one draw per glyph page instead of one per copy.
+    D3DXMATRIX saved, identity;
+    sprite->GetTransform(&saved);
+    D3DXMatrixIdentity(&identity);
+    sprite->SetTransform(&identity);
+    sprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_SORT_TEXTURE);
+    auto copy = [&](int dx, int dy, uint32_t colour) {
+        drawAt(sprite, record.m_Rect, dx, dy, colour);
+        sprite->CloseSortGroup();
+    };
+    if (effects & kTextShadow) {
+        copy(1, 1, 0x88000000u);
+        copy(2, 2, 0x88000000u);
+    } else {
+        copy(-1, -1, 0xFF000000u);
+        copy(1, -1, 0xFF000000u);
+        copy(1, 1, 0xFF000000u);
+        copy(-1, 1, 0xFF000000u);
+    }
+    drawAt(sprite, record.m_Rect, 0, 0, record.m_Colour);
+    sprite->End();
+    sprite->SetTransform(&saved);
 }

@@ -90,6 +90,44 @@ TEST(D3DXSpriteTest, BatchesByTextureAndRestoresTheDevice) {
     b->Release();
 }
 
+// A closed sort group draws as a later batch would: textures sorted within each group, and a run of
+// one texture across the boundary in one draw.
+TEST(D3DXSpriteTest, SortGroupsKeepTheOrderOfSeparateBatches) {
+    NullSpriteDevice dev;
+    IDirect3DDevice9* d = dev.d;
+    IDirect3DTexture9* a = SolidTexture(d, 4, 4, {0xFFFF0000});
+    IDirect3DTexture9* b = SolidTexture(d, 4, 4, {0xFF00FF00});
+    ID3DXSprite* sprite = nullptr;
+    ASSERT_EQ(D3DXCreateSprite(d, &sprite), D3D_OK);
+    struct Case {
+        std::vector<std::vector<IDirect3DTexture9*>> groups;
+        std::vector<std::pair<IDirect3DTexture9*, UINT>> draws;  // texture, triangles
+    } cases[] = {
+        {{{a, b, a}, {b, a}}, {{a, 4}, {b, 4}, {a, 2}}},
+        {{{b}, {a, b}}, {{b, 2}, {a, 2}, {b, 2}}},
+        {{{a}, {a}, {a}}, {{a, 6}}},
+    };
+    for (const Case& c : cases) {
+        d->NullControl().draws.clear();
+        ASSERT_EQ(sprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_SORT_TEXTURE), D3D_OK);
+        for (const auto& group : c.groups) {
+            for (IDirect3DTexture9* t : group) sprite->Draw(t, nullptr, nullptr, nullptr, 0xFFFFFFFF);
+            sprite->CloseSortGroup();
+        }
+        ASSERT_EQ(sprite->End(), D3D_OK);
+        const auto& draws = d->NullControl().draws;
+        ASSERT_EQ(draws.size(), c.draws.size());
+        for (size_t i = 0; i < draws.size(); ++i) {
+            EXPECT_EQ(draws[i].texture0, c.draws[i].first) << i;
+            EXPECT_EQ(draws[i].primitiveCount, c.draws[i].second) << i;
+        }
+    }
+    d->SetTexture(0, nullptr);
+    sprite->Release();
+    a->Release();
+    b->Release();
+}
+
 TEST(D3DXSpriteTest, QueuedTexturesStayAliveUntilDrawn) {
     NullSpriteDevice dev;
     IDirect3DTexture9* t = SolidTexture(dev.d, 2, 2, {0xFFFFFFFF});

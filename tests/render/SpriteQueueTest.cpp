@@ -203,15 +203,16 @@ TEST_F(TextFixture, EffectsDrawShadowOutlineAndHalfSizeCopies) {
     if (!font) GTEST_SKIP() << "no font face found through fontconfig (install fonts-nanum)";
     struct Case {
         uint32_t effects;
-        int ownDraws;     // normal texts: one draw each through the font's own sprite
-        int sharedQuads;  // half-size texts: every copy on the shared sprite
+        int ownDraws;     // plain texts: one draw through the font's own sprite
+        int sharedQuads;  // copies and half-size texts: every copy on the shared sprite
+        int sharedDraws;  // the copies of one glyph page share a draw
     } cases[] = {
-        {0, 1, 0},
-        {kTextShadow, 3, 0},
-        {kTextOutline, 5, 0},
-        {kTextShadow | kTextOutline, 3, 0},  // shadow wins
-        {kTextHalfSize | kTextShadow | kTextOutline, 0, 7},
-        {kTextHalfSize, 0, 1},
+        {0, 1, 0, 0},
+        {kTextShadow, 0, 3, 1},
+        {kTextOutline, 0, 5, 1},
+        {kTextShadow | kTextOutline, 0, 3, 1},  // shadow wins
+        {kTextHalfSize | kTextShadow | kTextOutline, 0, 7, 1},
+        {kTextHalfSize, 0, 1, 1},
     };
     for (const Case& c : cases) {
         Draws().clear();
@@ -220,6 +221,8 @@ TEST_F(TextFixture, EffectsDrawShadowOutlineAndHalfSizeCopies) {
         queue->FlushLayer2();
         EXPECT_EQ(FontDraws(), c.ownDraws) << c.effects;
         EXPECT_EQ(sprite->GetCounters().quads, c.sharedQuads) << c.effects;
+        EXPECT_EQ(sprite->GetCounters().batches, c.sharedDraws) << c.effects;
+        EXPECT_FALSE(sprite->IsDrawing()) << c.effects;
     }
 }
 

@@ -2,10 +2,10 @@
 #include "platform/d3d9/D3D9GLRenderer.h"
 
 #include <EGL/egl.h>
-#include <malloc.h>
 #include <EGL/eglext.h>
 #include <GL/glcorearb.h>
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <array>
@@ -412,6 +412,41 @@ struct D3D9GLRenderer::Impl {
         bool valid = false;
     };
     UnitBinding units[32];
+    // The fixed program's uniforms as last uploaded: most draws change few of them, and an unchanged
+    // value then costs no GL call.
+    struct FixedUniforms {
+        const GLint* locations = nullptr;
+        std::array<std::vector<uint8_t>, 64> uploaded;
+        bool Changed(int index, const void* data, size_t bytes) {
+            std::vector<uint8_t>& last = uploaded[static_cast<size_t>(index)];
+            const auto* bytesIn = static_cast<const uint8_t*>(data);
+            if (last.size() == bytes && std::memcmp(last.data(), bytesIn, bytes) == 0) return false;
+            last.assign(bytesIn, bytesIn + bytes);
+            return true;
+        }
+        void Matrix(int index, const float* v) {
+            if (Changed(index, v, 16 * sizeof(float))) glUniformMatrix4fv(locations[index], 1, GL_FALSE, v);
+        }
+        void Int(int index, GLint v) {
+            if (Changed(index, &v, sizeof v)) glUniform1i(locations[index], v);
+        }
+        void Float(int index, float v) {
+            if (Changed(index, &v, sizeof v)) glUniform1f(locations[index], v);
+        }
+        void Vec4(int index, GLsizei count, const float* v) {
+            if (Changed(index, v, 4 * sizeof(float) * static_cast<size_t>(count)))
+                glUniform4fv(locations[index], count, v);
+        }
+        void Vec3(int index, GLsizei count, const float* v) {
+            if (Changed(index, v, 3 * sizeof(float) * static_cast<size_t>(count)))
+                glUniform3fv(locations[index], count, v);
+        }
+        void Ints(int index, GLsizei count, const GLint* v) {
+            if (Changed(index, v, sizeof(GLint) * static_cast<size_t>(count)))
+                glUniform1iv(locations[index], count, v);
+        }
+    };
+    FixedUniforms fixed;
     // The raster state last applied, so an unchanged state costs no GL calls (each call makes the
     // driver validate again before the next draw).
     std::vector<DWORD> rasterKey;
@@ -595,6 +630,7 @@ bool D3D9GLRenderer::Init(SDL_Window* window, const D3DPRESENT_PARAMETERS& param
     }
     glUseProgram(m->program);
     for (int i = 0; i < U_Count; ++i) m->u[i] = glGetUniformLocation(m->program, kUniformNames[i]);
+    m->fixed.locations = m->u;
     const char* samplers[4] = {"uTex0", "uTex1", "uTex2", "uTex3"};
     for (int i = 0; i < 4; ++i) glUniform1i(glGetUniformLocation(m->program, samplers[i]), i);
 
@@ -844,36 +880,38 @@ bool D3D9GLRenderer::BindTexture(int unit, IDirect3DBaseTexture9* base,
 void D3D9GLRenderer::ApplyFixedState(IDirect3DDevice9& device, DWORD fvf, bool renderTarget) {
     const D3D9FixedState& st = device.m_State;
     const auto& rs = st.renderStates;
-    GLint* u = m->u;
     glUseProgram(m->program);
-    glUniformMatrix4fv(u[U_World], 1, GL_FALSE, &st.world.m[0][0]);
-    glUniformMatrix4fv(u[U_View], 1, GL_FALSE, &st.view.m[0][0]);
-    glUniformMatrix4fv(u[U_Proj], 1, GL_FALSE, &st.projection.m[0][0]);
+    Impl::FixedUniforms& cache = m->fixed;
+    cache.Matrix(U_World, &st.world.m[0][0]);
+    cache.Matrix(U_View, &st.view.m[0][0]);
+    cache.Matrix(U_Proj, &st.projection.m[0][0]);
     bool pre = (fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW;
-    glUniform1i(u[U_PreTransformed], pre);
+    cache.Int(U_PreTransformed, pre);
     const D3DVIEWPORT9& vp = st.viewport;
-    glUniform4f(u[U_Viewport], static_cast<float>(vp.X), static_cast<float>(vp.Y),
-                static_cast<float>(std::max(1u, vp.Width)), static_cast<float>(std::max(1u, vp.Height)));
-    glUniform1f(u[U_FlipY], renderTarget ? -1.0f : 1.0f);
-    glUniform1i(u[U_HasNormal], (fvf & D3DFVF_NORMAL) != 0);
-    glUniform1i(u[U_HasDiffuse], (fvf & D3DFVF_DIFFUSE) != 0);
-    glUniform1i(u[U_HasSpecular], (fvf & D3DFVF_SPECULAR) != 0);
-    glUniform1i(u[U_Lighting], rs[D3DRS_LIGHTING] != 0);
-    glUniform1i(u[U_ColorVertex], rs[D3DRS_COLORVERTEX] != 0);
-    glUniform1i(u[U_SpecularEnable], rs[D3DRS_SPECULARENABLE] != 0);
-    glUniform1i(u[U_DiffuseSrc], static_cast<GLint>(rs[D3DRS_DIFFUSEMATERIALSOURCE]));
-    glUniform1i(u[U_AmbientSrc], static_cast<GLint>(rs[D3DRS_AMBIENTMATERIALSOURCE]));
-    glUniform1i(u[U_SpecularSrc], static_cast<GLint>(rs[D3DRS_SPECULARMATERIALSOURCE]));
-    glUniform1i(u[U_EmissiveSrc], static_cast<GLint>(rs[D3DRS_EMISSIVEMATERIALSOURCE]));
+    const float viewport[4] = {static_cast<float>(vp.X), static_cast<float>(vp.Y),
+                               static_cast<float>(std::max(1u, vp.Width)),
+                               static_cast<float>(std::max(1u, vp.Height))};
+    cache.Vec4(U_Viewport, 1, viewport);
+    cache.Float(U_FlipY, renderTarget ? -1.0f : 1.0f);
+    cache.Int(U_HasNormal, (fvf & D3DFVF_NORMAL) != 0);
+    cache.Int(U_HasDiffuse, (fvf & D3DFVF_DIFFUSE) != 0);
+    cache.Int(U_HasSpecular, (fvf & D3DFVF_SPECULAR) != 0);
+    cache.Int(U_Lighting, rs[D3DRS_LIGHTING] != 0);
+    cache.Int(U_ColorVertex, rs[D3DRS_COLORVERTEX] != 0);
+    cache.Int(U_SpecularEnable, rs[D3DRS_SPECULARENABLE] != 0);
+    cache.Int(U_DiffuseSrc, static_cast<GLint>(rs[D3DRS_DIFFUSEMATERIALSOURCE]));
+    cache.Int(U_AmbientSrc, static_cast<GLint>(rs[D3DRS_AMBIENTMATERIALSOURCE]));
+    cache.Int(U_SpecularSrc, static_cast<GLint>(rs[D3DRS_SPECULARMATERIALSOURCE]));
+    cache.Int(U_EmissiveSrc, static_cast<GLint>(rs[D3DRS_EMISSIVEMATERIALSOURCE]));
     const D3DMATERIAL9& mt = st.material;
-    glUniform4fv(u[U_MatDiffuse], 1, &mt.Diffuse.r);
-    glUniform4fv(u[U_MatAmbient], 1, &mt.Ambient.r);
-    glUniform4fv(u[U_MatSpecular], 1, &mt.Specular.r);
-    glUniform4fv(u[U_MatEmissive], 1, &mt.Emissive.r);
-    glUniform1f(u[U_MatPower], mt.Power);
+    cache.Vec4(U_MatDiffuse, 1, &mt.Diffuse.r);
+    cache.Vec4(U_MatAmbient, 1, &mt.Ambient.r);
+    cache.Vec4(U_MatSpecular, 1, &mt.Specular.r);
+    cache.Vec4(U_MatEmissive, 1, &mt.Emissive.r);
+    cache.Float(U_MatPower, mt.Power);
     float c[4];
     ColourToFloats(rs[D3DRS_AMBIENT], c);
-    glUniform4fv(u[U_Ambient], 1, c);
+    cache.Vec4(U_Ambient, 1, c);
     GLint types[D3D9_MAX_LIGHTS];
     float pos[D3D9_MAX_LIGHTS][3], dir[D3D9_MAX_LIGHTS][3], dif[D3D9_MAX_LIGHTS][4], spe[D3D9_MAX_LIGHTS][4],
         amb[D3D9_MAX_LIGHTS][4], att[D3D9_MAX_LIGHTS][4], spot[D3D9_MAX_LIGHTS][3];
@@ -892,15 +930,15 @@ void D3D9GLRenderer::ApplyFixedState(IDirect3DDevice9& device, DWORD fvf, bool r
         const float sp[3] = {std::cos(l.Theta * 0.5f), std::cos(l.Phi * 0.5f), l.Falloff};
         std::memcpy(spot[i], sp, sizeof(sp));
     }
-    glUniform1iv(u[U_LightType], D3D9_MAX_LIGHTS, types);
-    glUniform3fv(u[U_LightPos], D3D9_MAX_LIGHTS, &pos[0][0]);
-    glUniform3fv(u[U_LightDir], D3D9_MAX_LIGHTS, &dir[0][0]);
-    glUniform4fv(u[U_LightDiffuse], D3D9_MAX_LIGHTS, &dif[0][0]);
-    glUniform4fv(u[U_LightSpecular], D3D9_MAX_LIGHTS, &spe[0][0]);
-    glUniform4fv(u[U_LightAmbient], D3D9_MAX_LIGHTS, &amb[0][0]);
-    glUniform4fv(u[U_LightAtten], D3D9_MAX_LIGHTS, &att[0][0]);
-    glUniform3fv(u[U_LightSpot], D3D9_MAX_LIGHTS, &spot[0][0]);
-    glUniform1i(u[U_RangeFog], rs[D3DRS_RANGEFOGENABLE] != 0);
+    cache.Ints(U_LightType, D3D9_MAX_LIGHTS, types);
+    cache.Vec3(U_LightPos, D3D9_MAX_LIGHTS, &pos[0][0]);
+    cache.Vec3(U_LightDir, D3D9_MAX_LIGHTS, &dir[0][0]);
+    cache.Vec4(U_LightDiffuse, D3D9_MAX_LIGHTS, &dif[0][0]);
+    cache.Vec4(U_LightSpecular, D3D9_MAX_LIGHTS, &spe[0][0]);
+    cache.Vec4(U_LightAmbient, D3D9_MAX_LIGHTS, &amb[0][0]);
+    cache.Vec4(U_LightAtten, D3D9_MAX_LIGHTS, &att[0][0]);
+    cache.Vec3(U_LightSpot, D3D9_MAX_LIGHTS, &spot[0][0]);
+    cache.Int(U_RangeFog, rs[D3DRS_RANGEFOGENABLE] != 0);
 
     GLint hasTex[4], colorOp[4], colorArg1[4], colorArg2[4], alphaOp[4], alphaArg1[4], alphaArg2[4], coord[4];
     for (int i = 0; i < 4; ++i) {
@@ -914,32 +952,32 @@ void D3D9GLRenderer::ApplyFixedState(IDirect3DDevice9& device, DWORD fvf, bool r
         alphaArg2[i] = static_cast<GLint>(s[D3DTSS_ALPHAARG2]);
         coord[i] = static_cast<GLint>(s[D3DTSS_TEXCOORDINDEX] & 3);
     }
-    glUniform1iv(u[U_HasTex], 4, hasTex);
-    glUniform1iv(u[U_ColorOp], 4, colorOp);
-    glUniform1iv(u[U_ColorArg1], 4, colorArg1);
-    glUniform1iv(u[U_ColorArg2], 4, colorArg2);
-    glUniform1iv(u[U_AlphaOp], 4, alphaOp);
-    glUniform1iv(u[U_AlphaArg1], 4, alphaArg1);
-    glUniform1iv(u[U_AlphaArg2], 4, alphaArg2);
-    glUniform1iv(u[U_CoordIndex], 4, coord);
+    cache.Ints(U_HasTex, 4, hasTex);
+    cache.Ints(U_ColorOp, 4, colorOp);
+    cache.Ints(U_ColorArg1, 4, colorArg1);
+    cache.Ints(U_ColorArg2, 4, colorArg2);
+    cache.Ints(U_AlphaOp, 4, alphaOp);
+    cache.Ints(U_AlphaArg1, 4, alphaArg1);
+    cache.Ints(U_AlphaArg2, 4, alphaArg2);
+    cache.Ints(U_CoordIndex, 4, coord);
     ColourToFloats(rs[D3DRS_TEXTUREFACTOR], c);
-    glUniform4fv(u[U_TFactor], 1, c);
+    cache.Vec4(U_TFactor, 1, c);
 
     bool fogOn = rs[D3DRS_FOGENABLE] != 0;
     DWORD fogMode = rs[D3DRS_FOGTABLEMODE];
     if (fogMode == D3DFOG_NONE && !pre) fogMode = rs[D3DRS_FOGVERTEXMODE];
-    glUniform1i(u[U_FogOn], fogOn);
-    glUniform1i(u[U_FogMode], static_cast<GLint>(fogMode));
-    glUniform1i(u[U_FogFromSpecular], (fvf & D3DFVF_SPECULAR) != 0);
-    glUniform1f(u[U_FogStart], AsFloat(rs[D3DRS_FOGSTART]));
-    glUniform1f(u[U_FogEnd], AsFloat(rs[D3DRS_FOGEND]));
-    glUniform1f(u[U_FogDensity], AsFloat(rs[D3DRS_FOGDENSITY]));
+    cache.Int(U_FogOn, fogOn);
+    cache.Int(U_FogMode, static_cast<GLint>(fogMode));
+    cache.Int(U_FogFromSpecular, (fvf & D3DFVF_SPECULAR) != 0);
+    cache.Float(U_FogStart, AsFloat(rs[D3DRS_FOGSTART]));
+    cache.Float(U_FogEnd, AsFloat(rs[D3DRS_FOGEND]));
+    cache.Float(U_FogDensity, AsFloat(rs[D3DRS_FOGDENSITY]));
     ColourToFloats(rs[D3DRS_FOGCOLOR], c);
-    glUniform4fv(u[U_FogColour], 1, c);
-    glUniform1i(u[U_AlphaTest], rs[D3DRS_ALPHATESTENABLE] != 0);
-    glUniform1i(u[U_AlphaFunc], static_cast<GLint>(rs[D3DRS_ALPHAFUNC]));
-    glUniform1f(u[U_AlphaRef], static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF));
-    glUniform4fv(u[U_ClipPlane], D3D9_MAX_CLIP_PLANES, D3D9GLClipPlanes(st).data()->data());
+    cache.Vec4(U_FogColour, 1, c);
+    cache.Int(U_AlphaTest, rs[D3DRS_ALPHATESTENABLE] != 0);
+    cache.Int(U_AlphaFunc, static_cast<GLint>(rs[D3DRS_ALPHAFUNC]));
+    cache.Float(U_AlphaRef, static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF));
+    cache.Vec4(U_ClipPlane, D3D9_MAX_CLIP_PLANES, D3D9GLClipPlanes(st).data()->data());
     ApplyRasterState(device, pre, renderTarget);
 }
 
@@ -1249,7 +1287,8 @@ bool D3D9GLRenderer::PresentThroughRamp(int width, int height) {
     glBindTexture(GL_TEXTURE_2D, m->rampTexture);
     std::array<uint16_t, 3 * 256> rgb{};
     for (int i = 0; i < 256; ++i)
-        for (int c = 0; c < 3; ++c) rgb[static_cast<size_t>(i * 3 + c)] = m->rampWords[static_cast<size_t>(c * 256 + i)];
+        for (int c = 0; c < 3; ++c)
+            rgb[static_cast<size_t>(i * 3 + c)] = m->rampWords[static_cast<size_t>(c * 256 + i)];
     glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB16, 256, 1, 0, GL_RGB, GL_UNSIGNED_SHORT, rgb.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -1259,8 +1298,8 @@ bool D3D9GLRenderer::PresentThroughRamp(int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m->rampScene);
     if (m->rampSceneWidth != m->width || m->rampSceneHeight != m->height) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(m->width), static_cast<GLsizei>(m->height),
-                     0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(m->width),
+                     static_cast<GLsizei>(m->height), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -1273,7 +1312,8 @@ bool D3D9GLRenderer::PresentThroughRamp(int width, int height) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m->backFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m->rampSceneFbo);
     glBlitFramebuffer(0, 0, static_cast<GLint>(m->width), static_cast<GLint>(m->height), 0, 0,
-                      static_cast<GLint>(m->width), static_cast<GLint>(m->height), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                      static_cast<GLint>(m->width), static_cast<GLint>(m->height), GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -1319,7 +1359,8 @@ void D3D9GLRenderer::SetGamma(const D3DGAMMARAMP& ramp) {
     }
     const char* forced = std::getenv("ZERAV_GAMMA_SHADER");
     const bool shader = forced && *forced && *forced != '0';
-    m->rampInShader = shader || !m->window || SDL_SetWindowGammaRamp(m->window, ramp.red, ramp.green, ramp.blue) != 0;
+    m->rampInShader =
+        shader || !m->window || SDL_SetWindowGammaRamp(m->window, ramp.red, ramp.green, ramp.blue) != 0;
 }
 
 bool D3D9GLRenderer::GammaInShader() const {

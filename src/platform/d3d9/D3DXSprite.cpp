@@ -62,6 +62,7 @@ HRESULT ID3DXSprite::Begin(DWORD flags) {
     if (m_Drawing || !m_Device) return D3DERR_INVALIDCALL;
     m_Flags = flags;
     m_Drawing = true;
+    m_SortGroup = 0;
     ++m_Counters.begins;
     if (!(flags & D3DXSPRITE_DONOTMODIFY_RENDERSTATE)) SaveAndSetStates();
     return D3D_OK;
@@ -100,6 +101,7 @@ HRESULT ID3DXSprite::Draw(IDirect3DTexture9* texture, const RECT* source, const 
     Quad q;
     q.texture = texture;
     q.order = static_cast<uint32_t>(m_Quads.size());
+    q.group = m_SortGroup;
     const bool object = (m_Flags & (D3DXSPRITE_OBJECTSPACE | D3DXSPRITE_BILLBOARD)) != 0;
     if (!object) {
         D3DVIEWPORT9 vp;
@@ -149,15 +151,22 @@ HRESULT ID3DXSprite::Flush() {
     if (m_Quads.empty()) return D3D_OK;
 
     if (m_Flags & D3DXSPRITE_SORT_TEXTURE) {
-        // Groups by texture in order of first use, keeping call order inside a group.
+        // Groups by texture in order of first use, keeping call order inside a group; each sort group
+        // keeps to itself.
         std::vector<IDirect3DTexture9*> first;
+        uint32_t group = m_Quads.front().group;
         for (Quad& q : m_Quads) {
+            if (q.group != group) {
+                first.clear();
+                group = q.group;
+            }
             auto it = std::find(first.begin(), first.end(), q.texture);
             q.order = static_cast<uint32_t>(it - first.begin());
             if (it == first.end()) first.push_back(q.texture);
         }
-        std::stable_sort(m_Quads.begin(), m_Quads.end(),
-                         [](const Quad& a, const Quad& b) { return a.order < b.order; });
+        std::stable_sort(m_Quads.begin(), m_Quads.end(), [](const Quad& a, const Quad& b) {
+            return a.group != b.group ? a.group < b.group : a.order < b.order;
+        });
     }
     if (m_Flags & D3DXSPRITE_SORT_DEPTH_BACKTOFRONT)
         std::stable_sort(m_Quads.begin(), m_Quads.end(),
@@ -220,6 +229,7 @@ HRESULT ID3DXSprite::Flush() {
         m_Device->SetTransform(D3DTS_VIEW, &savedView);
     }
     ReleaseQuads();
+    m_SortGroup = 0;
     return D3D_OK;
 }
 

@@ -36,6 +36,9 @@ public:
     HRESULT Draw(IDirect3DTexture9* texture, const RECT* source, const D3DXVECTOR3* center,
                  const D3DXVECTOR3* position, D3DCOLOR colour);
     HRESULT Flush();
+    // Quads queued from here on sort after every quad queued before, as if drawn by a later batch;
+    // runs of one texture across the boundary still share a draw.
+    void CloseSortGroup() { ++m_SortGroup; }
     HRESULT End();
     HRESULT OnLostDevice();
     HRESULT OnResetDevice();
@@ -72,6 +75,7 @@ private:
         IDirect3DTexture9* texture;  // referenced until the quad is drawn
         float depth;
         uint32_t order;  // texture group while sorting
+        uint32_t group;  // see CloseSortGroup
         Vertex v[4];
     };
 
@@ -83,6 +87,7 @@ private:
     DWORD m_Flags = 0;
     bool m_Drawing = false;
     bool m_SavedValid = false;
+    uint32_t m_SortGroup = 0;
     D3DXMATRIX m_Transform;
     D3DXMATRIX m_World;
     D3DXMATRIX m_View;
