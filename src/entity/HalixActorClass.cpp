@@ -26,7 +26,6 @@
 #include "tables/AnimationNameTable.h"
 #include "tables/CTextTable.h"
 #include "tables/EntityScript.h"
-#include "world/CStaticProjectShadowManager.h"
 #include "world/EntityCollisionBase.h"
 #include "world/EnviornmentSystemClass.h"
 
@@ -401,8 +400,8 @@ void HalixActorClass::DrawNormal(EntityObjectClass* entity, HalixActorInst* moun
     ActorModelPort* port = ActorModelPort::Get();
     HalixActorInst* inst = GetActorInstance();
     if (!port || !inst) return;
-    const CStaticProjectShadowManager* shade = CStaticProjectShadowManager::GetInstance();
-    const int brightness = shade && shade->IsReceiver(entity) ? 127 : 255;
+    // Plain colour under a large object: the static shadow is already projected onto the receivers.
+    const int brightness = 255;
     const int alpha = m_Fade.GetDrawAlpha();
     auto* net = IsNetEntityKind(&entity->GetID()) ? dynamic_cast<NetEntityClass2*>(entity) : nullptr;
     if (net && net->GetMouseOverLight().m_bOn) {
