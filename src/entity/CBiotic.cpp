@@ -61,15 +61,6 @@ int32_t CBiotic::GetSkillLevelBonus() const {
     return m_pSkillSlots && hooks.levelBonus ? hooks.levelBonus(m_pSkillSlots) : 0;
 }
 
-void TimedFlag::Update(float now) {
-    if (!m_bActive || m_bCancel) {
-        m_bActive = 0;
-        m_bCancel = 0;
-        return;
-    }
-    if (now - m_fStart > m_fDuration) m_bActive = 0;
-}
-
 int32_t CBiotic::AnimationForState(uint32_t state, bool* loop) {
     *loop = false;
     switch (state) {

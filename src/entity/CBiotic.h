@@ -35,14 +35,6 @@ struct EntityStatRecord {
     int32_t m_MonsterKills = 0;
 };
 
-struct TimedFlag {
-    uint8_t m_bActive = 0;
-    uint8_t m_bCancel = 0;
-    float m_fDuration = 0.0f;
-    float m_fStart = 0.0f;
-    void Update(float now);
-};
-
 class CSkillSlotManager;
 
 // The skill library lies above the entities: it installs how a living entity's skill slot manager

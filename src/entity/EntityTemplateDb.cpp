@@ -16,12 +16,6 @@
 #include "world/EntityCollisionBase.h"
 #include "world/SceneGraphClass.h"
 
-namespace {
-// A siege building script naming this model shows one model per status instead.
-constexpr const char* kSiegeModelTemplate = "__REF_SIEGE_BD_TEMPLATE__";
-constexpr int kSiegeModelInstances = 8;
-}  // namespace
-
 EntityTemplateDb::EntityTemplateDb(Halix3DClass* owner) : m_pOwner(owner) {
     s_pInstance = this;
 }
@@ -170,11 +164,10 @@ HalixActorClass* EntityTemplateDb::AllocHalixActor(EntityObjectClass* e, uint32_
     e->SetActor(actor);
     ActorCacheManager* cache = ActorCacheManager::GetInstance();
     if (!cache) return actor;
-    if ((id.m_Type >> 16) == 50 && s->m_Text4 == kSiegeModelTemplate) {
-        // One instance per status, each the model the building tree names for it.
-        actor->SetPartCount(kSiegeModelInstances);
+    if (actor->GetPartCount() > 1) {
+        // One instance per status of a siege building, each the model the building tree names for it.
         const EntityKindHooks& hooks = GetEntityKindHooks();
-        for (int part = 0; part < kSiegeModelInstances; ++part) {
+        for (int part = 0; part < actor->GetPartCount(); ++part) {
             const std::string model =
                 hooks.siegeStatusModel ? hooks.siegeStatusModel(id.m_Type, static_cast<uint32_t>(part)) : "";
             if (model.empty()) continue;

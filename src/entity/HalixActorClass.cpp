@@ -3,25 +3,85 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 
+#include "core/CBugReport.h"
+#include "core/HalixSystemClass.h"
+#include "core/PerformanceTime.h"
 #include "entity/ActorCacheManager.h"
 #include "entity/ActorModelPort.h"
 #include "entity/CBiotic.h"
+#include "entity/CEntityFactory.h"
 #include "entity/CPlayer.h"
+#include "entity/EntityKindHooks.h"
+#include "entity/EntityMouseOverLight.h"
 #include "entity/EntityObjectClass.h"
 #include "entity/EntityTemplateDb.h"
+#include "entity/NetEntityClass2.h"
 #include "entity/TransformedActorInstManager.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixBillboardRenderer.h"
 #include "render/HalixCamera.h"
+#include "render/HalixLightManager.h"
 #include "tables/AnimationNameTable.h"
+#include "tables/CTextTable.h"
 #include "tables/EntityScript.h"
 #include "world/CStaticProjectShadowManager.h"
 #include "world/EntityCollisionBase.h"
+#include "world/EnviornmentSystemClass.h"
 
 namespace {
+
+constexpr const char* kSiegeBuildingTemplate = "__REF_SIEGE_BD_TEMPLATE__";
 // The colour of an entity standing under a large static object's projected shadow.
 constexpr int kShadedBrightness = 127;
+constexpr int32_t kSiegeStatuses = 8;
+
+HalixCamera* ActorCamera() {
+    Halix3DClass* system = Halix3DClass::Get();
+    return system ? system->GetCamera() : nullptr;
+}
+
+float CollisionRadius(const EntityObjectClass* entity) {
+    const EntityCollisionBase* collision = entity->GetCollisionBase();
+    const float r = collision ? collision->GetCollisionRadius() : 0.0f;
+    return std::isfinite(r) ? r : 0.0f;
+}
+
+// The name a missing-animation report gives a player: the text of its class.
+int32_t PlayerActorNameText(uint32_t typeWord) {
+    const auto* script = dynamic_cast<const PlayerScript*>(EntityTemplateDb::FindScript(typeWord));
+    if (!script) return 1905296;
+    switch (script->m_ModelCode) {
+        case 0x170100:
+            return 1905283;
+        case 0x170180:
+            return 1905282;
+        case 0x170200:
+            return 1905285;
+        case 0x170280:
+            return 1905284;
+        case 0x170400:
+            return 1905287;
+        case 0x170480:
+            return 1905286;
+        case 0x170800:
+            return 1905290;
+        case 0x170880:
+            return 1905289;
+        case 0x172000:
+            return 1905294;
+        case 0x172080:
+            return 1905293;
+        case 0x178000:
+            return 1905292;
+        case 0x178080:
+            return 1905291;
+        default:
+            return 1905295;
+    }
+}
+
 }  // namespace
 
 std::string GetAnimationName(int32_t id) {
@@ -38,10 +98,131 @@ void HalixActorFade::SetTranslucent(bool on) {
     m_nOpaque = on ? 0 : 1;
 }
 
+float ActorRangeDistance(const EntityObjectClass* entity) {
+    HalixCamera* camera = ActorCamera();
+    if (!entity || !camera) return 0.0f;
+    const D3DXVECTOR3& p = entity->GetPosition();
+    const D3DXVECTOR3& eye = *camera->GetEyePosition();
+    const float d = std::hypot(p.x - eye.x, p.z - eye.z) - CollisionRadius(entity);
+    return std::isfinite(d) ? d : 0.0f;
+}
+
+bool HalixActorFade::IsWithinNearRange(const EntityObjectClass* entity) {
+    if (!entity) return false;
+    const float d = ActorRangeDistance(entity);
+    if (!(entity->GetFlags() & EntityObjectClass::kFlagStatic))
+        return d < (entity->GetKind() == 71 ? 12000.0f : s_fCharacterDrawDistance * 0.5f);
+    if (entity->IsHiddenInScene()) return d < s_fObjectDrawDistance * 0.5f;
+    return entity->GetKind() != 7 && d < 12000.0f;
+}
+
+int32_t HalixActorFade::UpdateRangeState(const EntityObjectClass* entity) {
+    if (!entity) {
+        m_nTarget = 0;
+        return 0;
+    }
+    const float d = ActorRangeDistance(entity);
+    const float r = CollisionRadius(entity);
+    HalixCamera* camera = ActorCamera();
+    const float farPlane = camera ? camera->GetFarPlane() : 80000.0f;
+    const float limit = std::max(farPlane - 1000.0f, r);
+    const float nearLimit = std::min(std::max(6.0f * r, 15000.0f), limit - 5000.0f);
+    const uint32_t kind = entity->GetKind();
+    if (!(entity->GetFlags() & EntityObjectClass::kFlagStatic)) {
+        if (kind == 22 || kind == 71) m_nTarget = d > nearLimit - 1000.0f ? -1 : 0;
+        const float c = s_fCharacterDrawDistance;
+        if (d > c + 100.0f) {
+            m_nTarget = -1;
+            return m_nTarget;
+        }
+        if (d < c - 100.0f) m_nTarget = 0;
+        return m_nTarget;
+    }
+    if (entity->IsHiddenInScene()) {
+        m_nTarget = d > s_fObjectDrawDistance - 100.0f ? -1 : 0;
+        return m_nTarget;
+    }
+    if (kind != 7) {
+        m_nTarget = d > nearLimit - 1000.0f ? -1 : 0;
+        return m_nTarget;
+    }
+    const float farLimit = limit > 70000.0f   ? limit - 15000.0f
+                           : limit > 40000.0f ? limit - 10000.0f
+                                              : limit - 5000.0f;
+    // The switches of many objects are spread over frames.
+    const auto fewInAHundred = [] { return RandomInRange(0, 1000) <= 10; };
+    if (d > farLimit - 1000.0f)
+        m_nTarget = -1;
+    else if (d > 40000.0f)
+        m_nTarget = 1;
+    else if (d > 35000.0f) {
+        if (m_nTarget == m_nShown && m_nTarget != 1 && fewInAHundred()) m_nTarget = 1;
+    } else if (d > 30000.0f) {
+        if (m_nTarget == m_nShown && m_nTarget != 0 && fewInAHundred()) m_nTarget = 0;
+    } else
+        m_nTarget = 0;
+    return m_nTarget;
+}
+
+void HalixActorFade::Update(const EntityObjectClass* entity) {
+    if (m_bLocked) return;
+    if (!m_bFading) UpdateRangeState(entity);
+    const float now = static_cast<float>(GetPerformanceTime());
+    if (m_nTarget != m_nShown && !m_bFading) {
+        m_fFadeStart = now;
+        m_bFading = 1;
+    }
+    if (!m_bFading) return;
+    if (m_nTarget == m_nShown) {
+        m_bFading = 0;
+        m_fFadeStart = 0.0f;
+        m_nAlpha = m_nTarget != -1 ? 255 : 0;
+        m_nOpaque = m_nTarget != -1 ? 1 : 0;
+        return;
+    }
+    const float elapsed = now - m_fFadeStart;
+    if (elapsed <= m_fFadeDuration) {
+        if (entity && entity->GetKind() == 7) {
+            m_nAlpha = 255;
+            m_nOpaque = 1;
+            return;
+        }
+        const float share = m_fFadeDuration > 0.0f ? elapsed / m_fFadeDuration : 1.0f;
+        const int rising = std::clamp(static_cast<int>(share * 255.0f), 0, 255);
+        // Leaving for a farther range fades out: a model going out of range never reappears first.
+        const bool fadingOut = m_nTarget == -1 || (m_nShown == 0 && m_nTarget == 1);
+        m_nAlpha = fadingOut ? 255 - rising : rising;
+        m_nOpaque = 0;
+        return;
+    }
+    m_bFading = 0;
+    m_fFadeStart = 0.0f;
+    if (m_nTarget != -1) {
+        m_nShown = m_nTarget;
+        m_nOpaque = 1;
+        m_nAlpha = 255;
+    } else {
+        m_nShown = -1;
+        m_nOpaque = 0;
+        m_nAlpha = 0;
+    }
+}
+
 HalixActorClass::HalixActorClass(EntityObjectClass* owner, const EntityScript* script)
     : m_pOwner(owner), m_pScript(script) {
+    const uint32_t typeWord = owner ? owner->GetID().m_Type : 0;
+    if ((typeWord >> 16) == 50 && script && script->m_Text4 == kSiegeBuildingTemplate) {
+        m_nPartCount = kSiegeStatuses;
+        const EntityKindHooks& hooks = GetEntityKindHooks();
+        for (int32_t part = 0; part < kSiegeStatuses && hooks.siegeStatusModel; ++part)
+            if (!hooks.siegeStatusModel(typeWord, static_cast<uint32_t>(part)).empty()) {
+                m_nCurrentPart = static_cast<uint32_t>(part);
+                break;
+            }
+    }
     m_Parts.assign(m_nPartCount, nullptr);
     m_PartKeys.assign(m_nPartCount, HalixID2());
+    m_Fade.UpdateRangeState(owner);
 }
 
 HalixActorClass::~HalixActorClass() {
@@ -50,12 +231,6 @@ HalixActorClass::~HalixActorClass() {
         m_Parts[i] = nullptr;
         if (m_PartKeys[i].m_ID != 0 && cache) cache->ReleasePart(m_PartKeys[i], i);
     }
-}
-
-void HalixActorClass::SetPartCount(int32_t count) {
-    m_nPartCount = std::max(count, 1);
-    m_Parts.assign(m_nPartCount, nullptr);
-    m_PartKeys.assign(m_nPartCount, HalixID2());
 }
 
 bool HalixActorClass::CheckLoaded() {
@@ -122,6 +297,7 @@ bool HalixActorClass::PlayAnimation(int32_t id, bool loop, HalixActorInst* mount
     HalixActorInst* inst = GetActorInstance();
     if (!port || !inst) return false;
     std::string name = GetAnimationName(id);
+    if (!port->HasAnimation(inst, name)) ReportMissingAnimation(id, name);
     float blend = 0.25f;
     switch (m_pOwner ? m_pOwner->GetState().Get() : 0) {
         case 0x20001:
@@ -160,6 +336,18 @@ bool HalixActorClass::PlayAnimation(int32_t id, bool loop, HalixActorInst* mount
     return ok;
 }
 
+void HalixActorClass::ReportMissingAnimation(int32_t id, const std::string& name) {
+    if (!m_pOwner) return;
+    const HalixID2& key = m_pOwner->GetID();
+    std::string actorName = m_pOwner->GetName();
+    if (m_pOwner->GetKind() == 3)
+        actorName = g_pTextTable ? g_pTextTable->GetText(PlayerActorNameText(key.m_Type)) : "";
+    char body[1024];
+    std::snprintf(body, sizeof(body), "ID:%x, Type:%x, ActorName : %s | Ani Frame : %d | miss ani %s ",
+                  key.m_ID, key.m_Type, actorName.c_str(), id, name.c_str());
+    SendBugReport(0, "ani missing report", body);
+}
+
 void HalixActorClass::SetupInstance(HalixActorInst* inst) {
     if (!m_pOwner || m_pOwner->IsReleased()) return;
     if (auto* player = dynamic_cast<CPlayer*>(m_pOwner)) player->SetupInstance(inst);
@@ -186,20 +374,74 @@ int HalixActorClass::UpdateInstanceOnGround(const D3DXVECTOR3& pos, const D3DXVE
     return result;
 }
 
-void HalixActorClass::Render(int pass, EntityObjectClass* entity, HalixActorInst* mount) {
+void HalixActorClass::Render(int, EntityObjectClass*, HalixActorInst*) {}
+
+bool HalixActorClass::PrepareRange(int pass, EntityObjectClass* entity) {
+    HalixActorFade& fade = m_Fade;
+    if (fade.m_nShown == -1 && fade.m_nTarget == -1) {
+        if (pass == 0 && !entity->IsExtraPass()) fade.UpdateRangeState(entity);
+        if (fade.m_nShown == -1 && fade.m_nTarget == -1) return false;
+    }
+    if (!fade.m_bLocked && HalixActorFade::IsWithinNearRange(entity)) {
+        fade.m_nOpaque = 1;
+        fade.m_nAlpha = 255;
+        fade.m_nShown = 0;
+        fade.m_nTarget = 0;
+    }
+    return true;
+}
+
+void HalixActorClass::DrawSpecial(int pass, HalixActorInst* mount) {
+    ActorModelPort* port = ActorModelPort::Get();
+    HalixActorInst* inst = mount ? mount : GetActorInstance();
+    if (!port || !inst) return;
+    port->Render(inst, pass, 255, 255);
+    ++m_nDrawCount;
+}
+
+void HalixActorClass::DrawNormal(EntityObjectClass* entity, HalixActorInst* mount) {
+    ActorModelPort* port = ActorModelPort::Get();
+    HalixActorInst* inst = GetActorInstance();
+    if (!port || !inst) return;
+    // Darker under a large object's projected shadow.
+    const CStaticProjectShadowManager* shadows = CStaticProjectShadowManager::GetInstance();
+    const int brightness = shadows && shadows->IsReceiver(entity) ? kShadedBrightness : 255;
+    const int alpha = m_Fade.GetDrawAlpha();
+    auto* net = IsNetEntityKind(&entity->GetID()) ? dynamic_cast<NetEntityClass2*>(entity) : nullptr;
+    if (net && net->GetMouseOverLight().m_bOn) {
+        EntityMouseOverLight& light = net->GetMouseOverLight();
+        Halix3DClass* system = Halix3DClass::Get();
+        if (HalixLightManager* lights = system ? system->GetLightManager() : nullptr)
+            lights->SetActorPointLight(
+                {light.m_Position, D3DXVECTOR3(light.m_fRed, light.m_fGreen, light.m_fBlue),
+                 D3DXVECTOR3(light.m_fAttenuation0, light.m_fAttenuation1, light.m_fAttenuation2)});
+        port->Render(inst, 23, alpha, brightness);
+        if (mount) port->Render(mount, 23, alpha, brightness);
+        // Drawn at once, while the light is the entity's own.
+        if (system) system->RenderSceneObjects(true, 0.0f, nullptr);
+        HalixSystemClass* clock = HalixSystemClass::GetInstance();
+        light.Update(clock ? static_cast<float>(clock->GetElapsedTime()) : 0.0f);
+    } else {
+        port->Render(inst, 0, alpha, brightness);
+        if (mount) port->Render(mount, 0, alpha, brightness);
+    }
+    ++m_nDrawCount;
+}
+
+void CDynamicActor::Render(int pass, EntityObjectClass* entity, HalixActorInst* mount) {
     if (!entity || entity->IsReleased() || !CheckLoaded() || !entity->IsActorUpdated()) return;
-    Draw(pass, mount, entity);
+    if (!PrepareRange(pass, entity)) return;
+    if (pass != 0 || entity->IsExtraPass()) {
+        DrawSpecial(pass, mount);
+        return;
+    }
+    DrawNormal(entity, mount);
+    m_Fade.Update(entity);
 }
 
 ActorBillboardHooks& GetActorBillboardHooks() {
     static ActorBillboardHooks hooks;
     return hooks;
-}
-
-bool StaticActorClass::IsFar(float horizontalDistance, float farPlane) {
-    if (!std::isfinite(horizontalDistance) || !std::isfinite(farPlane)) return false;
-    const float limit = std::min(40000.0f, std::max(farPlane - 2000.0f, 1000.0f));
-    return horizontalDistance > limit;
 }
 
 bool StaticActorClass::DrawFar(EntityObjectClass* entity) {
@@ -209,12 +451,7 @@ bool StaticActorClass::DrawFar(EntityObjectClass* entity) {
     if (!script || !camera || (script->GetBillboardKind() != 1 && script->GetBillboardKind() != 2))
         return false;
     const D3DXVECTOR3& p = entity->GetPosition();
-    const D3DXVECTOR3& eye = *camera->GetEyePosition();
-    const EntityCollisionBase* collision = entity->GetCollisionBase();
-    const float radius = collision ? collision->GetCollisionRadius() : 0.0f;
-    const float d = std::hypot(p.x - eye.x, p.z - eye.z) - radius;
-    if (!IsFar(d, camera->GetFarPlane())) return false;
-    const int alpha = m_Fade.m_bLocked ? m_Fade.m_nAlpha : 255;
+    const int alpha = m_Fade.GetDrawAlpha();
     if (script->GetBillboardKind() == 1) {
         HalixBillboardRenderer* billboards = system->GetBillboards();
         if (!m_pBillboard && billboards && !script->GetBillboardFile().empty())
@@ -230,22 +467,22 @@ bool StaticActorClass::DrawFar(EntityObjectClass* entity) {
 
 void StaticActorClass::Render(int pass, EntityObjectClass* entity, HalixActorInst* mount) {
     if (!entity || entity->IsReleased() || !CheckLoaded()) return;
-    if (pass == 0) {
-        m_bDrewBillboard = DrawFar(entity);
-        if (m_bDrewBillboard) return;
+    bool drawn = false;
+    const bool special = pass != 0 || entity->IsExtraPass();
+    m_bDrewBillboard = false;
+    if (PrepareRange(pass, entity)) {
+        if (special) {
+            DrawSpecial(pass, mount);
+        } else {
+            if (m_Fade.m_nShown == 1) m_bDrewBillboard = DrawFar(entity);
+            if (!m_bDrewBillboard) DrawNormal(entity, mount);
+        }
+        drawn = true;
     }
-    Draw(pass, mount, entity);
-}
-
-void HalixActorClass::Draw(int pass, HalixActorInst* mount, const EntityObjectClass* entity) {
-    ActorModelPort* port = ActorModelPort::Get();
-    HalixActorInst* inst = GetActorInstance();
-    if (!port || !inst) return;
-    int alpha = m_Fade.m_bLocked ? m_Fade.m_nAlpha : 255;
-    // Special passes draw plain; in the normal pass an entity under a large object's shadow is darker.
-    const CStaticProjectShadowManager* shadows = CStaticProjectShadowManager::GetInstance();
-    const int brightness = pass == 0 && shadows && shadows->IsReceiver(entity) ? kShadedBrightness : 255;
-    port->Render(inst, pass, alpha, brightness);
-    if (mount) port->Render(mount, pass, alpha, brightness);
-    ++m_nDrawCount;
+    if (m_Fade.m_bLocked) return;
+    if (!drawn) {
+        if (m_Fade.UpdateRangeState(entity) == -1) m_Fade.Reset();
+    } else if (!special) {
+        m_Fade.Update(entity);
+    }
 }

@@ -1,9 +1,8 @@
 #pragma once
 // The client-side wrapper of the model instances that draw one entity: the cache's part keys, the
-// instances once built, animation by id, the distance fade and drawing.
-// Projected actor shadows are reached through the scene (EntityObjectClass). Not done here: siege part
-// trees (one part unless the kind is 50), fade range states (far pictures switch at one distance), the
-// highlight pass and missing-animation report texts by class.
+// instances once built (one per status for the siege building template), animation by id, the distance
+// fade between range states and drawing, with the mouse-over light's highlight pass.
+// Projected actor shadows are reached through the scene (EntityObjectClass).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,6 +17,8 @@ class EntityScript;
 class HalixActorInst;
 class HalixActorBillboard;
 
+// Range states: 0 near (the model), 1 far (the picture, static objects only), -1 out of range. A change of
+// range fades over one second; coming back before it ends cancels it.
 struct HalixActorFade {
     uint8_t m_bLocked = 0;
     int32_t m_nTarget = 0;
@@ -28,9 +29,23 @@ struct HalixActorFade {
     int32_t m_nAlpha = 0;
     int32_t m_nShown = -1;
 
+    // The game options' character and object draw distances.
+    inline static float s_fCharacterDrawDistance = 8000.0f;
+    inline static float s_fObjectDrawDistance = 8000.0f;
+
     void SetTranslucent(bool on);
     void Reset() { *this = HalixActorFade(); }
+    // Near enough to be drawn opaque without a fade.
+    static bool IsWithinNearRange(const EntityObjectClass* entity);
+    // Sets and returns the target range of the entity's distance.
+    int32_t UpdateRangeState(const EntityObjectClass* entity);
+    // The fade step, once per drawn frame.
+    void Update(const EntityObjectClass* entity);
+    int GetDrawAlpha() const { return m_nOpaque ? 255 : m_nAlpha; }
 };
+
+// Horizontal distance from the camera eye less the collision radius (0 without a camera).
+float ActorRangeDistance(const EntityObjectClass* entity);
 
 class HalixActorClass {
 public:
@@ -59,12 +74,12 @@ public:
                                const D3DXVECTOR3& groundNormal, bool visible, float dt, float rate,
                                float scale);
 
+    // 8 for the siege building template (one part per status, only those its tree names a model for
+    // are requested), else 1.
     int32_t GetPartCount() const { return m_nPartCount; }
+    uint32_t GetInstanceIndex() const { return m_nCurrentPart; }
     const HalixID2& GetPartKey(int part) const { return m_PartKeys[part]; }
     void SetPartKey(int part, const HalixID2& key) { m_PartKeys[part] = key; }
-    // Before any part is requested: an actor of several instances (a siege building's statuses), of which
-    // only the requested ones load.
-    void SetPartCount(int32_t count);
     int32_t GetCurrentAnimation() const { return m_nCurrentAnimation; }
     // A one-shot animation is playing and its end will be reported by an update.
     bool IsAwaitingAnimationEnd() const { return m_bAwaitingEnd; }
@@ -77,8 +92,14 @@ public:
     void SetHeadHeight(float height) { m_fHeadHeight = height; }
 
 protected:
-    // Draws the current instance (and the mount) with the fade's alpha.
-    void Draw(int pass, HalixActorInst* mount, const EntityObjectClass* entity);
+    // The drawn instance and the mount in a normal pass: the highlight pass under the mouse-over light,
+    // else render type 0 at the brightness of the entity's shade.
+    void DrawNormal(EntityObjectClass* entity, HalixActorInst* mount);
+    // Special passes: the mount when given, else the drawn instance, opaque and unshaded.
+    void DrawSpecial(int pass, HalixActorInst* mount);
+    // Steps shared by both kinds: false when nothing may be drawn this frame.
+    bool PrepareRange(int pass, EntityObjectClass* entity);
+    void ReportMissingAnimation(int32_t id, const std::string& name);
 
     int32_t m_nPartCount = 1;
     uint32_t m_nCurrentPart = 0;
@@ -97,6 +118,8 @@ protected:
 class CDynamicActor : public HalixActorClass {
 public:
     using HalixActorClass::HalixActorClass;
+
+    void Render(int pass, EntityObjectClass* entity, HalixActorInst* mount) override;
 };
 
 // The far picture of a static object drawn by a layer above the entities (the billboard textures of
@@ -108,15 +131,12 @@ struct ActorBillboardHooks {
 ActorBillboardHooks& GetActorBillboardHooks();
 
 // Placed once by the cache when its part is built: drawn without waiting for a per-frame update.
-// Far away (see IsFar) a static object whose script asks for it is drawn as a picture instead: its own
-// billboard file (kind 1, queued to the 3D system's billboard pass) or a billboard texture (kind 2).
+// In the far range (kind 7 beyond 40000) a static object whose script asks for it is drawn as a picture
+// instead: its own billboard file (kind 1, queued to the 3D system's billboard pass) or a billboard
+// texture (kind 2).
 class StaticActorClass : public HalixActorClass {
 public:
     using HalixActorClass::HalixActorClass;
-
-    // Horizontal distance from the eye less the collision radius, against the switch distance:
-    // 40000, or nearer when the camera's far plane would cut the model off first.
-    static bool IsFar(float horizontalDistance, float farPlane);
 
     void Render(int pass, EntityObjectClass* entity, HalixActorInst* mount) override;
     // Whether the last normal pass drew the picture instead of the model.

@@ -12,6 +12,7 @@
 #include "core/CVariableManagerClass.h"
 #include "core/ClientLog.h"
 #include "core/HalixResourceManager.h"
+#include "entity/HalixActorClass.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/win32/DisplaySettings.h"
 #include "platform/win32/Module.h"
@@ -210,8 +211,6 @@ void CGameOptionStore::SetVoicesOn(bool on) {
 
 namespace {
 
-float g_ActorDrawDistance = 7000.0f;
-float g_ExtraDrawDistance = 8000.0f;
 bool g_ExtraRangeOn = true;
 
 bool OptionWindowed() {
@@ -228,11 +227,11 @@ HalixHDRPostProcess* OptionBloomChain() {
 }  // namespace
 
 float CGameOptionStore::GetActorDrawDistance() {
-    return g_ActorDrawDistance;
+    return HalixActorFade::s_fCharacterDrawDistance;
 }
 
 float CGameOptionStore::GetExtraDrawDistance() {
-    return g_ExtraDrawDistance;
+    return HalixActorFade::s_fObjectDrawDistance;
 }
 
 bool CGameOptionStore::IsExtraRangeOn() {
@@ -282,15 +281,15 @@ void CGameOptionStore::SetViewRange(int32_t range) {
 void CGameOptionStore::SetActorRange(int32_t range) {
     m_ActorRange = range;
     static constexpr float kDistances[3] = {6000.0f, 7000.0f, 8000.0f};
-    if (range >= 0 && range <= 2) g_ActorDrawDistance = kDistances[range];
+    if (range >= 0 && range <= 2) HalixActorFade::s_fCharacterDrawDistance = kDistances[range];
 }
 
 void CGameOptionStore::SetExtraRange(int32_t range) {
     m_ExtraRange = range;
     g_ExtraRangeOn = range != 0;
-    if (range == 0) g_ExtraDrawDistance = 0.0f;
-    if (range == 1) g_ExtraDrawDistance = 5000.0f;
-    if (range == 2) g_ExtraDrawDistance = 8000.0f;
+    if (range == 0) HalixActorFade::s_fObjectDrawDistance = 0.0f;
+    if (range == 1) HalixActorFade::s_fObjectDrawDistance = 5000.0f;
+    if (range == 2) HalixActorFade::s_fObjectDrawDistance = 8000.0f;
 }
 
 void CGameOptionStore::SetPlayerLimit(int32_t limit) {

@@ -45,7 +45,6 @@
 #include "shell/MapLoginReceivers.h"
 #include "shell/SoundSystemWiring.h"
 #include "skill/CircleFenceManager.h"
-#include "skill/EffectSynthesizer.h"
 #include "skill/EffectSystem.h"
 #include "skill/ZeravTerrainDecalPlane.h"
 #include "sound/CZoneBgmPlayer.h"
@@ -430,7 +429,6 @@ void GameDocFrameClass::Display(double elapsed) {
 void GameDocFrameClass::DrawInterfaceTail() {
     m_pMainInterface->Draw(GetLocalPlayer());
     RefreshImeWindow();
-    EffectSynthesizer::ShowSoundDebug();
     FontClass* fonts = FontClass::GetInstance();
     if (fonts) fonts->FlushQueuedStrings();
     CGameOptionStore* options = CGameOptionStore::GetInstance();

@@ -20,6 +20,7 @@
 #include "skill/GameEffectStart.h"
 #include "skill/GameEffectTable.h"
 #include "skill/SkillSoundTable.h"
+#include "world/EnviornmentSystemClass.h"
 
 namespace EffectCommands {
 
@@ -219,6 +220,15 @@ void ShowEffectPerformance() {
     std::snprintf(line, sizeof line, "Effect PolyDataMapSize : Cylinder[%d], Quad[%d], Ellipse[%d]",
                   cylinders, quads, ellipses);
     DebugText(10, 255, line);
+}
+
+void DrawZeravTimeOverlay() {
+    if (!DebugSwitchOn("SHOW_ZERAV_TIME")) return;
+    const EnviornmentSystemClass* environment = EnviornmentSystemClass::GetInstance();
+    if (!environment) return;
+    char line[64];
+    std::snprintf(line, sizeof line, "ZeravTime = %f", static_cast<double>(environment->GetTimeOfDay()));
+    DebugText(10, 225, line);
 }
 
 void PointLightTestMode() {

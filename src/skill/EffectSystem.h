@@ -25,3 +25,5 @@ void* GetEffectSoundSystem();
 // marker and two lines (the game frame's display stage).
 void ShowEffectPerformance();
 void PointLightTestMode();
+// "SHOW_ZERAV_TIME": the game clock's time of day as screen text (the interface's debug display).
+void DrawZeravTimeOverlay();

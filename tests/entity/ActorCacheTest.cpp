@@ -91,6 +91,7 @@ TEST_F(CacheFixture, ASiegeBuildingLoadsTheModelOfEachStatusItsTreeNamesAndShows
     HalixActorClass* actor = a.GetActor();
     ASSERT_NE(actor, nullptr);
     ASSERT_EQ(actor->GetPartCount(), 8);
+    EXPECT_EQ(actor->GetInstanceIndex(), 4u) << "the first status with a model is shown";
     for (int part = 0; part < 8; ++part)
         EXPECT_EQ(actor->GetPartKey(part).m_ID != 0, part == 4 || part == 5) << "status " << part;
     ASSERT_TRUE(WaitFor([&] { return a.IsActorReady() && b.IsActorReady(); }));

@@ -24,6 +24,8 @@
 #include "support/ConsolePty.h"
 #include "support/HeadlessClient.h"
 #include "support/TempDir.h"
+#include "windows/hud/CMainInterface.h"
+#include "world/EnviornmentSystemClass.h"
 
 namespace {
 
@@ -91,6 +93,8 @@ protected:
         if (variables) {
             variables->SetFloat("SHOW_EFFECT_PERFOMANCE", 0.0f);
             variables->SetFloat("POINT_LIGHT_TEST_MODE", 0.0f);
+            variables->SetFloat("SHOW_ZERAV_TIME", 0.0f);
+            variables->SetFloat("SHOW_SOUND", 0.0f);
         }
         GetEffectSynthesizerHooks().debugText = savedText;
         client.reset();
@@ -183,6 +187,35 @@ TEST_F(EffectDebugSwitches, KeysSwitchMoveAndColourTheLocalPlayersTestLightOneAF
     PointLightTestMode();
     EXPECT_EQ(Light().m_bOn, 0);
     EXPECT_TRUE(lines.empty());
+}
+
+// The interface draws the developer overlays first, in their order, each only while its variable is on.
+TEST_F(EffectDebugSwitches, TheInterfaceDrawsTheDeveloperOverlaysFirst) {
+    EnviornmentSystemClass* environment = EnviornmentSystemClass::GetInstance();
+    ASSERT_NE(environment, nullptr);
+    environment->SetTime(18, 30, 0);
+    CMainInterface ui;
+    ui.Draw(CPlayer::GetLocalPlayer());
+    EXPECT_TRUE(lines.empty());
+
+    for (const char* name : {"SHOW_ZERAV_TIME", "SHOW_SOUND", "SHOW_EFFECT_PERFOMANCE"})
+        variables->SetFloat(name, 1.0f);
+    ui.Draw(nullptr);
+    EXPECT_TRUE(lines.empty()) << "nothing without a local player";
+    ui.Draw(CPlayer::GetLocalPlayer());
+    ASSERT_EQ(lines.size(), 4u);
+    char time[64];
+    std::snprintf(time, sizeof time, "10,225 ZeravTime = %f",
+                  static_cast<double>(environment->GetTimeOfDay()));
+    EXPECT_EQ(lines[0], time);
+    EXPECT_EQ(lines[1].rfind("10,270 RollOff = 0.000000 , MasterVol = ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind("10,240 Effect Pool : Q[", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3].rfind("10,255 Effect PolyDataMapSize : ", 0), 0u) << lines[3];
+
+    variables->SetFloat("SHOW_SOUND", 0.0f);
+    lines.clear();
+    ui.Draw(CPlayer::GetLocalPlayer());
+    EXPECT_EQ(lines.size(), 3u);
 }
 
 }  // namespace

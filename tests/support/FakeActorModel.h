@@ -29,8 +29,10 @@ public:
         int touches = 0;
         int updates = 0;
         int renders = 0;
-        // The colour of the last draw.
+        // The colour, alpha and render type of the last draw.
         int brightness = -1;
+        int alpha = -1;
+        int renderType = -1;
         // Where the last update placed it.
         D3DXVECTOR3 position{0, 0, 0};
         D3DXVECTOR3 rotation{0, 0, 0};
@@ -91,9 +93,11 @@ public:
         I(inst)->groundNormal = normal;
         return Update(inst, pos, rot, visible, dt, rate, scale);
     }
-    void Render(HalixActorInst* inst, int, int, int brightness) override {
+    void Render(HalixActorInst* inst, int renderType, int alpha, int brightness) override {
         ++I(inst)->renders;
         I(inst)->brightness = brightness;
+        I(inst)->alpha = alpha;
+        I(inst)->renderType = renderType;
     }
     // Recorded as "bone NAME off" or "bone NAME yaw DEGREES" (rounded).
     bool SetBoneYaw(HalixActorInst* inst, const std::string& bone, bool on, float yaw) override {

@@ -12,6 +12,7 @@
 #include "platform/win32/Paths.h"
 #include "platform/win32/Time.h"
 #include "render/Halix3DClass.h"
+#include "skill/EffectSynthesizer.h"
 #include "skill/EffectSystem.h"
 #include "tables/CTextTable.h"
 #include "ui/CIconBase.h"
@@ -210,6 +211,8 @@ void CMainInterface::Update(float elapsedSeconds) {
 
 void CMainInterface::Draw(const SceneGraphEntity* player) {
     if (!player) return;
+    DrawZeravTimeOverlay();
+    EffectSynthesizer::ShowSoundDebug();
     ShowEffectPerformance();
     m_pIconList->DrawAll();
     m_pWindowMgr->Draw();

@@ -10,8 +10,10 @@
 // older name "<server><character>.set" in the program folder is read only when the new one is missing.
 // The quick-slot bars and slots go through QuickSlotLayout on window 11; bar and slot records out of
 // range are passed over.
-// Not drawn here: the developer overlays of the console variables and a game-drawn cursor (the system
-// cursor is used). The player command handler has no per-frame step of its own.
+// The draw starts with the developer overlays ("SHOW_ZERAV_TIME", "SHOW_SOUND", "SHOW_EFFECT_PERFOMANCE").
+// The cursor is never drawn here: CMouseCursor shows the game's cursor images as the device's colour
+// cursor, and it has no mode in which the game would draw one. The player command handler has no
+// per-frame step of its own.
 #include <cstdint>
 #include <memory>
 #include <string>
