@@ -748,17 +748,30 @@ std::pair<int, int> CreatureCentre(const testsupport::WindowImage& image, uint32
             static_cast<int>(bestY / static_cast<double>(bestN))};
 }
 
+void RightClickAt(testsupport::XDisplayDriver& display, unsigned long window, int x, int y) {
+    display.MoveMouse(window, x, y);
+    display.WaitForFrames(window, 7, 10000);
+    display.Button(3, true);
+    display.WaitForFrames(window, 5, 10000);
+    display.Button(3, false);
+}
+
 bool RightClickForPanel(testsupport::XDisplayDriver& display, unsigned long window, uint32_t argb,
+                        uint32_t panelArgb, testsupport::WindowImage& screen, std::pair<int, int>& corner) {
+    return RightClickForPanel(
+        display, window,
+        [argb](const testsupport::WindowImage& image) { return CreatureCentre(image, argb); }, panelArgb,
+        screen, corner);
+}
+
+bool RightClickForPanel(testsupport::XDisplayDriver& display, unsigned long window,
+                        const std::function<std::pair<int, int>(const testsupport::WindowImage&)>& locate,
                         uint32_t panelArgb, testsupport::WindowImage& screen, std::pair<int, int>& corner) {
     return WaitUntil(
         [&] {
-            const auto at = CreatureCentre(display.Capture(window), argb);
+            const auto at = locate(display.Capture(window));
             if (at.first < 0) return false;
-            display.MoveMouse(window, at.first, at.second);
-            display.WaitForFrames(window, 7, 10000);
-            display.Button(3, true);
-            display.WaitForFrames(window, 5, 10000);
-            display.Button(3, false);
+            RightClickAt(display, window, at.first, at.second);
             return WaitUntil(
                 [&] {
                     screen = display.Capture(window);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -186,6 +187,12 @@ std::pair<int, int> NpcMenuLastEntry(const testsupport::WindowImage& screen, std
 // corner are left in screen and corner.
 bool RightClickForPanel(testsupport::XDisplayDriver& display, unsigned long window, uint32_t argb,
                         uint32_t panelArgb, testsupport::WindowImage& screen, std::pair<int, int>& corner);
+// The same with the NPC found by locate in each capture ({-1, -1} while it is not seen).
+bool RightClickForPanel(testsupport::XDisplayDriver& display, unsigned long window,
+                        const std::function<std::pair<int, int>(const testsupport::WindowImage&)>& locate,
+                        uint32_t panelArgb, testsupport::WindowImage& screen, std::pair<int, int>& corner);
+// A right click held over a few frames, so that a slow frame still sees the button down.
+void RightClickAt(testsupport::XDisplayDriver& display, unsigned long window, int x, int y);
 // The text lines written inside an area (white or coloured), top to bottom: the first and last row of each.
 std::vector<std::pair<int, int>> TextLines(const testsupport::WindowImage& image, const Area& area);
 

@@ -35,12 +35,8 @@ TEST_F(EndToEnd, RightClickingAPotionExplainsIt) {
     const uint32_t panel = testsupport::NpcMenuColours::kTitle;
     EXPECT_LT(CountColourIn(m_Display->Capture(m_Window), panel, kExplainCentre), 100u);
 
-    m_Display->MoveMouse(m_Window, (potionSlot.left + potionSlot.right) / 2,
-                         (potionSlot.top + potionSlot.bottom) / 2);
-    WaitForFrames(7);
-    m_Display->Button(3, true);
-    WaitForFrames(5);
-    m_Display->Button(3, false);
+    RightClickAt(*m_Display, m_Window, (potionSlot.left + potionSlot.right) / 2,
+                 (potionSlot.top + potionSlot.bottom) / 2);
     const bool opened = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);

@@ -255,25 +255,13 @@ TEST_F(EndToEnd, APersonalShopSellsTheSwordThenTheMarketBuysOne) {
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/204b-broker.png"));
     ASSERT_TRUE(brokerShown) << m_Client->Log();
     std::pair<int, int> corner{-1, -1};
-    const bool menu = WaitUntil(
-        [&] {
-            body = CreatureCentre(ExactShades(m_Display->Capture(m_Window), broker), broker);
-            if (body.first < 0) return false;
-            m_Display->MoveMouse(m_Window, body.first, body.second);
-            WaitForFrames(7);
-            m_Display->Button(3, true);
-            WaitForFrames(5);
-            m_Display->Button(3, false);
-            // A broker out of reach is walked to first: its menu opens on arrival.
-            return WaitUntil(
-                [&] {
-                    screen = m_Display->Capture(m_Window);
-                    corner = PanelCorner(screen, testsupport::NpcMenuColours::kPanel);
-                    return corner.first >= 0;
-                },
-                5000);
+    const bool menu = RightClickForPanel(
+        *m_Display, m_Window,
+        [&](const testsupport::WindowImage& image) {
+            body = CreatureCentre(ExactShades(image, broker), broker);
+            return body;
         },
-        30000);
+        testsupport::NpcMenuColours::kPanel, screen, corner);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/204c-broker-menu.png"));
     ASSERT_TRUE(menu) << body.first << ", " << body.second << "\n" << m_Client->Log();
     using NpcGeometry = testsupport::NpcMenuGeometry;

@@ -82,11 +82,7 @@ TEST_F(EndToEnd, TheBoosterRaisesASocketAndTheTicketerMovesThePlayer) {
     const uint32_t frame = testsupport::NpcMenuColours::kTitle;
     const bool explained = WaitUntil(
         [&] {
-            m_Display->MoveMouse(m_Window, bladeCell.left + 16, bladeCell.top + 16);
-            WaitForFrames(7);
-            m_Display->Button(3, true);
-            WaitForFrames(5);
-            m_Display->Button(3, false);
+            RightClickAt(*m_Display, m_Window, bladeCell.left + 16, bladeCell.top + 16);
             return WaitUntil(
                 [&] {
                     screen = m_Display->Capture(m_Window);

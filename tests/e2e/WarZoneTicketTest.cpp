@@ -106,22 +106,13 @@ TEST_F(EndToEnd, AWarZoneTicketMovesThePlayerThroughTheChosenGate) {
         15000))
         << m_Client->Log();
     std::pair<int, int> corner{-1, -1};
-    const bool menu = WaitUntil(
-        [&] {
-            at = TicketerAt(m_Display->Capture(m_Window));
-            if (at.first < 0) return false;
-            m_Display->MoveMouse(m_Window, at.first, at.second);
-            m_Display->Button(3, true);
-            m_Display->Button(3, false);
-            return WaitUntil(
-                [&] {
-                    screen = m_Display->Capture(m_Window);
-                    corner = PanelCorner(screen, testsupport::NpcMenuColours::kPanel);
-                    return corner.first >= 0;
-                },
-                5000);
+    const bool menu = RightClickForPanel(
+        *m_Display, m_Window,
+        [&](const testsupport::WindowImage& image) {
+            at = TicketerAt(image);
+            return at;
         },
-        30000);
+        testsupport::NpcMenuColours::kPanel, screen, corner);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/401-war-ticketer-menu.png"));
     ASSERT_TRUE(menu) << m_Client->Log();
     // The entry is clicked once the menu's rows have settled (the same for 300 ms of captures); a click
