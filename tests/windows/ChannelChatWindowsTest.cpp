@@ -368,12 +368,24 @@ TEST(ChannelChatWindows, AnUnlockedFrameResizesUpTo600By400AndALockedOneLetsTheP
     EXPECT_EQ(party->m_Width, CChannelChatWindow::kMaxWidth);
 }
 
+// The chat world with the main chat window installed beside the channel windows.
+struct MainAndPartyWindows {
+    static chattest::ChatWorldOptions WithMainWindow() {
+        chattest::ChatWorldOptions options;
+        options.beforeWindows = [](const std::string&) { InstallChatWindowClasses(); };
+        return options;
+    }
+
+    ChatTestWorld chat{WithMainWindow()};
+    CChatWindow* main = chat.Window<CChatWindow>(CChatWindow::kWindowId);
+    CChannelChatWindow* party = chat.Window<CChannelChatWindow>(kParty);
+};
+
 TEST(ChannelChatWindows, TheMainWindowShowsAChannelsOwnListUnderItsTab) {
-    chattest::ChatWorldOptions options;
-    options.beforeWindows = [](const std::string&) { InstallChatWindowClasses(); };
-    ChatTestWorld chat(options);
-    auto* main = chat.Window<CChatWindow>(CChatWindow::kWindowId);
-    auto* party = chat.Window<CChannelChatWindow>(kParty);
+    MainAndPartyWindows windows;
+    ChatTestWorld& chat = windows.chat;
+    CChatWindow* main = windows.main;
+    CChannelChatWindow* party = windows.party;
     ASSERT_NE(main, nullptr);
     CChatWindows::GetInstance()->BroadcastLine(1, "party line", 25);
     ASSERT_TRUE(main->SelectTab(1));
@@ -390,11 +402,10 @@ TEST(ChannelChatWindows, TheMainWindowShowsAChannelsOwnListUnderItsTab) {
 }
 
 TEST(ChannelChatWindows, ATabDraggedOutOpensItsWindowUnderTheMouseAndTheDockingAreaTakesItBack) {
-    chattest::ChatWorldOptions options;
-    options.beforeWindows = [](const std::string&) { InstallChatWindowClasses(); };
-    ChatTestWorld chat(options);
-    auto* main = chat.Window<CChatWindow>(CChatWindow::kWindowId);
-    auto* party = chat.Window<CChannelChatWindow>(kParty);
+    MainAndPartyWindows windows;
+    ChatTestWorld& chat = windows.chat;
+    CChatWindow* main = windows.main;
+    CChannelChatWindow* party = windows.party;
     ASSERT_NE(main, nullptr);
     chat.manager->OpenWindowById(CChatWindow::kWindowId, 0);
     main->GetOptions()->SetLocked(false);
