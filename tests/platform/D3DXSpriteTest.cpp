@@ -35,9 +35,9 @@ struct NullSpriteDevice {
 };
 
 // A red texture a and a green texture b with a sprite on the null device, all released at the end.
-struct SpriteScene {
-    SpriteScene() { D3DXCreateSprite(d, &sprite); }
-    ~SpriteScene() {
+struct D3DXSpriteBatch : ::testing::Test {
+    void SetUp() override { ASSERT_EQ(D3DXCreateSprite(d, &sprite), D3D_OK); }
+    ~D3DXSpriteBatch() override {
         d->SetTexture(0, nullptr);
         if (sprite) sprite->Release();
         if (a) a->Release();
@@ -61,12 +61,7 @@ void ExpectDraws(IDirect3DDevice9* d, const Draws& expected) {
     }
 }
 
-TEST(D3DXSpriteTest, BatchesByTextureAndRestoresTheDevice) {
-    SpriteScene scene;
-    IDirect3DDevice9* d = scene.d;
-    IDirect3DTexture9 *a = scene.a, *b = scene.b;
-    ID3DXSprite* sprite = scene.sprite;
-    ASSERT_NE(sprite, nullptr);
+TEST_F(D3DXSpriteBatch, BatchesByTextureAndRestoresTheDevice) {
     d->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
     d->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
     d->SetTexture(0, b);
@@ -114,12 +109,7 @@ TEST(D3DXSpriteTest, BatchesByTextureAndRestoresTheDevice) {
 
 // A closed sort group draws as a later batch would: textures sorted within each group, and a run of
 // one texture across the boundary in one draw.
-TEST(D3DXSpriteTest, SortGroupsKeepTheOrderOfSeparateBatches) {
-    SpriteScene scene;
-    IDirect3DDevice9* d = scene.d;
-    IDirect3DTexture9 *a = scene.a, *b = scene.b;
-    ID3DXSprite* sprite = scene.sprite;
-    ASSERT_NE(sprite, nullptr);
+TEST_F(D3DXSpriteBatch, SortGroupsKeepTheOrderOfSeparateBatches) {
     struct Case {
         std::vector<std::vector<IDirect3DTexture9*>> groups;
         Draws draws;

@@ -362,16 +362,8 @@ bool CChannelChatWindow::OnLButtonUp() {
     m_FollowDrag = false;
     const bool held = m_HandleHeld;
     m_HandleHeld = false;
-    if (const std::optional<bool> options = Popups().ReleaseOptions()) return *options;
-    switch (Popups().ReleaseSizePopup()) {
-        case ChatPopups::SizeRelease::kNotOpen:
-            break;
-        case ChatPopups::SizeRelease::kMissed:
-            return false;
-        case ChatPopups::SizeRelease::kChosen:
-            FitRows(m_pSizePopup->m_LineCount);
-            return true;
-    }
+    if (const std::optional<bool> popup = Popups().Release([this](int rows) { FitRows(rows); }))
+        return *popup;
     for (int i = 0; i < GetControlCount(); ++i) {
         CUIControlBase* control = GetControl(i);
         if (!control || !control->OnLButtonUp()) continue;

@@ -864,16 +864,8 @@ bool CChatWindow::OnMouseMove() {
 }
 
 bool CChatWindow::OnLButtonUp() {
-    if (const std::optional<bool> options = Popups().ReleaseOptions()) return *options;
-    switch (Popups().ReleaseSizePopup()) {
-        case ChatPopups::SizeRelease::kNotOpen:
-            break;
-        case ChatPopups::SizeRelease::kMissed:
-            return false;
-        case ChatPopups::SizeRelease::kChosen:
-            FitRows(m_pSizePopup->m_LineCount);
-            return true;
-    }
+    if (const std::optional<bool> popup = Popups().Release([this](int rows) { FitRows(rows); }))
+        return *popup;
     if (!IsMouseOver()) return false;
     for (int i = 0; i < GetControlCount(); ++i) {
         if (i == kChatList || i == kDockArea) continue;

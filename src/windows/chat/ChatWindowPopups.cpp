@@ -97,25 +97,24 @@ std::optional<bool> ChatPopups::Press() const {
     return std::nullopt;
 }
 
-std::optional<bool> ChatPopups::ReleaseOptions() const {
+std::optional<bool> ChatPopups::Release(const std::function<void(int rows)>& fitRows) const {
     if (resizing) {
         if (frame) frame->FinishResize();
         resizing = false;
     }
-    if (!options || !options->IsVisible()) return std::nullopt;
-    if (!options->IsPointInside(ChatMouseX(), ChatMouseY())) {
-        options->Hide();
-        return false;
+    if (options && options->IsVisible()) {
+        if (!options->IsPointInside(ChatMouseX(), ChatMouseY())) {
+            options->Hide();
+            return false;
+        }
+        const bool result = options->OnLButtonUp();
+        // The frame follows the lock box.
+        if (frame) frame->SetResizable(!options->IsLocked());
+        return result;
     }
-    const bool result = options->OnLButtonUp();
-    // The frame follows the lock box.
-    if (frame) frame->SetResizable(!options->IsLocked());
-    return result;
-}
-
-ChatPopups::SizeRelease ChatPopups::ReleaseSizePopup() const {
-    if (!sizePopup || !sizePopup->IsVisible()) return SizeRelease::kNotOpen;
+    if (!sizePopup || !sizePopup->IsVisible()) return std::nullopt;
     const bool chosen = sizePopup->OnLButtonUp();
+    if (chosen && fitRows) fitRows(sizePopup->m_LineCount);
     sizePopup->Hide();
-    return chosen ? SizeRelease::kChosen : SizeRelease::kMissed;
+    return chosen;
 }

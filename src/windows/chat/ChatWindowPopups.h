@@ -1,6 +1,7 @@
 #pragma once
 // What the main chat window and the channel windows share: the filter popup, the line-count popup and
 // the resize frame each of them owns, and how a press, a move or a release reaches them first.
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -39,10 +40,7 @@ struct ChatPopups {
     void ToggleOptions(const CUIBase& owner) const;
     // A press while a popup is open goes to it (or closes it when it misses); nullopt when none is open.
     std::optional<bool> Press() const;
-    // Ends a resize, then a release while the filter popup is open goes to it the same way.
-    std::optional<bool> ReleaseOptions() const;
-
-    enum class SizeRelease { kNotOpen, kMissed, kChosen };
-    // A release over the open line-count popup; it closes either way, m_LineCount holds a choice.
-    SizeRelease ReleaseSizePopup() const;
+    // Ends a resize, then a release while a popup is open goes to it (or closes it when it misses); a line
+    // count chosen goes to `fitRows`. nullopt when no popup is open.
+    std::optional<bool> Release(const std::function<void(int rows)>& fitRows) const;
 };
