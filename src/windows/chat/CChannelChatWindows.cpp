@@ -17,6 +17,7 @@
 #include "ui/EditTextInputClass.h"
 #include "ui/FontClass.h"
 #include "ui/UIScreen.h"
+#include "ui/UIWindowFrame.h"
 #include "windows/chat/CChatWindow.h"
 #include "windows/chat/CChatWindows.h"
 #include "windows/chat/CSlashCommandMgr.h"

@@ -22,6 +22,7 @@
 #include "ui/EditTextInputPoolClass.h"
 #include "ui/FontClass.h"
 #include "ui/UIScreen.h"
+#include "ui/UIWindowFrame.h"
 #include "windows/chat/CChannelChatWindows.h"
 #include "windows/chat/CChatOption.h"
 #include "windows/chat/CChatWindows.h"
