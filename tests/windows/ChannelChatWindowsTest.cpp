@@ -384,9 +384,7 @@ struct MainAndPartyWindows {
 
 TEST(ChannelChatWindows, TheMainWindowShowsAChannelsOwnListUnderItsTab) {
     MainAndPartyWindows windows;
-    ChatTestWorld& chat = windows.chat;
-    CChatWindow* main = windows.main;
-    CChannelChatWindow* party = windows.party;
+    auto& [chat, main, party] = windows;
     ASSERT_NE(main, nullptr);
     CChatWindows::GetInstance()->BroadcastLine(1, "party line", 25);
     ASSERT_TRUE(main->SelectTab(1));
@@ -404,9 +402,7 @@ TEST(ChannelChatWindows, TheMainWindowShowsAChannelsOwnListUnderItsTab) {
 
 TEST(ChannelChatWindows, ATabDraggedOutOpensItsWindowUnderTheMouseAndTheDockingAreaTakesItBack) {
     MainAndPartyWindows windows;
-    ChatTestWorld& chat = windows.chat;
-    CChatWindow* main = windows.main;
-    CChannelChatWindow* party = windows.party;
+    auto& [chat, main, party] = windows;
     ASSERT_NE(main, nullptr);
     chat.manager->OpenWindowById(CChatWindow::kWindowId, 0);
     main->GetOptions()->SetLocked(false);
