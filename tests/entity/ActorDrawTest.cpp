@@ -190,14 +190,9 @@ TEST_F(ActorDrawWorld, TheMouseOverLightDrawsTheHighlightPassUntilItEnds) {
 }
 
 TEST_F(ActorDrawWorld, AMissingAnimationIsReportedWithTheActorsName) {
-    auto warrior = std::make_unique<PlayerScript>();
-    warrior->m_Text4 = "model_3";
-    warrior->m_ModelCode = 0x170180;
-    scripts.RegisterScript(0x30180, std::move(warrior));
-    auto other = std::make_unique<PlayerScript>();
-    other->m_Text4 = "model_3";
-    other->m_ModelCode = 0x170300;  // not a class of the table
-    scripts.RegisterScript(0x30181, std::move(other));
+    AddModelScript<PlayerScript>(0x30180, "model_3", [](PlayerScript& s) { s.m_ModelCode = 0x170180; });
+    // Not a class of the table.
+    AddModelScript<PlayerScript>(0x30181, "model_3", [](PlayerScript& s) { s.m_ModelCode = 0x170300; });
     CTextTable texts("nodata");
     CTextTable* previous = g_pTextTable;
     g_pTextTable = &texts;

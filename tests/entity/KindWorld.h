@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CFeatureSwitch.h"
@@ -35,21 +36,14 @@ struct KindWorld : ::testing::Test, EntityModelBase {
     KindWorld() : EntityModelBase(16) {
         for (uint32_t type : {0x30100u, 0x30200u, 0x30880u, 0x38080u, 0xB0000u, 0xB0001u, 0xB0023u})
             AddScript(type);
-        auto monster = std::make_unique<MonsterScript>();
-        monster->m_Text4 = "model_4";
-        monster->m_Word108 = 120;
-        scripts.RegisterScript(0x40001, std::move(monster));
-        auto walker = std::make_unique<MonsterScript>();
-        walker->m_Text4 = "model_51";
-        walker->m_Word108 = 30;
-        scripts.RegisterScript(0x330001, std::move(walker));
-        auto npc = std::make_unique<NpcScript>();
-        npc->m_Text4 = "model_5";
-        npc->m_Text2 = "Smith";
-        npc->m_Text180 = "Sells blades";
-        npc->m_FunctionCode = 0x101;
-        npc->m_Byte237 = 0;
-        scripts.RegisterScript(0x50001, std::move(npc));
+        AddModelScript<MonsterScript>(0x40001, "model_4", [](MonsterScript& s) { s.m_Word108 = 120; });
+        AddModelScript<MonsterScript>(0x330001, "model_51", [](MonsterScript& s) { s.m_Word108 = 30; });
+        AddModelScript<NpcScript>(0x50001, "model_5", [](NpcScript& s) {
+            s.m_Text2 = "Smith";
+            s.m_Text180 = "Sells blades";
+            s.m_FunctionCode = 0x101;
+            s.m_Byte237 = 0;
+        });
         if (AnimationNameTable* names = AnimationNameTable::GetInstance()) {
             const char* list[] = {"ani_stand",   "ani_walk",    "ani_run",     "ani_idle1", nullptr,
                                   "ani_sitdown", "ani_sit",     nullptr,       nullptr,     "ani_attackmode",
@@ -68,6 +62,15 @@ struct KindWorld : ::testing::Test, EntityModelBase {
         oldFeatureKey = CFeatureSwitch::Instance().GetVersionKey();
         CFeatureSwitch::Instance().SetVersionKey(CFeatureSwitch::kVersionKeys[0]);
     }
+    // Files a script of kind Script drawn with `model`; `fill` sets the rest first.
+    template <class Script, class Fill>
+    void AddModelScript(uint32_t type, const char* model, Fill fill) {
+        auto script = std::make_unique<Script>();
+        script->m_Text4 = model;
+        fill(*script);
+        scripts.RegisterScript(type, std::move(script));
+    }
+
     ~KindWorld() override {
         for (uint32_t f : features) CFeatureSwitch::Instance().SetFeatureForVersions(f, 0, {0});
         CFeatureSwitch::Instance().SetVersionKey(oldFeatureKey);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/d3d9/D3D9.h"
@@ -33,20 +34,41 @@ struct NullSpriteDevice {
     IDirect3DDevice9* d = nullptr;
 };
 
-TEST(D3DXSpriteTest, BatchesByTextureAndRestoresTheDevice) {
+// A red texture a and a green texture b with a sprite on the null device, all released at the end.
+struct D3DXSpriteBatch : ::testing::Test {
+    void SetUp() override { ASSERT_EQ(D3DXCreateSprite(d, &sprite), D3D_OK); }
+    ~D3DXSpriteBatch() override {
+        d->SetTexture(0, nullptr);
+        if (sprite) sprite->Release();
+        if (a) a->Release();
+        if (b) b->Release();
+    }
     NullSpriteDevice dev;
     IDirect3DDevice9* d = dev.d;
     IDirect3DTexture9* a = SolidTexture(d, 4, 4, {0xFFFF0000});
     IDirect3DTexture9* b = SolidTexture(d, 4, 4, {0xFF00FF00});
     ID3DXSprite* sprite = nullptr;
-    ASSERT_EQ(D3DXCreateSprite(d, &sprite), D3D_OK);
+};
+
+using Draws = std::vector<std::pair<IDirect3DTexture9*, UINT>>;  // texture, triangles
+
+void ExpectDraws(IDirect3DDevice9* d, const Draws& expected) {
+    const auto& draws = d->NullControl().draws;
+    ASSERT_EQ(draws.size(), expected.size());
+    for (size_t i = 0; i < draws.size(); ++i) {
+        EXPECT_EQ(draws[i].texture0, expected[i].first) << i;
+        EXPECT_EQ(draws[i].primitiveCount, expected[i].second) << i;
+    }
+}
+
+TEST_F(D3DXSpriteBatch, BatchesByTextureAndRestoresTheDevice) {
     d->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
     d->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
     d->SetTexture(0, b);
 
     struct Case {
         DWORD flags;
-        std::vector<std::pair<IDirect3DTexture9*, UINT>> draws;  // texture, triangles
+        Draws draws;
     } cases[] = {
         {D3DXSPRITE_ALPHABLEND, {{a, 4}, {b, 2}, {a, 2}}},
         {D3DXSPRITE_ALPHABLEND | D3DXSPRITE_SORT_TEXTURE, {{a, 6}, {b, 2}}},
@@ -63,11 +85,10 @@ TEST(D3DXSpriteTest, BatchesByTextureAndRestoresTheDevice) {
         sprite->Draw(a, nullptr, nullptr, nullptr, 0xFFFFFFFF);
         EXPECT_TRUE(d->NullControl().draws.empty());  // nothing reaches the device before End
         ASSERT_EQ(sprite->End(), D3D_OK);
+        SCOPED_TRACE(c.flags);
+        ExpectDraws(d, c.draws);
         const auto& draws = d->NullControl().draws;
-        ASSERT_EQ(draws.size(), c.draws.size()) << c.flags;
         for (size_t i = 0; i < draws.size(); ++i) {
-            EXPECT_EQ(draws[i].texture0, c.draws[i].first) << i;
-            EXPECT_EQ(draws[i].primitiveCount, c.draws[i].second) << i;
             EXPECT_EQ(draws[i].renderStates[D3DRS_ALPHABLENDENABLE], 1u);
             EXPECT_EQ(draws[i].renderStates[D3DRS_CULLMODE], static_cast<DWORD>(D3DCULL_NONE));
             EXPECT_EQ(draws[i].fvf, D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
@@ -84,24 +105,14 @@ TEST(D3DXSpriteTest, BatchesByTextureAndRestoresTheDevice) {
     }
     EXPECT_EQ(sprite->End(), D3DERR_INVALIDCALL);
     EXPECT_EQ(sprite->Draw(a, nullptr, nullptr, nullptr, 0), D3DERR_INVALIDCALL);
-    d->SetTexture(0, nullptr);
-    sprite->Release();
-    a->Release();
-    b->Release();
 }
 
 // A closed sort group draws as a later batch would: textures sorted within each group, and a run of
 // one texture across the boundary in one draw.
-TEST(D3DXSpriteTest, SortGroupsKeepTheOrderOfSeparateBatches) {
-    NullSpriteDevice dev;
-    IDirect3DDevice9* d = dev.d;
-    IDirect3DTexture9* a = SolidTexture(d, 4, 4, {0xFFFF0000});
-    IDirect3DTexture9* b = SolidTexture(d, 4, 4, {0xFF00FF00});
-    ID3DXSprite* sprite = nullptr;
-    ASSERT_EQ(D3DXCreateSprite(d, &sprite), D3D_OK);
+TEST_F(D3DXSpriteBatch, SortGroupsKeepTheOrderOfSeparateBatches) {
     struct Case {
         std::vector<std::vector<IDirect3DTexture9*>> groups;
-        std::vector<std::pair<IDirect3DTexture9*, UINT>> draws;  // texture, triangles
+        Draws draws;
     } cases[] = {
         {{{a, b, a}, {b, a}}, {{a, 4}, {b, 4}, {a, 2}}},
         {{{b}, {a, b}}, {{b, 2}, {a, 2}, {b, 2}}},
@@ -115,17 +126,8 @@ TEST(D3DXSpriteTest, SortGroupsKeepTheOrderOfSeparateBatches) {
             sprite->CloseSortGroup();
         }
         ASSERT_EQ(sprite->End(), D3D_OK);
-        const auto& draws = d->NullControl().draws;
-        ASSERT_EQ(draws.size(), c.draws.size());
-        for (size_t i = 0; i < draws.size(); ++i) {
-            EXPECT_EQ(draws[i].texture0, c.draws[i].first) << i;
-            EXPECT_EQ(draws[i].primitiveCount, c.draws[i].second) << i;
-        }
+        ExpectDraws(d, c.draws);
     }
-    d->SetTexture(0, nullptr);
-    sprite->Release();
-    a->Release();
-    b->Release();
 }
 
 TEST(D3DXSpriteTest, QueuedTexturesStayAliveUntilDrawn) {

@@ -155,6 +155,11 @@ TEST(ChannelChatWindows, ALayoutOfTheWrongSizeOrNoneLeavesTheWindowClosed) {
     }
 }
 
+CChannelChatWindow* OpenParty(ChatTestWorld& chat) {
+    chat.manager->OpenWindowById(kParty, 0);
+    return chat.Window<CChannelChatWindow>(kParty);
+}
+
 // Presses and releases the left button at the centre of a window's control, moving by (dx, dy) between.
 void ClickControl(ChatTestWorld& chat, CChannelChatWindow& window, int index, int dx = 0, int dy = 0) {
     const CUIControlBase* control = window.GetControl(index);
@@ -171,8 +176,7 @@ void ClickControl(ChatTestWorld& chat, CChannelChatWindow& window, int index, in
 
 TEST(ChannelChatWindows, TheHandleDragsAnUnlockedWindowAndAClickWithoutAMoveDocksIt) {
     ChatTestWorld chat;
-    auto* party = chat.Window<CChannelChatWindow>(kParty);
-    chat.manager->OpenWindowById(kParty, 0);
+    CChannelChatWindow* party = OpenParty(chat);
     ASSERT_TRUE(chat.manager->IsWindowOpen(kParty));
     const int x = party->m_X, y = party->m_Y;
     ClickControl(chat, *party, CChannelChatWindow::kHandle, -30, -40);
@@ -245,8 +249,7 @@ bool ClickPopupControl(ChatTestWorld& chat, CChannelChatWindow& window, const CU
 TEST(ChannelChatWindows, TheFilterPopupChoosesTheKindsShownAndItsLockFreesTheWindow) {
     ChatTestWorld chat;
     testsupport::RecordingSound sound;
-    auto* party = chat.Window<CChannelChatWindow>(kParty);
-    chat.manager->OpenWindowById(kParty, 0);
+    CChannelChatWindow* party = OpenParty(chat);
     CChatOption* options = party->GetChatOption();
     ASSERT_EQ(options->GetControlCount(), CChatOption::kBoxCount);
     EXPECT_TRUE(options->IsKindShown(1) && options->IsKindShown(5) && options->IsLocked());
@@ -289,8 +292,7 @@ TEST(ChannelChatWindows, TheFilterPopupChoosesTheKindsShownAndItsLockFreesTheWin
 TEST(ChannelChatWindows, TheLineCountPopupSizesTheListKeepingTheBottomEdge) {
     ChatTestWorld chat;
     testsupport::RecordingSound sound;
-    auto* party = chat.Window<CChannelChatWindow>(kParty);
-    chat.manager->OpenWindowById(kParty, 0);
+    CChannelChatWindow* party = OpenParty(chat);
     CUIChatWindowSize* popup = party->GetSizePopup();
     ASSERT_TRUE(popup->m_Openable);
     const int bottom = party->m_Y + party->m_Height;
@@ -326,8 +328,7 @@ TEST(ChannelChatWindows, TheLineCountPopupSizesTheListKeepingTheBottomEdge) {
 
 TEST(ChannelChatWindows, AnUnlockedFrameResizesUpTo600By400AndALockedOneLetsThePressThrough) {
     ChatTestWorld chat;
-    auto* party = chat.Window<CChannelChatWindow>(kParty);
-    chat.manager->OpenWindowById(kParty, 0);
+    CChannelChatWindow* party = OpenParty(chat);
     const CUIFlexibleSizeWindow* frame = party->GetResizeFrame();
     ASSERT_NE(frame, nullptr);
     const int width = party->m_Width, height = party->m_Height;
@@ -368,12 +369,22 @@ TEST(ChannelChatWindows, AnUnlockedFrameResizesUpTo600By400AndALockedOneLetsTheP
     EXPECT_EQ(party->m_Width, CChannelChatWindow::kMaxWidth);
 }
 
+// The chat world with the main chat window installed beside the channel windows.
+struct MainAndPartyWindows {
+    static chattest::ChatWorldOptions WithMainWindow() {
+        chattest::ChatWorldOptions options;
+        options.beforeWindows = [](const std::string&) { InstallChatWindowClasses(); };
+        return options;
+    }
+
+    ChatTestWorld chat{WithMainWindow()};
+    CChatWindow* main = chat.Window<CChatWindow>(CChatWindow::kWindowId);
+    CChannelChatWindow* party = chat.Window<CChannelChatWindow>(kParty);
+};
+
 TEST(ChannelChatWindows, TheMainWindowShowsAChannelsOwnListUnderItsTab) {
-    chattest::ChatWorldOptions options;
-    options.beforeWindows = [](const std::string&) { InstallChatWindowClasses(); };
-    ChatTestWorld chat(options);
-    auto* main = chat.Window<CChatWindow>(CChatWindow::kWindowId);
-    auto* party = chat.Window<CChannelChatWindow>(kParty);
+    MainAndPartyWindows windows;
+    auto& [chat, main, party] = windows;
     ASSERT_NE(main, nullptr);
     CChatWindows::GetInstance()->BroadcastLine(1, "party line", 25);
     ASSERT_TRUE(main->SelectTab(1));
@@ -390,11 +401,8 @@ TEST(ChannelChatWindows, TheMainWindowShowsAChannelsOwnListUnderItsTab) {
 }
 
 TEST(ChannelChatWindows, ATabDraggedOutOpensItsWindowUnderTheMouseAndTheDockingAreaTakesItBack) {
-    chattest::ChatWorldOptions options;
-    options.beforeWindows = [](const std::string&) { InstallChatWindowClasses(); };
-    ChatTestWorld chat(options);
-    auto* main = chat.Window<CChatWindow>(CChatWindow::kWindowId);
-    auto* party = chat.Window<CChannelChatWindow>(kParty);
+    MainAndPartyWindows windows;
+    auto& [chat, main, party] = windows;
     ASSERT_NE(main, nullptr);
     chat.manager->OpenWindowById(CChatWindow::kWindowId, 0);
     main->GetOptions()->SetLocked(false);

@@ -1,12 +1,12 @@
 #include "windows/chat/CChannelChatWindows.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "core/CFeatureSwitch.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
-#include "ui/CMouseHandler.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlEditBox.h"
 #include "ui/CUIControlListBox.h"
@@ -16,7 +16,6 @@
 #include "ui/EditControlClass.h"
 #include "ui/EditTextInputClass.h"
 #include "ui/FontClass.h"
-#include "ui/InputDeviceClass.h"
 #include "ui/UIScreen.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/chat/CChatWindow.h"
@@ -24,6 +23,7 @@
 #include "windows/chat/CSlashCommandMgr.h"
 #include "windows/chat/CUIChatListBox.h"
 #include "windows/chat/CUIChatWindowSize.h"
+#include "windows/chat/ChatWindowPopups.h"
 #include "windows/chat/SlashCommandSupport.h"
 
 namespace {
@@ -36,16 +36,6 @@ constexpr int kFrameReference = 6;
 constexpr int kFirstFrameTexture = 7;
 constexpr int kSystemFrameReference = 5;
 constexpr int kSystemFirstFrameTexture = 6;
-
-int ChannelMouseX() {
-    const InputDeviceClass* input = InputDeviceClass::GetInstance();
-    return input ? input->GetMouseX() : 0;
-}
-
-int ChannelMouseY() {
-    const InputDeviceClass* input = InputDeviceClass::GetInstance();
-    return input ? input->GetMouseY() : 0;
-}
 
 // A torn-off window dropped on the main chat window's docking area goes back in as its tab.
 bool OverDockingArea(const CUIWindowMgr* windows) {
@@ -138,14 +128,7 @@ void CChannelChatWindow::ReadMeasures(const Design& design) {
 }
 
 void CChannelChatWindow::BuildFrame(const Design& design) {
-    CUIControlBase* pieces[9];
-    for (int i = 0; i < 9; ++i) pieces[i] = GetControl(design.firstFrameTexture + i);
-    m_pFrame = CreateNinePieceFrame(pieces, m_X, m_Y, m_Width, m_Height);
-    if (!m_pFrame) return;
-    const Measures& m = m_Measures;
-    m_pFrame->m_MaxWidth = kMaxWidth - m.frameLeft - m.frameRight;
-    m_pFrame->m_MaxHeight = kMaxHeight - m.frameTop - m.frameBottom;
-    m_pFrame->SetResizable(false);
+    m_pFrame = BuildChatResizeFrame(*this, design.firstFrameTexture, kMaxWidth, kMaxHeight, FrameMargins());
 }
 
 CUIControlListBox* CChannelChatWindow::GetListBox() const {
@@ -265,11 +248,7 @@ void CChannelChatWindow::Arrange() {
     if (m_pInput)
         m_pInput->SetRect(m_pInput->m_X, m_pInput->m_Y, std::max(0, m_Width - m.inputWidthMargin),
                           m_pInput->m_Height);
-    if (m_pFrame) {
-        const int left = rightHalf ? 0 : m.frameLeft;
-        m_pFrame->SetRect(m_X + left, m_Y + m.frameTop, m_Width - left - m.frameRight,
-                          m_Height - m.frameTop - m.frameBottom);
-    }
+    Popups().PlaceFrame(*this, rightHalf, FrameMargins());
 }
 
 void CChannelChatWindow::FitRows(int rows) {
@@ -296,8 +275,7 @@ void CChannelChatWindow::Draw() {
         }
         DrawControl(GetControl(i));
     }
-    if (m_pOptions && m_pOptions->IsVisible()) m_pOptions->Draw();
-    if (m_pSizePopup && m_pSizePopup->IsVisible()) m_pSizePopup->Draw();
+    Popups().Draw();
 }
 
 void CChannelChatWindow::Hide() {
@@ -307,11 +285,7 @@ void CChannelChatWindow::Hide() {
 }
 
 void CChannelChatWindow::OnDeactivate() {
-    if (m_pOptions) m_pOptions->Hide();
-    if (m_pSizePopup) m_pSizePopup->Hide();
-    // A resize whose release lands on another window would otherwise go on following the mouse.
-    if (m_Resizing && m_pFrame) m_pFrame->EndResize();
-    m_Resizing = false;
+    Popups().Close();
 }
 
 // ---- mouse ----
@@ -320,18 +294,12 @@ void CChannelChatWindow::PlayClick() {
     Services().Sound().PlayInterfaceSound("click.wav");
 }
 
-void CChannelChatWindow::TakeMouse() {
-    if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->SetUITookMouse(true);
-}
-
 bool CChannelChatWindow::TakesMouseWhenLocked(int index) const {
     return index == kPopupButton || index == kHandle || index == kOptionsButton || index == kInputControl;
 }
 
 bool CChannelChatWindow::IsMouseOver() {
-    const int x = ChannelMouseX(), y = ChannelMouseY();
-    if (m_pOptions && m_pOptions->IsVisible() && m_pOptions->IsPointInside(x, y)) return true;
-    if (m_pSizePopup && m_pSizePopup->IsVisible() && m_pSizePopup->IsPointInside(x, y)) return true;
+    if (Popups().IsMouseOver()) return true;
     if (!CUIBase::IsMouseOver()) return false;
     if (!IsLocked()) return true;
     for (int i = 0; i < GetControlCount(); ++i) {
@@ -343,20 +311,7 @@ bool CChannelChatWindow::IsMouseOver() {
 }
 
 bool CChannelChatWindow::OnLButtonDown() {
-    if (m_pOptions && m_pOptions->IsVisible()) {
-        if (!m_pOptions->IsPointInside(ChannelMouseX(), ChannelMouseY())) {
-            m_pOptions->Hide();
-            return false;
-        }
-        m_pOptions->OnLButtonDown();
-        TakeMouse();
-        return true;
-    }
-    if (m_pSizePopup && m_pSizePopup->IsVisible()) {
-        if (m_pSizePopup->OnLButtonDown()) return true;
-        m_pSizePopup->Hide();
-        return false;
-    }
+    if (const std::optional<bool> popup = Popups().Press()) return *popup;
     if (!IsMouseOver()) return false;
     if (EditControlClass* edit = GetInputControl()) edit->SetFocus();
     for (int i = 0; i < GetControlCount(); ++i) {
@@ -365,8 +320,8 @@ bool CChannelChatWindow::OnLButtonDown() {
         if (i == kHandle) {
             m_HandleHeld = true;
             m_Moved = false;
-            m_DragX = ChannelMouseX() - m_X;
-            m_DragY = ChannelMouseY() - m_Y;
+            m_DragX = ChatMouseX() - m_X;
+            m_DragY = ChatMouseY() - m_Y;
         }
         return true;
     }
@@ -381,7 +336,7 @@ bool CChannelChatWindow::OnMouseMove() {
     if (m_pOptions && m_pOptions->IsVisible()) m_pOptions->OnMouseMove();
     if (m_pSizePopup && m_pSizePopup->IsVisible()) m_pSizePopup->OnMouseMove();
     if ((m_HandleHeld && !IsLocked()) || m_FollowDrag) {
-        SetRect(ChannelMouseX() - m_DragX, ChannelMouseY() - m_DragY, m_Width, m_Height);
+        SetRect(ChatMouseX() - m_DragX, ChatMouseY() - m_DragY, m_Width, m_Height);
         m_Moved = true;
         OnDragged();
         return true;
@@ -389,7 +344,7 @@ bool CChannelChatWindow::OnMouseMove() {
     if (IsLocked() || !m_Resizing || !m_pFrame) {
         for (CUIControlBase* control : m_Controls)
             if (control) control->OnMouseHover();
-        if (IsMouseOver()) TakeMouse();
+        if (IsMouseOver()) ChatTakeMouse();
         return false;
     }
     m_pFrame->UpdateResize();
@@ -408,29 +363,12 @@ bool CChannelChatWindow::OnLButtonUp() {
     m_FollowDrag = false;
     const bool held = m_HandleHeld;
     m_HandleHeld = false;
-    if (m_Resizing) {
-        if (m_pFrame) m_pFrame->FinishResize();
-        m_Resizing = false;
-    }
-    if (m_pOptions && m_pOptions->IsVisible()) {
-        if (!m_pOptions->IsPointInside(ChannelMouseX(), ChannelMouseY())) {
-            m_pOptions->Hide();
-            return false;
-        }
-        const bool result = m_pOptions->OnLButtonUp();
-        if (m_pFrame) m_pFrame->SetResizable(!m_pOptions->IsLocked());
-        return result;
-    }
-    if (m_pSizePopup && m_pSizePopup->IsVisible()) {
-        const bool chosen = m_pSizePopup->OnLButtonUp();
-        if (chosen) FitRows(m_pSizePopup->m_LineCount);
-        m_pSizePopup->Hide();
-        return chosen;
-    }
+    if (const std::optional<bool> popup = Popups().Release([this](int rows) { FitRows(rows); }))
+        return *popup;
     for (int i = 0; i < GetControlCount(); ++i) {
         CUIControlBase* control = GetControl(i);
         if (!control || !control->OnLButtonUp()) continue;
-        TakeMouse();
+        ChatTakeMouse();
         if (i == kHandle || i == kOptionsButton) PlayClick();
         if (i != kHandle) return OnControlClick(i);
         OnHandleClick(held && (!m_Moved || OverDockingArea(m_pWindowMgr)));
@@ -440,28 +378,18 @@ bool CChannelChatWindow::OnLButtonUp() {
 }
 
 bool CChannelChatWindow::OnMouseWheel(int delta) {
-    TakeMouse();
+    ChatTakeMouse();
     if (m_pChatList) m_pChatList->OnMouseWheel(delta);
     return true;
 }
 
 void CChannelChatWindow::ShowSizePopup() {
     if (!m_pSizePopup || !m_pSizePopup->m_Openable) return;
-    m_pSizePopup->Show();
-    m_pSizePopup->m_X = ChannelMouseX();
-    m_pSizePopup->m_Y = ChannelMouseY() - m_pSizePopup->m_Height;
-    m_pSizePopup->ArrangeControls();
+    Popups().ShowSizePopup();
 }
 
 void CChannelChatWindow::ToggleOptions() {
-    if (!m_pOptions) return;
-    if (m_pOptions->IsVisible()) {
-        m_pOptions->Hide();
-        return;
-    }
-    m_pOptions->Show();
-    m_pOptions->PlaceNearOwner(ChannelMouseX(), ChannelMouseY(), m_pOptions->m_Width, m_pOptions->m_Height,
-                               m_X, m_Y, m_Width, m_Height);
+    Popups().ToggleOptions(*this);
 }
 
 void CChannelChatWindow::OnHandleClick(bool dock) {

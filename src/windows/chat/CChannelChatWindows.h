@@ -12,6 +12,7 @@
 
 #include "windows/chat/CChatOption.h"
 #include "windows/chat/CUIChatBaseWindow.h"
+#include "windows/chat/ChatWindowPopups.h"
 
 class CUIChatListBox;
 class CUIControlListBox;
@@ -112,7 +113,10 @@ protected:
     void ShowSizePopup();
     void ToggleOptions();
     static void PlayClick();
-    static void TakeMouse();
+    ChatPopups Popups() { return {m_pOptions.get(), m_pSizePopup.get(), m_pFrame.get(), m_Resizing}; }
+    ChatFrameMargins FrameMargins() const {
+        return {m_Measures.frameLeft, m_Measures.frameTop, m_Measures.frameRight, m_Measures.frameBottom};
+    }
 
     struct Measures {
         int layoutWidth = 0, layoutHeight = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
@@ -10,7 +11,6 @@
 #include "tables/CDebugChannelSet.h"
 #include "tables/CTextTable.h"
 #include "ui/CMouseCursor.h"
-#include "ui/CMouseHandler.h"
 #include "ui/CUIControlButton.h"
 #include "ui/CUIControlEditBox.h"
 #include "ui/CUIControlListBox.h"
@@ -21,7 +21,6 @@
 #include "ui/EditControlClass.h"
 #include "ui/EditTextInputPoolClass.h"
 #include "ui/FontClass.h"
-#include "ui/InputDeviceClass.h"
 #include "ui/UIScreen.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/chat/CChannelChatWindows.h"
@@ -97,20 +96,6 @@ int32_t PrisonText(int control) {
 
 bool ChatFeature(uint32_t number) {
     return CFeatureSwitch::Instance().IsEnabled(number);
-}
-
-void ChatWindowTakeMouse() {
-    if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->SetUITookMouse(true);
-}
-
-int ChatMouseX() {
-    const InputDeviceClass* input = InputDeviceClass::GetInstance();
-    return input ? input->GetMouseX() : 0;
-}
-
-int ChatMouseY() {
-    const InputDeviceClass* input = InputDeviceClass::GetInstance();
-    return input ? input->GetMouseY() : 0;
 }
 
 bool ChatInPrison() {
@@ -218,14 +203,7 @@ void CChatWindow::ReadMeasures() {
 }
 
 void CChatWindow::BuildFrame() {
-    CUIControlBase* pieces[9];
-    for (int i = 0; i < 9; ++i) pieces[i] = GetControl(kFirstFrameTexture + i);
-    m_pFrame = CreateNinePieceFrame(pieces, m_X, m_Y, m_Width, m_Height);
-    if (!m_pFrame) return;
-    const Measures& m = m_Measures;
-    m_pFrame->m_MaxWidth = kMaxWidth - m.frameLeft - m.frameRight;
-    m_pFrame->m_MaxHeight = kMaxHeight - m.frameTop - m.frameBottom;
-    m_pFrame->SetResizable(false);
+    m_pFrame = BuildChatResizeFrame(*this, kFirstFrameTexture, kMaxWidth, kMaxHeight, FrameMargins());
 }
 
 // ---- lines ----
@@ -598,21 +576,10 @@ bool CChatWindow::ClickControl(int control) {
             return true;
         case kOptionsButton:
             Services().Sound().PlayInterfaceSound("click.wav");
-            if (m_pOptions->IsVisible()) {
-                m_pOptions->Hide();
-            } else {
-                m_pOptions->Show();
-                m_pOptions->PlaceNearOwner(ChatMouseX(), ChatMouseY(), m_pOptions->m_Width,
-                                           m_pOptions->m_Height, m_X, m_Y, m_Width, m_Height);
-            }
+            Popups().ToggleOptions(*this);
             return true;
         case kSizeButton:
-            if (m_pSizePopup) {
-                m_pSizePopup->Show();
-                m_pSizePopup->m_X = ChatMouseX();
-                m_pSizePopup->m_Y = ChatMouseY() - m_pSizePopup->m_Height;
-                m_pSizePopup->ArrangeControls();
-            }
+            Popups().ShowSizePopup();
             return true;
         case kKeyHelpButton:
             Services().Sound().PlayInterfaceSound("click.wav");
@@ -721,11 +688,7 @@ void CChatWindow::Arrange() {
         strip->SetRect(m_X, strip->m_Y, m_Width, strip->m_Height);
     if (m_pInput)
         m_pInput->SetRect(m_pInput->m_X, m_pInput->m_Y, m_Width - m.inputWidthMargin, m_pInput->m_Height);
-    if (m_pFrame) {
-        const int left = rightHalf ? 0 : m.frameLeft;
-        m_pFrame->SetRect(m_X + left, m_Y + m.frameTop, m_Width - left - m.frameRight,
-                          m_Height - m.frameTop - m.frameBottom);
-    }
+    Popups().PlaceFrame(*this, rightHalf, FrameMargins());
     LayoutTabButtons();
 }
 
@@ -766,10 +729,7 @@ void CChatWindow::Hide() {
 }
 
 void CChatWindow::OnDeactivate() {
-    if (m_pOptions) m_pOptions->Hide();
-    if (m_pSizePopup) m_pSizePopup->Hide();
-    if (m_Resizing && m_pFrame) m_pFrame->EndResize();
-    m_Resizing = false;
+    Popups().Close();
 }
 
 void CChatWindow::Draw() {
@@ -809,8 +769,7 @@ void CChatWindow::Draw() {
         DrawControl(control);
         DrawControl(control);
     }
-    if (m_pOptions && m_pOptions->IsVisible()) m_pOptions->Draw();
-    if (m_pSizePopup && m_pSizePopup->IsVisible()) m_pSizePopup->Draw();
+    Popups().Draw();
 }
 
 // ---- mouse ----
@@ -819,10 +778,7 @@ bool CChatWindow::IsMouseOver() {
     if (CUIControlBase* help = GetControl(kKeyHelpButton);
         help && help->m_Visible && IsMouseOverControl(help))
         return true;
-    if (m_pOptions && m_pOptions->IsVisible() && m_pOptions->IsPointInside(ChatMouseX(), ChatMouseY()))
-        return true;
-    if (m_pSizePopup && m_pSizePopup->IsVisible() && m_pSizePopup->IsPointInside(ChatMouseX(), ChatMouseY()))
-        return true;
+    if (Popups().IsMouseOver()) return true;
     if (!IsLocked()) return IsMouseInRect(m_X, m_Y, m_Width, m_Height);
     const CUIControlListBox* list = GetTabListBox();
     if (list && list->m_pScrollBar && IsMouseOverControl(list->m_pScrollBar)) return true;
@@ -836,20 +792,7 @@ bool CChatWindow::IsMouseOver() {
 bool CChatWindow::OnLButtonDown() {
     if (EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance(); pool && GetInputControl())
         pool->SetChatInput(GetInputControl());
-    if (m_pOptions && m_pOptions->IsVisible()) {
-        if (!m_pOptions->IsPointInside(ChatMouseX(), ChatMouseY())) {
-            m_pOptions->Hide();
-            return false;
-        }
-        m_pOptions->OnLButtonDown();
-        ChatWindowTakeMouse();
-        return true;
-    }
-    if (m_pSizePopup && m_pSizePopup->IsVisible()) {
-        if (m_pSizePopup->OnLButtonDown()) return true;
-        m_pSizePopup->Hide();
-        return false;
-    }
+    if (const std::optional<bool> popup = Popups().Press()) return *popup;
     if (!IsMouseOver()) return false;
     for (int i = 0; i < GetControlCount(); ++i) {
         if (i == kChatList || i == kDockArea) continue;
@@ -858,14 +801,14 @@ bool CChatWindow::OnLButtonDown() {
         if (i == kTabOwn) {
             m_DragX = ChatMouseX() - m_X;
             m_DragY = ChatMouseY() - m_Y;
-            ChatWindowTakeMouse();
+            ChatTakeMouse();
             return true;
         }
         if (i == kTabParty || i == kTabRank || i == kTabAlliance || i == kTabGuild || i == kKeyHelpButton)
             return false;
         return true;
     }
-    ChatWindowTakeMouse();
+    ChatTakeMouse();
     CUIControlListBox* list = GetTabListBox();
     if (list && list->OnLButtonDown()) return true;
     if (!IsLocked() && m_pFrame && m_pFrame->BeginResize()) {
@@ -922,44 +865,14 @@ bool CChatWindow::OnMouseMove() {
 }
 
 bool CChatWindow::OnLButtonUp() {
-    if (m_Resizing) {
-        if (m_pFrame) m_pFrame->FinishResize();
-        m_Resizing = false;
-    }
-    if (m_pOptions && m_pOptions->IsVisible()) {
-        if (!m_pOptions->IsPointInside(ChatMouseX(), ChatMouseY())) {
-            m_pOptions->Hide();
-            return false;
-        }
-        const bool result = m_pOptions->OnLButtonUp();
-        if (m_pFrame) m_pFrame->SetResizable(!m_pOptions->IsLocked());
-        return result;
-    }
-    if (m_pSizePopup && m_pSizePopup->IsVisible()) {
-        if (!m_pSizePopup->OnLButtonUp()) {
-            m_pSizePopup->Hide();
-            return false;
-        }
-        CUIControlListBox* list = GetTabListBox();
-        const CUIControlListBox* own = m_pChatList ? m_pChatList->GetListBox() : nullptr;
-        if (list && own) {
-            const int pitch = list->m_RowGap + list->m_FontHeight;
-            const int wanted = pitch * m_pSizePopup->m_LineCount + list->m_TopOffset + 3;
-            const int growth = wanted - own->m_Height;
-            m_Height += growth;
-            m_Y -= growth;
-            Arrange();
-            ReanchorSystemWindow();
-        }
-        m_pSizePopup->Hide();
-        return true;
-    }
+    if (const std::optional<bool> popup = Popups().Release([this](int rows) { FitRows(rows); }))
+        return *popup;
     if (!IsMouseOver()) return false;
     for (int i = 0; i < GetControlCount(); ++i) {
         if (i == kChatList || i == kDockArea) continue;
         CUIControlBase* control = GetControl(i);
         if (!control || !control->OnLButtonUp()) continue;
-        ChatWindowTakeMouse();
+        ChatTakeMouse();
         return ClickControl(i);
     }
     CUIControlListBox* list = GetTabListBox();
@@ -967,8 +880,20 @@ bool CChatWindow::OnLButtonUp() {
     return false;
 }
 
+void CChatWindow::FitRows(int rows) {
+    const CUIControlListBox* list = GetTabListBox();
+    const CUIControlListBox* own = m_pChatList ? m_pChatList->GetListBox() : nullptr;
+    if (!list || !own) return;
+    // The rows are the shown tab's; the growth is measured against the window's own list.
+    const int growth = (list->m_RowGap + list->m_FontHeight) * rows + list->m_TopOffset + 3 - own->m_Height;
+    m_Height += growth;
+    m_Y -= growth;
+    Arrange();
+    ReanchorSystemWindow();
+}
+
 bool CChatWindow::OnMouseWheel(int delta) {
-    ChatWindowTakeMouse();
+    ChatTakeMouse();
     CUIControlListBox* list = GetTabListBox();
     if (list && list->m_pScrollBar && list->m_pScrollBar->OnMouseWheel(delta))
         list->SetTopRow(list->m_pScrollBar->m_Position);

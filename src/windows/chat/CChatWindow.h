@@ -9,8 +9,8 @@
 #include <string>
 
 #include "core/Hook.h"
-
 #include "windows/chat/CUIChatBaseWindow.h"
+#include "windows/chat/ChatWindowPopups.h"
 
 class CChatOption;
 class CUIChatListBox;
@@ -26,7 +26,8 @@ public:
         // Where a typed line leaves the window. Empty in the client: "/" lines (command set, text
         // after the slash) go to the slash-command processor, the rest to the chat window set with
         // the kind and the second string. Tests that isolate the window from both fill it.
-        Hook<std::function<void(bool command, uint16_t kind, const std::string& text, const std::string& second)>>
+        Hook<std::function<void(bool command, uint16_t kind, const std::string& text,
+                                const std::string& second)>>
             lineOut{"CChatWindow.Seams.lineOut", HookSeam{}};
     };
     static Seams& GetSeams();
@@ -141,6 +142,12 @@ private:
 
     void ReadMeasures();
     void BuildFrame();
+    ChatPopups Popups() { return {m_pOptions.get(), m_pSizePopup.get(), m_pFrame.get(), m_Resizing}; }
+    ChatFrameMargins FrameMargins() const {
+        return {m_Measures.frameLeft, m_Measures.frameTop, m_Measures.frameRight, m_Measures.frameBottom};
+    }
+    // The line-count popup's choice: the window grows or shrinks upwards to show that many rows.
+    void FitRows(int rows);
     CUIChatBaseWindow* ChannelWindow(int tab) const;
     CUIChatListBox* TabChatList(int tab) const;
     CChatOption* TabOptions() const;
