@@ -15,7 +15,6 @@
 #include "core/ByteReader.h"
 #include "e2e/EndToEndSupport.h"
 #include "support/MapLoginScript.h"
-#include "support/SampleEffects.h"
 #include "support/SampleModels.h"
 #include "support/SampleSkills.h"
 #include "support/WorldScript.h"
@@ -155,21 +154,25 @@ TEST_F(EndToEnd, KeysWalkTheCharacterAndTheAutomaticModeSendsTheQueuedStrikeOnTh
     // 4 queues the strike: the automatic mode sends it at once, the boar being in reach, without waiting
     // for the keys to stop the character.
     ASSERT_NO_FATAL_FAILURE(HoldTheBoar());
-    // A click that reached no boar (it moved off under a slow frame) is tried again once the ring is missing.
-    ASSERT_TRUE(WaitUntil(
+    // A click that reached no boar (it moved off under a slow frame) is tried again while the target
+    // window has not opened at the top of the screen.
+    const Area targetWindow{400, 0, 624, 44};
+    std::pair<int, int> clicked{-1, -1};
+    const bool selected = WaitUntil(
         [&] {
-            const std::pair<int, int> at = ClickStillCreature(boarColour);
-            if (at.first < 0) return false;
-            const Area near{at.first - 160, at.second - 200, at.first + 160, at.second + 160};
+            const testsupport::WindowImage before = m_Display->Capture(m_Window);
+            clicked = ClickStillCreature(boarColour);
+            if (clicked.first < 0) return false;
             return WaitUntil(
                 [&] {
-                    return FindShadedColourIn(m_Display->Capture(m_Window), testsupport::kSampleRingColour,
-                                              near) > 30u;
+                    screen = m_Display->Capture(m_Window);
+                    return ChangedIn(before, screen, targetWindow) > 2000u;
                 },
                 3000);
         },
-        30000))
-        << m_Client->Log();
+        30000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/151b-boar-selected.png"));
+    ASSERT_TRUE(selected) << clicked.first << ", " << clicked.second << "\n" << m_Client->Log();
     WaitForFrames(17);
     const size_t mark = gate.Wire().Received().size();
     m_Display->Key("w", true);
