@@ -18,40 +18,6 @@ void CChatOption::Check(int box, bool checked) {
     if (auto* check = dynamic_cast<CUIControlCheckBox*>(GetControl(box))) check->SetChecked(checked);
 }
 
-void CChatOption::SetKind0Shown(bool shown) {
-    Check(kBoxKind0, m_Kind0 = shown);
-}
-void CChatOption::SetKind1Shown(bool shown) {
-    Check(kBoxKind1, m_Kind1 = shown);
-}
-void CChatOption::SetKind2Shown(bool shown) {
-    Check(kBoxKind2, m_Kind2 = shown);
-}
-void CChatOption::SetKind3Shown(bool shown) {
-    Check(kBoxKind3, m_Kind3 = shown);
-}
-void CChatOption::SetKind4Shown(bool shown) {
-    Check(kBoxKind4, m_Kind4 = shown);
-}
-void CChatOption::SetWhisperShown(bool shown) {
-    Check(kBoxWhisper, m_Whisper = shown);
-}
-void CChatOption::SetKinds7To9Shown(bool shown) {
-    Check(kBoxKinds7To9, m_Kinds7To9 = shown);
-}
-void CChatOption::SetKind10Shown(bool shown) {
-    Check(kBoxKind10, m_Kind10 = shown);
-}
-void CChatOption::SetKinds11To12Shown(bool shown) {
-    Check(kBoxKinds11To12, m_Kinds11To12 = shown);
-}
-void CChatOption::SetLocked(bool locked) {
-    Check(kBoxLock, m_Locked = locked);
-}
-void CChatOption::SetKind17Shown(bool shown) {
-    Check(kBoxKind17, m_Kind17 = shown);
-}
-
 bool CChatOption::IsKindShown(uint16_t kind) const {
     switch (kind) {
         case 0:
@@ -112,13 +78,7 @@ bool* CChatOption::FlagOf(int box) {
 }
 
 void CChatOption::SetShown(Box box, bool shown) {
-    using Setter = void (CChatOption::*)(bool);
-    static constexpr Setter kSetters[kBoxCount] = {
-        &CChatOption::SetKind0Shown,     &CChatOption::SetKind1Shown,  &CChatOption::SetKind17Shown,
-        &CChatOption::SetKind3Shown,     &CChatOption::SetKind4Shown,  &CChatOption::SetWhisperShown,
-        &CChatOption::SetKinds7To9Shown, &CChatOption::SetKind10Shown, &CChatOption::SetKinds11To12Shown,
-        &CChatOption::SetLocked,         &CChatOption::SetKind2Shown};
-    if (box >= 0 && box < kBoxCount) (this->*kSetters[box])(shown);
+    if (bool* flag = FlagOf(box)) Check(box, *flag = shown);
 }
 
 void CChatOption::Toggle(int box) {

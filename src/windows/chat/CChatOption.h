@@ -30,19 +30,19 @@ public:
     explicit CChatOption(CUIChatBaseWindow* owner);
     ~CChatOption() override;
 
-    void SetKind0Shown(bool shown);
-    void SetKind1Shown(bool shown);
-    void SetKind2Shown(bool shown);
-    void SetKind3Shown(bool shown);
-    void SetKind4Shown(bool shown);
-    void SetWhisperShown(bool shown);
-    void SetKinds7To9Shown(bool shown);
-    void SetKind10Shown(bool shown);
-    void SetKinds11To12Shown(bool shown);
-    void SetLocked(bool locked);
-    void SetKind17Shown(bool shown);
-    // The setter of the flag that check box toggles.
+    // The flag that check box toggles, with the box checked to match.
     void SetShown(Box box, bool shown);
+    void SetKind0Shown(bool shown) { SetShown(kBoxKind0, shown); }
+    void SetKind1Shown(bool shown) { SetShown(kBoxKind1, shown); }
+    void SetKind2Shown(bool shown) { SetShown(kBoxKind2, shown); }
+    void SetKind3Shown(bool shown) { SetShown(kBoxKind3, shown); }
+    void SetKind4Shown(bool shown) { SetShown(kBoxKind4, shown); }
+    void SetWhisperShown(bool shown) { SetShown(kBoxWhisper, shown); }
+    void SetKinds7To9Shown(bool shown) { SetShown(kBoxKinds7To9, shown); }
+    void SetKind10Shown(bool shown) { SetShown(kBoxKind10, shown); }
+    void SetKinds11To12Shown(bool shown) { SetShown(kBoxKinds11To12, shown); }
+    void SetLocked(bool locked) { SetShown(kBoxLock, locked); }
+    void SetKind17Shown(bool shown) { SetShown(kBoxKind17, shown); }
 
     // Whether lines of the kind pass a flag; kinds without a flag here answer false.
     bool IsKindShown(uint16_t kind) const;
