@@ -299,10 +299,6 @@ void EntityObjectClass::Render(uint32_t, uint32_t collisionFlag, uint32_t render
     (void)collisionFlag;
 }
 
-void EntityObjectClass::SetTargetDisplayScale(float scale) {
-    m_fTargetDisplayScale = scale > 2.0f ? 2.0f : (scale < 0.5f ? 0.5f : scale);
-}
-
 void EntityObjectClass::ResetForReuse() {
     delete m_pCollisionBase;
     m_pCollisionBase = nullptr;

@@ -62,7 +62,6 @@ public:
     void SetActor(HalixActorClass* actor) { m_pActor = actor; }
     bool IsActorReady() const;
     bool IsOnStructure() const { return m_bOnStructure != 0; }
-    void SetTargetDisplayScale(float scale);
     void StepDisplayScale();
     void ResetForReuse();
     void UpdateAnimatedActor(bool visible);
@@ -141,7 +140,6 @@ public:
     bool IsActorUpdated() const { return m_bActorUpdated != 0; }
     bool IsHiddenInScene() const { return m_bHiddenInScene != 0; }
     float GetDisplayScale() const { return m_fDisplayScale; }
-    float GetTargetDisplayScale() const { return m_fTargetDisplayScale; }
     uint32_t GetLifeManaSequence() const { return m_LifeManaSequence; }
     int GetRenderCount() const { return m_nRenderCount; }
 
@@ -190,6 +188,7 @@ protected:
     D3DXVECTOR3 m_GroundNormal{0, 0, 0};
     int32_t m_nGroundProbeCounter = 0;
     float m_fDisplayScale = 1.0f;
+    // No message the client reads changes an entity's size: the target stays 1.0.
     float m_fTargetDisplayScale = 1.0f;
     int m_nRenderCount = 0;
     // Render passes

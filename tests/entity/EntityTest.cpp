@@ -361,7 +361,7 @@ TEST_F(EntityWorld, TheCreationRecordFillsLevelPointsAndAttributes) {
     for (int i = 0; i < 8; ++i) EXPECT_EQ(s.m_A[i], 11 + i) << "A" << i + 1;
 }
 
-TEST_F(EntityWorld, LifeManaSequenceDisplayScaleAndStatBlock) {
+TEST_F(EntityWorld, LifeManaSequenceAndStatBlock) {
     auto* e = static_cast<NetEntityClass2*>(Create(0x40001, 1));
     e->ApplyLifeMana(2, 10, 50, 40);
     EXPECT_EQ(e->GetHP(), 50);
@@ -374,14 +374,6 @@ TEST_F(EntityWorld, LifeManaSequenceDisplayScaleAndStatBlock) {
     EXPECT_EQ(e->GetLifeManaSequence(), 10u);
     e->ApplyLifeMana(5, 99, 1, 1);
     EXPECT_EQ(e->GetHP(), 80);
-
-    for (auto [in, out] : {std::pair{3.0f, 2.0f}, {0.1f, 0.5f}, {1.5f, 1.5f}}) {
-        e->SetTargetDisplayScale(in);
-        EXPECT_EQ(e->GetTargetDisplayScale(), out);
-    }
-    e->SetTargetDisplayScale(1.12f);
-    for (int i = 0; i < 40; ++i) e->StepDisplayScale();
-    EXPECT_FLOAT_EQ(e->GetDisplayScale(), 1.12f) << "a partial last step lands on the target";
 
     // Stat block written field by field: A1, A2, A5, A3, A4, A6 order and the point clamps.
     ByteWriter w;
