@@ -2,12 +2,17 @@
 // the map server), the pet appears beside the character, its window opens and its status is asked for;
 // folded, the window comes back from the pet button of the strip under the minimap. The food dropped on the
 // pet window is fed to it; walked off, the character keeps its pet beside it, which fetches a potion dropped
-// nearby; and the put-away button sends the pet away.
+// nearby once the item slots are free (a potion use waits for its answer meanwhile); and the put-away button
+// sends the pet away.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "core/ByteReader.h"
 #include "e2e/EndToEndSupport.h"
@@ -42,6 +47,24 @@ size_t PetPixels(const testsupport::WindowImage& screen, uint32_t argb) {
             if (IsShadeOf(&screen.rgba[at], argb, 0.3f)) ++count;
         }
     return count;
+}
+
+// The median of the pet's pixels around the character (steady under the lake's rippling shades), or
+// (-1, -1) when too few show.
+std::pair<int, int> PetMiddle(const testsupport::WindowImage& screen, uint32_t argb) {
+    std::vector<int> xs, ys;
+    for (int y = 250; y < 560 && y < screen.height; ++y)
+        for (int x = 400; x < 760 && x < screen.width; ++x) {
+            const size_t at =
+                (static_cast<size_t>(y) * static_cast<size_t>(screen.width) + static_cast<size_t>(x)) * 4;
+            if (!IsShadeOf(&screen.rgba[at], argb, 0.3f)) continue;
+            xs.push_back(x);
+            ys.push_back(y);
+        }
+    if (xs.size() < 80u) return {-1, -1};
+    std::nth_element(xs.begin(), xs.begin() + xs.size() / 2, xs.end());
+    std::nth_element(ys.begin(), ys.begin() + ys.size() / 2, ys.end());
+    return {xs[xs.size() / 2], ys[ys.size() / 2]};
 }
 
 // A position report (0x1207) whose target lies away from where the character entered.
@@ -188,10 +211,42 @@ TEST_F(EndToEnd, TheLootPetIsSummonedFedFollowsLootsAndIsSentAway) {
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/176-pet-followed.png"));
     EXPECT_TRUE(followed) << "the pet stays by the walked character";
 
-    // A potion drops nearby: the pet walks to it and asks to pick it up, and it lands in the bag.
-    gate.World().DropLoot();
+    // A potion from the quick slots is used, its answer held back by the server: the item slots wait for it.
+    testsupport::WorldScript& world = gate.World();
+    world.HoldReply(0x1413);
+    m_Display->PressKey("7");
+    ASSERT_TRUE(WaitUntil([&] { return world.ReplyHeld(); }, 5000)) << m_Client->Log();
+
+    // A potion drops nearby: the pet walks to it and waits there, for its pick-up cannot go out yet. Once the
+    // answer is in, it asks to pick the potion up, and it lands in the bag.
+    world.DropLoot();
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x0118); }, 15000)) << m_Client->Log();
+    // The pet has left where it stood and stays put over a few captures: it waits at the potion.
+    const std::pair<int, int> setOut = PetMiddle(m_Display->Capture(m_Window), petColour);
+    std::pair<int, int> last = setOut;
+    int still = 0;
+    const bool waiting = WaitUntil(
+        [&] {
+            WaitForFrames(10);
+            const std::pair<int, int> at = PetMiddle(m_Display->Capture(m_Window), petColour);
+            const bool steady = at.first >= 0 && std::abs(at.first - last.first) <= 2 &&
+                                std::abs(at.second - last.second) <= 2;
+            const bool moved = std::abs(at.first - setOut.first) + std::abs(at.second - setOut.second) > 15;
+            still = steady && moved ? still + 1 : 0;
+            last = at;
+            return still >= 3;
+        },
+        15000);
+    screen = m_Display->Capture(m_Window);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/179-pet-waits-by-loot.png"));
+    ASSERT_TRUE(waiting) << setOut.first << "," << setOut.second << " to " << last.first << "," << last.second
+                         << "\n"
+                         << m_Client->Log();
+    EXPECT_FALSE(GateReceived(gate, 0x011A)) << "a pick-up while the item slots wait";
+    world.ReleaseReply();
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x011A); }, 20000)) << m_Client->Log();
+    EXPECT_EQ(m_Client->Log().find("item request: no answer"), std::string::npos)
+        << "the held answer came before the item slots gave up on it";
     ByteWriter loot;
     loot.U32(testsupport::WorldScript::kPetLootGroundType).U32(testsupport::WorldScript::kPetLootGroundId);
     EXPECT_EQ(GateBody(gate, 0x011A), petRef + loot.Str());

@@ -52,19 +52,42 @@ std::vector<FakeMessage> AnswerComposition(uint16_t id, const std::string& reque
 }
 
 // Answers each listed request with the messages the function makes of its id and body.
-void AnswerWith(FakeGameServer& wire, std::initializer_list<uint16_t> ids,
-                const std::function<std::vector<FakeMessage>(uint16_t, const std::string&)>& answer) {
+}  // namespace
+
+WorldScript::WorldScript(const float* centre) : m_Centre{centre[0], centre[1], centre[2]} {}
+
+void WorldScript::AnswerWith(
+    FakeGameServer& wire, std::initializer_list<uint16_t> ids,
+    const std::function<std::vector<FakeMessage>(uint16_t, const std::string&)>& answer) {
     for (uint16_t id : ids)
-        wire.OnReceive(id, [answer, id](const FakeMessage& request) {
+        wire.OnReceive(id, [this, answer, id](const FakeMessage& request) {
             FakeGameServer::Reply reply;
             reply.messages = answer(id, request.body);
+            std::lock_guard lock(m_Lock);
+            if (m_HoldId == id && !reply.messages.empty()) {
+                m_Held = std::move(reply.messages);
+                reply.messages.clear();
+                m_HoldId = 0;
+            }
             return reply;
         });
 }
 
-}  // namespace
+void WorldScript::HoldReply(uint16_t id) {
+    std::lock_guard lock(m_Lock);
+    m_HoldId = id;
+}
 
-WorldScript::WorldScript(const float* centre) : m_Centre{centre[0], centre[1], centre[2]} {}
+bool WorldScript::ReplyHeld() const {
+    std::lock_guard lock(m_Lock);
+    return !m_Held.empty();
+}
+
+void WorldScript::ReleaseReply() {
+    std::lock_guard lock(m_Lock);
+    for (FakeMessage& m : m_Held) m_Queued.push_back(std::move(m));
+    m_Held.clear();
+}
 
 void WorldScript::Attach(FakeGameServer& wire) {
     wire.OnReceive(0x8004, [this](const FakeMessage&) {

@@ -61,6 +61,8 @@
 // FakeGameServer (the sample's gates attach it beside the map login script).
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -299,6 +301,12 @@ public:
     // A potion (kLootedPotionId) drops kPetLootOffset from the character at the next keep-alive, for the
     // loot pet to fetch.
     void DropLoot();
+    // The reply to the next request of `id` the script answers (an item use, say) is held back, so the
+    // client's item slots stay waiting for it; ReplyHeld says when one is held, ReleaseReply sends it with
+    // the next keep-alive's answer.
+    void HoldReply(uint16_t id);
+    bool ReplyHeld() const;
+    void ReleaseReply();
     static constexpr float kPetLootOffset[2] = {260.0f, 120.0f};
     static constexpr uint32_t kPetLootGroundType = 0xB0002, kPetLootGroundId = 9302;
     // The character is placed on the sample's safe ground (SampleMap::kSafeGroundX/Z, 0x1206) with the next
@@ -393,6 +401,8 @@ public:
     static constexpr float kPvPKillerOffset[2] = {1600.0f, 900.0f};
 
 private:
+    void AnswerWith(FakeGameServer& wire, std::initializer_list<uint16_t> ids,
+                    const std::function<std::vector<FakeMessage>(uint16_t, const std::string&)>& answer);
     std::vector<FakeMessage> AnswerAreaWar(uint16_t id, const std::string& request);
     std::vector<FakeMessage> AnswerPvP(uint16_t id, const std::string& request);
     std::vector<FakeMessage> AnswerGuildMaster(uint16_t id, const std::string& request);
@@ -477,6 +487,8 @@ private:
     int m_PickUsesSpent = 0;
     bool m_Gathering = false;
     std::vector<FakeMessage> m_Queued;  // sent with the next step
+    uint16_t m_HoldId = 0;
+    std::vector<FakeMessage> m_Held;
     std::string m_OwnName;
     std::vector<std::string> m_GuildRequests;
     bool m_TrapPlaced = false;
