@@ -109,8 +109,20 @@ void WritePlayerStoreLayouts(const std::string& folder) {
     f.push_back(Caption(3, 10, 24, "Register"));
     f.push_back(Caption(4, 75, 24, "Storage"));
     f.push_back(editBox(5, 10, 48, 150));
-    f.push_back(Button(6, 300, 48, 4, 4));  // the category tree's place
-    f.push_back(Button(7, 306, 48, 4, 4));  // the grade box's place
+    // The category tree: four rows of 18 pixels, its scroll bar on the right.
+    fixtures::UiRecord tree = Placed(fixtures::UiPictureRecord(320, 22, 110, 64, 0), 320, 22, 110, 64);
+    tree.type = fixtures::kUiTree;
+    tree.id = 6;
+    fixtures::UiRecord rowFrame = fixtures::UiPictureRecord(0, 0, 98, 18, 0);
+    rowFrame.type = fixtures::kUiBox;
+    rowFrame.children = {fixtures::UiPictureRecord(0, 0, 4, 18, Ids::kTradeSlot),
+                         fixtures::UiPictureRecord(0, 0, 8, 18, Ids::kTradeSlot),
+                         fixtures::UiPictureRecord(0, 0, 4, 18, Ids::kTradeSlot)};
+    tree.children = {rowFrame, fixtures::UiPictureButton(0, 0, 10, 10, Ids::kTradeButton),
+                     fixtures::UiPictureButton(0, 0, 10, 10, Ids::kTradeButton),
+                     fixtures::UiScrollBarRecord(0, 98, 0, 64)};
+    f.push_back(tree);
+    f.push_back(Button(7, 300, 70, 4, 4));  // the grade box's place
     f.push_back(editBox(8, 170, 48, 100));
     f.push_back(editBox(9, 10, 70, 40));
     f.push_back(editBox(10, 60, 70, 40));

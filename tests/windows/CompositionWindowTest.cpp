@@ -34,6 +34,7 @@
 #include "ui/CUIChildDlg.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlScrollBar.h"
+#include "ui/CUIInfoBox.h"
 #include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
@@ -413,6 +414,16 @@ TEST_F(CompositionWindowTest, TheShieldWindowSendsItsThreeCellsAndAKeptBaseLoses
     Drop(*window, ore, window->Cell(0, Window::kMainA));
     Drop(*window, bar, window->Cell(0, Window::kMainB));
     Drop(*window, guard, window->Cell(0, window->ProtectionSlot()));
+    // The product's tooltip names its materials; the protection item is not one of them.
+    MouseOn(*window, window->FirstProductIcon());
+    Manager()->OnMouseMove();
+    window->Draw();
+    const auto* box = dynamic_cast<const CUIInfoBox*>(windows->FindWindowById(CUIInfoBox::kWindowId));
+    ASSERT_NE(box, nullptr);
+    ASSERT_FALSE(box->GetLines().empty());
+    EXPECT_EQ(box->GetLines()[0]->text, "buckler");
+    for (const auto& line : box->GetLines())
+        EXPECT_EQ(line->text.find("guard"), std::string::npos) << line->text;
     Click(*window, window->ComposeControl());
     auto sent = TakeSent();
     ASSERT_EQ(sent.size(), 1u);
@@ -1161,6 +1172,16 @@ TEST_F(UpgradeCompositionTest, ArmorSetComposeRefusesMissingGuardsAndHalfRowsAnd
     EXPECT_FALSE(Gone(oreA) || Gone(barA));
     EXPECT_FALSE(oreA->IsInUse() || barA->IsInUse());
     EXPECT_EQ(LastLine(), "T612");
+
+    // Without a guard, a kept base prints an empty line (614 only under the keeping effect).
+    Drop(*window, oreA, ArmorSet::Cell(0, ArmorSet::kMainA));
+    Drop(*window, barA, ArmorSet::Cell(0, ArmorSet::kMainB));
+    Click(*window, ArmorSet::kCompose);
+    ASSERT_EQ(TakeSent().size(), 1u);
+    Deliver(0x143C, reply);
+    RunFrames();
+    EXPECT_EQ(LastLine(), "");
+    EXPECT_FALSE(Gone(oreA) || Gone(barA));
 }
 
 TEST_F(UpgradeCompositionTest, ArmorSetGridScrollsBySixAndTheSwitchButtonOpensTheUniqueWindow) {

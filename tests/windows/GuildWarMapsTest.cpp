@@ -231,8 +231,9 @@ TEST_F(GuildWarMapsTest, OwnerListsAndErrorsPrintAndClampTheirCount) {
     Deliver(0x2223, std::string(1, '\x2A') + std::string(109, '\0'));
     Deliver(0x2224, std::string(1, '\x2B'));
     ASSERT_GE(chat->lines.size(), 2u);
-    EXPECT_EQ(chat->lines[chat->lines.size() - 2], "Undifined ErrorCode.. (42)");
-    EXPECT_EQ(chat->lines.back(), "Undifined ErrorCode.. (43)") << "each code says which it was";
+    EXPECT_EQ(chat->lines[chat->lines.size() - 2], "Undifined ErrorCode..");
+    EXPECT_EQ(chat->lines.back(), "Undifined ErrorCode..");
+    EXPECT_EQ(chat->kinds.back(), 12);
 }
 
 TEST_F(GuildWarMapsTest, AMapBoxWithoutSizePlacesNothing) {

@@ -29,8 +29,11 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/InteractionWiringReset.h"
+#include "windows/hud/CUIAutoCheckSystemMgr.h"
 #include "windows/hud/CUIMiniMapSub.h"
+#include "windows/hud/CUIMyDemeritManager.h"
 #include "windows/maps/CUIMiniMap.h"
+#include "windows/maps/CUIWorldMap_Tutorial.h"
 #include "world/CRegionAttrMap.h"
 #include "world/RegionSystem.h"
 #include "world/SceneGraphClass.h"
@@ -151,6 +154,10 @@ TEST_F(MinimapWindowTest, TheHidePlayersPairSetsTheZoneSwitchOnlyWhereHidingIsAl
     hero.SetPosition(D3DXVECTOR3(4 * tile + 1000.0f, testsupport::FlatGround::kGround, tile + 1000.0f));
     Click(minimap->GetControl(CUIMiniMap::kPlayerShow2));
     EXPECT_TRUE(zone.GetToggle());
+    {
+        testsupport::ScopedFeatures maps{{102, 1}};
+        EXPECT_EQ(minimap->WorldMapForHere(), CUIWorldMap_Tutorial::kWindowId) << "the map button's map here";
+    }
     minimap->Update(0.0f);
     EXPECT_TRUE(shown(CUIMiniMap::kPlayerShow1));
     EXPECT_FALSE(shown(CUIMiniMap::kPlayerShow2));
@@ -162,6 +169,34 @@ TEST_F(MinimapWindowTest, TheHidePlayersPairSetsTheZoneSwitchOnlyWhereHidingIsAl
     Click(minimap->GetControl(CUIMiniMap::kPlayerShow1));
     EXPECT_FALSE(zone.GetToggle());
     DestroyRegionSystem();
+}
+
+// The prison button opens the report window with feature 192, else the demerit window with feature 61;
+// with neither it is hidden.
+TEST_F(MinimapWindowTest, ThePrisonButtonOpensTheWindowItsFeaturesChoose) {
+    struct Case {
+        int f192, f61;
+        int32_t opened;
+    };
+    constexpr int32_t kReport = CUIAutoCheckSystemMgr::kWindowId, kDemerit = CUIMyDemeritManager::kWindowId;
+    for (const Case c : {Case{1, 0, kReport}, Case{1, 1, kReport}, Case{0, 1, kDemerit}, Case{0, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << "features 192 " << c.f192 << ", 61 " << c.f61);
+        testsupport::ScopedFeatures prison{{192, c.f192}, {61, c.f61}};
+        chat.reset();
+        windows.reset();
+        windows = std::make_unique<CUIWindowMgr>();
+        chat = std::make_unique<testsupport::RecordingChat>();
+        minimap = dynamic_cast<CUIMiniMap*>(windows->FindWindowById(CUIMiniMap::kWindowId));
+        ASSERT_NE(minimap, nullptr);
+        windows->OpenWindowById(CUIMiniMap::kWindowId, 0);
+        const CUIControlBase* button = minimap->GetControl(CUIMiniMap::kPrison);
+        EXPECT_EQ(button->m_Visible != 0, c.opened != 0);
+        Click(button);
+        for (const int32_t id : {kReport, kDemerit})
+            EXPECT_EQ(windows->IsWindowOpen(id), id == c.opened) << id;
+        Click(button);
+        EXPECT_FALSE(windows->IsWindowOpen(c.opened)) << "a second click closes it";
+    }
 }
 
 // Entering region 21 or 22 titles the minimap with the region's name, text 5611 when the region has none.

@@ -26,6 +26,7 @@
 #include "support/FakeItemDisposer.h"
 #include "support/FlatEntityWorld.h"
 #include "support/ManualClock.h"
+#include "support/PartyLayouts.h"
 #include "support/PetLayouts.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
@@ -37,6 +38,7 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlTestEnv.h"
 #include "windows/hud/CUIMiniMapSub.h"
+#include "windows/hud/CUIMiniPartyMemberStatus.h"
 #include "windows/pets/CNpcPetRevivalTrade.h"
 #include "windows/pets/CUIMiniPetStatus.h"
 #include "windows/pets/CUIPetAbilityWindows.h"
@@ -82,6 +84,7 @@ protected:
     void SetUp() override {
         EditFixture::SetUp();
         testsupport::WritePetLayouts(env.dir.Path());
+        testsupport::WritePartyLayouts(env.dir.Path());
         auto player = std::make_unique<PlayerScript>();
         scripts.RegisterScript(kPlayerType, std::move(player));
         auto pet = std::make_unique<PetAsItemScript>();
@@ -184,6 +187,21 @@ protected:
     HalixItem* petItem = nullptr;
     HalixItem* food = nullptr;
 };
+
+// The party strip standing where the pet's strip opens moves below it.
+TEST_F(PetWindowsTest, ThePetStripOpeningMovesThePartyStripBelowIt) {
+    windows->OpenWindowById(CUIMiniPartyMemberStatus::kWindowId, 0);
+    CUIBase* party = windows->FindWindowById(CUIMiniPartyMemberStatus::kWindowId);
+    ASSERT_NE(party, nullptr);
+    ASSERT_TRUE(windows->IsWindowOpen(CUIMiniPartyMemberStatus::kWindowId));
+    party->SetRect(0, 102, party->m_Width, party->m_Height);
+    ASSERT_NO_FATAL_FAILURE(Summon());
+    const CUIBase* strip = windows->FindWindowById(CUIMiniPetStatus::kWindowId);
+    ASSERT_TRUE(windows->IsWindowOpen(CUIMiniPetStatus::kWindowId));
+    EXPECT_EQ(strip->m_Y, 102);
+    EXPECT_EQ(party->m_X, strip->m_X);
+    EXPECT_EQ(party->m_Y, strip->m_Y + strip->m_Height);
+}
 
 TEST_F(PetWindowsTest, ASummonedPetFollowsItsOwnerAndItsWindowOpens) {
     ASSERT_NE(Mgr(), nullptr);

@@ -40,7 +40,9 @@
 #include "ui/CUIChildDlg.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlEditBox.h"
+#include "ui/CUIControlScrollBar.h"
 #include "ui/CUIControlTextBox.h"
+#include "ui/CUIControlTree.h"
 #include "ui/CUIDisCount.h"
 #include "ui/CUIItemCountInput.h"
 #include "ui/CUIMsgBox.h"
@@ -1146,6 +1148,39 @@ TEST_F(ConsignmentTest, ACouponGoesWithThePurchaseAndIsFreedWhenTheReplyDoesNotU
     FakeItemDisposer::Deliver(
         0x1D1C, B(0) + std::string(12, '\0') + Le32(62) + std::string(2, '\0') + Le64(900) + Le64(3100));
     EXPECT_EQ(slots.FindItemByID(62), nullptr);
+}
+
+// The wheel scrolls the category tree while the mouse is over it, else the results.
+TEST_F(ConsignmentTest, TheWheelScrollsTheTreeUnderTheMouseElseTheResults) {
+    std::vector<testsupport::ConsignRowFields> rows(12);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rows[i].sellerId = 4242;
+        rows[i].itemId = 960 + static_cast<uint32_t>(i);
+        rows[i].itemType = kSword;
+        rows[i].price = 10;
+    }
+    ServeResults(rows, 12, 1);
+    market->ShowPage(CUIConsignmentSellSearch::kWindowId);
+    ClickPage(*search, CUIConsignmentSellSearch::kSearchButton);
+    ASSERT_TRUE(FinishSearch());
+    ASSERT_EQ(search->CountRows(), 12);
+    auto* tree = dynamic_cast<CUIControlTree*>(search->GetControl(CUIConsignmentSellSearch::kKindTree));
+    auto* results =
+        dynamic_cast<CUIControlScrollBar*>(search->GetControl(CUIConsignmentSellSearch::kScrollBar));
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(tree->m_pScrollBar, nullptr);
+    ASSERT_NE(results, nullptr);
+    ASSERT_GE(tree->m_pScrollBar->m_MaxPosition, 2) << "the categories fill more than the tree's rows";
+
+    Over(*search, CUIConsignmentSellSearch::kKindTree);
+    EXPECT_TRUE(market->OnMouseWheel(-2));
+    EXPECT_EQ(tree->m_pScrollBar->m_Position, 2);
+    EXPECT_EQ(results->m_Position, 0);
+
+    Over(*search, CUIConsignmentSellSearch::kFirstRow);
+    EXPECT_TRUE(market->OnMouseWheel(-3));
+    EXPECT_EQ(results->m_Position, 3);
+    EXPECT_EQ(tree->m_pScrollBar->m_Position, 2);
 }
 
 }  // namespace

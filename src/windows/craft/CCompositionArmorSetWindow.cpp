@@ -222,9 +222,10 @@ void CCompositionArmorSetWindow::ApplyCompositionResult() {
             AnnounceProduct(catalogue ? catalogue->CreateAndAddItem(product, *slots, true) : nullptr);
         }
     } else {
-        const bool byEffect = m_Result.kind == CompositionReply::ArmorEx && !m_ExtraMaterial &&
-                              LocalPlayerHasEffect(kKeptEffect);
-        AnnounceFailure(baseKept ? (byEffect ? 614 : 612) : 601);
+        int32_t text = baseKept ? 612 : 601;
+        if (baseKept && m_Result.kind == CompositionReply::ArmorEx && !m_ExtraMaterial)
+            text = LocalPlayerHasEffect(kKeptEffect) ? 614 : kEmptyLine;
+        AnnounceFailure(text);
     }
     ResetComposition();
 }

@@ -203,11 +203,12 @@ void CCompositionRecipeWindow::Draw() {
     if (catalogue && m_pHoveredRecipe) {
         HalixItem* hovered = m_HoveredSlot >= 0 ? GetMaterial(m_HoveredSlot) : nullptr;
         if (m_ProductHover) {
-            catalogue->ShowItemTypeToolTip(
-                static_cast<uint32_t>(m_pHoveredRecipe->m_ItemType), 1,
-                static_cast<uint32_t>(m_pHoveredRecipe->m_ItemType2),
-                static_cast<uint32_t>(m_pHoveredRecipe->m_ItemType3), GetMaterial(kFirstCatalyst),
-                m_Kind.catalysts > 1 ? GetMaterial(kFirstCatalyst + 1) : nullptr, 0, 0.0);
+            catalogue->ShowItemTypeToolTip(static_cast<uint32_t>(m_pHoveredRecipe->m_ItemType), 1,
+                                           static_cast<uint32_t>(m_pHoveredRecipe->m_ItemType2),
+                                           static_cast<uint32_t>(m_pHoveredRecipe->m_ItemType3),
+                                           m_Kind.catalysts > 0 ? GetMaterial(kFirstCatalyst) : nullptr,
+                                           m_Kind.catalysts > 1 ? GetMaterial(kFirstCatalyst + 1) : nullptr,
+                                           0, 0.0);
         } else if (hovered && m_pHoveredRecipe == m_pRecipe) {
             catalogue->ShowItemToolTip(hovered, 1, 1, 0, 0, -1);
         } else if (m_HoveredColumn == kMainA || m_HoveredColumn == kMainB) {

@@ -46,6 +46,7 @@ namespace {
 
 constexpr uint16_t kStaffTeleport = 0x1B02;
 constexpr float kStaffTeleportDrop = 100000.0f;
+constexpr float kMovedEpsilon = 0.0001f;
 
 const char* const kMiniMapNames[] = {
     "CO_TITLEBAR",
@@ -670,8 +671,9 @@ void CUIMiniMap::Update(float elapsedSeconds) {
     PlaceFlagMarkers();
     if (const CPlayer* moved = CPlayer::GetLocalPlayer()) {
         const D3DXVECTOR3& at = moved->GetScenePosition();
-        if (at.x != m_LastPlayerPosition.x || at.y != m_LastPlayerPosition.y ||
-            at.z != m_LastPlayerPosition.z) {
+        if (std::fabs(at.x - m_LastPlayerPosition.x) >= kMovedEpsilon ||
+            std::fabs(at.y - m_LastPlayerPosition.y) >= kMovedEpsilon ||
+            std::fabs(at.z - m_LastPlayerPosition.z) >= kMovedEpsilon) {
             UpdateGuildTargetDirection();
             m_LastPlayerPosition = at;
         }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "core/ByteReader.h"
 #include "core/ClientLog.h"
@@ -117,14 +116,8 @@ void CUIWorldMap_GuildWar::ClearMarks() {
         if (CUIControlBase* c = GetControl(control)) c->SetVisible(false);
 }
 
-void CUIWorldMap_GuildWar::PrintErrorCode(uint32_t code) {
-    if (CUIAreaOccupyGuildWarNpcMgr::ResultText(code) != 0 && CUIAreaOccupyGuildWarNpcMgr::Find()) {
-        CUIAreaOccupyGuildWarNpcMgr::PrintResultMessage(code);
-        return;
-    }
-    char line[48];
-    std::snprintf(line, sizeof(line), "Undifined ErrorCode.. (%u)", code);
-    Services().Chat().AddSystemMessage(line, kGuildWarChatKind);
+void CUIWorldMap_GuildWar::PrintErrorCode(uint32_t /*code*/) {
+    Services().Chat().AddSystemMessage("Undifined ErrorCode..", kGuildWarChatKind);
 }
 
 // ---- area, scale and markers ----

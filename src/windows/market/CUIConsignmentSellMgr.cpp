@@ -1182,6 +1182,8 @@ bool CUIConsignmentSellSearch::OnMouseMove() {
 }
 
 bool CUIConsignmentSellSearch::OnMouseWheel(int delta) {
+    if (CUIControlBase* tree = GetControl(kKindTree); tree && IsMouseOverControl(tree))
+        return tree->OnMouseWheel(delta);
     CUIControlBase* bar = GetControl(kScrollBar);
     return bar && bar->OnMouseWheel(delta);
 }

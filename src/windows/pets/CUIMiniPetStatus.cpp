@@ -12,6 +12,7 @@
 #include "ui/UI2DBatcher.h"
 #include "ui/UIControlDraw.h"
 #include "ui/UIWindowFrame.h"
+#include "windows/hud/CUIMiniPartyMemberStatus.h"
 #include "windows/pets/CUIPetAbilityWindows.h"
 #include "windows/pets/CUIPetMgr.h"
 
@@ -97,7 +98,9 @@ void CUIMiniPetStatus::Show() {
     SetPosition(kLeft, kTop);
     m_Visible = 1;
     if (!m_winmgr) return;
-    // Window 80 moving clear of this one belongs to the party status window itself.
+    if (auto* party = dynamic_cast<CUIMiniPartyMemberStatus*>(m_winmgr->FindWindowById(kPartyStatusWindow));
+        party && m_winmgr->IsWindowOpen(kPartyStatusWindow))
+        party->ArrangePosition();
     CUIBase* kills = m_winmgr->FindWindowById(kKillPointWindow);
     if (CFeatureSwitch::Instance().IsEnabled(194) && kills && m_winmgr->IsWindowOpen(kKillPointWindow)) {
         const int xs[2] = {kills->m_X, kills->m_X + kills->m_Width};
