@@ -78,6 +78,8 @@ struct NetEntityStateHooks {
     Hook<std::function<bool(const NetEntityClass2* entity)>> footprintsOn{"NetEntityStateHooks.footprintsOn"};
     Hook<std::function<bool(const NetEntityClass2* entity)>> hasFishingManager{
         "NetEntityStateHooks.hasFishingManager"};
+    // The key of the rod the player fishes with; the null key when it has none.
+    Hook<std::function<HalixID2(const NetEntityClass2* entity)>> fishingRod{"NetEntityStateHooks.fishingRod"};
     // The local player's gathering phase and object.
     Hook<std::function<int(const NetEntityClass2* entity)>> gatheringPhase{
         "NetEntityStateHooks.gatheringPhase"};

@@ -76,6 +76,10 @@ void InstallFishingWiring() {
     GetNetEntityStateHooks().hasFishingManager = [](const NetEntityClass2* entity) {
         return CFishManager::Of(entity) != nullptr;
     };
+    GetNetEntityStateHooks().fishingRod = [](const NetEntityClass2* entity) {
+        const CFishManager* manager = CFishManager::Of(entity);
+        return manager ? manager->GetRod() : HalixID2();
+    };
     SkillWindowHooks& skills = GetSkillWindowHooks();
     skills.raiseFishingRate = [](int32_t percent) {
         if (CFishManager* manager = CFishManager::OfLocalPlayer()) manager->RaiseRate(percent);

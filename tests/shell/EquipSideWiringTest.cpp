@@ -1,0 +1,152 @@
+// What the equipment manager reads of a world player through the client's own installation: the
+// costume's effect on the player's effect list, the skill-effect test, the hand-tool motion and the
+// fishing rod.
+#include <gtest/gtest.h>
+
+#include <list>
+#include <memory>
+
+#include "core/ClientLog.h"
+#include "effect/EffectInstance.h"
+#include "effect/EffectPart.h"
+#include "effect/EffectPartTemplate.h"
+#include "effect/EffectTemplate.h"
+#include "effect/EffectTemplateLibrary.h"
+#include "effect/EntityEffectList.h"
+#include "effect/SoundPartTemplate.h"
+#include "entity/CPlayer.h"
+#include "fixtures/GameEffectFileWriter.h"
+#include "item/CEquipManager.h"
+#include "item/EntityEquipSide.h"
+#include "item/HalixItem.h"
+#include "item/HalixItemManager.h"
+#include "item/HalixItemSlotManager.h"
+#include "platform/win32/Paths.h"
+#include "shell/GameClientManagerClass.h"
+#include "skill/CSkillSlotManager.h"
+#include "skill/GameEffectTable.h"
+#include "support/FakeActorModel.h"
+#include "support/HeadlessClient.h"
+#include "support/TempDir.h"
+#include "windows/minigames/CFishManager.h"
+
+namespace {
+
+constexpr uint32_t kPlayerType = 0x30180;
+constexpr uint32_t kShownCostume = 0x50123, kPlainCostume = 0x50124;
+constexpr uint32_t kCostumeEffect = 41;
+constexpr int kCostumeSubtype = 107;
+constexpr int kCostumeSlot = 14;
+
+// The client with its local player and a game-effect table whose one costume entry loops until stopped.
+struct EquipSideWiring : ::testing::Test {
+    std::unique_ptr<testsupport::HeadlessClient> client;
+    testsupport::TempDir dir;
+    std::unique_ptr<GameEffectTable> table;
+    CPlayer* me = nullptr;
+
+    void SetUp() override {
+        SetClientLogToStderr(false);
+        client = std::make_unique<testsupport::HeadlessClient>();
+        ASSERT_TRUE(client->Manager()->IsReady());
+        auto effect = std::make_unique<EffectTemplate>();
+        auto sound = std::make_unique<SoundPartTemplate>();
+        sound->AddKey(EffectPartTemplate::kLoopTrack)->m_Duration = 1.0f;
+        effect->AddItem(std::move(sound));
+        effect->NumberItems();
+        ASSERT_NE(EffectTemplateLibrary::GetInstance(), nullptr);
+        EffectTemplateLibrary::GetInstance()->Add(EffectTypeName("fx_loop"), std::move(effect));
+        fixtures::GameEffectFileRecord r;
+        r.effectId = kCostumeEffect;
+        r.owner = kShownCostume & 0xFFFF;
+        r.type = "GAMEEFFECT_TYPE_ETC";
+        r.subtype = GameEffectTable::GetSubtypeName(kCostumeSubtype);
+        r.effectName = "fx_loop";
+        dir.Write("data/GameEffect.bin", fixtures::WriteGameEffectFile({r}));
+        win32::FlushPathIndex();
+        table = std::make_unique<GameEffectTable>(dir.Join("data"));
+        client->AddEntityScript(kPlayerType);
+        ASSERT_TRUE(client->CreateLocalPlayer(
+            testsupport::HeadlessClient::Character(kPlayerType, 7, "dresser", 1000.0f, 1000.0f)));
+        me = CPlayer::GetLocalPlayer();
+        ASSERT_NE(me, nullptr);
+    }
+    void TearDown() override {
+        table.reset();
+        client.reset();
+        SetClientLogToStderr(true);
+    }
+
+    int Running(uint32_t id) const {
+        int n = 0;
+        for (const auto& e : me->GetEffectList()->GetEffects())
+            if (e->GetHandle() >> 16 == id &&
+                e->GetSoundParts().at(0)->GetTrack() != EffectPartTemplate::kEndTrack)
+                ++n;
+        return n;
+    }
+};
+
+// Putting a costume on starts its effect and the player remembers it; changing to a costume without an
+// effect stops it; a hidden costume's effect is stopped again by the remembered id.
+TEST_F(EquipSideWiring, TheCostumeEffectFollowsTheCostumeSlotAndItsShownFlag) {
+    CEquipManager* equip = CEquipManager::GetInstance();
+    ASSERT_NE(equip, nullptr);
+    // The item catalogue comes with the game data, which the headless client does not load.
+    HalixItemManager catalogue;
+    testsupport::FakeActorModel model;
+    HalixActorCoreClass* core = model.CreateCore(ActorCoreLoadArgs{});
+    HalixActorInst* actor = model.CreateInstance(core, 0, false);
+    HalixItem shown(HalixID2(kShownCostume, 1), nullptr), plain(HalixID2(kPlainCostume, 2), nullptr);
+    EntityEquipSide side(me);
+    me->SetCharOptions(EntityEquipSide::kCostumeShownBit);
+
+    equip->EquipItem(&side, actor, &shown, nullptr, kCostumeSlot, false);
+    EXPECT_EQ(Running(kCostumeEffect), 1);
+    EXPECT_EQ(side.GetEntityEffectId(), static_cast<int32_t>(kShownCostume & 0xFFFF));
+
+    equip->EquipItem(&side, actor, &plain, &shown, kCostumeSlot, false);
+    EXPECT_EQ(Running(kCostumeEffect), 0);
+    EXPECT_EQ(side.GetEntityEffectId(), 0) << "the new costume has no effect entry";
+
+    equip->EquipItem(&side, actor, nullptr, &plain, kCostumeSlot, false);
+    me->SetCharOptions(0);
+    equip->EquipItem(&side, actor, &shown, nullptr, kCostumeSlot, false);
+    EXPECT_EQ(Running(kCostumeEffect), 0) << "hidden costumes show no effect";
+    EXPECT_EQ(side.GetEntityEffectId(), 0);
+    model.DestroyInstance(actor);
+}
+
+TEST_F(EquipSideWiring, SkillEffectsMotionsAndTheRodAreThePlayersOwn) {
+    EntityEquipSide side(me);
+    SkillEffectRecord twin;
+    twin.skillId = 16388;
+    me->GetSkillSlotManager()->InsertSkillEffect(twin);
+    EXPECT_TRUE(side.HasSkillEffect(16388));
+    EXPECT_FALSE(side.HasSkillEffect(16389));
+    EXPECT_FALSE(side.HasSkillEffect(-1));
+
+    // The smoking motion holds its tool only while the motion plays.
+    ASSERT_TRUE(me->RequestSocialMotion(611));
+    EXPECT_EQ(side.GetPlayerState(), 0) << "not playing yet";
+    me->SetNextState(StateID(EntityEquipSide::kSocialMotionState));
+    me->ProcessUpdateEvent();
+    ASSERT_EQ(me->GetState().Get(), EntityEquipSide::kSocialMotionState);
+    EXPECT_EQ(side.GetPlayerState(), 611);
+    me->SetNextState(StateID(0x60006));
+    me->ProcessUpdateEvent();
+    EXPECT_EQ(side.GetPlayerState(), 0) << "the motion's id stays but the motion is over";
+
+    // The rod is the fishing manager's, found among the player's items; a rod it no longer holds is none.
+    EXPECT_EQ(side.GetFishingItem(), nullptr);
+    auto* rod = new HalixItem(HalixID2(0x10057, 70), nullptr);
+    ASSERT_EQ(me->GetItemSlots()->SetItem(1, 3, rod, nullptr), 1);
+    CFishManager* fishing = CFishManager::Of(me);
+    ASSERT_NE(fishing, nullptr);
+    fishing->SetRod(rod->GetID());
+    EXPECT_EQ(side.GetFishingItem(), rod);
+    fishing->SetRod(HalixID2(0x10057, 71));
+    EXPECT_EQ(side.GetFishingItem(), nullptr);
+}
+
+}  // namespace
