@@ -33,6 +33,7 @@
 #include "fixtures/TableWriter.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemSlotManager.h"
+#include "item/ItemResultMessages.h"
 #include "net/CEntityMessageRouter.h"
 #include "net/CPacketWriter.h"
 #include "net/messages/PlayerStateMessages.h"
@@ -292,6 +293,21 @@ TEST_F(EntityWiringTest, AClassChangeFilesThePlayerUnderItsNewKeyForTheSceneAndT
     EXPECT_EQ(effects.played[0].first, HalixID2(kNewType, kHeroId));
     EXPECT_FALSE(classText.empty());
     EXPECT_EQ(notice.GetText(), classText + " class changed");
+
+    // The class-change item's answer (0x141C) takes the same way: the type word at byte 66.
+    ASSERT_NE(HalixItemSlotManager::GetLocal(), nullptr);
+    constexpr uint32_t kItemType = kHeroType + 3;
+    std::string itemReply(70, '\0');
+    for (int i = 0; i < 4; ++i)
+        itemReply[66 + static_cast<size_t>(i)] = static_cast<char>(kItemType >> (8 * i));
+    effects.played.clear();
+    Feed(Unflat_141C, itemReply);
+    EXPECT_EQ(hero->GetID(), HalixID2(kItemType, kHeroId));
+    EXPECT_EQ(m_Graph->GetLocalPlayer(), hero);
+    EXPECT_TRUE(party.HasMemberKey(HalixID2(kItemType, kHeroId)));
+    EXPECT_FALSE(party.HasMemberKey(HalixID2(kNewType, kHeroId)));
+    ASSERT_EQ(effects.played.size(), 1u);
+    EXPECT_EQ(effects.played[0].second, 3 << 16 | 64);
     party.Clear();
 }
 

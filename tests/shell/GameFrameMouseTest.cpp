@@ -3,12 +3,14 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "core/ClientGlobals.h"
 #include "entity/CBioticTarget.h"
 #include "entity/CPlayer.h"
+#include "fixtures/RegionFileWriter.h"
 #include "item/ItemSlotHooks.h"
 #include "net/NetMessageBoxes.h"
 #include "shell/CUserCtrlManager.h"
@@ -17,12 +19,17 @@
 #include "support/FlatEntityWorld.h"
 #include "support/PageAttributes.h"
 #include "support/RecordingServices.h"
+#include "support/TempDir.h"
+#include "support/TextTables.h"
+#include "tables/CTextTable.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/InputDeviceClass.h"
 #include "windows/quest/CTutorialMgr.h"
+#include "world/CRegionAttrMap.h"
 #include "world/CameraMouseLook.h"
 #include "world/HCamera.h"
+#include "world/RegionSystem.h"
 #include "world/TerrainPage.h"
 #include "world/TerrainSystemClass.h"
 
@@ -316,6 +323,55 @@ TEST_F(GameFrameMouseTest, TheRightButtonOpensAMenuOnlyForTheEntityPressedAndRel
     EXPECT_EQ(opened[0], std::make_pair(171, other->GetID()));
     EXPECT_EQ(opened[1], std::make_pair(170, npc->GetID()));
     EXPECT_EQ(opened[2], std::make_pair(170, edgeNpc->GetID())) << "exactly 1000 units away still opens";
+}
+
+TEST_F(GameFrameMouseTest, AWatcherAndAPrisonerGetNoPlayersMenu) {
+    CTextTable texts{"nodata"};
+    testsupport::AddText(texts, 70396, "watching");
+    testsupport::AddText(texts, 1900090, "in prison");
+    CTextTable* savedTexts = g_pTextTable;
+    g_pTextTable = &texts;
+    // Map tile 5-0 is all prison (area 124).
+    testsupport::TempDir regions;
+    regions.Write("5-0.rdf", testsupport::BuildRdf([](int, int) { return static_cast<uint16_t>(124); }));
+    CreateRegionSystem("", regions.Path().c_str());
+
+    FlatWorldEntity* other = world.Add(kPlayerType, 40, D3DXVECTOR3(1100, FlatEntityWorld::kGround, 1000));
+    int opened = 0;
+    GameDocFrameClass::MouseHooks().openEntityMenu = [&](int32_t, const HalixID2&) { ++opened; };
+    auto rightClickOther = [&] {
+        Hover(other->GetID());
+        frame->OnRButtonDown();
+        frame->OnRButtonUp();
+    };
+
+    CPlayer watcher;
+    const HalixID2 id(kPlayerType, 2);
+    D3DXVECTOR3 at(1000, FlatEntityWorld::kGround, 1000), rot(0, 0, 0), scale(1, 1, 1);
+    watcher.Setup(&id, "Watcher", &at, &rot, &scale, 0, StateID(0x60006));
+    world.graph.AddEntity(&watcher);
+    world.graph.SetLocalPlayerKey(id);
+    watcher.SetPlayerFlags(CPlayer::kObserver);
+    rightClickOther();
+    EXPECT_EQ(chat.lines, std::vector<std::string>{"watching"});
+    EXPECT_EQ(opened, 0);
+    watcher.SetPlayerFlags(0);
+    rightClickOther();
+    EXPECT_EQ(opened, 1);
+    world.graph.RemoveEntity(&watcher);
+
+    chat.lines.clear();
+    FlatWorldEntity* prisoner = world.Add(
+        kPlayerType, 3, D3DXVECTOR3(5 * CRegionAttrMap::kTileSize + 1000, FlatEntityWorld::kGround, 1000));
+    ASSERT_TRUE(GetRegionAttrMap()->IsInPrison(prisoner->GetPosition()));
+    world.SetLocalPlayer(prisoner);
+    rightClickOther();
+    EXPECT_EQ(chat.lines, std::vector<std::string>{"in prison"});
+    EXPECT_EQ(opened, 1);
+
+    world.SetLocalPlayer(player);
+    DestroyRegionSystem();
+    g_pTextTable = savedTexts;
 }
 
 // A change of the player's target between the right press and the release drops the press's pick.

@@ -591,6 +591,21 @@ TEST_F(PetWindowsTest, TheRevivalWindowTakesOnlyADeadPetAndLeavesItsOptionsToThe
     EXPECT_FALSE(slots.IsRequestPending());
     EXPECT_EQ(pet->GetOption(43), 4);
     EXPECT_EQ(pet->GetOption(47), 0);
+
+    // 0x0115: the pet's id and place, options 43, 42 and 44, the rebirth count, then the player's money
+    // in two halves at bytes 12 and 16; a pet somewhere else changes nothing.
+    me.GetStats()->m_Money = 5;
+    const auto revived = [&](uint8_t slot) {
+        return B(0) + Le32(801) + B(kBag) + B(slot) + B(9) + B(2) + B(3) + B(0) + B(0) + Le32(1234) + Le32(1);
+    };
+    FakeItemDisposer::Deliver(0x0115, revived(27));
+    EXPECT_EQ(pet->GetOption(43), 4);
+    EXPECT_EQ(me.GetStats()->m_Money, 5u);
+    FakeItemDisposer::Deliver(0x0115, revived(26));
+    EXPECT_EQ(pet->GetOption(43), 9);
+    EXPECT_EQ(pet->GetOption(42), 2);
+    EXPECT_EQ(pet->GetOption(44), 3);
+    EXPECT_EQ(me.GetStats()->m_Money, 1234u + (uint64_t{1} << 32));
 }
 
 TEST_F(PetWindowsTest, APetWindowNearAnEdgeIsPutFlushWithoutAReport) {

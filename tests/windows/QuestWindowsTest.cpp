@@ -61,7 +61,8 @@ constexpr uint32_t kEnd = 0x51093;
 constexpr uint32_t kTalkNpc = 0x51094;
 constexpr uint32_t kLowGiver = 0x51095;
 constexpr uint32_t kChainGiver = 0x51096;
-constexpr uint32_t kGuide = 0x51097;  // gives the quests recommended a little ahead of the player
+constexpr uint32_t kGuide = 0x51097;     // gives the quests recommended a little ahead of the player
+constexpr uint32_t kFarGiver = 0x51098;  // stands in the scene only where a test adds it
 constexpr int32_t kMonster = 0x6001;
 constexpr int32_t kToken = 0x350007;
 constexpr float kHeroX = 1000.0f, kHeroZ = 1000.0f;
@@ -79,6 +80,7 @@ enum QuestId : int32_t {
     kChainStart = 20,
     kChainChange = 21,  // class change, reached through kChainStart
     kOtherChange = 22,  // class change, its own chain
+    kFarChange = 23,    // class change at kFarGiver, whose NPC none of the other quests names
     kLoopA = 30,
     kLoopB = 31,
     kCollect = 40,   // collects kToken
@@ -142,6 +144,9 @@ std::vector<Quest> QuestBook() {
     otherChange.classChange = 1;
     otherChange.typeCode = 4;  // the second calling: type word + 2
     book.push_back(otherChange);
+    Quest farChange = MakeQuest(kFarChange, kFarGiver, 20, "Far calling");
+    farChange.classChange = 1;
+    book.push_back(farChange);
     Quest loopA = MakeQuest(kLoopA, kChainGiver, 1, "Loop A");
     loopA.nextQuestId = kLoopB;
     Quest loopB = MakeQuest(kLoopB, kChainGiver, 1, "Loop B");
@@ -452,6 +457,27 @@ TEST_F(QuestWindowsTest, ClassChangeChainsAndCyclicChains) {
         << "its previous quest is not done";
     manager().SetCompletedQuests({kChainStart});
     EXPECT_EQ(manager().GetQuestStatusById(kChainChange, manager().FindDefinition(kChainChange)), 2);
+}
+
+TEST_F(QuestWindowsTest, GivingUpAClassChangeChainGivesEveryNpcItsMarkBack) {
+    AddNpc(kFarGiver);
+    Npc(kFarGiver)->RefreshQuestMark();
+    ASSERT_EQ(Npc(kFarGiver)->GetQuestMark(), 0);
+    Accept(kOtherChange);
+    Npc(kFarGiver)->RefreshQuestMark();
+    ASSERT_EQ(Npc(kFarGiver)->GetQuestMark(), -1) << "another class-change chain is running";
+
+    // The given-up quest names neither this NPC nor its quest: only a scene-wide refresh reaches it.
+    Deliver(0x1A05, std::string("\x16\0\0\0\0", 5));
+    EXPECT_FALSE(manager().IsQuestActive(kOtherChange));
+    EXPECT_EQ(Npc(kFarGiver)->GetQuestMark(), 0);
+
+    // A plain quest given up leaves the marks of NPCs it does not name alone.
+    Accept(kWolves);
+    Accept(kOtherChange);
+    Npc(kFarGiver)->RefreshQuestMark();
+    Deliver(0x1A05, std::string("\x01\0\0\0\0", 5));
+    EXPECT_EQ(Npc(kFarGiver)->GetQuestMark(), -1);
 }
 
 TEST_F(QuestWindowsTest, ClassChangeQuestLeadsTheNpcMenuAndAsksForTheNewClass) {

@@ -32,6 +32,7 @@
 #include "ui/EditControlTestEnv.h"
 #include "windows/InteractionWiringReset.h"
 #include "windows/ScriptedServerWorld.h"
+#include "windows/chat/CChatWindows.h"
 #include "windows/chat/CPartyData.h"
 #include "windows/chat/CPlayerFindMgr.h"
 #include "windows/chat/CUIOneToOneChatMgr.h"
@@ -296,6 +297,34 @@ TEST_F(SocialWorld, SearchSendsTheRecordAndShowsAtMostFiftyResults) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].id, 0x1007);
     EXPECT_EQ(sent[0].body, Le32(kAnn));
+}
+
+// The whisper buttons hand the name to the chat windows' whisper (the switch of the input line to kind 5
+// is seen end to end).
+TEST_F(SocialWorld, TheWhisperButtonsOfTheFriendAndSearchPagesWhisperToTheSelectedPlayer) {
+    CChatWindows* chats = CChatWindows::GetInstance();
+    ASSERT_NE(chats, nullptr);
+    FriendList({{kAnn, kPlayerType, "Ann", 10, 1, 0, 0}});
+    Deliver(0x100C, fixtures::SearchResultsBody(
+                        0, 2, {{kMe, kPlayerType, "Me", 0, 0}, {kBob, kPlayerType, "Bob", 0, 0}}));
+    const struct {
+        CPlayerFindPage* page;
+        int button;
+        int row;
+        const char* name;  // empty: nothing changes
+    } cases[] = {{&finder->Search(), CPlayerFind::kWhisper, 0, ""},
+                 {&finder->Friends(), CFriendList::kWhisper, 0, "Ann"},
+                 {&finder->Search(), CPlayerFind::kWhisper, 1, "Bob"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        chats->SetWhisperName("");
+        c.page->SelectRow(c.row);
+        ClickOn(*c.page, c.button);
+        EXPECT_EQ(chats->m_WhisperName, c.name);
+        if (!*c.name) {
+            EXPECT_EQ(LastLine(), "T7830") << "oneself is refused";
+        }
+    }
 }
 
 TEST_F(SocialWorld, AConversationAsksByNameAndCarriesLinesUntilThePartnerLeaves) {
