@@ -1,6 +1,7 @@
 #include "world/EntityManagerClass.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -8,11 +9,77 @@
 #include "core/HalixException.h"
 #include "world/SceneGraphClass.h"
 
+SceneGraphEntity* EntityIdIndex::Find(uint64_t key) const {
+    if (m_Slots.empty()) return nullptr;
+    const size_t mask = m_Slots.size() - 1;
+    for (size_t i = Home(key);; i = (i + 1) & mask) {
+        const Slot& s = m_Slots[i];
+        if (!s.entity) return nullptr;
+        if (s.key == key) return s.entity;
+    }
+}
+
+void EntityIdIndex::Set(uint64_t key, SceneGraphEntity* entity) {
+    if (!entity) {
+        Erase(key);
+        return;
+    }
+    if ((m_Count + 1) * 2 > m_Slots.size()) Grow();
+    const size_t mask = m_Slots.size() - 1;
+    for (size_t i = Home(key);; i = (i + 1) & mask) {
+        Slot& s = m_Slots[i];
+        if (!s.entity) {
+            s = {key, entity};
+            ++m_Count;
+            return;
+        }
+        if (s.key == key) {
+            s.entity = entity;
+            return;
+        }
+    }
+}
+
+void EntityIdIndex::Erase(uint64_t key) {
+    if (m_Slots.empty()) return;
+    const size_t mask = m_Slots.size() - 1;
+    size_t i = Home(key);
+    while (m_Slots[i].entity && m_Slots[i].key != key) i = (i + 1) & mask;
+    if (!m_Slots[i].entity) return;
+    // Later slots of the run move back into the hole unless their home lies after it, so no probe
+    // stops short of its key.
+    for (size_t j = (i + 1) & mask; m_Slots[j].entity; j = (j + 1) & mask) {
+        const size_t home = Home(m_Slots[j].key);
+        if (((j - home) & mask) >= ((j - i) & mask)) {
+            m_Slots[i] = m_Slots[j];
+            i = j;
+        }
+    }
+    m_Slots[i] = Slot{};
+    --m_Count;
+}
+
+void EntityIdIndex::Clear() {
+    m_Slots.clear();
+    m_Count = 0;
+    m_Shift = 64;
+}
+
+void EntityIdIndex::Grow() {
+    std::vector<Slot> old = std::move(m_Slots);
+    const size_t size = old.empty() ? 64 : old.size() * 2;
+    m_Slots.assign(size, Slot{});
+    m_Shift = 64 - std::countr_zero(size);
+    m_Count = 0;
+    for (const Slot& s : old)
+        if (s.entity) Set(s.key, s.entity);
+}
+
 void EntityManagerClass::AddEntity(SceneGraphEntity* e) {
     if (!e) return;
     auto [it, inserted] = m_Entities.emplace(e->GetSceneKey(), e);
     if (inserted) {
-        m_Index[IndexKey(e->GetSceneKey())] = e;
+        m_Index.Set(IndexKey(e->GetSceneKey()), e);
         return;
     }
     char body[512];
@@ -27,7 +94,7 @@ void EntityManagerClass::AddEntity(SceneGraphEntity* e) {
 
 void EntityManagerClass::RemoveEntity(HalixID2 id) {
     if (m_Entities.erase(id)) {
-        m_Index.erase(IndexKey(id));
+        m_Index.Erase(IndexKey(id));
         return;
     }
     char body[96];
@@ -37,8 +104,7 @@ void EntityManagerClass::RemoveEntity(HalixID2 id) {
 }
 
 SceneGraphEntity* EntityManagerClass::FindEntity(const HalixID2& id) const {
-    auto it = m_Index.find(IndexKey(id));
-    return it == m_Index.end() ? nullptr : it->second;
+    return m_Index.Find(IndexKey(id));
 }
 
 SceneGraphEntity* EntityManagerClass::FindByTypeWord(uint32_t typeWord) const {

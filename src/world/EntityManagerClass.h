@@ -7,12 +7,34 @@
 // their in-aura flag set; every server-driven entity's frame step clears it first.
 #include <cstdint>
 #include <map>
-#include <unordered_map>
 #include <vector>
 
 #include "core/HalixID2.h"
 
 class SceneGraphEntity;
+
+// Entities by 64-bit identity in one flat table (linear probing, at most half full): a lookup reads
+// one or two adjacent slots where a node-based map reads three scattered lines.
+class EntityIdIndex {
+public:
+    SceneGraphEntity* Find(uint64_t key) const;
+    void Set(uint64_t key, SceneGraphEntity* entity);
+    void Erase(uint64_t key);
+    void Clear();
+    size_t Size() const { return m_Count; }
+
+private:
+    struct Slot {
+        uint64_t key = 0;
+        SceneGraphEntity* entity = nullptr;  // null: free
+    };
+    size_t Home(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> m_Shift); }
+    void Grow();
+
+    std::vector<Slot> m_Slots;
+    size_t m_Count = 0;
+    int m_Shift = 64;
+};
 
 class EntityManagerClass {
 public:
@@ -39,7 +61,7 @@ public:
     // Forgets every entity without releasing any (their owner does).
     void Clear() {
         m_Entities.clear();
-        m_Index.clear();
+        m_Index.Clear();
     }
 
 private:
@@ -48,7 +70,7 @@ private:
     Map m_Entities;
     // The same entities hashed by identity: a frame looks entities up many times each, the map keeps the
     // order.
-    std::unordered_map<uint64_t, SceneGraphEntity*> m_Index;
+    EntityIdIndex m_Index;
     std::vector<SceneGraphEntity*> m_Removal;
     // The identities walked by UpdateAll, kept to reuse the storage.
     std::vector<HalixID2> m_Snapshot;

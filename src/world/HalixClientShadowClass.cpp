@@ -74,9 +74,14 @@ void TerrainShadowGround::GetRowHeights(const float* xs, int count, float z, flo
         }
         const float lx = x - originX;
         if (row) {
-            const long k = std::lrint(lx * inverse);
+            long k = std::lrint(lx * inverse);
             if (k >= 0 && k < 512 && static_cast<float>(k) * cell == lx) {
                 out[i] = row[k];
+                // The points that follow on the next corners of the row (a patch's usual row) take them
+                // without the page and rounding work.
+                while (++k < 512 && i + 1 < count && xs[i + 1] < runEnd &&
+                       xs[i + 1] - originX == static_cast<float>(k) * cell)
+                    out[++i] = row[k];
                 continue;
             }
         }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "support/BugReportCapture.h"
 #include "support/ScopedFeatures.h"
 #include "world/EntityCollisionBase.h"
+#include "world/EntityManagerClass.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -110,6 +112,42 @@ TEST_F(SceneGraphFixture, OneEntityPerIdentityAndRemovalsOfUnknownOnesAreReporte
     EXPECT_EQ(capture.Count("Type:40000, Id:7"), 1u);
     EXPECT_EQ(capture.Count("RemoveEntity Error 262144 : 7"), 1u);
     EXPECT_EQ(capture.Count("Entity Not Exist!"), 1u);
+}
+
+// Thousands of identities coming and going, many on neighbouring slots: every lookup agrees with an
+// ordered map, whatever was erased before it.
+TEST(EntityIdIndexTest, LookupsAgreeWithAMapThroughGrowthAndErasure) {
+    EntityIdIndex index;
+    std::map<uint64_t, SceneGraphEntity*> reference;
+    std::vector<std::unique_ptr<FakeSceneEntity>> pool;
+    for (uint32_t i = 0; i < 64; ++i)
+        pool.push_back(std::make_unique<FakeSceneEntity>(4, i, D3DXVECTOR3(0, 0, 0), 0x34));
+    uint64_t state = 12345;
+    auto next = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return state >> 33;
+    };
+    for (int step = 0; step < 20000; ++step) {
+        // Keys of two shapes: small serials under one type, and type words that differ only high up.
+        const uint64_t r = next();
+        const uint64_t key = r & 1 ? (0x40000ull << 32 | (r >> 1) % 3000) : ((r >> 1) % 512) << 48;
+        if (next() % 3 == 0) {
+            index.Erase(key);
+            reference.erase(key);
+        } else {
+            SceneGraphEntity* e = pool[next() % pool.size()].get();
+            index.Set(key, e);
+            reference[key] = e;
+        }
+        const uint64_t probe = next() & 1 ? key : (0x40000ull << 32 | next() % 3000);
+        const auto it = reference.find(probe);
+        ASSERT_EQ(index.Find(probe), it == reference.end() ? nullptr : it->second) << step;
+    }
+    ASSERT_EQ(index.Size(), reference.size());
+    for (const auto& [key, e] : reference) ASSERT_EQ(index.Find(key), e);
+    index.Clear();
+    EXPECT_EQ(index.Find(reference.begin()->first), nullptr);
+    EXPECT_EQ(index.Size(), 0u);
 }
 
 TEST_F(SceneGraphFixture, TreesByKindAndCollision) {
