@@ -277,6 +277,7 @@ void TerrainQuadTree::BuildBlockNodes(TerrainQuadNode* node) {
 }
 
 void TerrainQuadTree::BuildPatchVertices(TerrainQuadNode* patch) {
+    patch->m_bHasVertexBox = false;
     // A block holds 16 patches; a 17th would run past its vertex array.
     if (m_NextVertex + 289 > kVerticesPerBlock) return;
     int col = patch->m_PatchCol, row = patch->m_PatchRow;
@@ -302,6 +303,17 @@ void TerrainQuadTree::BuildPatchVertices(TerrainQuadNode* patch) {
             v.u2 = static_cast<float>(std::clamp(gx, 1, 510)) / 512.0f;
             v.v2 = static_cast<float>(std::clamp(gz, 1, 510)) / 512.0f;
         }
+    std::array<float, 6>& box = patch->m_VertexBox;
+    box = {rows[0][0].x, rows[0][0].y, rows[0][0].z, rows[0][0].x, rows[0][0].y, rows[0][0].z};
+    for (const auto& line : rows)
+        for (const TerrainPatchVertex& v : line) {
+            const float at[3] = {v.x, v.y, v.z};
+            for (size_t i = 0; i < 3; ++i) {
+                box[i] = std::min(box[i], at[i]);
+                box[i + 3] = std::max(box[i + 3], at[i]);
+            }
+        }
+    patch->m_bHasVertexBox = std::all_of(box.begin(), box.end(), [](float f) { return std::isfinite(f); });
     patch->m_Range.m_StartIndex = m_NextIndex;
     patch->m_Range.m_BaseVertex = 0;
     patch->m_Range.m_FirstVertex = m_NextVertex;
@@ -327,7 +339,8 @@ void TerrainQuadTree::BuildPatchVertices(TerrainQuadNode* patch) {
 void TerrainQuadTree::UpdateNearBlocks(float x, float, float z, float size, int radius, bool oneAtATime) {
     std::vector<TerrainQuadNode*>().swap(m_DrawList);
     StreamTerrainBlocks(
-        m_Blocks, m_BlockTimes, x, z, size, radius, oneAtATime, [this](TerrainQuadNode* block) { BuildBlock(block); },
+        m_Blocks, m_BlockTimes, x, z, size, radius, oneAtATime,
+        [this](TerrainQuadNode* block) { BuildBlock(block); },
         [this](int index) {
             for (TerrainQuadNode*& child : m_Blocks[static_cast<size_t>(index)]->m_Children) {
                 m_pPool->Release(child);
