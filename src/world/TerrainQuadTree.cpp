@@ -303,17 +303,8 @@ void TerrainQuadTree::BuildPatchVertices(TerrainQuadNode* patch) {
             v.u2 = static_cast<float>(std::clamp(gx, 1, 510)) / 512.0f;
             v.v2 = static_cast<float>(std::clamp(gz, 1, 510)) / 512.0f;
         }
-    std::array<float, 6>& box = patch->m_VertexBox;
-    box = {rows[0][0].x, rows[0][0].y, rows[0][0].z, rows[0][0].x, rows[0][0].y, rows[0][0].z};
-    for (const auto& line : rows)
-        for (const TerrainPatchVertex& v : line) {
-            const float at[3] = {v.x, v.y, v.z};
-            for (size_t i = 0; i < 3; ++i) {
-                box[i] = std::min(box[i], at[i]);
-                box[i + 3] = std::max(box[i + 3], at[i]);
-            }
-        }
-    patch->m_bHasVertexBox = std::all_of(box.begin(), box.end(), [](float f) { return std::isfinite(f); });
+    patch->m_bHasVertexBox =
+        PointBounds(&rows[0][0], 17 * 17, sizeof(TerrainPatchVertex), &patch->m_VertexBox);
     patch->m_Range.m_StartIndex = m_NextIndex;
     patch->m_Range.m_BaseVertex = 0;
     patch->m_Range.m_FirstVertex = m_NextVertex;
