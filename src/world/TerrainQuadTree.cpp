@@ -277,6 +277,7 @@ void TerrainQuadTree::BuildBlockNodes(TerrainQuadNode* node) {
 }
 
 void TerrainQuadTree::BuildPatchVertices(TerrainQuadNode* patch) {
+    patch->m_bHasVertexBox = false;
     // A block holds 16 patches; a 17th would run past its vertex array.
     if (m_NextVertex + 289 > kVerticesPerBlock) return;
     int col = patch->m_PatchCol, row = patch->m_PatchRow;
@@ -302,6 +303,8 @@ void TerrainQuadTree::BuildPatchVertices(TerrainQuadNode* patch) {
             v.u2 = static_cast<float>(std::clamp(gx, 1, 510)) / 512.0f;
             v.v2 = static_cast<float>(std::clamp(gz, 1, 510)) / 512.0f;
         }
+    patch->m_bHasVertexBox =
+        PointBounds(&rows[0][0], 17 * 17, sizeof(TerrainPatchVertex), &patch->m_VertexBox);
     patch->m_Range.m_StartIndex = m_NextIndex;
     patch->m_Range.m_BaseVertex = 0;
     patch->m_Range.m_FirstVertex = m_NextVertex;
@@ -327,7 +330,8 @@ void TerrainQuadTree::BuildPatchVertices(TerrainQuadNode* patch) {
 void TerrainQuadTree::UpdateNearBlocks(float x, float, float z, float size, int radius, bool oneAtATime) {
     std::vector<TerrainQuadNode*>().swap(m_DrawList);
     StreamTerrainBlocks(
-        m_Blocks, m_BlockTimes, x, z, size, radius, oneAtATime, [this](TerrainQuadNode* block) { BuildBlock(block); },
+        m_Blocks, m_BlockTimes, x, z, size, radius, oneAtATime,
+        [this](TerrainQuadNode* block) { BuildBlock(block); },
         [this](int index) {
             for (TerrainQuadNode*& child : m_Blocks[static_cast<size_t>(index)]->m_Children) {
                 m_pPool->Release(child);

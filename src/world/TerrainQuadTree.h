@@ -15,6 +15,7 @@
 #include "platform/d3d9/D3DXMath.h"
 #include "world/TerrainNodePool.h"
 
+class HalixFrustum;
 class OcclusionHorizon;
 struct TerrainClipPoint;
 struct TerrainWaterNode;
@@ -98,6 +99,12 @@ struct TerrainQuadNode {
     IDirect3DIndexBuffer9* m_pShoreIndices = nullptr;
     int32_t m_ShoreVertexCount = 0;
     int32_t m_ShoreIndexCount = 0;
+    // A patch's vertex bounds (min x, y, z, max x, y, z), written with its vertices, and a block's shoreline
+    // bounds; without them the patch or shoreline is always drawn.
+    std::array<float, 6> m_VertexBox{};
+    bool m_bHasVertexBox = false;
+    std::array<float, 6> m_ShoreBox{};
+    bool m_bHasShoreBox = false;
     void ReleaseShoreline();
 
     bool HasChildren() const { return m_Children[0] != nullptr; }
@@ -169,6 +176,11 @@ public:
     // One frame of the page: collect, sort and draw (cx, cz: the camera's patch).
     void Render(int cx, int cz, int a, int b);
     void CollectVisiblePatches(TerrainQuadNode* node);
+    // Drops the listed patches whose vertices all lie outside the view volume; how many went.
+    static int RemovePatchesOutsideView(const HalixFrustum& frustum, std::vector<TerrainQuadNode*>* list);
+    static bool IsBoxOutside(const HalixFrustum& frustum, const std::array<float, 6>& box);
+    // The bounds of count points whose x, y, z floats start every stride bytes; false when one is not finite.
+    static bool PointBounds(const void* first, size_t count, size_t stride, std::array<float, 6>* box);
     void DrawPatches();
     void DrawPatchesSinglePass();
     int SetPatchLayerTextures(TerrainQuadNode* patch);

@@ -1,6 +1,8 @@
 // The per-frame part of the terrain quad tree: frustum collection, sort and the two layer draws.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/d3d9/D3DXMath.h"
 #include "render/Halix3DClass.h"
@@ -79,7 +81,48 @@ void TerrainQuadTree::Render(int cx, int cz, int, int) {
         RemoveOccludedPatches(&m_DrawList);
     }
     camera->SetProjection(fov, w, h, nearPlane, farPlane);
+    RemovePatchesOutsideView(*camera->GetFrustum(), &m_DrawList);
     DrawPatches();
+}
+
+bool TerrainQuadTree::IsBoxOutside(const HalixFrustum& frustum, const std::array<float, 6>& box) {
+    for (int i = 0; i < frustum.GetPlaneCount(); ++i) {
+        const D3DXPLANE& p = frustum.GetPlane(i);
+        // The box corner furthest along the plane's normal.
+        const float x = p.a >= 0.0f ? box[3] : box[0], y = p.b >= 0.0f ? box[4] : box[1],
+                    z = p.c >= 0.0f ? box[5] : box[2];
+        if (p.a * x + p.b * y + p.c * z + p.d < 0.0f) return true;
+    }
+    return false;
+}
+
+bool TerrainQuadTree::PointBounds(const void* first, size_t count, size_t stride, std::array<float, 6>* box) {
+    if (count == 0) return false;
+    const auto* bytes = static_cast<const uint8_t*>(first);
+    float at[3];
+    std::memcpy(at, bytes, sizeof at);
+    *box = {at[0], at[1], at[2], at[0], at[1], at[2]};
+    for (size_t n = 0; n < count; ++n) {
+        std::memcpy(at, bytes + n * stride, sizeof at);
+        for (size_t i = 0; i < 3; ++i) {
+            if (!std::isfinite(at[i])) return false;
+            (*box)[i] = std::min((*box)[i], at[i]);
+            (*box)[i + 3] = std::max((*box)[i + 3], at[i]);
+        }
+    }
+    return true;
+}
+
+int TerrainQuadTree::RemovePatchesOutsideView(const HalixFrustum& frustum,
+                                              std::vector<TerrainQuadNode*>* list) {
+    // The collection used a wider, shallower volume (the horizon needs it); what lies outside the real
+    // one would only cost vertex work.
+    const auto end = std::remove_if(list->begin(), list->end(), [&](const TerrainQuadNode* patch) {
+        return patch->m_bHasVertexBox && IsBoxOutside(frustum, patch->m_VertexBox);
+    });
+    const int removed = static_cast<int>(list->end() - end);
+    list->erase(end, list->end());
+    return removed;
 }
 
 void TerrainQuadTree::CollectVisiblePatches(TerrainQuadNode* node) {

@@ -37,6 +37,7 @@ void TerrainQuadNode::ReleaseShoreline() {
     m_pShoreVertices = nullptr;
     m_pShoreIndices = nullptr;
     m_ShoreVertexCount = m_ShoreIndexCount = 0;
+    m_bHasShoreBox = false;
 }
 
 int32_t TerrainQuadTree::ShorePointKey(float x, float z) {
@@ -236,6 +237,8 @@ void TerrainQuadTree::FinishShoreline(TerrainQuadNode* block) {
     }
     block->m_pShoreVertices = vertices;
     block->m_pShoreIndices = indices;
+    block->m_bHasShoreBox = PointBounds(m_ShoreVertices.data(), m_ShoreVertices.size(),
+                                        sizeof(TerrainShoreVertex), &block->m_ShoreBox);
     block->m_ShoreVertexCount = static_cast<int32_t>(m_ShoreVertices.size());
     block->m_ShoreIndexCount = static_cast<int32_t>(m_ShoreIndices.size());
 }
@@ -289,10 +292,13 @@ void TerrainQuadTree::DrawShoreline() {
     shaders->SetTransformParameters(identity);
     shaders->SetTypeParameters();
     const unsigned passes = shaders->SelectTechnique({nullptr, kShoreTechnique, ""});
+    const HalixFrustum* view = system->GetCamera() ? system->GetCamera()->GetFrustum() : nullptr;
     for (const TerrainQuadNode* block : m_ShoreDrawList) {
         if (!block->m_pShoreVertices || !block->m_pShoreIndices || block->m_ShoreVertexCount <= 0 ||
             block->m_ShoreIndexCount < 3)
             continue;
+        // Collected with the widened volume; a strip wholly outside the real one draws nothing.
+        if (view && block->m_bHasShoreBox && IsBoxOutside(*view, block->m_ShoreBox)) continue;
         d3d->SetStreamSource(0, block->m_pShoreVertices, 0, sizeof(TerrainShoreVertex));
         d3d->SetIndices(block->m_pShoreIndices);
         // One draw per wave phase; the port's technique has a single pass that each phase repeats.

@@ -1,6 +1,7 @@
 #include "world/WaterSurfaceMesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "world/HalixWaterSurface.h"
 #include "world/TerrainBlockStreaming.h"
 #include "world/TerrainPage.h"
+#include "world/TerrainQuadTree.h"
 #include "world/TerrainSystemClass.h"
 
 namespace {
@@ -149,7 +151,8 @@ void TerrainWaterMesh::CreateChildren(TerrainWaterNode* p) {
 }
 
 void TerrainWaterMesh::SubdivideToBlocks(TerrainWaterNode* node) {
-    SubdivideTerrainToBlocks(node, m_BlockDepth, m_Blocks, [this](TerrainWaterNode* n) { CreateChildren(n); });
+    SubdivideTerrainToBlocks(node, m_BlockDepth, m_Blocks,
+                             [this](TerrainWaterNode* n) { CreateChildren(n); });
 }
 
 bool TerrainWaterMesh::ComputeDry(const TerrainWaterNode* patch) const {
@@ -257,8 +260,8 @@ void TerrainWaterMesh::ReleaseBlock(int index) {
 void TerrainWaterMesh::StreamBlocks(float x, float, float z, float size, int radius, bool oneAtATime) {
     std::vector<TerrainWaterNode*>().swap(m_DrawList);
     StreamTerrainBlocks(
-        m_Blocks, m_BlockTimes, x, z, size, radius, oneAtATime, [this](TerrainWaterNode* block) { BuildBlock(block); },
-        [this](int index) { ReleaseBlock(index); });
+        m_Blocks, m_BlockTimes, x, z, size, radius, oneAtATime,
+        [this](TerrainWaterNode* block) { BuildBlock(block); }, [this](int index) { ReleaseBlock(index); });
 }
 
 void TerrainWaterMesh::CollectVisible(TerrainWaterNode* node) {
@@ -335,8 +338,20 @@ void TerrainWaterMesh::DrawSurface() {
     shader->SetFloat(86, m_fWaveTime);
     d3d->SetIndices(water->GetStripBuffer());
     unsigned passes = shaders->SelectTechnique({nullptr, 0, ""});
+    HalixCamera* camera = Camera();
+    const float cell = std::trunc(m_pPage->GetCellSize());
     for (const TerrainWaterNode* patch : m_DrawList) {
         if (!patch->m_pBuffer || !patch->m_pBuffer->m_pBuffer) continue;
+        // The list was collected with a widened volume; patches outside the real one only cost vertex work.
+        const float x0 = cell * 16.0f * static_cast<float>(patch->m_PatchCol),
+                    z0 = cell * 16.0f * static_cast<float>(patch->m_PatchRow);
+        const std::array<float, 6> box = {std::min(x0, patch->m_A.x),
+                                          m_fLevel,
+                                          std::min(z0, patch->m_A.z),
+                                          std::max(x0 + 16.0f * cell, patch->m_D.x),
+                                          m_fLevel,
+                                          std::max(z0 + 16.0f * cell, patch->m_D.z)};
+        if (camera && TerrainQuadTree::IsBoxOutside(*camera->GetFrustum(), box)) continue;
         d3d->SetStreamSource(0, patch->m_pBuffer->m_pBuffer, 0, sizeof(TerrainWaterVertex));
         for (unsigned pass = 0; pass < passes; ++pass) {
             shaders->BeginPass(pass, pass == 0 ? 1 : 0);

@@ -85,6 +85,32 @@ TEST(ShaderGLTest, LitFoggedTexturedMeshDrawsThroughItsTechnique) {
         EXPECT_TRUE(testsupport::PixelNear(argb, w, lx, ly, 0x808000u, 8));
         EXPECT_TRUE(testsupport::PixelNear(argb, w, rx, ry, 0x800080u, 8));
         EXPECT_TRUE(testsupport::PixelNear(argb, w, 2, 2, 0x000000u, 2));
+
+        // User clip planes reach the technique, and a changed plane replaces the one it drew with before.
+        const float keepLeft[4] = {-1.0f, 0.0f, 0.0f, 0.0f}, keepRight[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+        struct Case {
+            const float* plane;
+            DWORD enable;
+            bool left, right;
+        };
+        for (Case c : {Case{keepLeft, 1, true, false}, Case{keepRight, 1, false, true},
+                       Case{keepRight, 0, true, true}}) {
+            d3d->SetClipPlane(0, c.plane);
+            d3d->SetRenderState(D3DRS_CLIPPLANEENABLE, c.enable);
+            d3d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+            shaders->SelectShader(8);
+            shaders->SelectTechnique({&material, 0, ""});
+            shaders->SetTransformParameters(world);
+            shaders->GetCurrent()->SetTexture(11, texture);
+            shaders->ApplyVertexDeclaration();
+            d3d->SetStreamSource(0, vb, 0, sizeof(MeshVertex));
+            ASSERT_EQ(d3d->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2), D3D_OK);
+            shaders->EndShader();
+            ASSERT_TRUE(d3d->ReadRenderTarget(argb, w, h));
+            EXPECT_EQ(testsupport::PixelNear(argb, w, lx, ly, 0x000000u, 2), !c.left) << c.enable;
+            EXPECT_EQ(testsupport::PixelNear(argb, w, rx, ry, 0x000000u, 2), !c.right) << c.enable;
+        }
+        d3d->SetRenderState(D3DRS_CLIPPLANEENABLE, 0);
         vb->Release();
         texture->Release();
     });

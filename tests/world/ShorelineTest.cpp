@@ -254,4 +254,26 @@ TEST(ShoreDrawGLTest, TheSampleLakeGetsItsWaveStrips) {
     });
 }
 
+// Strips the widened collection keeps but that lie wholly outside the camera's view are not drawn: looking
+// up at the sky from over the shore, the pass draws none of its listed blocks.
+TEST(ShoreDrawGLTest, StripsOutsideTheViewAreNotDrawn) {
+    rendertest::RunWithGL3D(96, 96, [](rendertest::Headless3D& gl, std::string&) {
+        SampleLake sample(gl);
+        ASSERT_NE(sample.lake, nullptr);
+        TerrainQuadTree* tree = sample.lake->GetQuadTree();
+        auto draw = [&] {
+            sample.world->RenderTerrain(0.016);
+            sample.terrain->IsWaterVisible();
+            sample.terrain->RenderWater(0.0f);
+        };
+        draw();
+        EXPECT_GT(tree->GetShoreDraws(), 0);
+        const float o = sample.o;
+        sample.camera->SetLookAt(o + 1500.0f, 400.0f, o + 1000.0f, o + 1500.0f, 1400.0f, o + 1100.0f);
+        draw();
+        EXPECT_FALSE(tree->GetShoreDrawList().empty());
+        EXPECT_EQ(tree->GetShoreDraws(), 0);
+    });
+}
+
 }  // namespace

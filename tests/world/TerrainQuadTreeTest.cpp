@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
+#include "platform/d3d9/D3DXMath.h"
+#include "render/HalixFrustum.h"
 #include "support/ManualClock.h"
 #include "support/SyntheticTerrain.h"
 #include "world/TerrainPage.h"
@@ -142,3 +146,46 @@ TEST_F(QuadTreeFixture, OneAtATimeBuildsOneBlockPerCallAndStampsAll) {
 }
 
 }  // namespace
+
+// Patches are kept by their vertices, not their corners: flat ground below the view goes, a patch whose
+// corners lie below it but whose peak rises into it stays, and so does a patch without vertex bounds.
+TEST_F(QuadTreeFixture, OnlyPatchesWhollyOutsideTheViewAreDropped) {
+    Build([](int i, int j) { return i == 90 && j == 152 ? 500.0f : 0.0f; });
+    tree->BuildBlock(tree->GetBlock(1, 2));
+    auto patches = [this] {
+        std::vector<TerrainQuadNode*> all;
+        for (TerrainQuadNode* quarter : tree->GetBlock(1, 2)->m_Children)
+            for (TerrainQuadNode* patch : quarter->m_Children) all.push_back(patch);
+        return all;
+    };
+    auto frustumTowards = [](const D3DXVECTOR3& target) {
+        const D3DXVECTOR3 eye(400.0f, 50.0f, 1520.0f), up(0.0f, 1.0f, 0.0f);
+        D3DXMATRIX view, projection;
+        D3DXMatrixLookAtLH(&view, &eye, &target, &up);
+        D3DXMatrixPerspectiveFovLH(&projection, 0.785f, 4.0f / 3.0f, 1.0f, 5000.0f);
+        HalixFrustum frustum;
+        frustum.Update(view, projection);
+        return frustum;
+    };
+    auto at = [](const std::vector<TerrainQuadNode*>& list, int col, int row) {
+        return std::any_of(list.begin(), list.end(), [&](const TerrainQuadNode* p) {
+            return p->m_PatchCol == col && p->m_PatchRow == row;
+        });
+    };
+
+    // Looking up over the flat ground: only the spike at cell (90, 152), patch (5, 9), reaches the view.
+    std::vector<TerrainQuadNode*> list = patches();
+    TerrainQuadNode unbounded;
+    list.push_back(&unbounded);
+    const HalixFrustum up = frustumTowards(D3DXVECTOR3(1400.0f, 550.0f, 1520.0f));
+    EXPECT_EQ(TerrainQuadTree::RemovePatchesOutsideView(up, &list), 15);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_TRUE(at(list, 5, 9));
+    EXPECT_EQ(list[1], &unbounded);
+
+    // Looking down the same row: the ground ahead stays.
+    list = patches();
+    TerrainQuadTree::RemovePatchesOutsideView(frustumTowards(D3DXVECTOR3(1000.0f, 0.0f, 1520.0f)), &list);
+    EXPECT_TRUE(at(list, 4, 9) && at(list, 6, 9) && at(list, 7, 9));
+    EXPECT_LT(list.size(), 16u);
+}

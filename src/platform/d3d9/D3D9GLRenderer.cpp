@@ -1454,6 +1454,7 @@ bool D3D9GLRenderer::CompileProgram(D3D9ShaderProgram& program, std::string* err
     program.m_FogColourLocation = glGetUniformLocation(name, "uD3DFogColour");
     program.m_FogOnLocation = glGetUniformLocation(name, "uD3DFogOn");
     program.m_ClipPlaneLocation = glGetUniformLocation(name, "uD3DClipPlane");
+    program.m_FixedUploaded = program.m_ClipPlanesUploaded = false;
     glUseProgram(m->program);
     return true;
 }
@@ -1531,9 +1532,15 @@ void D3D9GLRenderer::ApplyProgram(IDirect3DDevice9& device, D3D9ShaderProgram& p
         std::memcpy(program.m_LastFixed, fixed, sizeof(fixed));
         program.m_FixedUploaded = true;
     }
-    if (program.m_ClipPlaneLocation >= 0)
-        glUniform4fv(program.m_ClipPlaneLocation, D3D9_MAX_CLIP_PLANES,
-                     D3D9GLClipPlanes(device.m_State).data()->data());
+    if (program.m_ClipPlaneLocation >= 0) {
+        // A uniform call makes the driver copy the program's constants again, even with equal values.
+        const auto planes = D3D9GLClipPlanes(device.m_State);
+        if (!program.m_ClipPlanesUploaded || planes != program.m_LastClipPlanes) {
+            glUniform4fv(program.m_ClipPlaneLocation, D3D9_MAX_CLIP_PLANES, planes.data()->data());
+            program.m_LastClipPlanes = planes;
+            program.m_ClipPlanesUploaded = true;
+        }
+    }
 
     D3D9UniformStore& store = program.Store();
     std::array<DWORD, D3D9_SAMPLERSTATE_COUNT> sampler{};

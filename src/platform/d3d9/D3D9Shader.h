@@ -3,6 +3,7 @@
 // GLSL vertex + fragment pair (Direct3D's vertex and pixel shader together); its uniform values live
 // in a D3D9UniformStore that the effect layer fills and the GL device reads at every draw, so
 // parameter changes made while a pass is applied need no commit.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -139,6 +140,8 @@ public:
     bool m_Linked = false;
     float m_LastFixed[10] = {};  // viewport, flip, fog colour, fog switch last uploaded
     bool m_FixedUploaded = false;
+    std::array<std::array<float, 4>, D3D9_MAX_CLIP_PLANES> m_LastClipPlanes{};
+    bool m_ClipPlanesUploaded = false;
     std::shared_ptr<D3D9GLGarbage> m_Garbage;  // where the GL name goes when released
 
 private:
