@@ -66,12 +66,15 @@ TEST(ShaderGLTest, LitFoggedTexturedMeshDrawsThroughItsTechnique) {
         EXPECT_EQ(shaders->SelectTechnique({&material, 0, ""}), 1u);
         D3DXMATRIX world;
         D3DXMatrixIdentity(&world);
-        shaders->SetTransformParameters(world);
-        shaders->GetCurrent()->SetTexture(11, texture);
-        shaders->ApplyVertexDeclaration();
-        d3d->SetStreamSource(0, vb, 0, sizeof(MeshVertex));
-        ASSERT_EQ(d3d->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2), D3D_OK);
-        shaders->EndShader();
+        auto drawQuad = [&] {
+            shaders->SetTransformParameters(world);
+            shaders->GetCurrent()->SetTexture(11, texture);
+            shaders->ApplyVertexDeclaration();
+            d3d->SetStreamSource(0, vb, 0, sizeof(MeshVertex));
+            ASSERT_EQ(d3d->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2), D3D_OK);
+            shaders->EndShader();
+        };
+        drawQuad();
 
         std::vector<uint32_t> argb;
         UINT w = 0, h = 0;
@@ -100,12 +103,7 @@ TEST(ShaderGLTest, LitFoggedTexturedMeshDrawsThroughItsTechnique) {
             d3d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
             shaders->SelectShader(8);
             shaders->SelectTechnique({&material, 0, ""});
-            shaders->SetTransformParameters(world);
-            shaders->GetCurrent()->SetTexture(11, texture);
-            shaders->ApplyVertexDeclaration();
-            d3d->SetStreamSource(0, vb, 0, sizeof(MeshVertex));
-            ASSERT_EQ(d3d->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2), D3D_OK);
-            shaders->EndShader();
+            drawQuad();
             ASSERT_TRUE(d3d->ReadRenderTarget(argb, w, h));
             EXPECT_EQ(testsupport::PixelNear(argb, w, lx, ly, 0x000000u, 2), !c.left) << c.enable;
             EXPECT_EQ(testsupport::PixelNear(argb, w, rx, ry, 0x000000u, 2), !c.right) << c.enable;

@@ -6,6 +6,7 @@
 #include <list>
 #include <memory>
 
+#include "LoopingEffects.h"
 #include "core/ClientLog.h"
 #include "effect/EffectInstance.h"
 #include "effect/EffectPart.h"
@@ -14,6 +15,7 @@
 #include "effect/EffectTemplateLibrary.h"
 #include "effect/EntityEffectList.h"
 #include "effect/SoundPartTemplate.h"
+#include "entity/ActorModelPort.h"
 #include "entity/CPlayer.h"
 #include "fixtures/GameEffectFileWriter.h"
 #include "item/CEquipManager.h"
@@ -49,22 +51,10 @@ struct EquipSideWiring : ::testing::Test {
         SetClientLogToStderr(false);
         client = std::make_unique<testsupport::HeadlessClient>();
         ASSERT_TRUE(client->Manager()->IsReady());
-        auto effect = std::make_unique<EffectTemplate>();
-        auto sound = std::make_unique<SoundPartTemplate>();
-        sound->AddKey(EffectPartTemplate::kLoopTrack)->m_Duration = 1.0f;
-        effect->AddItem(std::move(sound));
-        effect->NumberItems();
-        ASSERT_NE(EffectTemplateLibrary::GetInstance(), nullptr);
-        EffectTemplateLibrary::GetInstance()->Add(EffectTypeName("fx_loop"), std::move(effect));
-        fixtures::GameEffectFileRecord r;
-        r.effectId = kCostumeEffect;
-        r.owner = kShownCostume & 0xFFFF;
-        r.type = "GAMEEFFECT_TYPE_ETC";
-        r.subtype = GameEffectTable::GetSubtypeName(kCostumeSubtype);
-        r.effectName = "fx_loop";
-        dir.Write("data/GameEffect.bin", fixtures::WriteGameEffectFile({r}));
-        win32::FlushPathIndex();
-        table = std::make_unique<GameEffectTable>(dir.Join("data"));
+        table = testsupport::MakeLoopingEffectTable(
+            dir, {{kCostumeEffect, static_cast<int32_t>(kShownCostume & 0xFFFF), "GAMEEFFECT_TYPE_ETC",
+                   GameEffectTable::GetSubtypeName(kCostumeSubtype)}});
+        ASSERT_NE(table, nullptr);
         client->AddEntityScript(kPlayerType);
         ASSERT_TRUE(client->CreateLocalPlayer(
             testsupport::HeadlessClient::Character(kPlayerType, 7, "dresser", 1000.0f, 1000.0f)));
@@ -94,6 +84,11 @@ TEST_F(EquipSideWiring, TheCostumeEffectFollowsTheCostumeSlotAndItsShownFlag) {
     ASSERT_NE(equip, nullptr);
     // The item catalogue comes with the game data, which the headless client does not load.
     HalixItemManager catalogue;
+    // The test's actor is a fake record; the client gets its own model layer back for its teardown.
+    struct RestorePort {
+        ActorModelPort* port = ActorModelPort::Get();
+        ~RestorePort() { ActorModelPort::Install(port); }
+    } restore;
     testsupport::FakeActorModel model;
     HalixActorCoreClass* core = model.CreateCore(ActorCoreLoadArgs{});
     HalixActorInst* actor = model.CreateInstance(core, 0, false);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "LoopingEffects.h"
 #include "core/ClientLog.h"
 #include "core/ServiceHub.h"
 #include "effect/EffectInstance.h"
@@ -60,34 +61,15 @@ struct SkillServicesWiring : ::testing::Test {
         SetClientLogToStderr(false);
         client = std::make_unique<testsupport::HeadlessClient>();
         ASSERT_TRUE(client->Manager()->IsReady());
-        auto effect = std::make_unique<EffectTemplate>();
-        auto sound = std::make_unique<SoundPartTemplate>();
-        sound->AddKey(EffectPartTemplate::kLoopTrack)->m_Duration = 1.0f;
-        effect->AddItem(std::move(sound));
-        effect->NumberItems();
-        // The client's own effect library takes the template.
-        ASSERT_NE(EffectTemplateLibrary::GetInstance(), nullptr);
-        EffectTemplateLibrary::GetInstance()->Add(EffectTypeName("fx_loop"), std::move(effect));
-        auto record = [](uint32_t id, int32_t owner, const char* type, const char* subtype) {
-            fixtures::GameEffectFileRecord r;
-            r.effectId = id;
-            r.owner = owner;
-            r.type = type;
-            r.subtype = subtype;
-            r.effectName = "fx_loop";
-            return r;
-        };
-        dir.Write("data/GameEffect.bin",
-                  fixtures::WriteGameEffectFile({
-                      record(kRunEffect, 1, "GAMEEFFECT_TYPE_ETC", "GAMEEFFECT_SUBTYPE_ETC_CHARRUN"),
-                      record(kSprintEffect, 1032, "GAMEEFFECT_TYPE_SKILL", "GAMEEFFECT_SUBTYPE_SE_ACTIVE"),
-                      record(kFartEffect, 3, "GAMEEFFECT_TYPE_ETC", "GAMEEFFECT_SUBTYPE_ETC_FART"),
-                      record(kProductEffect, 3, "GAMEEFFECT_TYPE_ETC", "GAMEEFFECT_SUBTYPE_ETC_PRODUCT"),
-                      record(kClassMarkEffect, 3, "GAMEEFFECT_TYPE_ETC",
-                             "GAMEEFFECT_SUBTYPE_ETC_SKILL_ENCHANTRET2"),
-                  }));
-        win32::FlushPathIndex();
-        table = std::make_unique<GameEffectTable>(dir.Join("data"));
+        table = testsupport::MakeLoopingEffectTable(
+            dir, {
+                     {kRunEffect, 1, "GAMEEFFECT_TYPE_ETC", "GAMEEFFECT_SUBTYPE_ETC_CHARRUN"},
+                     {kSprintEffect, 1032, "GAMEEFFECT_TYPE_SKILL", "GAMEEFFECT_SUBTYPE_SE_ACTIVE"},
+                     {kFartEffect, 3, "GAMEEFFECT_TYPE_ETC", "GAMEEFFECT_SUBTYPE_ETC_FART"},
+                     {kProductEffect, 3, "GAMEEFFECT_TYPE_ETC", "GAMEEFFECT_SUBTYPE_ETC_PRODUCT"},
+                     {kClassMarkEffect, 3, "GAMEEFFECT_TYPE_ETC", "GAMEEFFECT_SUBTYPE_ETC_SKILL_ENCHANTRET2"},
+                 });
+        ASSERT_NE(table, nullptr);
         client->AddEntityScript(kRunnerType);
         ASSERT_TRUE(client->CreateLocalPlayer(
             testsupport::HeadlessClient::Character(kRunnerType, 7, "runner", 1000.0f, 1000.0f)));
