@@ -46,3 +46,14 @@ int HalixFrustum::CullSphere(int count, const float* centre, float radius) const
     }
     return kNotOutside;
 }
+
+bool HalixFrustum::IsBoxOutside(const std::array<float, 6>& box) const {
+    for (int i = 0; i < m_PlaneCount; ++i) {
+        const D3DXPLANE& p = m_Planes[i];
+        // The box corner furthest along the plane's normal.
+        const float x = p.a >= 0.0f ? box[3] : box[0], y = p.b >= 0.0f ? box[4] : box[1],
+                    z = p.c >= 0.0f ? box[5] : box[2];
+        if (p.a * x + p.b * y + p.c * z + p.d < 0.0f) return true;
+    }
+    return false;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "platform/d3d9/D3DXMath.h"
 
 class HalixCamera;
@@ -18,6 +20,8 @@ public:
     void Update(const D3DXMATRIX& view, const D3DXMATRIX& projection);
     // kOutside when the sphere lies completely behind one of the first `count` planes, else kNotOutside.
     int CullSphere(int count, const float* centre, float radius) const;
+    // True when the box (min x, y, z, max x, y, z) lies completely behind one of the planes.
+    bool IsBoxOutside(const std::array<float, 6>& box) const;
 
     int GetPlaneCount() const { return m_PlaneCount; }
     const D3DXPLANE& GetPlane(int i) const { return m_Planes[i]; }

@@ -178,7 +178,6 @@ public:
     void CollectVisiblePatches(TerrainQuadNode* node);
     // Drops the listed patches whose vertices all lie outside the view volume; how many went.
     static int RemovePatchesOutsideView(const HalixFrustum& frustum, std::vector<TerrainQuadNode*>* list);
-    static bool IsBoxOutside(const HalixFrustum& frustum, const std::array<float, 6>& box);
     // The bounds of count points whose x, y, z floats start every stride bytes; false when one is not finite.
     static bool PointBounds(const void* first, size_t count, size_t stride, std::array<float, 6>* box);
     void DrawPatches();

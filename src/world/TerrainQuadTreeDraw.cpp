@@ -85,17 +85,6 @@ void TerrainQuadTree::Render(int cx, int cz, int, int) {
     DrawPatches();
 }
 
-bool TerrainQuadTree::IsBoxOutside(const HalixFrustum& frustum, const std::array<float, 6>& box) {
-    for (int i = 0; i < frustum.GetPlaneCount(); ++i) {
-        const D3DXPLANE& p = frustum.GetPlane(i);
-        // The box corner furthest along the plane's normal.
-        const float x = p.a >= 0.0f ? box[3] : box[0], y = p.b >= 0.0f ? box[4] : box[1],
-                    z = p.c >= 0.0f ? box[5] : box[2];
-        if (p.a * x + p.b * y + p.c * z + p.d < 0.0f) return true;
-    }
-    return false;
-}
-
 bool TerrainQuadTree::PointBounds(const void* first, size_t count, size_t stride, std::array<float, 6>* box) {
     if (count == 0) return false;
     const auto* bytes = static_cast<const uint8_t*>(first);
@@ -118,7 +107,7 @@ int TerrainQuadTree::RemovePatchesOutsideView(const HalixFrustum& frustum,
     // The collection used a wider, shallower volume (the horizon needs it); what lies outside the real
     // one would only cost vertex work.
     const auto end = std::remove_if(list->begin(), list->end(), [&](const TerrainQuadNode* patch) {
-        return patch->m_bHasVertexBox && IsBoxOutside(frustum, patch->m_VertexBox);
+        return patch->m_bHasVertexBox && frustum.IsBoxOutside(patch->m_VertexBox);
     });
     const int removed = static_cast<int>(list->end() - end);
     list->erase(end, list->end());

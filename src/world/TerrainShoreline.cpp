@@ -298,7 +298,7 @@ void TerrainQuadTree::DrawShoreline() {
             block->m_ShoreIndexCount < 3)
             continue;
         // Collected with the widened volume; a strip wholly outside the real one draws nothing.
-        if (view && block->m_bHasShoreBox && IsBoxOutside(*view, block->m_ShoreBox)) continue;
+        if (view && block->m_bHasShoreBox && view->IsBoxOutside(block->m_ShoreBox)) continue;
         d3d->SetStreamSource(0, block->m_pShoreVertices, 0, sizeof(TerrainShoreVertex));
         d3d->SetIndices(block->m_pShoreIndices);
         // One draw per wave phase; the port's technique has a single pass that each phase repeats.

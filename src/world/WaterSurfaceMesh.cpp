@@ -12,6 +12,7 @@
 #include "render/HalixCamera.h"
 #include "render/HalixD3DDevice.h"
 #include "render/HalixEmpImage.h"
+#include "render/HalixFrustum.h"
 #include "render/HalixPixelTexture.h"
 #include "render/HalixRenderResources.h"
 #include "render/HalixShader.h"
@@ -19,7 +20,6 @@
 #include "world/HalixWaterSurface.h"
 #include "world/TerrainBlockStreaming.h"
 #include "world/TerrainPage.h"
-#include "world/TerrainQuadTree.h"
 #include "world/TerrainSystemClass.h"
 
 namespace {
@@ -351,7 +351,7 @@ void TerrainWaterMesh::DrawSurface() {
                                           std::max(x0 + 16.0f * cell, patch->m_D.x),
                                           m_fLevel,
                                           std::max(z0 + 16.0f * cell, patch->m_D.z)};
-        if (camera && TerrainQuadTree::IsBoxOutside(*camera->GetFrustum(), box)) continue;
+        if (camera && camera->GetFrustum()->IsBoxOutside(box)) continue;
         d3d->SetStreamSource(0, patch->m_pBuffer->m_pBuffer, 0, sizeof(TerrainWaterVertex));
         for (unsigned pass = 0; pass < passes; ++pass) {
             shaders->BeginPass(pass, pass == 0 ? 1 : 0);
