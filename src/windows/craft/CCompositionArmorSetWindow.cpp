@@ -222,10 +222,8 @@ void CCompositionArmorSetWindow::ApplyCompositionResult() {
             AnnounceProduct(catalogue ? catalogue->CreateAndAddItem(product, *slots, true) : nullptr);
         }
     } else {
-        int32_t text = baseKept ? 612 : 601;
-        if (baseKept && m_Result.kind == CompositionReply::ArmorEx && !m_ExtraMaterial)
-            text = LocalPlayerHasEffect(kKeptEffect) ? 614 : kEmptyLine;
-        AnnounceFailure(text);
+        AnnounceFailure(
+            KeptBaseFailureText(baseKept, m_Result.kind == CompositionReply::ArmorEx && !m_ExtraMaterial));
     }
     ResetComposition();
 }

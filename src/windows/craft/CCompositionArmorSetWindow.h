@@ -38,7 +38,6 @@ public:
     static constexpr int kMainA = 0, kMainB = 1, kProtection = 2;
     static constexpr int kSetsPerRow = 6;
     static constexpr int32_t kBusyCode = 6;
-    static constexpr uint32_t kKeptEffect = 36916;
 
     static const CompositionArmorSetWindowKind kArmorRare;
     static const CompositionArmorSetWindowKind kArmorUnique;

@@ -301,6 +301,12 @@ void CCompositionMaterialBase::AnnounceProduct(HalixItem* made) {
     ItemSound(made);
 }
 
+int32_t CCompositionMaterialBase::KeptBaseFailureText(bool baseKept, bool extendedWithoutExtra) {
+    if (!baseKept) return 601;
+    if (!extendedWithoutExtra) return 612;
+    return LocalPlayerHasEffect(kKeptEffect) ? 614 : kEmptyLine;
+}
+
 bool CCompositionMaterialBase::LocalPlayerHasEffect(uint32_t effect) {
     const CPlayer* player = CPlayer::GetLocalPlayer();
     const CSkillSlotManager* skills = player ? player->GetSkillSlotManager() : nullptr;

@@ -171,6 +171,11 @@ protected:
     void AnnounceProduct(HalixItem* made);
     void AnnounceFailure(int32_t text);
     static bool LocalPlayerHasEffect(uint32_t effect);
+    // The effect that keeps the base through a failed composition.
+    static constexpr uint32_t kKeptEffect = 36916;
+    // 601 when the base is lost; a kept base gives 612, or, for an extended request without the extra
+    // material, 614 under the keeping effect and an empty line without it.
+    static int32_t KeptBaseFailureText(bool baseKept, bool extendedWithoutExtra);
     void CloseByButton(bool resetFirst);
     void SwitchTo(int32_t siblingType, bool resetFirst);
     // The back controls; false while the device is lost (nothing to draw).

@@ -165,9 +165,7 @@ bool CCompositionRecipeWindow::TakesReply(CompositionReply kind) const {
 }
 
 int32_t CCompositionRecipeWindow::FailureText(bool baseKept) const {
-    if (!baseKept) return 601;
-    if (!Feature(117) || m_ExtraMaterial) return 612;
-    return LocalPlayerHasEffect(kKeptEffect) ? 614 : kEmptyLine;
+    return KeptBaseFailureText(baseKept, Feature(117) && !m_ExtraMaterial);
 }
 
 void CCompositionRecipeWindow::SelectTab(int control) {

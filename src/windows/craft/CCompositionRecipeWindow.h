@@ -78,8 +78,6 @@ public:
     void Draw() override;
 
 private:
-    static constexpr uint32_t kKeptEffect = 36916;
-
     void HandleClick(int control) override;
     bool FitsColumn(int column, HalixItem& item, const ItemCombinationEntry& recipe) override;
     int32_t FailureText(bool baseKept) const override;

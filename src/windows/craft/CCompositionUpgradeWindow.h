@@ -52,7 +52,6 @@ public:
     static constexpr int32_t kSetKind = 11;
     static constexpr int32_t kShieldKind = 18;
     static constexpr int32_t kSetsPerStep = 6;
-    static constexpr uint32_t kKeptEffect = 36916;
 
     static const CompositionUpgradeWindowKind kWeaponAncient;
     static const CompositionUpgradeWindowKind kShieldUpgrade;
