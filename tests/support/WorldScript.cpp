@@ -51,11 +51,11 @@ std::vector<FakeMessage> AnswerComposition(uint16_t id, const std::string& reque
     return {{id, w.Str()}};
 }
 
-// Answers each listed request with the messages the function makes of its id and body.
 }  // namespace
 
 WorldScript::WorldScript(const float* centre) : m_Centre{centre[0], centre[1], centre[2]} {}
 
+// Answers each listed request with the messages the function makes of its id and body; a held reply waits.
 void WorldScript::AnswerWith(
     FakeGameServer& wire, std::initializer_list<uint16_t> ids,
     const std::function<std::vector<FakeMessage>(uint16_t, const std::string&)>& answer) {
