@@ -87,16 +87,20 @@ CUIWindowMgr::~CUIWindowMgr() {
     m_OpenQueue.clear();
     m_pWindowUnderMouse = nullptr;
     m_pMainMenuBar = nullptr;
-    for (CUIBase* window : m_AllWindows) delete window;
-    m_AllWindows.clear();
+    // A window's destructor may still look up the others: each leaves the lists before it is deleted.
+    while (!m_AllWindows.empty()) {
+        CUIBase* window = m_AllWindows.front();
+        m_AllWindows.pop_front();
+        Unindex(window);
+        delete window;
+    }
     if (Hooks().destroying) Hooks().destroying(*this);
     if (s_pInstance == this) s_pInstance = nullptr;
 }
 
 CUIBase* CUIWindowMgr::FindWindowById(int32_t id) const {
-    for (CUIBase* window : m_AllWindows)
-        if (window->GetId() == id) return window;
-    return nullptr;
+    auto found = m_WindowsById.find(id);
+    return found != m_WindowsById.end() ? found->second : nullptr;
 }
 
 bool CUIWindowMgr::IsOpen(const CUIBase* window) const {
@@ -189,7 +193,9 @@ void CUIWindowMgr::OpenStartupWindows() {
 }
 
 void CUIWindowMgr::RegisterWindow(CUIBase* window) {
-    if (window) m_AllWindows.push_back(window);
+    if (!window) return;
+    m_AllWindows.push_back(window);
+    m_WindowsById.emplace(window->GetId(), window);
 }
 
 void CUIWindowMgr::CreateWindows() {
@@ -207,11 +213,24 @@ void CUIWindowMgr::CreateWindows() {
     }
 }
 
+void CUIWindowMgr::Unindex(CUIBase* window) {
+    auto indexed = m_WindowsById.find(window->GetId());
+    if (indexed == m_WindowsById.end() || indexed->second != window) return;
+    m_WindowsById.erase(indexed);
+    // Another window of the same id, if any, is found from now on.
+    for (CUIBase* other : m_AllWindows)
+        if (other->GetId() == window->GetId()) {
+            m_WindowsById.emplace(other->GetId(), other);
+            return;
+        }
+}
+
 void CUIWindowMgr::PurgeWindow(CUIBase* window) {
     m_OpenWindows.remove(window);
     m_CloseQueue.remove(window);
     m_OpenQueue.remove(window);
     m_AllWindows.remove(window);
+    Unindex(window);
     if (m_pWindowUnderMouse == window) m_pWindowUnderMouse = nullptr;
     if (m_pMainMenuBar == window) m_pMainMenuBar = nullptr;
 }

@@ -13,6 +13,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "core/Hook.h"
@@ -150,9 +151,13 @@ private:
     bool MayEscapeClose(CUIBase& window) const;
     // Forgets a window that is about to be deleted in every queue and pointer.
     void PurgeWindow(CUIBase* window);
+    // Takes a window that has left m_AllWindows out of the id index.
+    void Unindex(CUIBase* window);
     void RescaleOrReset(bool reset);
 
     std::list<CUIBase*> m_AllWindows;  // owned
+    // The first window of each id in m_AllWindows: the entities ask for theirs every frame.
+    std::unordered_map<int32_t, CUIBase*> m_WindowsById;
     std::list<CUIBase*> m_OpenWindows;
     std::list<CUIBase*> m_CloseQueue;
     std::list<CUIBase*> m_OpenQueue;

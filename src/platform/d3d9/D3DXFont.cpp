@@ -1,7 +1,9 @@
 #include "platform/d3d9/D3DXFont.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 
 #include "platform/d3d9/D3DXFontRasterizer.h"
 #include "platform/win32/CodePage.h"
@@ -166,14 +168,41 @@ UINT ID3DXFont::GetCodePage() const {
     return CodePageOf(m_Desc.CharSet);
 }
 
-std::wstring ID3DXFont::Widen(const char* text, INT count) const {
-    if (!text || count == 0) return {};
+void ID3DXFont::Widen(const char* text, INT count) {
+    m_Wide.clear();
+    if (!text || count == 0) return;
     int bytes = count < 0 ? static_cast<int>(std::strlen(text)) : count;
-    if (bytes == 0) return {};
-    std::wstring wide(static_cast<size_t>(bytes), L'\0');
-    int n = win32::MultiByteToWideChar(GetCodePage(), 0, text, bytes, wide.data(), bytes);
-    wide.resize(static_cast<size_t>(std::max(n, 0)));
-    return wide;
+    if (bytes == 0) return;
+    m_Wide.resize(static_cast<size_t>(bytes));
+    int n = win32::MultiByteToWideChar(GetCodePage(), 0, text, bytes, m_Wide.data(), bytes);
+    m_Wide.resize(static_cast<size_t>(std::max(n, 0)));
+}
+
+const ID3DXFont::CachedLayout& ID3DXFont::Layout(std::wstring_view text, LONG width, LONG height,
+                                                 DWORD format) {
+    size_t key = std::hash<std::wstring_view>{}(text);
+    for (const size_t part :
+         {static_cast<size_t>(static_cast<uint32_t>(width)),
+          static_cast<size_t>(static_cast<uint32_t>(height)), static_cast<size_t>(format)})
+        key ^= part + 0x9E3779B97F4A7C15ull + (key << 6) + (key >> 2);
+    auto found = m_Layouts.find(key);
+    if (found != m_Layouts.end()) {
+        const CachedLayout& c = found->second;
+        if (c.width == width && c.height == height && c.format == format && c.text == text) return c;
+    } else if (m_Layouts.size() >= kMaxCachedLayouts) {
+        m_Layouts.clear();
+    }
+    // A new text, or another that hashed alike: laid out again in its slot.
+    CachedLayout& c = m_Layouts[key];
+    c.text.assign(text);
+    c.width = width;
+    c.height = height;
+    c.format = format;
+    c.layout = D3DXLayoutText(text, RECT{0, 0, width, height}, format, m_Raster->LineHeight(),
+                              [this](wchar_t ch) { return m_Raster->Advance(ch); });
+    c.glyphs.clear();
+    for (const D3DXPlacedChar& placed : c.layout.chars) c.glyphs.push_back(&m_Raster->Glyph(placed.ch));
+    return c;
 }
 
 INT ID3DXFont::DrawTextW(ID3DXSprite* sprite, const wchar_t* text, INT count, RECT* rect, DWORD format,
@@ -182,11 +211,12 @@ INT ID3DXFont::DrawTextW(ID3DXSprite* sprite, const wchar_t* text, INT count, RE
     size_t length = count < 0 ? std::wcslen(text) : static_cast<size_t>(count);
     std::wstring_view view(text, length);
     view = view.substr(0, std::min(view.find(L'\0'), view.size()));
-    D3DXTextLayout layout = D3DXLayoutText(view, *rect, format, m_Raster->LineHeight(),
-                                           [this](wchar_t c) { return m_Raster->Advance(c); });
+    if (view.empty()) return 0;
+    // The layout moves with the rectangle: it is kept for the rectangle's size only.
+    const CachedLayout& cached = Layout(view, rect->right - rect->left, rect->bottom - rect->top, format);
+    const D3DXTextLayout& layout = cached.layout;
     if (layout.lines == 0) return 0;
-    const int result =
-        (format & (DT_VCENTER | DT_BOTTOM)) ? layout.top - rect->top + layout.height : layout.height;
+    const int result = (format & (DT_VCENTER | DT_BOTTOM)) ? layout.top + layout.height : layout.height;
     if (format & DT_CALCRECT) {
         if (!(format & DT_WORDBREAK) || layout.width > rect->right - rect->left)
             rect->right = rect->left + layout.width;
@@ -199,12 +229,13 @@ INT ID3DXFont::DrawTextW(ID3DXSprite* sprite, const wchar_t* text, INT count, RE
     const bool own = !s->IsDrawing();
     if (own && FAILED(s->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_SORT_TEXTURE))) return result;
     const bool clip = !(format & DT_NOCLIP);
-    for (const D3DXPlacedChar& placed : layout.chars) {
-        const D3DXGlyph& g = m_Raster->Glyph(placed.ch);
+    for (size_t i = 0; i < layout.chars.size(); ++i) {
+        const D3DXPlacedChar& placed = layout.chars[i];
+        const D3DXGlyph& g = *cached.glyphs[i];
         IDirect3DTexture9* page = m_Raster->Page(g.page);
         if (!page) continue;
         RECT src = g.source;
-        int x = placed.x + g.offsetX, y = placed.y + g.offsetY;
+        int x = rect->left + placed.x + g.offsetX, y = rect->top + placed.y + g.offsetY;
         if (clip) {
             const int w = src.right - src.left, h = src.bottom - src.top;
             if (x >= rect->right || y >= rect->bottom || x + w <= rect->left || y + h <= rect->top) continue;
@@ -245,8 +276,8 @@ BOOL ID3DXFont::GetTextExtentW(const wchar_t* text, INT count, SIZE* size) {
 
 BOOL ID3DXFont::GetTextExtentA(const char* text, INT count, SIZE* size) {
     if (!text || !size) return 0;
-    std::wstring wide = Widen(text, count);
-    return GetTextExtentW(wide.c_str(), static_cast<INT>(wide.size()), size);
+    Widen(text, count);
+    return GetTextExtentW(m_Wide.c_str(), static_cast<INT>(m_Wide.size()), size);
 }
 
 int ID3DXFont::GetLineHeight() const {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/d3d9/D3D9.h"
@@ -79,6 +80,7 @@ D3DXTextLayout D3DXLayoutText(std::wstring_view text, const RECT& rect, DWORD fo
                               const std::function<int(wchar_t)>& advance);
 
 class D3DXFontRasterizer;
+struct D3DXGlyph;
 
 class ID3DXFont : public D3D9Object {
 public:
@@ -114,12 +116,27 @@ private:
     ID3DXFont(IDirect3DDevice9* device, const D3DXFONT_DESCA& desc,
               std::unique_ptr<D3DXFontRasterizer> raster);
     ~ID3DXFont() override;
-    std::wstring Widen(const char* text, INT count) const;
+    // Into m_Wide.
+    void Widen(const char* text, INT count);
+
+    // A text laid out in a rectangle at (0, 0) of the given size, with the glyph of each placed character.
+    struct CachedLayout {
+        std::wstring text;
+        LONG width = 0, height = 0;
+        DWORD format = 0;
+        D3DXTextLayout layout;
+        std::vector<const D3DXGlyph*> glyphs;
+    };
+    // The names and labels of a frame are mostly those of the last: their layouts are kept, up to a bound.
+    static constexpr size_t kMaxCachedLayouts = 1024;
+    const CachedLayout& Layout(std::wstring_view text, LONG width, LONG height, DWORD format);
 
     IDirect3DDevice9* m_Device;
     D3DXFONT_DESCA m_Desc;
     std::unique_ptr<D3DXFontRasterizer> m_Raster;
     ID3DXSprite* m_Sprite = nullptr;
+    std::unordered_map<size_t, CachedLayout> m_Layouts;
+    std::wstring m_Wide;
 };
 
 // Fails with D3DERR_INVALIDCALL for a null device or out pointer or a height of 0, and with

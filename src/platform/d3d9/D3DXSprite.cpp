@@ -1,6 +1,8 @@
 #include "platform/d3d9/D3DXSprite.h"
 
 #include <algorithm>
+#include <bit>
+#include <tuple>
 
 namespace {
 
@@ -12,6 +14,13 @@ constexpr size_t kQuadsPerDraw = 16384;
 D3DXVECTOR3 TransformPoint(const D3DXMATRIX& m, float x, float y, float z) {
     return {x * m._11 + y * m._21 + z * m._31 + m._41, x * m._12 + y * m._22 + z * m._32 + m._42,
             x * m._13 + y * m._23 + z * m._33 + m._43};
+}
+
+// A depth as an unsigned key in the same order; NaN sorts past the infinities instead of breaking the sort.
+uint32_t DepthKey(float depth) {
+    if (depth == 0.0f) depth = 0.0f;  // -0 and +0 sort together
+    const uint32_t bits = std::bit_cast<uint32_t>(depth);
+    return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
 }
 
 D3DXVECTOR3 TransformDirection(const D3DXMATRIX& m, float x, float y, float z) {
@@ -49,13 +58,25 @@ HRESULT ID3DXSprite::GetTransform(D3DXMATRIX* transform) const {
 HRESULT ID3DXSprite::SetTransform(const D3DXMATRIX* transform) {
     if (!transform) return D3DERR_INVALIDCALL;
     m_Transform = *transform;
+    m_ObjectTransformValid = false;
     return D3D_OK;
 }
 
 HRESULT ID3DXSprite::SetWorldViewLH(const D3DXMATRIX* world, const D3DXMATRIX* view) {
     if (world) m_World = *world;
     if (view) m_View = *view;
+    m_ObjectTransformValid = false;
     return D3D_OK;
+}
+
+const D3DXMATRIX& ID3DXSprite::ObjectTransform() {
+    if (!m_ObjectTransformValid) {
+        D3DXMATRIX worldView;
+        D3DXMatrixMultiply(&worldView, &m_World, &m_View);
+        D3DXMatrixMultiply(&m_ObjectTransform, &m_Transform, &worldView);
+        m_ObjectTransformValid = true;
+    }
+    return m_ObjectTransform;
 }
 
 HRESULT ID3DXSprite::Begin(DWORD flags) {
@@ -100,7 +121,6 @@ HRESULT ID3DXSprite::Draw(IDirect3DTexture9* texture, const RECT* source, const 
 
     Quad q;
     q.texture = texture;
-    q.order = static_cast<uint32_t>(m_Quads.size());
     q.group = m_SortGroup;
     const bool object = (m_Flags & (D3DXSPRITE_OBJECTSPACE | D3DXSPRITE_BILLBOARD)) != 0;
     if (!object) {
@@ -119,10 +139,7 @@ HRESULT ID3DXSprite::Draw(IDirect3DTexture9* texture, const RECT* source, const 
         }
         q.depth = q.v[0].z;
     } else {
-        D3DXMATRIX worldView;
-        D3DXMatrixMultiply(&worldView, &m_World, &m_View);
-        D3DXMATRIX full;
-        D3DXMatrixMultiply(&full, &m_Transform, &worldView);
+        const D3DXMATRIX& full = ObjectTransform();
         const float cx = x0 + w * 0.5f, cy = y0 + h * 0.5f;
         D3DXVECTOR3 centreView = TransformPoint(full, cx, cy, z);
         for (int i = 0; i < 4; ++i) {
@@ -138,7 +155,14 @@ HRESULT ID3DXSprite::Draw(IDirect3DTexture9* texture, const RECT* source, const 
         }
         q.depth = centreView.z;
     }
-    texture->AddRef();
+    // One reference per texture queued, not per quad: a label's glyphs share a few pages.
+    if (texture != m_LastHeld) {
+        if (std::find(m_Held.begin(), m_Held.end(), texture) == m_Held.end()) {
+            texture->AddRef();
+            m_Held.push_back(texture);
+        }
+        m_LastHeld = texture;
+    }
     m_Quads.push_back(q);
     ++m_Counters.quads;
     m_Counters.lastSource = r;
@@ -146,34 +170,79 @@ HRESULT ID3DXSprite::Draw(IDirect3DTexture9* texture, const RECT* source, const 
     return D3D_OK;
 }
 
+// Texture sorting groups quads by texture in order of first use, keeping call order inside a group, each
+// sort group to itself; depth sorting then orders them by depth, keeping that order among equal depths.
+// One sort of small keys does both.
+void ID3DXSprite::SortQuads() {
+    const bool byTexture = (m_Flags & D3DXSPRITE_SORT_TEXTURE) != 0;
+    const bool backToFront = (m_Flags & D3DXSPRITE_SORT_DEPTH_BACKTOFRONT) != 0;
+    const bool byDepth = backToFront || (m_Flags & D3DXSPRITE_SORT_DEPTH_FRONTTOBACK) != 0;
+    m_Order.resize(m_Quads.size());
+    m_FirstUse.clear();
+    uint32_t group = m_Quads.front().group, rank = 0;
+    IDirect3DTexture9* last = nullptr;
+    for (size_t i = 0; i < m_Quads.size(); ++i) {
+        const Quad& q = m_Quads[i];
+        SortKey& key = m_Order[i];
+        key = {0, 0, 0, static_cast<uint32_t>(i)};
+        if (byTexture) {
+            if (q.group != group) {
+                m_FirstUse.clear();
+                group = q.group;
+                last = nullptr;
+            }
+            if (q.texture != last) {
+                auto it = std::find(m_FirstUse.begin(), m_FirstUse.end(), q.texture);
+                rank = static_cast<uint32_t>(it - m_FirstUse.begin());
+                if (it == m_FirstUse.end()) m_FirstUse.push_back(q.texture);
+                last = q.texture;
+            }
+            key.group = q.group;
+            key.order = rank;
+        }
+        if (byDepth) key.depth = backToFront ? ~DepthKey(q.depth) : DepthKey(q.depth);
+    }
+    if (!byTexture && !byDepth) return;
+    auto before = [](const SortKey& a, const SortKey& b) {
+        return std::tie(a.depth, a.group, a.order, a.index) < std::tie(b.depth, b.group, b.order, b.index);
+    };
+    if (!std::is_sorted(m_Order.begin(), m_Order.end(), before))
+        std::sort(m_Order.begin(), m_Order.end(), before);
+}
+
+// One indexed draw of the sorted quads [start, end), all of one texture.
+void ID3DXSprite::DrawRun(size_t start, size_t end, bool object) {
+    const size_t n = end - start;
+    for (size_t i = m_Indices.size() / 6; i < n; ++i) {
+        const auto b = static_cast<uint16_t>(i * 4);
+        m_Indices.insert(m_Indices.end(), {b, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2), b,
+                                           static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 3)});
+    }
+    m_Device->SetTexture(0, m_Quads[m_Order[start].index].texture);
+    const UINT vertices = static_cast<UINT>(n * 4), triangles = static_cast<UINT>(n * 2);
+    if (object) {
+        m_ObjectVertices.resize(n * 4);
+        for (size_t i = 0; i < n; ++i)
+            for (int k = 0; k < 4; ++k) {
+                const Vertex& s = m_Quads[m_Order[start + i].index].v[k];
+                m_ObjectVertices[i * 4 + k] = {s.x, s.y, s.z, s.colour, s.u, s.v};
+            }
+        m_Device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, vertices, triangles, m_Indices.data(),
+                                         D3DFMT_INDEX16, m_ObjectVertices.data(), sizeof(ObjectVertex));
+    } else {
+        m_ScreenVertices.resize(n * 4);
+        for (size_t i = 0; i < n; ++i)
+            std::copy_n(m_Quads[m_Order[start + i].index].v, 4, &m_ScreenVertices[i * 4]);
+        m_Device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, vertices, triangles, m_Indices.data(),
+                                         D3DFMT_INDEX16, m_ScreenVertices.data(), sizeof(Vertex));
+    }
+    ++m_Counters.batches;
+}
+
 HRESULT ID3DXSprite::Flush() {
     if (!m_Drawing) return D3DERR_INVALIDCALL;
     if (m_Quads.empty()) return D3D_OK;
-
-    if (m_Flags & D3DXSPRITE_SORT_TEXTURE) {
-        // Groups by texture in order of first use, keeping call order inside a group; each sort group
-        // keeps to itself.
-        std::vector<IDirect3DTexture9*> first;
-        uint32_t group = m_Quads.front().group;
-        for (Quad& q : m_Quads) {
-            if (q.group != group) {
-                first.clear();
-                group = q.group;
-            }
-            auto it = std::find(first.begin(), first.end(), q.texture);
-            q.order = static_cast<uint32_t>(it - first.begin());
-            if (it == first.end()) first.push_back(q.texture);
-        }
-        std::stable_sort(m_Quads.begin(), m_Quads.end(), [](const Quad& a, const Quad& b) {
-            return a.group != b.group ? a.group < b.group : a.order < b.order;
-        });
-    }
-    if (m_Flags & D3DXSPRITE_SORT_DEPTH_BACKTOFRONT)
-        std::stable_sort(m_Quads.begin(), m_Quads.end(),
-                         [](const Quad& a, const Quad& b) { return a.depth > b.depth; });
-    else if (m_Flags & D3DXSPRITE_SORT_DEPTH_FRONTTOBACK)
-        std::stable_sort(m_Quads.begin(), m_Quads.end(),
-                         [](const Quad& a, const Quad& b) { return a.depth < b.depth; });
+    SortQuads();
 
     const bool object = (m_Flags & (D3DXSPRITE_OBJECTSPACE | D3DXSPRITE_BILLBOARD)) != 0;
     D3DMATRIX savedWorld, savedView;
@@ -188,40 +257,13 @@ HRESULT ID3DXSprite::Flush() {
     m_Device->SetFVF(object ? kObjectFVF : kScreenFVF);
 
     size_t start = 0;
-    while (start < m_Quads.size()) {
-        IDirect3DTexture9* texture = m_Quads[start].texture;
+    while (start < m_Order.size()) {
+        IDirect3DTexture9* texture = m_Quads[m_Order[start].index].texture;
         size_t end = start + 1;
-        while (end < m_Quads.size() && end - start < kQuadsPerDraw && m_Quads[end].texture == texture) ++end;
-        const size_t n = end - start;
-        m_Indices.resize(n * 6);
-        for (size_t i = 0; i < n; ++i) {
-            const uint16_t b = static_cast<uint16_t>(i * 4);
-            uint16_t* ix = &m_Indices[i * 6];
-            ix[0] = b;
-            ix[1] = static_cast<uint16_t>(b + 1);
-            ix[2] = static_cast<uint16_t>(b + 2);
-            ix[3] = b;
-            ix[4] = static_cast<uint16_t>(b + 2);
-            ix[5] = static_cast<uint16_t>(b + 3);
-        }
-        m_Device->SetTexture(0, texture);
-        const UINT vertices = static_cast<UINT>(n * 4), triangles = static_cast<UINT>(n * 2);
-        if (object) {
-            m_ObjectVertices.resize(n * 4);
-            for (size_t i = 0; i < n; ++i)
-                for (int k = 0; k < 4; ++k) {
-                    const Vertex& s = m_Quads[start + i].v[k];
-                    m_ObjectVertices[i * 4 + k] = {s.x, s.y, s.z, s.colour, s.u, s.v};
-                }
-            m_Device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, vertices, triangles, m_Indices.data(),
-                                             D3DFMT_INDEX16, m_ObjectVertices.data(), sizeof(ObjectVertex));
-        } else {
-            m_ScreenVertices.resize(n * 4);
-            for (size_t i = 0; i < n; ++i) std::copy_n(m_Quads[start + i].v, 4, &m_ScreenVertices[i * 4]);
-            m_Device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, vertices, triangles, m_Indices.data(),
-                                             D3DFMT_INDEX16, m_ScreenVertices.data(), sizeof(Vertex));
-        }
-        ++m_Counters.batches;
+        while (end < m_Order.size() && end - start < kQuadsPerDraw &&
+               m_Quads[m_Order[end].index].texture == texture)
+            ++end;
+        DrawRun(start, end, object);
         start = end;
     }
     if (object) {
@@ -252,7 +294,9 @@ HRESULT ID3DXSprite::OnResetDevice() {
 }
 
 void ID3DXSprite::ReleaseQuads() {
-    for (Quad& q : m_Quads) q.texture->Release();
+    for (IDirect3DTexture9* texture : m_Held) texture->Release();
+    m_Held.clear();
+    m_LastHeld = nullptr;
     m_Quads.clear();
 }
 

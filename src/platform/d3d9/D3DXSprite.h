@@ -72,16 +72,25 @@ private:
         float u, v;
     };
     struct Quad {
-        IDirect3DTexture9* texture;  // referenced until the quad is drawn
+        IDirect3DTexture9* texture;  // held in m_Held until the quad is drawn
         float depth;
-        uint32_t order;  // texture group while sorting
         uint32_t group;  // see CloseSortGroup
         Vertex v[4];
+    };
+    // A quad's place in the draw order: compared field by field, the queue index last.
+    struct SortKey {
+        uint32_t depth;
+        uint32_t group;
+        uint32_t order;  // the texture's rank in order of first use within the group
+        uint32_t index;
     };
 
     void SaveAndSetStates();
     void RestoreStates();
     void ReleaseQuads();
+    void SortQuads();
+    void DrawRun(size_t start, size_t end, bool object);
+    const D3DXMATRIX& ObjectTransform();
 
     IDirect3DDevice9* m_Device;
     DWORD m_Flags = 0;
@@ -91,8 +100,15 @@ private:
     D3DXMATRIX m_Transform;
     D3DXMATRIX m_World;
     D3DXMATRIX m_View;
+    // The transform, world and view multiplied, kept while none of them changes.
+    D3DXMATRIX m_ObjectTransform;
+    bool m_ObjectTransformValid = false;
     std::vector<Quad> m_Quads;
-    std::vector<uint16_t> m_Indices;
+    std::vector<SortKey> m_Order;
+    std::vector<IDirect3DTexture9*> m_Held;  // one reference each
+    IDirect3DTexture9* m_LastHeld = nullptr;
+    std::vector<IDirect3DTexture9*> m_FirstUse;
+    std::vector<uint16_t> m_Indices;  // the quad index pattern, grown as needed
     std::vector<Vertex> m_ScreenVertices;
     std::vector<ObjectVertex> m_ObjectVertices;
     Counters m_Counters;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace win32 {
 namespace {
@@ -87,20 +88,76 @@ UINT GetACP() {
     return CP_KOREAN;
 }
 
+namespace {
+
+// A converter to wide characters, opened once per code page and thread: opening one cost more than the
+// conversion of a name. `asciiSame` when the code page reads every byte below 0x80 as that character.
+struct WideConverter {
+    UINT codePage = 0;
+    iconv_t cd = reinterpret_cast<iconv_t>(-1);
+    bool asciiSame = false;
+};
+
+struct WideConverters {
+    std::vector<WideConverter> open;
+    ~WideConverters() {
+        for (WideConverter& c : open) iconv_close(c.cd);
+    }
+};
+
+const WideConverter* FindWideConverter(UINT codePage) {
+    thread_local WideConverters converters;
+    for (const WideConverter& c : converters.open)
+        if (c.codePage == codePage) return &c;
+    const char* from = IconvName(codePage);
+    if (!from) from = "CP1252";
+    WideConverter c;
+    c.codePage = codePage;
+    c.cd = iconv_open("WCHAR_T", from);
+    if (c.cd == reinterpret_cast<iconv_t>(-1)) return nullptr;
+    char ascii[127];
+    wchar_t wide[127] = {};
+    for (int i = 0; i < 127; ++i) ascii[i] = static_cast<char>(i + 1);
+    char* in = ascii;
+    size_t inLeft = sizeof ascii;
+    char* out = reinterpret_cast<char*>(wide);
+    size_t outLeft = sizeof wide;
+    c.asciiSame = iconv(c.cd, &in, &inLeft, &out, &outLeft) == 0 && inLeft == 0;
+    for (int i = 0; c.asciiSame && i < 127; ++i) c.asciiSame = wide[i] == static_cast<wchar_t>(i + 1);
+    iconv(c.cd, nullptr, nullptr, nullptr, nullptr);
+    converters.open.push_back(c);
+    return &converters.open.back();
+}
+
+}  // namespace
+
 int MultiByteToWideChar(UINT codePage, DWORD /*flags*/, const char* text, int bytes, wchar_t* out,
                         int capacity) {
     if (!text || capacity < 0 || (capacity > 0 && !out)) return 0;
     size_t length = bytes < 0 ? std::char_traits<char>::length(text) + 1 : static_cast<size_t>(bytes);
     if (codePage == CP_ACP) codePage = GetACP();
-    const char* from = IconvName(codePage);
-    if (!from) from = "CP1252";
-    iconv_t cd = iconv_open("WCHAR_T", from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
-    std::wstring wide(length, L'\0');  // never more units than bytes
+    const WideConverter* converter = FindWideConverter(codePage);
+    if (!converter) return 0;
+    if (converter->asciiSame &&
+        std::all_of(text, text + length, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        if (capacity == 0) return static_cast<int>(length);
+        if (length > static_cast<size_t>(capacity)) return 0;
+        std::transform(text, text + length, out, [](char c) { return static_cast<wchar_t>(c); });
+        return static_cast<int>(length);
+    }
+    iconv_t cd = converter->cd;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    // Never more units than bytes: a buffer that holds the bytes takes the units directly.
+    std::wstring spare;
+    wchar_t* target = out;
+    if (capacity == 0 || length > static_cast<size_t>(capacity)) {
+        spare.assign(length, L'\0');
+        target = spare.data();
+    }
     char* in = const_cast<char*>(text);
     size_t inLeft = length;
-    char* outPtr = reinterpret_cast<char*>(wide.data());
-    size_t outLeft = wide.size() * sizeof(wchar_t);
+    char* outPtr = reinterpret_cast<char*>(target);
+    size_t outLeft = length * sizeof(wchar_t);
     while (inLeft > 0) {
         if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1)) break;
         if (errno == E2BIG || outLeft < sizeof(wchar_t)) break;
@@ -113,11 +170,10 @@ int MultiByteToWideChar(UINT codePage, DWORD /*flags*/, const char* text, int by
         ++in;
         --inLeft;
     }
-    iconv_close(cd);
-    int units = static_cast<int>(wide.size() - outLeft / sizeof(wchar_t));
+    const int units = static_cast<int>(length - outLeft / sizeof(wchar_t));
     if (capacity == 0) return units;
     if (units > capacity) return 0;
-    std::copy_n(wide.data(), units, out);
+    if (target != out) std::copy_n(target, units, out);
     return units;
 }
 
