@@ -119,29 +119,31 @@ HRESULT ID3DXSprite::Draw(IDirect3DTexture9* texture, const RECT* source, const 
                             {r.right / tw, r.bottom / th},
                             {r.left / tw, r.bottom / th}};
 
-    Quad q;
-    q.texture = texture;
-    q.group = m_SortGroup;
     const bool object = (m_Flags & (D3DXSPRITE_OBJECTSPACE | D3DXSPRITE_BILLBOARD)) != 0;
+    float depth = 0.0f;
     if (!object) {
         D3DVIEWPORT9 vp;
         m_Device->GetViewport(&vp);
+        m_ScreenVertices.resize(m_ScreenVertices.size() + 4);
+        Vertex* v = &m_ScreenVertices[m_ScreenVertices.size() - 4];
         for (int i = 0; i < 4; ++i) {
             D3DXVECTOR3 p = TransformPoint(m_Transform, corners[i][0], corners[i][1], z);
             // Direct3D pixel centres sit on integers: the half-texel shift keeps texels exact.
-            q.v[i] = {p.x + static_cast<float>(vp.X) - 0.5f,
-                      p.y + static_cast<float>(vp.Y) - 0.5f,
-                      p.z,
-                      1.0f,
-                      colour,
-                      uv[i][0],
-                      uv[i][1]};
+            v[i] = {p.x + static_cast<float>(vp.X) - 0.5f,
+                    p.y + static_cast<float>(vp.Y) - 0.5f,
+                    p.z,
+                    1.0f,
+                    colour,
+                    uv[i][0],
+                    uv[i][1]};
         }
-        q.depth = q.v[0].z;
+        depth = v[0].z;
     } else {
         const D3DXMATRIX& full = ObjectTransform();
         const float cx = x0 + w * 0.5f, cy = y0 + h * 0.5f;
         D3DXVECTOR3 centreView = TransformPoint(full, cx, cy, z);
+        m_ObjectVertices.resize(m_ObjectVertices.size() + 4);
+        ObjectVertex* v = &m_ObjectVertices[m_ObjectVertices.size() - 4];
         for (int i = 0; i < 4; ++i) {
             D3DXVECTOR3 p;
             if (m_Flags & D3DXSPRITE_BILLBOARD) {
@@ -151,9 +153,9 @@ HRESULT ID3DXSprite::Draw(IDirect3DTexture9* texture, const RECT* source, const 
             } else {
                 p = TransformPoint(full, corners[i][0], corners[i][1], z);
             }
-            q.v[i] = {p.x, p.y, p.z, 1.0f, colour, uv[i][0], uv[i][1]};
+            v[i] = {p.x, p.y, p.z, colour, uv[i][0], uv[i][1]};
         }
-        q.depth = centreView.z;
+        depth = centreView.z;
     }
     // One reference per texture queued, not per quad: a label's glyphs share a few pages.
     if (texture != m_LastHeld) {
@@ -163,7 +165,7 @@ HRESULT ID3DXSprite::Draw(IDirect3DTexture9* texture, const RECT* source, const 
         }
         m_LastHeld = texture;
     }
-    m_Quads.push_back(q);
+    m_Quads.push_back({texture, depth, m_SortGroup});
     ++m_Counters.quads;
     m_Counters.lastSource = r;
     m_Counters.lastColour = colour;
@@ -172,19 +174,27 @@ HRESULT ID3DXSprite::Draw(IDirect3DTexture9* texture, const RECT* source, const 
 
 // Texture sorting groups quads by texture in order of first use, keeping call order inside a group, each
 // sort group to itself; depth sorting then orders them by depth, keeping that order among equal depths.
-// One sort of small keys does both.
-void ID3DXSprite::SortQuads() {
+// Quads queued one after another with the same texture, depth and group stay together whatever the sort,
+// so runs of them are sorted, not quads: a label's glyphs are one run.
+void ID3DXSprite::SortRuns() {
     const bool byTexture = (m_Flags & D3DXSPRITE_SORT_TEXTURE) != 0;
     const bool backToFront = (m_Flags & D3DXSPRITE_SORT_DEPTH_BACKTOFRONT) != 0;
     const bool byDepth = backToFront || (m_Flags & D3DXSPRITE_SORT_DEPTH_FRONTTOBACK) != 0;
-    m_Order.resize(m_Quads.size());
+    m_Runs.clear();
     m_FirstUse.clear();
     uint32_t group = m_Quads.front().group, rank = 0;
     IDirect3DTexture9* last = nullptr;
     for (size_t i = 0; i < m_Quads.size(); ++i) {
         const Quad& q = m_Quads[i];
-        SortKey& key = m_Order[i];
-        key = {0, 0, 0, static_cast<uint32_t>(i)};
+        if (!m_Runs.empty()) {
+            const Quad& previous = m_Quads[i - 1];
+            if (q.texture == previous.texture && q.group == previous.group &&
+                (!byDepth || DepthKey(q.depth) == DepthKey(previous.depth))) {
+                ++m_Runs.back().count;
+                continue;
+            }
+        }
+        Run run{0, 0, 0, static_cast<uint32_t>(i), 1};
         if (byTexture) {
             if (q.group != group) {
                 m_FirstUse.clear();
@@ -197,52 +207,53 @@ void ID3DXSprite::SortQuads() {
                 if (it == m_FirstUse.end()) m_FirstUse.push_back(q.texture);
                 last = q.texture;
             }
-            key.group = q.group;
-            key.order = rank;
+            run.group = q.group;
+            run.order = rank;
         }
-        if (byDepth) key.depth = backToFront ? ~DepthKey(q.depth) : DepthKey(q.depth);
+        if (byDepth) run.depth = backToFront ? ~DepthKey(q.depth) : DepthKey(q.depth);
+        m_Runs.push_back(run);
     }
     if (!byTexture && !byDepth) return;
-    auto before = [](const SortKey& a, const SortKey& b) {
-        return std::tie(a.depth, a.group, a.order, a.index) < std::tie(b.depth, b.group, b.order, b.index);
+    auto before = [](const Run& a, const Run& b) {
+        return std::tie(a.depth, a.group, a.order, a.first) < std::tie(b.depth, b.group, b.order, b.first);
     };
-    if (!std::is_sorted(m_Order.begin(), m_Order.end(), before))
-        std::sort(m_Order.begin(), m_Order.end(), before);
+    if (!std::is_sorted(m_Runs.begin(), m_Runs.end(), before))
+        std::sort(m_Runs.begin(), m_Runs.end(), before);
 }
 
-// One indexed draw of the sorted quads [start, end), all of one texture.
-void ID3DXSprite::DrawRun(size_t start, size_t end, bool object) {
-    const size_t n = end - start;
+// One indexed draw of the queued quads in m_Pieces, n in all, of one texture; a single piece is drawn
+// from where it was queued.
+void ID3DXSprite::DrawPieces(size_t n, bool object) {
     for (size_t i = m_Indices.size() / 6; i < n; ++i) {
         const auto b = static_cast<uint16_t>(i * 4);
         m_Indices.insert(m_Indices.end(), {b, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2), b,
                                            static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 3)});
     }
-    m_Device->SetTexture(0, m_Quads[m_Order[start].index].texture);
+    m_Device->SetTexture(0, m_Quads[m_Pieces.front().first].texture);
     const UINT vertices = static_cast<UINT>(n * 4), triangles = static_cast<UINT>(n * 2);
-    if (object) {
-        m_ObjectVertices.resize(n * 4);
-        for (size_t i = 0; i < n; ++i)
-            for (int k = 0; k < 4; ++k) {
-                const Vertex& s = m_Quads[m_Order[start + i].index].v[k];
-                m_ObjectVertices[i * 4 + k] = {s.x, s.y, s.z, s.colour, s.u, s.v};
-            }
+    auto gather = [&](const auto& from, auto& to) -> const void* {
+        if (m_Pieces.size() == 1) return &from[m_Pieces.front().first * 4];
+        to.clear();
+        for (const Run& piece : m_Pieces)
+            to.insert(to.end(), from.begin() + piece.first * 4,
+                      from.begin() + (piece.first + piece.count) * 4);
+        return to.data();
+    };
+    if (object)
         m_Device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, vertices, triangles, m_Indices.data(),
-                                         D3DFMT_INDEX16, m_ObjectVertices.data(), sizeof(ObjectVertex));
-    } else {
-        m_ScreenVertices.resize(n * 4);
-        for (size_t i = 0; i < n; ++i)
-            std::copy_n(m_Quads[m_Order[start + i].index].v, 4, &m_ScreenVertices[i * 4]);
+                                         D3DFMT_INDEX16, gather(m_ObjectVertices, m_ObjectGathered),
+                                         sizeof(ObjectVertex));
+    else
         m_Device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, vertices, triangles, m_Indices.data(),
-                                         D3DFMT_INDEX16, m_ScreenVertices.data(), sizeof(Vertex));
-    }
+                                         D3DFMT_INDEX16, gather(m_ScreenVertices, m_ScreenGathered),
+                                         sizeof(Vertex));
     ++m_Counters.batches;
 }
 
 HRESULT ID3DXSprite::Flush() {
     if (!m_Drawing) return D3DERR_INVALIDCALL;
     if (m_Quads.empty()) return D3D_OK;
-    SortQuads();
+    SortRuns();
 
     const bool object = (m_Flags & (D3DXSPRITE_OBJECTSPACE | D3DXSPRITE_BILLBOARD)) != 0;
     D3DMATRIX savedWorld, savedView;
@@ -256,15 +267,28 @@ HRESULT ID3DXSprite::Flush() {
     }
     m_Device->SetFVF(object ? kObjectFVF : kScreenFVF);
 
-    size_t start = 0;
-    while (start < m_Order.size()) {
-        IDirect3DTexture9* texture = m_Quads[m_Order[start].index].texture;
-        size_t end = start + 1;
-        while (end < m_Order.size() && end - start < kQuadsPerDraw &&
-               m_Quads[m_Order[end].index].texture == texture)
-            ++end;
-        DrawRun(start, end, object);
-        start = end;
+    // Runs of one texture in a row share a draw, up to the quads one draw may hold.
+    size_t run = 0, taken = 0;
+    while (run < m_Runs.size()) {
+        IDirect3DTexture9* texture = m_Quads[m_Runs[run].first].texture;
+        m_Pieces.clear();
+        size_t n = 0;
+        while (run < m_Runs.size() && n < kQuadsPerDraw && m_Quads[m_Runs[run].first].texture == texture) {
+            const Run& r = m_Runs[run];
+            const uint32_t take = static_cast<uint32_t>(std::min<size_t>(r.count - taken, kQuadsPerDraw - n));
+            const uint32_t first = r.first + static_cast<uint32_t>(taken);
+            if (!m_Pieces.empty() && m_Pieces.back().first + m_Pieces.back().count == first)
+                m_Pieces.back().count += take;
+            else
+                m_Pieces.push_back({0, 0, 0, first, take});
+            n += take;
+            taken += take;
+            if (taken == r.count) {
+                ++run;
+                taken = 0;
+            }
+        }
+        DrawPieces(n, object);
     }
     if (object) {
         m_Device->SetTransform(D3DTS_WORLD, &savedWorld);
@@ -298,6 +322,8 @@ void ID3DXSprite::ReleaseQuads() {
     m_Held.clear();
     m_LastHeld = nullptr;
     m_Quads.clear();
+    m_ScreenVertices.clear();
+    m_ObjectVertices.clear();
 }
 
 void ID3DXSprite::SaveAndSetStates() {

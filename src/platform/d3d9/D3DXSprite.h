@@ -75,21 +75,22 @@ private:
         IDirect3DTexture9* texture;  // held in m_Held until the quad is drawn
         float depth;
         uint32_t group;  // see CloseSortGroup
-        Vertex v[4];
     };
-    // A quad's place in the draw order: compared field by field, the queue index last.
-    struct SortKey {
+    // Quads [first, first + count) in queue order, with their place in the draw order: compared field by
+    // field, the queue index last.
+    struct Run {
         uint32_t depth;
         uint32_t group;
         uint32_t order;  // the texture's rank in order of first use within the group
-        uint32_t index;
+        uint32_t first;
+        uint32_t count;
     };
 
     void SaveAndSetStates();
     void RestoreStates();
     void ReleaseQuads();
-    void SortQuads();
-    void DrawRun(size_t start, size_t end, bool object);
+    void SortRuns();
+    void DrawPieces(size_t n, bool object);
     const D3DXMATRIX& ObjectTransform();
 
     IDirect3DDevice9* m_Device;
@@ -104,13 +105,17 @@ private:
     D3DXMATRIX m_ObjectTransform;
     bool m_ObjectTransformValid = false;
     std::vector<Quad> m_Quads;
-    std::vector<SortKey> m_Order;
-    std::vector<IDirect3DTexture9*> m_Held;  // one reference each
-    IDirect3DTexture9* m_LastHeld = nullptr;
-    std::vector<IDirect3DTexture9*> m_FirstUse;
-    std::vector<uint16_t> m_Indices;  // the quad index pattern, grown as needed
+    // The quads' corners, four a quad, in the batch's vertex kind.
     std::vector<Vertex> m_ScreenVertices;
     std::vector<ObjectVertex> m_ObjectVertices;
+    std::vector<Run> m_Runs;
+    std::vector<Run> m_Pieces;  // of one draw
+    std::vector<Vertex> m_ScreenGathered;
+    std::vector<ObjectVertex> m_ObjectGathered;
+    std::vector<IDirect3DTexture9*> m_FirstUse;
+    std::vector<IDirect3DTexture9*> m_Held;  // one reference each
+    IDirect3DTexture9* m_LastHeld = nullptr;
+    std::vector<uint16_t> m_Indices;  // the quad index pattern, grown as needed
     Counters m_Counters;
 
     struct Saved {
