@@ -2,7 +2,7 @@
 // bloom chain, the sample's sky dome, and the blob shadows of twelve characters on the sample's ground
 // cells. The floor beside it, in the same run: the same draws through raw GL — the dome's triangles, one
 // grid per shadow streamed and drawn with its projection, and the chain's five passes into targets of
-// the same sizes with the final composition. Prints both and their ratio (at most 1.5).
+// the same sizes with the final composition. Prints both and their ratio (held under 1.3).
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 #include <benchmark/benchmark.h>
@@ -107,7 +107,7 @@ void BM_DisplayFrame(benchmark::State& state) {
         state.SkipWithError("no offscreen GL device here");
         return;
     }
-    for (auto _ : state) {
+    auto frame = [&scene] {
         scene.d3d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
         scene.bloom->BeginFrame(0, 0, 0);
         scene.dome->Render(0.0f);
@@ -117,7 +117,9 @@ void BM_DisplayFrame(benchmark::State& state) {
         scene.bloom->ReleaseSavedSurfaces();
         glFinish();
         scene.d3d->FlushGarbage();
-    }
+    };
+    frame();  // as the floor: the driver's first-draw work stays out of the figure
+    for (auto _ : state) frame();
 }
 
 const char* kDomeVertex = R"(#version 330 core
@@ -272,7 +274,8 @@ void BM_RawGLDisplayFloor(benchmark::State& state) {
     for (int i = 0; i < 16; ++i)
         weights[i * 4] = weights[i * 4 + 1] = weights[i * 4 + 2] = weights[i * 4 + 3] = 1.0f / 16;
     BenchGround ground;
-    for (auto _ : state) {
+    // One untimed frame first: the driver compiles the new programs' variants at their first draw.
+    auto frame = [&] {
         glBindFramebuffer(GL_FRAMEBUFFER, fbos[0]);
         glViewport(0, 0, kWidth, kHeight);
         glClearColor(0, 0, 0, 1);
@@ -361,7 +364,9 @@ void BM_RawGLDisplayFloor(benchmark::State& state) {
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         glDepthMask(GL_TRUE);
         glFinish();
-    }
+    };
+    frame();
+    for (auto _ : state) frame();
     glDeleteTextures(5, targets);
     glDeleteFramebuffers(5, fbos);
     glDeleteRenderbuffers(1, &depth);
@@ -374,8 +379,22 @@ void BM_RawGLDisplayFloor(benchmark::State& state) {
     glDeleteProgram(quad);
 }
 
-BENCHMARK(BM_DisplayFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_RawGLDisplayFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Ours and the floor take turns, a few samples each, and the best of each counts: a loaded machine
+// taking time from one of them in one stretch weighs little, as in the frame benches.
+constexpr int kDisplaySamples = 5;
+constexpr double kDisplaySampleSeconds = 0.5;
+
+void RegisterDisplaySamples() {
+    for (int i = 0; i < kDisplaySamples; ++i) {
+        const std::string sample = "/sample:" + std::to_string(i);
+        benchmark::RegisterBenchmark(("BM_DisplayFrame" + sample).c_str(), BM_DisplayFrame)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(kDisplaySampleSeconds);
+        benchmark::RegisterBenchmark(("BM_RawGLDisplayFloor" + sample).c_str(), BM_RawGLDisplayFloor)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(kDisplaySampleSeconds);
+    }
+}
 
 class DisplayFrameReporter : public benchmark::ConsoleReporter {
 public:
@@ -383,18 +402,21 @@ public:
         for (const Run& r : runs) {
             if (r.iterations == 0 || r.error_occurred) continue;
             const double cpu = r.GetAdjustedCPUTime() / 1000.0;
+            double* best = nullptr;
             if (r.benchmark_name().find("RawGLDisplayFloor") != std::string::npos)
-                m_Floor = cpu;
+                best = &m_Floor;
             else if (r.benchmark_name().find("DisplayFrame") != std::string::npos)
-                m_Cpu = cpu;
+                best = &m_Cpu;
+            if (best && (*best <= 0 || cpu < *best)) *best = cpu;
         }
         ConsoleReporter::ReportRuns(runs);
     }
     // False when ours takes more than kFloorRatioLimit times the floor.
     bool Print() const {
         if (m_Cpu > 0)
-            std::printf("display frame (bloom chain, sky dome, %d blob shadows): %.3f ms CPU\n", kCasters,
-                        m_Cpu * 1000.0);
+            std::printf(
+                "display frame (bloom chain, sky dome, %d blob shadows): %.3f ms CPU (best of %d samples)\n",
+                kCasters, m_Cpu * 1000.0, kDisplaySamples);
         if (m_Floor > 0) std::printf("same draws through raw GL (floor): %.3f ms CPU\n", m_Floor * 1000.0);
         if (m_Cpu <= 0 || m_Floor <= 0) return true;
         const double ratio = m_Cpu / m_Floor;
@@ -410,6 +432,7 @@ private:
 int main(int argc, char** argv) {
     bench::InstallClientStartUp();
     benchmark::Initialize(&argc, argv);
+    RegisterDisplaySamples();
     DisplayFrameReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool ok = reporter.Print();

@@ -42,7 +42,7 @@ constexpr int kHudEntities = 100;
 constexpr int kHudFrames = 300;
 constexpr int kHudSamples = 5;
 constexpr double kHudFrameBudget = 0.030;
-// A regression guard above today's 0.04-0.07 (the figure moves with the load); the goal is 0.05.
+// Today 0.012-0.02 (the figure moves with the load).
 constexpr double kHudBudgetShare = 0.05;
 
 double HudCpuSeconds() {
@@ -157,7 +157,9 @@ int main() {
         std::fprintf(stderr, "bench_hud: the scene could not be built\n");
         return 1;
     }
-    scene->Frame();  // warm-up: layouts, pictures, glyphs
+    // Warm-up, a sample's worth: layouts, pictures, glyphs, the batches' buffers, and the null device's
+    // draw records (it keeps the first few thousand draws only) all settle before the steady frame is timed.
+    for (int frame = 0; frame < kHudFrames / kHudSamples; ++frame) scene->Frame();
     // The best of a few samples: time taken from the thread by a loaded machine weighs little.
     double bestPass = 0.0;
     for (int sample = 0; sample < kHudSamples; ++sample) {
