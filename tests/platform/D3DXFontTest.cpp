@@ -184,6 +184,48 @@ TEST(D3DXFontTest, KoreanFaceMeasuresAndPacksGlyphs) {
     device->Release();
 }
 
+// A text's layout is kept between draws: for the rectangle's size and the format it was made for only,
+// and wherever the rectangle stands.
+TEST(D3DXFontTest, KeptLayoutsFollowTheSizeFormatAndText) {
+    IDirect3DDevice9* device = nullptr;
+    D3DPRESENT_PARAMETERS pp;
+    pp.BackBufferWidth = 64;
+    pp.BackBufferHeight = 64;
+    ASSERT_EQ(IDirect3DDevice9::CreateNull(pp, 0, &device), D3D_OK);
+    ID3DXFont* font = nullptr;
+    if (D3DXCreateFontA(device, 12, 0, FW_NORMAL, 1, 0, HANGUL_CHARSET, 0, DEFAULT_QUALITY, 0, "", &font) !=
+        D3D_OK) {
+        device->Release();
+        GTEST_SKIP() << "no font face found through fontconfig (install fonts-nanum)";
+    }
+    SIZE full;
+    ASSERT_TRUE(font->GetTextExtentA("aaaa bbbb", -1, &full));
+    const LONG narrow = full.cx - 1;  // the last letter does not fit: the line breaks at the space
+    struct Case {
+        const wchar_t* text;
+        RECT rect;
+        DWORD format;
+        int height;
+    } cases[] = {
+        {L"aaaa bbbb", {0, 0, narrow, 100}, DT_WORDBREAK, 24},
+        {L"aaaa bbbb", {0, 0, 1000, 100}, DT_WORDBREAK, 12},
+        {L"aaaa bbbb", {40, 30, 40 + narrow, 130}, DT_WORDBREAK, 24},
+        {L"aaaa bbbb", {0, 0, narrow, 100}, DT_WORDBREAK | DT_SINGLELINE, 12},
+        {L"aaaa\nbbbb", {0, 0, narrow, 100}, DT_WORDBREAK, 24},
+        {L"aaaa bbbb", {0, 0, narrow, 100}, DT_WORDBREAK | DT_BOTTOM, 100},
+        {L"aaaa bbbb", {0, 0, narrow, 100}, DT_WORDBREAK, 24},
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Case& c : cases) {
+            RECT r = c.rect;
+            EXPECT_EQ(font->DrawTextW(nullptr, c.text, -1, &r, c.format | DT_CALCRECT, 0xFFFFFFFF), c.height)
+                << pass << " " << r.left;
+            EXPECT_EQ(r.bottom, c.rect.top + (c.height == 100 ? 24 : c.height));
+        }
+    font->Release();
+    device->Release();
+}
+
 TEST(D3DXFontTest, KoreanTextReachesThePixels) {
     testsupport::RunWithGLDevice(96, 40, false, [](IDirect3DDevice9* device, std::string& skip) {
         ID3DXFont* font = nullptr;

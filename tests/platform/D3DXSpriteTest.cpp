@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -128,6 +129,76 @@ TEST_F(D3DXSpriteBatch, SortGroupsKeepTheOrderOfSeparateBatches) {
         ASSERT_EQ(sprite->End(), D3D_OK);
         ExpectDraws(d, c.draws);
     }
+}
+
+// Depth sorting orders the quads by depth, keeping queue order (or, with texture sorting, the texture
+// order) among equal depths; a NaN depth sorts past the others instead of upsetting the sort.
+TEST_F(D3DXSpriteBatch, DepthSortKeepsTheQueueOrderAmongEqualDepths) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        DWORD flags;
+        std::vector<std::pair<IDirect3DTexture9*, float>> quads;  // texture, depth
+        Draws draws;
+    } cases[] = {
+        {D3DXSPRITE_SORT_DEPTH_BACKTOFRONT,
+         {{a, 0.2f}, {a, 0.2f}, {b, 0.5f}, {a, 0.5f}, {b, 0.2f}},
+         {{b, 2}, {a, 6}, {b, 2}}},
+        {D3DXSPRITE_SORT_DEPTH_FRONTTOBACK,
+         {{a, 0.2f}, {a, 0.2f}, {b, 0.5f}, {a, 0.5f}, {b, 0.2f}},
+         {{a, 4}, {b, 4}, {a, 2}}},
+        {D3DXSPRITE_SORT_DEPTH_BACKTOFRONT | D3DXSPRITE_SORT_TEXTURE,
+         {{a, 0.2f}, {a, 0.2f}, {b, 0.5f}, {a, 0.5f}, {b, 0.2f}},
+         {{a, 2}, {b, 2}, {a, 4}, {b, 2}}},
+        {D3DXSPRITE_SORT_DEPTH_BACKTOFRONT,
+         {{b, 0.3f}, {a, nan}, {a, 0.1f}, {b, -0.0f}, {a, 0.0f}},
+         {{a, 2}, {b, 2}, {a, 2}, {b, 2}, {a, 2}}},
+    };
+    for (const Case& c : cases) {
+        d->NullControl().draws.clear();
+        ASSERT_EQ(sprite->Begin(c.flags), D3D_OK);
+        for (const auto& [texture, depth] : c.quads) {
+            const D3DXVECTOR3 at(0, 0, depth);
+            sprite->Draw(texture, nullptr, nullptr, &at, 0xFFFFFFFF);
+        }
+        ASSERT_EQ(sprite->End(), D3D_OK);
+        SCOPED_TRACE(c.flags);
+        ExpectDraws(d, c.draws);
+    }
+}
+
+// Quads of one texture queued apart and drawn together land where each was placed.
+TEST(D3DXSpriteTest, QuadsGatheredIntoOneDrawKeepTheirPlaces) {
+    testsupport::RunWithGLDevice(32, 8, false, [](IDirect3DDevice9* device, std::string&) {
+        IDirect3DTexture9* red = SolidTexture(device, 4, 4, {0xFFFF0000});
+        IDirect3DTexture9* green = SolidTexture(device, 4, 4, {0xFF00FF00});
+        ASSERT_TRUE(red && green);
+        ID3DXSprite* sprite = nullptr;
+        D3DXCreateSprite(device, &sprite);
+        device->BeginScene();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        sprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_SORT_TEXTURE);
+        const float xs[] = {0, 8, 16, 24};
+        IDirect3DTexture9* textures[] = {red, green, red, green};
+        for (int i = 0; i < 4; ++i) {
+            const D3DXVECTOR3 at(xs[i], 2, 0);
+            sprite->Draw(textures[i], nullptr, nullptr, &at, 0xFFFFFFFF);
+        }
+        sprite->End();
+        device->EndScene();
+        EXPECT_EQ(sprite->GetCounters().batches, 2);
+        std::vector<uint32_t> px;
+        UINT w = 0, h = 0;
+        ASSERT_TRUE(device->ReadRenderTarget(px, w, h));
+        auto at = [&](int x, int y) { return px[static_cast<size_t>(y) * w + x] & 0xFFFFFFu; };
+        const uint32_t expected[] = {0xFF0000u, 0x00FF00u, 0xFF0000u, 0x00FF00u};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(at(static_cast<int>(xs[i]) + 1, 3), expected[i]) << i;
+            EXPECT_EQ(at(static_cast<int>(xs[i]) + 5, 3), 0x000000u) << i;
+        }
+        sprite->Release();
+        red->Release();
+        green->Release();
+    });
 }
 
 TEST(D3DXSpriteTest, QueuedTexturesStayAliveUntilDrawn) {

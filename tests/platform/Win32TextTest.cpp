@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <iterator>
+#include <string>
 
 #include "platform/win32/CodePage.h"
 #include "platform/win32/CommandLine.h"
@@ -28,6 +31,26 @@ TEST(Win32TextTest, AnUnmappedPairAtTheEndIsOneQuestionMark) {
     ASSERT_EQ(win32::MultiByteToWideChar(win32::CP_KOREAN, 0, "a\xA2\xE8", 3, wide, 8), 2);
     EXPECT_EQ(wide[0], L'a');
     EXPECT_EQ(wide[1], L'?');
+}
+
+// The output must hold the characters, not the bytes; plain bytes convert alike in every code page.
+TEST(Win32TextTest, WideConversionFitsCharactersNotBytes) {
+    const char korean[] = "\xC7\xD1\xB1\xDB";  // "한글": 5 bytes with the terminator, 3 units
+    wchar_t out[8] = {};
+    EXPECT_EQ(win32::MultiByteToWideChar(win32::CP_KOREAN, 0, korean, -1, out, 3), 3);
+    EXPECT_EQ(std::wstring(out), L"한글");
+    EXPECT_EQ(win32::MultiByteToWideChar(win32::CP_KOREAN, 0, korean, -1, out, 2), 0);
+    EXPECT_EQ(win32::MultiByteToWideChar(win32::CP_KOREAN, 0, korean, -1, nullptr, 0), 3);
+    for (UINT codePage : {0u, 949u, 932u, 1252u, 65001u}) {
+        SCOPED_TRACE(codePage);
+        std::fill(std::begin(out), std::end(out), L'x');
+        EXPECT_EQ(win32::MultiByteToWideChar(codePage, 0, "a b", -1, out, 4), 4);
+        EXPECT_EQ(std::wstring(out), L"a b");
+        EXPECT_EQ(win32::MultiByteToWideChar(codePage, 0, "a b", -1, out, 3), 0);
+        EXPECT_EQ(win32::MultiByteToWideChar(codePage, 0, "a b", 3, nullptr, 0), 3);
+        EXPECT_EQ(win32::MultiByteToWideChar(codePage, 0, "a\0b", 3, out, 8), 3);  // a terminator inside
+        EXPECT_EQ(out[2], L'b');
+    }
 }
 
 TEST(Win32TextTest, CrtHelpersBehaveAsTheWindowsRuntime) {

@@ -467,6 +467,28 @@ TEST_F(CUIWindowMgrTest, StubWindowsStandInForUnregisteredClasses) {
     EXPECT_EQ(race->m_Y, 161);
 }
 
+// Of several windows under one id the first registered is found; when it goes, the next one is.
+TEST_F(CUIWindowMgrTest, WindowsSharingAnIdAreFoundInTheirOrder) {
+    Build();
+    auto* first = new RecordingWindow(manager.get(), 14, "first", {}, 0);
+    auto* second = new RecordingWindow(manager.get(), 14, "second", {}, 0);
+    auto* other = new RecordingWindow(manager.get(), 9000, "other", {}, 0);
+    manager->RegisterWindow(first);
+    manager->RegisterWindow(second);
+    manager->RegisterWindow(other);
+    manager->RegisterWindow(nullptr);
+    EXPECT_EQ(manager->FindWindowById(14), first);
+    EXPECT_EQ(manager->FindWindowById(9000), other);
+    // The race skill window replaces every window of its id, one after the other.
+    manager->CreateRaceSkillWindow(0x30105);
+    ASSERT_NE(Win(14), nullptr);
+    EXPECT_EQ(Win(14)->GetClassName(), "race");
+    int count = 0;
+    for (CUIBase* w : manager->GetAllWindows()) count += w->GetId() == 14;
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(manager->FindWindowById(9000), other);
+}
+
 TEST_F(CUIWindowMgrTest, RaceSkillWindowIsReplacedAndForgottenEverywhere) {
     Build();
     manager->CreateRaceSkillWindow(0x30105);
