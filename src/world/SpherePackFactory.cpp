@@ -25,7 +25,43 @@ void SphereChildArrays::Clear() {
     z.clear();
     radius.clear();
     node.clear();
+    blocks.clear();
     holes = 0;
+}
+
+namespace {
+
+void BoundsTake(SphereChildArrays::Bounds& b, float x, float y, float z, float r) {
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) || !std::isfinite(r)) {
+        b.unbounded = true;
+        return;
+    }
+    b.minX = std::min(b.minX, x);
+    b.minY = std::min(b.minY, y);
+    b.minZ = std::min(b.minZ, z);
+    b.maxX = std::max(b.maxX, x);
+    b.maxY = std::max(b.maxY, y);
+    b.maxZ = std::max(b.maxZ, z);
+    b.maxRadius = std::max(b.maxRadius, r);
+}
+
+}  // namespace
+
+void SphereChildArrays::Grow(size_t slot) {
+    const size_t block = slot / kBlock;
+    if (block >= blocks.size()) blocks.resize(block + 1);
+    Bounds& b = blocks[block];
+    BoundsTake(b, x[slot], y[slot], z[slot], radius[slot]);
+    // Movers stretch the box; refitted once every slot could have moved twice.
+    if (++b.grown > 2 * kBlock) Refit(block);
+}
+
+void SphereChildArrays::Refit(size_t block) {
+    Bounds& b = blocks[block];
+    b = Bounds{};
+    const size_t end = std::min(node.size(), (block + 1) * kBlock);
+    for (size_t i = block * kBlock; i < end; ++i)
+        if (node[i] != nullptr) BoundsTake(b, x[i], y[i], z[i], radius[i]);
 }
 
 void SphereNode::Init(SpherePackFactory* factory, const D3DXVECTOR3& centre, float radius, void* userData) {
@@ -48,6 +84,7 @@ void SphereNode::SyncSlot() {
     a.y[i] = m_Centre.y;
     a.z[i] = m_Centre.z;
     a.radius[i] = m_fRadius;
+    a.Grow(i);
 }
 
 void SphereNode::LeaveSlot() {
@@ -77,6 +114,8 @@ void SphereNode::LeaveSlot() {
     a.radius.resize(w);
     a.node.resize(w);
     a.holes = 0;
+    a.blocks.resize((w + SphereChildArrays::kBlock - 1) / SphereChildArrays::kBlock);
+    for (size_t b = 0; b < a.blocks.size(); ++b) a.Refit(b);
 }
 
 void SphereNode::AddChild(SphereNode* child) {
@@ -94,6 +133,7 @@ void SphereNode::AddChild(SphereNode* child) {
     a.z.push_back(child->m_Centre.z);
     a.radius.push_back(child->m_fRadius);
     a.node.push_back(child);
+    a.Grow(a.node.size() - 1);
 }
 
 void SphereNode::SetBindingDistance(const SphereNode* parent) {
@@ -205,11 +245,23 @@ void SphereNode::RangeTestChildren(const D3DXVECTOR3& centre, float radius, Sphe
     const SphereChildArrays& a = *m_pChildArrays;
     // Blocks of children are tested branch-free, then the passing ones are visited in list order (the
     // arrays backwards). A child passing here passes its own test: the same values, the same sums.
-    constexpr size_t kBlock = 64;
+    constexpr size_t kBlock = SphereChildArrays::kBlock;
     bool pass[kBlock];
-    for (size_t end = a.node.size(); end > 0;) {
-        const size_t begin = end > kBlock ? end - kBlock : 0;
-        const size_t count = end - begin;
+    for (size_t block = (a.node.size() + kBlock - 1) / kBlock; block-- > 0;) {
+        const size_t begin = block * kBlock;
+        if (begin >= a.node.size()) continue;
+        const size_t count = std::min(kBlock, a.node.size() - begin);
+        if (state == 1 && block < a.blocks.size() && !a.blocks[block].unbounded) {
+            // No child of a block this far out can be reached (with room for rounding).
+            const SphereChildArrays::Bounds& b = a.blocks[block];
+            const float reach = radius + b.maxRadius;
+            if (reach < 0.0f) continue;
+            const float dx = std::max({b.minX - centre.x, 0.0f, centre.x - b.maxX});
+            const float dy = std::max({b.minY - centre.y, 0.0f, centre.y - b.maxY});
+            const float dz = std::max({b.minZ - centre.z, 0.0f, centre.z - b.maxZ});
+            const float room = reach * 1.001f + 1.0f;
+            if (dx * dx + dy * dy + dz * dz > room * room) continue;
+        }
         if (state == 1) {
             const float* xs = a.x.data() + begin;
             const float* ys = a.y.data() + begin;
@@ -236,7 +288,6 @@ void SphereNode::RangeTestChildren(const D3DXVECTOR3& centre, float radius, Sphe
             else
                 callback->RangeTestCallback(centre, radius, c, state);
         }
-        end = std::min(begin, a.node.size());
     }
 }
 

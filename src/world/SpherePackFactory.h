@@ -1,5 +1,6 @@
 #pragma once
 // Loose bounding-sphere hierarchy for culling, segment and range queries; repaired lazily through two queues.
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,12 +25,26 @@ public:
 // A sphere's children as flat arrays in the order they were linked (the sibling list runs newest first,
 // so the arrays are read backwards). A range test reads these instead of chasing the list: one leaf
 // sphere may hold a thousand children. A released child leaves a hole (null node) until the next compaction.
+// Each block of kBlock slots keeps a box around its children's centres and their largest radius, so a
+// query far from a block skips it; a box only grows as children move, and is refitted now and then.
 struct SphereChildArrays {
+    static constexpr size_t kBlock = 64;
+    struct Bounds {
+        float minX = INFINITY, minY = INFINITY, minZ = INFINITY;
+        float maxX = -INFINITY, maxY = -INFINITY, maxZ = -INFINITY;
+        float maxRadius = -INFINITY;
+        bool unbounded = false;  // a child with a coordinate or radius that is not finite
+        uint32_t grown = 0;
+    };
     std::vector<float> x, y, z, radius;
     std::vector<SphereNode*> node;
+    std::vector<Bounds> blocks;
     size_t holes = 0;
 
     void Clear();
+    // Takes in the values just written to a slot.
+    void Grow(size_t slot);
+    void Refit(size_t block);
 };
 
 class alignas(64) SphereNode {

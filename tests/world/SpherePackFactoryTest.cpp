@@ -58,6 +58,15 @@ void ExpectTreeSound(SphereNode* node) {
         EXPECT_EQ(a->y[slot], c->GetCentre().y);
         EXPECT_EQ(a->z[slot], c->GetCentre().z);
         EXPECT_EQ(a->radius[slot], c->GetRadius());
+        // Its block's box holds it.
+        ASSERT_LT(slot / SphereChildArrays::kBlock, a->blocks.size());
+        const SphereChildArrays::Bounds& b = a->blocks[slot / SphereChildArrays::kBlock];
+        if (!b.unbounded) {
+            EXPECT_TRUE(b.minX <= c->GetCentre().x && c->GetCentre().x <= b.maxX);
+            EXPECT_TRUE(b.minY <= c->GetCentre().y && c->GetCentre().y <= b.maxY);
+            EXPECT_TRUE(b.minZ <= c->GetCentre().z && c->GetCentre().z <= b.maxZ);
+            EXPECT_LE(c->GetRadius(), b.maxRadius);
+        }
         if (!(node->GetFlags() & SphereNode::kRootNode) && !(c->GetFlags() & SphereNode::kIntegrate)) {
             EXPECT_LE(SphereTestDist(c->GetCentre(), node->GetCentre()) + c->GetRadius(),
                       node->GetRadius() * 1.0001f + 0.01f);
