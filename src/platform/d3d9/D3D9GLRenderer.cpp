@@ -566,7 +566,10 @@ bool D3D9GLRenderer::Init(SDL_Window* window, const D3DPRESENT_PARAMETERS& param
         SDL_GL_MakeCurrent(window, m->sdlContext);
         SDL_GL_SetSwapInterval(params.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
     } else {
-        // Offscreen: a surfaceless EGL context; everything draws into our own framebuffer anyway.
+        // Offscreen: a surfaceless EGL context; everything draws into our own framebuffer anyway. Mesa's
+        // threaded dispatch (read when the display is initialised; a user's own setting wins) leaves this
+        // thread only recording GL commands, as for a window.
+        setenv("mesa_glthread", "true", 0);
         auto getPlatformDisplay =
             reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
         if (getPlatformDisplay)
