@@ -796,6 +796,27 @@ void D3D9GLRenderer::Clear(IDirect3DDevice9& device, DWORD flags, D3DCOLOR color
     glDisable(GL_SCISSOR_TEST);
 }
 
+namespace {
+
+// Under Mesa's threaded dispatch an upload that fits in one recorded command is copied into the command
+// stream; a larger one makes this thread wait for the driver's thread and then run its queued draws
+// itself (their vertex work included). So bytes go up in pieces that each fit.
+void UploadBytes(GLenum target, size_t offset, size_t size, const uint8_t* data) {
+    constexpr size_t kPiece = 4096;
+    for (size_t done = 0; done < size; done += kPiece)
+        glBufferSubData(target, static_cast<GLintptr>(offset + done),
+                        static_cast<GLsizeiptr>(std::min(kPiece, size - done)), data + offset + done);
+}
+
+// A fresh store for a draw's own vertices or indices (orphaning never waits) filled as above.
+void StreamBytes(GLenum target, GLuint name, size_t size, const void* data) {
+    glBindBuffer(target, name);
+    glBufferData(target, static_cast<GLsizeiptr>(size), nullptr, GL_STREAM_DRAW);
+    if (size) UploadBytes(target, 0, size, static_cast<const uint8_t*>(data));
+}
+
+}  // namespace
+
 void D3D9GLRenderer::UploadBuffer(D3D9Buffer& buffer, GLenum target) {
     std::lock_guard lock(buffer.m_Lock);
     if (!buffer.m_GLName) {
@@ -812,9 +833,8 @@ void D3D9GLRenderer::UploadBuffer(D3D9Buffer& buffer, GLenum target) {
     }
     // An open lock is filled on another thread: its bytes go up with the first draw after the unlock.
     if (buffer.m_LockCount == 0 && buffer.m_DirtyBegin < buffer.m_DirtyEnd) {
-        glBufferSubData(target, static_cast<GLintptr>(buffer.m_DirtyBegin),
-                        static_cast<GLsizeiptr>(buffer.m_DirtyEnd - buffer.m_DirtyBegin),
-                        buffer.m_Data.data() + buffer.m_DirtyBegin);
+        UploadBytes(target, buffer.m_DirtyBegin, buffer.m_DirtyEnd - buffer.m_DirtyBegin,
+                    buffer.m_Data.data());
         buffer.m_DirtyBegin = buffer.m_DirtyEnd = 0;
     }
 }
@@ -1144,9 +1164,7 @@ void D3D9GLRenderer::Draw(IDirect3DDevice9& device, const D3D9DrawSpec& spec) {
     if (spec.vertexBuffer) {
         UploadBuffer(*spec.vertexBuffer, GL_ARRAY_BUFFER);
     } else {
-        glBindBuffer(GL_ARRAY_BUFFER, m->streamVertices);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spec.vertexBytes), spec.userVertices,
-                     GL_STREAM_DRAW);
+        StreamBytes(GL_ARRAY_BUFFER, m->streamVertices, spec.vertexBytes, spec.userVertices);
         base = 0;
     }
     auto pointer = [](size_t o) { return reinterpret_cast<const void*>(o); };
@@ -1213,9 +1231,7 @@ void D3D9GLRenderer::DrawElementsOrArrays(const D3D9DrawSpec& spec) {
         glDrawElementsBaseVertex(mode, static_cast<GLsizei>(spec.indexCount), indexType,
                                  pointer(spec.startIndex * indexSize), spec.baseVertex);
     } else if (spec.userIndices) {
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->streamIndices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(spec.indexCount * indexSize),
-                     spec.userIndices, GL_STREAM_DRAW);
+        StreamBytes(GL_ELEMENT_ARRAY_BUFFER, m->streamIndices, spec.indexCount * indexSize, spec.userIndices);
         glDrawElements(mode, static_cast<GLsizei>(spec.indexCount), indexType, nullptr);
     } else {
         glDrawArrays(mode, static_cast<GLint>(spec.firstVertex), static_cast<GLsizei>(spec.vertexCount));
