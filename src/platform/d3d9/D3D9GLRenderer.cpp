@@ -377,6 +377,84 @@ GLuint Compile(GLenum kind, const char* source, std::string* error) {
 
 }  // namespace
 
+namespace {
+
+// Bytes for the driver written straight into a persistently mapped buffer, so they never travel through
+// a threaded dispatch's command stream (a copy there and a wake-up of the driver's thread every few
+// kilobytes). Each quarter gets a fence when it is left and is waited on (long since passed) before it
+// is written again.
+class D3D9GLUploadRing {
+public:
+    static constexpr size_t kSize = 8u << 20, kQuarter = kSize / 4, kNone = ~size_t{0};
+
+    void Create() {
+        GLint count = 0;
+        glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+        bool storage = false;
+        for (GLint i = 0; i < count && !storage; ++i) {
+            const auto* name =
+                reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+            storage = name && std::strcmp(name, "GL_ARB_buffer_storage") == 0;
+        }
+        if (!storage) return;
+        const GLbitfield flags = GL_MAP_WRITE_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
+        glGenBuffers(1, &m_Name);
+        glBindBuffer(GL_COPY_WRITE_BUFFER, m_Name);
+        glBufferStorage(GL_COPY_WRITE_BUFFER, kSize, nullptr, flags);
+        m_Map = static_cast<uint8_t*>(glMapBufferRange(GL_COPY_WRITE_BUFFER, 0, kSize, flags));
+        glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+        if (!m_Map) Destroy();
+    }
+
+    void Destroy() {
+        for (GLsync& fence : m_Fences) {
+            if (fence) glDeleteSync(fence);
+            fence = nullptr;
+        }
+        if (m_Map) {
+            glBindBuffer(GL_COPY_WRITE_BUFFER, m_Name);
+            glUnmapBuffer(GL_COPY_WRITE_BUFFER);
+            glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+        }
+        if (m_Name) glDeleteBuffers(1, &m_Name);
+        m_Map = nullptr;
+        m_Name = 0;
+    }
+
+    GLuint Name() const { return m_Name; }
+
+    // The offset the bytes were copied to in the ring, or kNone when it cannot take them.
+    size_t Put(const void* data, size_t size) {
+        if (!m_Map || size == 0 || size > kQuarter) return kNone;
+        size_t at = (m_Head + 15) & ~size_t{15};
+        if (at + size > kSize) at = 0;
+        for (size_t q = at / kQuarter; q <= (at + size - 1) / kQuarter; ++q) Enter(q);
+        std::memcpy(m_Map + at, data, size);
+        m_Head = at + size;
+        return at;
+    }
+
+private:
+    void Enter(size_t quarter) {
+        if (quarter == m_Quarter) return;
+        if (m_Fences[m_Quarter]) glDeleteSync(m_Fences[m_Quarter]);
+        m_Fences[m_Quarter] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        m_Quarter = quarter;
+        if (GLsync& fence = m_Fences[quarter]) {
+            glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 5000000000ull);
+            glDeleteSync(fence);
+            fence = nullptr;
+        }
+    }
+
+    GLuint m_Name = 0;
+    uint8_t* m_Map = nullptr;
+    size_t m_Head = 0, m_Quarter = 0;
+    std::array<GLsync, 4> m_Fences{};
+};
+
+}  // namespace
+
 struct D3D9GLRenderer::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext sdlContext = nullptr;
@@ -386,6 +464,7 @@ struct D3D9GLRenderer::Impl {
     GLuint vao = 0;
     GLuint streamVertices = 0;
     GLuint streamIndices = 0;
+    D3D9GLUploadRing ring;
     GLuint backFbo = 0;
     GLuint backColour = 0;
     GLuint backDepth = 0;
@@ -641,6 +720,7 @@ bool D3D9GLRenderer::Init(SDL_Window* window, const D3DPRESENT_PARAMETERS& param
     glBindVertexArray(m->vao);
     glGenBuffers(1, &m->streamVertices);
     glGenBuffers(1, &m->streamIndices);
+    m->ring.Create();
     glGenFramebuffers(1, &m->targetFbo);
     Resize(params.BackBufferWidth ? params.BackBufferWidth : 1024,
            params.BackBufferHeight ? params.BackBufferHeight : 768);
@@ -654,6 +734,7 @@ D3D9GLRenderer::~D3D9GLRenderer() {
         glDeleteVertexArrays(1, &m->vao);
         glDeleteBuffers(1, &m->streamVertices);
         glDeleteBuffers(1, &m->streamIndices);
+        m->ring.Destroy();
         glDeleteFramebuffers(1, &m->backFbo);
         glDeleteFramebuffers(1, &m->targetFbo);
         glDeleteRenderbuffers(1, &m->backColour);
@@ -808,11 +889,17 @@ void UploadBytes(GLenum target, size_t offset, size_t size, const uint8_t* data)
                         static_cast<GLsizeiptr>(std::min(kPiece, size - done)), data + offset + done);
 }
 
-// A fresh store for a draw's own vertices or indices (orphaning never waits) filled as above.
-void StreamBytes(GLenum target, GLuint name, size_t size, const void* data) {
+// A draw's own vertices or indices: bound from the ring, or else a fresh store (orphaning never waits)
+// filled as above. The offset of the first byte in the bound buffer.
+size_t StreamBytes(D3D9GLUploadRing& ring, GLenum target, GLuint name, size_t size, const void* data) {
+    if (const size_t at = ring.Put(data, size); at != D3D9GLUploadRing::kNone) {
+        glBindBuffer(target, ring.Name());
+        return at;
+    }
     glBindBuffer(target, name);
     glBufferData(target, static_cast<GLsizeiptr>(size), nullptr, GL_STREAM_DRAW);
     if (size) UploadBytes(target, 0, size, static_cast<const uint8_t*>(data));
+    return 0;
 }
 
 }  // namespace
@@ -833,8 +920,15 @@ void D3D9GLRenderer::UploadBuffer(D3D9Buffer& buffer, GLenum target) {
     }
     // An open lock is filled on another thread: its bytes go up with the first draw after the unlock.
     if (buffer.m_LockCount == 0 && buffer.m_DirtyBegin < buffer.m_DirtyEnd) {
-        UploadBytes(target, buffer.m_DirtyBegin, buffer.m_DirtyEnd - buffer.m_DirtyBegin,
-                    buffer.m_Data.data());
+        const size_t size = buffer.m_DirtyEnd - buffer.m_DirtyBegin;
+        if (const size_t at = m->ring.Put(buffer.m_Data.data() + buffer.m_DirtyBegin, size);
+            at != D3D9GLUploadRing::kNone) {
+            glBindBuffer(GL_COPY_READ_BUFFER, m->ring.Name());
+            glCopyBufferSubData(GL_COPY_READ_BUFFER, target, static_cast<GLintptr>(at),
+                                static_cast<GLintptr>(buffer.m_DirtyBegin), static_cast<GLsizeiptr>(size));
+        } else {
+            UploadBytes(target, buffer.m_DirtyBegin, size, buffer.m_Data.data());
+        }
         buffer.m_DirtyBegin = buffer.m_DirtyEnd = 0;
     }
 }
@@ -1164,8 +1258,7 @@ void D3D9GLRenderer::Draw(IDirect3DDevice9& device, const D3D9DrawSpec& spec) {
     if (spec.vertexBuffer) {
         UploadBuffer(*spec.vertexBuffer, GL_ARRAY_BUFFER);
     } else {
-        StreamBytes(GL_ARRAY_BUFFER, m->streamVertices, spec.vertexBytes, spec.userVertices);
-        base = 0;
+        base = StreamBytes(m->ring, GL_ARRAY_BUFFER, m->streamVertices, spec.vertexBytes, spec.userVertices);
     }
     auto pointer = [](size_t o) { return reinterpret_cast<const void*>(o); };
     if (shaderPath) {
@@ -1231,8 +1324,9 @@ void D3D9GLRenderer::DrawElementsOrArrays(const D3D9DrawSpec& spec) {
         glDrawElementsBaseVertex(mode, static_cast<GLsizei>(spec.indexCount), indexType,
                                  pointer(spec.startIndex * indexSize), spec.baseVertex);
     } else if (spec.userIndices) {
-        StreamBytes(GL_ELEMENT_ARRAY_BUFFER, m->streamIndices, spec.indexCount * indexSize, spec.userIndices);
-        glDrawElements(mode, static_cast<GLsizei>(spec.indexCount), indexType, nullptr);
+        const size_t at = StreamBytes(m->ring, GL_ELEMENT_ARRAY_BUFFER, m->streamIndices,
+                                      spec.indexCount * indexSize, spec.userIndices);
+        glDrawElements(mode, static_cast<GLsizei>(spec.indexCount), indexType, pointer(at));
     } else {
         glDrawArrays(mode, static_cast<GLint>(spec.firstVertex), static_cast<GLsizei>(spec.vertexCount));
     }
