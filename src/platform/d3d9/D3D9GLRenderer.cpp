@@ -961,9 +961,14 @@ bool D3D9GLRenderer::BindTexture(int unit, IDirect3DBaseTexture9* base,
                 const D3D9Image& image = texture->Level(level);
                 if (!D3D9DecodeToArgb(texture->GetFormat(), image, argb))
                     argb.assign(image.width * image.height, 0);
+                // From the ring as a pixel buffer the upload is recorded, not waited for.
+                const size_t at = m->ring.Put(argb.data(), argb.size() * sizeof(uint32_t));
+                if (at != D3D9GLUploadRing::kNone) glBindBuffer(GL_PIXEL_UNPACK_BUFFER, m->ring.Name());
                 glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8,
                              static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0,
-                             GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb.data());
+                             GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                             at != D3D9GLUploadRing::kNone ? reinterpret_cast<const void*>(at) : argb.data());
+                if (at != D3D9GLUploadRing::kNone) glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
             }
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL,
                             static_cast<GLint>(texture->GetLevelCount()) - 1);
