@@ -532,6 +532,48 @@ struct D3D9GLRenderer::Impl {
     void ForgetUnits() {
         for (UnitBinding& b : units) b.valid = false;
     }
+    // Vertex arrays enabled in vao, attribute values and clip planes as last set: a draw makes only the
+    // calls that change them (each call is recorded for the driver's thread).
+    uint32_t attribArrays = 0;
+    std::array<std::array<float, 4>, kD3D9AttrCount> attribValues{};
+    uint32_t attribValuesKnown = 0;
+    uint32_t clipPlanes = 0;
+    bool clipPlanesKnown = false;
+    GLuint currentProgram = 0;
+    void UseProgram(GLuint name) {
+        if (name == currentProgram) return;
+        glUseProgram(name);
+        currentProgram = name;
+    }
+    void EnableArrays(uint32_t mask) {
+        for (uint32_t changed = mask ^ attribArrays, i = 0; changed; changed >>= 1, ++i) {
+            if (!(changed & 1u)) continue;
+            if ((mask >> i) & 1u)
+                glEnableVertexAttribArray(i);
+            else
+                glDisableVertexAttribArray(i);
+        }
+        attribArrays = mask;
+    }
+    void AttribValue(GLuint i, float x, float y, float z, float w) {
+        const std::array<float, 4> value{x, y, z, w};
+        if ((attribValuesKnown >> i) & 1u && attribValues[i] == value) return;
+        glVertexAttrib4f(i, x, y, z, w);
+        attribValues[i] = value;
+        attribValuesKnown |= 1u << i;
+    }
+    void EnableClipPlanes(uint32_t bits) {
+        for (uint32_t i = 0; i < D3D9_MAX_CLIP_PLANES; ++i) {
+            const uint32_t bit = 1u << i;
+            if (clipPlanesKnown && (clipPlanes & bit) == (bits & bit)) continue;
+            if (bits & bit)
+                glEnable(GL_CLIP_DISTANCE0 + i);
+            else
+                glDisable(GL_CLIP_DISTANCE0 + i);
+        }
+        clipPlanes = bits;
+        clipPlanesKnown = true;
+    }
 };
 
 namespace {
@@ -710,7 +752,7 @@ bool D3D9GLRenderer::Init(SDL_Window* window, const D3DPRESENT_PARAMETERS& param
         if (error) *error = std::string("program: ") + log;
         return false;
     }
-    glUseProgram(m->program);
+    m->UseProgram(m->program);
     for (int i = 0; i < U_Count; ++i) m->u[i] = glGetUniformLocation(m->program, kUniformNames[i]);
     m->fixed.locations = m->u;
     const char* samplers[4] = {"uTex0", "uTex1", "uTex2", "uTex3"};
@@ -1002,7 +1044,7 @@ bool D3D9GLRenderer::BindTexture(int unit, IDirect3DBaseTexture9* base,
 void D3D9GLRenderer::ApplyFixedState(IDirect3DDevice9& device, DWORD fvf, bool renderTarget) {
     const D3D9FixedState& st = device.m_State;
     const auto& rs = st.renderStates;
-    glUseProgram(m->program);
+    m->UseProgram(m->program);
     Impl::FixedUniforms& cache = m->fixed;
     cache.Matrix(U_World, &st.world.m[0][0]);
     cache.Matrix(U_View, &st.view.m[0][0]);
@@ -1246,13 +1288,7 @@ void D3D9GLRenderer::Draw(IDirect3DDevice9& device, const D3D9DrawSpec& spec) {
     const bool shaderPath = fvf == 0 && program && program->m_Linked && device.m_Declaration;
     if (!shaderPath && IDirect3DDevice9::FVFSize(fvf) == 0) return;
     BindTarget(device);
-    const DWORD clipBits = device.m_State.renderStates[D3DRS_CLIPPLANEENABLE];
-    for (uint32_t i = 0; i < D3D9_MAX_CLIP_PLANES; ++i) {
-        if ((clipBits >> i) & 1u)
-            glEnable(GL_CLIP_DISTANCE0 + i);
-        else
-            glDisable(GL_CLIP_DISTANCE0 + i);
-    }
+    m->EnableClipPlanes(device.m_State.renderStates[D3DRS_CLIPPLANEENABLE]);
     if (shaderPath)
         ApplyProgram(device, *program, m->flipped);
     else
@@ -1274,9 +1310,8 @@ void D3D9GLRenderer::Draw(IDirect3DDevice9& device, const D3D9DrawSpec& spec) {
     // Attributes from the FVF layout.
     GLsizei stride = static_cast<GLsizei>(spec.stride);
     size_t offset = base;
-    for (GLuint i = 0; i < kD3D9AttrCount; ++i) glDisableVertexAttribArray(i);
+    uint32_t arrays = 1u;
     DWORD position = fvf & D3DFVF_POSITION_MASK;
-    glEnableVertexAttribArray(0);
     if (position == D3DFVF_XYZRHW || position == D3DFVF_XYZW) {
         glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, pointer(offset));
         offset += 16;
@@ -1287,18 +1322,18 @@ void D3D9GLRenderer::Draw(IDirect3DDevice9& device, const D3D9DrawSpec& spec) {
             offset += 4 * ((position - D3DFVF_XYZRHW) / 2);
     }
     if (fvf & D3DFVF_NORMAL) {
-        glEnableVertexAttribArray(1);
+        arrays |= 1u << 1;
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, pointer(offset));
         offset += 12;
     }
     if (fvf & D3DFVF_PSIZE) offset += 4;
     if (fvf & D3DFVF_DIFFUSE) {
-        glEnableVertexAttribArray(2);
+        arrays |= 1u << 2;
         glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, pointer(offset));
         offset += 4;
     }
     if (fvf & D3DFVF_SPECULAR) {
-        glEnableVertexAttribArray(3);
+        arrays |= 1u << 3;
         glVertexAttribPointer(3, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, pointer(offset));
         offset += 4;
     }
@@ -1307,15 +1342,16 @@ void D3D9GLRenderer::Draw(IDirect3DDevice9& device, const D3D9DrawSpec& spec) {
         static const GLint kFloats[4] = {2, 3, 4, 1};
         GLint n = kFloats[(fvf >> (16 + 2 * i)) & 3];
         if (i < 4) {
-            glEnableVertexAttribArray(4 + i);
+            arrays |= 1u << (4 + i);
             glVertexAttribPointer(4 + i, n, GL_FLOAT, GL_FALSE, stride, pointer(offset));
         }
         offset += 4 * static_cast<size_t>(n);
     }
-    glVertexAttrib4f(1, 0, 0, 0, 0);
-    if (!(fvf & D3DFVF_DIFFUSE)) glVertexAttrib4f(2, 1, 1, 1, 1);
-    if (!(fvf & D3DFVF_SPECULAR)) glVertexAttrib4f(3, 0, 0, 0, 0);
-    for (GLuint i = coords; i < 4; ++i) glVertexAttrib4f(4 + i, 0, 0, 0, 1);
+    m->EnableArrays(arrays);
+    m->AttribValue(1, 0, 0, 0, 0);
+    if (!(fvf & D3DFVF_DIFFUSE)) m->AttribValue(2, 1, 1, 1, 1);
+    if (!(fvf & D3DFVF_SPECULAR)) m->AttribValue(3, 0, 0, 0, 0);
+    for (GLuint i = coords; i < 4; ++i) m->AttribValue(4 + i, 0, 0, 0, 1);
     DrawElementsOrArrays(spec);
 }
 
@@ -1392,7 +1428,7 @@ bool D3D9GLRenderer::PresentThroughRamp(int width, int height) {
             m->rampProgram = 0;
             return false;
         }
-        glUseProgram(m->rampProgram);
+        m->UseProgram(m->rampProgram);
         glUniform1i(glGetUniformLocation(m->rampProgram, "uScene"), 0);
         glUniform1i(glGetUniformLocation(m->rampProgram, "uRamp"), 1);
         glGenVertexArrays(1, &m->rampVao);
@@ -1438,11 +1474,11 @@ bool D3D9GLRenderer::PresentThroughRamp(int width, int height) {
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glUseProgram(m->rampProgram);
+    m->UseProgram(m->rampProgram);
     glBindVertexArray(m->rampVao);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glBindVertexArray(m->vao);
-    glUseProgram(m->program);
+    m->UseProgram(m->program);
     return true;
 }
 
@@ -1550,7 +1586,7 @@ bool D3D9GLRenderer::CompileProgram(D3D9ShaderProgram& program, std::string* err
     }
     program.m_GLProgram = name;
     program.m_Linked = true;
-    glUseProgram(name);
+    m->UseProgram(name);
     const D3D9UniformStore& store = program.Store();
     program.m_Locations.assign(static_cast<size_t>(store.Size()), -1);
     program.m_Uploaded.assign(static_cast<size_t>(store.Size()), 0);
@@ -1573,7 +1609,7 @@ bool D3D9GLRenderer::CompileProgram(D3D9ShaderProgram& program, std::string* err
     program.m_FogOnLocation = glGetUniformLocation(name, "uD3DFogOn");
     program.m_ClipPlaneLocation = glGetUniformLocation(name, "uD3DClipPlane");
     program.m_FixedUploaded = program.m_ClipPlanesUploaded = false;
-    glUseProgram(m->program);
+    m->UseProgram(m->program);
     return true;
 }
 
@@ -1635,7 +1671,7 @@ void D3D9GLUploadTexture(Texture& texture, GLenum target, uint32_t& glName, uint
 
 void D3D9GLRenderer::ApplyProgram(IDirect3DDevice9& device, D3D9ShaderProgram& program, bool renderTarget) {
     const auto& rs = device.m_State.renderStates;
-    glUseProgram(program.m_GLProgram);
+    m->UseProgram(program.m_GLProgram);
     const D3DVIEWPORT9& vp = device.m_State.viewport;
     float fixed[10] = {static_cast<float>(vp.X), static_cast<float>(vp.Y),
                        static_cast<float>(std::max(1u, vp.Width)),
@@ -1726,14 +1762,13 @@ void D3D9GLRenderer::ApplyProgram(IDirect3DDevice9& device, D3D9ShaderProgram& p
 
 void D3D9GLRenderer::BindDeclaration(const IDirect3DVertexDeclaration9& declaration, int stride,
                                      size_t base) {
-    bool used[kD3D9AttrCount] = {};
+    uint32_t used = 0;
     for (const D3DVERTEXELEMENT9& e : declaration.Elements()) {
         const int slot = IDirect3DVertexDeclaration9::Slot(e);
-        if (slot < 0 || e.Stream != 0) continue;
+        if (slot < 0 || slot >= kD3D9AttrCount || e.Stream != 0) continue;
         const void* at = reinterpret_cast<const void*>(base + e.Offset);
         const GLuint index = static_cast<GLuint>(slot);
-        glEnableVertexAttribArray(index);
-        used[slot] = true;
+        used |= 1u << index;
         if (e.Type <= D3DDECLTYPE_FLOAT4)
             glVertexAttribPointer(index, e.Type + 1, GL_FLOAT, GL_FALSE, stride, at);
         else if (e.Type == D3DDECLTYPE_D3DCOLOR)
@@ -1741,12 +1776,12 @@ void D3D9GLRenderer::BindDeclaration(const IDirect3DVertexDeclaration9& declarat
         else
             glVertexAttribPointer(index, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride, at);
     }
+    m->EnableArrays(used);
     for (GLuint i = 0; i < kD3D9AttrCount; ++i) {
-        if (used[i]) continue;
-        glDisableVertexAttribArray(i);
+        if ((used >> i) & 1u) continue;
         if (i == kD3D9AttrColour0 || i == kD3D9AttrBlendWeights)
-            glVertexAttrib4f(i, 1, 1, 1, 1);
+            m->AttribValue(i, 1, 1, 1, 1);
         else
-            glVertexAttrib4f(i, 0, 0, 0, 1);
+            m->AttribValue(i, 0, 0, 0, 1);
     }
 }
