@@ -6,8 +6,9 @@
 // scene graph (entity and model updates, movement with physics), as the game frame does. The frame's
 // time includes framing the bytes (the receive thread's work in the client). Two runs: on a flat page of
 // 100-unit cells, and on the sample's own map, whose hills every step walks over. The frames run in a few
-// samples; the best sample's mean CPU time of a frame (the thread's own time, so a loaded machine weighs
-// little) is held against a quarter of the 30 ms budget, and the program fails when either run is over it.
+// samples after a warm-up one; the best sample's mean CPU time of a frame (the thread's own time, so a
+// loaded machine weighs little) is held against a quarter of the 30 ms budget, and the program fails when
+// either run is over it. Every sample's figure is printed, so a spread shows.
 // `--quick` runs fewer frames against the same limit (the test run's check).
 #include <time.h>
 
@@ -43,12 +44,13 @@ namespace {
 
 constexpr int kBenchEntities = 1000;
 constexpr int kBenchPlayers = 250;  // the rest are monsters
-constexpr int kBenchSamples = 5;
-constexpr int kBenchFramesPerSample = 60;
-constexpr int kQuickFramesPerSample = 20;
-// On a quiet machine the flat page takes 0.15-0.19 and the hills 0.22-0.36 from one run to the next; the
-// frame is meant to stay under a quarter, and the limit catches a regression past that spread.
-constexpr double kBenchBudgetShare = 0.4;
+// Many short samples: a neighbour's load slows whole stretches of a run (by half and more, on a shared
+// machine), and the best of many short ones still finds a quiet stretch.
+constexpr int kBenchSamples = 12;
+constexpr int kBenchFramesPerSample = 25;
+constexpr int kQuickFramesPerSample = 8;
+// The frame's share of the budget it must stay under.
+constexpr double kBenchBudgetShare = 0.25;
 double g_BudgetShareLimit = kBenchBudgetShare;
 constexpr int kBenchAttacksPerFrame = 20;
 constexpr double kBenchFrameStep = 1.0 / 30.0;
@@ -304,7 +306,9 @@ bool RunBench(bool hills, int framesPerSample) {
 
     double best = 0.0;
     int frame = 0;
-    for (int sample = 0; sample < kBenchSamples; ++sample) {
+    std::string samples;
+    // Sample -1 warms up (the patches' and lists' buffers, the caches) and is not counted.
+    for (int sample = -1; sample < kBenchSamples; ++sample) {
         double cpu = 0.0;
         for (int n = 0; n < framesPerSample; ++n) {
             world->frameSlices = BenchEntityWorld::WireSlices(world->FrameMessages(++frame));
@@ -315,6 +319,10 @@ bool RunBench(bool hills, int framesPerSample) {
             world->Display();
         }
         const double perFrame = cpu / framesPerSample;
+        if (sample < 0) continue;
+        char text[32];
+        std::snprintf(text, sizeof text, " %.2f", perFrame * 1e3);
+        samples += text;
         if (sample == 0 || perFrame < best) best = perFrame;
     }
 
@@ -347,8 +355,9 @@ bool RunBench(bool hills, int framesPerSample) {
     std::printf(
         "entities frame (%d entities, messages, states and movement %s, null device): %.3f ms CPU (best of "
         "%d "
-        "samples of %d frames), %.3f of the 30 ms frame budget (limit %.2f)\n",
-        kBenchEntities, what, best * 1e3, kBenchSamples, framesPerSample, share, g_BudgetShareLimit);
+        "samples of %d frames), %.3f of the 30 ms frame budget (limit %.2f); samples (ms):%s\n",
+        kBenchEntities, what, best * 1e3, kBenchSamples, framesPerSample, share, g_BudgetShareLimit,
+        samples.c_str());
     if (share > g_BudgetShareLimit) {
         std::printf("entities frame %s: over its share of the frame budget\n", what);
         return false;

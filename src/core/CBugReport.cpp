@@ -130,9 +130,17 @@ CBugReport* CBugReport::SetCurrent(CBugReport* reporter) {
     return g_Current.exchange(reporter);
 }
 
+bool CBugReport::DropPastLimit() {
+    std::lock_guard lock(m_Lock);
+    if (m_ReportCount < kMaxReportsWithoutDump) return false;
+    ++m_ReportCount;
+    return true;
+}
+
 void CBugReport::Send(int32_t keyCode, std::string_view subject, std::string_view body,
                       std::string_view dumpPath) {
     int lastError = errno;
+    if (dumpPath.empty() && DropPastLimit()) return;
     ReportSettings settings = ReadSettings();
     // The host look-up may wait on the resolver: done before taking the lock.
     if (!dumpPath.empty()) settings.localAddress = LocalAddress();
@@ -378,6 +386,10 @@ int RunCrashBugReport(int argc, char** argv) {
 void SendBugReport(int32_t keyCode, std::string_view subject, std::string_view body,
                    std::string_view dumpPath) {
     CBugReport::Current().Send(keyCode, subject, body, dumpPath);
+}
+
+bool BugReportDropped() {
+    return CBugReport::Current().DropPastLimit();
 }
 
 void SetReportModuleName(std::string_view text) {

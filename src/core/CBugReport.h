@@ -42,6 +42,10 @@ public:
     void Send(int32_t keyCode, std::string_view subject, std::string_view body,
               std::string_view dumpPath = {});
 
+    // Past the reports that go without a dump: counts one more and answers true, so a caller can skip
+    // building a report that would be dropped.
+    bool DropPastLimit();
+
     // Waits until every queued report was handled; false on time-out.
     bool Flush(std::chrono::milliseconds timeout);
 
@@ -120,6 +124,9 @@ private:
 // What every Part calls. An empty dump path means none.
 void SendBugReport(int32_t keyCode, std::string_view subject, std::string_view body,
                    std::string_view dumpPath = {});
+// For a report without a dump whose body costs to build: true when it would be dropped (and it is
+// counted as sent, as SendBugReport would).
+bool BugReportDropped();
 void SetReportModuleName(std::string_view text);
 
 // The reporter program's bug report of a crash: argv = reporter, "report", dump path, subject,

@@ -337,7 +337,7 @@ bool HalixActorClass::PlayAnimation(int32_t id, bool loop, HalixActorInst* mount
 }
 
 void HalixActorClass::ReportMissingAnimation(int32_t id, const std::string& name) {
-    if (!m_pOwner) return;
+    if (!m_pOwner || BugReportDropped()) return;
     const HalixID2& key = m_pOwner->GetID();
     std::string actorName = m_pOwner->GetName();
     if (m_pOwner->GetKind() == 3)

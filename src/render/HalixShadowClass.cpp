@@ -142,11 +142,28 @@ void HalixShadowClass::AddCaster(float size, const HalixShadowGround& ground, co
     patch->vertexCount = 0;
     patch->vertices.resize(static_cast<size_t>(vertices));
     HalixShadowVertex* v = patch->vertices.data();
-    float xs[kMaxGridSide], heights[kMaxGridSide];
+    float xs[kMaxGridSide];
     for (int col = 0; col < columns; ++col) xs[col] = static_cast<float>((x0 + col) * cell);
+    HalixShadowHeightKey key;
+    const bool keyed = ground.GetHeightKey(xs[0], static_cast<float>(z0 * cell), xs[columns - 1],
+                                           static_cast<float>((z0 + rows - 1) * cell), &key) &&
+                       key.source != 0;
+    if (!keyed || !(key == patch->heightKey) || x0 != patch->heightX0 || z0 != patch->heightZ0 ||
+        columns != patch->heightColumns || rows != patch->heightRows || cell != patch->heightCell) {
+        patch->heights.resize(static_cast<size_t>(vertices));
+        for (int row = 0; row < rows; ++row)
+            ground.GetRowHeights(xs, columns, static_cast<float>((z0 + row) * cell),
+                                 patch->heights.data() + static_cast<size_t>(row) * columns);
+        patch->heightKey = keyed ? key : HalixShadowHeightKey{};
+        patch->heightX0 = x0;
+        patch->heightZ0 = z0;
+        patch->heightColumns = columns;
+        patch->heightRows = rows;
+        patch->heightCell = cell;
+    }
     for (int row = 0; row < rows; ++row) {
         const float z = static_cast<float>((z0 + row) * cell);
-        ground.GetRowHeights(xs, columns, z, heights);
+        const float* heights = patch->heights.data() + static_cast<size_t>(row) * columns;
         for (int col = 0; col < columns; ++col) {
             const float x = xs[col];
             const float h = heights[col];

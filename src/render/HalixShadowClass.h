@@ -3,6 +3,7 @@
 // patch each frame (a grid following the ground with a top-down projection); Render streams every
 // patch through the shared dynamic buffers in as few batches as fit and draws them with the
 // projected-shadow shader, then the ready-made shadow triangles, and forgets the patches.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,13 @@
 
 class Halix3DClass;
 class HalixPixelTexture;
+
+// Names the heights of an area of ground: equal keys, equal heights (source 0: the ground cannot tell).
+struct HalixShadowHeightKey {
+    uint64_t source = 0;
+    int32_t a = 0, b = 0;
+    bool operator==(const HalixShadowHeightKey&) const = default;
+};
 
 // What a patch needs of the ground.
 class HalixShadowGround {
@@ -21,6 +29,12 @@ public:
     // GetHeight of each point of a row (a ground may answer a whole row more cheaply).
     virtual void GetRowHeights(const float* xs, int count, float z, float* out) const {
         for (int i = 0; i < count; ++i) out[i] = GetHeight(xs[i], z);
+    }
+    // The key of the heights of the points within the box; false when there is none, and the heights
+    // are read each time.
+    virtual bool GetHeightKey(float /*minX*/, float /*minZ*/, float /*maxX*/, float /*maxZ*/,
+                              HalixShadowHeightKey* /*key*/) const {
+        return false;
     }
 };
 
@@ -46,6 +60,11 @@ struct HalixShadowPatch {
     // Row by row, x fastest. Kept with the patch record, which is reused from frame to frame, so a steady
     // frame allocates nothing (a block pool per vertex cost a lock per vertex and frame).
     std::vector<HalixShadowVertex> vertices;
+    // The grid's ground heights and what they were read for: a caster that stays on the same cells of
+    // unchanged ground reuses them.
+    std::vector<float> heights;
+    HalixShadowHeightKey heightKey;
+    int heightX0 = 0, heightZ0 = 0, heightColumns = 0, heightRows = 0, heightCell = 0;
 };
 
 class HalixShadowClass {

@@ -35,6 +35,22 @@ TerrainPage* TerrainShadowGround::Page(int px, int pz) const {
     return m_Page;
 }
 
+bool TerrainShadowGround::GetHeightKey(float minX, float minZ, float maxX, float maxZ,
+                                       HalixShadowHeightKey* key) const {
+    const int sizeX = m_Terrain.GetPageSizeX(), sizeZ = m_Terrain.GetPageSizeZ();
+    if (sizeX <= 0 || sizeZ <= 0) return false;
+    // As GetRowHeights finds the page of a point.
+    const int px = FloatToCell(minX / static_cast<float>(sizeX));
+    const int pz = FloatToCell(minZ / static_cast<float>(sizeZ));
+    if (FloatToCell(maxX / static_cast<float>(sizeX)) != px ||
+        FloatToCell(maxZ / static_cast<float>(sizeZ)) != pz)
+        return false;
+    const TerrainPage* page = Page(px, pz);
+    if (!page) return false;
+    *key = HalixShadowHeightKey{page->GetSerial(), sizeX, sizeZ};
+    return true;
+}
+
 // GetHeight of each point. A point on a cell corner (every point of a patch on ground of the patch's cell)
 // takes the corner's own height. The page and the row's corner index are worked out once per run of
 // points on one page: a patch's rows are hundreds of thousands of points a frame in a crowd.

@@ -31,6 +31,9 @@ public:
     float GetCellSize() const override;
     float GetHeight(float x, float z) const override;
     void GetRowHeights(const float* xs, int count, float z, float* out) const override;
+    // Points of one page: the page's serial (its heights never change while it is linked).
+    bool GetHeightKey(float minX, float minZ, float maxX, float maxZ,
+                      HalixShadowHeightKey* key) const override;
 
 private:
     TerrainPage* Page(int px, int pz) const;

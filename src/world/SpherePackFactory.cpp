@@ -1,5 +1,6 @@
 #include "world/SpherePackFactory.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "render/HalixFrustum.h"
@@ -18,12 +19,103 @@ constexpr float kSpherePackRootRadius = 5000000.0f;
 
 }  // namespace
 
+void SphereChildArrays::Clear() {
+    x.clear();
+    y.clear();
+    z.clear();
+    radius.clear();
+    node.clear();
+    blocks.clear();
+    holes = 0;
+}
+
+namespace {
+
+void BoundsTake(SphereChildArrays::Bounds& b, float x, float y, float z, float r) {
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) || !std::isfinite(r)) {
+        b.unbounded = true;
+        return;
+    }
+    b.minX = std::min(b.minX, x);
+    b.minY = std::min(b.minY, y);
+    b.minZ = std::min(b.minZ, z);
+    b.maxX = std::max(b.maxX, x);
+    b.maxY = std::max(b.maxY, y);
+    b.maxZ = std::max(b.maxZ, z);
+    b.maxRadius = std::max(b.maxRadius, r);
+}
+
+}  // namespace
+
+void SphereChildArrays::Grow(size_t slot) {
+    const size_t block = slot / kBlock;
+    if (block >= blocks.size()) blocks.resize(block + 1);
+    Bounds& b = blocks[block];
+    BoundsTake(b, x[slot], y[slot], z[slot], radius[slot]);
+    // Movers stretch the box; refitted once every slot could have moved twice.
+    if (++b.grown > 2 * kBlock) Refit(block);
+}
+
+void SphereChildArrays::Refit(size_t block) {
+    Bounds& b = blocks[block];
+    b = Bounds{};
+    const size_t end = std::min(node.size(), (block + 1) * kBlock);
+    for (size_t i = block * kBlock; i < end; ++i)
+        if (node[i] != nullptr) BoundsTake(b, x[i], y[i], z[i], radius[i]);
+}
+
 void SphereNode::Init(SpherePackFactory* factory, const D3DXVECTOR3& centre, float radius, void* userData) {
+    // A recycled node keeps its arrays' memory.
+    std::unique_ptr<SphereChildArrays> arrays = std::move(m_pChildArrays);
     *this = SphereNode{};
+    if (arrays) arrays->Clear();
+    m_pChildArrays = std::move(arrays);
     m_Centre = centre;
     SetRadius(radius);
     m_pUserData = userData;
     m_pFactory = factory;
+}
+
+void SphereNode::SyncSlot() {
+    if (m_pParent == nullptr || m_nSlot < 0) return;
+    SphereChildArrays& a = *m_pParent->m_pChildArrays;
+    const auto i = static_cast<size_t>(m_nSlot);
+    a.x[i] = m_Centre.x;
+    a.y[i] = m_Centre.y;
+    a.z[i] = m_Centre.z;
+    a.radius[i] = m_fRadius;
+    a.Grow(i);
+}
+
+void SphereNode::LeaveSlot() {
+    if (m_pParent == nullptr || m_nSlot < 0) return;
+    SphereChildArrays& a = *m_pParent->m_pChildArrays;
+    const auto i = static_cast<size_t>(m_nSlot);
+    a.node[i] = nullptr;
+    a.radius[i] = -INFINITY;
+    m_nSlot = -1;
+    // Compacted once half are holes, keeping the order.
+    if (++a.holes * 2 <= a.node.size()) return;
+    size_t w = 0;
+    for (size_t r = 0; r < a.node.size(); ++r) {
+        SphereNode* c = a.node[r];
+        if (c == nullptr) continue;
+        a.x[w] = a.x[r];
+        a.y[w] = a.y[r];
+        a.z[w] = a.z[r];
+        a.radius[w] = a.radius[r];
+        a.node[w] = c;
+        c->m_nSlot = static_cast<int32_t>(w);
+        ++w;
+    }
+    a.x.resize(w);
+    a.y.resize(w);
+    a.z.resize(w);
+    a.radius.resize(w);
+    a.node.resize(w);
+    a.holes = 0;
+    a.blocks.resize((w + SphereChildArrays::kBlock - 1) / SphereChildArrays::kBlock);
+    for (size_t b = 0; b < a.blocks.size(); ++b) a.Refit(b);
 }
 
 void SphereNode::AddChild(SphereNode* child) {
@@ -33,6 +125,15 @@ void SphereNode::AddChild(SphereNode* child) {
     if (m_pFirstChild != nullptr) m_pFirstChild->m_pPrevSibling = child;
     m_pFirstChild = child;
     ++m_nChildCount;
+    if (!m_pChildArrays) m_pChildArrays = std::make_unique<SphereChildArrays>();
+    SphereChildArrays& a = *m_pChildArrays;
+    child->m_nSlot = static_cast<int32_t>(a.node.size());
+    a.x.push_back(child->m_Centre.x);
+    a.y.push_back(child->m_Centre.y);
+    a.z.push_back(child->m_Centre.z);
+    a.radius.push_back(child->m_fRadius);
+    a.node.push_back(child);
+    a.Grow(a.node.size() - 1);
 }
 
 void SphereNode::SetBindingDistance(const SphereNode* parent) {
@@ -47,6 +148,7 @@ void SphereNode::Detach() {
     m_pIntegrateSlot = nullptr;
     SphereNode* parent = m_pParent;
     if (parent == nullptr) return;
+    LeaveSlot();
     if (m_pPrevSibling != nullptr)
         m_pPrevSibling->m_pNextSibling = m_pNextSibling;
     else
@@ -69,7 +171,8 @@ bool SphereNode::Recompute(float gravy) {
         sum += c->m_Centre;
         ++count;
     }
-    m_Centre = sum * (1.0f / static_cast<float>(count));
+    const D3DXVECTOR3 mean = sum * (1.0f / static_cast<float>(count));
+    m_Centre = mean;
     float maxReach = 0.0f;
     for (SphereNode* c = m_pFirstChild; c != nullptr; c = c->m_pNextSibling) {
         float r = std::sqrt(SpherePackDistSq(m_Centre, c->m_Centre)) + c->m_fRadius;
@@ -82,14 +185,14 @@ bool SphereNode::Recompute(float gravy) {
             }
         }
     }
-    SetRadius(maxReach + gravy);
+    SetRadius(maxReach + gravy);  // also writes the new centre into the parent's arrays
     for (SphereNode* c = m_pFirstChild; c != nullptr; c = c->m_pNextSibling) c->SetBindingDistance(this);
     m_nFlags &= ~kRecompute;
     return false;
 }
 
 void SphereNode::MoveTo(const D3DXVECTOR3& position) {
-    m_Centre = position;
+    SetCentre(position);
     if (m_pParent == nullptr || (m_nFlags & kIntegrate)) return;
     if (SpherePackDistSq(m_Centre, m_pParent->m_Centre) < m_fBindingDistance) return;
     m_pFactory->QueueRecompute(m_pParent);
@@ -99,7 +202,7 @@ void SphereNode::MoveTo(const D3DXVECTOR3& position) {
 }
 
 void SphereNode::MoveAndResize(const D3DXVECTOR3& position, float radius) {
-    m_Centre = position;
+    SetCentre(position);
     if (m_pParent == nullptr || (m_nFlags & kIntegrate)) return;
     if (radius != m_fRadius) {
         SetRadius(radius);
@@ -130,12 +233,61 @@ void SphereNode::RangeTest(const D3DXVECTOR3& centre, float radius, SpherePackCa
         return reach < 0.0f || SpherePackDistSq(centre, n->m_Centre) > reach * reach;
     };
     if (state == 1 && outside(this)) return;
-    if (m_nFlags & kSuperSphere) {
-        // Children are rejected here, before a call: most of them miss.
-        for (SphereNode* c = m_pFirstChild; c != nullptr; c = c->m_pNextSibling)
-            if (state != 1 || !outside(c)) c->RangeTest(centre, radius, callback, state);
-    } else {
+    if (m_nFlags & kSuperSphere)
+        RangeTestChildren(centre, radius, callback, state);
+    else
         callback->RangeTestCallback(centre, radius, this, state);
+}
+
+void SphereNode::RangeTestChildren(const D3DXVECTOR3& centre, float radius, SpherePackCallback* callback,
+                                   int state) {
+    if (!m_pChildArrays) return;
+    const SphereChildArrays& a = *m_pChildArrays;
+    // Blocks of children are tested branch-free, then the passing ones are visited in list order (the
+    // arrays backwards). A child passing here passes its own test: the same values, the same sums.
+    constexpr size_t kBlock = SphereChildArrays::kBlock;
+    bool pass[kBlock];
+    for (size_t block = (a.node.size() + kBlock - 1) / kBlock; block-- > 0;) {
+        const size_t begin = block * kBlock;
+        if (begin >= a.node.size()) continue;
+        const size_t count = std::min(kBlock, a.node.size() - begin);
+        if (state == 1 && block < a.blocks.size() && !a.blocks[block].unbounded) {
+            // No child of a block this far out can be reached (with room for rounding).
+            const SphereChildArrays::Bounds& b = a.blocks[block];
+            const float reach = radius + b.maxRadius;
+            if (reach < 0.0f) continue;
+            const float dx = std::max({b.minX - centre.x, 0.0f, centre.x - b.maxX});
+            const float dy = std::max({b.minY - centre.y, 0.0f, centre.y - b.maxY});
+            const float dz = std::max({b.minZ - centre.z, 0.0f, centre.z - b.maxZ});
+            const float room = reach * 1.001f + 1.0f;
+            if (dx * dx + dy * dy + dz * dz > room * room) continue;
+        }
+        if (state == 1) {
+            const float* xs = a.x.data() + begin;
+            const float* ys = a.y.data() + begin;
+            const float* zs = a.z.data() + begin;
+            const float* rs = a.radius.data() + begin;
+            for (size_t i = 0; i < count; ++i) {
+                const float reach = radius + rs[i];
+                const float dx = centre.x - xs[i];
+                const float dy = centre.y - ys[i];
+                const float dz = centre.z - zs[i];
+                const float d2 = dx * dx + dy * dy + dz * dz;
+                pass[i] = !(reach < 0.0f) & !(d2 > reach * reach);
+            }
+        } else {
+            std::fill(pass, pass + count, true);
+        }
+        for (size_t i = count; i-- > 0;) {
+            // A callback that changed this sphere's children ends the walk of a stale block.
+            if (!pass[i] || begin + i >= a.node.size()) continue;
+            SphereNode* c = a.node[begin + i];
+            if (c == nullptr) continue;
+            if (c->m_nFlags & kSuperSphere)
+                c->RangeTestChildren(centre, radius, callback, state);
+            else
+                callback->RangeTestCallback(centre, radius, c, state);
+        }
     }
 }
 
@@ -236,6 +388,7 @@ void SpherePackFactory::ReleaseSphere(SphereNode* node) {
     for (SphereNode* c = node->m_pFirstChild; c != nullptr;) {
         SphereNode* next = c->m_pNextSibling;
         c->m_pParent = nullptr;
+        c->m_nSlot = -1;
         c->m_pPrevSibling = nullptr;
         c->m_pNextSibling = nullptr;
         c = next;

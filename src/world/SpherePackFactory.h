@@ -1,5 +1,6 @@
 #pragma once
 // Loose bounding-sphere hierarchy for culling, segment and range queries; repaired lazily through two queues.
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -21,7 +22,31 @@ public:
                                    int /*state*/) {}
 };
 
-// Cache-line aligned: a range test walks long sibling lists and reads only the first fields of each.
+// A sphere's children as flat arrays in the order they were linked (the sibling list runs newest first,
+// so the arrays are read backwards). A range test reads these instead of chasing the list: one leaf
+// sphere may hold a thousand children. A released child leaves a hole (null node) until the next compaction.
+// Each block of kBlock slots keeps a box around its children's centres and their largest radius, so a
+// query far from a block skips it; a box only grows as children move, and is refitted now and then.
+struct SphereChildArrays {
+    static constexpr size_t kBlock = 64;
+    struct Bounds {
+        float minX = INFINITY, minY = INFINITY, minZ = INFINITY;
+        float maxX = -INFINITY, maxY = -INFINITY, maxZ = -INFINITY;
+        float maxRadius = -INFINITY;
+        bool unbounded = false;  // a child with a coordinate or radius that is not finite
+        uint32_t grown = 0;
+    };
+    std::vector<float> x, y, z, radius;
+    std::vector<SphereNode*> node;
+    std::vector<Bounds> blocks;
+    size_t holes = 0;
+
+    void Clear();
+    // Takes in the values just written to a slot.
+    void Grow(size_t slot);
+    void Refit(size_t block);
+};
+
 class alignas(64) SphereNode {
 public:
     static constexpr uint32_t kSuperSphere = 0x01;
@@ -49,15 +74,26 @@ public:
     uint32_t GetFlags() const { return m_nFlags; }
     int32_t GetChildCount() const { return m_nChildCount; }
     float GetBindingDistance() const { return m_fBindingDistance; }
+    const SphereChildArrays* GetChildArrays() const { return m_pChildArrays.get(); }
+    int32_t GetSlot() const { return m_nSlot; }
 
 private:
     friend class SpherePackFactory;
     void AddChild(SphereNode* child);
     void SetBindingDistance(const SphereNode* parent);
+    void SetCentre(const D3DXVECTOR3& centre) {
+        m_Centre = centre;
+        SyncSlot();
+    }
     void SetRadius(float radius) {
         m_fRadius = radius;
         m_fRadiusSq = radius * radius;
+        SyncSlot();
     }
+    // Writes this node's centre and radius into its parent's arrays.
+    void SyncSlot();
+    void LeaveSlot();
+    void RangeTestChildren(const D3DXVECTOR3& centre, float radius, SpherePackCallback* callback, int state);
 
     D3DXVECTOR3 m_Centre{0.0f, 0.0f, 0.0f};
     float m_fRadius = 0.0f;
@@ -73,6 +109,8 @@ private:
     float m_fBindingDistance = 0.0f;
     void* m_pUserData = nullptr;
     SpherePackFactory* m_pFactory = nullptr;
+    int32_t m_nSlot = -1;  // index in the parent's arrays
+    std::unique_ptr<SphereChildArrays> m_pChildArrays;
 };
 
 class SpherePackFactory : public SpherePackCallback {

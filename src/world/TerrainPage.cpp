@@ -1,6 +1,7 @@
 #include "world/TerrainPage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 
@@ -35,6 +36,11 @@ std::string TerrainPageFault(const char* format, int32_t px, int32_t pz) {
     return text;
 }
 }  // namespace
+
+uint64_t NextTerrainPageSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 TerrainPage::TerrainPage(int32_t pageX, int32_t pageZ, float cellSize, std::vector<float> heights)
     : m_PageX(pageX), m_PageZ(pageZ), m_Heights(std::move(heights)), m_fCellSize(cellSize) {

@@ -16,6 +16,8 @@ class TerrainQuadTree;
 class TerrainSystemClass;
 class TerrainWaterMesh;
 
+uint64_t NextTerrainPageSerial();
+
 class TerrainPage {
 public:
     static constexpr int kVertices = 513;
@@ -64,6 +66,8 @@ public:
     const std::vector<float>& GetHeights() const { return m_Heights; }
     const TerrainPageDesc& GetDesc() const { return m_Desc; }
 
+    // Unique to this page for the life of the process (an address may come back for another page).
+    uint64_t GetSerial() const { return m_nSerial; }
     int32_t GetPageX() const { return m_PageX; }
     int32_t GetPageZ() const { return m_PageZ; }
     double GetLastUse() const { return m_LastUse; }
@@ -83,6 +87,7 @@ private:
     int32_t m_PageX, m_PageZ;
     double m_LastUse = 0.0;
     int32_t m_Width = kVertices, m_Height = kVertices;
+    const uint64_t m_nSerial = NextTerrainPageSerial();
     std::vector<float> m_Heights;
     std::unique_ptr<HalixPixelTexture> m_pColorTexture;
     int32_t m_ColorMapSize = 512;

@@ -347,15 +347,19 @@ TEST_F(BugReport, HundredReportsWithoutDumpThenDumpsStillGo) {
     m_Vars.SetString("bugreport_ftppassword", "secret");
     std::string dump = m_Dir.Write("zvmini.dmp", std::string("MDMP\0\1\2", 7) + std::string(3000, 'd'));
 
+    EXPECT_FALSE(m_Reporter.DropPastLimit());
     for (int i = 0; i < 101; ++i) m_Reporter.Send(7, "loop", "b");
     EXPECT_EQ(Posted().size(), 100u);
+    // A caller skipping a report it would build in vain counts it as SendBugReport does.
+    EXPECT_TRUE(m_Reporter.DropPastLimit());
+    EXPECT_EQ(m_Reporter.GetReportCount(), 102);
 
     m_Reporter.Send(0, "minidump 0033:00401000 ", "mini", dump);
-    EXPECT_EQ(m_Reporter.GetReportCount(), 102);
+    EXPECT_EQ(m_Reporter.GetReportCount(), 103);
     auto posted = Posted();
     ASSERT_EQ(posted.size(), 101u);
     Form form = ParseForm(posted.back().body);
-    EXPECT_EQ(Field(form, "subject"), "minidump 0033:00401000 (102)");
+    EXPECT_EQ(Field(form, "subject"), "minidump 0033:00401000 (103)");
     std::string remote = Field(form, "dumpfile");
     const std::string suffix = "_5_6_7.dmp";
     ASSERT_GE(remote.size(), suffix.size());

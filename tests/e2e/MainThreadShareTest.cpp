@@ -1,7 +1,8 @@
-// Opt-in (scripts/cpu-share sets ZERAV_CPU_SHARE to the seconds to measure): the client's main thread in
-// the sample's world, its CPU share over the measured time read from /proc, with the frame rate and the
-// stage costs the client's own frame report logs (ZERAV_FRAME_REPORT). Prints them; fails only when the
-// world is not reached or the thread cannot be read.
+// Opt-in (scripts/cpu-share sets ZERAV_CPU_SHARE to the seconds to measure each phase): the client's main
+// thread in the sample's world, its CPU share read from /proc over three phases (standing with the HUD and
+// the minimap shown, walking by clicks on the ground, and with the world map open too), with the frame
+// rate and the stage costs the client's own frame report logs (ZERAV_FRAME_REPORT). Prints them; fails
+// only when the world is not reached, the character does not walk or the thread cannot be read.
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,9 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "e2e/EndToEndSupport.h"
 
@@ -60,30 +63,55 @@ TEST_F(CpuShare, MainThreadShareInTheWorld) {
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::FakeGateServer& gate = m_World->Gate(0);
     ASSERT_TRUE(WaitUntil([&] { return KeepAlivesSent(gate) >= 1; }, 30000)) << m_Client->Log();
+    ASSERT_TRUE(WaitUntil([&] { return StatusPanelShows(m_Display->Capture(m_Window)); }, 30000))
+        << m_Client->Log();
     // The world's first seconds load its models and textures.
     WaitForFrames(167);
 
     const std::string pid = std::to_string(m_Client->Pid());
     const std::string thread = "/proc/" + pid + "/task/" + pid + "/stat", process = "/proc/" + pid + "/stat";
-    double thread0 = 0, process0 = 0, thread1 = 0, process1 = 0;
-    const size_t logStart = m_Client->Log().size();
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(CpuSeconds(thread, &thread0) && CpuSeconds(process, &process0));
-    // The measured span itself.
-    std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    ASSERT_TRUE(CpuSeconds(thread, &thread1) && CpuSeconds(process, &process1));
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    testsupport::WindowImage screen = m_Display->Capture(m_Window);
-    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/20-cpu-share.png"));
+    // One phase: `during` runs every 100 ms while the thread's share is measured.
+    auto measure = [&](const char* phase, const char* picture, const std::function<void(double)>& during) {
+        double thread0 = 0, process0 = 0, thread1 = 0, process1 = 0;
+        const size_t logStart = m_Client->Log().size();
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(CpuSeconds(thread, &thread0) && CpuSeconds(process, &process0));
+        for (double elapsed = 0; elapsed < seconds;
+             elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()) {
+            during(elapsed);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ASSERT_TRUE(CpuSeconds(thread, &thread1) && CpuSeconds(process, &process1));
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_TRUE(m_Display->Capture(m_Window).SavePng(ScreenFolder() + "/" + picture));
+        std::printf("%s: main thread %.1f%% of a core over %.1f s (whole process %.1f%%)\n", phase,
+                    100.0 * (thread1 - thread0) / wall, wall, 100.0 * (process1 - process0) / wall);
+        // The client's own reports of the same seconds: the frame rate and where the thread's time goes.
+        std::istringstream log(m_Client->Log().substr(logStart));
+        std::string line;
+        while (std::getline(log, line))
+            if (line.find("frame cost: ") != std::string::npos) std::printf("  %s\n", line.c_str());
+        std::fflush(stdout);
+    };
 
-    std::printf("main thread: %.1f%% of a core over %.1f s in the sample's world (whole process %.1f%%)\n",
-                100.0 * (thread1 - thread0) / wall, wall, 100.0 * (process1 - process0) / wall);
-    // The client's own reports of the same seconds: the frame rate and where the thread's time goes.
-    std::istringstream log(m_Client->Log().substr(logStart));
-    std::string line;
-    while (std::getline(log, line))
-        if (line.find("frame cost: ") != std::string::npos) std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
+    ASSERT_NO_FATAL_FAILURE(
+        measure("standing (HUD and minimap)", "20-cpu-share-standing.png", [](double) {}));
+
+    // Clicks on the grass to the right and nearer to the left, in turn, keep the character walking.
+    const size_t reportsBefore = GateBodies(gate, 0x1207).size();
+    int clicks = 0;
+    ASSERT_NO_FATAL_FAILURE(measure("walking", "21-cpu-share-walking.png", [&](double elapsed) {
+        if (elapsed < 3.0 * clicks) return;
+        if (clicks % 2 == 0)
+            m_Display->Click(m_Window, 880, 520);
+        else
+            m_Display->Click(m_Window, 700, 600);
+        ++clicks;
+    }));
+    EXPECT_GT(GateBodies(gate, 0x1207).size(), reportsBefore) << "the character did not walk";
+
+    m_Display->PressKey("m");
+    ASSERT_NO_FATAL_FAILURE(measure("with the world map open", "22-cpu-share-world-map.png", [](double) {}));
     EXPECT_EQ(m_Client->UnexpectedBox(), "");
 }
 

@@ -57,6 +57,72 @@ TEST(ShadowPatchTest, GridsFollowTheCellsAndHostileOnesAreSkipped) {
     EXPECT_EQ(shadows.GetPatchCount(), 1);
 }
 
+// Heights that count their reads; the key names them (source 0: no key).
+class KeyedGround : public HalixShadowGround {
+public:
+    float GetCellSize() const override { return 100.0f; }
+    float GetHeight(float x, float z) const override { return m_Base + x * 0.01f + z * 0.001f; }
+    void GetRowHeights(const float* xs, int count, float z, float* out) const override {
+        ++rowReads;
+        HalixShadowGround::GetRowHeights(xs, count, z, out);
+    }
+    bool GetHeightKey(float, float, float, float, HalixShadowHeightKey* key) const override {
+        if (source == 0) return false;
+        *key = HalixShadowHeightKey{source, 1, 2};
+        return true;
+    }
+    void Change(uint64_t newSource, float base) {
+        source = newSource;
+        m_Base = base;
+    }
+    uint64_t source = 7;
+    mutable int rowReads = 0;
+
+private:
+    float m_Base = 10.0f;
+};
+
+// A caster on the same cells of the same ground keeps its heights; moving to other cells, other ground
+// or ground without a key reads them again, and every patch holds what a fresh read gives.
+TEST(ShadowPatchTest, HeightsAreReadAgainOnlyWhenTheCellsOrTheGroundChange) {
+    rendertest::Headless3D headless;
+    ASSERT_TRUE(headless.created);
+    Halix3DClass& system = *headless.system;
+    system.GetCamera()->SetLookAt(1000.0f, 2000.0f, 900.0f, 1000.0f, 0.0f, 1000.0f);
+    HalixShadowClass shadows(&system);
+    ASSERT_TRUE(testsupport::LoadDiscShadow(shadows, system, 16, 5.0f, 255));
+    KeyedGround ground;
+    HalixShadowClass fresh(&system);
+    ASSERT_TRUE(testsupport::LoadDiscShadow(fresh, system, 16, 5.0f, 255));
+    struct Step {
+        float x;
+        uint64_t source;
+        float base;
+        bool reads;
+    } steps[] = {{1000.0f, 7, 10.0f, true}, {1000.0f, 7, 10.0f, false}, {1030.0f, 7, 10.0f, false},
+                 {1130.0f, 7, 10.0f, true}, {1130.0f, 8, 20.0f, true},  {1130.0f, 0, 30.0f, true},
+                 {1130.0f, 0, 30.0f, true}, {1130.0f, 8, 20.0f, true},  {1130.0f, 8, 20.0f, false}};
+    for (const Step& s : steps) {
+        ground.Change(s.source, s.base);
+        ground.rowReads = 0;
+        shadows.AddCaster(1.0f, ground, D3DXVECTOR3(s.x, 0.0f, 1000.0f), 255, 1, 1, 1, true);
+        ASSERT_EQ(shadows.GetPatchCount(), 1);
+        EXPECT_EQ(ground.rowReads > 0, s.reads) << "at " << s.x << " source " << s.source;
+        KeyedGround unkeyed;
+        unkeyed.Change(0, s.base);
+        fresh.AddCaster(1.0f, unkeyed, D3DXVECTOR3(s.x, 0.0f, 1000.0f), 255, 1, 1, 1, true);
+        const std::vector<HalixShadowVertex>& got = shadows.GetPatch(0)->vertices;
+        const std::vector<HalixShadowVertex>& want = fresh.GetPatch(0)->vertices;
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            ASSERT_EQ(got[i].y, want[i].y) << i;
+            ASSERT_EQ(got[i].u, want[i].u) << i;
+        }
+        shadows.Render({});
+        fresh.Render({});
+    }
+}
+
 TEST(ShadowPatchTest, PatchesWaitingForARenderAreCappedAndTheRenderFreesRoom) {
     rendertest::Headless3D headless;
     ASSERT_TRUE(headless.created);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <set>
@@ -12,6 +13,9 @@
 
 #include "core/ClientLog.h"
 #include "fixtures/BookmarkFileWriter.h"
+#include "platform/d3d9/D3D9.h"
+#include "render/HalixTexture.h"
+#include "render/RenderTestSupport.h"
 #include "support/MinimapImages.h"
 #include "support/SampleFiles.h"
 #include "support/TempDir.h"
@@ -274,6 +278,38 @@ TEST_F(MinimapManagerTest, PingsAgeOutDrawAsPulsingRingsAndOneShotsLastOneFrame)
 
     for (int i = 0; i < 1000; ++i) maps.AddPing(4, centre, "", 0);
     EXPECT_LE(maps.GetOneShotPings().size(), 256u);
+}
+
+// The canvas and the overlay go to their textures only when their pictures changed: a still player
+// without pings costs the device no uploads, a ping goes up at once.
+TEST_F(MinimapManagerTest, AnUnchangedPictureIsNotUploadedAgain) {
+    rendertest::Headless3D device;
+    ASSERT_TRUE(device.created);
+    m_Images.images["minimapnoimage.gtx"] = TaggedImage(0);
+    m_Images.images[TileName(1, 0, 1 + 4 * 2)] = TaggedImage(1);
+    ZeravMapManager& maps = Make();
+    const D3DXVECTOR3 at(4 * 65536 + 100000, 0, 70000);
+    maps.Update(at);
+    ASSERT_TRUE(maps.GetCanvasTexture() && maps.GetOverlayTexture());
+    IDirect3DTexture9* canvas = maps.GetCanvasTexture()->GetTexture();
+    IDirect3DTexture9* overlay = maps.GetOverlayTexture()->GetTexture();
+    ASSERT_TRUE(canvas && overlay);
+    // Past the first composition (every tenth frame), then two more that compose the same picture.
+    for (int i = 0; i < 10; ++i) maps.Update(at);
+    const uint64_t canvasVersion = canvas->Version(), overlayVersion = overlay->Version();
+    for (int i = 0; i < 20; ++i) maps.Update(at);
+    EXPECT_EQ(canvas->Version(), canvasVersion);
+    EXPECT_EQ(overlay->Version(), overlayVersion);
+
+    const MinimapView v = maps.GetView();
+    maps.AddPing(3, D3DXVECTOR3(v.x0 + 64.5f * 65536 / 127, 0, v.zTop - 64.5f * 65536 / 127), "", 2.0f);
+    maps.Update(at);
+    EXPECT_GT(overlay->Version(), overlayVersion);
+    EXPECT_EQ(canvas->Version(), canvasVersion);
+    // Ten frames on, a step east composes another canvas.
+    for (int i = 0; i < 9; ++i) maps.Update(D3DXVECTOR3(at.x + 4096, at.y, at.z));
+    EXPECT_GT(canvas->Version(), canvasVersion);
+    maps.ReleaseCanvas();
 }
 
 std::string ReadWhole(const std::string& path) {

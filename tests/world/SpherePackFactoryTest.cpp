@@ -35,12 +35,38 @@ std::multiset<void*> SortedFound(const SphereCollector& c) {
     return {c.found.begin(), c.found.end()};
 }
 
-// Every placed leaf sits inside its parent, and every superspheres' count matches its list.
+// Every placed leaf sits inside its parent, every superspheres' count matches its list, and the child
+// arrays hold the list backwards with each child's centre and radius.
 void ExpectTreeSound(SphereNode* node) {
     int count = 0;
+    std::vector<SphereNode*> inArrays;
+    if (const SphereChildArrays* a = node->GetChildArrays())
+        for (size_t i = a->node.size(); i-- > 0;)
+            if (a->node[i] != nullptr) inArrays.push_back(a->node[i]);
+    std::vector<SphereNode*> inList;
     for (SphereNode* c = node->GetFirstChild(); c != nullptr; c = c->GetNextSibling()) {
         ++count;
+        inList.push_back(c);
         EXPECT_EQ(c->GetParent(), node);
+        const SphereChildArrays* a = node->GetChildArrays();
+        ASSERT_NE(a, nullptr);
+        ASSERT_GE(c->GetSlot(), 0);
+        const auto slot = static_cast<size_t>(c->GetSlot());
+        ASSERT_LT(slot, a->node.size());
+        EXPECT_EQ(a->node[slot], c);
+        EXPECT_EQ(a->x[slot], c->GetCentre().x);
+        EXPECT_EQ(a->y[slot], c->GetCentre().y);
+        EXPECT_EQ(a->z[slot], c->GetCentre().z);
+        EXPECT_EQ(a->radius[slot], c->GetRadius());
+        // Its block's box holds it.
+        ASSERT_LT(slot / SphereChildArrays::kBlock, a->blocks.size());
+        const SphereChildArrays::Bounds& b = a->blocks[slot / SphereChildArrays::kBlock];
+        if (!b.unbounded) {
+            EXPECT_TRUE(b.minX <= c->GetCentre().x && c->GetCentre().x <= b.maxX);
+            EXPECT_TRUE(b.minY <= c->GetCentre().y && c->GetCentre().y <= b.maxY);
+            EXPECT_TRUE(b.minZ <= c->GetCentre().z && c->GetCentre().z <= b.maxZ);
+            EXPECT_LE(c->GetRadius(), b.maxRadius);
+        }
         if (!(node->GetFlags() & SphereNode::kRootNode) && !(c->GetFlags() & SphereNode::kIntegrate)) {
             EXPECT_LE(SphereTestDist(c->GetCentre(), node->GetCentre()) + c->GetRadius(),
                       node->GetRadius() * 1.0001f + 0.01f);
@@ -48,6 +74,23 @@ void ExpectTreeSound(SphereNode* node) {
         ExpectTreeSound(c);
     }
     EXPECT_EQ(count, node->GetChildCount());
+    EXPECT_EQ(inArrays, inList);
+}
+
+// The range query walked over the sibling lists: the order its leaves are reported in.
+void ListRange(const SphereNode* node, const D3DXVECTOR3& centre, float radius, std::vector<void*>* out) {
+    const D3DXVECTOR3 d = centre - node->GetCentre();
+    const float reach = radius + node->GetRadius();
+    if (reach < 0.0f || d.x * d.x + d.y * d.y + d.z * d.z > reach * reach) return;
+    if (node->GetFlags() & SphereNode::kSuperSphere) {
+        for (const SphereNode* c = node->GetFirstChild(); c != nullptr; c = c->GetNextSibling())
+            ListRange(c, centre, radius, out);
+    } else if (node->GetFlags() & SphereNode::kRootTree) {
+        if (node->GetUserData() != nullptr)
+            ListRange(static_cast<const SphereNode*>(node->GetUserData()), centre, radius, out);
+    } else {
+        out->push_back(node->GetUserData());
+    }
 }
 
 TEST(SpherePackFactory, RandomScenesMatchBruteForce) {
@@ -91,6 +134,9 @@ TEST(SpherePackFactory, RandomScenesMatchBruteForce) {
                 SphereCollector got;
                 factory.RangeTest(centre, radius, &got);
                 ASSERT_EQ(SortedFound(got), expected) << "seed " << seed << " round " << round;
+                std::vector<void*> listed;
+                ListRange(factory.GetRootTreeRoot(), centre, radius, &listed);
+                ASSERT_EQ(got.found, listed) << "seed " << seed << " round " << round;
 
                 D3DXVECTOR3 start(coord(rng), 0.0f, coord(rng));
                 D3DXVECTOR3 offset(step(rng) * 10.0f, 0.0f, step(rng) * 10.0f);
@@ -103,6 +149,52 @@ TEST(SpherePackFactory, RandomScenesMatchBruteForce) {
                 factory.RayTest(start, offset, &ray);
                 ASSERT_EQ(SortedFound(ray), hitExpected) << "seed " << seed << " round " << round;
             }
+        }
+    }
+}
+
+// A crowd under one leaf supersphere, walking small circles, some leaving and new ones coming: small
+// queries report what the sibling lists hold, in their order.
+TEST(SpherePackFactory, CrowdRangeFollowsListOrder) {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    SpherePackFactory factory(D3DXVECTOR3(0, 0, 0), 2000, 108140.0f, 15000.0f, 500.0f);
+    std::vector<SceneObject> objects(600);
+    for (size_t i = 0; i < objects.size(); ++i) {
+        SceneObject& o = objects[i];
+        o.pos = D3DXVECTOR3(static_cast<float>(i % 25) * 300.0f, 0.0f, static_cast<float>(i / 25) * 300.0f);
+        o.radius = 30.0f + 50.0f * unit(rng);
+        o.node = factory.CreateSphere(o.pos, o.radius, &o, SphereNode::kLeafTree);
+        factory.ProcessQueues();
+    }
+    factory.ProcessQueues();
+    for (int frame = 0; frame < 60; ++frame) {
+        for (SceneObject& o : objects) {
+            if (o.node == nullptr) {
+                if (unit(rng) < 0.2f)
+                    o.node = factory.CreateSphere(o.pos, o.radius, &o, SphereNode::kLeafTree);
+                continue;
+            }
+            if (unit(rng) < 0.01f) {
+                factory.ReleaseSphere(o.node);
+                o.node = nullptr;
+                continue;
+            }
+            const float a = unit(rng) * 6.2831853f;
+            o.pos += D3DXVECTOR3(std::cos(a) * 40.0f, 0.0f, std::sin(a) * 40.0f);
+            o.node->MoveTo(o.pos);
+        }
+        factory.ProcessQueues();
+        ExpectTreeSound(factory.GetLeafTreeRoot());
+        ExpectTreeSound(factory.GetRootTreeRoot());
+        for (int q = 0; q < 20; ++q) {
+            const SceneObject& at = objects[rng() % objects.size()];
+            const float radius = q == 0 ? 1e6f : 50.0f + 600.0f * unit(rng);
+            SphereCollector got;
+            factory.RangeTest(at.pos, radius, &got);
+            std::vector<void*> listed;
+            ListRange(factory.GetRootTreeRoot(), at.pos, radius, &listed);
+            ASSERT_EQ(got.found, listed) << "frame " << frame << " query " << q;
         }
     }
 }

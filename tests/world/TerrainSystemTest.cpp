@@ -68,6 +68,31 @@ TEST_F(TerrainFixture, ShadowGroundRowsMatchTheHeightQuery) {
     }
 }
 
+// A patch's heights are kept for as long as the key of its ground stays: one page, and that very page.
+TEST_F(TerrainFixture, ShadowGroundKeysTheHeightsOfOnePage) {
+    const TerrainShadowGround ground(terrain);
+    HalixShadowHeightKey a, b, none;
+    ASSERT_TRUE(ground.GetHeightKey(6000.0f, 100.0f, 7000.0f, 1200.0f, &a));
+    ASSERT_TRUE(ground.GetHeightKey(5120.0f, 0.0f, 10230.0f, 5110.0f, &b));
+    EXPECT_NE(a.source, 0u);
+    EXPECT_EQ(a, b);
+    EXPECT_FALSE(ground.GetHeightKey(5000.0f, 100.0f, 5200.0f, 200.0f, &none)) << "across two pages";
+    EXPECT_FALSE(ground.GetHeightKey(6000.0f, 5000.0f, 6100.0f, 5200.0f, &none)) << "across two pages";
+    EXPECT_FALSE(ground.GetHeightKey(100.0f, 100.0f, 200.0f, 200.0f, &none)) << "no page there";
+    HalixShadowHeightKey other;
+    ASSERT_TRUE(ground.GetHeightKey(100.0f, 5200.0f, 200.0f, 5300.0f, &other));
+    EXPECT_NE(other, a);
+
+    // The same place loaded again is other ground.
+    delete terrain.UnlinkPage(1);
+    terrain.SetPageInSlot(
+        1, new TerrainPage(1, 0, 10.0f, testsupport::SyntheticPageHeights([](int, int) { return 3.0f; })));
+    const TerrainShadowGround again(terrain);
+    HalixShadowHeightKey reloaded;
+    ASSERT_TRUE(again.GetHeightKey(6000.0f, 100.0f, 7000.0f, 1200.0f, &reloaded));
+    EXPECT_NE(reloaded, a);
+}
+
 TEST_F(TerrainFixture, DiagonalUsesTheLowerTriangleAndFarEdgeExtrapolates) {
     // A cell whose corners are not coplanar: h00 = 0, h10 = 0, h01 = 0, h11 = 100.
     auto heights =

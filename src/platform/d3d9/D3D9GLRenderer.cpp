@@ -377,6 +377,84 @@ GLuint Compile(GLenum kind, const char* source, std::string* error) {
 
 }  // namespace
 
+namespace {
+
+// Bytes for the driver written straight into a persistently mapped buffer, so they never travel through
+// a threaded dispatch's command stream (a copy there and a wake-up of the driver's thread every few
+// kilobytes). Each quarter gets a fence when it is left and is waited on (long since passed) before it
+// is written again.
+class D3D9GLUploadRing {
+public:
+    static constexpr size_t kSize = 8u << 20, kQuarter = kSize / 4, kNone = ~size_t{0};
+
+    void Create() {
+        GLint count = 0;
+        glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+        bool storage = false;
+        for (GLint i = 0; i < count && !storage; ++i) {
+            const auto* name =
+                reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+            storage = name && std::strcmp(name, "GL_ARB_buffer_storage") == 0;
+        }
+        if (!storage) return;
+        const GLbitfield flags = GL_MAP_WRITE_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
+        glGenBuffers(1, &m_Name);
+        glBindBuffer(GL_COPY_WRITE_BUFFER, m_Name);
+        glBufferStorage(GL_COPY_WRITE_BUFFER, kSize, nullptr, flags);
+        m_Map = static_cast<uint8_t*>(glMapBufferRange(GL_COPY_WRITE_BUFFER, 0, kSize, flags));
+        glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+        if (!m_Map) Destroy();
+    }
+
+    void Destroy() {
+        for (GLsync& fence : m_Fences) {
+            if (fence) glDeleteSync(fence);
+            fence = nullptr;
+        }
+        if (m_Map) {
+            glBindBuffer(GL_COPY_WRITE_BUFFER, m_Name);
+            glUnmapBuffer(GL_COPY_WRITE_BUFFER);
+            glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+        }
+        if (m_Name) glDeleteBuffers(1, &m_Name);
+        m_Map = nullptr;
+        m_Name = 0;
+    }
+
+    GLuint Name() const { return m_Name; }
+
+    // The offset the bytes were copied to in the ring, or kNone when it cannot take them.
+    size_t Put(const void* data, size_t size) {
+        if (!m_Map || size == 0 || size > kQuarter) return kNone;
+        size_t at = (m_Head + 15) & ~size_t{15};
+        if (at + size > kSize) at = 0;
+        for (size_t q = at / kQuarter; q <= (at + size - 1) / kQuarter; ++q) Enter(q);
+        std::memcpy(m_Map + at, data, size);
+        m_Head = at + size;
+        return at;
+    }
+
+private:
+    void Enter(size_t quarter) {
+        if (quarter == m_Quarter) return;
+        if (m_Fences[m_Quarter]) glDeleteSync(m_Fences[m_Quarter]);
+        m_Fences[m_Quarter] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        m_Quarter = quarter;
+        if (GLsync& fence = m_Fences[quarter]) {
+            glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 5000000000ull);
+            glDeleteSync(fence);
+            fence = nullptr;
+        }
+    }
+
+    GLuint m_Name = 0;
+    uint8_t* m_Map = nullptr;
+    size_t m_Head = 0, m_Quarter = 0;
+    std::array<GLsync, 4> m_Fences{};
+};
+
+}  // namespace
+
 struct D3D9GLRenderer::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext sdlContext = nullptr;
@@ -386,6 +464,7 @@ struct D3D9GLRenderer::Impl {
     GLuint vao = 0;
     GLuint streamVertices = 0;
     GLuint streamIndices = 0;
+    D3D9GLUploadRing ring;
     GLuint backFbo = 0;
     GLuint backColour = 0;
     GLuint backDepth = 0;
@@ -452,6 +531,48 @@ struct D3D9GLRenderer::Impl {
     std::vector<DWORD> rasterKey;
     void ForgetUnits() {
         for (UnitBinding& b : units) b.valid = false;
+    }
+    // Vertex arrays enabled in vao, attribute values and clip planes as last set: a draw makes only the
+    // calls that change them (each call is recorded for the driver's thread).
+    uint32_t attribArrays = 0;
+    std::array<std::array<float, 4>, kD3D9AttrCount> attribValues{};
+    uint32_t attribValuesKnown = 0;
+    uint32_t clipPlanes = 0;
+    bool clipPlanesKnown = false;
+    GLuint currentProgram = 0;
+    void UseProgram(GLuint name) {
+        if (name == currentProgram) return;
+        glUseProgram(name);
+        currentProgram = name;
+    }
+    void EnableArrays(uint32_t mask) {
+        for (uint32_t changed = mask ^ attribArrays, i = 0; changed; changed >>= 1, ++i) {
+            if (!(changed & 1u)) continue;
+            if ((mask >> i) & 1u)
+                glEnableVertexAttribArray(i);
+            else
+                glDisableVertexAttribArray(i);
+        }
+        attribArrays = mask;
+    }
+    void AttribValue(GLuint i, float x, float y, float z, float w) {
+        const std::array<float, 4> value{x, y, z, w};
+        if ((attribValuesKnown >> i) & 1u && attribValues[i] == value) return;
+        glVertexAttrib4f(i, x, y, z, w);
+        attribValues[i] = value;
+        attribValuesKnown |= 1u << i;
+    }
+    void EnableClipPlanes(uint32_t bits) {
+        for (uint32_t i = 0; i < D3D9_MAX_CLIP_PLANES; ++i) {
+            const uint32_t bit = 1u << i;
+            if (clipPlanesKnown && (clipPlanes & bit) == (bits & bit)) continue;
+            if (bits & bit)
+                glEnable(GL_CLIP_DISTANCE0 + i);
+            else
+                glDisable(GL_CLIP_DISTANCE0 + i);
+        }
+        clipPlanes = bits;
+        clipPlanesKnown = true;
     }
 };
 
@@ -566,7 +687,10 @@ bool D3D9GLRenderer::Init(SDL_Window* window, const D3DPRESENT_PARAMETERS& param
         SDL_GL_MakeCurrent(window, m->sdlContext);
         SDL_GL_SetSwapInterval(params.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
     } else {
-        // Offscreen: a surfaceless EGL context; everything draws into our own framebuffer anyway.
+        // Offscreen: a surfaceless EGL context; everything draws into our own framebuffer anyway. Mesa's
+        // threaded dispatch (read when the display is initialised; a user's own setting wins) leaves this
+        // thread only recording GL commands, as for a window.
+        setenv("mesa_glthread", "true", 0);
         auto getPlatformDisplay =
             reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
         if (getPlatformDisplay)
@@ -628,7 +752,7 @@ bool D3D9GLRenderer::Init(SDL_Window* window, const D3DPRESENT_PARAMETERS& param
         if (error) *error = std::string("program: ") + log;
         return false;
     }
-    glUseProgram(m->program);
+    m->UseProgram(m->program);
     for (int i = 0; i < U_Count; ++i) m->u[i] = glGetUniformLocation(m->program, kUniformNames[i]);
     m->fixed.locations = m->u;
     const char* samplers[4] = {"uTex0", "uTex1", "uTex2", "uTex3"};
@@ -638,6 +762,7 @@ bool D3D9GLRenderer::Init(SDL_Window* window, const D3DPRESENT_PARAMETERS& param
     glBindVertexArray(m->vao);
     glGenBuffers(1, &m->streamVertices);
     glGenBuffers(1, &m->streamIndices);
+    m->ring.Create();
     glGenFramebuffers(1, &m->targetFbo);
     Resize(params.BackBufferWidth ? params.BackBufferWidth : 1024,
            params.BackBufferHeight ? params.BackBufferHeight : 768);
@@ -651,6 +776,7 @@ D3D9GLRenderer::~D3D9GLRenderer() {
         glDeleteVertexArrays(1, &m->vao);
         glDeleteBuffers(1, &m->streamVertices);
         glDeleteBuffers(1, &m->streamIndices);
+        m->ring.Destroy();
         glDeleteFramebuffers(1, &m->backFbo);
         glDeleteFramebuffers(1, &m->targetFbo);
         glDeleteRenderbuffers(1, &m->backColour);
@@ -793,6 +919,33 @@ void D3D9GLRenderer::Clear(IDirect3DDevice9& device, DWORD flags, D3DCOLOR color
     glDisable(GL_SCISSOR_TEST);
 }
 
+namespace {
+
+// Under Mesa's threaded dispatch an upload that fits in one recorded command is copied into the command
+// stream; a larger one makes this thread wait for the driver's thread and then run its queued draws
+// itself (their vertex work included). So bytes go up in pieces that each fit.
+void UploadBytes(GLenum target, size_t offset, size_t size, const uint8_t* data) {
+    constexpr size_t kPiece = 4096;
+    for (size_t done = 0; done < size; done += kPiece)
+        glBufferSubData(target, static_cast<GLintptr>(offset + done),
+                        static_cast<GLsizeiptr>(std::min(kPiece, size - done)), data + offset + done);
+}
+
+// A draw's own vertices or indices: bound from the ring, or else a fresh store (orphaning never waits)
+// filled as above. The offset of the first byte in the bound buffer.
+size_t StreamBytes(D3D9GLUploadRing& ring, GLenum target, GLuint name, size_t size, const void* data) {
+    if (const size_t at = ring.Put(data, size); at != D3D9GLUploadRing::kNone) {
+        glBindBuffer(target, ring.Name());
+        return at;
+    }
+    glBindBuffer(target, name);
+    glBufferData(target, static_cast<GLsizeiptr>(size), nullptr, GL_STREAM_DRAW);
+    if (size) UploadBytes(target, 0, size, static_cast<const uint8_t*>(data));
+    return 0;
+}
+
+}  // namespace
+
 void D3D9GLRenderer::UploadBuffer(D3D9Buffer& buffer, GLenum target) {
     std::lock_guard lock(buffer.m_Lock);
     if (!buffer.m_GLName) {
@@ -809,9 +962,15 @@ void D3D9GLRenderer::UploadBuffer(D3D9Buffer& buffer, GLenum target) {
     }
     // An open lock is filled on another thread: its bytes go up with the first draw after the unlock.
     if (buffer.m_LockCount == 0 && buffer.m_DirtyBegin < buffer.m_DirtyEnd) {
-        glBufferSubData(target, static_cast<GLintptr>(buffer.m_DirtyBegin),
-                        static_cast<GLsizeiptr>(buffer.m_DirtyEnd - buffer.m_DirtyBegin),
-                        buffer.m_Data.data() + buffer.m_DirtyBegin);
+        const size_t size = buffer.m_DirtyEnd - buffer.m_DirtyBegin;
+        if (const size_t at = m->ring.Put(buffer.m_Data.data() + buffer.m_DirtyBegin, size);
+            at != D3D9GLUploadRing::kNone) {
+            glBindBuffer(GL_COPY_READ_BUFFER, m->ring.Name());
+            glCopyBufferSubData(GL_COPY_READ_BUFFER, target, static_cast<GLintptr>(at),
+                                static_cast<GLintptr>(buffer.m_DirtyBegin), static_cast<GLsizeiptr>(size));
+        } else {
+            UploadBytes(target, buffer.m_DirtyBegin, size, buffer.m_Data.data());
+        }
         buffer.m_DirtyBegin = buffer.m_DirtyEnd = 0;
     }
 }
@@ -844,9 +1003,14 @@ bool D3D9GLRenderer::BindTexture(int unit, IDirect3DBaseTexture9* base,
                 const D3D9Image& image = texture->Level(level);
                 if (!D3D9DecodeToArgb(texture->GetFormat(), image, argb))
                     argb.assign(image.width * image.height, 0);
+                // From the ring as a pixel buffer the upload is recorded, not waited for.
+                const size_t at = m->ring.Put(argb.data(), argb.size() * sizeof(uint32_t));
+                if (at != D3D9GLUploadRing::kNone) glBindBuffer(GL_PIXEL_UNPACK_BUFFER, m->ring.Name());
                 glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8,
                              static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0,
-                             GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb.data());
+                             GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                             at != D3D9GLUploadRing::kNone ? reinterpret_cast<const void*>(at) : argb.data());
+                if (at != D3D9GLUploadRing::kNone) glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
             }
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL,
                             static_cast<GLint>(texture->GetLevelCount()) - 1);
@@ -880,7 +1044,7 @@ bool D3D9GLRenderer::BindTexture(int unit, IDirect3DBaseTexture9* base,
 void D3D9GLRenderer::ApplyFixedState(IDirect3DDevice9& device, DWORD fvf, bool renderTarget) {
     const D3D9FixedState& st = device.m_State;
     const auto& rs = st.renderStates;
-    glUseProgram(m->program);
+    m->UseProgram(m->program);
     Impl::FixedUniforms& cache = m->fixed;
     cache.Matrix(U_World, &st.world.m[0][0]);
     cache.Matrix(U_View, &st.view.m[0][0]);
@@ -1124,13 +1288,7 @@ void D3D9GLRenderer::Draw(IDirect3DDevice9& device, const D3D9DrawSpec& spec) {
     const bool shaderPath = fvf == 0 && program && program->m_Linked && device.m_Declaration;
     if (!shaderPath && IDirect3DDevice9::FVFSize(fvf) == 0) return;
     BindTarget(device);
-    const DWORD clipBits = device.m_State.renderStates[D3DRS_CLIPPLANEENABLE];
-    for (uint32_t i = 0; i < D3D9_MAX_CLIP_PLANES; ++i) {
-        if ((clipBits >> i) & 1u)
-            glEnable(GL_CLIP_DISTANCE0 + i);
-        else
-            glDisable(GL_CLIP_DISTANCE0 + i);
-    }
+    m->EnableClipPlanes(device.m_State.renderStates[D3DRS_CLIPPLANEENABLE]);
     if (shaderPath)
         ApplyProgram(device, *program, m->flipped);
     else
@@ -1141,10 +1299,7 @@ void D3D9GLRenderer::Draw(IDirect3DDevice9& device, const D3D9DrawSpec& spec) {
     if (spec.vertexBuffer) {
         UploadBuffer(*spec.vertexBuffer, GL_ARRAY_BUFFER);
     } else {
-        glBindBuffer(GL_ARRAY_BUFFER, m->streamVertices);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spec.vertexBytes), spec.userVertices,
-                     GL_STREAM_DRAW);
-        base = 0;
+        base = StreamBytes(m->ring, GL_ARRAY_BUFFER, m->streamVertices, spec.vertexBytes, spec.userVertices);
     }
     auto pointer = [](size_t o) { return reinterpret_cast<const void*>(o); };
     if (shaderPath) {
@@ -1155,9 +1310,8 @@ void D3D9GLRenderer::Draw(IDirect3DDevice9& device, const D3D9DrawSpec& spec) {
     // Attributes from the FVF layout.
     GLsizei stride = static_cast<GLsizei>(spec.stride);
     size_t offset = base;
-    for (GLuint i = 0; i < kD3D9AttrCount; ++i) glDisableVertexAttribArray(i);
+    uint32_t arrays = 1u;
     DWORD position = fvf & D3DFVF_POSITION_MASK;
-    glEnableVertexAttribArray(0);
     if (position == D3DFVF_XYZRHW || position == D3DFVF_XYZW) {
         glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, pointer(offset));
         offset += 16;
@@ -1168,18 +1322,18 @@ void D3D9GLRenderer::Draw(IDirect3DDevice9& device, const D3D9DrawSpec& spec) {
             offset += 4 * ((position - D3DFVF_XYZRHW) / 2);
     }
     if (fvf & D3DFVF_NORMAL) {
-        glEnableVertexAttribArray(1);
+        arrays |= 1u << 1;
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, pointer(offset));
         offset += 12;
     }
     if (fvf & D3DFVF_PSIZE) offset += 4;
     if (fvf & D3DFVF_DIFFUSE) {
-        glEnableVertexAttribArray(2);
+        arrays |= 1u << 2;
         glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, pointer(offset));
         offset += 4;
     }
     if (fvf & D3DFVF_SPECULAR) {
-        glEnableVertexAttribArray(3);
+        arrays |= 1u << 3;
         glVertexAttribPointer(3, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, pointer(offset));
         offset += 4;
     }
@@ -1188,15 +1342,16 @@ void D3D9GLRenderer::Draw(IDirect3DDevice9& device, const D3D9DrawSpec& spec) {
         static const GLint kFloats[4] = {2, 3, 4, 1};
         GLint n = kFloats[(fvf >> (16 + 2 * i)) & 3];
         if (i < 4) {
-            glEnableVertexAttribArray(4 + i);
+            arrays |= 1u << (4 + i);
             glVertexAttribPointer(4 + i, n, GL_FLOAT, GL_FALSE, stride, pointer(offset));
         }
         offset += 4 * static_cast<size_t>(n);
     }
-    glVertexAttrib4f(1, 0, 0, 0, 0);
-    if (!(fvf & D3DFVF_DIFFUSE)) glVertexAttrib4f(2, 1, 1, 1, 1);
-    if (!(fvf & D3DFVF_SPECULAR)) glVertexAttrib4f(3, 0, 0, 0, 0);
-    for (GLuint i = coords; i < 4; ++i) glVertexAttrib4f(4 + i, 0, 0, 0, 1);
+    m->EnableArrays(arrays);
+    m->AttribValue(1, 0, 0, 0, 0);
+    if (!(fvf & D3DFVF_DIFFUSE)) m->AttribValue(2, 1, 1, 1, 1);
+    if (!(fvf & D3DFVF_SPECULAR)) m->AttribValue(3, 0, 0, 0, 0);
+    for (GLuint i = coords; i < 4; ++i) m->AttribValue(4 + i, 0, 0, 0, 1);
     DrawElementsOrArrays(spec);
 }
 
@@ -1210,10 +1365,9 @@ void D3D9GLRenderer::DrawElementsOrArrays(const D3D9DrawSpec& spec) {
         glDrawElementsBaseVertex(mode, static_cast<GLsizei>(spec.indexCount), indexType,
                                  pointer(spec.startIndex * indexSize), spec.baseVertex);
     } else if (spec.userIndices) {
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->streamIndices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(spec.indexCount * indexSize),
-                     spec.userIndices, GL_STREAM_DRAW);
-        glDrawElements(mode, static_cast<GLsizei>(spec.indexCount), indexType, nullptr);
+        const size_t at = StreamBytes(m->ring, GL_ELEMENT_ARRAY_BUFFER, m->streamIndices,
+                                      spec.indexCount * indexSize, spec.userIndices);
+        glDrawElements(mode, static_cast<GLsizei>(spec.indexCount), indexType, pointer(at));
     } else {
         glDrawArrays(mode, static_cast<GLint>(spec.firstVertex), static_cast<GLsizei>(spec.vertexCount));
     }
@@ -1274,7 +1428,7 @@ bool D3D9GLRenderer::PresentThroughRamp(int width, int height) {
             m->rampProgram = 0;
             return false;
         }
-        glUseProgram(m->rampProgram);
+        m->UseProgram(m->rampProgram);
         glUniform1i(glGetUniformLocation(m->rampProgram, "uScene"), 0);
         glUniform1i(glGetUniformLocation(m->rampProgram, "uRamp"), 1);
         glGenVertexArrays(1, &m->rampVao);
@@ -1320,11 +1474,11 @@ bool D3D9GLRenderer::PresentThroughRamp(int width, int height) {
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glUseProgram(m->rampProgram);
+    m->UseProgram(m->rampProgram);
     glBindVertexArray(m->rampVao);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glBindVertexArray(m->vao);
-    glUseProgram(m->program);
+    m->UseProgram(m->program);
     return true;
 }
 
@@ -1432,7 +1586,7 @@ bool D3D9GLRenderer::CompileProgram(D3D9ShaderProgram& program, std::string* err
     }
     program.m_GLProgram = name;
     program.m_Linked = true;
-    glUseProgram(name);
+    m->UseProgram(name);
     const D3D9UniformStore& store = program.Store();
     program.m_Locations.assign(static_cast<size_t>(store.Size()), -1);
     program.m_Uploaded.assign(static_cast<size_t>(store.Size()), 0);
@@ -1455,7 +1609,7 @@ bool D3D9GLRenderer::CompileProgram(D3D9ShaderProgram& program, std::string* err
     program.m_FogOnLocation = glGetUniformLocation(name, "uD3DFogOn");
     program.m_ClipPlaneLocation = glGetUniformLocation(name, "uD3DClipPlane");
     program.m_FixedUploaded = program.m_ClipPlanesUploaded = false;
-    glUseProgram(m->program);
+    m->UseProgram(m->program);
     return true;
 }
 
@@ -1517,7 +1671,7 @@ void D3D9GLUploadTexture(Texture& texture, GLenum target, uint32_t& glName, uint
 
 void D3D9GLRenderer::ApplyProgram(IDirect3DDevice9& device, D3D9ShaderProgram& program, bool renderTarget) {
     const auto& rs = device.m_State.renderStates;
-    glUseProgram(program.m_GLProgram);
+    m->UseProgram(program.m_GLProgram);
     const D3DVIEWPORT9& vp = device.m_State.viewport;
     float fixed[10] = {static_cast<float>(vp.X), static_cast<float>(vp.Y),
                        static_cast<float>(std::max(1u, vp.Width)),
@@ -1608,14 +1762,13 @@ void D3D9GLRenderer::ApplyProgram(IDirect3DDevice9& device, D3D9ShaderProgram& p
 
 void D3D9GLRenderer::BindDeclaration(const IDirect3DVertexDeclaration9& declaration, int stride,
                                      size_t base) {
-    bool used[kD3D9AttrCount] = {};
+    uint32_t used = 0;
     for (const D3DVERTEXELEMENT9& e : declaration.Elements()) {
         const int slot = IDirect3DVertexDeclaration9::Slot(e);
-        if (slot < 0 || e.Stream != 0) continue;
+        if (slot < 0 || slot >= kD3D9AttrCount || e.Stream != 0) continue;
         const void* at = reinterpret_cast<const void*>(base + e.Offset);
         const GLuint index = static_cast<GLuint>(slot);
-        glEnableVertexAttribArray(index);
-        used[slot] = true;
+        used |= 1u << index;
         if (e.Type <= D3DDECLTYPE_FLOAT4)
             glVertexAttribPointer(index, e.Type + 1, GL_FLOAT, GL_FALSE, stride, at);
         else if (e.Type == D3DDECLTYPE_D3DCOLOR)
@@ -1623,12 +1776,12 @@ void D3D9GLRenderer::BindDeclaration(const IDirect3DVertexDeclaration9& declarat
         else
             glVertexAttribPointer(index, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride, at);
     }
+    m->EnableArrays(used);
     for (GLuint i = 0; i < kD3D9AttrCount; ++i) {
-        if (used[i]) continue;
-        glDisableVertexAttribArray(i);
+        if ((used >> i) & 1u) continue;
         if (i == kD3D9AttrColour0 || i == kD3D9AttrBlendWeights)
-            glVertexAttrib4f(i, 1, 1, 1, 1);
+            m->AttribValue(i, 1, 1, 1, 1);
         else
-            glVertexAttrib4f(i, 0, 0, 0, 1);
+            m->AttribValue(i, 0, 0, 0, 1);
     }
 }

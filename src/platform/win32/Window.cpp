@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -135,7 +136,11 @@ SDL_Window* MakeSdlWindow(const WindowRecord& record, bool useDefaultPosition) {
     int y = useDefaultPosition ? SDL_WINDOWPOS_UNDEFINED : record.y;
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (!(record.style & WS_CAPTION)) flags |= SDL_WINDOW_BORDERLESS;
-    // The device layer draws into this window with OpenGL where the video driver has it.
+    // The device layer draws into this window with OpenGL where the video driver has it. Mesa's
+    // threaded dispatch is read when the window's GL screen is made, here: this thread then only records
+    // GL commands while a software driver's vertex work and triangle setup run on the driver's own
+    // thread. A user's own setting wins.
+    setenv("mesa_glthread", "true", 0);
     SDL_Window* window =
         SDL_CreateWindow(title.c_str(), x, y, record.width, record.height, flags | SDL_WINDOW_OPENGL);
     if (!window) window = SDL_CreateWindow(title.c_str(), x, y, record.width, record.height, flags);

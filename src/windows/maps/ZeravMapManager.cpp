@@ -185,8 +185,10 @@ void ZeravMapManager::CreateCanvas() {
         }
         *texture = std::move(made);
     }
-    Upload(m_pCanvasTexture.get(), m_Canvas);
-    Upload(m_pOverlayTexture.get(), m_Overlay);
+    m_CanvasUploaded.clear();
+    m_OverlayUploaded.clear();
+    Upload(m_pCanvasTexture.get(), m_Canvas, m_CanvasUploaded);
+    Upload(m_pOverlayTexture.get(), m_Overlay, m_OverlayUploaded);
 }
 
 void ZeravMapManager::ReleaseCanvas() {
@@ -194,12 +196,18 @@ void ZeravMapManager::ReleaseCanvas() {
     m_pOverlayTexture.reset();
     m_Canvas.clear();
     m_Overlay.clear();
+    m_CanvasUploaded.clear();
+    m_OverlayUploaded.clear();
 }
 
-void ZeravMapManager::Upload(HalixTexture* texture, const std::vector<uint32_t>& texels) {
-    if (!texture || texels.size() != static_cast<size_t>(kSize) * kSize || !texture->LockSurface(0)) return;
+void ZeravMapManager::Upload(HalixTexture* texture, const std::vector<uint32_t>& texels,
+                             std::vector<uint32_t>& uploaded) {
+    if (!texture || texels.size() != static_cast<size_t>(kSize) * kSize || texels == uploaded ||
+        !texture->LockSurface(0))
+        return;
     const D3DLOCKED_RECT& locked = texture->GetLockedRect();
     if (locked.pBits && locked.Pitch >= kSize * 4) {
+        uploaded = texels;
         auto* row = static_cast<uint8_t*>(locked.pBits);
         for (int y = 0; y < kSize; ++y, row += locked.Pitch)
             std::memcpy(row, texels.data() + static_cast<size_t>(y) * kSize, kSize * sizeof(uint32_t));
@@ -338,7 +346,7 @@ void ZeravMapManager::Update(const D3DXVECTOR3& position) {
         ComposeOutdoor(position);
     }
     Mask(m_Canvas);
-    Upload(m_pCanvasTexture.get(), m_Canvas);
+    Upload(m_pCanvasTexture.get(), m_Canvas, m_CanvasUploaded);
 }
 
 void ZeravMapManager::ComposeOutdoor(const D3DXVECTOR3& p) {
@@ -569,7 +577,7 @@ void ZeravMapManager::DrawOverlay() {
     for (const MinimapPing& ping : m_OneShotPings) DrawPing(bitmap, ping);
     m_OneShotPings.clear();
     Mask(m_Overlay);
-    Upload(m_pOverlayTexture.get(), m_Overlay);
+    Upload(m_pOverlayTexture.get(), m_Overlay, m_OverlayUploaded);
 }
 
 void ZeravMapManager::NudgeCalibration(float dl, float dt, float dr, float db) {

@@ -192,7 +192,9 @@ private:
     void CopyTileQuarter(const MinimapTileEntry* tile, const MinimapView& view, int corner);
     void DrawPing(const MinimapBitmap& bitmap, const MinimapPing& ping);
     void Mask(std::vector<uint32_t>& texels) const;
-    void Upload(HalixTexture* texture, const std::vector<uint32_t>& texels);
+    // Copies texels into the texture unless it already holds them (`uploaded`, emptied when the
+    // texture is made), so an unchanged picture costs the device no new upload.
+    void Upload(HalixTexture* texture, const std::vector<uint32_t>& texels, std::vector<uint32_t>& uploaded);
     MinimapBitmap Bitmap(std::vector<uint32_t>& texels) { return {texels.data(), kSize, kSize, kSize}; }
 
     inline static ZeravMapManager* s_pInstance = nullptr;
@@ -203,6 +205,7 @@ private:
     std::unique_ptr<HalixTexture> m_pOverlayTexture;
     std::vector<uint32_t> m_Canvas;
     std::vector<uint32_t> m_Overlay;
+    std::vector<uint32_t> m_CanvasUploaded, m_OverlayUploaded;
     MinimapView m_View;
     std::map<uint32_t, MinimapTileEntry> m_Tiles;
     float m_CalStep = 0;
