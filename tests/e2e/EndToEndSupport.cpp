@@ -336,6 +336,47 @@ bool EndToEnd::WaitForFrames(int frames, int timeoutMs) {
     return true;
 }
 
+bool EndToEnd::WatchFrames(std::vector<FleetingSight>& sights, int timeoutMs, int* looked) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto end = start + std::chrono::milliseconds(timeoutMs);
+    auto allSeen = [&] {
+        return std::all_of(sights.begin(), sights.end(), [](const FleetingSight& s) { return s.seen; });
+    };
+    testsupport::WindowImage screen;
+    int captured = 0;
+    uint64_t lookedAt = 0;
+    auto lastLook = start - std::chrono::seconds(1), lastBoxCheck = start;
+    while (!allSeen() && std::chrono::steady_clock::now() < end) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastBoxCheck > std::chrono::seconds(1)) {
+            if (FailOnUnexpectedBox()) break;
+            lastBoxCheck = now;
+        }
+        // A new frame, or (the damage extension missing or a report lost) a look now and then anyway.
+        const uint64_t shown = m_Display->FramesShown(m_Window);
+        if (captured > 0 && shown == lookedAt && now - lastLook < std::chrono::milliseconds(250)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            continue;
+        }
+        lookedAt = shown;
+        lastLook = now;
+        screen = m_Display->Capture(m_Window);
+        ++captured;
+        for (FleetingSight& sight : sights) {
+            if (sight.seen) continue;
+            const size_t pixels = sight.pixels(screen);
+            sight.most = std::max(sight.most, pixels);
+            if (pixels <= sight.enough) continue;
+            sight.seen = true;
+            if (!sight.png.empty()) screen.SavePng(ScreenFolder() + "/" + sight.png);
+        }
+    }
+    for (const FleetingSight& sight : sights)
+        if (!sight.seen && !sight.png.empty()) screen.SavePng(ScreenFolder() + "/" + sight.png);
+    if (looked) *looked = captured;
+    return allSeen();
+}
+
 bool EndToEnd::OpenChatInput() {
     // The chat window's bottom row, under its list, where the focused input line is drawn.
     const Area inputRow{0, 688, 330, 730};
@@ -619,6 +660,10 @@ std::pair<int, int> EndToEnd::ClickStillCreature(uint32_t argb) {
     const std::pair<int, int> at = Centroid(m_Display->Capture(m_Window), argb);
     if (at.first < 0 || std::abs(at.first - first.first) > 2 || std::abs(at.second - first.second) > 2)
         return {-1, -1};
+    // The pointer is there a frame before the press, so the press does not come with the pointer's jump
+    // (in the key-control mode a left drag turns the camera).
+    m_Display->MoveMouse(m_Window, at.first, at.second);
+    WaitForFrames(2);
     m_Display->Click(m_Window, at.first, at.second);
     return at;
 }

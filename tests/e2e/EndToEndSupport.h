@@ -241,6 +241,20 @@ protected:
     // Pixels of the sample's message-box frame between two rows of the window.
     size_t BoxFramePixels(const testsupport::WindowImage& image, int top, int bottom) const;
 
+    // Something the client shows for a moment only (a bolt in flight, a floating number): the pixels that
+    // show it in a frame, and how many more than `enough` make it shown.
+    struct FleetingSight {
+        std::string png;  // saved of the first frame that shows it, or of the last one looked at
+        std::function<size_t(const testsupport::WindowImage&)> pixels;
+        size_t enough = 0;
+        bool seen = false;
+        size_t most = 0;  // the most pixels one frame showed
+    };
+    // Captures every frame the client shows, one after the other, until each sight has shown in one of
+    // them or the time is up: a number that floats for a second is not lost in a pause between looks on a
+    // loaded machine. True when every sight was seen; `looked` receives the frames captured.
+    bool WatchFrames(std::vector<FleetingSight>& sights, int timeoutMs, int* looked = nullptr);
+
     testsupport::TempDir m_Dir;
     std::unique_ptr<testsupport::XDisplayDriver> m_Display;
     std::unique_ptr<testsupport::SampleWorld> m_World;

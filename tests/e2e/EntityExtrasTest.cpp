@@ -190,18 +190,18 @@ TEST_F(EndToEnd, TheCharacterWalksOntoTheTrapAndItStrikes) {
         30000);
     ASSERT_TRUE(struck) << m_Client->Log();
     // The blow lands on the character: its own damage number floats up in the scene (below the status
-    // window, whose life bar has the number's red).
+    // window, whose life bar has the number's red) for a second, looked for in every frame.
     const Area scene{0, 80, 1024, 540};
-    size_t numberPixels = 0;
-    const bool numbered = WaitUntil(
-        [&] {
-            screen = m_Display->Capture(m_Window);
-            numberPixels = FindShadedColourIn(screen, testsupport::StrikeNumberColours::kOwn, scene);
-            return numberPixels > 30u;
-        },
-        8000);
-    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/125-the-trap-strikes.png"));
-    EXPECT_TRUE(numbered) << numberPixels << " number pixels\n" << m_Client->Log();
+    std::vector<FleetingSight> number{{"125-the-trap-strikes.png",
+                                       [&](const testsupport::WindowImage& image) {
+                                           return FindShadedColourIn(
+                                               image, testsupport::StrikeNumberColours::kOwn, scene);
+                                       },
+                                       30u}};
+    int frames = 0;
+    const bool numbered = WatchFrames(number, 20000, &frames);
+    EXPECT_TRUE(numbered) << number[0].most << " number pixels at most in " << frames << " frames\n"
+                          << m_Client->Log();
 
     CloseAndExpectCleanExit();
 }
