@@ -336,15 +336,17 @@ bool EndToEnd::WaitForFrames(int frames, int timeoutMs) {
     return true;
 }
 
-bool EndToEnd::WatchFrames(std::vector<FleetingSight>& sights, int timeoutMs, int* looked) {
+bool EndToEnd::WatchFrames(std::vector<FleetingSight>& sights, int timeoutMs, std::string* frames) {
     const auto start = std::chrono::steady_clock::now();
     const auto end = start + std::chrono::milliseconds(timeoutMs);
     auto allSeen = [&] {
         return std::all_of(sights.begin(), sights.end(), [](const FleetingSight& s) { return s.seen; });
     };
+    const pid_t client = m_Client ? m_Client->Pid() : -1;
     testsupport::WindowImage screen;
     int captured = 0;
-    uint64_t lookedAt = 0;
+    const uint64_t first = m_Display->FramesShown(m_Window);
+    uint64_t lookedAt = first;
     auto lastLook = start - std::chrono::seconds(1), lastBoxCheck = start;
     while (!allSeen() && std::chrono::steady_clock::now() < end) {
         const auto now = std::chrono::steady_clock::now();
@@ -354,26 +356,36 @@ bool EndToEnd::WatchFrames(std::vector<FleetingSight>& sights, int timeoutMs, in
         }
         // A new frame, or (the damage extension missing or a report lost) a look now and then anyway.
         const uint64_t shown = m_Display->FramesShown(m_Window);
-        if (captured > 0 && shown == lookedAt && now - lastLook < std::chrono::milliseconds(250)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const bool newFrame = shown != lookedAt;
+        if (captured > 0 && !newFrame && now - lastLook < std::chrono::milliseconds(250)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
             continue;
         }
-        lookedAt = shown;
-        lastLook = now;
+        // The client waits while its frame is looked at: on a loaded machine the look could otherwise take
+        // longer than the frames the sight lasts.
+        if (newFrame && client > 0) kill(client, SIGSTOP);
         screen = m_Display->Capture(m_Window);
-        ++captured;
+        std::vector<const FleetingSight*> seenNow;
         for (FleetingSight& sight : sights) {
             if (sight.seen) continue;
             const size_t pixels = sight.pixels(screen);
             sight.most = std::max(sight.most, pixels);
             if (pixels <= sight.enough) continue;
             sight.seen = true;
-            if (!sight.png.empty()) screen.SavePng(ScreenFolder() + "/" + sight.png);
+            seenNow.push_back(&sight);
         }
+        if (newFrame && client > 0) kill(client, SIGCONT);
+        lookedAt = shown;
+        lastLook = now;
+        ++captured;
+        for (const FleetingSight* sight : seenNow)
+            if (!sight->png.empty()) screen.SavePng(ScreenFolder() + "/" + sight->png);
     }
     for (const FleetingSight& sight : sights)
         if (!sight.seen && !sight.png.empty()) screen.SavePng(ScreenFolder() + "/" + sight.png);
-    if (looked) *looked = captured;
+    if (frames)
+        *frames = std::to_string(captured) + " looks at " +
+                  std::to_string(m_Display->FramesShown(m_Window) - first) + " frames";
     return allSeen();
 }
 

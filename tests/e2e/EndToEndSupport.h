@@ -250,10 +250,11 @@ protected:
         bool seen = false;
         size_t most = 0;  // the most pixels one frame showed
     };
-    // Captures every frame the client shows, one after the other, until each sight has shown in one of
-    // them or the time is up: a number that floats for a second is not lost in a pause between looks on a
-    // loaded machine. True when every sight was seen; `looked` receives the frames captured.
-    bool WatchFrames(std::vector<FleetingSight>& sights, int timeoutMs, int* looked = nullptr);
+    // Looks at every frame the client shows until each sight has shown in one of them or the time is up: the
+    // client is held (stopped) while a new frame is captured and looked at, so that a number floating for a
+    // second is not lost to a slow look on a loaded machine. True when every sight was seen; `frames`
+    // receives the count of looks and of frames drawn meanwhile.
+    bool WatchFrames(std::vector<FleetingSight>& sights, int timeoutMs, std::string* frames = nullptr);
 
     testsupport::TempDir m_Dir;
     std::unique_ptr<testsupport::XDisplayDriver> m_Display;

@@ -198,9 +198,9 @@ TEST_F(EndToEnd, TheCharacterWalksOntoTheTrapAndItStrikes) {
                                                image, testsupport::StrikeNumberColours::kOwn, scene);
                                        },
                                        30u}};
-    int frames = 0;
+    std::string frames;
     const bool numbered = WatchFrames(number, 20000, &frames);
-    EXPECT_TRUE(numbered) << number[0].most << " number pixels at most in " << frames << " frames\n"
+    EXPECT_TRUE(numbered) << number[0].most << " number pixels at most, " << frames << "\n"
                           << m_Client->Log();
 
     CloseAndExpectCleanExit();

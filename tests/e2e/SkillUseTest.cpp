@@ -122,11 +122,10 @@ TEST_F(EndToEnd, TheQuickSlotKeyUsesTheSkillRefusedWithoutATargetAndSentOnTheSel
          30u},
         {"44-skill-cooling.png", sweepPixels, 100u},
         {"45-skill-state-guard.png", guardPixels, 400u}};
-    int frames = 0;
+    std::string frames;
     const bool allShown = WatchFrames(strike, 20000, &frames);
     for (const FleetingSight& sight : strike)
-        EXPECT_TRUE(sight.seen) << sight.png << ": " << sight.most << " pixels at most in " << frames
-                                << " frames";
+        EXPECT_TRUE(sight.seen) << sight.png << ": " << sight.most << " pixels at most, " << frames;
     EXPECT_TRUE(allShown) << m_Client->Log();
 
     const bool cooled = WaitUntil(
