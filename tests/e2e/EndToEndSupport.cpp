@@ -10,6 +10,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -336,7 +337,14 @@ bool EndToEnd::WaitForFrames(int frames, int timeoutMs) {
     return true;
 }
 
-bool EndToEnd::WatchFrames(std::vector<FleetingSight>& sights, int timeoutMs, std::string* frames) {
+std::string EndToEnd::WatchedFrames::Describe() const {
+    char text[96];
+    std::snprintf(text, sizeof text, "%d looks at %llu frames in %.1f s", looks,
+                  static_cast<unsigned long long>(drawn), seconds);
+    return text;
+}
+
+bool EndToEnd::WatchFrames(std::vector<FleetingSight>& sights, int timeoutMs, WatchedFrames* frames) {
     const auto start = std::chrono::steady_clock::now();
     const auto end = start + std::chrono::milliseconds(timeoutMs);
     auto allSeen = [&] {
@@ -383,9 +391,11 @@ bool EndToEnd::WatchFrames(std::vector<FleetingSight>& sights, int timeoutMs, st
     }
     for (const FleetingSight& sight : sights)
         if (!sight.seen && !sight.png.empty()) screen.SavePng(ScreenFolder() + "/" + sight.png);
-    if (frames)
-        *frames = std::to_string(captured) + " looks at " +
-                  std::to_string(m_Display->FramesShown(m_Window) - first) + " frames";
+    if (frames) {
+        frames->looks = captured;
+        frames->drawn = m_Display->FramesShown(m_Window) - first;
+        frames->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
     return allSeen();
 }
 

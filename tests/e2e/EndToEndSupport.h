@@ -250,11 +250,18 @@ protected:
         bool seen = false;
         size_t most = 0;  // the most pixels one frame showed
     };
+    // What a watch looked at: its looks, the frames the client drew meanwhile and the seconds it took.
+    struct WatchedFrames {
+        int looks = 0;
+        uint64_t drawn = 0;
+        double seconds = 0.0;
+        double PerSecond() const { return seconds > 0.0 ? static_cast<double>(drawn) / seconds : 0.0; }
+        std::string Describe() const;
+    };
     // Looks at every frame the client shows until each sight has shown in one of them or the time is up: the
     // client is held (stopped) while a new frame is captured and looked at, so that a number floating for a
-    // second is not lost to a slow look on a loaded machine. True when every sight was seen; `frames`
-    // receives the count of looks and of frames drawn meanwhile.
-    bool WatchFrames(std::vector<FleetingSight>& sights, int timeoutMs, std::string* frames = nullptr);
+    // second is not lost to a slow look on a loaded machine. True when every sight was seen.
+    bool WatchFrames(std::vector<FleetingSight>& sights, int timeoutMs, WatchedFrames* frames = nullptr);
 
     testsupport::TempDir m_Dir;
     std::unique_ptr<testsupport::XDisplayDriver> m_Display;

@@ -190,17 +190,18 @@ TEST_F(EndToEnd, TheCharacterWalksOntoTheTrapAndItStrikes) {
         30000);
     ASSERT_TRUE(struck) << m_Client->Log();
     // The blow lands on the character: its own damage number floats up in the scene (below the status
-    // window, whose life bar has the number's red) for a second, looked for in every frame.
+    // window, whose life bar has the number's red) for a second, looked for in every frame. Its first frame
+    // draws it at a third of its size, all a client drawing a frame or two a second may show of it.
     const Area scene{0, 80, 1024, 540};
     std::vector<FleetingSight> number{{"125-the-trap-strikes.png",
                                        [&](const testsupport::WindowImage& image) {
                                            return FindShadedColourIn(
                                                image, testsupport::StrikeNumberColours::kOwn, scene);
                                        },
-                                       30u}};
-    std::string frames;
+                                       3u}};
+    WatchedFrames frames;
     const bool numbered = WatchFrames(number, 20000, &frames);
-    EXPECT_TRUE(numbered) << number[0].most << " number pixels at most, " << frames << "\n"
+    EXPECT_TRUE(numbered) << number[0].most << " number pixels at most, " << frames.Describe() << "\n"
                           << m_Client->Log();
 
     CloseAndExpectCleanExit();

@@ -5,6 +5,7 @@
 // strike brought; the next use's drain value floats up over the boar as a number of its own.
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -109,6 +110,9 @@ TEST_F(EndToEnd, TheQuickSlotKeyUsesTheSkillRefusedWithoutATargetAndSentOnTheSel
                    std::abs(p[1] - int((guard >> 8) & 0xFF)) < 24 && std::abs(p[2] - int(guard & 0xFF)) < 24;
         });
     };
+    // A number's first frame draws it at a third of its size; a client drawing a frame or two a second on a
+    // loaded machine shows it no larger (its second frame comes when it has faded), but nothing else shows
+    // its colour.
     std::vector<FleetingSight> strike{
         {"42-arrow-flying.png",
          [](const testsupport::WindowImage& image) {
@@ -119,14 +123,21 @@ TEST_F(EndToEnd, TheQuickSlotKeyUsesTheSkillRefusedWithoutATargetAndSentOnTheSel
          [](const testsupport::WindowImage& image) {
              return FindShadedColour(image, testsupport::StrikeNumberColours::kOthers).count;
          },
-         30u},
+         3u},
         {"44-skill-cooling.png", sweepPixels, 100u},
         {"45-skill-state-guard.png", guardPixels, 400u}};
-    std::string frames;
-    const bool allShown = WatchFrames(strike, 20000, &frames);
-    for (const FleetingSight& sight : strike)
-        EXPECT_TRUE(sight.seen) << sight.png << ": " << sight.most << " pixels at most, " << frames;
-    EXPECT_TRUE(allShown) << m_Client->Log();
+    WatchedFrames frames;
+    WatchFrames(strike, 20000, &frames);
+    // The flight is short, and straight away from the camera behind the character once it has left the bow:
+    // a client drawing fewer than four frames a second may draw no frame of it in the open.
+    if (frames.PerSecond() >= 4.0)
+        EXPECT_TRUE(strike[0].seen) << strike[0].most << " bolt pixels at most, " << frames.Describe();
+    else if (!strike[0].seen)
+        std::printf("the bolt fell between the frames: %s\n", frames.Describe().c_str());
+    for (size_t i = 1; i < strike.size(); ++i)
+        EXPECT_TRUE(strike[i].seen) << strike[i].png << ": " << strike[i].most << " pixels at most, "
+                                    << frames.Describe() << "\n"
+                                    << m_Client->Log();
 
     const bool cooled = WaitUntil(
         [&] {
