@@ -14,6 +14,8 @@
 
 #include "core/ByteReader.h"
 #include "e2e/EndToEndSupport.h"
+#include "e2e/XDisplayDriver.h"
+#include "support/FakeGateServer.h"
 #include "support/MapLoginScript.h"
 #include "support/SampleModels.h"
 #include "support/SampleSkills.h"

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "e2e/EndToEndSupport.h"
 #include "support/SampleEffects.h"
