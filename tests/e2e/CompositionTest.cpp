@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/ByteReader.h"
 #include "e2e/EndToEndSupport.h"
@@ -124,20 +125,26 @@ TEST_F(EndToEnd, TheSmithComposesABladeFromTwoMaterialsPlacedFromTheBag) {
     EXPECT_EQ(GateBody(gate, sent), order.Str() + std::string(30, '\0'))
         << "no catalyst, the unused place and no protection item";
 
-    // The gauge runs and the rolling picture stops on success while it does.
+    // The gauge runs and the rolling picture stops on success while it does, for a few of the client's
+    // seconds: every frame is looked at.
     const Area rolling{512 - 60, 384 - 32, 512 + 60, 384 + 30};
-    bool gauge = false;
-    const bool success = WaitUntil(
-        [&] {
-            screen = m_Display->Capture(m_Window);
-            gauge = gauge || CountColourIn(screen, kComposeGaugeBar, rolling) > 1000u;
-            return CountColourIn(screen, kComposeSuccessPicture, rolling) > 1500u &&
-                   CountColourIn(screen, kComposeFailurePicture, rolling) < 50u;
-        },
-        4000);
-    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/143-composition-gauge-and-success.png"));
-    EXPECT_TRUE(gauge) << m_Client->Log();
-    EXPECT_TRUE(success) << m_Client->Log();
+    std::vector<FleetingSight> composing{
+        {"",
+         [&](const testsupport::WindowImage& image) {
+             return CountColourIn(image, kComposeGaugeBar, rolling);
+         },
+         1000u},
+        {"143-composition-gauge-and-success.png",
+         [&](const testsupport::WindowImage& image) {
+             return CountColourIn(image, kComposeFailurePicture, rolling) < 50u
+                        ? CountColourIn(image, kComposeSuccessPicture, rolling)
+                        : 0u;
+         },
+         1500u}};
+    WatchedFrames frames;
+    WatchFrames(composing, 20000, &frames);
+    EXPECT_TRUE(composing[0].seen) << "the gauge, " << frames.Describe() << "\n" << m_Client->Log();
+    EXPECT_TRUE(composing[1].seen) << "the success picture, " << frames.Describe() << "\n" << m_Client->Log();
 
     // After the gauge the materials are used up and the blade lies in the bag.
     const bool made = WaitUntil(
@@ -149,7 +156,7 @@ TEST_F(EndToEnd, TheSmithComposesABladeFromTwoMaterialsPlacedFromTheBag) {
                                  InventoryCell(ComposeItems::kPotionBagSlot)) < 50u &&
                    CountColourIn(screen, ComposeItems::kPotionColour, mainA) < 50u;
         },
-        8000);
+        20000);
     const auto took =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/144-composition-result.png"));

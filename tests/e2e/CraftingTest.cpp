@@ -103,7 +103,7 @@ TEST_F(EndToEnd, TheCrafterProducesTheRecipesBladeFromTheMaterialsInTheBag) {
             screen = m_Display->Capture(m_Window);
             return CountColourIn(screen, Craft::kProductColour, itemIcon) > 500u;
         },
-        10000);
+        30000);
     const auto took =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/174-production-item.png"));

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -336,6 +337,68 @@ bool EndToEnd::WaitForFrames(int frames, int timeoutMs) {
     return true;
 }
 
+std::string EndToEnd::WatchedFrames::Describe() const {
+    char text[96];
+    std::snprintf(text, sizeof text, "%d looks at %llu frames in %.1f s", looks,
+                  static_cast<unsigned long long>(drawn), seconds);
+    return text;
+}
+
+bool EndToEnd::WatchFrames(std::vector<FleetingSight>& sights, int timeoutMs, WatchedFrames* frames) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto end = start + std::chrono::milliseconds(timeoutMs);
+    auto allSeen = [&] {
+        return std::all_of(sights.begin(), sights.end(), [](const FleetingSight& s) { return s.seen; });
+    };
+    const pid_t client = m_Client ? m_Client->Pid() : -1;
+    testsupport::WindowImage screen;
+    int captured = 0;
+    const uint64_t first = m_Display->FramesShown(m_Window);
+    uint64_t lookedAt = first;
+    auto lastLook = start - std::chrono::seconds(1), lastBoxCheck = start;
+    while (!allSeen() && std::chrono::steady_clock::now() < end) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastBoxCheck > std::chrono::seconds(1)) {
+            if (FailOnUnexpectedBox()) break;
+            lastBoxCheck = now;
+        }
+        // A new frame, or (the damage extension missing or a report lost) a look now and then anyway.
+        const uint64_t shown = m_Display->FramesShown(m_Window);
+        const bool newFrame = shown != lookedAt;
+        if (captured > 0 && !newFrame && now - lastLook < std::chrono::milliseconds(250)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        // The client waits while its frame is looked at: on a loaded machine the look could otherwise take
+        // longer than the frames the sight lasts.
+        if (newFrame && client > 0) kill(client, SIGSTOP);
+        screen = m_Display->Capture(m_Window);
+        std::vector<const FleetingSight*> seenNow;
+        for (FleetingSight& sight : sights) {
+            if (sight.seen) continue;
+            const size_t pixels = sight.pixels(screen);
+            sight.most = std::max(sight.most, pixels);
+            if (pixels <= sight.enough) continue;
+            sight.seen = true;
+            seenNow.push_back(&sight);
+        }
+        if (newFrame && client > 0) kill(client, SIGCONT);
+        lookedAt = shown;
+        lastLook = now;
+        ++captured;
+        for (const FleetingSight* sight : seenNow)
+            if (!sight->png.empty()) screen.SavePng(ScreenFolder() + "/" + sight->png);
+    }
+    for (const FleetingSight& sight : sights)
+        if (!sight.seen && !sight.png.empty()) screen.SavePng(ScreenFolder() + "/" + sight.png);
+    if (frames) {
+        frames->looks = captured;
+        frames->drawn = m_Display->FramesShown(m_Window) - first;
+        frames->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    return allSeen();
+}
+
 bool EndToEnd::OpenChatInput() {
     // The chat window's bottom row, under its list, where the focused input line is drawn.
     const Area inputRow{0, 688, 330, 730};
@@ -619,6 +682,10 @@ std::pair<int, int> EndToEnd::ClickStillCreature(uint32_t argb) {
     const std::pair<int, int> at = Centroid(m_Display->Capture(m_Window), argb);
     if (at.first < 0 || std::abs(at.first - first.first) > 2 || std::abs(at.second - first.second) > 2)
         return {-1, -1};
+    // The pointer is there a frame before the press, so the press does not come with the pointer's jump
+    // (in the key-control mode a left drag turns the camera).
+    m_Display->MoveMouse(m_Window, at.first, at.second);
+    WaitForFrames(2);
     m_Display->Click(m_Window, at.first, at.second);
     return at;
 }

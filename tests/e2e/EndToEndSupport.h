@@ -241,6 +241,28 @@ protected:
     // Pixels of the sample's message-box frame between two rows of the window.
     size_t BoxFramePixels(const testsupport::WindowImage& image, int top, int bottom) const;
 
+    // Something the client shows for a moment only (a bolt in flight, a floating number): the pixels that
+    // show it in a frame, and how many more than `enough` make it shown.
+    struct FleetingSight {
+        std::string png;  // saved of the first frame that shows it, or of the last one looked at
+        std::function<size_t(const testsupport::WindowImage&)> pixels;
+        size_t enough = 0;
+        bool seen = false;
+        size_t most = 0;  // the most pixels one frame showed
+    };
+    // What a watch looked at: its looks, the frames the client drew meanwhile and the seconds it took.
+    struct WatchedFrames {
+        int looks = 0;
+        uint64_t drawn = 0;
+        double seconds = 0.0;
+        double PerSecond() const { return seconds > 0.0 ? static_cast<double>(drawn) / seconds : 0.0; }
+        std::string Describe() const;
+    };
+    // Looks at every frame the client shows until each sight has shown in one of them or the time is up: the
+    // client is held (stopped) while a new frame is captured and looked at, so that a number floating for a
+    // second is not lost to a slow look on a loaded machine. True when every sight was seen.
+    bool WatchFrames(std::vector<FleetingSight>& sights, int timeoutMs, WatchedFrames* frames = nullptr);
+
     testsupport::TempDir m_Dir;
     std::unique_ptr<testsupport::XDisplayDriver> m_Display;
     std::unique_ptr<testsupport::SampleWorld> m_World;

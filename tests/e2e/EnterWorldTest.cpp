@@ -66,12 +66,19 @@ TEST_F(EndToEnd, SelectionThroughTheMapLoginChainIntoTheWorld) {
 
     // In the world: the game frame's keep-alive starts.
     ASSERT_TRUE(WaitUntil([&] { return GateKeepAlives(gate) >= 1; }, 20000)) << m_Client->Log();
-    WaitForFrames(34);
-    testsupport::WindowImage screen = m_Display->Capture(m_Window);
-    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/10-world.png"));
     // The game frame is current: the selection panel and the loading window are gone (the minimap and its
     // strip at the right edge have a panel and buttons of the same colours).
     const Area leftOfMaps{0, 0, 1024 - testsupport::MiniMapLayout().width, 768};
+    testsupport::WindowImage screen;
+    WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColourIn(screen, 0xFF304878, leftOfMaps) +
+                       CountColourIn(screen, 0xFF6080B0, leftOfMaps) ==
+                   0u;
+        },
+        10000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/10-world.png"));
     EXPECT_EQ(CountColourIn(screen, 0xFF304878, leftOfMaps), 0u);
     EXPECT_EQ(CountColourIn(screen, 0xFF6080B0, leftOfMaps), 0u);
 

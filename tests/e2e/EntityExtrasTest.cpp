@@ -190,18 +190,19 @@ TEST_F(EndToEnd, TheCharacterWalksOntoTheTrapAndItStrikes) {
         30000);
     ASSERT_TRUE(struck) << m_Client->Log();
     // The blow lands on the character: its own damage number floats up in the scene (below the status
-    // window, whose life bar has the number's red).
+    // window, whose life bar has the number's red) for a second, looked for in every frame. Its first frame
+    // draws it at a third of its size, all a client drawing a frame or two a second may show of it.
     const Area scene{0, 80, 1024, 540};
-    size_t numberPixels = 0;
-    const bool numbered = WaitUntil(
-        [&] {
-            screen = m_Display->Capture(m_Window);
-            numberPixels = FindShadedColourIn(screen, testsupport::StrikeNumberColours::kOwn, scene);
-            return numberPixels > 30u;
-        },
-        8000);
-    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/125-the-trap-strikes.png"));
-    EXPECT_TRUE(numbered) << numberPixels << " number pixels\n" << m_Client->Log();
+    std::vector<FleetingSight> number{{"125-the-trap-strikes.png",
+                                       [&](const testsupport::WindowImage& image) {
+                                           return FindShadedColourIn(
+                                               image, testsupport::StrikeNumberColours::kOwn, scene);
+                                       },
+                                       3u}};
+    WatchedFrames frames;
+    const bool numbered = WatchFrames(number, 20000, &frames);
+    EXPECT_TRUE(numbered) << number[0].most << " number pixels at most, " << frames.Describe() << "\n"
+                          << m_Client->Log();
 
     CloseAndExpectCleanExit();
 }

@@ -14,6 +14,8 @@
 
 #include "core/ByteReader.h"
 #include "e2e/EndToEndSupport.h"
+#include "e2e/XDisplayDriver.h"
+#include "support/FakeGateServer.h"
 #include "support/MapLoginScript.h"
 #include "support/SampleModels.h"
 #include "support/SampleSkills.h"
@@ -60,6 +62,57 @@ std::vector<testsupport::FakeMessage> ReceivedSince(testsupport::FakeGateServer&
                : std::vector<testsupport::FakeMessage>{};
 }
 
+// How far the keys walk the character before the boar is selected: past the first reports' reach, short
+// of where the boar would leave the scene.
+constexpr float kWalk = 150.0f;
+
+// Holds the key in short presses, each until the client reports the run it started (0x1211), until the
+// report after a press (0x1207, or 0x1211 while the keys still carried it) puts the character `distance`
+// from `from`. Each slow frame carries the character farther: a key held for a count of frames walks it out
+// of the scene on a loaded machine. `firstRun` receives the first press's run report, `stop` the report
+// that ended the walk; false when a press brought no run or no walk in time.
+bool WalkByKey(testsupport::XDisplayDriver& display, testsupport::FakeGateServer& gate, const char* key,
+               const float* from, float distance, std::string& firstRun, std::string& stop) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (std::chrono::steady_clock::now() < end) {
+        const size_t mark = gate.Wire().Received().size();
+        size_t runAt = 0;
+        display.Key(key, true);
+        const bool ran = WaitUntil(
+            [&] {
+                const std::vector<testsupport::FakeMessage> since = ReceivedSince(gate, mark);
+                for (size_t i = 0; i < since.size(); ++i)
+                    if (since[i].id == 0x1211) {
+                        if (firstRun.empty()) firstRun = since[i].body;
+                        runAt = mark + i;
+                        return true;
+                    }
+                return false;
+            },
+            10000);
+        display.Key(key, false);
+        if (!ran) return false;
+        // Where the press left the character: the stop's report, or the last report while the keys carried it
+        // when no stop follows.
+        std::string last;
+        WaitUntil(
+            [&] {
+                for (const auto& message : ReceivedSince(gate, runAt + 1))
+                    if ((message.id == 0x1207 || message.id == 0x1211) && message.body.size() >= 28) {
+                        last = message.body;
+                        if (message.id == 0x1207) return true;
+                    }
+                return false;
+            },
+            5000);
+        if (!last.empty() && Flat(ReadReport(last).position, from) >= distance) {
+            stop = last;
+            return true;
+        }
+    }
+    return false;
+}
+
 TEST_F(EndToEnd, KeysWalkTheCharacterAndTheAutomaticModeSendsTheQueuedStrikeOnTheWay) {
     m_World->Login().SetVersionKey(kKeyMovingEdition);
     testsupport::FakeGateServer& gate = m_World->Gate(0);
@@ -101,24 +154,11 @@ TEST_F(EndToEnd, KeysWalkTheCharacterAndTheAutomaticModeSendsTheQueuedStrikeOnTh
     WaitForFrames(10);
 
     // W held: the run starts with a report of mode 2 from where the character stood, heading 800 units
-    // ahead of it.
+    // ahead of it. Let go, the character stops where the keys left it and reports the place.
     const float* start = testsupport::MapLoginScript::kDefaultPosition;
-    const size_t beforeRun = gate.Wire().Received().size();
-    m_Display->Key("w", true);
-    std::string run;
-    const bool running = WaitUntil(
-        [&] {
-            for (const auto& message : ReceivedSince(gate, beforeRun))
-                if (message.id == 0x1211) {
-                    run = message.body;
-                    return true;
-                }
-            return false;
-        },
-        5000);
-    WaitForFrames(14);
-    m_Display->Key("w", false);
-    ASSERT_TRUE(running) << m_Client->Log();
+    std::string run, stopped;
+    const bool moved = WalkByKey(*m_Display, gate, "w", start, kWalk, run, stopped);
+    ASSERT_FALSE(run.empty()) << m_Client->Log();
     ASSERT_EQ(run.size(), 44u) << "state, position, target, target identity, mode, heading";
     const Report first = ReadReport(run);
     EXPECT_EQ(run.substr(0, 4), std::string("\x01\x00\x06\x00", 4)) << "the run state";
@@ -128,27 +168,10 @@ TEST_F(EndToEnd, KeysWalkTheCharacterAndTheAutomaticModeSendsTheQueuedStrikeOnTh
     EXPECT_EQ(run.substr(28, 12), std::string("\0\0\0\0\0\0\0\0\x02\0\0\0", 12)) << "no target, mode 2";
     EXPECT_EQ(first.state, kRunState);
 
-    // Let go, the character stops where the keys left it and reports the place (0x1207, or 0x1211 while
-    // the keys still carried it).
-    Report stop;
-    const bool moved = WaitUntil(
-        [&] {
-            for (const auto& message : ReceivedSince(gate, beforeRun))
-                if ((message.id == 0x1207 || message.id == 0x1211) && message.body.size() >= 28) {
-                    const Report r = ReadReport(message.body);
-                    if (Flat(r.position, start) > 100.0f) {
-                        stop = r;
-                        return true;
-                    }
-                }
-            return false;
-        },
-        5000);
-    WaitForFrames(17);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/151-keys-walked.png"));
     ASSERT_TRUE(moved) << m_Client->Log();
-    EXPECT_LT(Flat(stop.position, start), 1500.0f) << "a short walk";
+    EXPECT_LT(Flat(ReadReport(stopped).position, start), 1500.0f) << "a short walk";
 
     // The boar selected (one click, held at a corner of its round), W carries the character again and key
     // 4 queues the strike: the automatic mode sends it at once, the boar being in reach, without waiting

@@ -147,17 +147,19 @@ TEST_F(EndToEnd, TheMouseWalksTheCharacterFightsTheBoarToItsDeathZoomsAndTurnsTh
     const bool killed = WaitUntil([&] { return world.MonsterLife(boar) <= 0; }, 30000);
     // The dead boar plays the sample's death effect (sparks and motes, no ring): the marker went with
     // the target.
+    // The effect plays for a moment: every frame is looked at.
     bool dyingShown = false;
-    WaitUntil(
-        [&] {
-            screen = m_Display->Capture(m_Window);
-            const std::pair<int, int> at = Centroid(screen, boarColour);
-            if (at.first < 0) return false;
-            marked(screen, at);
-            dyingShown = ringPixels == 0u && sparkPixels > 5u;
-            return dyingShown;
-        },
-        10000);
+    std::vector<FleetingSight> dying{{"",
+                                      [&](const testsupport::WindowImage& image) -> size_t {
+                                          screen = image;
+                                          const std::pair<int, int> at = Centroid(image, boarColour);
+                                          if (at.first < 0) return 0u;
+                                          marked(image, at);
+                                          dyingShown = ringPixels == 0u && sparkPixels > 5u;
+                                          return dyingShown ? 1u : 0u;
+                                      },
+                                      0u}};
+    WatchFrames(dying, 10000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/33-boar-dead.png"));
     ASSERT_TRUE(killed) << world.AttackRequests().size() << " attack requests, life "
                         << world.MonsterLife(boar) << "\n"

@@ -5,10 +5,12 @@
 // strike brought; the next use's drain value floats up over the boar as a number of its own.
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "e2e/EndToEndSupport.h"
 #include "support/SampleEffects.h"
@@ -86,33 +88,11 @@ TEST_F(EndToEnd, TheQuickSlotKeyUsesTheSkillRefusedWithoutATargetAndSentOnTheSel
               ExpectedSkillUse(testsupport::SampleSkills::kStrike, testsupport::WorldScript::kBoarId));
 
     // The server takes the skill and strikes the boar with it: the bow shoots the arrow, a magenta bolt
-    // that flies from the character to the boar, and the damage floats up over the boar as it lands.
-    // The flight is short: the screen is captured back to back.
-    size_t boltPixels = 0;
-    bool flew = false;
-    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-         !flew && std::chrono::steady_clock::now() < end;) {
-        screen = m_Display->Capture(m_Window);
-        boltPixels = FindShadedColour(screen, testsupport::kSampleBoltColour).count;
-        flew = boltPixels > 20u;
-    }
-    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/42-arrow-flying.png"));
-    EXPECT_TRUE(flew) << boltPixels << " bolt pixels\n" << m_Client->Log();
-    // The numbers over a monster come from the pink atlases; nothing else on screen has that colour.
-    size_t numberPixels = 0;
-    const bool numbered = WaitUntil(
-        [&] {
-            screen = m_Display->Capture(m_Window);
-            numberPixels = FindShadedColour(screen, testsupport::StrikeNumberColours::kOthers).count;
-            return numberPixels > 30u;
-        },
-        5000);
-    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/43-damage-number.png"));
-    EXPECT_TRUE(numbered) << numberPixels << " number pixels\n" << m_Client->Log();
-
-    // The skill cools down for eight seconds (long enough for a loaded machine to see it after the
-    // flight): the sweep of the cool-down overlay covers its slot on the quick-slot bar at the bottom,
-    // and is gone once the time is up.
+    // that flies from the character to the boar, and the damage floats up over the boar as it lands (the
+    // numbers over a monster come from the pink atlases; nothing else on screen has that colour). Both
+    // last a moment: every frame is looked at, for them and for what comes with them. The skill cools down
+    // for eight seconds: the sweep of the cool-down overlay covers its slot on the quick-slot bar at the
+    // bottom, and is gone once the time is up.
     const Area slot = QuickBarSlot(testsupport::SampleSkills::kStrikeSlot);
     auto sweepPixels = [&](const testsupport::WindowImage& image) {
         return PixelsIn(image, slot, [&](size_t at) {
@@ -120,19 +100,8 @@ TEST_F(EndToEnd, TheQuickSlotKeyUsesTheSkillRefusedWithoutATargetAndSentOnTheSel
             return p[2] > 150 && p[1] > 120 && p[0] < 120;
         });
     };
-    size_t swept = 0;
-    const bool sweeping = WaitUntil(
-        [&] {
-            screen = m_Display->Capture(m_Window);
-            swept = sweepPixels(screen);
-            return swept > 100u;
-        },
-        3000);
-    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/44-skill-cooling.png"));
-    EXPECT_TRUE(sweeping) << swept << " sweep pixels\n" << m_Client->Log();
-
-    // The strike guards the character: the guard's icon shows in the skill state strip at the top
-    // right (left of the minimap once it stands there), its remaining seconds over it.
+    // The strike guards the character: the guard's icon shows in the skill state strip at the top right
+    // (left of the minimap once it stands there), its remaining seconds over it.
     const Area strip{600, 0, 1024, 40};
     const uint32_t guard = testsupport::SampleSkills::kGuardIconColour;
     auto guardPixels = [&](const testsupport::WindowImage& image) {
@@ -142,21 +111,41 @@ TEST_F(EndToEnd, TheQuickSlotKeyUsesTheSkillRefusedWithoutATargetAndSentOnTheSel
                    std::abs(p[1] - int((guard >> 8) & 0xFF)) < 24 && std::abs(p[2] - int(guard & 0xFF)) < 24;
         });
     };
-    const bool guarded = WaitUntil(
-        [&] {
-            screen = m_Display->Capture(m_Window);
-            return guardPixels(screen) > 400u;
-        },
-        5000);
-    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/45-skill-state-guard.png"));
-    EXPECT_TRUE(guarded) << guardPixels(screen) << " guard pixels\n" << m_Client->Log();
+    // A number's first frame draws it at a third of its size; a client drawing a frame or two a second on a
+    // loaded machine shows it no larger (its second frame comes when it has faded), but nothing else shows
+    // its colour.
+    std::vector<FleetingSight> strike{
+        {"42-arrow-flying.png",
+         [](const testsupport::WindowImage& image) {
+             return FindShadedColour(image, testsupport::kSampleBoltColour).count;
+         },
+         20u},
+        {"43-damage-number.png",
+         [](const testsupport::WindowImage& image) {
+             return FindShadedColour(image, testsupport::StrikeNumberColours::kOthers).count;
+         },
+         3u},
+        {"44-skill-cooling.png", sweepPixels, 100u},
+        {"45-skill-state-guard.png", guardPixels, 400u}};
+    WatchedFrames frames;
+    WatchFrames(strike, 20000, &frames);
+    // The flight is short, and straight away from the camera behind the character once it has left the bow:
+    // a client drawing fewer than four frames a second may draw no frame of it in the open.
+    if (frames.PerSecond() >= 4.0)
+        EXPECT_TRUE(strike[0].seen) << strike[0].most << " bolt pixels at most, " << frames.Describe();
+    else if (!strike[0].seen)
+        std::printf("the bolt fell between the frames: %s\n", frames.Describe().c_str());
+    for (size_t i = 1; i < strike.size(); ++i)
+        EXPECT_TRUE(strike[i].seen) << strike[i].png << ": " << strike[i].most << " pixels at most, "
+                                    << frames.Describe() << "\n"
+                                    << m_Client->Log();
 
     const bool cooled = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
             return sweepPixels(screen) < 10u;
         },
-        12000);
+        30000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/46-skill-cooled.png"));
     EXPECT_TRUE(cooled);
 

@@ -96,10 +96,14 @@ TEST_F(EndToEnd, ThePartnerBecomesAFriendJoinsThePartyTalksAndIsSilencedByABlock
     partnerId.U32(testsupport::WorldScript::kPlayerId);
     EXPECT_EQ(GateBodies(gate, 0x1003)[0], partnerId.Str());
     Click(finder, search.controls[kSearchToFriends]);
-    WaitForFrames(34);
-    screen = m_Display->Capture(m_Window);
+    const bool friendRow = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return TextPixelsIn(screen, listArea) > 30u;
+        },
+        10000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/130-friend-list.png"));
-    EXPECT_GT(TextPixelsIn(screen, listArea), 30u) << "the friend's row";
+    EXPECT_TRUE(friendRow) << "the friend's row";
 
     // The friend's row selected: a party invitation by name, answered with the party.
     ASSERT_TRUE(rowAction(friends.controls[kFriendParty], 0x170C, 1)) << m_Client->Log();
@@ -141,12 +145,16 @@ TEST_F(EndToEnd, ThePartnerBecomesAFriendJoinsThePartyTalksAndIsSilencedByABlock
     m_Display->PressKey("Return");
     ASSERT_TRUE(WaitUntil([&] { return GateBodies(gate, 0x1F16).size() == 1u; }, 5000)) << m_Client->Log();
     ASSERT_TRUE(WaitUntil([&] { return GateBodies(gate, 0x1F19).size() == 1u; }, 5000)) << m_Client->Log();
-    WaitForFrames(34);
-    screen = m_Display->Capture(m_Window);
-    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/131-one-to-one.png"));
     const Area talkLines{talkAt.x + 6, talkAt.y + 46, talkAt.x + testsupport::TalkGeometry::kWidth - 6,
                          talkAt.y + testsupport::TalkGeometry::kHeight - 30};
-    EXPECT_GT(TextPixelsIn(screen, talkLines), 100u) << "the notices, the line sent and the answer";
+    const bool talked = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return TextPixelsIn(screen, talkLines) > 100u;
+        },
+        10000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/131-one-to-one.png"));
+    EXPECT_TRUE(talked) << "the notices, the line sent and the answer";
     // The conversation closes with its close button.
     Click(talkAt, talk.controls[2]);
     ASSERT_TRUE(WaitUntil([&] { return GateBodies(gate, 0x1F1A).size() == 1u; }, 5000)) << m_Client->Log();
