@@ -39,6 +39,15 @@ std::wstring Wide(ID3DXFont* font, const char* text) {
     return wide;
 }
 
+// A 64 x 64 device that records its draws; the caller releases it.
+IDirect3DDevice9* NullDevice() {
+    IDirect3DDevice9* device = nullptr;
+    D3DPRESENT_PARAMETERS pp;
+    pp.BackBufferWidth = 64;
+    pp.BackBufferHeight = 64;
+    return IDirect3DDevice9::CreateNull(pp, 0, &device) == D3D_OK ? device : nullptr;
+}
+
 TEST(D3DXFontTest, LayoutRules) {
     // Every character 10 pixels wide, lines 16 high, in a 100 x 50 box at (0, 0) unless stated.
     auto advance = [](wchar_t) { return 10; };
@@ -143,11 +152,8 @@ TEST(D3DXFontTest, CodePage949ToWideCharacters) {
 }
 
 TEST(D3DXFontTest, KoreanFaceMeasuresAndPacksGlyphs) {
-    IDirect3DDevice9* device = nullptr;
-    D3DPRESENT_PARAMETERS pp;
-    pp.BackBufferWidth = 64;
-    pp.BackBufferHeight = 64;
-    ASSERT_EQ(IDirect3DDevice9::CreateNull(pp, 0, &device), D3D_OK);
+    IDirect3DDevice9* device = NullDevice();
+    ASSERT_NE(device, nullptr);
     ID3DXFont* font = nullptr;
     // The data's face name "굴림" in code page 949.
     HRESULT hr = D3DXCreateFontA(device, 12, 0, FW_BOLD, 0, 0, HANGUL_CHARSET, 0, NONANTIALIASED_QUALITY, 0,
@@ -187,11 +193,8 @@ TEST(D3DXFontTest, KoreanFaceMeasuresAndPacksGlyphs) {
 // A text's layout is kept between draws: for the rectangle's size and the format it was made for only,
 // and wherever the rectangle stands.
 TEST(D3DXFontTest, KeptLayoutsFollowTheSizeFormatAndText) {
-    IDirect3DDevice9* device = nullptr;
-    D3DPRESENT_PARAMETERS pp;
-    pp.BackBufferWidth = 64;
-    pp.BackBufferHeight = 64;
-    ASSERT_EQ(IDirect3DDevice9::CreateNull(pp, 0, &device), D3D_OK);
+    IDirect3DDevice9* device = NullDevice();
+    ASSERT_NE(device, nullptr);
     ID3DXFont* font = nullptr;
     if (D3DXCreateFontA(device, 12, 0, FW_NORMAL, 1, 0, HANGUL_CHARSET, 0, DEFAULT_QUALITY, 0, "", &font) !=
         D3D_OK) {

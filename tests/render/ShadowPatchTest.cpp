@@ -23,13 +23,22 @@ private:
     float m_Cell, m_Height;
 };
 
-TEST(ShadowPatchTest, GridsFollowTheCellsAndHostileOnesAreSkipped) {
+// The headless system and a shadow set with a 16-pixel disc.
+class ShadowPatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(headless.created);
+        ASSERT_TRUE(testsupport::LoadDiscShadow(shadows, system, 16, 5.0f, 255));
+    }
+    void LookDown() { system.GetCamera()->SetLookAt(1000.0f, 2000.0f, 900.0f, 1000.0f, 0.0f, 1000.0f); }
+
     rendertest::Headless3D headless;
-    ASSERT_TRUE(headless.created);
     Halix3DClass& system = *headless.system;
-    system.GetCamera()->SetLookAt(1000.0f, 2000.0f, 900.0f, 1000.0f, 0.0f, 1000.0f);
-    HalixShadowClass shadows(&system);
-    ASSERT_TRUE(testsupport::LoadDiscShadow(shadows, system, 16, 5.0f, 255));
+    HalixShadowClass shadows{&system};
+};
+
+TEST_F(ShadowPatchTest, GridsFollowTheCellsAndHostileOnesAreSkipped) {
+    LookDown();
     ASSERT_NE(shadows.GetShadowTexture(), nullptr);
 
     shadows.AddCaster(1.0f, FlatGround(100.0f), D3DXVECTOR3(1000.0f, 0.0f, 1000.0f), 255, 1, 1, 1, true);
@@ -84,13 +93,8 @@ private:
 
 // A caster on the same cells of the same ground keeps its heights; moving to other cells, other ground
 // or ground without a key reads them again, and every patch holds what a fresh read gives.
-TEST(ShadowPatchTest, HeightsAreReadAgainOnlyWhenTheCellsOrTheGroundChange) {
-    rendertest::Headless3D headless;
-    ASSERT_TRUE(headless.created);
-    Halix3DClass& system = *headless.system;
-    system.GetCamera()->SetLookAt(1000.0f, 2000.0f, 900.0f, 1000.0f, 0.0f, 1000.0f);
-    HalixShadowClass shadows(&system);
-    ASSERT_TRUE(testsupport::LoadDiscShadow(shadows, system, 16, 5.0f, 255));
+TEST_F(ShadowPatchTest, HeightsAreReadAgainOnlyWhenTheCellsOrTheGroundChange) {
+    LookDown();
     KeyedGround ground;
     HalixShadowClass fresh(&system);
     ASSERT_TRUE(testsupport::LoadDiscShadow(fresh, system, 16, 5.0f, 255));
@@ -123,12 +127,7 @@ TEST(ShadowPatchTest, HeightsAreReadAgainOnlyWhenTheCellsOrTheGroundChange) {
     }
 }
 
-TEST(ShadowPatchTest, PatchesWaitingForARenderAreCappedAndTheRenderFreesRoom) {
-    rendertest::Headless3D headless;
-    ASSERT_TRUE(headless.created);
-    Halix3DClass& system = *headless.system;
-    HalixShadowClass shadows(&system);
-    ASSERT_TRUE(testsupport::LoadDiscShadow(shadows, system, 16, 5.0f, 255));
+TEST_F(ShadowPatchTest, PatchesWaitingForARenderAreCappedAndTheRenderFreesRoom) {
     const FlatGround ground(400.0f);
     // Frames whose scene pass never runs must not grow the patches without end.
     for (int i = 0; i < HalixShadowClass::kMaxPatches + 10; ++i)
@@ -140,12 +139,7 @@ TEST(ShadowPatchTest, PatchesWaitingForARenderAreCappedAndTheRenderFreesRoom) {
     EXPECT_EQ(shadows.GetPatchCount(), 1);
 }
 
-TEST(ShadowPatchTest, EachBatchIsOneDrawAndHoldsWhatRemainsSoTheLastPatchGetsItsOwn) {
-    rendertest::Headless3D headless;
-    ASSERT_TRUE(headless.created);
-    Halix3DClass& system = *headless.system;
-    HalixShadowClass shadows(&system);
-    ASSERT_TRUE(testsupport::LoadDiscShadow(shadows, system, 16, 5.0f, 255));
+TEST_F(ShadowPatchTest, EachBatchIsOneDrawAndHoldsWhatRemainsSoTheLastPatchGetsItsOwn) {
     const FlatGround ground(100.0f);
     auto& draws = headless.D3D()->NullControl().draws;
     struct Case {
@@ -167,7 +161,7 @@ TEST(ShadowPatchTest, EachBatchIsOneDrawAndHoldsWhatRemainsSoTheLastPatchGetsIts
     }
 }
 
-TEST(ShadowPatchTest, APatchDarkensTheGroundUnderItsCaster) {
+TEST(ShadowPatchPictureTest, APatchDarkensTheGroundUnderItsCaster) {
     rendertest::RunWithGL3D(64, 64, [](rendertest::Headless3D& gl, std::string&) {
         Halix3DClass& system = *gl.system;
         IDirect3DDevice9* d3d = gl.D3D();
