@@ -171,8 +171,7 @@ bool SphereNode::Recompute(float gravy) {
         sum += c->m_Centre;
         ++count;
     }
-    const D3DXVECTOR3 mean = sum * (1.0f / static_cast<float>(count));
-    m_Centre = mean;
+    m_Centre = sum * (1.0f / static_cast<float>(count));
     float maxReach = 0.0f;
     for (SphereNode* c = m_pFirstChild; c != nullptr; c = c->m_pNextSibling) {
         float r = std::sqrt(SpherePackDistSq(m_Centre, c->m_Centre)) + c->m_fRadius;
