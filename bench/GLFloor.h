@@ -1,10 +1,22 @@
 #pragma once
 // Pieces the raw-GL floors of the draw benchmarks share: their program, a solid-colour texture and the
-// offscreen target they draw into. The includer defines GL_GLEXT_PROTOTYPES before the GL header.
+// offscreen target they draw into.
+#ifndef GL_GLEXT_PROTOTYPES
+#define GL_GLEXT_PROTOTYPES 1
+#endif
 #include <GL/glcorearb.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
+
+// Ours on the offscreen device, with the driver's work for the same draws on this thread as the floor's:
+// Mesa's threaded dispatch (on in the client) would leave only their recording here and make the floor a
+// different measure. Set before the device is made.
+inline void UseOffscreenDeviceForFloor() {
+    setenv("ZERAV_D3D9", "offscreen", 1);
+    setenv("mesa_glthread", "false", 1);
+}
 
 inline GLuint CompileFloorProgram(const char* vertexSource, const char* fragmentSource) {
     auto compile = [](GLenum kind, const char* source) {

@@ -95,10 +95,7 @@ struct GLScene {
 GLScene& TheGLScene() {
     static GLScene scene;
     if (scene.headless) return scene;
-    setenv("ZERAV_D3D9", "offscreen", 1);
-    // The ratio compares the driver's work for the same draws on this thread; Mesa's threaded dispatch
-    // (on in the client) would leave only their recording here and make the floor a different measure.
-    setenv("mesa_glthread", "false", 1);
+    UseOffscreenDeviceForFloor();
     scene.headless = std::make_unique<rendertest::Headless3D>(256, 256);
     IDirect3DDevice9* d3d = scene.headless->created ? scene.headless->D3D() : nullptr;
     if (!d3d || d3d->Kind() != D3D9DeviceKind::GL) return scene;

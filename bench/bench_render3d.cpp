@@ -76,10 +76,7 @@ struct Scene {
 Scene& TheScene() {
     static Scene scene;
     if (scene.system) return scene;
-    setenv("ZERAV_D3D9", "offscreen", 1);
-    // The ratio compares the driver's work for the same draws on this thread; Mesa's threaded dispatch
-    // (on in the client) would leave only their recording here and make the floor a different measure.
-    setenv("mesa_glthread", "false", 1);
+    UseOffscreenDeviceForFloor();
     scene.system = std::make_unique<rendertest::Headless3D>(256, 256);
     scene.d3d = scene.system->created ? scene.system->D3D() : nullptr;
     if (!scene.d3d || scene.d3d->Kind() != D3D9DeviceKind::GL) return scene;

@@ -68,10 +68,7 @@ void WriteBenchFiles(const testsupport::TempDir& dir) {
 TerrainScene& TheTerrainScene() {
     static TerrainScene scene;
     if (scene.system) return scene;
-    setenv("ZERAV_D3D9", "offscreen", 1);
-    // The ratio compares the driver's work for the same draws on this thread; Mesa's threaded dispatch
-    // (on in the client) would leave only their recording here and make the floor a different measure.
-    setenv("mesa_glthread", "false", 1);
+    UseOffscreenDeviceForFloor();
     static CVariableManagerClass variables;
     CVariableManagerClass::SetInstance(&variables);
     scene.system = std::make_unique<rendertest::Headless3D>(320, 240);
