@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "core/DebugTrace.h"
 #include "platform/d3d9/D3D9.h"
@@ -140,8 +139,12 @@ void HalixShadowClass::AddCaster(float size, const HalixShadowGround& ground, co
     patch->columns = columns;
     patch->rows = rows;
     patch->vertexCount = 0;
-    patch->vertices.resize(static_cast<size_t>(vertices));
-    HalixShadowVertex* v = patch->vertices.data();
+    patch->eye = eye;
+    patch->pictureProjection = project;
+    patch->x0 = x0;
+    patch->z0 = z0;
+    patch->cell = cell;
+    patch->colour = colour;
     float xs[kMaxGridSide];
     for (int col = 0; col < columns; ++col) xs[col] = static_cast<float>((x0 + col) * cell);
     HalixShadowHeightKey key;
@@ -161,19 +164,22 @@ void HalixShadowClass::AddCaster(float size, const HalixShadowGround& ground, co
         patch->heightRows = rows;
         patch->heightCell = cell;
     }
+    ++m_PatchCount;
+}
+
+void HalixShadowPatch::WriteVertices(HalixShadowVertex* out) const {
+    const D3DXMATRIX& p = pictureProjection;
     for (int row = 0; row < rows; ++row) {
-        const float z = static_cast<float>((z0 + row) * cell);
-        const float* heights = patch->heights.data() + static_cast<size_t>(row) * columns;
+        const float rz = static_cast<float>((z0 + row) * cell) - eye.z;
+        const float* h = heights.data() + static_cast<size_t>(row) * columns;
         for (int col = 0; col < columns; ++col) {
-            const float x = xs[col];
-            const float h = heights[col];
-            const float rx = x - eye.x, ry = h + 5.0f - eye.y, rz = z - eye.z;
-            const float u = rx * project._11 + ry * project._21 + rz * project._31 + project._41;
-            const float t = rx * project._12 + ry * project._22 + rz * project._32 + project._42;
-            *v++ = HalixShadowVertex{rx, ry, rz, 0.0f, 1.0f, 0.0f, colour, u, t};
+            const float rx = static_cast<float>((x0 + col) * cell) - eye.x;
+            const float ry = h[col] + 5.0f - eye.y;
+            const float u = rx * p._11 + ry * p._21 + rz * p._31 + p._41;
+            const float t = rx * p._12 + ry * p._22 + rz * p._32 + p._42;
+            *out++ = HalixShadowVertex{rx, ry, rz, 0.0f, 1.0f, 0.0f, colour, u, t};
         }
     }
-    ++m_PatchCount;
 }
 
 void HalixShadowClass::FreePatches() {
@@ -285,8 +291,8 @@ int HalixShadowClass::Render(const std::vector<const HalixShadowVertex*>& readyM
                                      c + 1, c + patch.columns, c + patch.columns + 1};
                 for (int k : quad) *m_IndexCursor++ = static_cast<uint16_t>(k);
             }
-        std::memcpy(m_VertexCursor, patch.vertices.data(), patch.vertices.size() * sizeof(HalixShadowVertex));
-        m_VertexCursor += patch.vertices.size();
+        patch.WriteVertices(m_VertexCursor);
+        m_VertexCursor += vertices;
         patch.vertexCount = vertices;
         m_BatchVertices += vertices;
         m_BatchIndices += indices;

@@ -57,14 +57,21 @@ struct HalixShadowPatch {
     int baseVertex = 0;
     int columns = 0;
     int rows = 0;
-    // Row by row, x fastest. Kept with the patch record, which is reused from frame to frame, so a steady
-    // frame allocates nothing (a block pool per vertex cost a lock per vertex and frame).
-    std::vector<HalixShadowVertex> vertices;
-    // The grid's ground heights and what they were read for: a caster that stays on the same cells of
-    // unchanged ground reuses them.
+    // What the vertices are made of: the eye they are relative to, the grid's first cell and cell size,
+    // the colour and the shadow picture's projection. Render writes them straight into the batch.
+    D3DXVECTOR3 eye{0.0f, 0.0f, 0.0f};
+    D3DXMATRIX pictureProjection;
+    int x0 = 0, z0 = 0, cell = 0;
+    uint32_t colour = 0;
+    // The grid's ground heights, row by row, x fastest, and what they were read for: a caster that stays
+    // on the same cells of unchanged ground reuses them. Kept with the patch record, which is reused from
+    // frame to frame, so a steady frame allocates nothing.
     std::vector<float> heights;
     HalixShadowHeightKey heightKey;
     int heightX0 = 0, heightZ0 = 0, heightColumns = 0, heightRows = 0, heightCell = 0;
+
+    // The columns x rows vertices, row by row, x fastest.
+    void WriteVertices(HalixShadowVertex* out) const;
 };
 
 class HalixShadowClass {

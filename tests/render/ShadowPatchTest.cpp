@@ -23,6 +23,12 @@ private:
     float m_Cell, m_Height;
 };
 
+std::vector<HalixShadowVertex> Vertices(const HalixShadowPatch& patch) {
+    std::vector<HalixShadowVertex> out(static_cast<size_t>(patch.columns * patch.rows));
+    patch.WriteVertices(out.data());
+    return out;
+}
+
 // The headless system and a shadow set with a 16-pixel disc.
 class ShadowPatchTest : public ::testing::Test {
 protected:
@@ -47,16 +53,17 @@ TEST_F(ShadowPatchTest, GridsFollowTheCellsAndHostileOnesAreSkipped) {
     // 400 to 1700 in steps of 100.
     EXPECT_EQ(patch.columns, 14);
     EXPECT_EQ(patch.rows, 14);
-    ASSERT_EQ(patch.vertices.size(), 196u);
-    EXPECT_FLOAT_EQ(patch.vertices[0].x, 400.0f - 1000.0f);
-    EXPECT_FLOAT_EQ(patch.vertices[0].y, 5.0f - 2000.0f);
-    EXPECT_FLOAT_EQ(patch.vertices[195].z, 1700.0f - 900.0f);
-    EXPECT_EQ(patch.vertices[1].colour, 0xFF010101u);
+    const std::vector<HalixShadowVertex> vertices = Vertices(patch);
+    ASSERT_EQ(vertices.size(), 196u);
+    EXPECT_FLOAT_EQ(vertices[0].x, 400.0f - 1000.0f);
+    EXPECT_FLOAT_EQ(vertices[0].y, 5.0f - 2000.0f);
+    EXPECT_FLOAT_EQ(vertices[195].z, 1700.0f - 900.0f);
+    EXPECT_EQ(vertices[1].colour, 0xFF010101u);
     // The cell under the caster takes the middle of the picture; 100 units away lies outside it.
-    EXPECT_NEAR(patch.vertices[6 * 14 + 6].u, 0.50390625f, 1e-3f);
-    EXPECT_NEAR(patch.vertices[6 * 14 + 6].v, 0.50390625f, 1e-3f);
-    EXPECT_GT(patch.vertices[6 * 14 + 7].u, 1.0f);
-    EXPECT_LT(patch.vertices[7 * 14 + 6].v, 0.0f);
+    EXPECT_NEAR(vertices[6 * 14 + 6].u, 0.50390625f, 1e-3f);
+    EXPECT_NEAR(vertices[6 * 14 + 6].v, 0.50390625f, 1e-3f);
+    EXPECT_GT(vertices[6 * 14 + 7].u, 1.0f);
+    EXPECT_LT(vertices[7 * 14 + 6].v, 0.0f);
 
     // A cell below one unit, a grid larger than a batch, a position that is not a number: no patch.
     shadows.AddCaster(1.0f, FlatGround(0.5f), D3DXVECTOR3(1000.0f, 0.0f, 1000.0f), 255, 1, 1, 1, true);
@@ -115,8 +122,8 @@ TEST_F(ShadowPatchTest, HeightsAreReadAgainOnlyWhenTheCellsOrTheGroundChange) {
         KeyedGround unkeyed;
         unkeyed.Change(0, s.base);
         fresh.AddCaster(1.0f, unkeyed, D3DXVECTOR3(s.x, 0.0f, 1000.0f), 255, 1, 1, 1, true);
-        const std::vector<HalixShadowVertex>& got = shadows.GetPatch(0)->vertices;
-        const std::vector<HalixShadowVertex>& want = fresh.GetPatch(0)->vertices;
+        const std::vector<HalixShadowVertex> got = Vertices(*shadows.GetPatch(0));
+        const std::vector<HalixShadowVertex> want = Vertices(*fresh.GetPatch(0));
         ASSERT_EQ(got.size(), want.size());
         for (size_t i = 0; i < got.size(); ++i) {
             ASSERT_EQ(got[i].y, want[i].y) << i;
