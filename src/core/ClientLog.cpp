@@ -1,5 +1,6 @@
 #include "core/ClientLog.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -11,6 +12,7 @@ std::mutex g_LogLock;
 std::function<void(std::string_view)> g_Sink;
 bool g_ToStderr = true;
 std::set<std::string, std::less<>> g_OnceKeys;
+std::atomic<unsigned> g_OnceGeneration{1};
 
 void WriteLine(const char* fmt, va_list args) {
     char buf[2048];
@@ -42,6 +44,10 @@ bool ClientLogOnce(std::string_view key, const char* fmt, ...) {
     return true;
 }
 
+unsigned ClientLogOnceGeneration() {
+    return g_OnceGeneration.load(std::memory_order_relaxed);
+}
+
 void SetClientLogSink(std::function<void(std::string_view)> sink) {
     std::lock_guard lock(g_LogLock);
     g_Sink = std::move(sink);
@@ -55,4 +61,5 @@ void SetClientLogToStderr(bool enabled) {
 void ResetClientLogOnceForTesting() {
     std::lock_guard lock(g_LogLock);
     g_OnceKeys.clear();
+    g_OnceGeneration.fetch_add(1, std::memory_order_relaxed);
 }

@@ -68,7 +68,9 @@ void HookBase::Unregister() {
 }
 
 void HookBase::ReportEmpty() const {
+    if (m_Reported.Written()) return;
     ClientLogOnce(std::string("hook.") + m_Name, "hook %s is empty: nothing installed it", m_Name);
+    m_Reported.Mark();
 }
 
 std::vector<HookBase::Entry> HookBase::Census() {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/ClientLog.h"
+
 // Marks a seam: a hook whose empty state is the production behaviour (the caller's own default, such as
 // sending through the dispatcher or reading the system clock) and which only tests fill, to stand in
 // for what lies outside the process. An empty seam is not reported and not waited for.
@@ -48,6 +50,7 @@ private:
     HookBase* m_Next = nullptr;
     bool m_Registered = false;
     bool m_Seam = false;
+    ClientLogOnceMark m_Reported;
 };
 
 template <class F>

@@ -1,43 +1,54 @@
 #include "core/ServiceHub.h"
 
+#include <string>
+
 #include "core/ClientLog.h"
 #include "core/NeutralServices.h"
 
 namespace {
 
-void EmptySlot(const char* slot) {
+// An empty slot is asked every frame: once its line is written, its key is not looked up again.
+void EmptySlot(const char* slot, const ClientLogOnceMark& reported) {
+    if (reported.Written()) return;
     ClientLogOnce(std::string("service.") + slot, "service slot %s is empty: nothing installed it", slot);
+    reported.Mark();
 }
 
 class EmptySound final : public NeutralSoundServices {
 protected:
-    void Unserved(const char*) override { EmptySlot("sound"); }
+    void Unserved(const char*) override { EmptySlot("sound", m_Reported); }
+    ClientLogOnceMark m_Reported;
 };
 
 class EmptyChat final : public ChatServices {
 public:
-    void AddSystemMessage(const char*, int) override { EmptySlot("chat"); }
-    void OpenInput() override { EmptySlot("chat"); }
+    void AddSystemMessage(const char*, int) override { EmptySlot("chat", m_Reported); }
+    void OpenInput() override { EmptySlot("chat", m_Reported); }
     bool ProcessInputText(const char*) override {
-        EmptySlot("chat");
+        EmptySlot("chat", m_Reported);
         return false;
     }
+    ClientLogOnceMark m_Reported;
 };
 
 class EmptySkills final : public NeutralSkillServices {
-    void Unserved(const char*) override { EmptySlot("skills"); }
+    void Unserved(const char*) override { EmptySlot("skills", m_Reported); }
+    ClientLogOnceMark m_Reported;
 };
 
 class EmptyEffects final : public NeutralEffectServices {
-    void Unserved(const char*) override { EmptySlot("effects"); }
+    void Unserved(const char*) override { EmptySlot("effects", m_Reported); }
+    ClientLogOnceMark m_Reported;
 };
 
 class EmptyTargeting final : public NeutralTargetingServices {
-    void Unserved(const char*) override { EmptySlot("targeting"); }
+    void Unserved(const char*) override { EmptySlot("targeting", m_Reported); }
+    ClientLogOnceMark m_Reported;
 };
 
 class EmptyItemWindows final : public NeutralItemWindowServices {
-    void Unserved(const char*) override { EmptySlot("item windows"); }
+    void Unserved(const char*) override { EmptySlot("item windows", m_Reported); }
+    ClientLogOnceMark m_Reported;
 };
 
 class EmptyScreens final : public ScreenServices {
@@ -54,10 +65,11 @@ public:
     void ReportLoginFail(int32_t, int32_t) override { Empty(); }
 
 private:
-    static int32_t Empty() {
-        EmptySlot("screens");
+    int32_t Empty() {
+        EmptySlot("screens", m_Reported);
         return 0;
     }
+    ClientLogOnceMark m_Reported;
 };
 
 }  // namespace

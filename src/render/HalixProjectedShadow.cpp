@@ -265,6 +265,7 @@ bool HalixProjectedShadow::CollectGrid(const HalixShadowReceiverRequest& request
                                        HalixShadowReceiver* record) const {
     record->width = record->height = 0;
     record->vertices.clear();
+    record->complete = true;
     if (!request.terrain || !ProjectedFinite(request.position) || !std::isfinite(request.size)) return false;
     const float size = std::min(request.size, kProjectedMaxReceiverSize);
     const D3DXVECTOR3& p = request.position;
@@ -286,7 +287,8 @@ bool HalixProjectedShadow::CollectGrid(const HalixShadowReceiverRequest& request
         const float z = static_cast<float>((j0 + j) * cell);
         for (int i = 0; i < width; ++i) {
             const float x = static_cast<float>((i0 + i) * cell);
-            float h = request.terrain->GetHeight(x, z);
+            float h = 0.0f;
+            if (!request.terrain->TryGetHeight(x, z, &h)) record->complete = false;
             if (!std::isfinite(h)) h = 0.0f;
             *v++ = HalixShadowVertex{x, h + 5.0f, z, 0.0f, 1.0f, 0.0f, 0xFFFFFFFFu, 0.0f, 0.0f};
         }
@@ -355,7 +357,9 @@ void HalixProjectedShadow::DrawReceivers(const HalixShadowReceiverRequest& reque
         if (!CollectGrid(request, record.get())) {
             GiveBack(std::move(record));
         } else {
-            if (request.cache && cache) {
+            // A grid laid over ground still loading would keep the wrong heights for as long as it is
+            // cached: it is collected again until the ground is there.
+            if (request.cache && cache && record->complete) {
                 const int id = cache->Add(record);
                 if (request.cacheId) *request.cacheId = id;
             }

@@ -17,6 +17,9 @@ struct HalixShadowReceiver {
     int width = 0;
     int height = 0;
     std::vector<HalixShadowVertex> vertices;  // world positions; written camera-relative
+    // Every height came from the ground (none stood in for ground not yet there): only such a grid is
+    // cached.
+    bool complete = true;
 };
 
 struct HalixShadowReceiverRequest {

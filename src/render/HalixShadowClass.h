@@ -26,6 +26,11 @@ public:
     virtual ~HalixShadowGround() = default;
     virtual float GetCellSize() const = 0;
     virtual float GetHeight(float x, float z) const = 0;
+    // GetHeight, and whether the ground knew it (false where its ground has not arrived yet).
+    virtual bool TryGetHeight(float x, float z, float* height) const {
+        *height = GetHeight(x, z);
+        return true;
+    }
     // GetHeight of each point of a row (a ground may answer a whole row more cheaply).
     virtual void GetRowHeights(const float* xs, int count, float z, float* out) const {
         for (int i = 0; i < count; ++i) out[i] = GetHeight(xs[i], z);

@@ -21,7 +21,13 @@ float TerrainShadowGround::GetCellSize() const {
 
 float TerrainShadowGround::GetHeight(float x, float z) const {
     float h = 0.0f;
-    return m_Terrain.GetHeight(x, z, &h) ? h : 0.0f;
+    return TryGetHeight(x, z, &h) ? h : 0.0f;
+}
+
+bool TerrainShadowGround::TryGetHeight(float x, float z, float* height) const {
+    if (m_Terrain.GetHeight(x, z, height)) return true;
+    *height = 0.0f;
+    return false;
 }
 
 TerrainPage* TerrainShadowGround::Page(int px, int pz) const {

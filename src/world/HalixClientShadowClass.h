@@ -30,6 +30,7 @@ public:
     explicit TerrainShadowGround(TerrainSystemClass& terrain) : m_Terrain(terrain) {}
     float GetCellSize() const override;
     float GetHeight(float x, float z) const override;
+    bool TryGetHeight(float x, float z, float* height) const override;
     void GetRowHeights(const float* xs, int count, float z, float* out) const override;
     // Points of one page: the page's serial (its heights never change while it is linked).
     bool GetHeightKey(float minX, float minZ, float maxX, float maxZ,

@@ -38,6 +38,10 @@ TEST_F(WiringPrimitivesTest, AnEmptyHookSaysItsNameOnceAndTheCensusSeesEveryLive
         for (int i = 0; i < 3; ++i) EXPECT_FALSE(hooks.add);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find("WiringPrimitivesTest.add"), std::string::npos) << lines[0];
+        // Forgetting the written keys lets the same hook say it again, once.
+        ResetClientLogOnceForTesting();
+        for (int i = 0; i < 2; ++i) EXPECT_FALSE(hooks.add);
+        EXPECT_EQ(lines.size(), 2u);
 
         auto census = HookBase::Census();
         ASSERT_NE(Find(census, "WiringPrimitivesTest.add"), nullptr);

@@ -55,10 +55,15 @@ bool IsGround(const uint8_t* p) {
     return p[1] > p[0] + 10 && p[1] > p[2] + 10;
 }
 
-// The widest tall object of one colour: neighbouring columns holding an unbroken run of at least 60 of its
-// pixels, and the lowest end of those runs (smaller objects of a like shade do not count).
+// The tallest object of one colour: neighbouring columns holding an unbroken run of at least 60 of its
+// pixels, from the highest start to the lowest end of those runs (smaller objects of a like shade, such
+// as a character standing in front of a wall of it, do not count; the widest wins between equals).
 ColourBlob TallColumns(const testsupport::WindowImage& image, uint32_t argb) {
     ColourBlob best, current;
+    const auto better = [](const ColourBlob& a, const ColourBlob& b) {
+        const int ha = a.count ? a.bottom - a.top : -1, hb = b.count ? b.bottom - b.top : -1;
+        return ha != hb ? ha > hb : a.count > b.count;
+    };
     for (int x = 0; x <= image.width; ++x) {
         // The longest unbroken run of the colour in this column.
         int count = 0, run = 0, longest = 0, low = -1;
@@ -74,13 +79,17 @@ ColourBlob TallColumns(const testsupport::WindowImage& image, uint32_t argb) {
             }
         }
         if (longest < 60) {
-            if (current.count > best.count) best = current;
+            if (better(current, best)) best = current;
             current = ColourBlob{};
             continue;
         }
-        if (current.count == 0) current.left = x;
+        if (current.count == 0) {
+            current.left = x;
+            current.top = low - longest + 1;
+        }
         current.count += static_cast<size_t>(count);
         current.right = x;
+        current.top = std::min(current.top, low - longest + 1);
         current.bottom = std::max(current.bottom, low);
     }
     return best;
@@ -90,9 +99,10 @@ ColourBlob TallColumns(const testsupport::WindowImage& image, uint32_t argb) {
 // at most four fifths as bright as the ground further along the same rows. Other objects standing in these
 // rows do not count, nor, when their feet are level with the tree's, the 40 columns around them (their blob
 // shadows).
-size_t TreeFootShade(const testsupport::WindowImage& screen) {
+size_t TreeFootShade(const testsupport::WindowImage& screen, ColourBlob* treeSeen) {
     const uint32_t treeColour = testsupport::SamplePlacedObjects::kTree.argb;
     const ColourBlob tree = TallColumns(screen, treeColour);
+    *treeSeen = tree;
     if (tree.count < 200u) return 0;
     const int rowsTop = std::max(tree.bottom - 16, 0), rowsBottom = std::min(tree.bottom + 4, screen.height);
     std::vector<int> far[3];
@@ -203,14 +213,17 @@ TEST_F(DisplayOptionsEndToEnd, ShadowsShoreAndScreenshotsInTheWorld) {
     // further along the same rows. Columns near anything else standing there (a character and its blob
     // shadow) are left out; the wandering character may hide it for a while, so a few captures are tried.
     size_t treeShade = 0;
+    ColourBlob tree;
     for (int capture = 0; capture < 16 && treeShade < 40; ++capture) {
         if (capture > 0) WaitForFrames(17);
         const testsupport::WindowImage image = m_Display->Capture(m_Window);
-        treeShade = std::max(treeShade, TreeFootShade(image));
-        if (capture == 0 || treeShade >= 40)
+        treeShade = std::max(treeShade, TreeFootShade(image, &tree));
+        if (capture == 0 || treeShade >= 40 || capture == 15)
             EXPECT_TRUE(image.SavePng(ScreenFolder() + "/22-tree-shadow.png"));
     }
-    EXPECT_GE(treeShade, 40u) << "no shadow at the tree's foot";
+    EXPECT_GE(treeShade, 40u) << "no shadow at the tree's foot; the tree's columns " << tree.left << " to "
+                              << tree.right << ", foot at " << tree.bottom << " (" << tree.count
+                              << " pixels)";
 
     // The shore: light foam on the water next to the grass, in one of a few captures as the waves roll.
     size_t foam = 0;

@@ -156,7 +156,13 @@ TEST_F(EndToEnd, SelectionThroughTheMapLoginChainIntoTheWorld) {
     const testsupport::WindowImage beforeScene = m_Display->Capture(m_Window);
     // Above the shade of the name label's dark backdrop, which lies over the grass behind the player.
     constexpr float kBodyShade = 0.42f;
-    const ColourBlob standing = FindPlayerBody(beforeScene, other, kBodyShade);
+    // A body crossed by something in front of it measures short in one capture: the tallest of a few.
+    ColourBlob standing = FindPlayerBody(beforeScene, other, kBodyShade);
+    for (int capture = 0; capture < 6; ++capture) {
+        WaitForFrames(2);
+        const ColourBlob now = FindPlayerBody(m_Display->Capture(m_Window), other, kBodyShade);
+        if (height(now) > height(standing)) standing = now;
+    }
     const ColourBlob wolfStanding = FindShadedColour(beforeScene, wolf);
     gate.World().PlayScene();
     ASSERT_TRUE(WaitUntil([&] { return gate.World().ScenePlayed(); }, 10000)) << m_Client->Log();

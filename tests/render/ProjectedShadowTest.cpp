@@ -25,7 +25,12 @@ public:
         ++calls;
         return x * 0.01f;
     }
+    bool TryGetHeight(float x, float z, float* height) const override {
+        *height = known ? GetHeight(x, z) : 0.0f;
+        return known;
+    }
     mutable int calls = 0;
+    bool known = true;
 
 private:
     float m_Cell;
@@ -208,6 +213,34 @@ TEST_F(ProjectedShadowTest, CachedGridsAreReusedAndAFullCacheIsFlushedOnAMiss) {
     shadow.DrawReceivers(request);
     EXPECT_NE(id, 0);
     EXPECT_EQ(cache->GetCount(), 1u);
+}
+
+// A grid over ground that has not arrived yet is drawn but not cached, so the heights are read again
+// until the ground is there; then the grid is cached with them.
+TEST_F(ProjectedShadowTest, AGridOverGroundStillLoadingIsNotCached) {
+    HalixProjectedShadow shadow;
+    ASSERT_TRUE(shadow.AcquireTarget());
+    HalixShadowCache* cache = System().GetShadowCache();
+    CountingGround ground(100.0f);
+    ground.known = false;
+    int id = 0;
+    HalixShadowReceiverRequest request = Request(ground, 1.0f);
+    request.cache = true;
+    request.cacheId = &id;
+    for (int frame = 0; frame < 2; ++frame) {
+        shadow.DrawReceivers(request);
+        EXPECT_EQ(id, 0);
+        EXPECT_EQ(cache->GetCount(), 0u);
+    }
+    EXPECT_EQ(Draws().size(), 2u);
+    ground.known = true;
+    shadow.DrawReceivers(request);
+    EXPECT_NE(id, 0);
+    ASSERT_EQ(cache->GetCount(), 1u);
+    const auto record = cache->Find(id);
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->complete);
+    EXPECT_FLOAT_EQ(record->vertices.back().y, record->vertices.back().x * 0.01f + 5.0f);
 }
 
 TEST_F(ProjectedShadowTest, ADeviceResetTakesTheTargetBack) {
