@@ -5,6 +5,7 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -165,6 +166,9 @@ TEST_F(DisplayOptionsEndToEnd, ShadowsShoreAndScreenshotsInTheWorld) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::FakeGateServer& gate = m_World->Gate(0);
+    // The other player keeps walking its round: its scene would sit it down wherever it stands, on a slow
+    // machine in front of the tree's foot for good.
+    gate.World().HoldScene();
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x8004); }, 30000)) << m_Client->Log();
     const uint32_t me = testsupport::FindSampleLook(gate.Characters().front().typeWord)->argb;
     testsupport::WindowImage screen;
@@ -211,14 +215,19 @@ TEST_F(DisplayOptionsEndToEnd, ShadowsShoreAndScreenshotsInTheWorld) {
 
     // The blossom tree's static shadow: open ground at the foot of the tree is darker than the ground
     // further along the same rows. Columns near anything else standing there (a character and its blob
-    // shadow) are left out; the wandering character may hide it for a while, so a few captures are tried.
+    // shadow) are left out. The other player walks its round in front of the tree's foot and waits at each
+    // corner for the next keep-alive, so captures go on (16 at least) until it has been away for one.
     size_t treeShade = 0;
     ColourBlob tree;
-    for (int capture = 0; capture < 16 && treeShade < 40; ++capture) {
+    const auto treeStart = std::chrono::steady_clock::now();
+    const auto treeLooking = [&](int capture) {
+        return capture < 16 || std::chrono::steady_clock::now() - treeStart < std::chrono::seconds(150);
+    };
+    for (int capture = 0; treeLooking(capture) && treeShade < 40; ++capture) {
         if (capture > 0) WaitForFrames(17);
         const testsupport::WindowImage image = m_Display->Capture(m_Window);
         treeShade = std::max(treeShade, TreeFootShade(image, &tree));
-        if (capture == 0 || treeShade >= 40 || capture == 15)
+        if (capture == 0 || treeShade >= 40)
             EXPECT_TRUE(image.SavePng(ScreenFolder() + "/22-tree-shadow.png"));
     }
     EXPECT_GE(treeShade, 40u) << "no shadow at the tree's foot; the tree's columns " << tree.left << " to "
