@@ -136,6 +136,15 @@ void HalixShadowClass::AddCaster(float size, const HalixShadowGround& ground, co
     const uint32_t colour = static_cast<uint32_t>(alpha & 0xFF) << 24 |
                             static_cast<uint32_t>(red & 0xFF) << 16 |
                             static_cast<uint32_t>(green & 0xFF) << 8 | static_cast<uint32_t>(blue & 0xFF);
+    float xs[kMaxGridSide];
+    for (int col = 0; col < columns; ++col) xs[col] = static_cast<float>((x0 + col) * cell);
+    HalixShadowHeightKey key;
+    const bool keyed = ground.GetHeightKey(xs[0], static_cast<float>(z0 * cell), xs[columns - 1],
+                                           static_cast<float>((z0 + rows - 1) * cell), &key) &&
+                       key.source != 0;
+    // The record's grid is the one its heights were read for.
+    const bool sameHeights = keyed && key == patch->heightKey && x0 == patch->x0 && z0 == patch->z0 &&
+                             columns == patch->columns && rows == patch->rows && cell == patch->cell;
     patch->columns = columns;
     patch->rows = rows;
     patch->vertexCount = 0;
@@ -145,24 +154,12 @@ void HalixShadowClass::AddCaster(float size, const HalixShadowGround& ground, co
     patch->z0 = z0;
     patch->cell = cell;
     patch->colour = colour;
-    float xs[kMaxGridSide];
-    for (int col = 0; col < columns; ++col) xs[col] = static_cast<float>((x0 + col) * cell);
-    HalixShadowHeightKey key;
-    const bool keyed = ground.GetHeightKey(xs[0], static_cast<float>(z0 * cell), xs[columns - 1],
-                                           static_cast<float>((z0 + rows - 1) * cell), &key) &&
-                       key.source != 0;
-    if (!keyed || !(key == patch->heightKey) || x0 != patch->heightX0 || z0 != patch->heightZ0 ||
-        columns != patch->heightColumns || rows != patch->heightRows || cell != patch->heightCell) {
+    if (!sameHeights) {
         patch->heights.resize(static_cast<size_t>(vertices));
         for (int row = 0; row < rows; ++row)
             ground.GetRowHeights(xs, columns, static_cast<float>((z0 + row) * cell),
                                  patch->heights.data() + static_cast<size_t>(row) * columns);
         patch->heightKey = keyed ? key : HalixShadowHeightKey{};
-        patch->heightX0 = x0;
-        patch->heightZ0 = z0;
-        patch->heightColumns = columns;
-        patch->heightRows = rows;
-        patch->heightCell = cell;
     }
     ++m_PatchCount;
 }

@@ -68,12 +68,11 @@ struct HalixShadowPatch {
     D3DXMATRIX pictureProjection;
     int x0 = 0, z0 = 0, cell = 0;
     uint32_t colour = 0;
-    // The grid's ground heights, row by row, x fastest, and what they were read for: a caster that stays
+    // The grid's ground heights, row by row, x fastest, and the ground's key for them: a caster that stays
     // on the same cells of unchanged ground reuses them. Kept with the patch record, which is reused from
     // frame to frame, so a steady frame allocates nothing.
     std::vector<float> heights;
     HalixShadowHeightKey heightKey;
-    int heightX0 = 0, heightZ0 = 0, heightColumns = 0, heightRows = 0, heightCell = 0;
 
     // The columns x rows vertices, row by row, x fastest.
     void WriteVertices(HalixShadowVertex* out) const;

@@ -78,6 +78,7 @@ TEST_F(EndToEnd, QuickSlotKeysDrinkAPotionWithItsCoolDownAndSwapTheWeapon) {
         usedAgain = WaitUntil([&] { return GateBodies(gate, 0x1413).size() >= 2u; }, 4000);
     }
     EXPECT_TRUE(usedAgain) << m_Client->Log();
+    EXPECT_EQ(GateBodies(gate, 0x1413).size(), 2u);
 
     // Key 8: the spare sword in the bag is exchanged with the bow in the weapon slot ...
     m_Display->PressKey("8");
