@@ -36,7 +36,7 @@ constexpr int32_t kClassMarkEtcId = 96;
 constexpr int32_t kSprintSubtype = 12;
 constexpr int32_t kEquipEffectSubtype = 107;
 constexpr int kResurrectionEquipSlot = 14;
-constexpr int kWeaponSlot = 5;
+constexpr int kNoticeWeaponSlot = 5;
 constexpr int32_t kSystemChatKind = 12;
 
 GameEffectEntry EtcEntry(int32_t type, int32_t id) {
@@ -134,7 +134,7 @@ void AttackAgain(NetEntityClass2* entity, uint32_t serial) {
     if (!target || target->GetID().m_ID != serial || target->IsDead()) return;
     if (entity->IsPlayer() && (entity->GetID().m_Type & 0x400)) {
         const HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-        const HalixItem* weapon = slots ? slots->GetItem(0, kWeaponSlot) : nullptr;
+        const HalixItem* weapon = slots ? slots->GetItem(0, kNoticeWeaponSlot) : nullptr;
         const int32_t code = slots && weapon ? slots->CheckAmmoForWeapon(weapon) : 0;
         if (code != 0) {
             slots->ShowAmmoError(code);

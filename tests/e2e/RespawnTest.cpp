@@ -11,7 +11,7 @@
 namespace e2e {
 namespace {
 
-constexpr uint32_t kButtonColour = 0xFF5070A0;  // the sample's HUD buttons
+constexpr uint32_t kRespawnButtonColour = 0xFF5070A0;  // the sample's HUD buttons
 
 // The box around the sample's button pixels in the middle of the screen (the respawn window's three
 // buttons); count 0 when none show.

@@ -25,7 +25,7 @@ using Skills = testsupport::SampleSkills;
 using SkillPage = testsupport::SkillPageGeometry;
 using Hunt = testsupport::AutoHuntGeometry;
 
-std::string UseRecord(uint32_t type, uint32_t id, uint8_t inven, uint8_t slot) {
+std::string SkillItemUseRecord(uint32_t type, uint32_t id, uint8_t inven, uint8_t slot) {
     ByteWriter w;
     w.U32(type).U32(id).U8(inven).U8(slot);
     return w.Str();
@@ -166,7 +166,7 @@ TEST_F(EndToEnd, SkillItemsAndAResetScrollAreUsedAndTheHuntKillsAndLootsTheWolf)
     m_Display->Click(m_Window, box.left + 20, (box.top + box.bottom) / 2);
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1417); }, 10000)) << m_Client->Log();
     EXPECT_EQ(GateBody(gate, 0x1417),
-              UseRecord(Items::kResetItem, Items::kResetItemId, Items::kBag, Items::kResetBagSlot));
+              SkillItemUseRecord(Items::kResetItem, Items::kResetItemId, Items::kBag, Items::kResetBagSlot));
     // Granted: the scroll is used up.
     const bool resetApplied = WaitUntil(
         [&] {

@@ -22,10 +22,10 @@ using testsupport::FlatWorldEntity;
 
 constexpr uint32_t kPlayerType = 0x30104;
 constexpr uint32_t kMonsterType = 0x40001;
-constexpr float kX = 1000.0f, kZ = 1000.0f, kY = testsupport::FlatEntityWorld::kGround;
+constexpr float kHitX = 1000.0f, kHitZ = 1000.0f, kHitY = testsupport::FlatEntityWorld::kGround;
 
 D3DXVECTOR3 At(float x, float z) {
-    return D3DXVECTOR3(kX + x, kY, kZ + z);
+    return D3DXVECTOR3(kHitX + x, kHitY, kHitZ + z);
 }
 
 // Entities on flat ground whose state messages go through the program's router and reach them at
@@ -220,17 +220,17 @@ TEST_F(HitWorld, AKnockBackSkillSendsTheTargetItsLevelsDistanceAway) {
         NetCommandRecord blow = Blow(attacker, target, 60, 257, c.skill);
         blow.m_SkillLevel = c.level;
         attacker->SetCurrentCommand(&blow);
-        target->SetPushDestination(kX, kY, kZ + 100.0f);
+        target->SetPushDestination(kHitX, kHitY, kHitZ + 100.0f);
         attacker->ApplyTargetResult(0, target);
         D3DXVECTOR3 end;
         target->GetPushDestination(&end);
         Frames(1);
         if (c.knocked) {
             EXPECT_NE(target->GetState().Get(), 0xA0001u) << c.name;
-            EXPECT_GT(target->GetPosition().z, kZ + 100.0f) << c.name << ": the slide has begun";
-            EXPECT_FLOAT_EQ(end.x, kX) << c.name;
-            EXPECT_FLOAT_EQ(end.y, kY) << c.name;
-            EXPECT_FLOAT_EQ(end.z, kZ + 400.0f) << c.name;
+            EXPECT_GT(target->GetPosition().z, kHitZ + 100.0f) << c.name << ": the slide has begun";
+            EXPECT_FLOAT_EQ(end.x, kHitX) << c.name;
+            EXPECT_FLOAT_EQ(end.y, kHitY) << c.name;
+            EXPECT_FLOAT_EQ(end.z, kHitZ + 400.0f) << c.name;
             EXPECT_EQ(target->GetPushSource(), attacker->GetID());
         } else {
             EXPECT_EQ(target->GetState().Get(), 0xA0001u) << c.name;
@@ -379,7 +379,7 @@ TEST_F(HitWorld, AMeleeAttackerStepsInAndPushesATargetThatStandsTooClose) {
         EXPECT_NEAR(a->GetTargetPushPoint().z - t->GetPosition().z, 40.0f, 0.01f);
         const float targetZ = t->GetPosition().z;
         a->ApplyPushes(t);
-        EXPECT_NEAR(a->GetPosition().z, kZ + 40.0f, 0.01f) << "the attacker steps at once";
+        EXPECT_NEAR(a->GetPosition().z, kHitZ + 40.0f, 0.01f) << "the attacker steps at once";
         EXPECT_FLOAT_EQ(t->GetPosition().z, targetZ) << "the target waits for the hit";
         a->ApplyPushes(t);
         EXPECT_NEAR(t->GetPosition().z, targetZ + 40.0f, 0.01f);
@@ -392,31 +392,31 @@ TEST_F(HitWorld, EntitiesStandingInsideEachOtherAreSeparated) {
     FlatWorldEntity* t = Add(kMonsterType, At(0, 10), 50.0f);
     a->ApplyPushes(t);
     EXPECT_NEAR(t->GetPosition().z - a->GetPosition().z, 60.0f, 0.01f);
-    EXPECT_FLOAT_EQ(t->GetPosition().y, kY);
+    EXPECT_FLOAT_EQ(t->GetPosition().y, kHitY);
     a->ApplyPushes(t);
     EXPECT_NEAR(t->GetPosition().z - a->GetPosition().z, 60.0f, 0.01f) << "apart: nothing more";
 }
 
 TEST_F(HitWorld, AKnockBackSlideEndsShortOfItsDestinationOrAtOnceWhenItHasNoWay) {
     FlatWorldEntity* e = Add(kMonsterType, At(0, 0), 20.0f);
-    e->SetPushDestination(kX, kY, kZ + 120.0f);
+    e->SetPushDestination(kHitX, kHitY, kHitZ + 120.0f);
     EXPECT_TRUE(e->UpdateKnockbackSlide(500.0f, 0.1));
-    EXPECT_NEAR(e->GetPosition().z, kZ + 50.0f, 0.5f) << "less than 100 left after the step";
+    EXPECT_NEAR(e->GetPosition().z, kHitZ + 50.0f, 0.5f) << "less than 100 left after the step";
     D3DXVECTOR3 end;
     e->GetPushDestination(&end);
     EXPECT_FLOAT_EQ(end.z, e->GetPosition().z);
 
     FlatWorldEntity* far = Add(kMonsterType, At(2000, 0), 20.0f);
-    far->SetPushDestination(kX + 2000.0f, kY, kZ + 1000.0f);
+    far->SetPushDestination(kHitX + 2000.0f, kHitY, kHitZ + 1000.0f);
     EXPECT_FALSE(far->UpdateKnockbackSlide(500.0f, 0.1));
-    EXPECT_NEAR(far->GetPosition().z, kZ + 50.0f, 0.5f);
+    EXPECT_NEAR(far->GetPosition().z, kHitZ + 50.0f, 0.5f);
 
     FlatWorldEntity* up = Add(kMonsterType, At(4000, 0), 20.0f);
-    up->SetPushDestination(kX + 4000.0f, kY + 300.0f, kZ);
+    up->SetPushDestination(kHitX + 4000.0f, kHitY + 300.0f, kHitZ);
     EXPECT_TRUE(up->UpdateKnockbackSlide(500.0f, 0.1));
-    EXPECT_FLOAT_EQ(up->GetPosition().y, kY);
+    EXPECT_FLOAT_EQ(up->GetPosition().y, kHitY);
     up->GetPushDestination(&end);
-    EXPECT_FLOAT_EQ(end.y, kY);
+    EXPECT_FLOAT_EQ(end.y, kHitY);
 }
 
 TEST_F(HitWorld, AMonsterStopsToStrikeAndTheLocalPlayerReportsAStanceAwayFromTheServersPlace) {

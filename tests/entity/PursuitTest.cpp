@@ -26,7 +26,7 @@ using testsupport::FlatWorldEntity;
 constexpr uint32_t kPlayer = 0x30104, kMonster = 0x40001, kNpc = 0x50001;
 constexpr float kRange = 150.0f;  // the template range of monsters and the player's weapon
 
-struct Sent {
+struct PursuitSent {
     uint16_t id;
     std::vector<uint8_t> body;
 };
@@ -41,7 +41,7 @@ struct PursuitTest : ::testing::Test {
 
         GetNetEntityStateHooks().send = [this](uint16_t id, const void* payload) {
             static const std::map<uint16_t, size_t> kSizes = {{0x1307, 25}, {0x1407, 8}, {0x1D0C, 4}};
-            Sent s{id, {}};
+            PursuitSent s{id, {}};
             auto size = kSizes.find(id);
             if (size != kSizes.end()) {
                 const auto* b = static_cast<const uint8_t*>(payload);
@@ -101,13 +101,13 @@ struct PursuitTest : ::testing::Test {
     }
     std::vector<uint16_t> SentIds() const {
         std::vector<uint16_t> ids;
-        for (const Sent& s : sent) ids.push_back(s.id);
+        for (const PursuitSent& s : sent) ids.push_back(s.id);
         return ids;
     }
 
     testsupport::FlatEntityWorld world;
     FlatWorldEntity* me = nullptr;
-    std::vector<Sent> sent;
+    std::vector<PursuitSent> sent;
     std::set<uint32_t> effects;
     int32_t targetState = 1;
     HalixID2 mark;

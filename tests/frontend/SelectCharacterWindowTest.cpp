@@ -25,9 +25,9 @@ using Window = CUISelectCharacter;
 constexpr int kSelectTestVersion = CFeatureSwitch::kVersionCount - 1;
 
 // A selection sheet whose slots the test fills and whose requests it records.
-class RecordingSelectSheet : public SelectPlayerSheetClass3 {
+class RecordingSelectWindowSheet : public SelectPlayerSheetClass3 {
 public:
-    RecordingSelectSheet() : SelectPlayerSheetClass3(6, nullptr) {}
+    RecordingSelectWindowSheet() : SelectPlayerSheetClass3(6, nullptr) {}
 
     const GateCharacterSlot& GetSlot(int32_t index) const override { return slots[index]; }
     int32_t GetSelectedSlot() const override { return selected; }
@@ -114,7 +114,7 @@ protected:
 
     CVariableManagerClass variables;
     CVariableManagerClass* previousVariables = nullptr;
-    RecordingSelectSheet sheet;
+    RecordingSelectWindowSheet sheet;
     std::unique_ptr<Window> window;
 };
 

@@ -25,7 +25,7 @@ namespace {
 
 constexpr uint32_t kBlade = 0x280001;  // main-hand weapon (slot 5)
 constexpr uint32_t kBag = 0x1C0001;    // bag of 10 slots
-constexpr uint32_t kHerb = 0x300001;   // stackable
+constexpr uint32_t kMoveHerb = 0x300001;   // stackable
 constexpr uint32_t kBound = 0x300002;  // attribute 1 = 9: may not be dropped
 constexpr int kStyle2 = 23;
 constexpr int kFeatureVersion = 15;
@@ -43,7 +43,7 @@ protected:
         GetItemSlotHooks().isWindowOpen = [this](int32_t id) { return openWindows.count(id) != 0; };
         kit.AddScript(kBlade, 2, {}, "blade");
         kit.AddScript(kBag, 28, {{28, 10}}, "bag");
-        kit.AddScript(kHerb, 24, {{10, 50}}, "herb");
+        kit.AddScript(kMoveHerb, 24, {{10, 50}}, "herb");
         kit.AddScript(kBound, 24, {{1, 9}}, "bound");
         items.Reset(nullptr);
         HalixItemSlotManager::SetLocal(&items);
@@ -80,8 +80,8 @@ protected:
 
 TEST_F(ItemMoveOpsTest, RequestsAreWrittenByteForByte) {
     HalixItem* blade = Put(kBlade, 0x11223344, 1, 2);
-    HalixItem* herb = Put(kHerb, 0x55, 1, 3, 7);
-    Put(kHerb, 0x56, 1, 4, 2);
+    HalixItem* herb = Put(kMoveHerb, 0x55, 1, 3, 7);
+    Put(kMoveHerb, 0x56, 1, 4, 2);
     struct Case {
         const char* what;
         std::function<bool()> request;
@@ -215,8 +215,8 @@ TEST_F(ItemMoveOpsTest, UnEquip) {
 }
 
 TEST_F(ItemMoveOpsTest, MoveAndSwapRollBackOnFailure) {
-    HalixItem* a = Put(kHerb, 1, 1, 0);
-    HalixItem* b = Put(kHerb, 2, 1, 1);
+    HalixItem* a = Put(kMoveHerb, 1, 1, 0);
+    HalixItem* b = Put(kMoveHerb, 2, 1, 1);
 
     EXPECT_FALSE(items.TryMoveItem(1, 0, 1, -1));
     EXPECT_TRUE(server.sent.empty()) << "target -1 is refused before anything is sent";
@@ -251,14 +251,14 @@ TEST_F(ItemMoveOpsTest, MoveAndSwapRollBackOnFailure) {
 }
 
 TEST_F(ItemMoveOpsTest, ASplitNeverOrphansTheNewStack) {
-    HalixItem* herb = Put(kHerb, 1, 1, 0, 10);
-    Put(kHerb, 2, 1, 4);
+    HalixItem* herb = Put(kMoveHerb, 1, 1, 0, 10);
+    Put(kMoveHerb, 2, 1, 4);
     // The server names an occupied slot: the new stack goes to a free one.
-    server.Script(0x1508, reply::Split(0, herb->GetID(), 1, 0, 6, HalixID2(kHerb, 3), 1, 4, 4));
+    server.Script(0x1508, reply::Split(0, herb->GetID(), 1, 0, 6, HalixID2(kMoveHerb, 3), 1, 4, 4));
     ASSERT_TRUE(items.TrySeparateItem(herb, 1, 0, 1, 4, 4));
     server.Pump();
     EXPECT_EQ(herb->GetAttribute(kItemAttrStack), 6);
-    HalixItem* made = items.FindItemByID2(HalixID2(kHerb, 3));
+    HalixItem* made = items.FindItemByID2(HalixID2(kMoveHerb, 3));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetAttribute(kItemAttrStack), 4);
     EXPECT_EQ(items.GetItem(made->GetInven(), made->GetSlot()), made);
@@ -269,14 +269,14 @@ TEST_F(ItemMoveOpsTest, ASplitNeverOrphansTheNewStack) {
     ASSERT_TRUE(items.SendRequest(0x1509, "x", 1, herb, 1, 0));
     FakeItemDisposer::Deliver(0x1509,
                               reply::Split(0, herb->GetID(), 1, 0, 0, target->GetID(), 1, 4, 7).Bytes());
-    EXPECT_EQ(items.FindItemByID2(HalixID2(kHerb, 1)), nullptr);
+    EXPECT_EQ(items.FindItemByID2(HalixID2(kMoveHerb, 1)), nullptr);
     EXPECT_EQ(target->GetAttribute(kItemAttrStack), 7);
     ExpectLocksHold();
 }
 
 TEST_F(ItemMoveOpsTest, DropAndErase) {
     HalixItem* bound = Put(kBound, 1, 1, 0);
-    HalixItem* herb = Put(kHerb, 2, 1, 1, 5);
+    HalixItem* herb = Put(kMoveHerb, 2, 1, 1, 5);
     HalixItem* blade = Put(kBlade, 3, 1, 2);
     ASSERT_TRUE(items.TryEquip(5, 1, 2));
     items.FinishRequest();

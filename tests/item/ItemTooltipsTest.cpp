@@ -35,7 +35,7 @@ using testsupport::items::ItemRecord;
 using testsupport::items::WriteItemFile;
 using testsupport::items::WriteRecords;
 
-constexpr uint32_t kSword = 0x280001;   // group 40, kind 3, sockets by digit
+constexpr uint32_t kTooltipSword = 0x280001;   // group 40, kind 3, sockets by digit
 constexpr uint32_t kRuby = 0x600001;    // a gem with base option 5
 constexpr uint32_t kElixir = 0x500001;  // etc item, kind 24
 constexpr uint32_t kToken = 0x500002;   // etc item, variant-icon kind 66
@@ -87,7 +87,7 @@ protected:
     }
 
     void WriteTables() {
-        auto sword = ItemRecord(ItemFile::Weapon, kSword, "SWORD", "Sword");
+        auto sword = ItemRecord(ItemFile::Weapon, kTooltipSword, "SWORD", "Sword");
         sword.I32s(108, {3, 3, 12, 5000, 1000, 10}).I32(132, 55).I32(176, 800);
         sword.I32s(1376, {1, 0, 0, 4, 0, 0});
         sword.I32s(1400, {62, 102, 103, 0, 0, 0, 7, 15, 15000, 0, 0, 0});
@@ -174,7 +174,7 @@ protected:
 
 TEST_F(ItemTooltipsTest, GoldenRowsOfAWeapon) {
     ASSERT_NE(box, nullptr);
-    HalixItem* sword = Make(kSword, 0x51);
+    HalixItem* sword = Make(kTooltipSword, 0x51);
     sword->SetOption(75, 4);  // digit 4 of 3210: three sockets
     sword->SetOption(22, 5);
     sword->SetOption(48, 9);
@@ -218,11 +218,11 @@ TEST_F(ItemTooltipsTest, GoldenRowsOfAWeapon) {
 }
 
 TEST_F(ItemTooltipsTest, NameAndRequirementLinesFollowTheItemAndThePlayer) {
-    HalixItem* sword = Make(kSword, 0x52);
+    HalixItem* sword = Make(kTooltipSword, 0x52);
     sword->SetOption(79, 3);
     EXPECT_EQ(Tip(sword)[0], (Shown{"Sword + 3", 14})) << "an enchanted name is red, whatever its grade";
 
-    HalixItem* plain = Make(kSword, 0x53);
+    HalixItem* plain = Make(kTooltipSword, 0x53);
     player.GetStats()->m_Level = 9;
     EXPECT_EQ(Find(Tip(plain), "T200019"), (Shown{"T200019 10", 14}));
     plain->SetAttribute(5, 8);  // below the script's 10 on a weapon: both shown
@@ -345,7 +345,7 @@ TEST_F(ItemTooltipsTest, CountedItemsShowTheirUses) {
 
 TEST_F(ItemTooltipsTest, TypeTextAndMissingTooltips) {
     box->ClearLines();
-    catalogue->ShowItemTypeToolTip(kSword, 1, kRuby, 0, nullptr, nullptr, 0xB0010, 0.0);
+    catalogue->ShowItemTypeToolTip(kTooltipSword, 1, kRuby, 0, nullptr, nullptr, 0xB0010, 0.0);
     EXPECT_EQ(Lines(), (std::vector<Shown>{{"Sword", 13},
                                            {"T3405    T3020 : 12", 13},
                                            {"T200019 10", 13},
@@ -355,7 +355,7 @@ TEST_F(ItemTooltipsTest, TypeTextAndMissingTooltips) {
                                            {"T200000 +4", 15},
                                            {"A fine blade.", 13}}));
     box->ClearLines();
-    catalogue->ShowItemTypeToolTip(kSword, 0, 0, 0, nullptr, nullptr, 0, 0.0);
+    catalogue->ShowItemTypeToolTip(kTooltipSword, 0, 0, 0, nullptr, nullptr, 0, 0.0);
     EXPECT_EQ(Lines(), (std::vector<Shown>{
                            {"Sword", 13}, {"T3045 : ", 13}, {"T200000 +4", 15}, {"A fine blade.", 13}}))
         << "the short form leaves out the name's details only";

@@ -11,14 +11,14 @@
 
 namespace {
 
-struct NullDevice {
-    NullDevice() {
+struct EmblemNullDevice {
+    EmblemNullDevice() {
         D3DPRESENT_PARAMETERS pp;
         pp.BackBufferWidth = 64;
         pp.BackBufferHeight = 64;
         IDirect3DDevice9::CreateNull(pp, 0, &d);
     }
-    ~NullDevice() { d->Release(); }
+    ~EmblemNullDevice() { d->Release(); }
     IDirect3DDevice9* d = nullptr;
 };
 
@@ -30,7 +30,7 @@ HRESULT Decode(IDirect3DDevice9* d, const std::string& bytes, IDirect3DTexture9*
 }
 
 TEST(GuildEmblemDecode, TgaAndDdsEmblemsDecodeToTheirTexels) {
-    NullDevice dev;
+    EmblemNullDevice dev;
     ASSERT_NE(dev.d, nullptr);
     const std::vector<uint32_t> expected = fixtures::GuildEmblemPixels();
     for (const auto& [name, bytes] : {std::pair<const char*, std::string>{"tga", fixtures::GuildEmblemTga()},
@@ -56,7 +56,7 @@ TEST(GuildEmblemDecode, TgaAndDdsEmblemsDecodeToTheirTexels) {
 }
 
 TEST(GuildEmblemDecode, ACutOffEmblemIsRefused) {
-    NullDevice dev;
+    EmblemNullDevice dev;
     // A TGA whose header is cut, a DDS whose texels are.
     for (std::string bytes : {fixtures::GuildEmblemTga().substr(0, 10), fixtures::GuildEmblemDds()}) {
         if (bytes.size() > 10) bytes.resize(bytes.size() / 2);

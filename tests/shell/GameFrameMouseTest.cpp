@@ -38,7 +38,7 @@ namespace {
 using testsupport::FlatEntityWorld;
 using testsupport::FlatWorldEntity;
 
-constexpr uint32_t kPlayerType = 3u << 16;
+constexpr uint32_t kMousePlayerType = 3u << 16;
 constexpr uint32_t kNpcType = 5u << 16;
 constexpr uint32_t kMonsterType = 4u << 16;
 constexpr uint32_t kGroundItemType = 11u << 16;
@@ -84,7 +84,7 @@ protected:
         CUIWindowMgr::Hooks() = {};
         NetMessageBoxes::Recorder().Reset();
         world.variables.SetString("LOCALMODE", "1");
-        player = world.Add(kPlayerType, 1, D3DXVECTOR3(1000, FlatEntityWorld::kGround, 1000));
+        player = world.Add(kMousePlayerType, 1, D3DXVECTOR3(1000, FlatEntityWorld::kGround, 1000));
         world.SetLocalPlayer(player);
         frame.emplace(3);
         m_SavedLook = CameraMouseLook::Input();
@@ -236,7 +236,7 @@ TEST_F(GameFrameMouseTest, APlayerWhoseStatusByteIsTwoIsNeverSelected) {
         uint8_t status;
         bool selected;
     } cases[] = {
-        {kPlayerType, 2, false}, {kPlayerType, 1, true}, {kPlayerType, 3, true}, {kMonsterType, 2, true}};
+        {kMousePlayerType, 2, false}, {kMousePlayerType, 1, true}, {kMousePlayerType, 3, true}, {kMonsterType, 2, true}};
     uint32_t serial = 60;
     for (const auto& c : cases) {
         FlatWorldEntity* other =
@@ -296,7 +296,7 @@ TEST_F(GameFrameMouseTest, AnotherAttackTargetWithinTwoSecondsOfAnAttackIsRefuse
 }
 
 TEST_F(GameFrameMouseTest, TheRightButtonOpensAMenuOnlyForTheEntityPressedAndReleasedOn) {
-    FlatWorldEntity* other = world.Add(kPlayerType, 40, D3DXVECTOR3(1100, FlatEntityWorld::kGround, 1000));
+    FlatWorldEntity* other = world.Add(kMousePlayerType, 40, D3DXVECTOR3(1100, FlatEntityWorld::kGround, 1000));
     FlatWorldEntity* npc = world.Add(kNpcType, 41, D3DXVECTOR3(1200, FlatEntityWorld::kGround, 1000));
     FlatWorldEntity* farNpc = world.Add(kNpcType, 42, D3DXVECTOR3(2000.5f, FlatEntityWorld::kGround, 1000));
     FlatWorldEntity* edgeNpc = world.Add(kNpcType, 43, D3DXVECTOR3(2000, FlatEntityWorld::kGround, 1000));
@@ -336,7 +336,7 @@ TEST_F(GameFrameMouseTest, AWatcherAndAPrisonerGetNoPlayersMenu) {
     regions.Write("5-0.rdf", testsupport::BuildRdf([](int, int) { return static_cast<uint16_t>(124); }));
     CreateRegionSystem("", regions.Path().c_str());
 
-    FlatWorldEntity* other = world.Add(kPlayerType, 40, D3DXVECTOR3(1100, FlatEntityWorld::kGround, 1000));
+    FlatWorldEntity* other = world.Add(kMousePlayerType, 40, D3DXVECTOR3(1100, FlatEntityWorld::kGround, 1000));
     int opened = 0;
     GameDocFrameClass::MouseHooks().openEntityMenu = [&](int32_t, const HalixID2&) { ++opened; };
     auto rightClickOther = [&] {
@@ -346,7 +346,7 @@ TEST_F(GameFrameMouseTest, AWatcherAndAPrisonerGetNoPlayersMenu) {
     };
 
     CPlayer watcher;
-    const HalixID2 id(kPlayerType, 2);
+    const HalixID2 id(kMousePlayerType, 2);
     D3DXVECTOR3 at(1000, FlatEntityWorld::kGround, 1000), rot(0, 0, 0), scale(1, 1, 1);
     watcher.Setup(&id, "Watcher", &at, &rot, &scale, 0, StateID(0x60006));
     world.graph.AddEntity(&watcher);
@@ -362,7 +362,7 @@ TEST_F(GameFrameMouseTest, AWatcherAndAPrisonerGetNoPlayersMenu) {
 
     chat.lines.clear();
     FlatWorldEntity* prisoner = world.Add(
-        kPlayerType, 3, D3DXVECTOR3(5 * CRegionAttrMap::kTileSize + 1000, FlatEntityWorld::kGround, 1000));
+        kMousePlayerType, 3, D3DXVECTOR3(5 * CRegionAttrMap::kTileSize + 1000, FlatEntityWorld::kGround, 1000));
     ASSERT_TRUE(GetRegionAttrMap()->IsInPrison(prisoner->GetPosition()));
     world.SetLocalPlayer(prisoner);
     rightClickOther();

@@ -41,8 +41,8 @@
 
 namespace {
 
-constexpr uint32_t kHeroType = 0x30104;
-constexpr uint32_t kHeroId = 77;
+constexpr uint32_t kOperationHeroType = 0x30104;
+constexpr uint32_t kOperationHeroId = 77;
 constexpr uint32_t kHealerType = 0x40001;       // any entity in view may ask
 constexpr uint32_t kRecoveryScroll = 0x2E0104;  // kind 104
 constexpr uint32_t kBag = 0x2E0200;             // time-limited bag, kind 40
@@ -76,7 +76,7 @@ protected:
         SetClientLogToStderr(false);
         m_Client = std::make_unique<testsupport::HeadlessClient>();
         ASSERT_TRUE(m_Client->Manager()->IsReady());
-        for (uint32_t type : {kHeroType, kHealerType}) m_Client->AddEntityScript(type);
+        for (uint32_t type : {kOperationHeroType, kHealerType}) m_Client->AddEntityScript(type);
         // The item catalogue the gate frame makes once on its way in.
         GateDocFrameClass2::SetUpOneTimeData();
         ASSERT_NE(HalixItemManager::GetInstance(), nullptr);
@@ -92,7 +92,7 @@ protected:
         MapLoginReceivers* receivers = MapLoginReceivers::GetInstance();
         ASSERT_NE(receivers, nullptr);
         ASSERT_TRUE(receivers->CreateLocalPlayer(
-            testsupport::HeadlessClient::Character(kHeroType, kHeroId, "Aldric", 2000.0f, 2000.0f)));
+            testsupport::HeadlessClient::Character(kOperationHeroType, kOperationHeroId, "Aldric", 2000.0f, 2000.0f)));
         m_Hero = CPlayer::GetLocalPlayer();
         ASSERT_NE(m_Hero, nullptr);
         m_Items = m_Hero->GetItemSlots();
@@ -259,15 +259,15 @@ TEST_F(ItemOperationWiringTest, APlayersQuestionToTheLocalPlayerShowsTheBox) {
     ASSERT_NE(boxes, nullptr);
 
     // Actor, the one asked, a third entity.
-    Read(0x1405, Body().U32(kHealerType).U32(31).U32(kHeroType).U32(kHeroId).U32(5).U32(6));
-    EXPECT_EQ(healer->GetInteractionAsked(), HalixID2(kHeroType, kHeroId));
+    Read(0x1405, Body().U32(kHealerType).U32(31).U32(kOperationHeroType).U32(kOperationHeroId).U32(5).U32(6));
+    EXPECT_EQ(healer->GetInteractionAsked(), HalixID2(kOperationHeroType, kOperationHeroId));
     EXPECT_EQ(healer->GetInteractionThird(), HalixID2(5, 6));
     CUIMsgBox* box = boxes->FindBoxByKind(22);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->GetKey(), info.m_ID) << "the answer names the one who asked";
     box->OnAnswer(CUIMsgBox::kCancel);
 
-    Read(0x1405, Body().U32(kHeroType).U32(kHeroId).U32(kHealerType).U32(31).U32(0).U32(0));
+    Read(0x1405, Body().U32(kOperationHeroType).U32(kOperationHeroId).U32(kHealerType).U32(31).U32(0).U32(0));
     EXPECT_TRUE(m_Hero->GetInteractionAsked().IsNull()) << "the local player as the actor changes nothing";
 }
 

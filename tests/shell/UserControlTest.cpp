@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr uint32_t kHeroType = 0x30104;
-constexpr uint32_t kHeroId = 77;
+constexpr uint32_t kControlHeroType = 0x30104;
+constexpr uint32_t kControlHeroId = 77;
 constexpr uint32_t kWolfType = 0x40001;
 
 class UserControlTest : public ::testing::Test {
@@ -37,7 +37,7 @@ protected:
         SetClientLogToStderr(false);
         m_Client = std::make_unique<testsupport::HeadlessClient>();
         ASSERT_TRUE(m_Client->Manager()->IsReady());
-        for (uint32_t type : {kHeroType, kWolfType}) m_Client->AddEntityScript(type);
+        for (uint32_t type : {kControlHeroType, kWolfType}) m_Client->AddEntityScript(type);
         static const bool registered = [] {
             win32::WNDCLASS windowClass;
             windowClass.lpfnWndProc = win32::DefWindowProc;
@@ -56,7 +56,7 @@ protected:
         // The world load makes the key-state device.
         ASSERT_EQ(m_Frame->GetKeyStateMap().Create(), 0);
         ASSERT_TRUE(m_Client->CreateLocalPlayer(
-            testsupport::HeadlessClient::Character(kHeroType, kHeroId, "Aldric", 2000.0f, 2000.0f)));
+            testsupport::HeadlessClient::Character(kControlHeroType, kControlHeroId, "Aldric", 2000.0f, 2000.0f)));
         m_Hero = CPlayer::GetLocalPlayer();
         ASSERT_NE(m_Hero, nullptr);
         m_Control = CUserCtrlManager::GetInstance();

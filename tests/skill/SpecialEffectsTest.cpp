@@ -44,7 +44,7 @@ constexpr float kGround = testsupport::FlatEntityWorld::kGround;
 const D3DXVECTOR3 kMeteorCentre(2000.0f, kGround, 2000.0f);
 
 // Every effect the tests start loops until it is stopped, so the lists keep them.
-std::unique_ptr<EffectTemplate> LoopingTemplate() {
+std::unique_ptr<EffectTemplate> SpecialLoopingTemplate() {
     auto effect = std::make_unique<EffectTemplate>();
     auto sound = std::make_unique<SoundPartTemplate>();
     sound->AddKey(EffectPartTemplate::kLoopTrack)->m_Duration = 1.0f;
@@ -53,7 +53,7 @@ std::unique_ptr<EffectTemplate> LoopingTemplate() {
     return effect;
 }
 
-bool Stopped(const EffectInstance& instance) {
+bool SpecialStopped(const EffectInstance& instance) {
     return instance.GetSoundParts().at(0)->GetTrack() == EffectPartTemplate::kEndTrack;
 }
 
@@ -66,7 +66,7 @@ struct SpecialEffectsTest : ::testing::Test {
         InstallSkillSlotHooks();
         win32::CrtSrand(7);
         for (const char* name : {"fx_step", CMeteoEffect::kFallingEffect, CMeteoEffect::kLandingEffect})
-            library.Add(EffectTypeName(name), LoopingTemplate());
+            library.Add(EffectTypeName(name), SpecialLoopingTemplate());
 
         fixtures::GameEffectFileRecord step;
         step.effectId = kStepEntryId;
@@ -281,7 +281,7 @@ TEST_F(SpecialEffectsTest, DropFallsFasterEachUpdateAndLandsWithItsBurst) {
     EXPECT_FLOAT_EQ(falls[1], 93.0f);
     EXPECT_FLOAT_EQ(falls[2], 97.0f);
     EXPECT_EQ(updates, 12);
-    EXPECT_TRUE(Stopped(*falling));
+    EXPECT_TRUE(SpecialStopped(*falling));
     const EffectInstance& burst = *Locals().GetEffects().back();
     EXPECT_EQ(burst.GetTemplate(), library.Find(CMeteoEffect::kLandingEffect));
     EXPECT_EQ(burst.GetHandle() >> 16, 1u);

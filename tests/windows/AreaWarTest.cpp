@@ -42,7 +42,7 @@ namespace {
 
 using fixtures::AreaWarGuildFields;
 
-std::string Tx(int32_t id) {
+std::string AreaWarText(int32_t id) {
     return "<" + std::to_string(id) + ">";
 }
 
@@ -56,7 +56,7 @@ protected:
         for (int32_t id : {70230, 70255, 70261, 70262, 70263, 70264, 70271, 70293, 70327, 70398, 2411,
                            70100, 70101, 70268, 70297, 70316, 70226, 70227, 70251, 70265, 70296, 70298,
                            70304, 70370, 70301, 70303, 70319, 70276, 70315, 2135,  70329, 70269})
-            testsupport::AddText(texts, id, Tx(id));
+            testsupport::AddText(texts, id, AreaWarText(id));
         savedTexts = g_pTextTable;
         g_pTextTable = &texts;
         world.clock.Advance(1000.0);
@@ -108,7 +108,7 @@ protected:
     }
     size_t Mark() { return server.Received().size(); }
     void MakeFounder() { GuildDataManager::Instance().SetGuildId(static_cast<int32_t>(kHeroId)); }
-    bool SaidLast(int32_t id) { return !chat->lines.empty() && chat->lines.back() == Tx(id); }
+    bool SaidLast(int32_t id) { return !chat->lines.empty() && chat->lines.back() == AreaWarText(id); }
 
     testsupport::FlatEntityWorld world;
     CTextTable texts{"nodata"};
@@ -173,14 +173,14 @@ TEST_F(AreaWarTest, GuildListsPageInKeepTheFirstEntryAndBoundTheCount) {
     Deliver(0x2216, fixtures::AreaWarGuildListBody(true, 167, 1, 1, 0, {}));
     EXPECT_EQ(manager->GetAllianceList().size(), 1u);
     ASSERT_FALSE(chat->lines.empty());
-    EXPECT_EQ(chat->lines.back(), Tx(70271));
+    EXPECT_EQ(chat->lines.back(), AreaWarText(70271));
     Deliver(0x2216, fixtures::AreaWarGuildListBody(true, 0, 1, 1, 0, {}).substr(0, 100));
     EXPECT_EQ(manager->GetAllianceList().size(), 1u);
 }
 
 TEST_F(AreaWarTest, ResultCodesPrintTheirTextOrAnEmptyLine) {
     for (auto [code, line] : std::vector<std::pair<uint32_t, std::string>>{
-             {167, Tx(70271)}, {190, Tx(70398)}, {11, Tx(70255)}, {6, ""}, {255, ""}}) {
+             {167, AreaWarText(70271)}, {190, AreaWarText(70398)}, {11, AreaWarText(70255)}, {6, ""}, {255, ""}}) {
         chat->lines.clear();
         CUIAreaOccupyGuildWarNpcMgr::PrintResultMessage(code);
         ASSERT_EQ(chat->lines.size(), 1u) << code;
@@ -201,15 +201,15 @@ TEST_F(AreaWarTest, PhaseMessageSetsThePhaseTheStatuesTheDisplayAndTheGuildFlags
     EXPECT_EQ(CUINpcMenu::Hooks().occupyWarState(), 2);
     EXPECT_EQ(GuildDataManager::Instance().GetGuildFlags(), 5);
     ASSERT_FALSE(chat->lines.empty());
-    EXPECT_EQ(chat->lines.back(), Tx(70262));
+    EXPECT_EQ(chat->lines.back(), AreaWarText(70262));
 
     // Phase 4 outside the war zone: the flags go, no zone line; a side outside 1-5 becomes 5.
     Deliver(0x2201, fixtures::AreaWarPhaseBody(4, 9));
     EXPECT_EQ(display->GetPicture(), 7);
     EXPECT_EQ(hero.GetGuildWarSide(), 5);
     EXPECT_EQ(GuildDataManager::Instance().GetGuildFlags(), 0);
-    EXPECT_EQ(chat->lines.back(), Tx(70264));
-    for (const std::string& line : chat->lines) EXPECT_NE(line, Tx(2411));
+    EXPECT_EQ(chat->lines.back(), AreaWarText(70264));
+    for (const std::string& line : chat->lines) EXPECT_NE(line, AreaWarText(2411));
 
     Deliver(0x2201, fixtures::AreaWarPhaseBody(7, 1));
     EXPECT_EQ(display->GetPicture(), -1);
@@ -253,7 +253,7 @@ TEST_F(AreaWarTest, PointsReplyFillsTheFieldsAndARefusalPrints) {
     Deliver(0x2218, fixtures::AreaWarPointsBody(190, 1, 1, 1, "Other"));
     EXPECT_EQ(points->GetFieldText(7), "Hero");
     ASSERT_EQ(chat->lines.size(), 1u);
-    EXPECT_EQ(chat->lines[0], Tx(70398));
+    EXPECT_EQ(chat->lines[0], AreaWarText(70398));
 }
 
 TEST_F(AreaWarTest, ScoreBoardCountsOwnObjectsCountsDownAndBlinksKnownRows) {
@@ -291,7 +291,7 @@ TEST_F(AreaWarTest, PossessionPageOnlyForTheGuildFounder) {
     manager->SwitchPage(CUIAreaOccupyGuildWarNpcMgr::kPossessionPage);
     EXPECT_EQ(manager->GetCurrentPage(), CUIAreaOccupyGuildWarNpcMgr::kRankingPage);
     ASSERT_EQ(chat->lines.size(), 1u);
-    EXPECT_EQ(chat->lines[0], Tx(70255));
+    EXPECT_EQ(chat->lines[0], AreaWarText(70255));
     GuildDataManager::Instance().SetGuildId(static_cast<int32_t>(kHeroId));
     manager->SwitchPage(CUIAreaOccupyGuildWarNpcMgr::kPossessionPage);
     EXPECT_EQ(manager->GetCurrentPage(), CUIAreaOccupyGuildWarNpcMgr::kPossessionPage);
@@ -463,7 +463,7 @@ TEST_F(AreaWarTest, AlliancePageRequestsBreaksSearchesAndFollowsTheAnswers) {
     EXPECT_EQ(SentOf(0x2206, from), (std::vector<std::string>{AreaLe32(20)}));
 
     Deliver(0x2206, std::string(1, '\0') + AreaLe32(20));
-    EXPECT_EQ(chat->lines.back(), "Free" + Tx(70227));
+    EXPECT_EQ(chat->lines.back(), "Free" + AreaWarText(70227));
 
     // Search is exact and case-sensitive; only founders search and break.
     page.SetSearchText("taken");
@@ -511,7 +511,7 @@ TEST_F(AreaWarTest, AllianceQuestionOpensOnThePushAndAnswersWithTheRequester) {
     ASSERT_TRUE(dialog);
     Deliver(0x2207, fixtures::AreaWarAllianceRequestBody(4242, "Asker"));
     EXPECT_EQ(dialog->GetRequester(), 4242);
-    EXPECT_EQ(dialog->GetFieldText(2), "Asker" + Tx(70304));
+    EXPECT_EQ(dialog->GetFieldText(2), "Asker" + AreaWarText(70304));
     const size_t from = Mark();
     dialog->Click(2);  // the text box answers nothing
     dialog->Click(1);
@@ -632,7 +632,7 @@ TEST_F(AreaWarTest, EntranceChoosesTheAreaStepTwoSendsOnCloseAndResultsAreHandle
     step2->Click(4);
     EXPECT_EQ(step2->GetGate(), 3);
     EXPECT_EQ(SentOf(0x2209, from), (std::vector<std::string>{std::string(1, '\2')}));
-    EXPECT_EQ(info->GetFieldText(1), Tx(70276));
+    EXPECT_EQ(info->GetFieldText(1), AreaWarText(70276));
 
     // 167 asks to leave the party; yes sends again, no only closes.
     Deliver(0x2209, fixtures::AreaWarEnterReplyBody(167, 0));

@@ -57,13 +57,13 @@ namespace {
 
 using Status = CCharacterStatusWindow;
 
-constexpr uint32_t kHeroType = 0x30100;
-constexpr uint32_t kHeroId = 77;
+constexpr uint32_t kCharacterHeroType = 0x30100;
+constexpr uint32_t kCharacterHeroId = 77;
 constexpr uint32_t kBlade = 0x280001, kBow = 0x280002, kCrossbow = 0x280003, kArrow = 0x280004,
                    kBolt = 0x280005, kQuiver = 0x280006, kSling = 0x280007, kPickaxe = 0x290001,
                    kHammer = 0x290002, kHelmet = 0x290003, kRing = 0x290004, kBuckler = 0x290005;
 
-std::string Le32(uint32_t v) {
+std::string CharacterLe32(uint32_t v) {
     std::string out(4, '\0');
     for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i));
     return out;
@@ -96,7 +96,7 @@ protected:
         slots.Reset(nullptr);
         HalixItemSlotManager::SetLocal(&slots);
 
-        const HalixID2 id(kHeroType, kHeroId);
+        const HalixID2 id(kCharacterHeroType, kCharacterHeroId);
         const D3DXVECTOR3 pos(1000, 0, 1000), rot(0, 0, 0), scale(1, 1, 1);
         hero.Setup(&id, "Hero", &pos, &rot, &scale, 0, StateID(0x60006));
         world.graph.AddEntity(&hero);
@@ -265,7 +265,7 @@ TEST_F(CharacterWindowTest, AStatRaiseIsSentOnceAndPressesWaitForTheStatUpdate) 
     auto sent = SentSince(mark, 1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].id, Status::kStatRaiseRequest);
-    EXPECT_EQ(sent[0].body.substr(sent[0].body.size() - 4), Le32(3));
+    EXPECT_EQ(sent[0].body.substr(sent[0].body.size() - 4), CharacterLe32(3));
     EXPECT_TRUE(status->IsWaiting());
 
     // While waiting every press is swallowed: no second raise, no tab change.
@@ -276,7 +276,7 @@ TEST_F(CharacterWindowTest, AStatRaiseIsSentOnceAndPressesWaitForTheStatUpdate) 
     EXPECT_EQ(window->GetCurrentTab(), window->GetEquipmentWindow());
 
     // The stat update: points stored, base stats to the calculator, presses taken again.
-    std::string update = Le32(kHeroType) + Le32(kHeroId) + Le32(1) + std::string(50, '\0');
+    std::string update = CharacterLe32(kCharacterHeroType) + CharacterLe32(kCharacterHeroId) + CharacterLe32(1) + std::string(50, '\0');
     update[12] = 11;  // strength
     Deliver(0x1808, update);
     EXPECT_FALSE(status->IsWaiting());
@@ -322,7 +322,7 @@ TEST_F(CharacterWindowTest, TheSinglePageWindowRaisesOneStatAtATimeUntilItsAnswe
     auto sent = SentSince(mark, 1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].id, Info::kStatRaiseRequest);
-    EXPECT_EQ(sent[0].body.substr(sent[0].body.size() - 4), Le32(5)) << "quickness";
+    EXPECT_EQ(sent[0].body.substr(sent[0].body.size() - 4), CharacterLe32(5)) << "quickness";
     EXPECT_TRUE(info->IsRaisePending());
 
     // Pending: clicks are swallowed, the close button included.
@@ -332,7 +332,7 @@ TEST_F(CharacterWindowTest, TheSinglePageWindowRaisesOneStatAtATimeUntilItsAnswe
     EXPECT_TRUE(SentSince(mark).empty());
     EXPECT_TRUE(windows->IsWindowOpen(Info::kWindowId));
 
-    Deliver(0x1808, Le32(kHeroType) + Le32(kHeroId) + Le32(2) + std::string(50, '\0'));
+    Deliver(0x1808, CharacterLe32(kCharacterHeroType) + CharacterLe32(kCharacterHeroId) + CharacterLe32(2) + std::string(50, '\0'));
     EXPECT_FALSE(info->IsRaisePending());
     info->Draw();
     EXPECT_EQ(Text(info, info->GetControlIndexByName("CO_POINTTEXT")), "2");
@@ -575,18 +575,18 @@ TEST_F(CharacterWindowTest, CostumeButtonsAskOnlyForAChangeAndTheServersAnswerSw
     auto sent = SentSince(mark, 1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].id, CCharacterCostumeWindow::kDisplayRequest);
-    EXPECT_EQ(sent[0].body.substr(sent[0].body.size() - 4), Le32(0x01));
+    EXPECT_EQ(sent[0].body.substr(sent[0].body.size() - 4), CharacterLe32(0x01));
 
     // The server's answer (0x1A16: result, display word) sets the word and switches the images.
-    Deliver(0x1A16, std::string(1, '\0') + Le32(0x01));
+    Deliver(0x1A16, std::string(1, '\0') + CharacterLe32(0x01));
     EXPECT_EQ(hero.GetOptionWord(), 0x01);
     EXPECT_FALSE(costume->GetControl(7)->m_Visible);
     EXPECT_TRUE(costume->GetControl(10)->m_Visible);
-    Deliver(0x1A16, std::string(1, '\0') + Le32(0x11));
+    Deliver(0x1A16, std::string(1, '\0') + CharacterLe32(0x11));
     EXPECT_TRUE(costume->GetControl(8)->m_Visible);
     EXPECT_FALSE(costume->GetControl(9)->m_Visible);
     // A refusal leaves the word and the images.
-    Deliver(0x1A16, std::string(1, '\3') + Le32(0x01));
+    Deliver(0x1A16, std::string(1, '\3') + CharacterLe32(0x01));
     EXPECT_EQ(hero.GetOptionWord(), 0x11);
     EXPECT_TRUE(costume->GetControl(8)->m_Visible);
 }
@@ -713,7 +713,7 @@ TEST_F(CharacterWindowTest, EveryFifthLevelTellsWhatItAddsAndTheNewLevelReachesT
     stats.m_A[0] = 10;  // strength
     const auto levelUp = [&](uint8_t level) {
         std::string body(40, '\0');
-        body.replace(4, 8, Le32(kHeroType) + Le32(kHeroId));
+        body.replace(4, 8, CharacterLe32(kCharacterHeroType) + CharacterLe32(kCharacterHeroId));
         body[12] = static_cast<char>(level);
         chat->lines.clear();
         Deliver(0x180A, body);

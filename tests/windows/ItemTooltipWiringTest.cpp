@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr uint32_t kMail = 0x290001;  // kind 5, packed number 3210
+constexpr uint32_t kWiringMail = 0x290001;  // kind 5, packed number 3210
 
 class ItemTooltipWiringTest : public ::testing::Test {
 protected:
@@ -41,7 +41,7 @@ protected:
         g_UIScreenHeight = 768;
         testsupport::WriteFrontEndLayouts(env.dir.Path());
         testsupport::WriteQuickSlotLayouts(env.dir.Path());
-        kit.AddScript<CArmorItemScript>(kMail, 5, {{1, 3}}, "Mail").m_PackedDigits = 3210;
+        kit.AddScript<CArmorItemScript>(kWiringMail, 5, {{1, 3}}, "Mail").m_PackedDigits = 3210;
         InstallPlayerItemHooks();
         player = std::make_unique<CPlayer>();
         const HalixID2 id(0x30181, 500);
@@ -68,7 +68,7 @@ protected:
     }
 
     HalixItem* Carry(uint32_t id, int slot) {
-        HalixItem* item = kit.Item(kMail, id);
+        HalixItem* item = kit.Item(kWiringMail, id);
         item->SetOption(75, 4);
         EXPECT_NE(player->GetItemSlots()->PutItem(1, slot, item), 0);
         return item;
@@ -102,7 +102,7 @@ TEST_F(ItemTooltipWiringTest, AnItemSlotShowsItsTooltipAndAsksForItsSocketsOnce)
     ASSERT_NE(slots, nullptr);
     ASSERT_NE(box, nullptr);
     Carry(0x77, 0);
-    slots->SetEntry(0, 4, kMail, 0x77);
+    slots->SetEntry(0, 4, kWiringMail, 0x77);
     windows->OpenWindowById(CUIQuickSlotMgr::kWindowId, 0);
     windows->SetUIActive(true);
     Hover(0, 4);

@@ -55,7 +55,7 @@ std::pair<int, int> MatchingMouse() {
     return input ? std::pair<int, int>{input->GetMouseX(), input->GetMouseY()} : std::pair<int, int>{0, 0};
 }
 
-uint32_t LocalCharacterId() {
+uint32_t MatchingLocalCharacterId() {
     const CPlayer* local = CPlayer::GetLocalPlayer();
     return local ? local->GetID().m_ID : 0;
 }
@@ -345,7 +345,7 @@ const PartyMatchingEntry* CUIPartyMatchingSystem::GetSelectedEntry() const {
 
 bool CUIPartyMatchingSystem::ValidateSelection(int check) const {
     const PartyMatchingEntry* entry = GetSelectedEntry();
-    const bool own = entry && entry->id == LocalCharacterId();
+    const bool own = entry && entry->id == MatchingLocalCharacterId();
     if (check == kCheckWhisper) {
         if (!entry) ShowNotice(2);
         if (own) ShowNotice(3);

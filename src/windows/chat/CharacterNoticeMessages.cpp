@@ -34,7 +34,7 @@ namespace {
 
 using NoticeSizes = CharacterNoticeSizes;
 constexpr int kNoticeKind = 12;
-constexpr uint32_t kPlayerKind = 3;
+constexpr uint32_t kNoticePlayerKind = 3;
 constexpr uint32_t kCostumeShownBit = 0x10;
 constexpr int kCostumeSlot = 14;
 constexpr int kArmourSlots[] = {1, 2, 3, 4};
@@ -181,7 +181,7 @@ int Unflat_1827(CPacketReader* reader) {
     bool local = false;
     for (const HalixID2& key : keys) {
         NetEntityClass2* entity = NoticeEntity(key);
-        if (!entity || (key.m_Type >> 16) != kPlayerKind) continue;
+        if (!entity || (key.m_Type >> 16) != kNoticePlayerKind) continue;
         if (entity->GetPartsMode() != 0 && entity->GetPartsMode() != mode) entity->SetPartsMode(mode);
         local = local || IsLocalKey(key);
     }

@@ -62,7 +62,7 @@ CPartyData::MemberRecord ReadMember(const std::vector<uint8_t>& body, size_t at)
     return record;
 }
 
-void PartyLine(const std::string& line, int kind) {
+void PartyMessageLine(const std::string& line, int kind) {
     Services().Chat().AddSystemMessage(line.c_str(), kind);
 }
 
@@ -77,7 +77,7 @@ void OnInviteAnswer(uint8_t result, uint8_t answer, const std::string& name, boo
         return;
     }
     if (answer != 0 || !named) return;
-    PartyLine(name + GameText(1044), 12);
+    PartyMessageLine(name + GameText(1044), 12);
     Services().Sound().PlaySystemVoice("SystemVoice\\sys_voice25.wav");
 }
 
@@ -158,7 +158,7 @@ int Unflat_1705(CPacketReader* reader) {
         party.ShowPartyResult(body[0]);
         return 0;
     }
-    PartyLine(GameText(7007), 12);
+    PartyMessageLine(GameText(7007), 12);
     party.OnPartyLeft();
     Services().Sound().PlaySystemVoice("SystemVoice\\sys_voice35.wav");
     return 0;
@@ -215,7 +215,7 @@ int Unflat_170B(CPacketReader* reader) {
                                             {1608, "SystemVoice\\sys_voice30.wav"},
                                             {1611, nullptr}};
     if (setting >= std::size(kSettings)) return 0;
-    PartyLine(GameText(kSettings[setting].text), 6);
+    PartyMessageLine(GameText(kSettings[setting].text), 6);
     if (kSettings[setting].voice) Services().Sound().PlaySystemVoice(kSettings[setting].voice);
     return 0;
 }
@@ -249,7 +249,7 @@ int Unflat_170F(CPacketReader* reader) {
     const std::vector<uint8_t> body = PartyBody(reader, 1, "0x170F");
     if (body.empty()) return 0;
     if (body[0] == 0) {
-        PartyLine(GameText(61041), 12);
+        PartyMessageLine(GameText(61041), 12);
     } else if (MatchingWindow()) {
         CUIPartyMatchingSystem::ShowError(body[0]);
     }
@@ -260,7 +260,7 @@ int Unflat_1713(CPacketReader* reader) {
     const std::vector<uint8_t> body = PartyBody(reader, 1, "0x1713");
     if (body.empty() || !MatchingWindow()) return 0;
     if (body[0] == 0)
-        PartyLine(GameText(61083), 12);
+        PartyMessageLine(GameText(61083), 12);
     else
         CUIPartyMatchingSystem::ShowError(body[0]);
     return 0;
@@ -328,15 +328,15 @@ int Unflat_1712(CPacketReader* reader) {
     const std::string name = PartyName(body, 11);
     switch (body[0]) {
         case 0:
-            PartyLine(name + GameText(body[2] == 1 ? 1020 : 1044), 12);
+            PartyMessageLine(name + GameText(body[2] == 1 ? 1020 : 1044), 12);
             break;
         case 18:
             if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
                 boxes->CloseBoxes(kInviteBoxWindow, 53, false);
-            PartyLine(name + GameText(8507) + " " + GameText(1059), 12);
+            PartyMessageLine(name + GameText(8507) + " " + GameText(1059), 12);
             break;
         case 27:
-            PartyLine(name + GameText(61073), 12);
+            PartyMessageLine(name + GameText(61073), 12);
             break;
         default:
             if (MatchingWindow()) CUIPartyMatchingSystem::ShowError(body[0]);

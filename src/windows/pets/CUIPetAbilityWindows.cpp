@@ -41,7 +41,7 @@ std::string PetText(int32_t id) {
     return text ? text : "";
 }
 
-void PetChat(int32_t id, int kind = 6) {
+void PetAbilityChat(int32_t id, int kind = 6) {
     Services().Chat().AddSystemMessage(PetText(id).c_str(), kind);
 }
 
@@ -210,7 +210,7 @@ void CUIPetAbilityWindow::Update(float) {
     if (m_AlarmCounter >= 3) m_AlarmCounter = 0;
     const int32_t text = 5058 + m_AlarmCounter;
     ++m_AlarmCounter;
-    PetChat(text, 12);
+    PetAbilityChat(text, 12);
 }
 
 // ---- feeding ----
@@ -218,13 +218,13 @@ void CUIPetAbilityWindow::Update(float) {
 void CUIPetAbilityWindow::RequestFeed() {
     const CPlayer* local = CPlayer::GetLocalPlayer();
     if (local && local->GetState().Family() == 8) {
-        PetChat(9503);
+        PetAbilityChat(9503);
         ReleaseFood();
         RequestItemPetInfo();
         return;
     }
     if (m_satiety > 0) {
-        PetChat(5020);
+        PetAbilityChat(5020);
         ReleaseFood();
         RequestItemPetInfo();
         return;
@@ -232,7 +232,7 @@ void CUIPetAbilityWindow::RequestFeed() {
     HalixItem* food = GetFoodItem();
     if (!food) {
         if (!m_fooditem.IsNull()) m_fooditem = HalixID2();
-        PetChat(5052);
+        PetAbilityChat(5052);
         return;
     }
     m_gaugemax = static_cast<float>(food->GetAttribute(45)) * 60000.0f;
@@ -257,7 +257,7 @@ void CUIPetAbilityWindow::OnPetFoodResult(uint32_t first, uint32_t second) {
             food->SetCurStack(stack, "PetFood Eat Result");
         else if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal())
             slots->DeleteSlotItem(food, __LINE__, __FILE__, "PetFood Eat Result");
-        PetChat(5061);
+        PetAbilityChat(5061);
     }
     m_fooditem = HalixID2();
 }
@@ -298,9 +298,9 @@ bool CUIPetAbilityWindow::OnLButtonUp() {
             if (!held) return false;
             if (i != 2) continue;
             if (!IsPetFood(*held)) {
-                PetChat(5027);
+                PetAbilityChat(5027);
             } else if (GetFoodItem()) {
-                PetChat(5026);
+                PetAbilityChat(5026);
             } else {
                 m_fooditem = held->GetID();
                 held->SetInUse(true);
@@ -663,14 +663,14 @@ void CUIPetTeleport::RequestTeleport() {
 void CUIPetTeleport::RequestPetAction010A() {
     const CPlayer* local = CPlayer::GetLocalPlayer();
     CRegionAttrMap* regions = GetRegionAttrMap();
-    if (local && regions && regions->IsInGuildWarZone(local->GetPosition())) PetChat(2408);
+    if (local && regions && regions->IsInGuildWarZone(local->GetPosition())) PetAbilityChat(2408);
     RequestItemPet010A();
 }
 
 void CUIPetTeleport::RequestPetPosition() {
     const CPlayer* local = CPlayer::GetLocalPlayer();
     CRegionAttrMap* regions = GetRegionAttrMap();
-    if (local && regions && regions->IsInGuildWarZone(local->GetPosition())) PetChat(2408);
+    if (local && regions && regions->IsInGuildWarZone(local->GetPosition())) PetAbilityChat(2408);
     SendItemPetPosition();
 }
 
@@ -682,7 +682,7 @@ bool CUIPetTeleport::OnMemberClick(int index) {
         const CPlayer* local = CPlayer::GetLocalPlayer();
         CRegionAttrMap* regions = GetRegionAttrMap();
         if (local && regions && regions->IsInPrison(local->GetPosition())) {
-            PetChat(1900093, 12);
+            PetAbilityChat(1900093, 12);
             return true;
         }
         RequestTeleport();
