@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchLimit.h"
 #include "fixtures/TableWriter.h"
 #include "tables/CBinTableReader.h"
 #include "tables/CTextTable.h"
@@ -18,6 +19,9 @@ namespace {
 constexpr int kTextEntries = 200000;
 constexpr int kRecords = 100000;
 constexpr size_t kRecordSize = 744;
+// Beside heavy work (wall time): text 1.4-1.8, records 0.65-1.3.
+constexpr double kTextLoadReadLimit = 3.0;
+constexpr double kTableLoadReadLimit = 2.5;
 
 std::string g_Folder;
 
@@ -92,10 +96,13 @@ public:
         for (const Run& r : runs) m_Times[r.benchmark_name()] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
-    void Ratio(const char* what, const std::string& load, const std::string& read) {
-        if (m_Times.count(load) && m_Times.count(read) && m_Times[read] > 0)
-            std::printf("%s: loading takes %.2f times as long as reading the same bytes\n", what,
-                        m_Times[load] / m_Times[read]);
+    // Loading against reading the same bytes (the floor); a missing run counts as a failure.
+    bool Ratio(const char* what, const std::string& load, const std::string& read, double limit) {
+        if (!m_Times.count(load) || !m_Times.count(read) || m_Times[read] <= 0) {
+            std::printf("%s: no time measured\n", what);
+            return false;
+        }
+        return bench::WithinLimit(what, m_Times[load] / m_Times[read], limit);
     }
 
 private:
@@ -109,9 +116,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Ratio("Text.bin, 200000 entries", "BM_TextLoad", "BM_TextRead");
-    reporter.Ratio("table, 100000 records of 744 bytes", "BM_TableLoad", "BM_TableRead");
+    // The text table splits and copies every entry; the record table hands out the bytes it read.
+    const bool text = reporter.Ratio("Text.bin, 200000 entries, load/read ratio", "BM_TextLoad",
+                                     "BM_TextRead", kTextLoadReadLimit);
+    const bool table = reporter.Ratio("table, 100000 records of 744 bytes, load/read ratio", "BM_TableLoad",
+                                      "BM_TableRead", kTableLoadReadLimit);
     std::filesystem::remove_all(g_Folder);
     benchmark::Shutdown();
-    return 0;
+    return text && table ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "BenchLimit.h"
 #include "world/EntityCollisionBase.h"
 #include "world/SceneGraphClass.h"
 
@@ -19,6 +20,8 @@ constexpr int kWorldEntities = 5000;
 constexpr int kWorldQueries = 256;
 constexpr float kWorldExtent = 100000.0f;
 constexpr float kRangeRadius = 1500.0f;
+// About 0.05 measured, quiet or loaded.
+constexpr double kTreeBruteLimit = 0.25;
 
 class BenchEntity : public SceneGraphEntity {
 public:
@@ -132,5 +135,8 @@ int main(int argc, char** argv) {
     double rangeBrute = BenchSecondsPerQuery([&](int q) { return w.BruteRange(w.centres[q]); });
     std::printf("%d entities: range %.2f us tree vs %.2f us brute (%.1fx), %zu count mismatches\n",
                 kWorldEntities, rangeTree * 1e6, rangeBrute * 1e6, rangeBrute / rangeTree, mismatches);
-    return 0;
+    // The brute-force scan of every entity is the floor the tree must beat; it must also find the same.
+    const bool within =
+        bench::WithinLimit("range query, tree/brute ratio", rangeTree / rangeBrute, kTreeBruteLimit);
+    return within && mismatches == 0 ? 0 : 1;
 }
