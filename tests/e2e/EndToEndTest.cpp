@@ -98,10 +98,11 @@ TEST_F(EndToEnd, LoginThroughTheCodeAndTheServerListToTheGate) {
         // Resting on the Exit button shows its hover text in a framed box standing on the pointer.
         const auto [x, y] = panelAt.Middle(panel.controls[3]);
         m_Display->MoveMouse(m_Window, x, y);
+        const int pointerY = y;  // clang 14 lets no lambda capture a structured binding
         const bool tip = WaitUntil(
             [&] {
                 screen = m_Display->Capture(m_Window);
-                return BoxFramePixels(screen, y - 60, y + 1) > 100u;
+                return BoxFramePixels(screen, pointerY - 60, pointerY + 1) > 100u;
             },
             5000);
         EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/05-hover-text.png"));

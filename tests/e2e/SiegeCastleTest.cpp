@@ -29,6 +29,10 @@ struct SiegeColours {
 constexpr SiegeColours kSiegeColours = {Siege::kKeepColour, Siege::kDoorClosedColour, Siege::kDoorOpenColour,
                                         Siege::kTowerColour};
 constexpr size_t kSiegeBuildingPixels = 150;
+// How many pixels of each colour a screen shows.
+struct SiegeCounts {
+    size_t keep, door, open, tower;
+};
 
 TEST_F(EndToEnd, TheOpenedSiegeCastleAppearsItsDoorOpensAndBreaks) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
@@ -44,7 +48,7 @@ TEST_F(EndToEnd, TheOpenedSiegeCastleAppearsItsDoorOpensAndBreaks) {
         << m_Client->Log();
     WaitForFrames(50);
     screen = m_Display->Capture(m_Window);
-    const SiegeColours before = {
+    const SiegeCounts before = {
         SiegeShadesOf(screen, kSiegeColours.keep), SiegeShadesOf(screen, kSiegeColours.door),
         SiegeShadesOf(screen, kSiegeColours.open), SiegeShadesOf(screen, kSiegeColours.tower)};
     auto shows = [&](uint32_t argb, size_t baseline) {
