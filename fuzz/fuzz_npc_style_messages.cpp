@@ -3,7 +3,6 @@
 // holding a pet item and a style item a window waits on, and the style table's flat colour walk over rows
 // read from the same bytes. The first byte picks the id; the rest is the body.
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
 #include "support/FakeItemDisposer.h"
+#include "support/TempDir.h"
 #include "tables/CItemScript.h"
 #include "tables/CItemScriptTable.h"
 #include "tables/CStyleTable.h"
@@ -35,7 +35,7 @@ struct StyleClient {
         HalixItemSlotManager::SetLocal(&slots);
         RegisterStyleShopMessages();
         RegisterPetStyleMessages();
-        tablePath = (std::filesystem::temp_directory_path() / "zerav-fuzz-style.bin").string();
+        tablePath = dir.Join("style.bin");
     }
     void Populate() {
         for (auto [type, id, slot] : {std::tuple{kPet, 7u, 2}, std::tuple{kStyle, 8u, 3}})
@@ -57,6 +57,7 @@ struct StyleClient {
     CUIStyleShopPet petShop{nullptr};
     CUIStyleShopPetItem petItem{nullptr};
     CUIWarterTemple_Enter temple{nullptr};
+    testsupport::TempDir dir;
     std::string tablePath;
 };
 
