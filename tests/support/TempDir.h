@@ -1,5 +1,6 @@
 #pragma once
-// A fresh folder under /tmp for one test, removed with everything in it when the test ends.
+// A fresh folder under /tmp for one test, removed with everything in it when the test ends (one never
+// destroyed, at the exit of the process that made it).
 #include <string>
 #include <string_view>
 
