@@ -108,6 +108,11 @@ CPlayer* CPlayer::GetLocalPlayer() {
     return scene ? dynamic_cast<CPlayer*>(scene->GetLocalPlayer()) : nullptr;
 }
 
+uint32_t CPlayer::GetLocalPlayerId() {
+    const CPlayer* local = GetLocalPlayer();
+    return local ? local->GetID().m_ID : 0;
+}
+
 bool CPlayer::IsLocalPlayer() const {
     return GetLocalPlayer() == this;
 }

@@ -122,6 +122,8 @@ public:
 
     // The player the scene graph holds as the game's own character.
     static CPlayer* GetLocalPlayer();
+    // The local character's id, 0 while there is none.
+    static uint32_t GetLocalPlayerId();
     bool IsLocalPlayer() const;
 
     void CheckState() override {}

@@ -24,6 +24,5 @@ CPlayer* MsgBoxLocalPlayer() {
 }
 
 uint32_t MsgBoxLocalPlayerId() {
-    const CPlayer* player = MsgBoxLocalPlayer();
-    return player ? player->GetID().m_ID : 0;
+    return CPlayer::GetLocalPlayerId();
 }

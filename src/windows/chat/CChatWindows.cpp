@@ -41,11 +41,6 @@ bool ChatLocalMode() {
     return vars && vars->GetFloat("LOCALMODE") != 0.0f;
 }
 
-uint32_t ChatOwnId() {
-    CPlayer* player = CPlayer::GetLocalPlayer();
-    return player ? player->GetID().m_ID : 0;
-}
-
 // The notices of sending and of whisper errors go to the room's pane while the player sits in the
 // card-game room.
 int ChatNoticeKind() {
@@ -373,7 +368,7 @@ void CChatWindows::SendChat(uint16_t kind, const char* text, const char* second,
     const std::string body = text ? text : "";
     const std::string target = second ? second : "";
     uint8_t payload[kChatPayloadSize] = {};
-    PutChatU32(payload, ChatOwnId());
+    PutChatU32(payload, CPlayer::GetLocalPlayerId());
     uint16_t id = 0;
     if (kind == 5) {
         if (target.empty() || target.size() > static_cast<size_t>(kMaxWhisperName) ||
@@ -394,7 +389,8 @@ void CChatWindows::SendChat(uint16_t kind, const char* text, const char* second,
     if (CDisposer* disposer = CDisposer::GetInstance()) disposer->SendProtocol(id, payload);
 
     if (kind == 5 || ChatLocalMode())
-        AddChatMessage(kind, body.c_str(), target.c_str(), static_cast<int32_t>(ChatOwnId()), true, false);
+        AddChatMessage(kind, body.c_str(), target.c_str(), static_cast<int32_t>(CPlayer::GetLocalPlayerId()),
+                       true, false);
 }
 
 void CChatWindows::SetWhisperName(const char* name) {

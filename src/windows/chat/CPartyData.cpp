@@ -269,7 +269,7 @@ void CPartyData::InviteByName(uint32_t, const char* name) {
         return Refuse(1051, kVoiceRefused);
     if (!name) return;
     uint8_t body[4 + kNameField];
-    const uint32_t self = local ? local->GetID().m_ID : 0;
+    const uint32_t self = CPlayer::GetLocalPlayerId();
     for (int i = 0; i < 4; ++i) body[i] = static_cast<uint8_t>(self >> (8 * i));
     PutName(body + 4, name);
     if (Send(kInviteByName, body) == 0) PartyLine(name + PartyText(7008));
@@ -278,9 +278,8 @@ void CPartyData::InviteByName(uint32_t, const char* name) {
 void CPartyData::InviteMatchedPlayer(uint32_t characterId, const char* name, uint8_t flag) {
     if (!MayInvite()) return;
     if (m_Members.size() >= kMaxMembers) return RefuseFull();
-    const CPlayer* local = CPlayer::GetLocalPlayer();
     ByteWriter body;
-    body.U8(flag != 0 ? 1 : 0).U32(local ? local->GetID().m_ID : 0).U32(characterId);
+    body.U8(flag != 0 ? 1 : 0).U32(CPlayer::GetLocalPlayerId()).U32(characterId);
     if (Send(kInviteMatched, body.Bytes().data()) == 0)
         PartyLine(std::string(name ? name : "") + PartyText(7008));
 }

@@ -71,11 +71,6 @@ std::string ClassText(uint32_t typeWord) {
     return text ? text : "";
 }
 
-uint32_t LocalCharacterId() {
-    const CPlayer* local = CPlayer::GetLocalPlayer();
-    return local ? local->GetID().m_ID : 0;
-}
-
 std::pair<int, int> FinderMouse() {
     const InputDeviceClass* input = InputDeviceClass::GetInstance();
     return input ? std::pair<int, int>{input->GetMouseX(), input->GetMouseY()} : std::pair<int, int>{0, 0};
@@ -642,7 +637,7 @@ void CPlayerFind::OnSearchResult(const std::vector<SearchResultEntry>& results) 
 
 bool CPlayerFind::SelectedIsOther() const {
     if (!RequireSelection()) return false;
-    if (m_Results[static_cast<size_t>(m_Selected)].id != LocalCharacterId()) return true;
+    if (m_Results[static_cast<size_t>(m_Selected)].id != CPlayer::GetLocalPlayerId()) return true;
     FinderLine(GameText(7830));
     return false;
 }

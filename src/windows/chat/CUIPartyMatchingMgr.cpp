@@ -55,11 +55,6 @@ std::pair<int, int> MatchingMouse() {
     return input ? std::pair<int, int>{input->GetMouseX(), input->GetMouseY()} : std::pair<int, int>{0, 0};
 }
 
-uint32_t MatchingLocalCharacterId() {
-    const CPlayer* local = CPlayer::GetLocalPlayer();
-    return local ? local->GetID().m_ID : 0;
-}
-
 EditControlClass* EditOf(const CUIBase& window, int control) {
     auto* box = dynamic_cast<CUIControlEditBox*>(window.GetControl(control));
     return box ? box->GetEditControl() : nullptr;
@@ -345,7 +340,7 @@ const PartyMatchingEntry* CUIPartyMatchingSystem::GetSelectedEntry() const {
 
 bool CUIPartyMatchingSystem::ValidateSelection(int check) const {
     const PartyMatchingEntry* entry = GetSelectedEntry();
-    const bool own = entry && entry->id == MatchingLocalCharacterId();
+    const bool own = entry && entry->id == CPlayer::GetLocalPlayerId();
     if (check == kCheckWhisper) {
         if (!entry) ShowNotice(2);
         if (own) ShowNotice(3);

@@ -43,13 +43,8 @@ bool RankListMouse(int& x, int& y) {
     return true;
 }
 
-uint32_t RankListLocalId() {
-    CPlayer* local = CPlayer::GetLocalPlayer();
-    return local ? local->GetID().m_ID : 0;
-}
-
 bool RankListIsMaster() {
-    const uint32_t own = RankListLocalId();
+    const uint32_t own = CPlayer::GetLocalPlayerId();
     return own != 0 && static_cast<uint32_t>(GuildDataManager::Instance().GetGuildId()) == own;
 }
 
@@ -127,7 +122,7 @@ void CRankMemberListBase::FillList() {
     const CUIControlCheckBox* check = RankListCheck(*this);
     const bool offline = check && check->IsChecked();
     CPlayer* local = CPlayer::GetLocalPlayer();
-    const uint32_t own = RankListLocalId();
+    const uint32_t own = CPlayer::GetLocalPlayerId();
     CTextTable* texts = g_pTextTable;
     for (const GuildRankMemberRecord& m : StoreList()) {
         if (own != 0 && m.key.m_ID == own && local) local->SetGuildGrade(m.grade);

@@ -75,8 +75,7 @@ bool GuildDataManager::IsMaster() const {
 }
 
 uint32_t GuildDataManager::LocalPlayerId() {
-    const CPlayer* local = CPlayer::GetLocalPlayer();
-    return local ? local->GetID().m_ID : 0;
+    return CPlayer::GetLocalPlayerId();
 }
 
 bool GuildDataManager::IsMyGuild(int32_t guildId) const {

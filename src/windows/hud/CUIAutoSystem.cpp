@@ -107,10 +107,9 @@ bool CUIAutoQuestion::SendAnswer(const std::string& text) {
         Say(kAnswerTooLongText, 9);
         return false;
     }
-    const CPlayer* player = CPlayer::GetLocalPlayer();
     AutoAnswerRequest request;
     request.questionId = m_QuestionId;
-    request.playerId = player ? player->GetID().m_ID : 0;
+    request.playerId = CPlayer::GetLocalPlayerId();
     std::memcpy(request.answer, text.data(), text.size());
     CDisposer* disposer = CDisposer::GetInstance();
     return disposer && disposer->SendProtocol(kAnswerRequest, &request) == 0;

@@ -387,10 +387,7 @@ void CInven::OpenExplainFor(int32_t bag, int32_t slot) {
             HalixItemManager* catalogue = HalixItemManager::GetInstance();
             const bool ready = catalogue && catalogue->IsSocketInfoReady(item);
             if (m_pTable->socketExplainFirst || ready) windows->OpenWindowById(kInvenSocketExplainWindow, 0);
-            if (!ready && catalogue) {
-                const CPlayer* player = CPlayer::GetLocalPlayer();
-                catalogue->RequestSocketInfo(item, player ? player->GetID().m_ID : 0);
-            }
+            if (!ready && catalogue) catalogue->RequestSocketInfo(item, CPlayer::GetLocalPlayerId());
             return;
         }
     }

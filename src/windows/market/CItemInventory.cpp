@@ -650,8 +650,7 @@ void CItemInventory::DrawToolTip() {
         catalogue->ShowItemToolTip(item, 1, 1, 0, 0, m_ToolTipInven);
         return;
     }
-    const CPlayer* player = CPlayer::GetLocalPlayer();
-    catalogue->RequestSocketInfo(item, player ? player->GetID().m_ID : 0);
+    catalogue->RequestSocketInfo(item, CPlayer::GetLocalPlayerId());
 }
 
 void CItemInventory::DrawItemCell(HalixItem* item, int x, int y) {

@@ -22,8 +22,7 @@ std::string RuleSeatLine(uint32_t number, const std::string& name, int32_t textI
 }  // namespace
 
 CardPlayerKey CCardGameRule::LocalKey() const {
-    const CPlayer* player = CPlayer::GetLocalPlayer();
-    return {player ? player->GetID().m_ID : 0u, m_LocalNumber};
+    return {CPlayer::GetLocalPlayerId(), m_LocalNumber};
 }
 
 void CCardGameRule::ResetSeat(CardSeat& seat, bool keepOwner) {

@@ -81,8 +81,7 @@ CVietnamGame1Doc* RoomDoc() {
 }
 
 int32_t LocalPlayerId() {
-    const CPlayer* player = CPlayer::GetLocalPlayer();
-    return player ? static_cast<int32_t>(player->GetID().m_ID) : 0;
+    return static_cast<int32_t>(CPlayer::GetLocalPlayerId());
 }
 
 void DrawAllControls(CUIBase& window, const std::vector<CUIControlBase*>& back,
