@@ -3,6 +3,11 @@ function(zerav_speed_up name)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ${ZERAV_UNITY} UNITY_BUILD_BATCH_SIZE ${ZERAV_UNITY_BATCH})
 endfunction()
 
+# Every library and test source sees the common standard headers first (see src/StandardLibrary.h).
+function(zerav_standard_first name)
+    target_compile_options(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_SOURCE_DIR}/src/StandardLibrary.h>")
+endfunction()
+
 # One static library per subsystem from every source under its folder.
 function(zerav_library name dir)
     cmake_parse_arguments(Z "" "" "DEPS" ${ARGN})
@@ -12,6 +17,7 @@ function(zerav_library name dir)
         add_library(${name} STATIC ${srcs})
         target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
         target_link_libraries(${name} PUBLIC zerav_options ${Z_DEPS})
+        zerav_standard_first(${name})
         zerav_speed_up(${name})
     else()
         add_library(${name} INTERFACE)
@@ -33,6 +39,7 @@ function(zerav_test name dir)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     # A test's own code is calls and checks: unoptimised it compiles in a third of the time.
     target_compile_options(${name} PRIVATE -O0)
+    zerav_standard_first(${name})
     set_target_properties(${name} PROPERTIES ZERAV_TEST_CODE ON)
     zerav_speed_up(${name})
     set(lsan "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")

@@ -45,12 +45,6 @@ bool WarNpcSend(uint16_t id, const void* body) {
     return disposer && disposer->SendProtocol(id, body) == 0;
 }
 
-std::string WarNpcFormat(const char* format, int a, int b) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, a, b);
-    return text;
-}
-
 std::string WarNpcDecimal(int64_t value) {
     return std::to_string(value);
 }

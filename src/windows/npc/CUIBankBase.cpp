@@ -73,10 +73,6 @@ void BankSound(const std::string& name) {
     if (!name.empty()) Services().Sound().PlayInterfaceSound(name.c_str());
 }
 
-void BankClick() {
-    Services().Sound().PlayInterfaceSound("click.wav");
-}
-
 // The Shift state of item drags: the inventory's (a seam tests set), else the keyboard's.
 bool BankShiftHeld() {
     const CItemInventoryHooks& hooks = CItemInventory::Hooks();
