@@ -21,6 +21,11 @@ void CTickTimer::Init(int ratePerSecond, int ticksPerCycle) {
     m_Initialised = ratePerSecond > 0;
 }
 
+void CTickTimer::InitEx(int ratePerSecond, int ticksPerCycle) {
+    Init(ratePerSecond, ticksPerCycle);
+    m_ExtraFlag = 0;
+}
+
 void CTickTimer::Update() {
     m_CycleComplete = 0;
     m_ExtraFlag = 0;

@@ -12,6 +12,8 @@ public:
     // ratePerSecond ticks a second, a cycle every ticksPerCycle ticks (0 or 1: every tick). A rate
     // of 0 or less never ticks.
     void Init(int ratePerSecond, int ticksPerCycle);
+    // Init that also clears the extra flag.
+    void InitEx(int ratePerSecond, int ticksPerCycle);
     void Update();
     bool HasTicked() const { return m_Ticked != 0; }
     bool IsCycleComplete() const { return m_CycleComplete != 0; }

@@ -162,6 +162,10 @@ bool CUIBase::GetRButtonUpControl(CUIControlBase** out) {
     return RouteToControls(out, &CUIControlBase::OnRButtonUp);
 }
 
+bool CUIBase::GetRButtonDblClkControl(CUIControlBase** out) {
+    return RouteToControls(out, &CUIControlBase::OnRButtonDblClk);
+}
+
 int CUIBase::GetControlIndex(const CUIControlBase* control) const {
     for (int i = 0; control && i < GetControlCount(); ++i)
         if (GetControl(i) == control) return i;

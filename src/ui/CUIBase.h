@@ -77,6 +77,7 @@ public:
     virtual bool GetLButtonDblClkControl(CUIControlBase** out);
     virtual bool GetRButtonDownControl(CUIControlBase** out);
     virtual bool GetRButtonUpControl(CUIControlBase** out);
+    virtual bool GetRButtonDblClkControl(CUIControlBase** out);
     // 0 in the base; windows with a name map answer the mapped index, 0 for an unknown name.
     virtual int32_t GetControlIndexByName(std::string name);
     // Windows that keep their relative place on a new screen size override these.

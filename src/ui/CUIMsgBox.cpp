@@ -153,9 +153,10 @@ void CUIMsgBox::SetText(const char* text, int32_t style) {
     while (true) {
         size_t take = rest.size();
         if (MsgBoxTextWidth(rest.c_str(), static_cast<int>(rest.size())) > kMaxWidth) {
+            // No prefix reaching the width means only the last character passes it: the text stays whole
+            // rather than being lost.
             const int fit = MsgBoxFitCount(rest.c_str(), kMaxWidth);
-            if (fit < 1) break;
-            take = static_cast<size_t>(fit);
+            if (fit >= 1) take = static_cast<size_t>(fit);
         }
         auto line = std::make_unique<Line>();
         line->style = style;
@@ -180,8 +181,12 @@ void CUIMsgBox::SetInlineText(const char* text, int32_t style) {
         size_t take = rest.size();
         if (rowWidth + width > kMaxWidth) {
             const int fit = MsgBoxFitCount(rest.c_str(), kMaxWidth - rowWidth);
-            if (fit < 1) break;
-            take = static_cast<size_t>(fit);
+            if (fit < 1 && rowWidth > 0) {
+                // Nothing of the piece fits the row's rest: it starts the next row instead of being lost.
+                ++row;
+                continue;
+            }
+            if (fit >= 1) take = static_cast<size_t>(fit);
         }
         auto piece = std::make_unique<Line>();
         piece->style = style;

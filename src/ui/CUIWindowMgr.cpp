@@ -188,8 +188,6 @@ void CUIWindowMgr::ProcessOpenRequests() {
 void CUIWindowMgr::OpenStartupWindows() {
     for (int32_t id : {0, 2, 6, 8, 12, 24, 11, 78, 23, 22}) OpenWindowById(id, 0);
     if (CFeatureSwitch::Instance().IsEnabled(113)) OpenWindowById(286, 0);
-    // The watch stands with the HUD from the start.
-    if (CFeatureSwitch::Instance().IsEnabled(166)) OpenWindowById(319, 0);
 }
 
 void CUIWindowMgr::RegisterWindow(CUIBase* window) {

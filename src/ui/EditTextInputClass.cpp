@@ -195,6 +195,12 @@ bool EditTextInputClass::FocusIfClicked() {
     return true;
 }
 
+bool EditTextInputClass::IsClickPendingInside() {
+    if (m_bClickPending && MouseInside()) return true;
+    m_bClickPending = 0;
+    return false;
+}
+
 namespace {
 
 LRESULT PassEditMessageOn(EditTextInputPoolClass& pool, HWND window, UINT message, WPARAM wParam,

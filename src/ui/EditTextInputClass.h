@@ -33,6 +33,8 @@ public:
     bool FocusIfClicked();
     // The name dialogs use for CheckClick: notes a press inside the field as a pending click.
     bool TrackPendingClick() { return CheckClick(); }
+    // True while a click is pending and the mouse is still inside; otherwise the pending click is dropped.
+    bool IsClickPendingInside();
 
     int32_t GetId() const { return m_Id; }
     HWND GetWindow() const { return m_hWnd; }

@@ -481,6 +481,10 @@ void FontClass::PutQueuedString(const FontTextEntry& entry) {
     PutStringText(entry.fontIndex, entry.x, entry.y, 3, entry.text.c_str());
 }
 
+void FontClass::PutQueuedStringLayer(const FontTextLayerEntry& entry) {
+    PutStringText(entry.fontIndex, entry.x, entry.y, entry.layer, entry.text.c_str());
+}
+
 void FontClass::FlushQueuedStrings() {
     for (const HalixText& entry : m_Pending) PutStringText(0, entry.x, entry.y, 1, entry.text.c_str());
     m_Pending.clear();
@@ -548,18 +552,28 @@ int FontClass::GetLineHeight(int fontIndex) const {
     return size.cy;
 }
 
+// The first prefix that reaches the width, not the longest that stays within it; a two-byte character
+// is measured with its lead byte only.
 int FontClass::GetFitCount(int fontIndex, const char* text, int width) const {
-    return MeasureFit(fontIndex, text, width, false);
+    if (!text) return 0;
+    const size_t length = std::strlen(text);
+    if (length >= kTextBufferSize) return 0;
+    UIFontFace* face = GetFace(fontIndex);
+    if (!face) return 0;
+    SIZE size{};
+    if (!face->GetTextExtent(text, static_cast<int>(length), &size)) return 0;
+    if (size.cx <= width) return static_cast<int>(length);
+    for (size_t k = 0; k < length;) {
+        const bool lead = (static_cast<unsigned char>(text[k]) & 0x80) != 0;
+        if (!face->GetTextExtent(text, static_cast<int>(lead ? k + 1 : k), &size)) return 0;
+        if (size.cx >= width) return static_cast<int>(k);
+        k += lead ? 2 : 1;
+    }
+    return 0;
 }
 
+// Whole characters only: a lead byte is never left without its trail byte.
 int FontClass::FitTextToWidth(int fontIndex, const char* text, int limit) const {
-    return MeasureFit(fontIndex, text, limit, true);
-}
-
-// Whole characters only: a lead byte is never left without its trail byte. Without `reach` the longest
-// prefix no wider than width (at least one character); with it the shortest prefix that reaches width,
-// ending before a double-byte character that would reach it.
-int FontClass::MeasureFit(int fontIndex, const char* text, int width, bool reach) const {
     if (!text) return 0;
     const size_t length = std::strlen(text);
     if (length == 0 || length >= kTextBufferSize) return 0;
@@ -567,24 +581,14 @@ int FontClass::MeasureFit(int fontIndex, const char* text, int width, bool reach
     if (!face) return 0;
     SIZE size{};
     if (!face->GetTextExtent(text, static_cast<int>(length), &size)) return 0;
-    if (size.cx <= width) return static_cast<int>(length);
-    if (reach) {
-        for (size_t end = 0; end < length;) {
-            const size_t bytes = FontCharBytes(text, end, length);
-            if (!face->GetTextExtent(text, static_cast<int>(end + bytes), &size))
-                return static_cast<int>(end);
-            if (size.cx >= width) return static_cast<int>(bytes > 1 ? end : end + bytes);
-            end += bytes;
-        }
-        return static_cast<int>(length);
+    if (size.cx <= limit) return static_cast<int>(length);
+    for (size_t end = 0; end < length;) {
+        const size_t bytes = FontCharBytes(text, end, length);
+        if (!face->GetTextExtent(text, static_cast<int>(end + bytes), &size)) return static_cast<int>(end);
+        if (size.cx >= limit) return static_cast<int>(bytes > 1 ? end : end + bytes);
+        end += bytes;
     }
-    size_t fit = FontCharBytes(text, 0, length);
-    for (size_t end = fit; end < length;) {
-        const size_t next = end + FontCharBytes(text, end, length);
-        if (!face->GetTextExtent(text, static_cast<int>(next), &size) || size.cx > width) break;
-        fit = end = next;
-    }
-    return static_cast<int>(fit);
+    return static_cast<int>(length);
 }
 
 int FontClass::FormatMoney(std::string& out, int64_t amount) {

@@ -29,11 +29,19 @@ struct HalixText {
     std::string text;
 };
 
-// A text handed by value to PutQueuedString.
+// Texts handed by value to PutQueuedString and PutQueuedStringLayer.
 struct FontTextEntry {
     int32_t fontIndex = 0;
     int32_t x = 0;
     int32_t y = 0;
+    std::string text;
+};
+
+struct FontTextLayerEntry {
+    int32_t fontIndex = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t layer = 3;
     std::string text;
 };
 
@@ -160,6 +168,7 @@ public:
 
     // Queued entries are drawn as plain text.
     void PutQueuedString(const FontTextEntry& entry);
+    void PutQueuedStringLayer(const FontTextLayerEntry& entry);
     // Draws the pending texts (font 0, layer 1) and empties the list.
     void FlushQueuedStrings();
     size_t GetPendingCount() const { return m_Pending.size(); }
@@ -176,8 +185,9 @@ public:
     int GetWideTextWidth(const char16_t* text, int fontIndex) const;
     int GetFontHeight(int fontIndex) const;
     int GetLineHeight(int fontIndex) const;
-    // The byte count of the longest prefix of whole characters no wider than width, at least one
-    // whole character of a non-empty text; the whole length when the text fits.
+    // The whole length when the text is no wider than width; otherwise the first byte count k whose
+    // prefix reaches width (for a two-byte character at k the prefix with its lead byte is measured),
+    // 0 when none does, for a null text or one of 1024 bytes or more.
     int GetFitCount(int fontIndex, const char* text, int width) const;
     // The whole length when the text is no wider than the limit; otherwise the shortest prefix that
     // reaches it, ending before a double-byte character that would reach it. 0 for an empty text or
@@ -199,7 +209,6 @@ public:
     static bool HasBadDoubleByteChar(const char* name);
 
 private:
-    int MeasureFit(int fontIndex, const char* text, int width, bool reach) const;
     bool CreateFonts();
     bool CreateOneFont(int index, const FaceFactory& factory);
     int ValidateNameWithLimit(const char* name, size_t limit) const;

@@ -59,6 +59,37 @@ TEST_F(CTickTimerTest, CyclesOfZeroOrOneTickCompleteEveryTick) {
     }
 }
 
+// Re-initialising restarts the count and the phase at the current time; InitEx also clears the extra flag.
+TEST_F(CTickTimerTest, InitAndInitExRestartMidCycle) {
+    for (bool extended : {false, true}) {
+        CTickTimer timer;
+        timer.Init(10, 4);
+        for (int i = 0; i < 2; ++i) {
+            m_Clock.Advance(0.101);
+            timer.Update();
+        }
+        ASSERT_EQ(timer.GetTickCount(), 2);
+        m_Clock.Advance(0.09);
+        timer.m_ExtraFlag = 7;
+        if (extended)
+            timer.InitEx(5, 2);
+        else
+            timer.Init(5, 2);
+        EXPECT_EQ(timer.GetTickCount(), 0);
+        EXPECT_FALSE(timer.HasTicked());
+        EXPECT_EQ(timer.m_ExtraFlag, extended ? 0 : 7);
+        m_Clock.Advance(0.15);  // past the old phase, not the new 0.2 s interval
+        timer.Update();
+        EXPECT_FALSE(timer.HasTicked());
+        m_Clock.Advance(0.06);
+        timer.Update();
+        EXPECT_TRUE(timer.HasTicked());
+        m_Clock.Advance(0.21);
+        timer.Update();
+        EXPECT_TRUE(timer.IsCycleComplete()) << extended;
+    }
+}
+
 TEST_F(CTickTimerTest, UpdateBeforeInitOrWithoutRateNeverTicks) {
     CTickTimer timer;
     m_Clock.Advance(5.0);

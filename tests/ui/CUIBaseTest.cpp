@@ -118,6 +118,13 @@ TEST_F(CUIBaseTest, EventsGoToTheFirstControlThatTakesThem) {
     taken = nullptr;
     EXPECT_TRUE(window.GetRButtonUpControl(&taken));
     EXPECT_EQ(taken, first);
+    taken = nullptr;
+    EXPECT_TRUE(window.GetRButtonDblClkControl(&taken));
+    EXPECT_EQ(taken, first);
+    m_Input.SetMousePosition(99, 100);
+    taken = nullptr;
+    EXPECT_FALSE(window.GetRButtonDblClkControl(&taken));
+    EXPECT_EQ(taken, nullptr);
 
     CUIBase refusing(2, 0, 0, 50, 50);
     refusing.m_Controls = {new ScriptedControl(false)};
@@ -125,6 +132,7 @@ TEST_F(CUIBaseTest, EventsGoToTheFirstControlThatTakesThem) {
     taken = nullptr;
     EXPECT_TRUE(refusing.GetLButtonUpControl(&taken));
     EXPECT_TRUE(refusing.GetLButtonDblClkControl(&taken));
+    EXPECT_TRUE(refusing.GetRButtonDblClkControl(&taken));
     EXPECT_EQ(taken, nullptr);
 
     EXPECT_EQ(window.GetControl(3), second);

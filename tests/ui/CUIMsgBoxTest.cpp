@@ -127,13 +127,18 @@ TEST_F(CUIMsgBoxTest, BoxSizesToTextAndButtons) {
 TEST_F(CUIMsgBoxTest, LongTextsSplitIntoLinesAndTooLongTextsAreIgnored) {
     CUIMsgBox* box = manager->ShowMessageBox(253, 9, HalixID2(), 400, 100, 100, 100,
                                              std::string(150, 'a').c_str(), true, false, 0);
+    // A line breaks where it first reaches 400 pixels: 67 characters of 6 pixels make 402.
     EXPECT_EQ(Texts(box),
-              (std::vector<std::string>{std::string(66, 'a'), std::string(66, 'a'), std::string(18, 'a')}));
-    EXPECT_EQ(box->m_Width, 396 + 16);
+              (std::vector<std::string>{std::string(67, 'a'), std::string(67, 'a'), std::string(16, 'a')}));
+    EXPECT_EQ(box->m_Width, 400 + 16);
     box->SetText(std::string(1024, 'b').c_str(), 13);
     EXPECT_EQ(box->GetLines().size(), 3u);
     box->SetText(std::string(1023, 'b').c_str(), 13);
     EXPECT_EQ(box->GetLines().size(), 3u + 16u);
+    // Only the last character passes 400 pixels, so no prefix reaches it: the text stays one line.
+    box->m_Lines.clear();
+    box->SetText(std::string(67, 'c').c_str(), 13);
+    EXPECT_EQ(Texts(box), (std::vector<std::string>{std::string(67, 'c')}));
 
     // Inline pieces flow on rows in their own colours and wrap at 400 pixels.
     CUIMsgBox* pieces = manager->ShowMessageBox(253, 9, HalixID2(), 400, 100, 100, 100, "", false, false, 0);
@@ -141,10 +146,19 @@ TEST_F(CUIMsgBoxTest, LongTextsSplitIntoLinesAndTooLongTextsAreIgnored) {
     pieces->SetInlineText(std::string(50, 'n').c_str(), 17);
     pieces->SetInlineText(std::string(30, 'm').c_str(), 13);
     ASSERT_EQ(pieces->GetLines().size(), 3u);
-    EXPECT_EQ(pieces->GetLines()[1]->text, std::string(16, 'm'));
+    EXPECT_EQ(pieces->GetLines()[1]->text, std::string(17, 'm'));
     EXPECT_EQ(pieces->GetLines()[2]->row, 1);
-    EXPECT_EQ(pieces->GetLines()[2]->text, std::string(14, 'm'));
+    EXPECT_EQ(pieces->GetLines()[2]->text, std::string(13, 'm'));
     EXPECT_EQ(pieces->m_Height, 2 * Pitch() + 19);
+    // A piece only its last character too wide stays whole; the row is then past 400 pixels and the next
+    // piece starts a new row instead of being lost.
+    pieces->m_Lines.clear();
+    pieces->SetInlineText(std::string(67, 'p').c_str(), 13);
+    pieces->SetInlineText("qq", 14);
+    ASSERT_EQ(pieces->GetLines().size(), 2u);
+    EXPECT_EQ(pieces->GetLines()[0]->text, std::string(67, 'p'));
+    EXPECT_EQ(pieces->GetLines()[1]->row, 1);
+    EXPECT_EQ(pieces->GetLines()[1]->text, "qq");
 }
 
 TEST_F(CUIMsgBoxTest, BoxesStayOnTheScreen) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -590,16 +591,15 @@ TEST_F(CUIWindowMgrTest, OpeningClosingAndQueues) {
     EXPECT_EQ(OpenIds(), (std::vector<int32_t>{0, 2, 6, 8, 12, 24, 11, 78, 23})) << "22 needs feature 5";
 }
 
-TEST_F(CUIWindowMgrTest, StartupWindowsWithMiniMapSubAndWatch) {
-    Build({113});
-    manager->OpenStartupWindows();
-    EXPECT_EQ(OpenIds().back(), 286);
-    manager->CloseAllWindows();
+// The watch exists with feature 166 but is not one of the start-up windows.
+TEST_F(CUIWindowMgrTest, StartupWindowsWithMiniMapSubButNotTheWatch) {
     Build({113, 166});
+    ASSERT_NE(manager->FindWindowById(319), nullptr);
     manager->OpenStartupWindows();
     const std::vector<int32_t> open = OpenIds();
-    ASSERT_GE(open.size(), 2u);
-    EXPECT_EQ(std::vector<int32_t>(open.end() - 2, open.end()), (std::vector<int32_t>{286, 319}));
+    ASSERT_FALSE(open.empty());
+    EXPECT_EQ(open.back(), 286);
+    EXPECT_EQ(std::count(open.begin(), open.end(), 319), 0);
 }
 
 TEST_F(CUIWindowMgrTest, EscapeQueuesTheTopWindowItMayClose) {

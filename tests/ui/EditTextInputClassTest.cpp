@@ -221,6 +221,15 @@ TEST_F(EditTextInputClassTest, ClicksFocusOnlyInsideAndDestructionLeavesNoDangli
     m_Device->m_CursorX = 100;
     m_Device->m_CursorY = 50;
     m_Pool->CheckClicks();
+    EXPECT_TRUE(input->IsClickPendingInside());
+    // The mouse left the field: the pending click is dropped, and nothing focuses.
+    m_Device->m_CursorX = 99;
+    EXPECT_FALSE(input->IsClickPendingInside());
+    EXPECT_FALSE(input->IsClickPending());
+    m_Device->m_CursorX = 100;
+    EXPECT_FALSE(input->FocusIfClicked());
+    EXPECT_FALSE(input->HasFocus());
+    m_Pool->CheckClicks();
     EXPECT_TRUE(input->IsClickPending());
     EXPECT_TRUE(input->FocusIfClicked());
     EXPECT_TRUE(input->HasFocus());
