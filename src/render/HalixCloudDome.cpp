@@ -26,12 +26,6 @@ void HalixCloudDome::LoadModel() {
     m_Model->ApplyTextureToMeshes("", 0.001f, 0.0f);
 }
 
-void HalixCloudDome::SetLayer(bool enabled, float percent) {
-    m_LayerEnabled = enabled ? 1 : 0;
-    m_LayerAmount = percent * 0.01f;
-    if (m_LayerAmount >= 1.0f) m_LayerAmount = 0.0f;
-}
-
 void HalixCloudDome::Render() {
     HalixCamera* camera = m_Owner ? m_Owner->GetCamera() : nullptr;
     if (!camera) return;

@@ -5,6 +5,8 @@
 // (the dome draws nothing while no model layer is installed).
 #include <memory>
 
+#include "render/HalixSkyLayer.h"
+
 class Halix3DClass;
 
 // What the dome needs of a model instance (the model layer's actor core and instance).
@@ -18,7 +20,7 @@ public:
                         int f3) = 0;
 };
 
-class HalixCloudDome {
+class HalixCloudDome : public HalixSkyLayer {
 public:
     explicit HalixCloudDome(Halix3DClass* owner);
     ~HalixCloudDome();
@@ -26,17 +28,17 @@ public:
     HalixCloudDome& operator=(const HalixCloudDome&) = delete;
 
     void LoadModel();
-    void SetLayer(bool enabled, float percent);
+    // The sky layer's transition under the dome's own name.
+    void SetLayer(bool enabled, float percent) { SetTransition(enabled, percent); }
     void Render();
 
     float GetModelHeight() const { return m_ModelHeight; }
     float GetLayerScale() const { return m_LayerScale; }
-    float GetFogShift() const { return m_FogShift; }
-    void SetFogShift(float percent) { m_FogShift = percent; }
+    float GetFogShift() const { return GetWeatherFog(); }
+    void SetFogShift(float percent) { SetWeatherFog(percent); }
     float GetFogStart() const { return m_FogStart; }
     float GetFogEnd() const { return m_FogEnd; }
-    bool IsLayerEnabled() const { return m_LayerEnabled != 0; }
-    float GetLayerAmount() const { return m_LayerAmount; }
+    bool IsLayerEnabled() const { return IsClear(); }
     float GetShade() const { return m_Shade; }
     HalixCloudModel* GetModel() const { return m_Model.get(); }
 
@@ -44,11 +46,8 @@ private:
     float m_ModelHeight = 120.0f;
     float m_LayerScale = 0.05f;
     std::unique_ptr<HalixCloudModel> m_Model;
-    float m_FogShift = 0.0f;
     float m_FogStart = 27000.0f;
     float m_FogEnd = 30000.0f;
-    unsigned char m_LayerEnabled = 1;
-    float m_LayerAmount = 0.0f;
     float m_Shade = 0.0f;
     Halix3DClass* m_Owner;
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "render/HalixLightManager.h"
+#include "render/HalixVector3.h"
 
 void HalixLight::Init(int kind, int index, HalixLightManager* manager, float range, float red, float green,
                       float blue, const float* position, float lifetime, float startTime, float theta,
@@ -21,7 +22,7 @@ void HalixLight::Init(int kind, int index, HalixLightManager* manager, float ran
     m_Phi = phi;
     m_Attenuation = attenuation;
     m_Direction = D3DXVECTOR3(dx, dy, dz);
-    D3DXVec3Normalize(&m_Direction, &m_Direction);
+    HalixVector::normalize(&m_Direction);
     Apply();
 }
 
@@ -85,7 +86,7 @@ void HalixLight::Apply() {
 
 void HalixLight::SetDirectional(float dx, float dy, float dz, int red, int green, int blue) {
     m_Direction = D3DXVECTOR3(dx, dy, dz);
-    D3DXVec3Normalize(&m_Direction, &m_Direction);
+    HalixVector::normalize(&m_Direction);
     m_Red = static_cast<unsigned>(red);
     m_Green = static_cast<unsigned>(green);
     m_Blue = static_cast<unsigned>(blue);

@@ -8,8 +8,17 @@ void HalixMatrix::Set(float f11, float f12, float f13, float f14, float f21, flo
     *this = D3DXMATRIX(f11, f12, f13, f14, f21, f22, f23, f24, f31, f32, f33, f34, f41, f42, f43, f44);
 }
 
+HalixMatrix* HalixMatrix::CopyTo(HalixMatrix* out) const {
+    *out = *this;
+    return out;
+}
+
 void HalixMatrix::SetIdentity() {
     D3DXMatrixIdentity(this);
+}
+
+void HalixMatrix::SetScaling(const D3DXVECTOR3& s) {
+    D3DXMatrixScaling(this, s.x, s.y, s.z);
 }
 
 const D3DXVECTOR3& HalixMatrix::AddTranslation(const D3DXVECTOR3& v) {
@@ -24,13 +33,22 @@ D3DXVECTOR3* HalixMatrix::GetTranslation(D3DXVECTOR3* out) const {
     return out;
 }
 
+void HalixMatrix::SetColumns(const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c) {
+    // Copies first: a caller may pass vectors that live in this matrix.
+    const D3DXVECTOR3 ca = a, cb = b, cc = c;
+    SetIdentity();
+    _11 = cc.x, _21 = cc.y, _31 = cc.z;
+    _12 = cb.x, _22 = cb.y, _32 = cb.z;
+    _13 = ca.x, _23 = ca.y, _33 = ca.z;
+}
+
 void HalixMatrix::SetRotationAxes(float x, float y, float z, D3DXVECTOR3* out2, D3DXVECTOR3* out1,
                                   D3DXVECTOR3* out0) {
     D3DXMatrixRotationYawPitchRoll(this, -y, -x, -z);
     *out0 = D3DXVECTOR3(_11, _21, _31);
     *out1 = D3DXVECTOR3(_12, _22, _32);
     *out2 = D3DXVECTOR3(_13, _23, _33);
-    NormalizeInPlace(out0);
-    NormalizeInPlace(out1);
-    NormalizeInPlace(out2);
+    HalixVector::normalize(out0);
+    HalixVector::normalize(out1);
+    HalixVector::normalize(out2);
 }

@@ -7,6 +7,7 @@ class HalixMatrix3 {
 public:
     float m[3][3] = {};
 
+    HalixMatrix3& Assign(const HalixMatrix3& source);
     float* Row(int i) { return m[i]; }
     const float* Row(int i) const { return m[i]; }
     // out = M x in; out may be in.

@@ -152,6 +152,17 @@ bool HalixMultiRender::DrawNow(IDirect3DTexture9* texture, int width, int height
     return true;
 }
 
+bool HalixMultiRender::DrawTextureNow(HalixTexture* texture, int x, int y) {
+    return DrawTextureRectNow(texture, nullptr, x, y, 0.0f, 1.0f);
+}
+
+bool HalixMultiRender::DrawTextureRectNow(HalixTexture* texture, const RECT* rect, int x, int y,
+                                          float rotation, float scale) {
+    if (!texture || !texture->GetTexture()) return false;
+    return DrawNow(texture->GetTexture(), texture->GetWidth(), texture->GetHeight(), rect, x, y, 0xFFFFFFFFu,
+                   rotation, scale);
+}
+
 bool HalixMultiRender::DrawPixelTextureNow(HalixPixelTexture* texture, const RECT* rect, int x, int y,
                                            int alpha, int red, int green, int blue, float rotation,
                                            float scale) {

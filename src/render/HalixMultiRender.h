@@ -63,6 +63,9 @@ public:
     bool CreateTexture(IDirect3DTexture9** texture, int width, int height, D3DFORMAT format, int levels);
 
     // Immediate calls: false only when the texture has no Direct3D texture.
+    bool DrawTextureNow(HalixTexture* texture, int x, int y);
+    bool DrawTextureRectNow(HalixTexture* texture, const RECT* rect, int x, int y, float rotation,
+                            float scale);
     bool DrawPixelTextureNow(HalixPixelTexture* texture, const RECT* rect, int x, int y, int alpha, int red,
                              int green, int blue, float rotation, float scale);
     bool DrawPixelTexture(HalixPixelTexture* texture, int x, int y);

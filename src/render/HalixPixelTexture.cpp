@@ -127,6 +127,12 @@ bool HalixPixelTexture::LoadEmp(std::string name, const std::string& folder) {
     return LoadFromRgb(image.GetPixels().data(), image.GetWidth(), image.GetHeight());
 }
 
+bool HalixPixelTexture::LoadEmpPath(const std::string& path) {
+    HalixEmpImage image(m_Owner);
+    if (!image.LoadFromPath(path)) return false;
+    return LoadFromRgb(image.GetPixels().data(), image.GetWidth(), image.GetHeight());
+}
+
 bool HalixPixelTexture::CombineColourAndAlpha(HalixEmpImage& colour, HalixEmpImage& alpha,
                                               const std::string& colourName, const std::string& alphaName,
                                               int usage, int levels) {
@@ -228,4 +234,53 @@ bool HalixPixelTexture::LoadDds(const std::string& path) {
         return false;
     }
     return true;
+}
+
+bool HalixPixelTexture::SaveAsDds(const std::string& path) {
+    if (!m_Texture) return false;
+    D3DSURFACE_DESC desc;
+    m_Texture->GetLevelDesc(0, &desc);
+    const bool keep = desc.Format == D3DFMT_DXT2 || desc.Format == D3DFMT_DXT4 || desc.Width % 4 != 0 ||
+                      desc.Height % 4 != 0;
+    if (keep) {
+        D3DXSaveTextureToFileA(path.c_str(), D3DXIFF_DDS, m_Texture, nullptr);
+        return true;
+    }
+    IDirect3DDevice9* d3d = m_Owner && m_Owner->GetDevice() ? m_Owner->GetDevice()->GetD3DDevice() : nullptr;
+    IDirect3DTexture9* packed = nullptr;
+    const UINT levels = m_Texture->GetLevelCount();
+    if (!d3d || FAILED(d3d->CreateTexture(desc.Width, desc.Height, levels, 0,
+                                          m_Usage == kUsageRgb ? D3DFMT_DXT1 : D3DFMT_DXT3, D3DPOOL_MANAGED,
+                                          &packed))) {
+        D3DXSaveTextureToFileA(path.c_str(), D3DXIFF_DDS, m_Texture, nullptr);
+        return true;
+    }
+    for (UINT i = 0; i < levels; ++i) {
+        IDirect3DSurface9 *to = nullptr, *from = nullptr;
+        packed->GetSurfaceLevel(i, &to);
+        m_Texture->GetSurfaceLevel(i, &from);
+        D3DXLoadSurfaceFromSurface(to, nullptr, nullptr, from, nullptr, nullptr, D3DX_FILTER_TRIANGLE, 0);
+        if (to) to->Release();
+        if (from) from->Release();
+    }
+    D3DXSaveTextureToFileA(path.c_str(), D3DXIFF_DDS, packed, nullptr);
+    packed->Release();
+    return true;
+}
+
+void HalixPixelTexture::SaveAsGtx(const std::string& path) {
+    const std::string name = PixelTextureRename(path, ".gtx");
+    SaveAsDds(name);
+    FILE* f = win32::OpenFile(name, "r+b");
+    char text[1024];
+    if (!f) {
+        std::snprintf(text, sizeof(text), "%s openmapfile failed \n", path.c_str());
+        win32::MessageBox(nullptr, text, "texturecompress", MB_OK);
+        return;
+    }
+    if (std::fwrite("KVT", 1, 3, f) != 3) {
+        std::snprintf(text, sizeof(text), "%s filemapping failed \n", path.c_str());
+        win32::MessageBox(nullptr, text, "texturecompress", MB_OK);
+    }
+    std::fclose(f);
 }

@@ -32,11 +32,17 @@ public:
     // pixels: width x height, top row first, bytes blue, green, red.
     bool LoadFromRgb(const HalixRgbPixel* pixels, int width, int height);
     bool LoadEmp(std::string name, const std::string& folder);
+    bool LoadEmpPath(const std::string& path);
     bool LoadWithAlpha(std::string colourName, std::string alphaName, const std::string& folder, int levels);
     bool LoadWithAlphaMap(const std::string& colourPath, const std::string& alphaPath, int levels);
     bool LoadWithAlphaMapDepth(const std::string& colourPath, const std::string& alphaPath, int levels);
     bool LoadGtx(const std::string& path);
     bool LoadDds(const std::string& path);
+    // DXT1 for pictures filled from 24-bit colour, DXT3 otherwise; sizes not a multiple of 4 stay as they
+    // are.
+    bool SaveAsDds(const std::string& path);
+    // The DDS file under the path's base name with ".gtx", its marker written over the DDS magic.
+    void SaveAsGtx(const std::string& path);
 
     static bool IsPowerOfTwoSize(int n);
 

@@ -9,7 +9,7 @@ const HalixVector3 HalixVector3::AxisX(1.0f, 0.0f, 0.0f);
 const HalixVector3 HalixVector3::AxisY(0.0f, 1.0f, 0.0f);
 const HalixVector3 HalixVector3::Zero(0.0f, 0.0f, 0.0f);
 
-float NormalizeInPlace(D3DXVECTOR3* v) {
+float HalixVector::normalize(D3DXVECTOR3* v) {
     const float len = D3DXVec3Length(v);
     if (len == 0.0f) return 0.0f;
     const float inv = 1.0f / len;

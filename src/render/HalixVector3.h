@@ -26,5 +26,12 @@ public:
                                       int randValue) const;
 };
 
-// Scales v to unit length in place, leaving a zero vector unchanged; returns 1 / length, or 0.
-float NormalizeInPlace(D3DXVECTOR3* v);
+struct HalixVector {
+    // Scales v to unit length in place, leaving a zero vector unchanged; returns 1 / length, or 0.
+    static float normalize(D3DXVECTOR3* v);
+};
+
+// The effect and skill code's name for HalixVector::normalize.
+inline float NormalizeInPlace(D3DXVECTOR3* v) {
+    return HalixVector::normalize(v);
+}

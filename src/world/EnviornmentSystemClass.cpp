@@ -14,6 +14,7 @@
 #include "render/HalixD3DDevice.h"
 #include "render/HalixLightManager.h"
 #include "render/HalixRenderResources.h"
+#include "render/HalixSkyLayer.h"
 
 int RandomInRange(int a, int b) {
     if (a == b) return b;
@@ -47,7 +48,7 @@ HalixD3DDevice* EnvDevice() {
     return system ? system->GetDevice() : nullptr;
 }
 
-HalixCloudDome* EnvSkyLayer() {
+HalixSkyLayer* EnvSkyLayer() {
     Halix3DClass* system = Halix3DClass::Get();
     HalixRenderResources* resources = system ? system->GetRenderResources() : nullptr;
     return resources ? resources->GetCloudDome() : nullptr;
@@ -73,8 +74,8 @@ int EnviornmentSystemClass::Draw() const {
 }
 
 bool EnviornmentSystemClass::SkyIsClear() {
-    HalixCloudDome* sky = EnvSkyLayer();
-    return sky ? sky->IsLayerEnabled() : true;
+    HalixSkyLayer* sky = EnvSkyLayer();
+    return sky ? sky->IsClear() : true;
 }
 
 void EnviornmentSystemClass::StartEffect(EnvWeatherEffect* effect) {
@@ -152,7 +153,7 @@ void EnviornmentSystemClass::UpdateWeather(float elapsed) {
     if (m_TransitionFlags != 0) m_Progress = std::min(100.0f, m_Progress + kTransitionSpeed * elapsed);
 
     if (m_TransitionFlags & kSkyBlending) {
-        if (HalixCloudDome* sky = EnvSkyLayer()) sky->SetLayer(m_WeatherType == 0, m_Progress);
+        if (HalixSkyLayer* sky = EnvSkyLayer()) sky->SetTransition(m_WeatherType == 0, m_Progress);
         if (m_Progress >= 100.0f) {
             m_TransitionFlags = 0;
             m_Progress = 0.0f;
@@ -220,7 +221,7 @@ void EnviornmentSystemClass::ResetWeather() {
 }
 
 void EnviornmentSystemClass::SetWeatherFog(float amount) {
-    if (HalixCloudDome* sky = EnvSkyLayer()) sky->SetFogShift(amount);
+    if (HalixSkyLayer* sky = EnvSkyLayer()) sky->SetWeatherFog(amount);
     m_FogNearReference = 1000.0f;
     m_FogFarReference = 15000.0f;
     Halix3DClass* system = Halix3DClass::Get();

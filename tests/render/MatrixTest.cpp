@@ -41,6 +41,11 @@ TEST(MatrixTest, Matrix3TransformsColumnVectorsAndMayWorkInPlace) {
     const D3DXVECTOR3 ones(1, 1, 1), unitX(1, 0, 0);
     EXPECT_EQ(D3DXVECTOR3(6, 15, 25), *general.Transform(&out, &ones));
     EXPECT_EQ(D3DXVECTOR3(1, 4, 7), *general.Transform(&out, &unitX));
+
+    HalixMatrix3 copy;
+    EXPECT_EQ(&copy, &copy.Assign(general));
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) EXPECT_EQ(values[i][j], copy.m[i][j]) << i << j;
 }
 
 TEST(MatrixTest, MatrixHelpersKeepTheD3DLayout) {
@@ -54,6 +59,50 @@ TEST(MatrixTest, MatrixHelpersKeepTheD3DLayout) {
     const D3DXVECTOR3 move(1, 1, 1);
     EXPECT_EQ(&move, &m.AddTranslation(move));
     EXPECT_EQ(D3DXVECTOR3(14, 15, 16), *m.GetTranslation(&t));
+
+    HalixMatrix copy;
+    EXPECT_EQ(&copy, m.CopyTo(&copy));
+    EXPECT_EQ(m, copy);
+
+    // Scaling replaces the whole matrix, translation included.
+    m.SetScaling(D3DXVECTOR3(2, 3, 4));
+    EXPECT_EQ(D3DXMATRIX(2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0, 0, 0, 0, 1), m);
+}
+
+TEST(MatrixTest, SetColumnsPutsTheArgumentsInReverseColumnOrder) {
+    const D3DXVECTOR3 a(1, 2, 3), b(4, 5, 6), c(7, 8, 9);
+    const D3DXMATRIX expected(7, 4, 1, 0, 8, 5, 2, 0, 9, 6, 3, 0, 0, 0, 0, 1);
+    HalixMatrix m;
+    m.Set(9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9);
+    m.SetColumns(a, b, c);
+    EXPECT_EQ(expected, m);
+
+    HalixMatrix same;
+    same.SetFromAxes(a, b, c);
+    EXPECT_EQ(expected, same);
+
+    // Vectors read from the matrix's own rows survive the identity written first.
+    HalixMatrix rows;
+    rows.Set(1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 0, 0, 0, 1);
+    rows.SetColumns(*reinterpret_cast<D3DXVECTOR3*>(&rows._11), *reinterpret_cast<D3DXVECTOR3*>(&rows._21),
+                    *reinterpret_cast<D3DXVECTOR3*>(&rows._31));
+    EXPECT_EQ(expected, rows);
+}
+
+TEST(MatrixTest, NormalizeKeepsTheZeroVectorAndAnswersTheInverseLength) {
+    const struct {
+        D3DXVECTOR3 in, out;
+        float result;
+    } cases[] = {
+        {{3, 0, 4}, {0.6f, 0, 0.8f}, 0.2f},
+        {{0, -2, 0}, {0, -1, 0}, 0.5f},
+        {{0, 0, 0}, {0, 0, 0}, 0.0f},
+    };
+    for (const auto& c : cases) {
+        D3DXVECTOR3 v = c.in;
+        EXPECT_FLOAT_EQ(c.result, HalixVector::normalize(&v));
+        ExpectMatrixVecNear(c.out, v);
+    }
 }
 
 TEST(MatrixTest, RotationAxesAreTheColumnsOfTheNegatedYawPitchRoll) {

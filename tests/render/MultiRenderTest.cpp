@@ -94,24 +94,57 @@ TEST_F(MultiRenderFixture, ImmediateDrawsClipToTheViewport) {
     };
     HalixPixelTexture picture(h.system.get(), batcher);
     ASSERT_TRUE(picture.CreateArgb(64, 32, 1));
-    for (const Case& c : cases) {
-        sprite->ResetCounters();
-        const RECT* rect = c.rect.right ? &c.rect : nullptr;
-        EXPECT_TRUE(batcher->DrawPixelTextureNow(&picture, rect, c.x, c.y, 255, 255, 255, 255, 0, 1)) << c.x;
-        EXPECT_EQ(sprite->GetCounters().quads, c.drawn ? 1 : 0) << c.x << "," << c.y;
-        if (!c.drawn) continue;
-        const RECT& s = sprite->GetCounters().lastSource;
-        EXPECT_EQ(s.left, c.source.left) << c.x;
-        EXPECT_EQ(s.top, c.source.top) << c.x;
-        EXPECT_EQ(s.right, c.source.right) << c.x;
-        EXPECT_EQ(s.bottom, c.source.bottom) << c.x;
-        EXPECT_FALSE(sprite->IsDrawing());
+    // The texture and the pixel texture calls share the clipping; both are 64 x 32.
+    for (bool pixel : {true, false}) {
+        for (const Case& c : cases) {
+            sprite->ResetCounters();
+            const RECT* rect = c.rect.right ? &c.rect : nullptr;
+            const bool answered =
+                pixel ? batcher->DrawPixelTextureNow(&picture, rect, c.x, c.y, 128, 1, 2, 3, 0, 1)
+                      : batcher->DrawTextureRectNow(&texture, rect, c.x, c.y, 0, 1);
+            EXPECT_TRUE(answered) << c.x;
+            EXPECT_EQ(sprite->GetCounters().quads, c.drawn ? 1 : 0) << pixel << ": " << c.x << "," << c.y;
+            if (!c.drawn) continue;
+            const RECT& s = sprite->GetCounters().lastSource;
+            EXPECT_EQ(s.left, c.source.left) << c.x;
+            EXPECT_EQ(s.top, c.source.top) << c.x;
+            EXPECT_EQ(s.right, c.source.right) << c.x;
+            EXPECT_EQ(s.bottom, c.source.bottom) << c.x;
+            EXPECT_EQ(sprite->GetCounters().lastColour, pixel ? 0x80010203u : 0xFFFFFFFFu);
+            EXPECT_FALSE(sprite->IsDrawing());
+        }
     }
+    sprite->ResetCounters();
+    EXPECT_TRUE(batcher->DrawTextureNow(&texture, -10, 0));
+    EXPECT_EQ(sprite->GetCounters().lastSource.left, 10);
+    EXPECT_EQ(sprite->GetCounters().lastColour, 0xFFFFFFFFu);
     // Nothing was queued by the immediate calls.
     EXPECT_EQ(queue->GetLayerCount(1) + queue->GetLayerCount(2) + queue->GetLayerCount(3), 0u);
 
     HalixPixelTexture unloaded(h.system.get(), batcher);
     EXPECT_FALSE(batcher->DrawPixelTexture(&unloaded, 0, 0));
+    HalixTexture empty;
+    EXPECT_FALSE(batcher->DrawTextureNow(&empty, 0, 0));
+    EXPECT_FALSE(batcher->DrawTextureRectNow(nullptr, nullptr, 0, 0, 0, 1));
+}
+
+TEST_F(MultiRenderFixture, OnlyThePixelTextureCallsTurnDepthBackOn) {
+    IDirect3DDevice9* d3d = h.D3D();
+    HalixPixelTexture picture(h.system.get(), batcher);
+    ASSERT_TRUE(picture.CreateArgb(8, 8, 1));
+    DWORD z = 9, write = 9;
+    d3d->SetRenderState(D3DRS_ZENABLE, 0);
+    d3d->SetRenderState(D3DRS_ZWRITEENABLE, 0);
+    EXPECT_TRUE(batcher->DrawTextureNow(&texture, 0, 0));
+    d3d->GetRenderState(D3DRS_ZENABLE, &z);
+    d3d->GetRenderState(D3DRS_ZWRITEENABLE, &write);
+    EXPECT_EQ(z, 0u);
+    EXPECT_EQ(write, 0u);
+    EXPECT_TRUE(batcher->DrawPixelTexture(&picture, 0, 0));
+    d3d->GetRenderState(D3DRS_ZENABLE, &z);
+    d3d->GetRenderState(D3DRS_ZWRITEENABLE, &write);
+    EXPECT_NE(z, 0u);
+    EXPECT_EQ(write, 1u);
 }
 
 TEST_F(MultiRenderFixture, CreateTextureAnswersWithTheDevice) {

@@ -138,6 +138,63 @@ TEST(PixelTextureTest, ColourAndAlphaPairsCombine) {
 }
 
 // The header fields of a saved .gtx, read from the DDS layout.
+struct SavedDds {
+    std::string marker;
+    uint32_t height = 0, width = 0, mips = 0, fourCC = 0;
+};
+
+SavedDds ReadSavedHeader(const std::string& bytes) {
+    SavedDds out;
+    if (bytes.size() < 128) return out;
+    out.marker = bytes.substr(0, 4);
+    ByteReader r(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    r.Skip(12);
+    out.height = r.U32();
+    out.width = r.U32();
+    r.Skip(8);
+    out.mips = r.U32();
+    r.Skip(44 + 8);
+    out.fourCC = r.U32();
+    return out;
+}
+
+TEST(PixelTextureTest, SavesAndLoadsCompressedGtx) {
+    Headless3D h;
+    testsupport::TempDir dir;
+    struct Case {
+        int usage, size;
+        uint32_t fourCC;
+    } cases[] = {{1, 32, 0x31545844u}, {3, 32, 0x33545844u}, {1, 30, 0}};
+    for (const Case& c : cases) {
+        HalixPixelTexture texture(h.system.get(), h.system->GetMultiRender());
+        std::vector<EmpPixel> rows(static_cast<size_t>(c.size) * c.size, {0, 0, 255});
+        dir.Write("red.emp", fixtures::Emp(c.size, c.size, rows));
+        if (c.usage == 1) {
+            ASSERT_TRUE(texture.LoadEmpPath(dir.Join("red.emp")));
+        } else {
+            ASSERT_TRUE(texture.CreateArgb(c.size, c.size, 1));
+            ASSERT_TRUE(texture.Lock(0));
+            for (int y = 0; y < c.size; ++y)
+                for (int x = 0; x < c.size; ++x) texture.SetPixel(x, y, 255, 0, 0, 128);
+            texture.Unlock(0);
+        }
+        texture.SaveAsGtx(dir.Join("saved.emp"));
+        const std::string bytes = testsupport::ReadWholeFile(dir.Join("saved.gtx"));
+        SavedDds header = ReadSavedHeader(bytes);
+        EXPECT_EQ(header.marker, "KVT ");
+        EXPECT_EQ(header.width, static_cast<uint32_t>(c.size));
+        EXPECT_EQ(header.height, static_cast<uint32_t>(c.size));
+        EXPECT_EQ(header.fourCC, c.fourCC) << c.size;
+
+        HalixPixelTexture loaded(h.system.get(), h.system->GetMultiRender());
+        ASSERT_TRUE(loaded.LoadGtx(dir.Join("saved.tga")));
+        EXPECT_EQ(loaded.GetWidth(), c.size);
+        std::vector<uint32_t> argb;
+        ASSERT_TRUE(D3D9DecodeToArgb(loaded.GetTexture()->GetFormat(), loaded.GetTexture()->Level(0), argb));
+        EXPECT_EQ(argb[0] & 0xFFFFFF, 0xFF0000u);
+    }
+}
+
 TEST(PixelTextureTest, LoadsDxt3GtxWrittenFromTheLayout) {
     Headless3D h;
     testsupport::TempDir dir;

@@ -14,6 +14,7 @@
 #include "render/HalixParticleRender.h"
 #include "render/HalixRenderResources.h"
 #include "render/HalixShaderSystem.h"
+#include "render/HalixSkyLayer.h"
 #include "render/HalixTargetTexturePool.h"
 #include "render/HalixTextureSequenceManager.h"
 #include "render/RenderTestSupport.h"
@@ -254,20 +255,25 @@ TEST_F(SceneRenderersTest, CloudDomeFogRangeShadeAndLayer) {
                  {35000, 0, 25000, 30000},
                  {55000, 0, 27000, 30000},
                  {8000, 100, 3000, 10000}};
+    // The weather reaches the dome as the sky layer.
+    HalixSkyLayer* sky = dome;
     for (const Case& c : cases) {
         camera->SetFarPlane(c.far);
-        dome->SetFogShift(c.shift);
+        sky->SetWeatherFog(c.shift);
         dome->Render();
         EXPECT_FLOAT_EQ(dome->GetFogStart(), c.start) << c.far;
         EXPECT_FLOAT_EQ(dome->GetFogEnd(), c.end) << c.far;
     }
     // The camera comes back where it was.
     EXPECT_FLOAT_EQ(camera->GetEyePosition()->z, -100.0f);
-    dome->SetLayer(true, 100.0f);
+    sky->SetTransition(true, 99.0f);
+    EXPECT_FLOAT_EQ(dome->GetLayerAmount(), 0.99f);
+    sky->SetTransition(true, 100.0f);
     EXPECT_EQ(dome->GetLayerAmount(), 0.0f);
-    dome->SetLayer(false, 40.0f);
+    sky->SetTransition(false, 40.0f);
     EXPECT_FLOAT_EQ(dome->GetLayerAmount(), 0.4f);
     EXPECT_FALSE(dome->IsLayerEnabled());
+    EXPECT_FALSE(sky->IsClear());
     HalixLightManager lights(headless.system.get());
     headless.system->SetLightManager(&lights);
     lights.SetSunAngle(1.4f);  // low but above -0.1: not night
