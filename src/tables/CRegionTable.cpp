@@ -49,8 +49,8 @@ void CRegionTable::AddRegionRecord(const uint8_t* record, size_t size) {
     e->displayName = v.Text(104, kTextSize);
     for (size_t i = 0; i < e->texts3To10.size(); ++i)
         e->texts3To10[i] = v.Text(154 + i * kTextSize, kTextSize);
-    e->ambience = v.Text(554, kTextSize);
-    e->music = v.Text(604, kTextSize);
+    e->music = v.Text(554, kTextSize);
+    e->ambience = v.Text(604, kTextSize);
     e->randomMusic = v.Text(654, kTextSize);
     e->mapLayer = v.I32(704);
     if (!v.Ok()) return;
@@ -66,8 +66,8 @@ void CRegionTable::AddRoomRecord(const uint8_t* record, size_t size) {
     e->displayName = v.Text(54, kTextSize);
     e->text2 = v.Text(104, kTextSize);
     e->parentRegionKey = v.Text(154, kTextSize);
-    e->ambience = v.Text(204, kTextSize);
-    e->music = v.Text(254, kTextSize);
+    e->music = v.Text(204, kTextSize);
+    e->ambience = v.Text(254, kTextSize);
     e->randomMusic = v.Text(304, kTextSize);
     e->mapLayer = v.I32(356);
     e->flag1 = v.U8(360);
@@ -83,8 +83,8 @@ void CRegionTable::AddSoundRegionRecord(const uint8_t* record, size_t size) {
     auto e = std::make_unique<SoundRegionEntry>();
     e->id = v.U32(0);
     for (size_t i = 0; i < e->texts0To2.size(); ++i) e->texts0To2[i] = v.Text(4 + i * kTextSize, kTextSize);
-    e->ambience = v.Text(154, kTextSize);
-    e->music = v.Text(204, kTextSize);
+    e->music = v.Text(154, kTextSize);
+    e->ambience = v.Text(204, kTextSize);
     e->text5 = v.Text(254, kTextSize);
     if (!v.Ok()) return;
     const uint32_t id = e->id;

@@ -105,7 +105,7 @@ const D3DXVECTOR3 kTile44{4 * kTile + 1000.0f, 0.0f, 4 * kTile + 1000.0f};
 
 void AddRegion(TableWriter& w, uint32_t id, const char* key, const char* name, const char* ambience,
                const char* random) {
-    w.Add().U32(0, id).Text(4, 50, key).Text(104, 50, name).Text(554, 50, ambience).Text(654, 50, random);
+    w.Add().U32(0, id).Text(4, 50, key).Text(104, 50, name).Text(604, 50, ambience).Text(654, 50, random);
 }
 
 void AddRoom(TableWriter& w, uint32_t id, const char* parentKey, const char* ambience, const char* music,
@@ -113,8 +113,8 @@ void AddRoom(TableWriter& w, uint32_t id, const char* parentKey, const char* amb
     w.Add()
         .U32(0, id)
         .Text(154, 50, parentKey)
-        .Text(204, 50, ambience)
-        .Text(254, 50, music)
+        .Text(204, 50, music)
+        .Text(254, 50, ambience)
         .U8(360, marked)
         .U8(361, reverb);
 }
@@ -149,8 +149,8 @@ protected:
         AddRoom(rooms, 195, "", "", "", 0, 1);
         rooms.WriteTo(data.Join("Room.bin"));
         TableWriter soundRegions(CRegionTable::kSoundRegionRecordSize);
-        soundRegions.Add().U32(0, 1).Text(154, 50, "birds.wav");
-        soundRegions.Add().U32(0, 3).Text(154, 50, "hall.wav");
+        soundRegions.Add().U32(0, 1).Text(204, 50, "birds.wav");
+        soundRegions.Add().U32(0, 3).Text(204, 50, "hall.wav");
         soundRegions.WriteTo(data.Join("RegionDefForSound.bin"));
         CreateRegionSystem(data.Path().c_str(), regions.Path().c_str());
 
