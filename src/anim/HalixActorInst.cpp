@@ -159,6 +159,10 @@ bool HalixActorInst::PlayAnimation(const std::string& name, uint8_t loop, int /*
     return true;
 }
 
+void HalixActorInst::PlayAnimationLayer(const std::string& name, uint8_t loop, float speed) {
+    if (HalixMixer* mixer = m_Model ? m_Model->GetMixer() : nullptr) mixer->PlayLayer(name, loop, speed);
+}
+
 float HalixActorInst::GetAnimationProgress(const std::string& name) const {
     HalixMixer* mixer = m_Model ? m_Model->GetMixer() : nullptr;
     if (!mixer || !m_Model->getCoreModel()) return 0.0f;
@@ -223,6 +227,10 @@ bool HalixActorInst::DetachMesh(std::string& name) {
     ActorInstUpperCase(name);
     HalixRenderer* renderer = GetRenderer();
     return renderer && renderer->detachMesh(name);
+}
+
+void HalixActorInst::DetachAllMeshes() {
+    if (HalixRenderer* renderer = GetRenderer()) renderer->clearMeshes();
 }
 
 bool HalixActorInst::ResetMesh(const std::string& name) {

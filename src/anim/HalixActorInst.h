@@ -39,6 +39,8 @@ public:
                            float speed, double blendTime);
     bool PlayAnimation(const std::string& name, uint8_t loop, int ignored, bool keep, int startFrame,
                        int endFrame, float speed, double blendTime);
+    // The lower-body layer under the current animation; an empty name ends it.
+    void PlayAnimationLayer(const std::string& name, uint8_t loop, float speed);
     float GetAnimationProgress(const std::string& name) const;
     void SetMixerResourceMode(uint8_t mode);
     bool SetBoneRotationOverride(bool enable, const std::string& bone, const D3DXQUATERNION& rotation);
@@ -57,6 +59,8 @@ public:
         std::string copy = name;
         return DetachMesh(copy);
     }
+    // Gives every mesh instance back; the renderer keeps its model, so meshes can be attached again.
+    void DetachAllMeshes();
     bool ResetMesh(const std::string& name);
     bool ChangeMaterial(const std::string& oldName, const std::string& newName);
     void SetMaterialUvShift(const std::string& name, float uSpeed, float vSpeed);

@@ -77,6 +77,27 @@ void HalixMixer::PlayByName(const std::string& name, bool keep, double blendTime
     Play(index, 0, keep, blendTime, loop, startFrame, endFrame, speed);
 }
 
+void HalixMixer::PlayLayer(const std::string& name, uint8_t loop, float speed) {
+    HalixCoreModel* core = m_Model ? m_Model->getCoreModel() : nullptr;
+    const int index = name.empty() || !core ? -1 : core->GetAnimationId(name);
+    std::erase_if(m_Tracks, [](const HalixMixerTrack& t) { return t.partMode == 2; });
+    // A layer whose start is still pending (played since the last update) ends with the others.
+    std::vector<int32_t> pending;
+    for (const HalixMixerEvent& e : m_Events)
+        if (e.kind == HalixMixerEvent::kStart && e.partMode == 2) pending.push_back(e.trackId);
+    std::erase_if(m_Events, [&pending](const HalixMixerEvent& e) {
+        return std::find(pending.begin(), pending.end(), e.trackId) != pending.end();
+    });
+    if (index < 0) {
+        for (HalixMixerTrack& t : m_Tracks)
+            if (t.partMode == 1) t.partMode = 0;
+        return;
+    }
+    for (HalixMixerTrack& t : m_Tracks)
+        if (t.partMode == 0) t.partMode = 1;
+    Play(index, 2, true, 0.0, loop, 0, -1, speed);
+}
+
 void HalixMixer::ScheduleWeight(int32_t id, float target, double start, double duration) {
     HalixMixerEvent e;
     e.kind = HalixMixerEvent::kWeight;

@@ -1,7 +1,6 @@
 #pragma once
 // Plays a model instance's animations as weighted tracks, fades them through scheduled events, runs
-// each on all bones, the upper body or the lower body (its part mode), and poses the skeleton instance every
-// update.
+// a lower-body layer under an upper-body animation, and poses the skeleton instance every update.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -58,6 +57,8 @@ public:
               int32_t startFrame, int32_t endFrame, float speed);
     void PlayByName(const std::string& name, bool keep, double blendTime, uint8_t loop, int32_t startFrame,
                     int32_t endFrame, float speed);
+    // Starts the named animation on the lower body under the others; an empty or unknown name ends it.
+    void PlayLayer(const std::string& name, uint8_t loop, float speed);
     bool Update(double elapsed, bool apply);
     void ApplyToSkeleton();
     float GetPlayPercent(int32_t animation) const;

@@ -79,7 +79,7 @@ void HalixRenderer::clearMeshes() {
         mesh->clear();
         GiveBackToPool(HalixResourceManager::kPoolMesh, mesh);
     }
-    m_Meshes.clear();
+    std::vector<HalixMesh*>().swap(m_Meshes);
     m_Current = nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <thread>
@@ -214,24 +215,51 @@ TEST(ActorInstTest, CrossFadesBetweenAnimations) {
     EXPECT_FLOAT_EQ(mixer->GetTracks()[0].weight, 1.0f);
 }
 
-// Upper body (part mode 1) from one animation over the lower body (part mode 2) from another.
+// The layer turns the playing animation into the upper body (part mode 1) and runs under it on the
+// lower body (part mode 2).
 void PlayUpperOverLower(HalixActorInst& actor, const std::string& upper, const std::string& lower) {
-    HalixMixer* mixer = actor.GetModel()->GetMixer();
-    HalixCoreModel* core = actor.GetModel()->getCoreModel();
-    mixer->Play(core->GetAnimationId(upper), 1, false, 0.0, 1, 0, -1, 1.0f);
-    mixer->Play(core->GetAnimationId(lower), 2, true, 0.0, 1, 0, -1, 1.0f);
+    actor.PlayAnimation(upper, 1, 0, false, 0, -1, 1.0f, 0.0);
+    actor.PlayAnimationLayer(lower, 1, 1.0f);
 }
 
-TEST(ActorInstTest, UpperAndLowerBodyParts) {
+TEST(ActorInstTest, LowerBodyLayerUnderTheUpperBody) {
     RiggedWorld w;
     auto actor = w.NewInstance();
+    HalixMixer* mixer = actor->GetModel()->GetMixer();
     PlayUpperOverLower(*actor, "ani_char_wave", "ani_char_run");
+    ASSERT_EQ(mixer->GetTracks().size(), 1u) << "the layer starts at the next update";
+    EXPECT_EQ(mixer->GetTracks()[0].partMode, 1);
+    const int32_t mainId = mixer->GetMainId();
     w.clock.Advance(0.5);
     actor->Advance(true, 1.0f);
+    ASSERT_EQ(mixer->GetTracks().size(), 2u);
+    EXPECT_EQ(mixer->GetTracks()[1].partMode, 2);
+    EXPECT_EQ(mixer->GetMainId(), mainId) << "the layer never becomes the main animation";
     // Lower body (Bip01, Pelvis) from run, upper body (Spine) from wave.
     ExpectChain(*actor, RiggedPoseAt("run", 0, 0.5), RiggedPoseAt("run", 1, 0.5),
-                RiggedPoseAt("wave", 2, 0.5), "parts");
+                RiggedPoseAt("wave", 2, 0.5), "layers");
     EXPECT_TRUE(actor->Advance(true, 1.0f) == false);
+
+    // A second layer replaces the first rather than stacking.
+    actor->PlayAnimationLayer("ani_char_walk", 1, 1.0f);
+    actor->PlayAnimationLayer("ani_char_run", 1, 1.0f);
+    w.clock.Advance(0.0);
+    actor->Advance(true, 1.0f);
+    EXPECT_EQ(std::count_if(mixer->GetTracks().begin(), mixer->GetTracks().end(),
+                            [](const HalixMixerTrack& t) { return t.partMode == 2; }),
+              1);
+
+    // An unknown name ends the layer like an empty one: the upper body takes all bones again.
+    for (const char* end : {"", "ani_char_nothing"}) {
+        actor->PlayAnimationLayer("ani_char_run", 1, 1.0f);
+        actor->PlayAnimationLayer(end, 1, 1.0f);
+        ASSERT_EQ(mixer->GetTracks().size(), 1u) << end;
+        EXPECT_EQ(mixer->GetTracks()[0].partMode, 0) << end;
+    }
+    w.clock.Advance(0.1);
+    actor->Advance(true, 1.0f);
+    ExpectChain(*actor, RiggedPoseAt("wave", 0, 0.6), RiggedPoseAt("wave", 1, 0.6),
+                RiggedPoseAt("wave", 2, 0.6), "layer ended");
 }
 
 TEST(ActorInstTest, BoneOverrideTurnsUpperBodyBones) {
@@ -306,6 +334,11 @@ TEST(ActorInstTest, MeshesAttachDetachAndMaterials) {
 
     EXPECT_TRUE(actor->DetachMesh(name));
     EXPECT_EQ(renderer->getMeshCount(), 0);
+    EXPECT_TRUE(actor->AttachMesh(name));
+    HalixMesh* given = renderer->getMeshes()[0];
+    actor->DetachAllMeshes();
+    EXPECT_EQ(renderer->getMeshCount(), 0);
+    EXPECT_TRUE(given->getSubmeshList().empty()) << "cleared before it went back to the pool";
     EXPECT_TRUE(actor->AttachMesh(std::string("Body.gmf"))) << "the renderer keeps its model";
 
     // Touching renews the last use of the mesh and leaves its reference count (the fixture's texture
