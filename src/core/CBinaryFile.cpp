@@ -34,6 +34,17 @@ bool CBinaryFile::WriteInt(int32_t value) {
     return Write(w.Bytes().data(), 4);
 }
 
+bool CBinaryFile::WriteShort(int32_t value) {
+    ByteWriter w;
+    w.U16(static_cast<uint16_t>(value));
+    return Write(w.Bytes().data(), 2);
+}
+
+bool CBinaryFile::WriteByte(int32_t value) {
+    const uint8_t b = static_cast<uint8_t>(value);
+    return Write(&b, 1);
+}
+
 bool CBinaryFile::WriteString(const char* text) {
     if (!text) return WriteInt(0);
     return WriteString(std::string(text));
@@ -54,6 +65,20 @@ bool CBinaryFile::ReadInt(int32_t* value) {
     uint8_t b[4];
     if (!value || !Read(b, 4)) return false;
     *value = ByteReader(b, 4).I32();
+    return true;
+}
+
+bool CBinaryFile::ReadShort(int16_t* value) {
+    uint8_t b[2];
+    if (!value || !Read(b, 2)) return false;
+    *value = ByteReader(b, 2).I16();
+    return true;
+}
+
+bool CBinaryFile::ReadByte(uint8_t* value) {
+    uint8_t b = 0;
+    if (!value || !Read(&b, 1)) return false;
+    *value = b;
     return true;
 }
 

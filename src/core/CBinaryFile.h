@@ -20,13 +20,19 @@ public:
 
     bool Write(const void* buffer, size_t n);
     bool WriteInt(int32_t value);
+    // The low 16 or 8 bits.
+    bool WriteShort(int32_t value);
+    bool WriteByte(int32_t value);
     // Null is written as length 0.
     bool WriteString(const char* text);
     bool WriteString(const std::string& text);
     bool WriteStdString(const std::string& text) { return WriteString(text); }
 
     bool Read(void* buffer, size_t n);
+    // A short read leaves *value as it was.
     bool ReadInt(int32_t* value);
+    bool ReadShort(int16_t* value);
+    bool ReadByte(uint8_t* value);
     // *required gets length + 1; a length that does not fit leaves the stream at the length field.
     bool ReadString(char* buffer, int capacity, int* required);
     // The same through a 256-byte buffer.

@@ -203,32 +203,30 @@ CDefaultCVariables& RegisterDefaultCVariables(CVariableManagerClass& manager) {
         const char* name;
         std::string text;
         CVariable* CDefaultCVariables::*handle;
-        bool handleKeepsDefault;
     };
     const Default defaults[] = {
-        {"timeout", "65", &CDefaultCVariables::m_pTimeout, false},
-        {"rate", "2500", &CDefaultCVariables::m_pRate, false},
-        {"pushlatency", "-999", &CDefaultCVariables::m_pPushLatency, false},
-        {"cl_nopred", "0", &CDefaultCVariables::m_pNoPred, false},
-        {"cl_nodelta", "0", &CDefaultCVariables::m_pNoDelta, false},
-        {"cl_upspeed", "200", &CDefaultCVariables::m_pUpSpeed, false},
-        // Movement code writes its own speed into this record; config.cfg does not reach it.
-        {"cl_forwardspeed", fixed(600.0f), &CDefaultCVariables::m_pForwardSpeed, true},
-        {"cl_backspeed", fixed(160.0f), &CDefaultCVariables::m_pBackSpeed, false},
-        {"cl_sidespeed", fixed(160.0f), &CDefaultCVariables::m_pSideSpeed, false},
-        {"cl_movespeedkey", "1.5", &CDefaultCVariables::m_pMoveSpeedKey, false},
-        {"cl_yawspeed", "50", &CDefaultCVariables::m_pYawSpeed, false},
-        {"cl_pitchspeed", "50", &CDefaultCVariables::m_pPitchSpeed, false},
-        {"cl_anglespeedkey", "0.5", &CDefaultCVariables::m_pAngleSpeedKey, false},
-        {"softwaremode", "0", &CDefaultCVariables::m_pSoftwareMode, false},
-        {"hardwaremode", "1", &CDefaultCVariables::m_pHardwareMode, false},
-        {"multitexture", "0", &CDefaultCVariables::m_pMultiTexture, false},
-        {"cameraclipenable", "1", &CDefaultCVariables::m_pCameraClipEnable, false},
-        {"zfar", "11000", &CDefaultCVariables::m_pZFar, false},
-        {"xsize", "800", &CDefaultCVariables::m_pXSize, false},
-        {"ysize", "600", &CDefaultCVariables::m_pYSize, false},
-        {"hangul.fnt", "1", &CDefaultCVariables::m_pHangulFnt, false},
-        {"english.fnt", "1", &CDefaultCVariables::m_pEnglishFnt, false},
+        {"timeout", "65", &CDefaultCVariables::m_pTimeout},
+        {"rate", "2500", &CDefaultCVariables::m_pRate},
+        {"pushlatency", "-999", &CDefaultCVariables::m_pPushLatency},
+        {"cl_nopred", "0", &CDefaultCVariables::m_pNoPred},
+        {"cl_nodelta", "0", &CDefaultCVariables::m_pNoDelta},
+        {"cl_upspeed", "200", &CDefaultCVariables::m_pUpSpeed},
+        {"cl_forwardspeed", fixed(600.0f), &CDefaultCVariables::m_pForwardSpeed},
+        {"cl_backspeed", fixed(160.0f), &CDefaultCVariables::m_pBackSpeed},
+        {"cl_sidespeed", fixed(160.0f), &CDefaultCVariables::m_pSideSpeed},
+        {"cl_movespeedkey", "1.5", &CDefaultCVariables::m_pMoveSpeedKey},
+        {"cl_yawspeed", "50", &CDefaultCVariables::m_pYawSpeed},
+        {"cl_pitchspeed", "50", &CDefaultCVariables::m_pPitchSpeed},
+        {"cl_anglespeedkey", "0.5", &CDefaultCVariables::m_pAngleSpeedKey},
+        {"softwaremode", "0", &CDefaultCVariables::m_pSoftwareMode},
+        {"hardwaremode", "1", &CDefaultCVariables::m_pHardwareMode},
+        {"multitexture", "0", &CDefaultCVariables::m_pMultiTexture},
+        {"cameraclipenable", "1", &CDefaultCVariables::m_pCameraClipEnable},
+        {"zfar", "11000", &CDefaultCVariables::m_pZFar},
+        {"xsize", "800", &CDefaultCVariables::m_pXSize},
+        {"ysize", "600", &CDefaultCVariables::m_pYSize},
+        {"hangul.fnt", "1", &CDefaultCVariables::m_pHangulFnt},
+        {"english.fnt", "1", &CDefaultCVariables::m_pEnglishFnt},
     };
     std::vector<std::unique_ptr<CVariable>> records;
     for (const Default& d : defaults) records.push_back(std::make_unique<CVariable>(d.name, d.text));
@@ -237,13 +235,10 @@ CDefaultCVariables& RegisterDefaultCVariables(CVariableManagerClass& manager) {
         const Default& d = defaults[i];
         CVariable* record = records[i].get();
         std::unique_ptr<CVariable> refused;
-        if (manager.RegisterVariable(std::move(records[i]), &refused)) {
+        if (manager.RegisterVariable(std::move(records[i]), &refused))
             g_Defaults.*d.handle = record;
-        } else if (d.handleKeepsDefault) {
+        else
             g_Defaults.*d.handle = manager.KeepUnregistered(std::move(refused));
-        } else {
-            g_Defaults.*d.handle = manager.FindVariable(d.name);
-        }
     }
     manager.RegisterVariable(std::make_unique<CVariable>("WINDOWFULLSCREEN", "1"));
     return g_Defaults;

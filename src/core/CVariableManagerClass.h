@@ -97,6 +97,6 @@ struct CDefaultCVariables {
 CDefaultCVariables& DefaultCVariables();
 
 // Builds and registers the defaults (what the game client manager's RegisterCVariable does).
-// A handle whose name config.cfg already defined designates the registered record, so it sees
-// the file's value; cl_forwardspeed keeps its own default record, which movement code owns.
+// A name config.cfg already defined keeps the file's text; its handle designates the refused default
+// record, so code reading through the handle sees the default.
 CDefaultCVariables& RegisterDefaultCVariables(CVariableManagerClass& manager);

@@ -96,3 +96,57 @@ TEST(BinaryFile, StringsEndAtTheirFirstZeroByte) {
         EXPECT_EQ(s->size(), 3u);
     }
 }
+
+// Bytes laid out by hand: byte 0x7F, int16 0x1234, int16 -2, int32 0x01020304, string "ab", then one
+// byte of a short that ends early.
+TEST(BinaryFile, ReadsBytesAndShortsFromAHandLaidFile) {
+    TempDir dir;
+    const unsigned char laid[] = {0x7F, 0x34, 0x12, 0xFE, 0xFF, 0x04, 0x03, 0x02,
+                                  0x01, 0x02, 0x00, 0x00, 0x00, 'a',  'b',  0x99};
+    CBinaryFile f;
+    ASSERT_TRUE(
+        f.OpenRead(dir.Write("fields.bin", std::string(reinterpret_cast<const char*>(laid), sizeof laid))));
+    uint8_t b = 0;
+    int16_t s1 = 0, s2 = 0;
+    int32_t i = 0;
+    std::string text;
+    ASSERT_TRUE(f.ReadByte(&b));
+    ASSERT_TRUE(f.ReadShort(&s1));
+    ASSERT_TRUE(f.ReadShort(&s2));
+    ASSERT_TRUE(f.ReadInt(&i));
+    ASSERT_TRUE(f.ReadStdString256(text));
+    EXPECT_EQ(b, 0x7F);
+    EXPECT_EQ(s1, 0x1234);
+    EXPECT_EQ(s2, -2);
+    EXPECT_EQ(i, 0x01020304);
+    EXPECT_EQ(text, "ab");
+
+    int16_t untouched = 77;
+    EXPECT_FALSE(f.ReadShort(&untouched)) << "one byte left";
+    EXPECT_EQ(untouched, 77);
+    uint8_t last = 5;
+    EXPECT_FALSE(f.ReadByte(&last));
+    EXPECT_EQ(last, 5);
+
+    CBinaryFile closed;
+    EXPECT_FALSE(closed.ReadByte(&last));
+    EXPECT_FALSE(closed.ReadShort(&untouched));
+    EXPECT_FALSE(closed.WriteByte(1));
+    EXPECT_FALSE(closed.WriteShort(1));
+}
+
+TEST(BinaryFile, WritesTheLowBitsOfBytesAndShorts) {
+    TempDir dir;
+    const std::string path = dir.Join("out.bin");
+    {
+        CBinaryFile f;
+        ASSERT_TRUE(f.OpenWrite(path));
+        EXPECT_TRUE(f.WriteShort(0x12345));
+        EXPECT_TRUE(f.WriteShort(-2));
+        EXPECT_TRUE(f.WriteByte(0x1FF));
+        EXPECT_TRUE(f.WriteByte(0));
+    }
+    const unsigned char laid[] = {0x45, 0x23, 0xFE, 0xFF, 0xFF, 0x00};
+    EXPECT_EQ(testsupport::ReadWholeFile(path),
+              std::string(reinterpret_cast<const char*>(laid), sizeof laid));
+}

@@ -203,24 +203,36 @@ TEST(CVariableDefaults, RegisteredWithHandles) {
     EXPECT_EQ(vars.GetString("WINDOWMODE"), "") << "defined only by config.cfg";
 }
 
-TEST(CVariableDefaults, ConfigFileOverridesReachHandlesExceptForwardSpeed) {
+TEST(CVariableDefaults, ConfigFileEntriesWinByNameWhileHandlesKeepTheRefusedDefaults) {
     testsupport::TempDir dir;
     std::string path =
         dir.Write("config.cfg",
-                  "setvariable cl_forwardspeed 300\nsetvariable rate 100\nsetvariable WINDOWFULLSCREEN 0\n");
+                  "setvariable cl_forwardspeed 300\nsetvariable cl_backspeed 90\nsetvariable rate 100\n"
+                  "setvariable WINDOWFULLSCREEN 0\n");
     CVariableManagerClass vars;
     vars.LoadConfigFile(path);
     CDefaultCVariables& d = RegisterDefaultCVariables(vars);
 
-    EXPECT_EQ(vars.GetFloat("cl_forwardspeed"), 300.0f);
-    EXPECT_EQ(d.m_pForwardSpeed->GetValue(), 600.0f);
-    EXPECT_NE(d.m_pForwardSpeed, vars.FindVariable("cl_forwardspeed"));
+    const struct {
+        const char* name;
+        CVariable* CDefaultCVariables::*handle;
+        float file, fallback;
+    } refused[] = {{"cl_forwardspeed", &CDefaultCVariables::m_pForwardSpeed, 300.0f, 600.0f},
+                   {"cl_backspeed", &CDefaultCVariables::m_pBackSpeed, 90.0f, 160.0f},
+                   {"rate", &CDefaultCVariables::m_pRate, 100.0f, 2500.0f}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(vars.GetFloat(r.name), r.file);
+        ASSERT_NE(d.*r.handle, nullptr);
+        EXPECT_NE(d.*r.handle, vars.FindVariable(r.name));
+        EXPECT_EQ((d.*r.handle)->GetValue(), r.fallback);
+    }
+    // Movement writes its speed into the handle; the file's text stays what a name lookup reads.
     d.m_pForwardSpeed->SetValue(660.0f);
     EXPECT_EQ(vars.GetFloat("cl_forwardspeed"), 300.0f);
 
-    EXPECT_EQ(d.m_pRate, vars.FindVariable("rate"));
-    EXPECT_EQ(d.m_pRate->GetValue(), 100.0f);
     EXPECT_EQ(vars.GetFloat("WINDOWFULLSCREEN"), 0.0f);
+    EXPECT_EQ(d.m_pTimeout, vars.FindVariable("timeout"));
     EXPECT_EQ(d.m_pTimeout->GetValue(), 65.0f);
 }
 
