@@ -64,6 +64,8 @@ public:
                             float /*yaw*/) {
         return false;
     }
+    // Ends the overlay animation and starts the named one (looping) as the new one; "" only ends it.
+    virtual void SetOverlayAnimation(HalixActorInst* inst, const std::string& name, float weight) = 0;
 
     // Mesh parts and their materials (main thread). Attach fails when the model has no such mesh;
     // LoadMesh attaches it from its file.

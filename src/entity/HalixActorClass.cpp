@@ -283,6 +283,10 @@ void HalixActorClass::PlayUpperBodyAnimation(int32_t id, float angleDegrees) {
     if (!port || !inst) return;
     const bool turn = id != -1 && angleDegrees != 0.0f;
     port->SetBoneYaw(inst, "Bip01 Spine1", turn, turn ? angleDegrees * 0.017453292f : 0.0f);
+    if (id == -1)
+        port->SetOverlayAnimation(inst, std::string(), 1.0f);
+    else
+        port->SetOverlayAnimation(inst, GetAnimationName(id), 0.8f);
 }
 
 bool HalixActorClass::PlayAnimation(int32_t id, bool loop, HalixActorInst* mount) {

@@ -63,6 +63,10 @@ bool HalixActorModelPort::SetBoneYaw(HalixActorInst* inst, const std::string& bo
     return inst->SetBoneRotationOverride(on, bone, rotation);
 }
 
+void HalixActorModelPort::SetOverlayAnimation(HalixActorInst* inst, const std::string& name, float weight) {
+    if (inst) inst->PlayAnimationLayer(name, 1, weight);
+}
+
 bool HalixActorModelPort::HasAnimation(HalixActorInst* inst, const std::string& name) {
     HalixActorCoreClass* core = inst ? inst->GetCore() : nullptr;
     HalixCoreModel* model = core ? core->GetCoreModel() : nullptr;

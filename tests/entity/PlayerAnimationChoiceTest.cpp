@@ -72,6 +72,11 @@ TEST_F(PlayerAnimationWorld, FixedAnimationsByState) {
     p->ChangeAnimation(0x60006, 0);
     EXPECT_EQ(p->GetActor()->GetUpperBodyAnimation(), -1);
     EXPECT_EQ(FakeActorModel::I(p->GetActor()->GetActorInstance())->calls.back(), "bone Bip01 Spine1 off");
+    // The overlay plays as the model's layer and the choice ends it.
+    const std::vector<std::string>& overlays = FakeActorModel::I(p->GetActor()->GetActorInstance())->overlays;
+    ASSERT_GE(overlays.size(), 2u);
+    EXPECT_EQ(overlays[overlays.size() - 2], "ani_sitdown");
+    EXPECT_EQ(overlays.back(), "");
 }
 
 TEST_F(PlayerAnimationWorld, AttackComboAndStruckVariantsCycle) {

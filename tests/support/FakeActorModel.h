@@ -43,6 +43,8 @@ public:
         // order: "attach NAME", "load NAME", "detach NAME", "material OLD>NEW".
         std::map<std::string, std::vector<std::string>> meshes;
         std::vector<std::string> calls;
+        // Every overlay animation set, in order ("" when it was ended).
+        std::vector<std::string> overlays;
     };
 
     FakeActorModel() { Install(this); }
@@ -100,6 +102,9 @@ public:
         I(inst)->renderType = renderType;
     }
     // Recorded as "bone NAME off" or "bone NAME yaw DEGREES" (rounded).
+    void SetOverlayAnimation(HalixActorInst* inst, const std::string& name, float) override {
+        I(inst)->overlays.push_back(name);
+    }
     bool SetBoneYaw(HalixActorInst* inst, const std::string& bone, bool on, float yaw) override {
         I(inst)->calls.push_back(
             "bone " + bone +
