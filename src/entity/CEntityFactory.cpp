@@ -1,7 +1,9 @@
 #include "entity/CEntityFactory.h"
 
+#include "core/HalixException.h"
 #include "core/PerformanceTime.h"
 #include "entity/CD3DTextureDeleter.h"
+#include "entity/CPlayer.h"
 #include "entity/EntityAppearance.h"
 #include "entity/EntityKinds.h"
 #include "entity/EntityTemplateDb.h"
@@ -116,17 +118,18 @@ EntityObjectClass* CEntityFactory::AllocFromPool(uint32_t kind) {
 
 EntityObjectClass* CEntityFactory::CreateWorldEntity(const EntityCreateInfo* r,
                                                      const GR_NewEntityItem* items) {
-    EntityObjectClass* e = Build(r, items);
+    EntityObjectClass* e = Build(r, items, true);
     if (e) ApplyServerRecord(e, *r);
     if (e && (r->m_ID.m_Type >> 16) != 13 && m_Registrar) m_Registrar(e);
     return e;
 }
 
 EntityObjectClass* CEntityFactory::CreateNetEntity(const EntityCreateInfo* r) {
-    return Build(r, nullptr);
+    return Build(r, nullptr, false);
 }
 
-EntityObjectClass* CEntityFactory::Build(const EntityCreateInfo* r, const GR_NewEntityItem* items) {
+EntityObjectClass* CEntityFactory::Build(const EntityCreateInfo* r, const GR_NewEntityItem* items,
+                                         bool worldRecord) {
     if (!r) return nullptr;
     uint32_t kind = r->m_ID.m_Type >> 16;
     if (kind == 28) return nullptr;
@@ -138,12 +141,22 @@ EntityObjectClass* CEntityFactory::Build(const EntityCreateInfo* r, const GR_New
     if (player && items && addItem)
         for (int i = 0; i < kNewEntityItemCount; ++i)
             if (items[i].id != 0) addItem(player, items[i]);
+    StateID initial = r->m_InitialState;
+    if (player && worldRecord && r->m_VehicleState != 0) {
+        const auto& setUse = GetPlayerHooks().setVehicleUseItem;
+        if (setUse && setUse(player, r->m_VehicleItem, r->m_VehicleState)) {
+            if (r->m_VehicleState == 1) initial = StateID(0x12000B);
+            if (r->m_VehicleState == 2) initial = StateID(0x60014);
+        } else {
+            HalixException error(10, "Invalid Vehicle Item Type!", "no function info");
+        }
+    }
     D3DXVECTOR3 one(1, 1, 1);
     if (kind == 30)
         e->Setup(&r->m_ID, r->m_Name.c_str(), &r->m_Position, &r->m_Rotation, &r->m_Scale, 0,
                  StateID(0x60006));
     else
-        e->Setup(&r->m_ID, r->m_Name.c_str(), &r->m_Position, &r->m_Rotation, &one, 0, r->m_InitialState);
+        e->Setup(&r->m_ID, r->m_Name.c_str(), &r->m_Position, &r->m_Rotation, &one, 0, initial);
     return e;
 }
 

@@ -62,7 +62,8 @@ public:
 
 private:
     // Takes the object of the record's kind, puts a player's worn items into its slots, sets it up.
-    EntityObjectClass* Build(const EntityCreateInfo* record, const GR_NewEntityItem* items);
+    // A world record (not a display-only one) also carries the vehicle a player rides.
+    EntityObjectClass* Build(const EntityCreateInfo* record, const GR_NewEntityItem* items, bool worldRecord);
 
     inline static CEntityFactory* s_pInstance = nullptr;
     std::array<std::unique_ptr<CEntityPoolBase>, kPoolCount> m_Pools;

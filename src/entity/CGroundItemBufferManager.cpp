@@ -1,5 +1,6 @@
 #include "entity/CGroundItemBufferManager.h"
 
+#include "core/ServiceHub.h"
 #include "entity/CEntityFactory.h"
 #include "world/SceneGraphClass.h"
 
@@ -73,8 +74,8 @@ void CGroundItemBufferManager::PlaceItem(const GroundItemRecord& record) {
     scene->AddNetEntity(info, nullptr);
     SceneGraphEntity* local = scene->GetLocalPlayer();
     const char* sound = GroundItemDropSound(record.m_ID.m_Type);
-    if (!local || !sound || !s_SoundPlayer) return;
+    if (!local || !sound) return;
     const D3DXVECTOR3& p = local->GetScenePosition();
     float dx = record.m_Position.x - p.x, dy = record.m_Position.y - p.y, dz = record.m_Position.z - p.z;
-    if (dx * dx + dy * dy + dz * dz < 1000.0f * 1000.0f) s_SoundPlayer(sound);
+    if (dx * dx + dy * dy + dz * dz < 1000.0f * 1000.0f) Services().Sound().PlayInterfaceSound(sound);
 }

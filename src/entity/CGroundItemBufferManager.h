@@ -2,7 +2,6 @@
 // Loot announced before its dropper's death has been shown: held per dropper and placed in the world
 // once the dropper is dead or gone, with a drop sound near the local player.
 #include <cstdint>
-#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -14,16 +13,12 @@
 
 class CGroundItemBufferManager {
 public:
-    // Interface sounds come from the sound system above; unset, items drop silently.
-    using SoundPlayer = std::function<void(const char* file)>;
-
     CGroundItemBufferManager();
     virtual ~CGroundItemBufferManager();
     CGroundItemBufferManager(const CGroundItemBufferManager&) = delete;
     CGroundItemBufferManager& operator=(const CGroundItemBufferManager&) = delete;
 
     static CGroundItemBufferManager* GetInstance() { return s_pInstance; }
-    static void SetSoundPlayer(SoundPlayer player) { s_SoundPlayer = std::move(player); }
 
     void AddItem(std::unique_ptr<GroundItemRecord> record);
     // The name the ground-item message handler uses.
@@ -42,6 +37,5 @@ private:
     void PlaceItem(const GroundItemRecord& record);
 
     inline static CGroundItemBufferManager* s_pInstance = nullptr;
-    inline static SoundPlayer s_SoundPlayer;
     std::map<HalixID2, std::list<std::unique_ptr<GroundItemRecord>>> m_Buffer;
 };

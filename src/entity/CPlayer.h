@@ -83,6 +83,10 @@ struct PlayerHooks {
     Hook<std::function<void(CPlayer*, HalixActorInst* model)>> refreshHandItems{
         "PlayerHooks.refreshHandItems"};
     Hook<std::function<void(CPlayer*)>> restoreHandItems{"PlayerHooks.restoreHandItems"};
+    // A player shown riding: the item becomes its pending use-item in the given use state; false
+    // when no such item could be made.
+    Hook<std::function<bool(CPlayer*, uint32_t itemType, int32_t useState)>> setVehicleUseItem{
+        "PlayerHooks.setVehicleUseItem"};
     // Chat line of a text id and kind; windows by id.
     Hook<std::function<void(int32_t textId, int32_t kind)>> chatText{"PlayerHooks.chatText"};
     Hook<std::function<void(int32_t windowId, bool open)>> showWindow{"PlayerHooks.showWindow"};
@@ -231,7 +235,8 @@ public:
         SetGuildName(name);
     }
     int32_t GetGuildId() const { return static_cast<int32_t>(NetEntityClass2::GetGuildId()); }
-    // 1-5; in mode 4 other players in a guild-war zone are named by their class only.
+    // The side of the area guild war's phase message, 1-5 (5 when out of range); in mode 4 other
+    // players in a guild-war zone are named by their class only.
     int32_t GetGuildWarMode() const { return m_nGuildWarMode; }
     void SetGuildWarMode(int32_t mode) { m_nGuildWarMode = mode; }
     bool IsWalking() const { return m_bWalkMode != 0; }
@@ -313,8 +318,9 @@ public:
     // Attack and name rules: guild war phase, social motion and the weapon's attack animations.
     int32_t GetGuildWarPhase() const { return m_nGuildWarPhase; }
     void SetGuildWarPhase(int32_t phase) { m_nGuildWarPhase = phase; }
-    int32_t GetGuildWarSide() const { return m_nGuildWarSide; }
-    void SetGuildWarSide(int32_t side) { m_nGuildWarSide = side; }
+    // The war windows' name for the guild war mode.
+    int32_t GetGuildWarSide() const { return GetGuildWarMode(); }
+    void SetGuildWarSide(int32_t side) { SetGuildWarMode(side); }
     int32_t GetPendingSocialMotionId() const { return m_nPendingSocialMotion; }
     void SetPendingSocialMotionId(int32_t id) { m_nPendingSocialMotion = id; }
     int16_t GetFirstAttackAnimation() const { return m_nFirstAttackAnimation; }
@@ -371,7 +377,6 @@ protected:
     float m_fProtectionElapsed = -1.0f;
     float m_fOutOfCombatTime = 0.0f;
     int32_t m_nGuildWarPhase = 0;
-    int32_t m_nGuildWarSide = 0;
     int32_t m_nGuildWarMode = 0;
     int32_t m_nCraftingState = 0;
     int32_t m_nGatheringState = 0;

@@ -104,8 +104,6 @@ void AppearPlayer(SceneGraphClass& graph, EntityAppearance& a) {
         ReportAppearKey(33, "New entity", "double entityplayer ID : type%x, id%x", r.m_ID);
         return;
     }
-    if (r.m_VehicleState == 1) r.m_InitialState = StateID(0x12000B);
-    if (r.m_VehicleState == 2) r.m_InitialState = StateID(0x60014);
     CheckAppearLifeMana(r);
     graph.AddNetEntity(r, reinterpret_cast<const GR_NewEntityItem*>(p.m_Items));
     NetEntityClass2* e = FindAppearedEntity(graph, r.m_ID);

@@ -1,7 +1,6 @@
 // What the result of an attack or skill does to each target when the attacker shows it: life and
 // mana, death, the struck reaction, knock-back, the restriction states of skills, the skills that
 // kill or fence, the local player's next attack, and the clean-up of an entity that dies.
-// The reaction skills and reflection records stay with the skill state.
 #include <cmath>
 #include <cstdlib>
 
@@ -18,6 +17,8 @@
 #include "net/CEntityMessageRouter.h"
 #include "net/CNetCommandManager.h"
 #include "world/EntityCollisionBase.h"
+#include "world/HCamera.h"
+#include "world/PhysicsClass.h"
 #include "world/SceneGraphClass.h"
 #include "world/TerrainSystemClass.h"
 
@@ -117,6 +118,43 @@ uint32_t HitRestrictionState(uint32_t skill, const NetEntityClass2* target) {
     return 0;
 }
 
+// The local player may lose its pending target to a hit: once it is dead, or it itself dies.
+void HitClearPendingTarget(NetEntityClass2& target) {
+    if (target.IsLocalPlayer()) target.GetBioticTarget().ClearPendingTarget();
+}
+
+// A hidden local player that is hit comes out: the skill state ends its hiding skill.
+void HitStartReactionSkill(NetEntityClass2& target) {
+    if (!target.IsLocalPlayer() || target.GetHP() <= 0 || !EntityHasEffectFromSet(&target, 'A')) return;
+    const int reaction = Services().Skills().GetHidingEffect(&target);
+    if (reaction != -1)
+        Services().Skills().Notice(&target, EntityStateNotice::kHidingEffectEnd,
+                                   static_cast<uint32_t>(reaction));
+}
+
+void HitReflect(NetEntityClass2& attacker, NetEntityClass2& target, const HitResult& hit) {
+    if (hit.m_TotalDamage <= 0 || !(HitHas(&target, 1030) || HitHas(&target, 4125))) return;
+    const NetEntityHitHooks& h = GetNetEntityHitHooks();
+    if (h.reflectHit) h.reflectHit(&attacker, &target);
+}
+
+// The recall skill takes the local player to the point its skill state keeps for it.
+void HitRecall(NetEntityClass2& player) {
+    const NetEntityHitHooks& h = GetNetEntityHitHooks();
+    D3DXVECTOR3 point(0, 0, 0);
+    if (!h.groundTargetPoint || !h.groundTargetPoint(&player, 279, &point)) return;
+    if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) return;
+    if (point.x == 0.0f && point.y == 0.0f && point.z == 0.0f) return;
+    if (PhysicsClass* physics = PhysicsClass::GetInstance()) {
+        D3DXVECTOR3 normal;
+        physics->GetGroundHeight(player.GetID(), &point, &normal, 100);
+    }
+    player.SetMoveTarget(point, 0, 1);
+    if (SceneGraphClass* graph = SceneGraphClass::GetInstance())
+        graph->SetEntityPosition(&player, point.x, point.y, point.z);
+    if (HCamera* camera = HCamera::GetInstance()) camera->Update(0.05f);
+}
+
 void HitRequestRestriction(NetEntityClass2* target, uint32_t state) {
     if (state == 0 || target->IsInBlockingState()) return;
     target->SetNextState(StateID(state));
@@ -147,6 +185,8 @@ int NetEntityClass2::ApplyTargetResult(int index, NetEntityClass2* target) {
     else
         ShowSkillHit(index, target);
     if (m_pCurrentCommand == nullptr) return 1;
+    HitStartReactionSkill(*target);
+    HitReflect(*this, *target, hit);
     return 6;
 }
 
@@ -169,7 +209,10 @@ void NetEntityClass2::ShowTargetDeath(NetEntityClass2* target) {
         state = kStruckState;
     }
     HitSendState(*this, *target, state);
-    if (m_pCurrentCommand && m_pCurrentCommand->AreAllTargetsKilled()) HitClearAllTargets(this);
+    if (m_pCurrentCommand && m_pCurrentCommand->AreAllTargetsKilled()) {
+        HitClearPendingTarget(*target);
+        HitClearAllTargets(this);
+    }
 }
 
 void NetEntityClass2::ShowStruck(int index, NetEntityClass2* target) {
@@ -266,20 +309,25 @@ bool NetEntityClass2::ApplyProjectileResult(NetCommandRecord* command, int index
         HitTurnToward(*target, *this);
         target->ReleaseCommand();
         HitSendState(*this, *target, kDyingState);
+        HitClearPendingTarget(*target);
         HitClearAllTargets(this);
     }
     if (target->AcceptLifeManaSequence(hit.m_Sequence)) {
         target->SetHP(hit.m_HitPointsLeft);
         target->SetMP(hit.m_ManaLeft);
     }
+    HitStartReactionSkill(*target);
+    HitReflect(*this, *target, hit);
     return true;
 }
 
 void NetEntityClass2::ApplySkillResult(uint16_t skillId) {
     NetCommandRecord* command = m_pCurrentCommand;
     if (skillId == 0 || command == nullptr) return;
-    // The recall point lives in the skill state, which moves the player itself.
-    if (skillId == 279) return;
+    if (skillId == 279) {
+        if (IsLocalPlayer()) HitRecall(*this);
+        return;
+    }
     if (command->Kind() == NetCommandRecord::kAttackResult) {
         AddSkillEffectsFromAction();
         ApplySkillRestrictions();

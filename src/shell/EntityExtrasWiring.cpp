@@ -7,6 +7,7 @@
 #include "entity/CPlayer.h"
 #include "entity/EntityAppearance.h"
 #include "entity/EntityMovement.h"
+#include "entity/NetEntityHitHooks.h"
 #include "entity/NetEntityPursuitHooks.h"
 #include "entity/NetEntityStateHooks.h"
 #include "entity/TransformedActorInstManager.h"
@@ -17,6 +18,7 @@
 #include "skill/ActionMasterHooks.h"
 #include "skill/CSkillSlotManager.h"
 #include "skill/FootprintDecalDraw.h"
+#include "skill/SkillUseRecord.h"
 #include "tables/CItemScript.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIWindowMgr.h"
@@ -82,6 +84,16 @@ void InstallVehicleLinks() {
         if (items && items->IsUseItemCasting() && !items->IsUseRequestPending() &&
             !items->IsUseItemCastFlag())
             items->SendUseItem();
+    };
+    // A player that comes into view riding: its vehicle item in the record's use state.
+    GetPlayerHooks().setVehicleUseItem = [](CPlayer* player, uint32_t itemType, int32_t useState) {
+        HalixItemSlotManager* items = player ? player->GetItemSlots() : nullptr;
+        if (!items) return false;
+        items->SetUseItem(itemType);
+        HalixItem* use = items->GetUseItem();
+        if (!use) return false;
+        use->ExchangeState(useState);
+        return true;
     };
 }
 
@@ -183,9 +195,35 @@ void InstallClassChangeLinks() {
     };
 }
 
+// The hit results' questions to the skill state: the recall point, and the record of a hit turned back.
+void InstallHitRecordLinks() {
+    NetEntityHitHooks& hooks = GetNetEntityHitHooks();
+    hooks.groundTargetPoint = [](const NetEntityClass2* entity, uint32_t skill, D3DXVECTOR3* point) {
+        const CSkillSlotManager* skills = entity ? entity->GetSkillSlotManager() : nullptr;
+        if (!skills || !point) return false;
+        const SkillPosition p = skills->GetGroundTargetPosition(static_cast<uint16_t>(skill));
+        *point = D3DXVECTOR3(p.x, p.y, p.z);
+        return true;
+    };
+    hooks.reflectHit = [](NetEntityClass2* attacker, NetEntityClass2* target) {
+        const CSkillSlotManager* from = target ? target->GetSkillSlotManager() : nullptr;
+        CSkillSlotManager* to = attacker ? attacker->GetSkillSlotManager() : nullptr;
+        if (!from || !to) return;
+        const SkillEffectRecord* effect = from->FindSkillEffect(1030);
+        if (!effect) effect = from->FindSkillEffect(4125);
+        if (!effect) return;
+        SkillEffectRecord reflection;
+        reflection.skillId = effect->skillId;
+        reflection.level = effect->level;
+        reflection.casterId = target->GetID().m_ID;
+        to->PresentEffect(reflection, SkillUseRecord::kEffectStarted, true);
+    };
+}
+
 }  // namespace
 
 void InstallEntityExtrasWiring() {
+    InstallHitRecordLinks();
     InstallClassChangeLinks();
     InstallVehicleLinks();
     InstallGatheringLinks();

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +16,7 @@
 #include "entity/CEntityFactory.h"
 #include "entity/CGroundItemBufferManager.h"
 #include "entity/CNpc.h"
+#include "entity/CPlayer.h"
 #include "entity/EntityAppearance.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/NetEntityClass2.h"
@@ -272,7 +273,8 @@ TEST_F(EntityAppearanceWorld, OtherPlayersAppearBesideTheLocalPlayerOnly) {
     EXPECT_EQ(p->GetShopTitle(), "Cheap potions");
     EXPECT_EQ(p->GetPartySetting(), 6);
     EXPECT_EQ(p->GetCharOptions(), 0x10u);
-    EXPECT_EQ(p->GetNextState().Get(), 0x60014u);  // riding, vehicle state 2
+    EXPECT_EQ(p->GetNextState().Get(), 0x60006u) << "riding, but no vehicle item could be made";
+    EXPECT_EQ(reports.Count("Invalid Vehicle Item Type!"), 1u);
     EXPECT_FLOAT_EQ(p->GetProtectionStartTime(), -2000.0f);
     EXPECT_EQ(calls, (std::vector<std::string>{"pk 9 3 268435455", "guild mark 40", "party 40 12"}));
 
@@ -282,6 +284,71 @@ TEST_F(EntityAppearanceWorld, OtherPlayersAppearBesideTheLocalPlayerOnly) {
     Deliver(0x1209, fixtures::PlayerBody(me));
     EXPECT_EQ(reports.Count("garbage entity recv"), 1u);
     EXPECT_EQ(graph.GetManagerCount(SceneGraphClass::kPlayerManager), 2u);
+}
+
+// A player that comes into view riding keeps its vehicle item as its pending use-item, starts in the
+// riding state of the record and shows its mount once its model is there.
+TEST_F(EntityAppearanceWorld, APlayerComingIntoViewRidingShowsItsMount) {
+    testsupport::BugReportCapture reports;
+    // Stands in for the item slots' vehicle use-item.
+    struct Items : testsupport::FakeItemWindows {
+        bool GetUseItem(CPlayer* player, PlayerUseItem* out) override {
+            auto it = uses.find(player);
+            if (it == uses.end()) return false;
+            *out = it->second;
+            return true;
+        }
+        std::map<CPlayer*, PlayerUseItem> uses;
+    } items;
+    PlayerHooks& hooks = GetPlayerHooks();
+    hooks.setVehicleUseItem = [&items](CPlayer* player, uint32_t type, int32_t state) {
+        if (type == 0xBAD) return false;
+        items.uses[player] = PlayerUseItem{type, state, ""};
+        return true;
+    };
+    std::vector<int32_t> vehicles;
+    HalixActorInst* vehicle = model.CreateInstance(model.CreateCore(ActorCoreLoadArgs{}), 0, false);
+    hooks.createVehicleModel = [&](int32_t id) {
+        vehicles.push_back(id);
+        return vehicle;
+    };
+    hooks.destroyVehicleModel = [](HalixActorInst*) {};
+    AddLocalPlayer();
+
+    struct Case {
+        uint32_t serial;
+        uint8_t vehicleState;
+        uint32_t item;
+        uint32_t state;
+        bool mounted;
+    } cases[] = {{40, 2, 0x90001, 0x60014, true},
+                 {41, 1, 0x90002, 0x12000B, false},  // summoning: no mount until the item is in use
+                 {42, 2, 0xBAD, 0x60006, false},
+                 {43, 0, 0x90001, 0x60006, false}};
+    for (const Case& c : cases) {
+        fixtures::PlayerFields f = AppearingStranger(c.serial);
+        f.vehicleState = c.vehicleState;
+        f.vehicleItem = c.item;
+        Deliver(0x1209, fixtures::PlayerBody(f));
+        auto* p = dynamic_cast<CPlayer*>(Find(kHero, c.serial));
+        ASSERT_NE(p, nullptr) << c.serial;
+        EXPECT_EQ(p->GetNextState().Get(), c.state) << c.serial;
+        const bool hasUse = items.uses.count(p) != 0;
+        EXPECT_EQ(hasUse, c.vehicleState != 0 && c.item != 0xBAD) << c.serial;
+        if (hasUse) {
+            EXPECT_EQ(items.uses[p].m_IdentityWord, c.item);
+            EXPECT_EQ(items.uses[p].m_UseState, c.vehicleState);
+        }
+        p->Update();
+        EXPECT_EQ(p->GetVehicleModel() != nullptr, c.mounted) << c.serial;
+        if (p->GetVehicleModel()) p->DismountVehicle();
+    }
+    EXPECT_EQ(vehicles, (std::vector<int32_t>{57})) << "race bit 0x100";
+    EXPECT_EQ(reports.Count("Invalid Vehicle Item Type!"), 1u);
+    hooks.setVehicleUseItem = nullptr;
+    hooks.createVehicleModel = nullptr;
+    hooks.destroyVehicleModel = nullptr;
+    model.DestroyInstance(vehicle);
 }
 
 // A position outside the world (far, or no number) or a direction that is no number never reaches the

@@ -7,17 +7,13 @@
 #include "entity/CGroundItemBufferManager.h"
 #include "entity/HalixMonsterClass.h"
 #include "entity/KindWorld.h"
+#include "support/RecordingServices.h"
 
 namespace {
 
 using testsupport::KindWorld;
 
 struct GroundItems : KindWorld {
-    GroundItems() {
-        CGroundItemBufferManager::SetSoundPlayer([this](const char* file) { sounds.push_back(file); });
-    }
-    ~GroundItems() override { CGroundItemBufferManager::SetSoundPlayer(nullptr); }
-
     void Drop(uint32_t type, uint32_t serial, const HalixID2& dropper, D3DXVECTOR3 pos = {100, 0, 0}) {
         auto r = std::make_unique<GroundItemRecord>();
         r->m_ID = HalixID2(type, serial);
@@ -30,8 +26,9 @@ struct GroundItems : KindWorld {
         return graph.FindEntity(HalixID2(type, serial)) != nullptr;
     }
 
+    testsupport::RecordingSound sound;
+    std::vector<std::string>& sounds = sound.sounds;
     CGroundItemBufferManager buffer;
-    std::vector<std::string> sounds;
 };
 
 TEST_F(GroundItems, LootOfALivingMonsterWaitsForItsDeath) {

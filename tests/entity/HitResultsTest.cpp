@@ -299,7 +299,7 @@ TEST_F(HitWorld, SlowingSkillLastsLongerTheMoreTheCasterOutranksItsTarget) {
     }
 }
 
-TEST_F(HitWorld, TheKillingSkillFellsItsTargetsHalfASecondLater) {
+TEST_F(HitWorld, TheKillingSkillFellsItsTargetsAtTheNextDeliveryPass) {
     FlatWorldEntity* caster = Add(kMonsterType, At(0, 0));
     FlatWorldEntity* victim = Add(kMonsterType, At(0, 100));
     NetCommandRecord skill;
@@ -318,10 +318,9 @@ TEST_F(HitWorld, TheKillingSkillFellsItsTargetsHalfASecondLater) {
     caster->ApplySkillResult(1077);
     EXPECT_EQ(victim->GetHP(), 0);
     EXPECT_EQ(caster->GetHP(), 0);
-    Frames(4);
-    EXPECT_EQ(victim->GetState().Get(), 0x60006u) << "still standing after 0.4 s";
-    Frames(2);
-    EXPECT_EQ(victim->GetState().Get(), 0x80001u);
+    EXPECT_EQ(victim->GetState().Get(), 0x60006u) << "still standing until the router's next pass";
+    Frames(1);
+    EXPECT_EQ(victim->GetState().Get(), 0x80001u) << "not half a second later";
     EXPECT_EQ(caster->GetState().Get(), 0x80001u);
     EXPECT_EQ(router.PendingCount(), 0u);
     caster->SetCurrentCommand(nullptr);
@@ -467,6 +466,96 @@ TEST_F(HitWorld, AttacksEndInTheStanceOrTheHoldAndEffect4132KeepsAPlayerFromFlin
         router.SendEntityMessage(kMsgAnimationEnd, p->GetID(), p->GetID(), StateID(0));
         p->ProcessUpdateEvent();
         EXPECT_EQ(p->GetState().Get(), guarded ? 0xA0001u : 0x50003u);
+    }
+}
+
+TEST_F(HitWorld, TheRecallSkillTakesOnlyTheLocalPlayerToItsGroundedRecallPoint) {
+    FlatWorldEntity* me = Add(kPlayerType, At(0, 0));
+    FlatWorldEntity* other = Add(kPlayerType, At(200, 0));
+    world.SetLocalPlayer(me);
+    D3DXVECTOR3 recall = At(500, 700);
+    recall.y = 900.0f;  // the skill state keeps the point as it was sent
+    GetNetEntityHitHooks().groundTargetPoint = [&](const NetEntityClass2*, uint32_t skill, D3DXVECTOR3* p) {
+        if (skill != 279) return false;
+        *p = recall;
+        return true;
+    };
+    NetCommandRecord skill;
+    skill.m_FirstWord = NetCommandRecord::kAction;
+    skill.m_ActionId = skill.m_SkillId = 279;
+    for (FlatWorldEntity* e : {other, me}) {
+        e->SetCurrentCommand(&skill);
+        e->ApplySkillResult(279);
+        e->SetCurrentCommand(nullptr);
+    }
+    EXPECT_EQ(other->GetPosition(), At(200, 0)) << "another player's recall moves nobody here";
+    const D3DXVECTOR3 landed(recall.x, kHitY, recall.z);
+    EXPECT_EQ(me->GetPosition(), landed);
+    EXPECT_EQ(me->GetMoveTarget(), landed);
+    EXPECT_EQ(world.graph.FindEntity(me->GetID()), me);
+
+    recall = D3DXVECTOR3(0, 0, 0);  // no recall point
+    me->SetCurrentCommand(&skill);
+    me->ApplySkillResult(279);
+    me->SetCurrentCommand(nullptr);
+    EXPECT_EQ(me->GetPosition(), landed);
+    EXPECT_TRUE(added.empty()) << "the recall adds no effect";
+}
+
+// What a landed hit hands to the skill states: the reflection record of a target whose reflecting
+// effect turned it back, and the end of a hidden local player's hiding.
+TEST_F(HitWorld, AHitTurnedBackOrLandingOnAHiddenPlayerReachesTheSkillState) {
+    struct Skills : testsupport::FakeSkills {
+        int GetHidingEffect(const NetEntityClass2*) override { return 1028; }
+        void Notice(NetEntityClass2* e, EntityStateNotice notice, uint32_t arg) override {
+            if (notice == EntityStateNotice::kHidingEffectEnd) ended.push_back({e, arg});
+        }
+        std::vector<std::pair<NetEntityClass2*, uint32_t>> ended;
+    } hiding;
+    std::vector<std::pair<NetEntityClass2*, NetEntityClass2*>> reflected;
+    GetNetEntityHitHooks().reflectHit = [&](NetEntityClass2* attacker, NetEntityClass2* target) {
+        reflected.push_back({attacker, target});
+    };
+    GetNetEntityStateHooks().hasEffectFromSet = [this](const NetEntityClass2* e, char set) {
+        return set == 'A' && Holds(e, 1028);
+    };
+    struct Case {
+        uint32_t effect;
+        int32_t reflectedValue;
+        int32_t hpLeft;
+        bool local, projectile;
+        bool reflects, hidingEnds;
+    } cases[] = {{1030, 7, 50, false, false, true, false},  {4125, 1, 50, false, true, true, false},
+                 {1030, 0, 50, false, false, false, false}, {305, 7, 50, false, false, false, false},
+                 {1028, 0, 50, true, false, false, true},   {1028, 0, 50, true, true, false, true},
+                 {1028, 0, 0, true, false, false, false},   {1028, 0, 50, false, false, false, false}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n++);
+        reflected.clear();
+        hiding.ended.clear();
+        FlatWorldEntity* attacker = Add(kMonsterType, At(0, 0));
+        FlatWorldEntity* target = Add(kPlayerType, At(0, 100));
+        if (c.local) world.SetLocalPlayer(target);
+        effects.push_back({target, c.effect});
+        NetCommandRecord blow = Blow(attacker, target, c.hpLeft);
+        blow.m_Targets[0].m_TotalDamage = c.reflectedValue;
+        attacker->SetCurrentCommand(&blow);
+        if (c.projectile)
+            attacker->ApplyProjectileResult(&blow, 0, target);
+        else
+            attacker->ApplyTargetResult(0, target);
+        attacker->SetCurrentCommand(nullptr);
+        EXPECT_EQ(reflected.size(), c.reflects ? 1u : 0u);
+        if (c.reflects && !reflected.empty()) {
+            EXPECT_EQ(reflected[0].first, attacker);
+            EXPECT_EQ(reflected[0].second, target);
+        }
+        EXPECT_EQ(hiding.ended.size(), c.hidingEnds ? 1u : 0u);
+        if (c.hidingEnds && !hiding.ended.empty()) {
+            EXPECT_EQ(hiding.ended[0].first, target);
+            EXPECT_EQ(hiding.ended[0].second, 1028u);
+        }
     }
 }
 

@@ -222,7 +222,7 @@ TEST_F(TargetWorld, NamesShownToThePlayer) {
     EXPECT_EQ(me->GetNameShownTo(other), "text 6004") << "second flag on both, with or without the switch";
     me->SetPlayerFlags(0);
     other->SetPlayerFlags(0);
-    me->SetGuildWarMode(4);
+    me->SetGuildWarSide(4);  // what the war's phase message sets
     EXPECT_EQ(me->GetNameShownTo(other), "text 6004") << "war mode 4, target in the guild-war zone";
     EXPECT_EQ(other->GetNameShownTo(me), "me");
 }
