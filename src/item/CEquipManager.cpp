@@ -157,8 +157,8 @@ void CEquipManager::LoadDefinitions() {
     for (int i = 0; i < kPetDefinitionCount; ++i)
         loadInto(m_Definitions.m_Pets, kPetDefinitionFiles[i], GetPetDefinitionKey(i));
     for (int i = 0; i < kEtcDefinitionCount; ++i) loadInto(m_Definitions.m_Etc, kEtcDefinitionFiles[i], i);
-    // Tested like the others: a missing file is skipped without an engine report.
-    if (EquipFileExists(folder + "dd.ief")) m_Definitions.m_Defaults.Load(folder + "dd.ief");
+    // Read without the existence test: a missing file is the memory file's own report.
+    m_Definitions.m_Defaults.Load(folder + "dd.ief");
 }
 
 void CEquipManager::InitDefaultMeshes() {
@@ -364,8 +364,6 @@ std::string CEquipManager::GetHalloweenHornMeshName(uint32_t typeWord, int type)
 
 std::string CEquipManager::GetFishingToolMeshName(uint32_t typeWord, uint32_t, const HalixItemBase* item) {
     const std::string code = GetRaceSexCode(EquipPlayerModelCodeOf(typeWord));
-    // Without a race code there is no such mesh.
-    if (code.empty()) return {};
     const int32_t grade = EquipVariantOf(item);
     const std::string gradeText = grade >= 1 && grade <= 6 ? "0" + std::to_string(grade) + "_" : "01_";
     return "I_FISHTOOL_" + gradeText + code + ".gmf";

@@ -109,7 +109,7 @@ bool CMallItemInven::RequestItems() {
     return SendItemMessage(kListMessage, nullptr, 0) == 0;
 }
 
-bool CMallItemInven::RequestMallPage(int32_t page) {
+bool CMallItemInven::RequestPage(int32_t page) {
     const uint8_t body = static_cast<uint8_t>(page);
     return SendItemMessage(kPageMessage, &body, sizeof body) == 0;
 }

@@ -62,5 +62,5 @@ public:
     static CMallItemInven* ResetLocal();
     static bool RequestItems();
     // The page's one-byte number; true when sent.
-    static bool RequestMallPage(int32_t page);
+    static bool RequestPage(int32_t page);
 };

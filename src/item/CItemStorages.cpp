@@ -141,7 +141,7 @@ HalixItem* CGuildWareHouse::FindItemById(uint32_t itemId, int* tab, int* slot) c
     return nullptr;
 }
 
-void CGuildWareHouse::ClearPage(int tab) {
+void CGuildWareHouse::ClearTab(int tab) {
     if (tab < 0 || tab >= kTabs) return;
     CMouseHandler* mouse = CMouseHandler::GetInstance();
     for (int s = 0; s < kSlots; ++s)
@@ -200,7 +200,7 @@ bool CGuildWareHouse::TrySplitItem(uint32_t itemType, uint32_t itemId, int fromT
         ShowGuildResult(kWareHouseResultBadCount);
         return false;
     }
-    // One byte on the wire, and a part of the stack only.
+    // One byte on the wire; a split of the whole stack would leave an empty stack behind.
     if (count > 255 || count >= source->GetCurStack()) return false;
     if (!GroupAllows(fromTab, toTab) || !Permitted()) return false;
     std::vector<uint8_t> body = ItemRequestBody(itemType, itemId);
@@ -354,7 +354,7 @@ int Unflat_1D20(CPacketReader* reader) {
     CGuildWareHouse* wareHouse = CGuildWareHouse::GetInstance();
     if (!wareHouse) return 0;
     ByteReader r(body.data(), body.size());
-    wareHouse->ClearPage(CGuildWareHouse::TabOfCode(body[9]));
+    wareHouse->ClearTab(CGuildWareHouse::TabOfCode(body[9]));
     wareHouse->SetMoney(StorageI64(r, 1));
     const size_t count = std::min<size_t>(body[10], kWareHouseRecords);
     for (size_t i = 0; i < count; ++i) {

@@ -33,7 +33,7 @@ public:
     int FindEmptySlotInTab(int tab) const;
     // The item with that id and where it lies; null when absent.
     HalixItem* FindItemById(uint32_t itemId, int* tab = nullptr, int* slot = nullptr) const;
-    void ClearPage(int tab);
+    void ClearTab(int tab);
     // False (and nothing kept) when the place is outside the tabs or taken.
     bool AddItemFromGR(const GR_Item& record, int tab, int slot);
 

@@ -9,8 +9,6 @@ ItemSlotHooks& GetItemSlotHooks() {
 }
 
 bool IsItemWindowOpen(int32_t windowId) {
-    const ItemSlotHooks& hooks = GetItemSlotHooks();
-    if (hooks.isWindowOpen) return hooks.isWindowOpen(windowId);
     const CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
     return windows && windows->IsWindowOpen(windowId);
 }

@@ -1,8 +1,7 @@
 #pragma once
 // What the slot managers need from windows, quests and equipment meshes, installed by the shell (the
-// state effects are the skill services'). A hook left empty does nothing (the window test answers
-// "closed"); the quick-slot, automatic-hunting, guild and pet windows, the quest system and the
-// equipment manager install theirs through the shell.
+// state effects are the skill services'). A hook left empty does nothing; the quick-slot, automatic-hunting,
+// guild and pet windows, the quest system and the equipment manager install theirs through the shell.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,8 +21,6 @@ struct ItemCraftValues {
 };
 
 struct ItemSlotHooks {
-    // Default: the window manager's answer.
-    Hook<std::function<bool(int32_t windowId)>> isWindowOpen{"ItemSlotHooks.isWindowOpen", HookSeam{}};
     // The local player's state word (0xD0006: own shop).
     Hook<std::function<uint32_t()>> localPlayerState{"ItemSlotHooks.localPlayerState"};
     // The guild message page holds attached entries while its attach mode is on.
@@ -60,5 +57,5 @@ struct ItemSlotHooks {
 ItemSlotHooks& GetItemSlotHooks();
 // Sends one item message through the send hook (else the dispatcher); 0 when handed over.
 int SendItemMessage(uint16_t id, const void* payload, size_t size);
-// Window ids the busy rules look at.
+// Window ids the busy rules look at: the window manager's answer, false before it exists.
 bool IsItemWindowOpen(int32_t windowId);

@@ -8,8 +8,6 @@ ItemStorageLinks& GetItemStorageLinks() {
 }
 
 bool IsItemWindowOpenWithParam(int32_t windowId, int32_t parameter) {
-    const ItemStorageLinks& links = GetItemStorageLinks();
-    if (links.isWindowOpenWithParam) return links.isWindowOpenWithParam(windowId, parameter);
     const CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
     return windows && windows->IsWindowOpenWithParam(windowId, parameter);
 }

@@ -12,10 +12,6 @@ class HalixItem;
 struct GR_Item;
 
 struct ItemStorageLinks {
-    // Window open with a parameter. Default: the window manager's answer.
-    Hook<std::function<bool(int32_t windowId, int32_t parameter)>> isWindowOpenWithParam{
-        "ItemStorageLinks.isWindowOpenWithParam", HookSeam{}};
-
     // The bank windows (the bank manager window 291 with feature 135, else the NPC banker window 30).
     Hook<std::function<void(int32_t code)>> printBankError{"ItemStorageLinks.printBankError"};
     // The item in a bank slot, still owned by the bank window; null when empty.
@@ -66,4 +62,5 @@ struct ItemStorageLinks {
 };
 
 ItemStorageLinks& GetItemStorageLinks();
+// The window manager's answer; false before it exists.
 bool IsItemWindowOpenWithParam(int32_t windowId, int32_t parameter);

@@ -823,9 +823,9 @@ void HalixItemManager::ShowItemTypeToolTip(uint32_t itemType, int fullFlag, uint
         const ItemTipPlayer player = ItemTipLocalPlayer().value_or(ItemTipPlayer{});
         const int32_t kind = script->Kind();
         ItemTipKindLines(lines, *this, *script);
-        if (const int32_t need = script->GetAttribute(kItemAttrLevel); need >= 1)
-            lines.push_back({ItemTipText(200019) + ItemTipFormat(" %d", need),
-                             player.level < need ? kTipUnmet : kTipPlain});
+        const int32_t need = script->GetAttribute(kItemAttrLevel);
+        lines.push_back(
+            {ItemTipText(200019) + ItemTipFormat(" %d", need), player.level < need ? kTipUnmet : kTipPlain});
         ItemTipLevelRange(lines, *script, script->GetAttribute(27), script->GetAttribute(46), kind,
                           player.level, kTipMet);
         ItemTipClassLine(lines, kind, script->GetAttribute(35), player);

@@ -6,6 +6,7 @@
 #include "ShopStoreKit.h"
 #include "item/HalixItemManager.h"
 #include "support/BugReportCapture.h"
+#include "support/ScopedFeatures.h"
 
 namespace shopstore {
 namespace {
@@ -386,6 +387,7 @@ TEST_F(AcquisitionTest, NoReplyLeavesAPendingFlagOrABusyMark) {
     HalixItem* herb = Put(kHerb, 1, 1, 0, 20);
     HalixItem* other = Put(kHerb, 2, 1, 1, 5);
     bank[0].reset(kit.Item(kBlade, 0x42));
+    const testsupport::ScopedFeatures bankManager{{135, 1}};  // its window exists only with it
     windows[291] = 1;
     link.money = 100000;
     HalixItemSlotManager::NpcShopRecord shop;

@@ -397,7 +397,7 @@ TEST_F(EquipWorld, HandMeshesFollowTheTemplateModel) {
     manager->EquipItem(&knight, actor, other, sword, 5, false);
     EXPECT_EQ(TakeCalls(), (Calls{"attach I_SWORD.GMF", "detach I_SWORD.GMF"}));
     EXPECT_EQ(CEquipManager::GetFishingToolMeshName(kKnightWoman, 0, nullptr), "I_FISHTOOL_01_KW.gmf");
-    EXPECT_EQ(CEquipManager::GetFishingToolMeshName(0x30000, 0, nullptr), "");
+    EXPECT_EQ(CEquipManager::GetFishingToolMeshName(0x30000, 0, nullptr), "I_FISHTOOL_01_.gmf");
 }
 
 // A world player's costume slots show while bit 0x10 of its option word is set; other bits do not count.

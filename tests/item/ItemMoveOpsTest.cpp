@@ -8,6 +8,7 @@
 
 #include "ItemTestKit.h"
 #include "ItemTextsKit.h"
+#include "OpenWindowsKit.h"
 #include "core/CFeatureSwitch.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemMoveMessages.h"
@@ -23,10 +24,10 @@ namespace reply = testsupport::itemreply;
 
 namespace {
 
-constexpr uint32_t kBlade = 0x280001;  // main-hand weapon (slot 5)
-constexpr uint32_t kBag = 0x1C0001;    // bag of 10 slots
-constexpr uint32_t kMoveHerb = 0x300001;   // stackable
-constexpr uint32_t kBound = 0x300002;  // attribute 1 = 9: may not be dropped
+constexpr uint32_t kBlade = 0x280001;     // main-hand weapon (slot 5)
+constexpr uint32_t kBag = 0x1C0001;       // bag of 10 slots
+constexpr uint32_t kMoveHerb = 0x300001;  // stackable
+constexpr uint32_t kBound = 0x300002;     // attribute 1 = 9: may not be dropped
 constexpr int kStyle2 = 23;
 constexpr int kFeatureVersion = 15;
 
@@ -40,7 +41,6 @@ std::string Bytes(std::initializer_list<int> values) {
 class ItemMoveOpsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GetItemSlotHooks().isWindowOpen = [this](int32_t id) { return openWindows.count(id) != 0; };
         kit.AddScript(kBlade, 2, {}, "blade");
         kit.AddScript(kBag, 28, {{28, 10}}, "bag");
         kit.AddScript(kMoveHerb, 24, {{10, 50}}, "herb");
@@ -75,7 +75,7 @@ protected:
     FakeItemDisposer server;
     testsupport::RecordingChat chat;
     testsupport::RecordingSound sound;
-    std::set<int32_t> openWindows;
+    itemtest::OpenWindows openWindows;
 };
 
 TEST_F(ItemMoveOpsTest, RequestsAreWrittenByteForByte) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ItemResultsKit.h"
+#include "OpenWindowsKit.h"
 #include "fixtures/RegionFileWriter.h"
 #include "item/ScrollUseHooks.h"
 #include "support/BugReportCapture.h"
@@ -183,9 +184,8 @@ TEST_F(ScrollUse, ATargetScrollNeedsATargetAndCarriesItsKey) {
 TEST_F(ScrollUse, RefusalsSendNothingAndLeaveNoLock) {
     HalixItem* scroll = kit.Put(kPortalScroll, 503, kInven, 8);
     HalixItem* old = kit.Put(kRefusedScroll, 504, kInven, 9);
-    bool tradeOpen = false;
     bool underEffect = false;
-    GetItemSlotHooks().isWindowOpen = [&](int32_t id) { return id == 33 && tradeOpen; };
+    itemtest::OpenWindows windows;
     GetScrollUseHooks().hasSkillEffect = [&](uint32_t id) { return underEffect && id == 1089; };
     const struct {
         const char* name;
@@ -193,7 +193,7 @@ TEST_F(ScrollUse, RefusalsSendNothingAndLeaveNoLock) {
         HalixItem* item;
         int chatKind;  // 0: refused without a chat line
     } cases[] = {
-        {"trade window open", [&] { tradeOpen = true; }, scroll, 12},
+        {"trade window open", [&] { windows.insert(33); }, scroll, 12},
         {"own shop", [&] { kit.player.SetNextState(StateID(0xD0002)); }, scroll, 12},
         {"old scroll kind", [] {}, old, 12},
         {"skill effect 1089", [&] { underEffect = true; }, scroll, 0},
@@ -201,7 +201,8 @@ TEST_F(ScrollUse, RefusalsSendNothingAndLeaveNoLock) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        tradeOpen = underEffect = false;
+        windows.clear();
+        underEffect = false;
         kit.player.SetNextState(StateID(0x60006));
         kit.player.ProcessUpdateEvent();
         c.arrange();

@@ -8,12 +8,14 @@
 
 #include "ItemTestKit.h"
 #include "ItemTextsKit.h"
+#include "OpenWindowsKit.h"
 #include "core/CFeatureSwitch.h"
 #include "core/DebugTrace.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemSlotHooks.h"
 #include "support/BugReportCapture.h"
 #include "support/RecordingServices.h"
+#include "support/ScopedFeatures.h"
 #include "support/TempDir.h"
 
 using itemtest::ItemTestKit;
@@ -34,7 +36,6 @@ protected:
             sent.push_back({id, std::string(static_cast<const char*>(payload), size)});
             return sendResult;
         };
-        hooks.isWindowOpen = [this](int32_t id) { return openWindows.count(id) != 0; };
         kit.AddScript(kSword, 15, {{2, 4}});
         items.Reset(nullptr);
     }
@@ -47,11 +48,13 @@ protected:
     std::vector<SentItemMessage> sent;
     testsupport::RecordingChat chatWindows;
     std::vector<std::string>& chat = chatWindows.lines;
-    std::set<int32_t> openWindows;
+    itemtest::OpenWindows openWindows;
     int sendResult = 0;
 };
 
 TEST_F(ItemSlotManagerTest, BusyRulesInOrder) {
+    // The point-reset (209) and guild (262) windows exist only under these switches.
+    const testsupport::ScopedFeatures features{{5, 1}, {76, 0}, {93, 1}};
     struct Case {
         std::set<int32_t> windows;
         int32_t busyState;

@@ -35,13 +35,13 @@ using testsupport::items::ItemRecord;
 using testsupport::items::WriteItemFile;
 using testsupport::items::WriteRecords;
 
-constexpr uint32_t kTooltipSword = 0x280001;   // group 40, kind 3, sockets by digit
-constexpr uint32_t kRuby = 0x600001;    // a gem with base option 5
-constexpr uint32_t kElixir = 0x500001;  // etc item, kind 24
-constexpr uint32_t kToken = 0x500002;   // etc item, variant-icon kind 66
-constexpr uint32_t kTicket = 0x500003;  // etc item, kind 77
-constexpr uint32_t kCrate = 0x500004;   // etc item, kind 80
-constexpr uint32_t kScroll = 0x380001;  // buff scroll, kind 112
+constexpr uint32_t kTooltipSword = 0x280001;  // group 40, kind 3, sockets by digit
+constexpr uint32_t kRuby = 0x600001;          // a gem with base option 5
+constexpr uint32_t kElixir = 0x500001;        // etc item, kind 24
+constexpr uint32_t kToken = 0x500002;         // etc item, variant-icon kind 66
+constexpr uint32_t kTicket = 0x500003;        // etc item, kind 77
+constexpr uint32_t kCrate = 0x500004;         // etc item, kind 80
+constexpr uint32_t kScroll = 0x380001;        // buff scroll, kind 112
 constexpr uint16_t kScrollSkill = 900;
 
 struct Shown {
@@ -186,7 +186,7 @@ TEST_F(ItemTooltipsTest, GoldenRowsOfAWeapon) {
         {"T3405    T3020 : 12", 13},         // kind name and weight
         {"T200020 30", 14},                  // statistic 6 is 20
         {"T200019 10", 43},                  // level 12 reaches 10
-        {"T200023 H,  E,  G", 13},             // kind 3's classes; a human may
+        {"T200023 H,  E,  G", 13},           // kind 3's classes; a human may
         {"T3025 : 55   T3026 : T3037", 13},  // speed 800
         {"T200000 + 7", 15},                 // stat lines of the ability list
         {"T200058 + 15%", 15},
@@ -359,6 +359,9 @@ TEST_F(ItemTooltipsTest, TypeTextAndMissingTooltips) {
     EXPECT_EQ(Lines(), (std::vector<Shown>{
                            {"Sword", 13}, {"T3045 : ", 13}, {"T200000 +4", 15}, {"A fine blade.", 13}}))
         << "the short form leaves out the name's details only";
+    box->ClearLines();
+    catalogue->ShowItemTypeToolTip(kTicket, 1, 0, 0, nullptr, nullptr, 0, 0.0);
+    EXPECT_EQ(Find(Lines(), "T200019"), (Shown{"T200019 0", 13})) << "a preview shows level 0 too";
 
     box->ClearLines();
     catalogue->ShowTextToolTip("");

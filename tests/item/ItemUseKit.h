@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ItemTestKit.h"
+#include "OpenWindowsKit.h"
 #include "core/NeutralServices.h"
 #include "core/PerformanceTime.h"
 #include "core/ServiceHub.h"
@@ -57,7 +58,6 @@ protected:
     void SetUp() override {
         ResetPerformanceTime();
         GetPerformanceTime();
-        GetItemSlotHooks().isWindowOpen = [this](int32_t id) { return openWindows.count(id) != 0; };
         player.SetKey(HalixID2(kPlayerType, 77));
         items.Reset(&player);
         HalixItemSlotManager::SetLocal(&items);
@@ -92,7 +92,7 @@ protected:
     testsupport::RecordingChat chat;
     testsupport::RecordingSound sound;
     RecordingEtcEffects effects;
-    std::set<int32_t> openWindows;
+    OpenWindows openWindows;
 };
 
 }  // namespace itemtest

@@ -13,12 +13,14 @@
 
 #include "ItemTestKit.h"
 #include "ItemTextsKit.h"
+#include "OpenWindowsKit.h"
 #include "core/CFeatureSwitch.h"
 #include "fixtures/GrItemBuilder.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemSlotHooks.h"
 #include "item/ItemStorageLinks.h"
 #include "item/ItemUseLinks.h"
+#include "net/AbsentNetEntityLink.h"
 #include "net/NetEntityLink.h"
 #include "support/FakeItemDisposer.h"
 #include "support/ItemLockInvariants.h"
@@ -37,7 +39,7 @@ inline std::string Le32(uint32_t v) {
                   static_cast<int>((v >> 16) & 0xFF), static_cast<int>(v >> 24)});
 }
 
-class FakeEntityLink : public NetEntityLink {
+class FakeEntityLink : public AbsentNetEntityLink {
 public:
     HalixID2 LocalPlayerKey() override { return local; }
     uint64_t LocalMoney() override { return money; }
@@ -96,11 +98,6 @@ protected:
     static constexpr int kFeatureVersion = 15;
 
     void SetUp() override {
-        GetItemSlotHooks().isWindowOpen = [this](int32_t id) { return windows.count(id) != 0; };
-        GetItemStorageLinks().isWindowOpenWithParam = [this](int32_t id, int32_t parameter) {
-            auto it = windows.find(id);
-            return it != windows.end() && it->second == parameter;
-        };
         kit.AddScript(kHerb, 24, {{10, 50}, {3, 100}, {4, 40}}, "herb").m_Sound1 = "herb.wav";
         kit.AddScript(kBound, 24, {{1, 9}}, "bound");
         kit.AddScript(kBlade, 2, {{3, 5000}}, "blade").m_PickupSound = "blade_up.wav";
@@ -146,7 +143,7 @@ protected:
     testsupport::RecordingChat chat;
     testsupport::RecordingSound sound;
     FakeEntityLink link;
-    std::map<int32_t, int32_t> windows;  // open window id -> its parameter
+    itemtest::OpenWindows windows;
 };
 
 }  // namespace shopstore

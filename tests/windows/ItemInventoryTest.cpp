@@ -133,7 +133,6 @@ protected:
         CItemInventory::Hooks() = CItemInventoryHooks{};
         GameDocFrameClass::MouseHooks() = GameFrameMouseHooks{};
         GetItemSlotHooks().bagSelected = nullptr;
-        GetItemSlotHooks().isWindowOpen = nullptr;
         GetItemSlotHooks().localMaxCarryWeight = nullptr;
         if (player) world.graph.RemoveEntity(player.get());
         env.mouse.ResetHeld();
@@ -496,7 +495,10 @@ TEST_F(ItemInventoryTest, MoneyDropAsksForTheAmountAndChecksIt) {
     for (const char* text : {"not while trading", "busy"}) {
         SCOPED_TRACE(text);
         const bool trading = std::string(text) == "not while trading";
-        GetItemSlotHooks().isWindowOpen = [trading](int32_t id) { return trading && id == 33; };
+        if (trading)
+            windows->OpenWindowById(33, 0);
+        else
+            windows->CloseWindowById(33);
         slots.SetBusyState(trading ? 0 : 2);
         chat.lines.clear();
         inventory->BeginDropMoney();
@@ -504,7 +506,7 @@ TEST_F(ItemInventoryTest, MoneyDropAsksForTheAmountAndChecksIt) {
         EXPECT_TRUE(Sent().empty());
         EXPECT_TRUE(SaidText(text));
     }
-    GetItemSlotHooks().isWindowOpen = nullptr;
+    windows->CloseWindowById(33);
     slots.SetBusyState(0);
     // While a request waits for its answer nothing is sent and nothing is said.
     player->GetStats()->m_Money = 100;

@@ -245,7 +245,7 @@ void CUIMallItemInvenExt::GoToPage(int32_t page) {
     const int32_t shown = m_CurrentPage;
     m_PreviousPage = m_CurrentPage;
     m_CurrentPage = page;
-    if (!CMallItemInven::RequestMallPage(page)) m_CurrentPage = shown;
+    if (!CMallItemInven::RequestPage(page)) m_CurrentPage = shown;
     RefreshPageText();
 }
 
@@ -274,7 +274,7 @@ void CUIMallItemInvenExt::SetTotalCount(int32_t total) {
 void CUIMallItemInvenExt::OnItemTaken() {
     SetTotalCount(m_Total - 1);
     if (HalixItemSlotManager::GetLocal() && CMallItemInven::GetLocal())
-        CMallItemInven::RequestMallPage(m_CurrentPage);
+        CMallItemInven::RequestPage(m_CurrentPage);
 }
 
 void CUIMallItemInvenExt::RestorePreviousPage() {
@@ -284,7 +284,7 @@ void CUIMallItemInvenExt::RestorePreviousPage() {
 
 void CUIMallItemInvenExt::Show() {
     CUIBase::Show();
-    if (HalixItemSlotManager::GetLocal()) CMallItemInven::RequestMallPage(m_CurrentPage);
+    if (HalixItemSlotManager::GetLocal()) CMallItemInven::RequestPage(m_CurrentPage);
 }
 
 void CUIMallItemInvenExt::DrawOnTop() {
