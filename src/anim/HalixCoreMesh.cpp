@@ -385,27 +385,20 @@ bool HalixCoreMesh::loadCoreChunks(int version, int level, ByteReader& r, int bo
     for (int32_t n = 0; n < count; ++n) {
         const int32_t bones = r.I32();
         if (!r.Ok() || bones < 0 || int64_t{bones} * 4 > int64_t(r.Remaining())) return false;
-        if (keep && bones > boneCapacity) {
-            // The palette holds boneCapacity names; a longer one cannot be drawn.
-            char text[1400];
-            std::snprintf(text, sizeof text, "%s bone %d max %d", GetCurrentModelName().c_str(), bones,
-                          boneCapacity);
-            SendBugReport(0, "bone exceed maxsize", text);
-            return false;
-        }
         HalixMeshChunk* chunk = keep ? new HalixMeshChunk(boneCapacity) : nullptr;
         auto failChunk = [&]() {
             delete chunk;
             return false;
         };
-        // The names of a chunk that is not kept are checked as a read would, not copied.
+        // Names past the palette's capacity are read but not kept; binding reports such a chunk.
         for (int32_t i = 0; i < bones; ++i) {
-            if (chunk) {
+            if (chunk && i < boneCapacity) {
                 if (!ReadModelString(r, chunk->m_BoneNames[static_cast<size_t>(i)])) return failChunk();
                 continue;
             }
             const int32_t length = r.I32();
-            if (!r.Ok() || length < 0 || length > 1023 || !r.Skip(static_cast<size_t>(length))) return false;
+            if (!r.Ok() || length < 0 || length > 1023 || !r.Skip(static_cast<size_t>(length)))
+                return failChunk();
         }
         const int32_t indexCount = r.I32();
         if (!r.Ok() || indexCount < 0 || int64_t{indexCount} * 2 > int64_t(r.Remaining())) return failChunk();

@@ -305,6 +305,28 @@ TEST(CoreMeshTest, OlderSkinnedMeshesHaveNoChunks) {
     EXPECT_EQ(mesh->getCoreSubmesh(-1), nullptr);
 }
 
+// A chunk naming more bones than the device's palette holds still loads; binding reports it and
+// leaves its bones unbound, while the other chunks bind as usual.
+TEST(CoreMeshTest, AChunkOverThePaletteLoadsAndStaysUnbound) {
+    AnimWorld world(false);
+    auto skeleton = MeshSkeleton(world);
+    testsupport::BugReportCapture reports;
+    std::vector<CmfSubmesh> submeshes = SkinnedSubmeshes(1100);
+    submeshes[0].chunks[0][0][0].bones.resize(25, "root");
+    HalixCoreMesh* mesh =
+        CreateMesh(world, "wide.gmf", fixtures::WriteCmf(1100, submeshes), true, skeleton.get());
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_FALSE(mesh->IsUnloaded());
+    HalixMeshChunk* wide = mesh->getCoreSubmesh(0)->m_Chunks[0].at(0);
+    EXPECT_EQ(wide->m_BoneCount, 25);
+    EXPECT_EQ(wide->m_BoneNames.size(), 20u) << "no more names than the palette holds";
+    EXPECT_EQ(reports.Count("bone exceed maxsize"), 0u) << "reported when bound";
+    mesh->bindChunkBones();
+    EXPECT_EQ(reports.Count("bone exceed maxsize"), 1u);
+    for (int32_t id : wide->m_BoneIds) EXPECT_EQ(id, -1);
+    EXPECT_EQ(mesh->getCoreSubmesh(1)->m_Chunks[0].at(0)->m_BoneIds[0], 1) << "arm";
+}
+
 TEST(CoreMeshTest, HeaderOnlyMeshesKeepMaterialNames) {
     AnimWorld world;
     const std::string bytes = fixtures::WriteCmf(1100, StaticMeshSubmeshes(1100));
@@ -370,15 +392,12 @@ TEST(CoreMeshTest, HostileAndTruncatedFilesFailCleanly) {
         {"negative face index", withSubmeshes(900, [](auto& s) { s[1].faces[0][0] = -1; }), false, false},
         {"chunk index past its vertices",
          withSubmeshes(1100, [](auto& s) { s[1].chunks[0][0][0].indices[1] = 2; }), true, false},
-        {"25 bones on the compact path",
-         withSubmeshes(1100, [](auto& s) { s[0].chunks[0][0][0].bones.resize(25, "root"); }), true, false},
     };
     for (const auto& c : cases) {
         win32::ClearMessageBoxHistory();
         EXPECT_FALSE(LoadMeshBytes(world, c.bytes, c.skinned)) << c.what;
         EXPECT_EQ(win32::MessageBoxHistory().size(), c.box ? 1u : 0u) << c.what;
     }
-    EXPECT_EQ(reports->Count("bone exceed maxsize"), 1u);
     reports.reset();
     // A shader-path device takes the 30-bone variant of the same file.
     world.UsePath(true);
