@@ -130,11 +130,10 @@ const CDisplayInfo* CGameOptionStore::FindDisplayMode(int32_t width, int32_t hei
 
 int32_t CGameOptionStore::GetMaxRefreshRate(int32_t width, int32_t height) {
     int32_t best = 0;
-    win32::DEVMODE mode;
-    for (DWORD i = 0; win32::EnumDisplaySettings(nullptr, i, &mode); ++i)
-        if (static_cast<int32_t>(mode.dmPelsWidth) == width &&
-            static_cast<int32_t>(mode.dmPelsHeight) == height && mode.dmBitsPerPel != 0)
-            best = std::max(best, static_cast<int32_t>(mode.dmDisplayFrequency));
+    if (s_pInstance)
+        for (const auto& mode : s_pInstance->m_DisplayModes)
+            if (mode->m_Width == width && mode->m_Height == height && mode->m_BitsPerPixel != 0)
+                best = std::max(best, mode->m_RefreshRate);
     return best;
 }
 
@@ -202,6 +201,20 @@ void CGameOptionStore::CommitDisplayMode() {
     m_Width = m_PendingWidth;
     m_Height = m_PendingHeight;
     m_Depth = m_PendingDepth;
+}
+
+void CGameOptionStore::ApplyDisplayMode() {
+    Halix3DClass* system = Halix3DClass::Get();
+    HalixD3DDevice* device = system ? system->GetDevice() : nullptr;
+    if (!device || m_Width <= 0 || m_Height <= 0 || m_Depth <= 0) return;
+    CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
+    if (variables && variables->GetFloat("WINDOWMODE") == 1.0f) return;
+    // An unchanged mode is left alone: switching would reset the device and flash the screen black.
+    if (device->GetScreenWidth() == m_Width && device->GetScreenHeight() == m_Height &&
+        device->GetColorDepth() == m_Depth)
+        return;
+    if (GameClientManagerClass* manager = GameClientManagerClass::GetInstance())
+        manager->ChangeDisplayMode(false, m_Width, m_Height, m_Depth);
 }
 
 void CGameOptionStore::SetVoicesOn(bool on) {

@@ -54,10 +54,12 @@ public:
     int32_t ReadWindowMode();
     // The mode read from the file becomes the current one.
     void CommitDisplayMode();
+    // Full screen in the current mode, unless in a window or the device already shows that mode.
+    void ApplyDisplayMode();
     // The first listed mode of that size with a non-zero depth and refresh rate, or null.
     const CDisplayInfo* FindDisplayMode(int32_t width, int32_t height, int32_t depth = 0,
                                         int32_t refreshRate = 0) const;
-    // The highest refresh rate the desktop lists for the size; 0 when it lists none.
+    // The highest refresh rate the store lists for the size; 0 when it lists none (or there is no store).
     static int32_t GetMaxRefreshRate(int32_t width, int32_t height);
     // 25, 50, 100 for memory classes 1-3, else 1000.
     static int32_t DefaultPlayerLimit(int32_t memoryClass);

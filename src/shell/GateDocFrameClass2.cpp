@@ -133,6 +133,8 @@ GateDocFrameClass2::GateDocFrameClass2(int32_t frameId) {
 
     GateSceneLoadingThread loading;
     const bool loadingRuns = loading.Start();
+    // The steps below may outlast the shortest display; the picture must be up from their start.
+    if (loadingRuns) loading.DrawFirstFrame();
 
     m_bSceneReleased = 0;
     m_bSceneHidden = 0;
@@ -420,8 +422,7 @@ void GateDocFrameClass2::InstallLoadingSheetHooks() {
         CGameOptionStore* options = CGameOptionStore::GetInstance();
         if (!options) return;
         options->CommitDisplayMode();
-        if (GameClientManagerClass* manager = GameClientManagerClass::GetInstance())
-            manager->ChangeDisplayMode(false, options->GetWidth(), options->GetHeight(), options->GetDepth());
+        options->ApplyDisplayMode();
     };
     hooks.buildGameFrame = []() -> DocFrameClass* {
         return new (std::nothrow) GameDocFrameClass(DocFrameManagerClass::kGameFrame);

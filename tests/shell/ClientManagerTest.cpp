@@ -32,6 +32,7 @@
 #include "entity/ZeravAniMixingControlValueManager.h"
 #include "fixtures/CraftTableWriter.h"
 #include "fixtures/TableWriter.h"
+#include "frontend/CLoadingSheet.h"
 #include "frontend/GateMessages.h"
 #include "frontend/WebLogin.h"
 #include "item/CraftSystemMgr.h"
@@ -484,6 +485,51 @@ TEST_F(ClientManagerTest, FullScreenIsABorderlessWindowOnAChangedDesktop) {
     EXPECT_FALSE(captioned());
 }
 
+TEST_F(ClientManagerTest, EnteringTheWorldSwitchesTheDisplayOnlyWhenTheModeDiffers) {
+    auto listed = [](DWORD w, DWORD h) {
+        win32::DEVMODE m;
+        m.dmPelsWidth = w;
+        m.dmPelsHeight = h;
+        m.dmBitsPerPel = 32;
+        m.dmDisplayFrequency = 60;
+        return m;
+    };
+    win32::SetDisplayModesForTesting({listed(1920, 1080), listed(800, 600), listed(1024, 768)},
+                                     listed(1920, 1080));
+    g_hWnd = CreateMainWindow(nullptr, "Zerav", 1024, 768);
+    ASSERT_NE(g_hWnd, nullptr);
+    m_Variables->SetString("WINDOWMODE", "1");
+    Create();
+    std::vector<std::pair<int, int>> switches;
+    GameClientManagerClass::Hooks().relayoutWindows = [&](int w, int h) { switches.emplace_back(w, h); };
+    m_Variables->SetString("WINDOWFULLSCREEN", "1");
+    CGameOptionStore* store = CGameOptionStore::GetInstance();
+    ASSERT_NE(store, nullptr);
+    // The loading sheet's display step as the gate frame installs it.
+    GateDocFrameClass2::InstallLoadingSheetHooks();
+    auto enterWorld = [&](int32_t w, int32_t h, int32_t depth) {
+        store->m_PendingWidth = w;
+        store->m_PendingHeight = h;
+        store->m_PendingDepth = depth;
+        CLoadingSheet::Hooks().commitDisplayMode();
+    };
+
+    enterWorld(800, 600, 32);
+    EXPECT_TRUE(switches.empty()) << "in a window";
+    EXPECT_EQ(store->GetWidth(), 800);
+
+    m_Variables->SetString("WINDOWMODE", "0");
+    enterWorld(800, 600, 0);
+    EXPECT_TRUE(switches.empty()) << "no depth known";
+    enterWorld(800, 600, 32);
+    enterWorld(800, 600, 32);
+    enterWorld(800, 600, 32);
+    EXPECT_EQ(switches, (std::vector<std::pair<int, int>>{{800, 600}})) << "the same mode is not set again";
+    enterWorld(1024, 768, 32);
+    EXPECT_EQ(switches, (std::vector<std::pair<int, int>>{{800, 600}, {1024, 768}}));
+    EXPECT_EQ(m_Manager->GetEngine()->GetDevice()->GetScreenWidth(), 1024);
+}
+
 TEST_F(ClientManagerTest, FailedResetKeepsTheOldModeAndRestoresTheDeviceObjects) {
     Create();
     m_Variables->SetString("WINDOWMODE", "0");
@@ -746,7 +792,9 @@ TEST_F(ClientManagerTest, RegisterCVariableRegistersTheDefaultsWithTheirHandles)
     GameClientManagerClass::RegisterCVariable();
     EXPECT_EQ(m_Variables->GetString("timeout"), "65");
     EXPECT_EQ(m_Variables->GetString("rate"), "3000") << "a name defined first keeps its text";
-    EXPECT_EQ(DefaultCVariables().m_pRate, m_Variables->FindVariable("rate"));
+    ASSERT_NE(DefaultCVariables().m_pRate, nullptr);
+    EXPECT_NE(DefaultCVariables().m_pRate, m_Variables->FindVariable("rate"));
+    EXPECT_EQ(DefaultCVariables().m_pRate->GetValue(), 2500.0f) << "the handle keeps the refused default";
     EXPECT_EQ(m_Variables->GetString("WINDOWFULLSCREEN"), "1");
 }
 

@@ -226,8 +226,10 @@ TEST_F(OptionStoreTest, ListsTheSelectableModes) {
         m.dmDisplayFrequency = 60;
         return m;
     };
+    win32::DEVMODE fast = mode(800, 600, 32);
+    fast.dmDisplayFrequency = 85;
     win32::SetDisplayModesForTesting({mode(1920, 1080, 32), mode(1280, 800, 32), mode(1280, 1024, 16),
-                                      mode(1024, 768, 24), mode(800, 600, 32), mode(800, 600, 32)},
+                                      mode(1024, 768, 24), mode(800, 600, 32), fast},
                                      mode(1920, 1080, 32));
     CGameOptionStore store(false);
     std::vector<std::string> listed;
@@ -239,6 +241,10 @@ TEST_F(OptionStoreTest, ListsTheSelectableModes) {
     EXPECT_EQ(store.GetDesktopMode()->m_Width, 1920);
     EXPECT_EQ(store.m_DesktopWidth, 1920);
     EXPECT_EQ(store.m_DesktopDepth, 32);
+    // Refresh rates come from the store's own list: a size it leaves out has none.
+    EXPECT_EQ(CGameOptionStore::GetMaxRefreshRate(800, 600), 85);
+    EXPECT_EQ(CGameOptionStore::GetMaxRefreshRate(1280, 800), 0);
+    EXPECT_EQ(CGameOptionStore::GetMaxRefreshRate(1024, 768), 0);
     EXPECT_EQ(store.GetKeyBindings().size(), static_cast<size_t>(CGameOptionStore::kDefaultBindingCount));
     EXPECT_EQ(CGameOptionStore::DefaultPlayerLimit(2), 50);
     EXPECT_EQ(CGameOptionStore::DefaultPlayerLimit(7), 1000);

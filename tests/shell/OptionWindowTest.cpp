@@ -67,15 +67,17 @@ protected:
         testsupport::WriteOptionWindowLayouts(env.dir.Path());
         store = std::make_unique<CGameOptionStore>(false);
         store->SetDepth(32);
-        CUIVideoOption::Hooks().changeDisplayMode = [this](bool windowed, int w, int h, int depth) {
+        InstallInterfaceWiring();
+        InstallOptionWindowWiring();
+        EXPECT_TRUE(CUIVideoOption::Hooks().changeDisplayMode.IsSet());
+        // The display lies outside the process: the switch is recorded instead.
+        CUIVideoOption::Hooks().changeDisplayMode = [this](bool windowed, int w, int h, int depth, bool) {
             switches.push_back({static_cast<uint8_t>(windowed), w, h, depth});
             variables.SetFloat("WINDOWMODE", windowed ? 1.0f : 0.0f);
             g_ScreenWidth = w;
             g_ScreenHeight = h;
             return true;
         };
-        InstallInterfaceWiring();
-        InstallOptionWindowWiring();
     }
     void TearDown() override {
         windows.reset();
@@ -229,7 +231,7 @@ TEST_F(OptionWindowTest, AModeTheDisplayRefusesLeavesTheModeInUse) {
     ASSERT_NE(window, nullptr);
     Open();
     int asked = 0;
-    CUIVideoOption::Hooks().changeDisplayMode = [&](bool, int, int, int) {
+    CUIVideoOption::Hooks().changeDisplayMode = [&](bool, int, int, int, bool) {
         ++asked;
         return false;
     };

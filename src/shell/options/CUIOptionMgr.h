@@ -62,18 +62,36 @@ struct OptionDisplayMode {
 };
 
 struct OptionWindowHooks {
-    // The display switch (the device lies outside the process); empty: the game client manager's.
-    Hook<std::function<bool(bool windowed, int width, int height, int depth)>> changeDisplayMode{
-        "OptionWindowHooks.changeDisplayMode", HookSeam{}};
+    // The display switch: the game client manager's. keepDesktop: a refused full-screen mode keeps the
+    // desktop's (the switch back to the mode in use).
+    Hook<std::function<bool(bool windowed, int width, int height, int depth, bool keepDesktop)>>
+        changeDisplayMode{"OptionWindowHooks.changeDisplayMode"};
 };
 
 class CUIVideoOption : public COptionPage {
 public:
     enum Control : int {
-        kTitle = 0, kClose = 1, kTab = 2, kSoundTab = 3, kGameTab = 4, kShadows = 5, kQualityHigh = 6,
-        kQualityMiddle = 7, kQualityLow = 8, kRenderTarget = 9, kScreenEffect = 10, kLowSpec = 11,
-        kResolution = 12, kCharacterLimit = 13, kViewDistance = 14, kSecondDistance = 15,
-        kCullingDistance = 16, kOk = 17, kCancel = 18, kAutoLimit = 19, kEffectStrength = 20,
+        kTitle = 0,
+        kClose = 1,
+        kTab = 2,
+        kSoundTab = 3,
+        kGameTab = 4,
+        kShadows = 5,
+        kQualityHigh = 6,
+        kQualityMiddle = 7,
+        kQualityLow = 8,
+        kRenderTarget = 9,
+        kScreenEffect = 10,
+        kLowSpec = 11,
+        kResolution = 12,
+        kCharacterLimit = 13,
+        kViewDistance = 14,
+        kSecondDistance = 15,
+        kCullingDistance = 16,
+        kOk = 17,
+        kCancel = 18,
+        kAutoLimit = 19,
+        kEffectStrength = 20,
         kTwentyFirst = 21,
     };
     static constexpr uint64_t kLeastMemoryForModes = 0x10000000;
@@ -131,9 +149,24 @@ private:
 class CUISoundOption : public COptionPage {
 public:
     enum Control : int {
-        kTitle = 0, kClose = 1, kGameTab = 2, kVideoTab = 3, kTab = 4, kMasterOn = 5, kMusicOn = 6,
-        kEffectOn = 7, kMasterVolume = 8, kMusicVolume = 9, kEffectVolume = 10, kOk = 11, kCancel = 12,
-        kListenerAtPlayer = 13, kListenerAtCamera = 14, kVoiceOn = 15, kVoiceKindA = 16, kVoiceKindB = 17,
+        kTitle = 0,
+        kClose = 1,
+        kGameTab = 2,
+        kVideoTab = 3,
+        kTab = 4,
+        kMasterOn = 5,
+        kMusicOn = 6,
+        kEffectOn = 7,
+        kMasterVolume = 8,
+        kMusicVolume = 9,
+        kEffectVolume = 10,
+        kOk = 11,
+        kCancel = 12,
+        kListenerAtPlayer = 13,
+        kListenerAtCamera = 14,
+        kVoiceOn = 15,
+        kVoiceKindA = 16,
+        kVoiceKindB = 17,
     };
     static constexpr int kControlCount = 18;
 
@@ -163,8 +196,17 @@ private:
 class CUIGameOption : public COptionPage {
 public:
     enum Control : int {
-        kTitle = 0, kClose = 1, kTab = 2, kVideoTab = 3, kSoundTab = 4, kFirstFlag = 5, kLastFlag = 11,
-        kOk = 12, kCancel = 13, kBmp = 14, kJpeg = 15,
+        kTitle = 0,
+        kClose = 1,
+        kTab = 2,
+        kVideoTab = 3,
+        kSoundTab = 4,
+        kFirstFlag = 5,
+        kLastFlag = 11,
+        kOk = 12,
+        kCancel = 13,
+        kBmp = 14,
+        kJpeg = 15,
     };
     static constexpr int kControlCount = 17;
     static constexpr int kDisplayFlags = 7;

@@ -11,7 +11,6 @@
 #include "core/ServiceHub.h"
 #include "platform/win32/DisplaySettings.h"
 #include "shell/CGameOptionStore.h"
-#include "shell/GameClientManagerClass.h"
 #include "shell/MemoryBudgets.h"
 #include "shell/options/CUIOptionMgr.h"
 #include "ui/CUIControlBase.h"
@@ -29,8 +28,9 @@ struct VideoModeSize {
 };
 
 constexpr VideoModeSize kVideoModesOld[] = {{800, 600}, {800, 768}, {1024, 600}, {1024, 768}};
-constexpr VideoModeSize kVideoModesWide[] = {{800, 600},   {1024, 768},  {1280, 720},  {1280, 800}, {1280, 1024},
-                                             {1440, 900},  {1600, 1200}, {1680, 1050}, {1920, 1200}};
+constexpr VideoModeSize kVideoModesWide[] = {{800, 600},   {1024, 768},  {1280, 720},
+                                             {1280, 800},  {1280, 1024}, {1440, 900},
+                                             {1600, 1200}, {1680, 1050}, {1920, 1200}};
 constexpr VideoModeSize kVideoModesPlain[] = {{800, 600},   {1024, 768},  {1280, 800}, {1280, 1024},
                                               {1600, 1200}, {1680, 1050}, {1920, 1200}};
 
@@ -54,7 +54,8 @@ bool VideoWindowModeOn() {
 
 bool VideoMemoryTooSmall() {
     const DxDiagSystemInfo* system = g_pDxDiagInfo ? g_pDxDiagInfo->GetSystemInfo() : nullptr;
-    return system && system->ullPhysicalMemory != 0 && system->ullPhysicalMemory <= CUIVideoOption::kLeastMemoryForModes;
+    return system && system->ullPhysicalMemory != 0 &&
+           system->ullPhysicalMemory <= CUIVideoOption::kLeastMemoryForModes;
 }
 
 }  // namespace
@@ -84,13 +85,16 @@ void CUIVideoOption::BuildDisplayModeList() {
     // The windowed record leads the device's list.
     device.push_back({1, g_ScreenWidth, g_ScreenHeight, 0});
     win32::DEVMODE listed;
-    for (DWORD i = 0; device.size() < kMostDisplayModes && win32::EnumDisplaySettings(nullptr, i, &listed); ++i)
-        device.push_back({0, static_cast<int32_t>(listed.dmPelsWidth), static_cast<int32_t>(listed.dmPelsHeight),
+    for (DWORD i = 0; device.size() < kMostDisplayModes && win32::EnumDisplaySettings(nullptr, i, &listed);
+         ++i)
+        device.push_back({0, static_cast<int32_t>(listed.dmPelsWidth),
+                          static_cast<int32_t>(listed.dmPelsHeight),
                           static_cast<int32_t>(listed.dmBitsPerPel)});
     const OptionDisplayMode* previous = nullptr;
     for (const OptionDisplayMode& mode : device) {
-        const bool repeat = previous && previous->windowed == mode.windowed && previous->width == mode.width &&
-                            previous->height == mode.height && previous->depth == mode.depth;
+        const bool repeat = previous && previous->windowed == mode.windowed &&
+                            previous->width == mode.width && previous->height == mode.height &&
+                            previous->depth == mode.depth;
         previous = &mode;
         if (repeat) continue;
         if (mode.windowed || VideoSizeAllowed(mode.width, mode.height)) AddDisplayMode(mode);
@@ -121,7 +125,8 @@ int CUIVideoOption::FindCurrentModeIndex() const {
     for (size_t i = 0; i < m_Rows.size(); ++i) {
         const OptionDisplayMode& row = m_Rows[i];
         if (row.windowed ? windowed
-                         : !windowed && row.width == g_ScreenWidth && row.height == g_ScreenHeight && row.depth == depth)
+                         : !windowed && row.width == g_ScreenWidth && row.height == g_ScreenHeight &&
+                               row.depth == depth)
             return static_cast<int>(i);
     }
     return -1;
@@ -135,9 +140,8 @@ bool CUIVideoOption::SwitchToRow(int row) {
 bool CUIVideoOption::SwitchToMode(const OptionDisplayMode& mode, int row) {
     bool switched = false;
     if (Hooks().changeDisplayMode)
-        switched = Hooks().changeDisplayMode(mode.windowed != 0, mode.width, mode.height, mode.depth);
-    else if (GameClientManagerClass* manager = GameClientManagerClass::GetInstance())
-        switched = manager->ChangeDisplayMode(mode.windowed != 0, mode.width, mode.height, mode.depth, row < 0);
+        switched =
+            Hooks().changeDisplayMode(mode.windowed != 0, mode.width, mode.height, mode.depth, row < 0);
     if (!switched) {
         ClientLog("options: the display mode of row %d was not switched to", row);
         return false;
@@ -153,7 +157,8 @@ OptionDisplayMode CUIVideoOption::CurrentDisplayMode() const {
 }
 
 void CUIVideoOption::ShowLimitSlider(const CGameOptionStore& store) const {
-    const int value = store.m_PlayerLimitAuto ? CGameOptionStore::DefaultPlayerLimit(GetMemoryClass()) : store.m_PlayerLimit;
+    const int value = store.m_PlayerLimitAuto ? CGameOptionStore::DefaultPlayerLimit(GetMemoryClass())
+                                              : store.m_PlayerLimit;
     SetSlider(kCharacterLimit, store.m_PlayerLimitMin, store.m_PlayerLimitMax, value);
     EnableControl(kCharacterLimit, store.m_PlayerLimitAuto == 0);
 }
@@ -161,7 +166,9 @@ void CUIVideoOption::ShowLimitSlider(const CGameOptionStore& store) const {
 void CUIVideoOption::RefreshControls() {
     if (const CGameOptionStore* store = CGameOptionStore::GetInstance()) {
         SetCheck(kShadows, store->m_Shadows != 0);
-        SetQualityRadio(store->m_DetailLevel >= 2 ? kQualityHigh : store->m_DetailLevel == 1 ? kQualityMiddle : kQualityLow);
+        SetQualityRadio(store->m_DetailLevel >= 2   ? kQualityHigh
+                        : store->m_DetailLevel == 1 ? kQualityMiddle
+                                                    : kQualityLow);
         SetCheck(kRenderTarget, store->m_RenderToTexture != 0);
         SetCheck(kScreenEffect, store->m_Bloom != 0);
         SetCheck(kLowSpec, store->m_LowestSettings != 0);
@@ -171,7 +178,8 @@ void CUIVideoOption::RefreshControls() {
         SetSlider(kViewDistance, 0, store->m_VideoValue1, store->m_ViewRange);
         SetSlider(kSecondDistance, 0, store->m_VideoValue2, store->m_ActorRange);
         SetSlider(kCullingDistance, 0, store->m_VideoValue3, store->m_ExtraRange);
-        SetSlider(kEffectStrength, store->m_BloomStrengthMin, store->m_BloomStrengthMax, store->m_BloomStrength);
+        SetSlider(kEffectStrength, store->m_BloomStrengthMin, store->m_BloomStrengthMax,
+                  store->m_BloomStrength);
         EnableControl(kEffectStrength, store->m_Bloom != 0);
     }
     TakeSnapshot();
@@ -233,7 +241,8 @@ void CUIVideoOption::Revert(bool keepLowSpec) {
         SetSlider(kViewDistance, 0, store->m_VideoValue1, store->m_ViewRange);
         SetSlider(kSecondDistance, 0, store->m_VideoValue2, store->m_ActorRange);
         SetSlider(kCullingDistance, 0, store->m_VideoValue3, store->m_ExtraRange);
-        SetSlider(kEffectStrength, store->m_BloomStrengthMin, store->m_BloomStrengthMax, store->m_BloomStrength);
+        SetSlider(kEffectStrength, store->m_BloomStrengthMin, store->m_BloomStrengthMax,
+                  store->m_BloomStrength);
         EnableControl(kEffectStrength, store->m_Bloom != 0);
     }
     if (s.mode >= 0 && s.mode != m_SelectedMode) {
@@ -268,9 +277,10 @@ void CUIVideoOption::ApplySliders(CGameOptionStore& store) const {
         const int limit = SliderValue(kCharacterLimit, store.m_PlayerLimit);
         if (limit != store.m_PlayerLimit) store.SetPlayerLimit(limit);
     }
-    const std::pair<int, int32_t CGameOptionStore::*> ranges[] = {{kViewDistance, &CGameOptionStore::m_ViewRange},
-                                                                   {kSecondDistance, &CGameOptionStore::m_ActorRange},
-                                                                   {kCullingDistance, &CGameOptionStore::m_ExtraRange}};
+    const std::pair<int, int32_t CGameOptionStore::*> ranges[] = {
+        {kViewDistance, &CGameOptionStore::m_ViewRange},
+        {kSecondDistance, &CGameOptionStore::m_ActorRange},
+        {kCullingDistance, &CGameOptionStore::m_ExtraRange}};
     for (const auto& [index, field] : ranges) {
         const int value = SliderValue(index, store.*field);
         if (value == store.*field) continue;
@@ -347,7 +357,8 @@ bool CUIVideoOption::OnLButtonUp() {
             }
             break;
         case kCharacterLimit:
-            if (store->m_PlayerLimitAuto == 0) store->SetPlayerLimit(SliderValue(kCharacterLimit, store->m_PlayerLimit));
+            if (store->m_PlayerLimitAuto == 0)
+                store->SetPlayerLimit(SliderValue(kCharacterLimit, store->m_PlayerLimit));
             break;
         case kViewDistance:
             store->SetViewRange(SliderValue(kViewDistance, store->m_ViewRange));
@@ -390,7 +401,8 @@ void CUIVideoOption::Show() {
 
 void CUIVideoOption::SetRect(int x, int y, int width, int height) {
     COptionPage::SetRect(x, y, width, height);
-    if (CUIControlComboBox* combo = Combo()) combo->SetRect(combo->m_X, combo->m_Y, combo->m_Width, combo->m_Height);
+    if (CUIControlComboBox* combo = Combo())
+        combo->SetRect(combo->m_X, combo->m_Y, combo->m_Width, combo->m_Height);
 }
 
 // The window.
@@ -403,7 +415,8 @@ CUIOptionMgr::CUIOptionMgr(CUIWindowMgr* windows)
     SelectPage(kVideoPage);
     LoadWindowLayout(*this, "Option_Mgr.ui");
     if (GetControlCount() != 0) {
-        ClientLog("options: Option_Mgr.ui holds %d controls; the option window stays closed", GetControlCount());
+        ClientLog("options: Option_Mgr.ui holds %d controls; the option window stays closed",
+                  GetControlCount());
         m_Openable = 0;
         return;
     }
