@@ -26,7 +26,7 @@ public:
 
     // Frames drawn by the start-up picture in this process.
     static int32_t GetFrameCounter() { return s_FrameCounter.load(); }
-    static void ResetFrameCounter() { s_FrameCounter = 0; }
+    static void ResetFrameCounterForTesting() { s_FrameCounter = 0; }
     // Whether frame n shows the label.
     static bool LabelShownOnFrame(int32_t frame) { return frame % 2 == 0; }
 

@@ -24,7 +24,6 @@ public:
 
     // The look chosen for the new character; 0 when none.
     static uint32_t GetChosenLook() { return s_ChosenLook; }
-    static void SetChosenLook(uint32_t lookId) { s_ChosenLook = lookId; }
     float GetChoiceTime() const { return m_fChoiceTime; }
     CUICreateCharSel* GetWindow() const { return m_pWindow; }
 

@@ -1,8 +1,13 @@
 #include "ui/CUIControlTextBox.h"
 
+#include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/CVariableManagerClass.h"
+#include "platform/ime/Imm.h"
+#include "platform/win32/CodePage.h"
 #include "ui/FontClass.h"
 #include "ui/UIControlDraw.h"
 
@@ -51,22 +56,30 @@ void CUIControlTextBox::RefreshFontIndex() {
 void CUIControlTextBox::FitText(const char* text) {
     const size_t length = std::strlen(text);
     if (!m_Text.empty() && m_Text == text) return;
-    const int limit = m_Width - kFitMargin;
-    FontClass* font = FontClass::GetInstance();
-    if (length == 0 || length >= kFitMaxBytes || limit <= 0 || !font) {
+    if (length == 0 || length >= kFitMaxBytes) {
         m_DisplayText = text;
         return;
     }
-    // Prefixes grow by whole characters: a byte with the high bit set leads a two-byte character.
-    size_t end = 0;
-    while (end < length) {
-        const size_t start = end;
-        end += (static_cast<unsigned char>(text[end]) & 0x80) && end + 1 < length ? 2 : 1;
-        std::memcpy(m_FitBytes, text, end);
-        m_FitBytes[end] = '\0';
-        if (font->GetTextWidth(m_FitBytes, m_FontIndex) < limit) continue;
-        std::memcpy(m_FitBytes + start, "...", 4);
-        m_DisplayText = m_FitBytes;
+    FontClass* font = FontClass::GetInstance();
+    UINT codePage = font ? font->GetCodePage() : win32::CP_ACP;
+    if (codePage == win32::CP_ACP) codePage = win32::GetACP();
+    const std::vector<uint16_t> units = ime::CodePageToUtf16(text, codePage);
+    const int limit = m_Width - kFitMargin;
+    if (limit <= 0 || !font) {
+        m_DisplayText = text;
+        return;
+    }
+    // Measured one UTF-16 unit at a time, as the font's code page gives them.
+    std::u16string prefix;
+    for (size_t i = 0; i < units.size(); ++i) {
+        prefix.push_back(static_cast<char16_t>(units[i]));
+        if (font->GetWideTextWidth(prefix.c_str(), m_FontIndex) < limit) continue;
+        std::vector<uint16_t> cut(units.begin(), units.begin() + static_cast<std::ptrdiff_t>(i));
+        cut.insert(cut.end(), 3, u'.');
+        std::string bytes = ime::Utf16ToCodePage(cut.data(), cut.size(), codePage);
+        if (bytes.size() > kFitMaxBytes) bytes.resize(kFitMaxBytes);
+        std::memcpy(m_FitBytes, bytes.c_str(), bytes.size() + 1);
+        m_DisplayText = bytes;
         return;
     }
     m_DisplayText = text;

@@ -26,8 +26,8 @@ public:
     const std::string& GetText() const { return m_Text; }
     void SetFont(int32_t sizeCode);
     void RefreshFontIndex();
-    // The display text: the text cut with "..." after the last character whose prefix stays narrower
-    // than the width less kFitMargin. Measured by whole characters of the font's code page.
+    // The display text: the text cut with "..." after the last UTF-16 unit whose prefix stays narrower
+    // than the width less kFitMargin, in the font's code page.
     void FitText(const char* text);
     void FindFramePieces();
     void DrawHoverFrame();

@@ -330,21 +330,24 @@ bool CUIWindowMgr::BeginMouseEvent() {
 }
 
 int CUIWindowMgr::ApplyExclusiveRules(bool (CUIBase::*operation)(), bool takeMouseOnTrue) {
-    CUIBase* exclusive = nullptr;
+    // The card game's rule first; a card-game window that refuses the click still meets the baccarat rule.
+    bool cardGameRunning = false;
     if (CFeatureSwitch::Instance().IsEnabled(149)) {
         CUIGameWindow* cardGame = WindowMgrGameWindow(FindWindowById(kCardGame));
-        if (cardGame && cardGame->IsGameRunning()) exclusive = cardGame;
+        cardGameRunning = cardGame && cardGame->IsGameRunning();
     }
-    if (!exclusive && Hooks().baccaratRunning && Hooks().baccaratRunning()) {
-        exclusive = FindWindowById(kBaccarat);
+    const bool baccaratRunning = Hooks().baccaratRunning && Hooks().baccaratRunning();
+    for (const auto& [running, id] :
+         {std::pair{cardGameRunning, kCardGame}, std::pair{baccaratRunning, kBaccarat}}) {
+        if (!running) continue;
+        CUIBase* exclusive = FindWindowById(id);
         // Without the window nothing can take the click.
-        if (!exclusive) return 0;
+        if (!exclusive || m_pWindowUnderMouse != exclusive) return 0;
+        if (!(exclusive->*operation)()) continue;
+        if (takeMouseOnTrue) TakeMouse();
+        return 1;
     }
-    if (!exclusive) return -1;
-    if (m_pWindowUnderMouse != exclusive) return 0;
-    if (!(exclusive->*operation)()) return -1;
-    if (takeMouseOnTrue) TakeMouse();
-    return 1;
+    return -1;
 }
 
 void CUIWindowMgr::UpdateWeightIfPlayer() const {

@@ -53,8 +53,8 @@ public:
     bool IsReadingHorizontal() const;
     void UpdateIndicator(HWND window);
 
-    // The reading string as UTF-16 (tests and a future input-method bridge set it).
-    void SetReadingString(const std::u16string& reading) { m_Reading = reading; }
+    // The reading string as UTF-16; no input method of this platform exports one.
+    void SetReadingStringForTesting(const std::u16string& reading) { m_Reading = reading; }
 
 private:
     bool ReadCandidateHeader(uint32_t* words) const;

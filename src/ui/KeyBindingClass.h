@@ -34,7 +34,7 @@ public:
     bool IsConsoleKey(int32_t key) const { return InRange(key) && m_ConsoleKeys[key] != 0; }
     bool IsMenuKey(int32_t key) const { return InRange(key) && m_MenuKeys[key] != 0; }
     // Tests set the counter near its end.
-    void SetEventCount(int32_t count) { m_EventCount = count; }
+    void SetEventCountForTesting(int32_t count) { m_EventCount = count; }
 
 private:
     static bool InRange(int32_t key) { return key >= 0 && key < kKeyCount; }

@@ -70,7 +70,6 @@ protected:
         screens.sheets.clear();
         CServerPacketManager::ResetMessageCipher();
         CVariableManagerClass::SetInstance(previousVariables);
-        PlayerCreateSheet2::SetChosenLook(0);
         frontendtest::FrontEndFixture::TearDown();
     }
     bool previousVariablesSaved() const { return CVariableManagerClass::GetInstance() == &variables; }
@@ -314,7 +313,7 @@ TEST_F(CharacterSheetTest, ZoomStopsAtTheRaceLimitAndResetsExactly) {
     } cases[] = {{0x30104, 1, 61}, {0x3020C, 2, 61}, {0x30414, 3, 51}, {0x3081C, 4, 61},
                  {0x3803C, 5, 61}, {0x3202C, 6, 61}, {0x31024, 7, 61}};
     for (const Case& c : cases) {
-        PlayerCreateSheet2::SetChosenLook(c.look);
+        choice->SetLook(c.look);
         EXPECT_EQ(PlayerCreateSheet::RaceSettingOf(c.look), c.setting);
         D3DXVECTOR3& eye = world.scene.points[static_cast<size_t>(GateSceneAccess::RaceEye(c.setting))];
         eye = D3DXVECTOR3(1410847.5f, 7928.53f, 592193.81f);
@@ -335,7 +334,7 @@ TEST_F(CharacterSheetTest, ZoomStopsAtTheRaceLimitAndResetsExactly) {
 }
 
 TEST_F(CharacterSheetTest, AHeldZoomStepsEveryFrameAfterThreeTenthsOfASecond) {
-    PlayerCreateSheet2::SetChosenLook(0x30104);
+    choice->SetLook(0x30104);
     create->StartZoomIn();
     Env().clock.Advance(0.2);
     create->Render(0.0);

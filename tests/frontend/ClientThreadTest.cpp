@@ -117,7 +117,7 @@ TEST(ClientThreadTest, AThreadThatCannotStartReportsIt) {
 }
 
 TEST(ClientThreadTest, StartUpPictureTurnsToStageOneOnItsTenthFrameOnly) {
-    InitScreenSheet::ResetFrameCounter();
+    InitScreenSheet::ResetFrameCounterForTesting();
     SteppedInitScreen screen;
     for (int frame = 0; frame < 10; ++frame) {
         screen.Frame();
@@ -157,7 +157,7 @@ TEST(ClientThreadTest, StartUpPictureDrawsItsQuartersAndBlinksItsLabel) {
     {
         rendertest::Headless3D headless;
         ASSERT_TRUE(headless.created);
-        InitScreenSheet::ResetFrameCounter();
+        InitScreenSheet::ResetFrameCounterForTesting();
         SteppedInitScreen screen;
         D3D9NullControl& device = headless.D3D()->NullControl();
         std::vector<size_t> drawsPerFrame;

@@ -756,6 +756,20 @@ TEST_F(CUIWindowMgrTest, RunningGamesTakeTheLeftButtonExclusively) {
         baccarat = false;
         manager.reset();
     }
+
+    // Both games running: a card-game window that passes the click on still meets the baccarat rule.
+    Build({149, 29});
+    RecordingWindow* cards = Place(306, 500, 500);
+    Place(218, 0, 0);
+    cards->m_GameRunning = 1;
+    cards->takeLeft = false;
+    baccarat = true;
+    Mouse(510, 510);
+    mouse.SetUITookMouse(false);
+    EXPECT_FALSE(manager->OnLButtonDown());
+    EXPECT_FALSE(mouse.IsUITookMouse());
+    EXPECT_EQ(cards->events, (std::vector<std::string>{"ldown"}));
+    baccarat = false;
 }
 
 TEST_F(CUIWindowMgrTest, TheFirstManagerAdoptsTheScreenAsItsReference) {

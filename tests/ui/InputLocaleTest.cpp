@@ -63,7 +63,7 @@ TEST_F(InputLocaleTest, CandidatesAndReadingStringInTheLocalesCodePage) {
     EXPECT_EQ(locale.GetCandidate(2, buffer, sizeof buffer), 0) << "past the count";
 
     locale.OnInputLanguageChange(m_Main, 0, 0xE0080404);
-    locale.SetReadingString(u"\u3105");  // a phonetic symbol, two bytes in code page 950
+    locale.SetReadingStringForTesting(u"\u3105");  // a phonetic symbol, two bytes in code page 950
     EXPECT_EQ(locale.GetReadingString(nullptr, 0), 2);
     EXPECT_EQ(locale.GetReadingString(buffer, 1), 0);
 

@@ -76,7 +76,7 @@ TEST(KeyBindingClass, KeyEventsCountRepeatsAndTrackShift) {
     keys.KeyEvent(nullptr, 0, 300, true);
     keys.KeyEvent(nullptr, 0, -5, true);
     EXPECT_EQ(keys.GetEventCount(), 5);
-    keys.SetEventCount(0x7FFFFFFF);
+    keys.SetEventCountForTesting(0x7FFFFFFF);
     keys.KeyEvent(nullptr, 0, 135, true);
     EXPECT_EQ(keys.GetEventCount(), 0x7FFFFFFF);
     EXPECT_FALSE(keys.IsDown(300));
