@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "ItemResultsKit.h"
+#include "ItemTextsKit.h"
 #include "OpenWindowsKit.h"
 #include "fixtures/RegionFileWriter.h"
 #include "item/ScrollUseHooks.h"
@@ -221,6 +223,41 @@ TEST_F(ScrollUse, RefusalsSendNothingAndLeaveNoLock) {
     EXPECT_FALSE(kit.items.TryUseGeneralScroll(scroll));
     EXPECT_FALSE(kit.items.IsRequestPending());
     EXPECT_FALSE(scroll->IsInUse());
+}
+
+TEST_F(ScrollUse, TheGuildWarSideLimitsTheScrollKindsInsideTheWarZone) {
+    // Tile (4, 0) is the war zone where its area code lies in 181-186.
+    dir.Write("4-0.rdf", testsupport::BuildRdf([](int, int) { return static_cast<uint16_t>(0x01B7); }));
+    GetRegionAttrMap()->AddTile(dir.Path() + "/4-0.rdf", 4, 0, 0);
+    const itemtest::ScopedTexts texts{{1900097, 107}};
+    kit.player.SetPosition(D3DXVECTOR3(4 * 262144.0f + 1000, kGround, 1000));
+    const struct {
+        int side;
+        uint32_t scroll;
+        const char* line;  // null: the side lets it through
+    } cases[] = {
+        {2, kRefusedScroll, "T1900097"}, {2, kTargetScroll, nullptr}, {2, kPortalScroll, nullptr},
+        {3, kPortalScroll, "T1900097"},  {3, kTargetScroll, nullptr}, {0, kRefusedScroll, "T107"},
+    };
+    int slot = 9;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "side " << c.side << " type " << std::hex << c.scroll);
+        kit.player.SetGuildWarSide(c.side);
+        HalixItem* scroll = kit.Put(c.scroll, 700 + slot, kInven, slot);
+        ++slot;
+        kit.chat.lines.clear();
+        kit.server.sent.clear();
+        kit.server.FailSends(1);  // a scroll let through leaves nothing waiting
+        kit.items.TryUseGeneralScroll(scroll);
+        if (c.line) {
+            EXPECT_EQ(kit.chat.lines, std::vector<std::string>{c.line});
+            EXPECT_TRUE(kit.server.sent.empty());
+        } else {
+            EXPECT_TRUE(std::find(kit.chat.lines.begin(), kit.chat.lines.end(), "T1900097") ==
+                        kit.chat.lines.end());
+        }
+        EXPECT_FALSE(kit.items.IsRequestPending());
+    }
 }
 
 TEST_F(ScrollUse, ThePartyTeleportAsksForTheChosenMemberAndTheReplyUsesTheScrollUp) {
