@@ -394,6 +394,10 @@ void HalixD3DDevice::SetShaderMaterialDiffuse(float r, float g, float b) {
 void HalixD3DDevice::SetShaderMaterialAmbient(float r, float g, float b) {
     m_ShaderMaterial.Ambient = Colour(r, g, b, 1.0f);
 }
+void HalixD3DDevice::SetShaderMaterialSpecular(float r, float g, float b, int power) {
+    m_ShaderMaterial.Specular = Colour(r, g, b, 1.0f);
+    m_ShaderMaterial.Power = static_cast<float>(power);
+}
 void HalixD3DDevice::SetHemisphereSkyColor(float r, float g, float b) {
     m_HemiSkyColour[0] = r;
     m_HemiSkyColour[1] = g;

@@ -70,25 +70,26 @@ public:
     void SetShaderAmbientColor(float r, float g, float b);
     void SetShaderMaterialDiffuse(float r, float g, float b);
     void SetShaderMaterialAmbient(float r, float g, float b);
+    void SetShaderMaterialSpecular(float r, float g, float b, int power);
     void SetHemisphereScale(float f) { m_HemiScale = f; }
     void SetDiffuseScale(float f) { m_DiffuseScale = f; }
     void SetHemisphereSkyColor(float r, float g, float b);
     void SetHemisphereGroundColor(float r, float g, float b);
 
-    // Scene lighting values of the map preference (stored only; the shaders read them).
-    struct SceneLighting {
-        float secondSunDirection[3] = {0, 0, 0};
-        float secondSunColour[3] = {0, 0, 0};
-        float vector[3] = {0, 0, 0};
-        float materialA[3] = {0, 0, 0};
-        float materialPowerA = 0.0f;
-        float materialB[3] = {0, 0, 0};
-        float materialC[3] = {0, 0, 0};
-        float scalar1 = 0.0f, scalar2 = 0.0f;
-        float colour1[3] = {0, 0, 0};
-        float colour2[3] = {0, 0, 0};
-    };
-    SceneLighting& GetSceneLighting() { return m_SceneLighting; }
+    // The map preference's names for the shader lighting values, in its order.
+    void SetSecondDirectionalLight(float dx, float dy, float dz, float red, float green, float blue) {
+        SetSunShaderLight(dx, dy, dz, red, green, blue);
+    }
+    void SetSceneVector(float r, float g, float b) { SetShaderAmbientColor(r, g, b); }
+    void SetSceneMaterialA(float r, float g, float b, int power) {
+        SetShaderMaterialSpecular(r, g, b, power);
+    }
+    void SetSceneMaterialB(float r, float g, float b) { SetShaderMaterialDiffuse(r, g, b); }
+    void SetSceneMaterialC(float r, float g, float b) { SetShaderMaterialAmbient(r, g, b); }
+    void SetSceneScalar1(float f) { SetHemisphereScale(f); }
+    void SetSceneScalar2(float f) { SetDiffuseScale(f); }
+    void SetSceneColor1(float r, float g, float b) { SetHemisphereSkyColor(r, g, b); }
+    void SetSceneColor2(float r, float g, float b) { SetHemisphereGroundColor(r, g, b); }
 
     // HalixCameraOutput: the camera sets its matrices on the device.
     void SetViewTransform(const D3DXMATRIX& view) override;
@@ -103,9 +104,12 @@ public:
     void SetLost(bool lost) { m_Lost = lost; }
     // Set while the water's mirrored scene is being drawn.
     bool IsReflectionPass() const { return m_ReflectionPass; }
-    void SetReflectionPass(bool on) { m_ReflectionPass = on; }
+    // The main pass starts when the first reflection pass ends (the world runs one at creation).
+    void SetReflectionPass(bool on) {
+        m_ReflectionPass = on;
+        m_MainPass = !on;
+    }
     bool IsMainPass() const { return m_MainPass; }
-    void SetMainPass(bool on) { m_MainPass = on; }
     bool IsFadeActive() const { return m_FadeActive; }
     int GetFadePhase() const { return m_FadePhase; }
     float GetFadeDuration() const { return m_FadeDuration; }
@@ -209,7 +213,6 @@ private:
     bool m_IsNvidia = false, m_IsGeForceFX5200 = false, m_IsQuadro = false;
     int m_MaxVertexShaderConstants = 1000;
     D3DGAMMARAMP m_LastRamp;
-    SceneLighting m_SceneLighting;
 
     static std::vector<uint8_t> s_Scratch44, s_Scratch36, s_ScratchSkin, s_ScratchIndices, s_ScratchLarge;
     static std::vector<uint8_t> s_ScratchBlocks[3];

@@ -175,7 +175,7 @@ public:
     // A 1x1 white texture bound where a material's texture is missing.
     IDirect3DTexture9* GetNeutralTexture() const { return m_Neutral; }
     bool IsCubeMapSupported() const { return m_CubeMapSupported; }
-    void SetCubeMapSupported(bool on) { m_CubeMapSupported = on; }
+    void SetCubeMapSupportedForTesting(bool on) { m_CubeMapSupported = on; }
     bool AreProjectedTexturesSupported() const { return m_ProjectedTexturesSupported; }
     int GetShadowTargetWidth() const { return m_ShadowTargetWidth; }
     int GetShadowTargetHeight() const { return m_ShadowTargetHeight; }

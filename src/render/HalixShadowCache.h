@@ -20,7 +20,7 @@ public:
     void Clear();
 
     int GetTotalBytes() const { return m_TotalBytes; }
-    void SetTotalBytes(int bytes) { m_TotalBytes = bytes; }
+    void SetTotalBytesForTesting(int bytes) { m_TotalBytes = bytes; }
     size_t GetCount() const { return m_Records.size(); }
 
 private:

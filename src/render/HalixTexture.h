@@ -48,7 +48,7 @@ public:
     IDirect3DTexture9* GetTexture() const { return m_Texture; }
     const D3DLOCKED_RECT& GetLockedRect() const { return m_LockedRect; }
     int GetLoadMode() const { return m_LoadMode; }
-    void SetLoadMode(int mode) { m_LoadMode = mode; }
+    void SetLoadModeForTesting(int mode) { m_LoadMode = mode; }
     int GetPixelFormat() const { return m_PixelFormat; }
     int GetWidth() const { return m_Width; }
     int GetHeight() const { return m_Height; }

@@ -240,18 +240,23 @@ void CMapPreference::ApplyLightingAndFog(bool applyTime) {
         device->SetAmbientColor(static_cast<float>(m_AmbientColour[0]),
                                 static_cast<float>(m_AmbientColour[1]),
                                 static_cast<float>(m_AmbientColour[2]));
-        HalixD3DDevice::SceneLighting& scene = device->GetSceneLighting();
-        std::memcpy(scene.secondSunDirection, m_SecondSunDirection, sizeof scene.secondSunDirection);
-        MapPrefColour(m_SecondSunColour, scene.secondSunColour);
-        for (int i = 0; i < 3; ++i) scene.vector[i] = static_cast<float>(m_SceneVector[i]);
-        MapPrefColour(m_MaterialA, scene.materialA);
-        scene.materialPowerA = static_cast<float>(m_MaterialPowerA);
-        MapPrefColour(m_MaterialB, scene.materialB);
-        MapPrefColour(m_MaterialC, scene.materialC);
-        scene.scalar1 = m_SceneScalar[0];
-        scene.scalar2 = m_SceneScalar[1];
-        MapPrefColour(m_SceneColour1, scene.colour1);
-        MapPrefColour(m_SceneColour2, scene.colour2);
+        MapPrefColour(m_SecondSunColour, c);
+        device->SetSecondDirectionalLight(m_SecondSunDirection[0], m_SecondSunDirection[1],
+                                          m_SecondSunDirection[2], c[0], c[1], c[2]);
+        device->SetSceneVector(static_cast<float>(m_SceneVector[0]), static_cast<float>(m_SceneVector[1]),
+                               static_cast<float>(m_SceneVector[2]));
+        MapPrefColour(m_MaterialA, c);
+        device->SetSceneMaterialA(c[0], c[1], c[2], m_MaterialPowerA);
+        MapPrefColour(m_MaterialB, c);
+        device->SetSceneMaterialB(c[0], c[1], c[2]);
+        MapPrefColour(m_MaterialC, c);
+        device->SetSceneMaterialC(c[0], c[1], c[2]);
+        device->SetSceneScalar1(m_SceneScalar[0]);
+        device->SetSceneScalar2(m_SceneScalar[1]);
+        MapPrefColour(m_SceneColour1, c);
+        device->SetSceneColor1(c[0], c[1], c[2]);
+        MapPrefColour(m_SceneColour2, c);
+        device->SetSceneColor2(c[0], c[1], c[2]);
         device->SetBrightness(1.0f);
 
         const float depth = camera ? camera->GetFarPlane() - camera->GetNearPlane() : 0.0f;

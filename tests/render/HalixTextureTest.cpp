@@ -21,7 +21,7 @@ std::vector<uint32_t> Checker(int w, int h) {
 bool LoadDirect(Headless3D& h, const std::string& path, int mode, HalixTexture& texture) {
     texture.SetRenderer(h.system.get(), h.system->GetMultiRender());
     texture.SetName(path);
-    texture.SetLoadMode(mode);
+    texture.SetLoadModeForTesting(mode);
     return texture.Load(nullptr, 0);
 }
 

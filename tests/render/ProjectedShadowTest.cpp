@@ -205,7 +205,7 @@ TEST_F(ProjectedShadowTest, CachedGridsAreReusedAndAFullCacheIsFlushedOnAMiss) {
         size_t kept;
     };
     for (const Case& c : {Case{500000, 1u}, Case{600000, 0u}}) {
-        cache->SetTotalBytes(c.bytes);
+        cache->SetTotalBytesForTesting(c.bytes);
         EXPECT_EQ(cache->Find(12345), nullptr);
         EXPECT_EQ(cache->GetCount(), c.kept) << c.bytes;
     }

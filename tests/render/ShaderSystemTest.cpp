@@ -117,7 +117,7 @@ TEST_F(ShaderSystemTest, TechniqueNamesOfEveryRule) {
     };
     for (const Row& row : rows) {
         Configure(row.device);
-        Device()->SetMainPass(row.mainPass);
+        Device()->SetReflectionPass(!row.mainPass);
         EXPECT_EQ(Name(row.type, row.material, row.kind, row.name), row.expected)
             << "type " << row.type << " on " << row.device.adapter << " " << row.device.vs << "/"
             << row.device.ps;
@@ -139,10 +139,10 @@ TEST_F(ShaderSystemTest, ReflectionLetterNeedsCubeMapsAndStaysBound) {
     HalixTextureSet reflective;
     reflective.useR = 1;
     HalixRenderResources* resources = headless.system->GetRenderResources();
-    resources->SetCubeMapSupported(false);
+    resources->SetCubeMapSupportedForTesting(false);
     EXPECT_EQ(Name(3, &reflective), "D2020");
     EXPECT_FALSE(shaders->IsReflectionBound());
-    resources->SetCubeMapSupported(true);
+    resources->SetCubeMapSupportedForTesting(true);
     EXPECT_EQ(Name(3, &reflective), "DR2020");
     EXPECT_TRUE(shaders->IsReflectionBound());
     HalixTextureSet plain;
@@ -310,22 +310,24 @@ TEST_F(ShaderSystemTest, TypeParametersFollowTheirType) {
     EXPECT_FLOAT_EQ(palette[16 + 12], 1.0f);
     EXPECT_FLOAT_EQ(palette[16 + 14], 3.0f);
 
-    // Type 2 scales the specular (white after the created step) by the brightness, but halves it on a
-    // device without shaders; a brightness other than 0.5 tells the two apart.
+    // Type 2 scales the map's specular by the brightness, but halves it on a device without shaders; a
+    // brightness other than 0.5 tells the two apart.
+    Device()->SetShaderMaterialSpecular(0.8f, 0.6f, 0.4f, 10);
     Device()->SetAmbientLevel(0.25f);
     shaders->SelectShader(2);
     shaders->SetTypeParameters();
     ID3DXEffect* effect = shaders->GetCurrent()->GetEffect();
     float spec[4];
     effect->GetFloatArray(effect->GetParameterByName(nullptr, "material.specular"), spec, 4);
-    EXPECT_FLOAT_EQ(spec[0], 0.25f);
-    EXPECT_FLOAT_EQ(spec[2], 0.25f);
-    Configure({0, 0});
+    EXPECT_FLOAT_EQ(spec[0], 0.2f);
+    EXPECT_FLOAT_EQ(spec[1], 0.15f);
+    Configure({0, 0});  // the created step resets the shader material
+    Device()->SetShaderMaterialSpecular(0.8f, 0.6f, 0.4f, 10);
     Device()->SetAmbientLevel(0.25f);
     shaders->SetTypeParameters();
     effect->GetFloatArray(effect->GetParameterByName(nullptr, "material.specular"), spec, 4);
-    EXPECT_FLOAT_EQ(spec[0], 0.5f);
-    EXPECT_FLOAT_EQ(spec[2], 0.5f);
+    EXPECT_FLOAT_EQ(spec[0], 0.4f);
+    EXPECT_FLOAT_EQ(spec[1], 0.3f);
 }
 
 TEST_F(ShaderSystemTest, MissingMaterialTextureBindsTheNeutralOneAndReportsOnce) {
@@ -381,7 +383,7 @@ TEST_F(ShaderSystemTest, MaterialTexturesGoToTheSlotsOfTheirType) {
     }
 
     // Types 8 and 2: texture1 on Tex3, and the cube map on Tex2 once a reflective material bound it.
-    resources->SetCubeMapSupported(true);
+    resources->SetCubeMapSupportedForTesting(true);
     HalixTextureSet reflective;
     reflective.useR = 1;
     EXPECT_EQ(Name(3, &reflective), "DR2020");

@@ -184,7 +184,8 @@ TEST_F(MapPreferenceFixture, ATerrainCellSizeNoPageCanUseIsClamped) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
         float stored, used;
-    } cases[] = {{nan, 0.0f}, {-3.0f, 0.0f}, {1e30f, 8192.0f}, {1e-30f, 1.0f / 64.0f}, {64.0f, 64.0f}, {0.0f, 0.0f}};
+    } cases[] = {{nan, 0.0f},    {-3.0f, 0.0f}, {1e30f, 8192.0f}, {1e-30f, 1.0f / 64.0f},
+                 {64.0f, 64.0f}, {0.0f, 0.0f}};
     for (const Case& c : cases) {
         testsupport::PrfFields f = FullPrf();
         f.terrainScale = c.stored;
@@ -237,8 +238,16 @@ TEST_F(MapPreferenceFixture, ApplyLightsFogsAndHandsTheBaseFogToTheEnvironment) 
     device->GetAmbientColour(&r, &g, &b);
     EXPECT_EQ(b, 90.0f);
     EXPECT_FLOAT_EQ(device->GetLight0().Diffuse.g, 204.0f / 255.0f);
-    EXPECT_FLOAT_EQ(device->GetSceneLighting().secondSunColour[0], 1.0f);
-    EXPECT_EQ(device->GetSceneLighting().materialPowerA, 17.0f);
+    // The version 2.0 block is the skinned actors' shader lighting.
+    EXPECT_FLOAT_EQ(device->GetSunShaderLight().Diffuse.r, 1.0f);
+    EXPECT_FLOAT_EQ(device->GetSunShaderLight().Direction.x, 1.0f);
+    EXPECT_EQ(device->GetShaderAmbientColour()[0], 252.0f);
+    EXPECT_FLOAT_EQ(device->GetShaderMaterial().Diffuse.r, 249.0f / 255.0f);
+    EXPECT_FLOAT_EQ(device->GetShaderMaterial().Ambient.r, 246.0f / 255.0f);
+    EXPECT_FLOAT_EQ(device->GetShaderMaterial().Specular.r, 243.0f / 255.0f);
+    EXPECT_EQ(device->GetShaderMaterial().Power, 17.0f);
+    EXPECT_EQ(device->GetDiffuseScale(), 0.5f);
+    EXPECT_FLOAT_EQ(device->GetHemisphereGroundColour()[2], 51.0f / 255.0f);
     EXPECT_EQ(device->GetBrightness(), 1.0f);
     EXPECT_EQ(env.GetHour(), 15);
     EXPECT_EQ(env.GetMinute(), 20);
