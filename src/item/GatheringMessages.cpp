@@ -90,6 +90,17 @@ void ApplyGatheringValue(CPlayer& player, int32_t value) {
         if (const auto& show = GetItemResultHooks().showProductEffect) show(2);
 }
 
+void EndGatheringWait(CPlayer* player) {
+    if (CPendingProtocolList* pending = CPendingProtocolList::GetInstance()) {
+        pending->RemovePending(0x2302);
+        pending->RemovePending(0x2303);
+    }
+    if (!player) return;
+    player->SetGatheringPhase(player->GetGatheringPhase() == 6 ? 0 : 5);
+    player->SetNextState(StateID(0x60006));
+    StopGatheringSound(*player);
+}
+
 }  // namespace
 
 void ApplyGatheringStart(uint8_t result) {
@@ -126,12 +137,7 @@ void ApplyGatheringEnd(uint8_t result, int32_t value) {
         ShowGatheringResult(result);
         if (player) Services().Targeting().ClearTargets(player);
     }
-    if (player) {
-        player->SetGatheringPhase(player->GetGatheringPhase() == 6 ? 0 : 5);
-        player->SetNextState(StateID(0x60006));
-    }
-    if (CPendingProtocolList* pending = CPendingProtocolList::GetInstance()) pending->RemovePending(0x2303);
-    if (player) StopGatheringSound(*player);
+    EndGatheringWait(player);
 }
 
 int Unflat_2302(CPacketReader* reader) {
@@ -142,7 +148,11 @@ int Unflat_2302(CPacketReader* reader) {
 
 int Unflat_2303(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, kGatherEndSize, "gathering end");
-    if (body.empty()) return 0;
+    if (body.empty()) {
+        // Nothing of a cut report is applied, but the gathering it ends must not wait on for ever.
+        EndGatheringWait(CPlayer::GetLocalPlayer());
+        return 0;
+    }
     ByteReader r(body.data(), body.size());
     r.U8();
     const int32_t value = r.I16();

@@ -171,9 +171,11 @@ void HalixItemManager::EraseSocketInfo(const HalixItem* item) {
 int Unflat_2311(CPacketReader* reader) {
     const std::vector<uint8_t> body =
         ReadItemReplyBody(reader, ItemSocketInfo::kReplySize, "socket contents");
-    if (body.empty()) return 0;
     if (HalixItemManager* catalogue = HalixItemManager::GetInstance()) {
-        if (body[0] != 0) {
+        if (body.empty()) {
+            // A cut reply stores nothing; the question ends so that the item can be asked about again.
+            catalogue->ForgetSocketRequest();
+        } else if (body[0] != 0) {
             catalogue->ShowSocketResult(body[0]);
             catalogue->ForgetSocketRequest();
         } else {

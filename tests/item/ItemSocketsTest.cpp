@@ -147,13 +147,16 @@ TEST_F(ItemSocketsTest, RepliesAreCheckedBeforeTheyTouchTheTable) {
     EXPECT_EQ(info->entries[1].itemType, static_cast<int32_t>(kRuby));
     EXPECT_EQ(info->entries[4].itemType, static_cast<int32_t>(kGarnet));
 
-    // A cut reply changes nothing and the request waits on.
+    // A cut reply stores nothing but ends the wait, so the item is asked about again.
     Ask(0x12);
     std::string cut = itemreply::SocketContents(0, 0x12, 1, {{0, kRuby, 1}}).Bytes();
     cut.resize(40);
     FakeItemDisposer::Deliver(0x2311, cut);
     EXPECT_EQ(catalogue().FindSocketInfo(0x12), nullptr);
-    EXPECT_TRUE(pending.IsPending(0x2311));
+    EXPECT_FALSE(pending.IsPending(0x2311));
+    const size_t asked = server.sent.size();
+    Ask(0x12);
+    EXPECT_EQ(server.sent.size(), asked + 1);
 }
 
 TEST_F(ItemSocketsTest, SingleEntriesChangeByResultRecordAndClearMessage) {

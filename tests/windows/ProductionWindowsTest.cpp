@@ -450,6 +450,16 @@ TEST_F(ProductionWindowsTest, AGatheringPlaysItsPickingSoundAndCountsTheGatherin
     Deliver(0x2303, msg::GatheringEnd(0, 95));
     EXPECT_EQ(tools[0]->GetOption(84), 2);
     EXPECT_EQ(tools[1]->GetOption(84), 2);
+    // A cut end report applies nothing, but the gathering it ends stops: no picking sound loops on.
+    Deliver(0x2302, std::string(1, '\0'));
+    const int picking = me.GetGatheringSoundChannel();
+    ASSERT_GE(picking, 0);
+    sound->stoppedChannels.clear();
+    Deliver(0x2303, std::string(1, '\0'));
+    EXPECT_EQ(sound->stoppedChannels, std::vector<int>{picking});
+    EXPECT_EQ(me.GetGatheringSoundChannel(), -1);
+    EXPECT_EQ(me.GetGatheringPhase(), 5);
+    EXPECT_EQ(tools[0]->GetOption(84), 2);
     Deliver(0x230E, std::string(2, '\0'));
     EXPECT_EQ(me.GetGatheringFlag(), 0);
     EXPECT_EQ(me.GetGatheringState(), 0);
