@@ -16,22 +16,10 @@ namespace {
 
 using C = SampleCrafting;
 
-// Adds the records after what the item file holds already.
 void AppendCraftingRecords(const std::string& data, ItemFile file,
                            const std::vector<TableRecordBuilder>& records) {
     const ItemFileInfo& info = GetItemFileInfo(file);
-    std::string name(info.name);
-    const std::string path = data + "/" + name.substr(name[0] == '\\' ? 1 : 0);
-    std::string bytes;
-    if (FILE* old = win32::OpenFile(path, "rb")) {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, old)) > 0) bytes.append(buffer, n);
-        std::fclose(old);
-        bytes.resize(bytes.size() / info.recordSize * info.recordSize);
-    }
-    for (const TableRecordBuilder& record : records) bytes += record.Bytes();
-    WriteSampleFile(path, bytes);
+    AppendSampleItemRecords(data, info.name, info.recordSize, records);
 }
 
 }  // namespace

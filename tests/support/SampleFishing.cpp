@@ -33,22 +33,6 @@ static_assert(F::kIslandX >= kFishingPageLeft && F::kIslandX < kFishingPageLeft 
                   F::kIslandZ >= kFishingPageTop && F::kIslandZ < kFishingPageTop + kFishingPageSize,
               "the island stands on the pond's page");
 
-// Appends to a table the rest of the sample may have written already.
-void AppendFishingRecords(const std::string& data, std::string_view name, size_t recordSize,
-                          const std::vector<TableRecordBuilder>& records) {
-    const std::string path = data + "/" + std::string(name.substr(name[0] == '\\' ? 1 : 0));
-    std::string bytes;
-    if (FILE* old = win32::OpenFile(path, "rb")) {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, old)) > 0) bytes.append(buffer, n);
-        std::fclose(old);
-        bytes.resize(bytes.size() / recordSize * recordSize);
-    }
-    for (const TableRecordBuilder& record : records) bytes += record.Bytes();
-    WriteSampleFile(path, bytes);
-}
-
 void WriteFishingPage(const std::string& folder) {
     const std::string name = std::to_string(F::kPageX) + "-" + std::to_string(F::kPageZ);
     const std::string pageFolder = folder + "/world/" + name;
@@ -120,7 +104,7 @@ void WriteFishingItems(const std::string& folder) {
             folder + "/bitmaps/item", slots[i],
             0xFF000000u | static_cast<uint32_t>(0x40 + 0x18 * i) << 16 | 0x9000u | (0xC0u - 0x10u * i));
     const ItemFileInfo& etc = GetItemFileInfo(ItemFile::Etc);
-    AppendFishingRecords(data, etc.name, etc.recordSize, records);
+    AppendSampleItemRecords(data, etc.name, etc.recordSize, records);
     WriteFishingBaits(data, {static_cast<int32_t>(F::kBait), F::kBaitPeriodMs, F::kBaitZoneHeight});
 }
 

@@ -238,23 +238,6 @@ void WriteSampleMaterial(const std::string& player, const std::string& name, uin
                          fixtures::GtxFromDds(fixtures::DdsArgb(16, 16, pixels)));
 }
 
-// Adds the records to the table file (after what it holds already: other parts of the sample may
-// list items of their own).
-void AppendSampleRecords(const std::string& data, std::string_view name, size_t recordSize,
-                         const std::vector<TableRecordBuilder>& records) {
-    const std::string path = data + "/" + std::string(name.substr(name[0] == '\\' ? 1 : 0));
-    std::string bytes;
-    if (FILE* old = win32::OpenFile(path, "rb")) {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, old)) > 0) bytes.append(buffer, n);
-        std::fclose(old);
-        bytes.resize(bytes.size() / recordSize * recordSize);
-    }
-    for (const TableRecordBuilder& record : records) bytes += record.Bytes();
-    WriteSampleModelFile(path, bytes);
-}
-
 // The sword (kind 1), bow (kind 11) and shield (kind 18) items, their mesh named for every player model.
 void WriteSampleItemTables(const std::string& folder) {
     const std::string data = folder + "/data";
@@ -298,8 +281,8 @@ void WriteSampleItemTables(const std::string& folder) {
     const ItemFileInfo& weapon = GetItemFileInfo(ItemFile::Weapon);
     const ItemFileInfo& shield = GetItemFileInfo(ItemFile::Shield);
     const ItemFileInfo& etc = GetItemFileInfo(ItemFile::Etc);
-    AppendSampleRecords(data, weapon.name, weapon.recordSize, swords);
-    AppendSampleRecords(data, shield.name, shield.recordSize, shields);
+    AppendSampleItemRecords(data, weapon.name, weapon.recordSize, swords);
+    AppendSampleItemRecords(data, shield.name, shield.recordSize, shields);
     // The skill reinforcement and point reset items: kind, largest stack, icon.
     TableRecordBuilder reinforce =
         items::ItemRecord(ItemFile::Etc, SampleItems::kReinforceItem, "sample_reinforce", "Skill stone");
@@ -333,8 +316,8 @@ void WriteSampleItemTables(const std::string& folder) {
         .I32(136, 129)
         .I32(148, SampleCreatures::kOreGatheringType)
         .I32(152, SampleItems::kPickUses);
-    AppendSampleRecords(data, etc.name, etc.recordSize,
-                        {arrows, booster, gem, ring, reinforce, reset, charm, recovery, pick});
+    AppendSampleItemRecords(data, etc.name, etc.recordSize,
+                            {arrows, booster, gem, ring, reinforce, reset, charm, recovery, pick});
     WriteIconPicture(folder + "/bitmaps/item", "sample_pick.gtx", SampleItems::kPickColour);
     WriteIconPicture(folder + "/bitmaps/item", "sample_bow.gtx", SampleItems::kBowIconColour);
     WriteIconPicture(folder + "/bitmaps/item", "sample_arrows.gtx", SampleItems::kArrowsIconColour);
@@ -349,7 +332,7 @@ void WriteSampleItemTables(const std::string& folder) {
     warTicket.I32(108, SampleItems::kTicketKind).I32(128, 10).Text(156, 52, "sample_war_ticket.gtx");
     warTicket.Text(212, 50, AreaWarZone::kGateName).I32(620, SampleNpcMenu::kTicketerMenuType);
     const ItemFileInfo& scroll = GetItemFileInfo(ItemFile::Scroll);
-    AppendSampleRecords(data, scroll.name, scroll.recordSize, {ticket, warTicket});
+    AppendSampleItemRecords(data, scroll.name, scroll.recordSize, {ticket, warTicket});
     WriteIconPicture(folder + "/bitmaps/item", "sample_war_ticket.gtx", SampleItems::kWarTicketColour);
     WriteIconPicture(folder + "/bitmaps/item", "sample_socket.gtx", SampleItems::kSocketBladeColour);
     WriteIconPicture(folder + "/bitmaps/item", "sample_booster.gtx", SampleItems::kBoosterColour);
@@ -365,12 +348,12 @@ void WriteSampleItemTables(const std::string& folder) {
     pet.I32(140, 2).I32(144, 3).I32(164, 1).I32(172, 5).I32(176, 6).I32(180, 7).I32(240, 5);
     pet.Text(244, 50, "sample_pet.gtx");
     const ItemFileInfo& pets = GetItemFileInfo(ItemFile::Pet);
-    AppendSampleRecords(data, pets.name, pets.recordSize, {pet});
+    AppendSampleItemRecords(data, pets.name, pets.recordSize, {pet});
     TableRecordBuilder food =
         items::ItemRecord(ItemFile::Etc, SampleItems::kPetFood, "sample_food", "Pet food");
     food.I32(108, SampleItems::kPetFoodKind).I32(128, 10).I32(132, 45).I32(148, SampleItems::kPetFoodMinutes);
     food.Text(164, 52, "sample_food.gtx");
-    AppendSampleRecords(data, etc.name, etc.recordSize, {food});
+    AppendSampleItemRecords(data, etc.name, etc.recordSize, {food});
     WriteIconPicture(folder + "/bitmaps/item", "sample_pet.gtx", SampleItems::kLootPetColour);
     WriteIconPicture(folder + "/bitmaps/item", "sample_food.gtx", SampleItems::kPetFoodColour);
     WriteIconPicture(folder + "/bitmaps/item", "sample_reinforce.gtx", SampleItems::kReinforceColour);
@@ -386,7 +369,7 @@ void WriteSampleItemTables(const std::string& folder) {
     potion.Text(316, 100, SampleItemExplain::kPotionDescription)
         .Text(466, 50, SampleItemExplain::kPotionScriptFile);
     const ItemFileInfo& potions = GetItemFileInfo(ItemFile::Potion);
-    AppendSampleRecords(data, potions.name, potions.recordSize, {potion});
+    AppendSampleItemRecords(data, potions.name, potions.recordSize, {potion});
     WriteIconPicture(folder + "/bitmaps/item", "sample_potion.gtx", SampleItems::kPotionColour);
     // The vehicle: its riding kind, the classes it serves (every player's), its speed, its summoning time.
     TableRecordBuilder vehicle =
@@ -396,7 +379,7 @@ void WriteSampleItemTables(const std::string& folder) {
         .I32(124, SampleItems::kVehicleSpeedPercent)
         .I32(144, SampleItems::kVehicleSummonMs);
     const ItemFileInfo& riding = GetItemFileInfo(ItemFile::Riding);
-    AppendSampleRecords(data, riding.name, riding.recordSize, {vehicle});
+    AppendSampleItemRecords(data, riding.name, riding.recordSize, {vehicle});
     // The innkeeper's goods (ItemTrade.bin: shop id, item type, listing level): its potions.
     TableRecordBuilder goods(60);
     goods.I32(0, static_cast<int32_t>(SampleCreatures::kInnkeeper.typeWord))
@@ -627,11 +610,7 @@ void WriteSamplePetDefinitions(const std::string& folder) {
 
 // The seal button is offered only with its feature or this console variable; the sample turns it on.
 void WriteSampleGateOptions(const std::string& folder) {
-    FILE* config = win32::OpenFile(folder + "/config.cfg", "ab");
-    if (!config) return;
-    const std::string line = "setvariable ZERAVSEAL_MODE 1\n";
-    std::fwrite(line.data(), 1, line.size(), config);
-    std::fclose(config);
+    SetSampleVariable(folder, "ZERAVSEAL_MODE", "1");
 }
 
 // The gate scene's light: full ambient and no sun, so a texture shows its own colour; fog far

@@ -37,6 +37,7 @@
 #include "support/SampleCrafting.h"
 #include "support/SampleEffectPaths.h"
 #include "support/SampleEffects.h"
+#include "support/SampleFiles.h"
 #include "support/SampleFishing.h"
 #include "support/SampleMap.h"
 #include "support/SampleModels.h"
@@ -573,11 +574,7 @@ SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {
         response.body = page;
         return response;
     });
-    if (FILE* config = win32::OpenFile(folder + "/config.cfg", "ab")) {
-        const std::string line = "setvariable salesite " + m_Market->BaseUrl() + "\n";
-        std::fwrite(line.data(), 1, line.size(), config);
-        std::fclose(config);
-    }
+    SetSampleVariable(folder, "salesite", m_Market->BaseUrl());
 }
 
 std::string SampleWorld::LauncherArgument() const {
