@@ -29,7 +29,7 @@ bool UFO_Entity::IsLive(const void* object) {
     return object && LiveObjects().count(object) != 0;
 }
 
-void UFO_Entity::Process() {
+void UFO_Entity::Update() {
     switch (m_State) {
         case 0:
             TrackTarget();
@@ -39,7 +39,7 @@ void UFO_Entity::Process() {
             Fly();
             break;
         case 3:
-            OnArrive();
+            Activate();
             if (!m_bStopSent) {
                 m_bStopSent = 1;
                 if (m_pEffectList) m_pEffectList->StopEffects(-1, false);

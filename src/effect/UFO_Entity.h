@@ -19,11 +19,11 @@ public:
 
     // State 0 tracks the target, 1 and 4 fly, 3 arrives (its effects are stopped the first time);
     // the effect list runs in every state.
-    virtual void Process();
+    virtual void Update();
     virtual void Render();
     virtual void TrackTarget() {}
     virtual void Fly() {}
-    virtual void OnArrive() {}
+    virtual void Activate() {}
 
     // State 0, flags clear, every effect deleted; position and direction stay.
     void ResetState();

@@ -2,8 +2,8 @@
 
 #include "skill/ProjectileControllerManager.h"
 
-void DrillShotArrow::Process() {
-    UFO_Entity::Process();
+void DrillShotArrow::Update() {
+    UFO_Entity::Update();
     ProjectileControllerManager* manager = ProjectileControllerManager::GetInstance();
     if (m_State == 2 && !m_bNotified) {
         if (manager && manager->DrillNextTarget(m_Shooter, this)) {

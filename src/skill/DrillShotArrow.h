@@ -7,7 +7,7 @@
 
 class DrillShotArrow : public MultiShotArrow {
 public:
-    void Process() override;
+    void Update() override;
     void Reset() override;
     // Flies straight at the aim point: no spread.
     void Start() override { TargetTraceFlyingObject::Start(); }

@@ -226,7 +226,7 @@ void ProjectileController::Update() {
         ProjectileShot* shot = m_Shots[i];
         if (shot->m_bDone) continue;
         TargetTraceFlyingObject* projectile = shot->m_pProjectile;
-        projectile->Process();
+        projectile->Update();
         if (i < m_Shots.size() && m_Shots[i] == shot && projectile->HasArrived()) shot->m_bDone = 1;
     }
     if (m_State != kIdle && AllShotsDone()) m_State = kFinished;

@@ -77,8 +77,8 @@ void TargetTraceFlyingObject::Start() {
     m_FlightTime = 0.0f;
 }
 
-void TargetTraceFlyingObject::Process() {
-    UFO_Entity::Process();
+void TargetTraceFlyingObject::Update() {
+    UFO_Entity::Update();
     if (m_bArrived && !m_bNotified) {
         // Flagged first: the report may hand this projectile back to its pool.
         m_bNotified = 1;
@@ -92,7 +92,7 @@ void TargetTraceFlyingObject::Render() {
     UFO_Entity::Render();
 }
 
-void TargetTraceFlyingObject::OnArrive() {
+void TargetTraceFlyingObject::Activate() {
     m_bArrived = 1;
 }
 

@@ -26,11 +26,11 @@ public:
     TargetTraceFlyingObject();
     ~TargetTraceFlyingObject() override;
 
-    void Process() override;
+    void Update() override;
     void Render() override;
     void TrackTarget() override;
     void Fly() override;
-    void OnArrive() override;
+    void Activate() override;
     virtual void Reset();
     virtual void Start();
 

@@ -45,7 +45,7 @@ struct HookLog : UFO_Entity {
         if (switchToFly) m_State = 1;
     }
     void Fly() override { log += "F"; }
-    void OnArrive() override { log += "A"; }
+    void Activate() override { log += "A"; }
 
     std::string log;
     bool switchToFly = false;
@@ -62,7 +62,7 @@ TEST(UFOEntity, EachStateRunsItsHookAndTheEffectsAlwaysAdvance) {
         std::unique_ptr<CSpecialEffectBaseInstance> effect = std::make_unique<CountingEffect>(&steps);
         ASSERT_TRUE(object.GetEffectList()->AddSpecialEffect(effect));
         object.m_State = c.state;
-        for (int i = 0; i < 3; ++i) object.Process();
+        for (int i = 0; i < 3; ++i) object.Update();
         EXPECT_EQ(object.log, c.hooks) << c.state;
         EXPECT_EQ(steps, 3) << c.state;
     }
@@ -71,9 +71,9 @@ TEST(UFOEntity, EachStateRunsItsHookAndTheEffectsAlwaysAdvance) {
 TEST(UFOEntity, AHookThatChangesTheStateTakesEffectNextFrame) {
     HookLog object;
     object.switchToFly = true;
-    object.Process();
+    object.Update();
     EXPECT_EQ(object.log, "T");
-    object.Process();
+    object.Update();
     EXPECT_EQ(object.log, "TF");
 }
 
@@ -91,7 +91,7 @@ TEST(UFOEntity, ArrivalStopsTheEffectsOncePerLaunch) {
     attach();
     object.m_Position = D3DXVECTOR3(1, 2, 3);
     object.m_State = 3;
-    for (int i = 0; i < 4; ++i) object.Process();
+    for (int i = 0; i < 4; ++i) object.Update();
     EXPECT_EQ(object.log, "AAAA");
     EXPECT_EQ(stops, 1);
 
@@ -102,8 +102,8 @@ TEST(UFOEntity, ArrivalStopsTheEffectsOncePerLaunch) {
     EXPECT_EQ(object.m_Position, D3DXVECTOR3(1, 2, 3));
     attach();
     object.m_State = 3;
-    object.Process();
-    object.Process();
+    object.Update();
+    object.Update();
     EXPECT_EQ(stops, 2);
 }
 
