@@ -8,6 +8,7 @@
 #include "core/HalixException.h"
 #include "core/ServiceHub.h"
 #include "entity/ActorModelPort.h"
+#include "entity/CPlayer.h"
 #include "entity/EntityKindHooks.h"
 #include "entity/EntityMovement.h"
 #include "entity/HalixActorClass.h"
@@ -219,6 +220,16 @@ void NetEntityClass2::ApplyLifeMana(uint32_t kind, uint32_t sequence, int32_t hp
     if (!accepted && kind != 4) return;
     SetHP(hp);
     SetMP(mp);
+}
+
+void NetEntityClass2::ExecuteNetCommand(int32_t actionCode) {
+    if (actionCode <= 0 || actionCode > 0xFFFF) return;
+    ApplySkillResult(static_cast<uint16_t>(actionCode));
+}
+
+void NetEntityClass2::SetDisplayFlags(uint8_t v) {
+    m_DisplayFlags = v;
+    if (auto* player = dynamic_cast<CPlayer*>(this)) player->SetPlayerFlags(v);
 }
 
 bool NetEntityClass2::IsDead() const {

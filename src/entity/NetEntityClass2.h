@@ -157,6 +157,8 @@ public:
     // Projectile hand-off and hits
     NetCommandRecord* GetCurrentCommand() const { return m_pCurrentCommand; }
     void SetCurrentCommand(NetCommandRecord* command) { m_pCurrentCommand = command; }
+    // Plays the current command's action code at once (a command applied without its animation).
+    void ExecuteNetCommand(int32_t actionCode);
     int32_t GetHitIndex() const { return m_nHitIndex; }
     void SetHitIndex(int32_t index) { m_nHitIndex = index; }
     float GetRecoilCount() const { return m_fRecoilCount; }
@@ -300,7 +302,18 @@ public:
         m_StyleRow = row;
     }
     void SetCharOptions(uint32_t v) { m_CharOptions = v; }
-    void SetDisplayFlags(uint8_t v) { m_DisplayFlags = v; }
+    // A player's flags are its PvP and visibility flags, which the name, attack and visibility rules read.
+    void SetDisplayFlags(uint8_t v);
+    // The local player's notice of a hit taken (3 becomes 4 on damage) and the time it was killed.
+    int32_t GetHitNoticeState() const { return m_nHitNoticeState; }
+    void SetHitNoticeState(int32_t state) { m_nHitNoticeState = state; }
+    double GetKilledAt() const { return m_dKilledAt; }
+    void SetKilledAt(double seconds) { m_dKilledAt = seconds; }
+    // The local player's movement correction: set by the server's correction, cleared by its moves.
+    uint8_t GetCorrectionFlag() const { return m_bCorrectionFlag; }
+    void SetCorrectionFlag(uint8_t flag) { m_bCorrectionFlag = flag; }
+    float GetCorrectionValue() const { return m_fCorrectionValue; }
+    void SetCorrectionValue(float value) { m_fCorrectionValue = value; }
     // Stored when positive and different from the stored rank.
     void SetGuildRank(uint8_t rank) {
         if (rank > 0 && rank != m_GuildRank) m_GuildRank = rank;
@@ -408,6 +421,10 @@ protected:
     float m_fCatchUpFactor = 1.0f;
     int32_t m_nStruckAnimation = 0;
     NetCommandRecord* m_pCurrentCommand = nullptr;
+    int32_t m_nHitNoticeState = 0;
+    double m_dKilledAt = 0.0;
+    uint8_t m_bCorrectionFlag = 0;
+    float m_fCorrectionValue = 0.0f;
     D3DXVECTOR3 m_ServerPosition{0, 0, 0};
     D3DXVECTOR3 m_ServerRotation{0, 0, 0};
     StateID m_ResumeState;

@@ -3,12 +3,17 @@
 #include "core/CFeatureSwitch.h"
 #include "core/HalixSystemClass.h"
 #include "core/ServiceHub.h"
+#include "entity/CBioticTarget.h"
+#include "entity/CClientPvPSystem.h"
+#include "entity/CGroundItemBufferManager.h"
 #include "entity/CNpc.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityAppearance.h"
 #include "entity/EntityKindHooks.h"
 #include "entity/ItemPetEntity.h"
+#include "entity/NetCommandRecord.h"
 #include "entity/NetEntityClass2.h"
+#include "entity/NetEntityPursuitHooks.h"
 #include "entity/StateMachine.h"
 #include "net/CEntityMessageRouter.h"
 #include "tables/CTextTable.h"
@@ -93,7 +98,11 @@ StateID SceneNetEntityLink::CurrentState(const HalixID2& key) {
 }
 
 std::string SceneNetEntityLink::DisplayName(const HalixID2& key) {
-    auto* object = dynamic_cast<EntityObjectClass*>(Find(key));
+    SceneGraphEntity* found = Find(key);
+    NetEntityClass2* local = LocalNet();
+    auto* net = dynamic_cast<NetEntityClass2*>(found);
+    if (local && net && net->IsPlayer()) return local->GetNameShownTo(net);
+    auto* object = dynamic_cast<EntityObjectClass*>(found);
     return object ? object->GetName() : std::string();
 }
 
@@ -317,4 +326,97 @@ std::string SceneNetEntityLink::Text(int32_t id) {
 void SceneNetEntityLink::SetReturnPoint(uint32_t point) {
     m_ReturnPoint = point;
     if (CPlayer* player = CPlayer::GetLocalPlayer()) player->SetReturnPortalId(static_cast<int32_t>(point));
+}
+
+NetEntityClass2* SceneNetEntityLink::LocalNet() {
+    SceneGraphClass* graph = Graph();
+    return graph ? dynamic_cast<NetEntityClass2*>(graph->GetLocalPlayer()) : nullptr;
+}
+
+HalixID2 SceneNetEntityLink::PlayerMarkTarget() {
+    NetEntityClass2* local = LocalNet();
+    return local ? local->GetBioticTarget().GetPlayerMarkTarget() : HalixID2();
+}
+
+void SceneNetEntityLink::SelectTargetChecked(const HalixID2& key) {
+    NetEntityClass2* local = LocalNet();
+    NetEntityClass2* target = FindNet(key);
+    if (local && target) CPlayerTarget(local->GetBioticTarget()).SelectTargetChecked(target);
+}
+
+void SceneNetEntityLink::SetPendingTarget(const HalixID2& key) {
+    if (NetEntityClass2* local = LocalNet()) local->GetBioticTarget().SetPendingTarget(key);
+}
+
+void SceneNetEntityLink::ChangeTarget(const HalixID2& entity, const HalixID2& target) {
+    NetEntityClass2* e = FindNet(entity);
+    NetEntityClass2* t = FindNet(target);
+    if (e && t) CPlayerTarget(e->GetBioticTarget()).ChangeTarget(t);
+}
+
+void SceneNetEntityLink::ExecuteNetCommand(const HalixID2& key, NetCommandRecord* command,
+                                           int32_t actionCode) {
+    NetEntityClass2* e = FindNet(key);
+    if (!e) return;
+    e->SetCurrentCommand(command);
+    e->ExecuteNetCommand(actionCode);
+    e->SetCurrentCommand(nullptr);
+}
+
+void SceneNetEntityLink::HandleSkillEnd(const HalixID2& key, const NetCommandRecord& command) {
+    NetEntityClass2* e = FindNet(key);
+    const auto& handle = GetNetEntityPursuitHooks().handleSkillEnd;
+    if (e && handle) handle(e, command);
+}
+
+bool SceneNetEntityLink::IsEffectTarget(const HalixID2& entity, const HalixID2& target) {
+    NetEntityClass2* e = FindNet(entity);
+    return e && m_IsEffectTarget && m_IsEffectTarget(e, target);
+}
+
+void SceneNetEntityLink::SetKilledAt(double seconds) {
+    if (NetEntityClass2* local = LocalNet()) local->SetKilledAt(seconds);
+}
+
+int32_t SceneNetEntityLink::HitNoticeState() {
+    NetEntityClass2* local = LocalNet();
+    return local ? local->GetHitNoticeState() : 0;
+}
+
+void SceneNetEntityLink::SetHitNoticeState(int32_t state) {
+    if (NetEntityClass2* local = LocalNet()) local->SetHitNoticeState(state);
+}
+
+void SceneNetEntityLink::SetCorrectionFlag(uint8_t flag) {
+    if (NetEntityClass2* local = LocalNet()) local->SetCorrectionFlag(flag);
+}
+
+void SceneNetEntityLink::SetCorrectionValue(float value) {
+    if (NetEntityClass2* local = LocalNet()) local->SetCorrectionValue(value);
+}
+
+void SceneNetEntityLink::RemoveGroundItem(const HalixID2& key) {
+    if (CGroundItemBufferManager* buffer = CGroundItemBufferManager::GetInstance()) buffer->RemoveItem(key);
+}
+
+std::optional<uint8_t> SceneNetEntityLink::DisplayFlags(uint32_t playerId) {
+    SceneGraphClass* graph = Graph();
+    auto* player = dynamic_cast<CPlayer*>(graph ? graph->FindPlayerById(playerId) : nullptr);
+    if (!player) return std::nullopt;
+    return static_cast<uint8_t>(player->GetPvpFlags() & 0xFF);
+}
+
+void SceneNetEntityLink::SetDisplayFlags(uint32_t playerId, uint8_t flags) {
+    SceneGraphClass* graph = Graph();
+    if (auto* player = dynamic_cast<CPlayer*>(graph ? graph->FindPlayerById(playerId) : nullptr))
+        player->SetDisplayFlags(flags);
+}
+
+bool SceneNetEntityLink::SetPkState(uint32_t playerId, uint32_t points, uint8_t state, uint32_t seconds) {
+    SceneGraphClass* graph = Graph();
+    auto* player = dynamic_cast<CPlayer*>(graph ? graph->FindPlayerById(playerId) : nullptr);
+    CClientPvPSystem* pvp = player ? player->GetPvPSystem() : nullptr;
+    if (!pvp) return false;
+    pvp->SetPkState(points, state, seconds);
+    return true;
 }

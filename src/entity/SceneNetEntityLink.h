@@ -3,9 +3,8 @@
 // life, movement targets, positions and headings of `NetEntityClass2` entities. The movement writers'
 // payload is the moving entity as a `NetEntityClass2*`.
 // Chat lines go to the chat service and texts come from the text table.
-// Windows, effects, items and display flags reach the layers above through the hooks below, which
-// the shell installs; a hook left empty keeps the link's default. The
-// ground-item buffer keeps nothing; teleporting the local player only places it.
+// Windows, skills, items and chat notices reach the layers above through the hooks below, which the
+// shell installs. Teleporting the local player only places it.
 #include <functional>
 #include <optional>
 #include <string>
@@ -63,6 +62,36 @@ public:
     }
     bool FeatureEnabled(int32_t feature) override;
 
+    // Set by the shell: a window closed by id; the local player's item request no longer pending; the
+    // chat window's line of a server notice code.
+    Hook<std::function<void(int32_t)>> m_CloseWindow{"SceneNetEntityLink.m_CloseWindow"};
+    Hook<std::function<void()>> m_ClearItemRequestPending{"SceneNetEntityLink.m_ClearItemRequestPending"};
+    Hook<std::function<void(uint8_t)>> m_PrintServerNotice{"SceneNetEntityLink.m_PrintServerNotice"};
+    // Set by the shell: the local player's learned skill of that id; its pending skill request given
+    // up; whether the entity holds an effect whose caster is the target; a skill's name from the table.
+    Hook<std::function<bool(int32_t)>> m_FindLocalSkill{"SceneNetEntityLink.m_FindLocalSkill"};
+    Hook<std::function<void()>> m_ClearPendingSkill{"SceneNetEntityLink.m_ClearPendingSkill"};
+    Hook<std::function<bool(NetEntityClass2* entity, const HalixID2& target)>> m_IsEffectTarget{
+        "SceneNetEntityLink.m_IsEffectTarget"};
+    Hook<std::function<std::optional<std::string>(int32_t)>> m_SkillName{"SceneNetEntityLink.m_SkillName"};
+    void CloseWindow(int32_t id) override {
+        if (m_CloseWindow) m_CloseWindow(id);
+    }
+    void ClearItemRequestPending() override {
+        if (m_ClearItemRequestPending) m_ClearItemRequestPending();
+    }
+    void PrintServerNotice(uint8_t code) override {
+        if (m_PrintServerNotice) m_PrintServerNotice(code);
+    }
+    bool FindLocalSkill(int32_t code) override { return m_FindLocalSkill && m_FindLocalSkill(code); }
+    void ClearPendingSkill() override {
+        if (m_ClearPendingSkill) m_ClearPendingSkill();
+    }
+    bool IsEffectTarget(const HalixID2& entity, const HalixID2& target) override;
+    std::optional<std::string> SkillName(int32_t code) override {
+        return m_SkillName ? m_SkillName(code) : std::nullopt;
+    }
+
     // Set by the shell: the party's member key follows another player's class change.
     Hook<std::function<void(const HalixID2& oldKey, const HalixID2& newKey)>> m_ReplacePartyMemberKey{
         "SceneNetEntityLink.m_ReplacePartyMemberKey"};
@@ -100,6 +129,22 @@ public:
 
     HalixID2 CurrentTarget() override;
     void ClearTargets() override;
+    HalixID2 PlayerMarkTarget() override;
+    void SelectTargetChecked(const HalixID2& key) override;
+    void SetPendingTarget(const HalixID2& key) override;
+    void ChangeTarget(const HalixID2& entity, const HalixID2& target) override;
+
+    void ExecuteNetCommand(const HalixID2& key, NetCommandRecord* command, int32_t actionCode) override;
+    void HandleSkillEnd(const HalixID2& key, const NetCommandRecord& command) override;
+    void SetKilledAt(double seconds) override;
+    int32_t HitNoticeState() override;
+    void SetHitNoticeState(int32_t state) override;
+    void SetCorrectionFlag(uint8_t flag) override;
+    void SetCorrectionValue(float value) override;
+    void RemoveGroundItem(const HalixID2& key) override;
+    std::optional<uint8_t> DisplayFlags(uint32_t playerId) override;
+    void SetDisplayFlags(uint32_t playerId, uint8_t flags) override;
+    bool SetPkState(uint32_t playerId, uint32_t points, uint8_t state, uint32_t seconds) override;
 
     void ApplyLifeMana(const HalixID2& key, uint32_t kind, uint32_t sequence, int32_t hp,
                        int32_t mp) override;
@@ -155,6 +200,7 @@ private:
     static SceneGraphClass* Graph();
     static SceneGraphEntity* Find(const HalixID2& key);
     static NetEntityClass2* FindNet(const HalixID2& key);
+    static NetEntityClass2* LocalNet();
 
     bool m_bInstalled = false;
     float m_fLastHeading = 0.0f;

@@ -36,7 +36,7 @@ CEntityMessageRouter::CEntityMessageRouter(EntityMessagePool& pool) : m_Pool(poo
 
 CEntityMessageRouter::~CEntityMessageRouter() {
     if (s_pInstance == this) s_pInstance = nullptr;
-    for (const Pending& p : m_Pending) m_Pool.Release(p.m_pMessage);
+    for (EntityMessage* m : m_Pending) m_Pool.Release(m);
 }
 
 // The clock the entity code compares the stamps with.
@@ -78,23 +78,21 @@ void CEntityMessageRouter::SendDelayedEntityMessage(float delay, int message, co
         SendEntityMessage(message, receiver, sender, data);
         return;
     }
-    for (const Pending& p : m_Pending) {
-        const EntityMessage* m = p.m_pMessage;
+    for (const EntityMessage* m : m_Pending) {
         if (!m->m_bDelivered && m->m_nMessage == message && m->m_Receiver == receiver &&
             m->m_Sender == sender && m->m_Data == data)
             return;
     }
-    EntityMessage* m = Make(message, receiver, sender, data);
-    m_Pending.push_back({m->m_fTime + delay, m});
+    m_Pending.push_back(Make(message, receiver, sender, data));
 }
 
 void CEntityMessageRouter::DeliverDueMessages() {
-    float now = Now();
+    const float now = Now();
     // Take the due messages out first: a state machine may send new ones while it handles these.
     std::vector<EntityMessage*> due;
     for (auto it = m_Pending.begin(); it != m_Pending.end();) {
-        if (it->m_fDue <= now) {
-            due.push_back(it->m_pMessage);
+        if ((*it)->m_fTime <= now) {
+            due.push_back(*it);
             it = m_Pending.erase(it);
         } else {
             ++it;

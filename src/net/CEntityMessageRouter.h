@@ -61,7 +61,7 @@ public:
 
     void SendEntityMessage(int message, const HalixID2& receiver, const HalixID2& sender,
                            const StateID& data);
-    // A positive delay defers the message to the first delivery pass at least `delay` seconds later,
+    // A positive delay defers the message to the next delivery pass (the delay's length is not kept),
     // once per identical message.
     void SendDelayedEntityMessage(float delay, int message, const HalixID2& receiver, const HalixID2& sender,
                                   const StateID& data);
@@ -79,10 +79,6 @@ private:
 
     inline static CEntityMessageRouter* s_pInstance = nullptr;
     EntityMessagePool& m_Pool;
-    struct Pending {
-        float m_fDue;
-        EntityMessage* m_pMessage;
-    };
-    std::list<Pending> m_Pending;
+    std::list<EntityMessage*> m_Pending;
     Finder m_Finder;
 };

@@ -124,7 +124,7 @@ void CNetCommandManager::Apply(NetCommandRecord* command, bool all, NetEntityLin
         if (command->m_Action.m_ActionType == NetCommandAction::kAttackAction) {
             if (command->m_ActionId != 0) link.ExecuteNetCommand(entity, command, command->m_ActionId);
         } else if (all && command->m_Action.m_ActionType == NetCommandAction::kSkillEnd) {
-            link.HandleSkillEnd(entity, command->m_Action);
+            link.HandleSkillEnd(entity, *command);
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "net/NetCommand.h"
 
+#include "net/AbsentNetEntityLink.h"
 #include "net/NetEntityLink.h"
 
 namespace {
@@ -134,8 +135,6 @@ void NetCommandPool::Release(NetCommandRecord* record) {
 }
 
 namespace {
-
-struct AbsentNetEntityLink : NetEntityLink {};
 
 NetEntityLink*& InstalledNetEntityLinkSlot() {
     static NetEntityLink* s_Link = nullptr;

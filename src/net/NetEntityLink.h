@@ -1,8 +1,8 @@
 #pragma once
 // What the network command manager and the entity message functions need of the layers above the
 // network: the scene's entities and the local player, their targets, the damage font, the chat window,
-// the texts, skills, items and windows. The entity side installs one link when it starts; until then
-// (and for every operation a link leaves out) entities count as absent and nothing happens.
+// the texts, skills, items and windows. The entity side installs one link when it starts and answers
+// every operation; until then the absent link answers (AbsentNetEntityLink.h): no entity, nothing happens.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,7 +11,6 @@
 #include "core/StateID.h"
 
 struct NetCommandRecord;
-struct NetCommandAction;
 
 // The local player's movement report, as the movement writers send it.
 struct MoverReport {
@@ -47,115 +46,117 @@ public:
     static void Install(NetEntityLink* link);
 
     // Scene and local player
-    virtual bool EntityExists(const HalixID2&) { return false; }
-    virtual std::optional<HalixID2> FindPlayerById(uint32_t) { return std::nullopt; }
-    virtual HalixID2 LocalPlayerKey() { return HalixID2(); }  // the zero id without a local player
+    virtual bool EntityExists(const HalixID2&) = 0;
+    virtual std::optional<HalixID2> FindPlayerById(uint32_t) = 0;
+    virtual HalixID2 LocalPlayerKey() = 0;  // the zero id without a local player
     bool HasLocalPlayer() { return !LocalPlayerKey().IsNull(); }
     bool IsLocalPlayer(const HalixID2& key) { return HasLocalPlayer() && key == LocalPlayerKey(); }
-    virtual bool IsDead(const HalixID2&) { return false; }
-    virtual StateID CurrentState(const HalixID2&) { return StateID(0); }
-    virtual std::string DisplayName(const HalixID2&) { return {}; }  // as the local player sees it
+    virtual bool IsDead(const HalixID2&) = 0;
+    virtual StateID CurrentState(const HalixID2&) = 0;
+    // As the local player sees it.
+    virtual std::string DisplayName(const HalixID2&) = 0;
     // The entity's two state bytes (an owned NPC's rates): the current ones become the previous ones,
     // the time of the change is kept.
-    virtual void SetEntityStates(const HalixID2&, uint8_t /*stateA*/, uint8_t /*stateB*/) {}
-    virtual double ElapsedTime() { return 0.0; }
-    virtual bool IsGameFrameCurrent() { return false; }
-    virtual bool GameDocumentExists() { return false; }
+    virtual void SetEntityStates(const HalixID2&, uint8_t /*stateA*/, uint8_t /*stateB*/) = 0;
+    virtual double ElapsedTime() = 0;
+    virtual bool IsGameFrameCurrent() = 0;
+    virtual bool GameDocumentExists() = 0;
 
     // Targets of the local player
-    virtual HalixID2 CurrentTarget() { return HalixID2(); }
-    virtual void ClearTargets() {}
-    virtual HalixID2 PlayerMarkTarget() { return HalixID2(); }
-    virtual void SelectTargetChecked(const HalixID2&) {}
-    virtual void SetPendingTarget(const HalixID2&) {}
-    virtual void ChangeTarget(const HalixID2& /*entity*/, const HalixID2& /*target*/) {}
+    virtual HalixID2 CurrentTarget() = 0;
+    virtual void ClearTargets() = 0;
+    virtual HalixID2 PlayerMarkTarget() = 0;
+    virtual void SelectTargetChecked(const HalixID2&) = 0;
+    virtual void SetPendingTarget(const HalixID2&) = 0;
+    virtual void ChangeTarget(const HalixID2& /*entity*/, const HalixID2& /*target*/) = 0;
 
     // Network commands on entities
     virtual void ApplyLifeMana(const HalixID2&, uint32_t /*kind*/, uint32_t /*sequence*/, int32_t /*hp*/,
-                               int32_t /*mp*/) {}
+                               int32_t /*mp*/) = 0;
     // Sets the entity's current command, executes the action code and clears the field again.
-    virtual void ExecuteNetCommand(const HalixID2&, NetCommandRecord*, int32_t /*actionCode*/) {}
-    virtual void HandleSkillEnd(const HalixID2&, const NetCommandAction&) {}
-    virtual bool FindLocalSkill(int32_t /*actionCode*/) { return false; }
-    virtual void ClearPendingSkill() {}
-    virtual bool IsEffectTarget(const HalixID2& /*entity*/, const HalixID2& /*target*/) { return false; }
+    virtual void ExecuteNetCommand(const HalixID2&, NetCommandRecord*, int32_t /*actionCode*/) = 0;
+    // The action part of the command goes to the entity's skill slots.
+    virtual void HandleSkillEnd(const HalixID2&, const NetCommandRecord&) = 0;
+    virtual bool FindLocalSkill(int32_t /*actionCode*/) = 0;
+    virtual void ClearPendingSkill() = 0;
+    virtual bool IsEffectTarget(const HalixID2& /*entity*/, const HalixID2& /*target*/) = 0;
     // Attribute 0 of the local player's item with this id; nullopt when it holds none.
-    virtual std::optional<int32_t> AidItemAttribute(uint32_t) { return std::nullopt; }
-    virtual void SetAidItemCount(uint32_t /*itemId*/, uint8_t /*count*/) {}
-    virtual void SetKilledAt(double) {}
-    virtual int32_t HitNoticeState() { return 0; }
-    virtual void SetHitNoticeState(int32_t) {}
+    virtual std::optional<int32_t> AidItemAttribute(uint32_t) = 0;
+    virtual void SetAidItemCount(uint32_t /*itemId*/, uint8_t /*count*/) = 0;
+    virtual void SetKilledAt(double) = 0;
+    virtual int32_t HitNoticeState() = 0;
+    virtual void SetHitNoticeState(int32_t) = 0;
 
     // Presentation
-    virtual void AddStrikeInfo(const HalixID2&, const std::string&, int32_t /*kind*/, float, int32_t) {}
+    virtual void AddStrikeInfo(const HalixID2&, const std::string&, int32_t /*kind*/, float, int32_t) = 0;
     virtual void AddDamageInfo(const HalixID2&, const std::string& /*base*/, const std::string& /*extra*/,
-                               int32_t /*style*/, float, int32_t /*actionCode*/) {}
-    virtual void AddSystemMessage(const std::string&, int32_t /*kind*/) {}
-    virtual std::string Text(int32_t) { return {}; }
-    virtual std::optional<std::string> SkillName(int32_t) { return std::nullopt; }
-    virtual bool WindowExists(int32_t) { return false; }
-    virtual void OpenWindow(int32_t, int32_t) {}
-    virtual void CloseWindow(int32_t) {}
-    virtual void AddKillRecord(const HalixID2& /*attacker*/, const HalixID2& /*target*/) {}
+                               int32_t /*style*/, float, int32_t /*actionCode*/) = 0;
+    virtual void AddSystemMessage(const std::string&, int32_t /*kind*/) = 0;
+    virtual std::string Text(int32_t) = 0;
+    virtual std::optional<std::string> SkillName(int32_t) = 0;
+    virtual bool WindowExists(int32_t) = 0;
+    virtual void OpenWindow(int32_t, int32_t) = 0;
+    virtual void CloseWindow(int32_t) = 0;
+    virtual void AddKillRecord(const HalixID2& /*attacker*/, const HalixID2& /*target*/) = 0;
 
     // Movement and placement
-    virtual void SetLocalPosition(const float*) {}
-    virtual void SetCorrectionFlag(uint8_t) {}
-    virtual void SetCorrectionValue(float) {}
-    virtual float LastHeading() { return 0.0f; }
-    virtual void SetHeadingRecord(const HalixID2&, float) {}
-    virtual float GroundHeight(const HalixID2& /*entity*/, const float* position) { return position[1]; }
-    virtual void MoveEntity(const EntityMoveRecord&) {}
-    virtual void TeleportLocalPlayer(const float*) {}
-    virtual void ReshowAutoCheckPage() {}
-    virtual void ConsignMoneyChanged() {}
-    virtual bool FeatureEnabled(int32_t) { return false; }
-    virtual void SetMoveTarget(const HalixID2&, const float*, uint8_t /*flag*/, int32_t /*mode*/) {}
-    virtual void SetEntityPosition(const HalixID2&, const float*) {}
+    virtual void SetLocalPosition(const float*) = 0;
+    virtual void SetCorrectionFlag(uint8_t) = 0;
+    virtual void SetCorrectionValue(float) = 0;
+    virtual float LastHeading() = 0;
+    virtual void SetHeadingRecord(const HalixID2&, float) = 0;
+    virtual float GroundHeight(const HalixID2& /*entity*/, const float* position) = 0;
+    virtual void MoveEntity(const EntityMoveRecord&) = 0;
+    virtual void TeleportLocalPlayer(const float*) = 0;
+    virtual void ReshowAutoCheckPage() = 0;
+    virtual void ConsignMoneyChanged() = 0;
+    virtual bool FeatureEnabled(int32_t) = 0;
+    virtual void SetMoveTarget(const HalixID2&, const float*, uint8_t /*flag*/, int32_t /*mode*/) = 0;
+    virtual void SetEntityPosition(const HalixID2&, const float*) = 0;
     // The payload of the movement writers is an entity; false when it is none the link knows.
-    virtual bool DescribeMover(const void*, MoverReport&) { return false; }
-    virtual void StoreMoveMode(const void*, int32_t) {}
-    virtual float GroundHeightAt(const MoverReport&, const float* position) { return position[1]; }
+    virtual bool DescribeMover(const void*, MoverReport&) = 0;
+    virtual void StoreMoveMode(const void*, int32_t) = 0;
+    virtual float GroundHeightAt(const MoverReport&, const float* position) = 0;
 
     // Removal, items and state
-    virtual void RemoveGroundItem(const HalixID2&) {}
-    virtual void DeleteNetEntity(const HalixID2&) {}
-    virtual void ClearItemRequestPending() {}
-    virtual void SetStandingFlag(uint8_t) {}
+    virtual void RemoveGroundItem(const HalixID2&) = 0;
+    virtual void DeleteNetEntity(const HalixID2&) = 0;
+    virtual void ClearItemRequestPending() = 0;
+    virtual void SetStandingFlag(uint8_t) = 0;
     // The ETC entry (id, subtype) of the game-effect table; nothing when the table has none.
-    virtual void PlayEtcEffect(const HalixID2&, int32_t /*id*/, int32_t /*subtype*/) {}
+    virtual void PlayEtcEffect(const HalixID2&, int32_t /*id*/, int32_t /*subtype*/) = 0;
     // The opening effect of a box (kind 49).
-    virtual void PlayBoxOpeningEffect(const HalixID2&) {}
+    virtual void PlayBoxOpeningEffect(const HalixID2&) = 0;
 
     // Life, stats and display of entities
-    virtual void SetMaxHP(const HalixID2&, int32_t) {}
-    virtual void SetMaxMP(const HalixID2&, int32_t) {}
-    virtual void ApplyStatBlock(const uint8_t* /*block, 50 bytes*/) {}
-    virtual void SetExperience(float) {}
-    virtual void SetMoney(uint32_t /*low*/, uint32_t /*high*/) {}
-    virtual void SetCount(int32_t) {}
-    virtual void SetStatPoints(uint16_t) {}
-    virtual void SetSkillPoints(uint16_t) {}
-    virtual int32_t HitPoints(const HalixID2&) { return 0; }
-    virtual int32_t Mana(const HalixID2&) { return 0; }
-    virtual uint64_t LocalMoney() { return 0; }
-    virtual uint16_t LocalStatPoints() { return 0; }
+    virtual void SetMaxHP(const HalixID2&, int32_t) = 0;
+    virtual void SetMaxMP(const HalixID2&, int32_t) = 0;
+    virtual void ApplyStatBlock(const uint8_t* /*block, 50 bytes*/) = 0;
+    virtual void SetExperience(float) = 0;
+    virtual void SetMoney(uint32_t /*low*/, uint32_t /*high*/) = 0;
+    virtual void SetCount(int32_t) = 0;
+    virtual void SetStatPoints(uint16_t) = 0;
+    virtual void SetSkillPoints(uint16_t) = 0;
+    virtual int32_t HitPoints(const HalixID2&) = 0;
+    virtual int32_t Mana(const HalixID2&) = 0;
+    virtual uint64_t LocalMoney() = 0;
+    virtual uint16_t LocalStatPoints() = 0;
     // A level up: level and points in the entity's stat record, its experience back to 0.
     virtual void SetLevelRecord(const HalixID2&, uint8_t /*level*/, uint16_t /*statPoints*/,
-                                uint16_t /*skillPoints*/) {}
-    virtual void SetReturnPoint(uint32_t) {}
-    virtual void SetLostExperience(int64_t) {}
+                                uint16_t /*skillPoints*/) = 0;
+    virtual void SetReturnPoint(uint32_t) = 0;
+    virtual void SetLostExperience(int64_t) = 0;
     // The offer to buy back lost experience at the NPC whose menu is open.
-    virtual void OfferLostExperience(int64_t /*lost*/, float /*percent*/) {}
+    virtual void OfferLostExperience(int64_t /*lost*/, float /*percent*/) = 0;
     // The player flags of a player entity (bit 0: PvP on); 0 for anything else.
-    virtual uint32_t PlayerFlags(const HalixID2&) { return 0; }
-    virtual void RefreshNpcQuestStates() {}
-    virtual void ChangeLocalClass(uint32_t /*typeWord*/) {}
-    virtual void ChangeEntityKey(const HalixID2& /*old*/, uint32_t /*newType*/) {}
-    virtual void ReplacePartyMemberKey(const HalixID2&, const HalixID2&) {}
-    virtual void PrintServerNotice(uint8_t) {}
-    virtual std::optional<uint8_t> DisplayFlags(uint32_t /*playerId*/) { return std::nullopt; }
-    virtual void SetDisplayFlags(uint32_t /*playerId*/, uint8_t) {}
-    virtual bool SetPkState(uint32_t /*playerId*/, uint32_t, uint8_t, uint32_t) { return false; }
-    virtual void UpdateItemPet(uint32_t /*playerId*/, uint32_t, uint32_t) {}
+    virtual uint32_t PlayerFlags(const HalixID2&) = 0;
+    virtual void RefreshNpcQuestStates() = 0;
+    virtual void ChangeLocalClass(uint32_t /*typeWord*/) = 0;
+    virtual void ChangeEntityKey(const HalixID2& /*old*/, uint32_t /*newType*/) = 0;
+    virtual void ReplacePartyMemberKey(const HalixID2&, const HalixID2&) = 0;
+    virtual void PrintServerNotice(uint8_t) = 0;
+    virtual std::optional<uint8_t> DisplayFlags(uint32_t /*playerId*/) = 0;
+    virtual void SetDisplayFlags(uint32_t /*playerId*/, uint8_t) = 0;
+    virtual bool SetPkState(uint32_t /*playerId*/, uint32_t, uint8_t, uint32_t) = 0;
+    virtual void UpdateItemPet(uint32_t /*playerId*/, uint32_t, uint32_t) = 0;
 };

@@ -79,6 +79,7 @@
 #include "shell/GateDocFrameClass2.h"
 #include "shell/MainLoop.h"
 #include "shell/MapLoginReceivers.h"
+#include "shell/NetEntityLinkWiring.h"
 #include "shell/ProductConstants.h"
 #include "shell/SkillUseCheckLinks.h"
 #include "shell/SoundSystemWiring.h"
@@ -615,6 +616,7 @@ void GameClientManagerClass::Construct() {
         link->m_ConsignMoneyChanged = [] {
             if (CUIConsignmentSellMgr* market = CUIConsignmentSellMgr::Find()) market->RequestConsignList();
         };
+        InstallNetEntityLinkHooks(*link);
         link->Install();
     }
     Own(new (std::nothrow) CClientProjectShadow(m_pEngine));

@@ -10,17 +10,21 @@
 #include "entity/ActorCacheManager.h"
 #include "entity/CD3DTextureDeleter.h"
 #include "entity/CEntityFactory.h"
+#include "entity/CGroundItemBufferManager.h"
 #include "entity/CPlayer.h"
 #include "entity/CharacterStatusMessages.h"
 #include "entity/EntityMovementMessages.h"
 #include "entity/EntityTemplateDb.h"
+#include "entity/NetCommandRecord.h"
 #include "entity/NetEntityClass2.h"
+#include "entity/NetEntityPursuitHooks.h"
 #include "entity/SceneGraphEntityHooks.h"
 #include "entity/SceneNetEntityLink.h"
 #include "fixtures/EntityMovementBuilders.h"
 #include "net/CEntityMessageRouter.h"
 #include "net/CNetCommandManager.h"
 #include "net/CPacketWriter.h"
+#include "net/EntityRecords.h"
 #include "support/EntityModelBase.h"
 #include "support/FakeActorModel.h"
 #include "support/ManualClock.h"
@@ -265,6 +269,145 @@ TEST_F(SceneNetEntityLinkTest, StatusMessagesChangeTheLocalPlayersValues) {
     point.U8(0).U32(901);
     Feed(Unflat_180D, point.Str());
     EXPECT_EQ(link.GetReturnPoint(), 901u);
+}
+
+}  // namespace
+
+namespace {
+
+// The flag byte of the player messages is what the name, attack and visibility rules read.
+TEST_F(SceneNetEntityLinkTest, PlayerFlagMessagesReachTheRulesOfThePlayer) {
+    NetEntityClass2* rival = Add(HalixID2(0x30104, 2), D3DXVECTOR3(30, 0, 30));
+    auto* player = dynamic_cast<CPlayer*>(rival);
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(link.DisplayName(rival->GetID()), "e") << "no PvP: its own name";
+    struct Step {
+        const char* what;
+        int (*reader)(CPacketReader*);
+        uint8_t value;
+        uint32_t flags;
+        bool visible;
+        bool ownName;
+    } steps[] = {
+        {"PvP on", Unflat_180F, 0x01, 0x01, true, false},
+        {"hidden", Unflat_1B1F, 1, 0x81, false, false},
+        {"shown again", Unflat_1B1F, 0, 0x01, true, false},
+        {"observer", Unflat_180F, 0x40, 0x40, false, true},
+        {"nothing", Unflat_180F, 0x00, 0x00, true, true},
+    };
+    for (const Step& s : steps) {
+        Feed(s.reader, fixtures::PlayerByteBody(2, s.value));
+        EXPECT_EQ(player->GetPvpFlags(), s.flags) << s.what;
+        EXPECT_EQ(player->IsVisible(), s.visible) << s.what;
+        EXPECT_EQ(link.DisplayName(rival->GetID()) == "e", s.ownName) << s.what;
+    }
+    Feed(Unflat_1B1F, fixtures::PlayerByteBody(77, 1));  // nobody of that id: nothing
+    graph.DeleteNetEntity(rival->GetID());
+}
+
+// Loot the server takes back while its dropper still stands never lands when the dropper dies.
+TEST_F(SceneNetEntityLinkTest, LootRemovedBeforeItsDropperDiesStaysRemoved) {
+    AddScript(0xB0001, "");
+    UseScripts();
+    struct Case {
+        const char* what;
+        int (*reader)(CPacketReader*);
+        std::string body;
+    } cases[] = {
+        {"removed", Unflat_1204, fixtures::KeyBody(0xB0001, 70)},
+        {"picked up", Unflat_1505, fixtures::PickUpBody(0x30104, 1, 0xB0001, 70)},
+    };
+    for (const Case& c : cases) {
+        CGroundItemBufferManager buffer;
+        NetEntityClass2* boar = Add(HalixID2(0x40001, 6), D3DXVECTOR3(40, 0, 40));
+        ASSERT_NE(boar, nullptr);
+        GroundItemRecord kept, taken;
+        kept.m_ID = HalixID2(0xB0001, 71);
+        taken.m_ID = HalixID2(0xB0001, 70);
+        kept.m_Owner = taken.m_Owner = boar->GetID();
+        buffer.AddGroundItem(kept);
+        buffer.AddGroundItem(taken);
+        Feed(c.reader, c.body);
+        graph.DeleteNetEntity(boar->GetID());
+        buffer.Update();
+        EXPECT_EQ(graph.FindEntity(taken.m_ID), nullptr) << c.what;
+        EXPECT_NE(graph.FindEntity(kept.m_ID), nullptr) << c.what << ": the rest of the loot lands";
+        graph.DeleteNetEntity(kept.m_ID);
+    }
+}
+
+// A command applied at once plays its action code on the entity, which holds it only meanwhile.
+TEST_F(SceneNetEntityLinkTest, ApplyingAnActionPlaysItsSkillOnTheEntity) {
+    testsupport::FakeSkills skills;
+    CNetCommandManager manager;
+    NetCommandRecord* command = manager.Pool().Acquire();
+    command->m_FirstWord = NetCommandRecord::kAction;
+    command->m_Entity = wolf->GetID();
+    command->m_ActionId = command->m_SkillId = 1077;  // the killing skill: its caster falls
+    command->m_Action.m_ActionType = NetCommandAction::kAttackAction;
+    command->m_SkillTargetCount = 1;
+    command->m_SkillTargets[0] = wolf->GetID();
+    manager.AddCommand(command);
+    wolf->SetHP(80);
+    manager.ApplyAllCommands(wolf->GetID());
+    EXPECT_EQ(wolf->GetHP(), 0);
+    EXPECT_EQ(wolf->GetCurrentCommand(), nullptr);
+    EXPECT_EQ(manager.CountCommands(wolf->GetID()), 0);
+
+    std::vector<uint16_t> ended;
+    GetNetEntityPursuitHooks().handleSkillEnd = [&](NetEntityClass2* e, const NetCommandRecord& c) {
+        if (e == me) ended.push_back(c.m_Action.m_ActionCode);
+    };
+    NetCommandRecord* end = manager.Pool().Acquire();
+    end->m_FirstWord = NetCommandRecord::kAction;
+    end->m_Entity = me->GetID();
+    end->m_Action.m_ActionType = NetCommandAction::kSkillEnd;
+    end->m_Action.m_ActionCode = 260;
+    manager.AddCommand(end);
+    manager.ApplyAllCommands(me->GetID());
+    GetNetEntityPursuitHooks().handleSkillEnd = nullptr;
+    EXPECT_EQ(ended, std::vector<uint16_t>{260});
+}
+
+// A hit taken by the local player: the notice, the time of a kill and the attacker as the next target.
+TEST_F(SceneNetEntityLinkTest, AHitOnTheLocalPlayerMarksItAndAimsAtTheAttacker) {
+    CNetCommandManager manager;
+    me->SetHitNoticeState(3);
+    clock.Advance(2.0);
+    const double now = HalixSystemClass::GetInstance()->GetElapsedTime();
+    fixtures::AttackFields attack;
+    attack.type = 0x40001;
+    attack.id = 5;
+    fixtures::HitFields hit;
+    hit.sequence = 9;
+    hit.type = 0x30104;
+    hit.id = 1;
+    hit.result = 0x101;
+    hit.base = 25;
+    hit.hp = 0;
+    attack.hits = {hit};
+    Feed(Unflat_1301, fixtures::AttackResultBody(attack));
+    EXPECT_DOUBLE_EQ(me->GetKilledAt(), now);
+    NetCommandRecord* command = manager.GetFrontCommand(wolf->GetID());
+    ASSERT_NE(command, nullptr);
+    manager.ShowHitResult(command, 0);
+    EXPECT_EQ(me->GetHitNoticeState(), 4);
+    EXPECT_EQ(me->GetBioticTarget().GetPendingTarget(), wolf->GetID());
+}
+
+// The server's correction of the local player's own move, and the move that clears it.
+TEST_F(SceneNetEntityLinkTest, TheLocalPlayersCorrectionFollowsItsMoveMessages) {
+    fixtures::MoveFields f;
+    f.type = 0x30104;
+    f.id = 1;
+    f.state = 0x60001;
+    me->SetCorrectionValue(2.5f);
+    Feed(Unflat_1212, fixtures::CorrectionBody(f));
+    EXPECT_EQ(me->GetCorrectionFlag(), 1);
+    EXPECT_FLOAT_EQ(me->GetCorrectionValue(), 2.5f);
+    Feed(Unflat_1205, fixtures::MoveBody(f));
+    EXPECT_EQ(me->GetCorrectionFlag(), 0);
+    EXPECT_FLOAT_EQ(me->GetCorrectionValue(), 0.0f);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "net/AbsentNetEntityLink.h"
 #include "net/NetCommand.h"
 #include "net/NetEntityLink.h"
 
@@ -25,7 +26,7 @@ inline std::string FloatText(float v) {
     return text;
 }
 
-class FakeNetEntityLink : public NetEntityLink {
+class FakeNetEntityLink : public AbsentNetEntityLink {
 public:
     struct Entity {
         StateID state{0x10001};
@@ -93,8 +94,8 @@ public:
         Log("ExecuteNetCommand " + KeyText(k) + " " + std::to_string(code) + " kind " +
             std::to_string(c ? c->Kind() : -1));
     }
-    void HandleSkillEnd(const HalixID2& k, const NetCommandAction& a) override {
-        Log("HandleSkillEnd " + KeyText(k) + " " + std::to_string(a.m_ActionCode));
+    void HandleSkillEnd(const HalixID2& k, const NetCommandRecord& c) override {
+        Log("HandleSkillEnd " + KeyText(k) + " " + std::to_string(c.m_Action.m_ActionCode));
     }
     bool FindLocalSkill(int32_t code) override { return skills.count(code) != 0; }
     void ClearPendingSkill() override { Log("ClearPendingSkill"); }

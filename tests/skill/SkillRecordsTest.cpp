@@ -19,6 +19,7 @@
 #include "fixtures/SkillTableWriter.h"
 #include "fixtures/TableWriter.h"
 #include "item/SkillTables.h"
+#include "net/AbsentNetEntityLink.h"
 #include "net/CNetCommandManager.h"
 #include "net/CPacketWriter.h"
 #include "net/CPendingProtocolList.h"
@@ -459,7 +460,7 @@ TEST_F(SkillRecordsTest, ALoadedCoolingSkillCountsItsRemainingMillisecondsAsSeco
 }
 
 // The floating numbers of an effect value, as the damage font receives them.
-class StrikeLink : public NetEntityLink {
+class StrikeLink : public AbsentNetEntityLink {
 public:
     void AddStrikeInfo(const HalixID2& entity, const std::string& text, int32_t, float delay,
                        int32_t) override {
