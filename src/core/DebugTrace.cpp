@@ -6,9 +6,13 @@
 #include <string>
 
 #include "core/CFeatureSwitch.h"
+#include "core/CVariableManagerClass.h"
+#include "core/ServiceHub.h"
 #include "platform/win32/Paths.h"
 
 namespace {
+
+constexpr int kDebugPrintChatKind = 12;
 
 constexpr uint32_t kItemLogFeature = 7;
 
@@ -42,6 +46,18 @@ struct ItemLogCloser {
 void DebugTrace(const char*, ...) {}
 
 void DebugPrintf(const char*, ...) {}
+
+void DebugPrint(const char* text) {
+    if (!text) return;
+    CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
+    const float level = variables ? variables->GetFloat("KwibPrint") : 0.0f;
+    const bool trace = level == 4.0f;
+    const bool chat = trace || level == 2.0f;
+    const bool debugger = trace || level == 1.0f;
+    if (trace) DebugTrace("%s", text);
+    if (chat) Services().Chat().AddSystemMessage(text, kDebugPrintChatKind);
+    if (debugger) ClientLog("%s", text);
+}
 
 void WriteItemLog(const char* fmt, ...) {
     if (!CFeatureSwitch::Instance().IsEnabled(kItemLogFeature)) return;

@@ -8,6 +8,14 @@
 void DebugTrace(const char* fmt, ...) ZERAV_PRINTF(1, 2);
 void DebugPrintf(const char* fmt, ...) ZERAV_PRINTF(1, 2);
 
+// A network diagnostic line. The console variable "KwibPrint" picks where it goes: 4 the trace, a chat
+// system line of kind 12 and the debugger output (the client log); 2 only the chat line; 1 only the
+// debugger output; anything else nowhere.
+void DebugPrint(const char* text);
+inline void DebugPrintLine(const char* text) {
+    DebugPrint(text);
+}
+
 // Writes one formatted text (cut to 1023 bytes) while feature 7 is on; opens the log at the first write.
 void WriteItemLog(const char* fmt, ...) ZERAV_PRINTF(1, 2);
 // Opens the log as WriteItemLog would, when feature 7 is on and it is not open yet.

@@ -2,9 +2,14 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/CFeatureSwitch.h"
+#include "core/CVariableManagerClass.h"
+#include "core/ClientLog.h"
 #include "core/DebugTrace.h"
+#include "support/RecordingServices.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -78,3 +83,34 @@ TEST_F(ItemLog, UnwritableLogIsSkippedAndRetried) {
 }
 
 }  // namespace
+
+TEST(DebugPrintLevels, TheVariablePicksTheChatLineAndTheDebuggerOutput) {
+    CVariableManagerClass variables;
+    CVariableManagerClass* saved = CVariableManagerClass::GetInstance();
+    CVariableManagerClass::SetInstance(&variables);
+    std::vector<std::string> logged;
+    SetClientLogSink([&](std::string_view line) { logged.emplace_back(line); });
+    SetClientLogToStderr(false);
+    testsupport::RecordingChat chat;
+    const struct {
+        const char* level;
+        bool toChat, toDebugger;
+    } cases[] = {{"4", true, true},   {"2", true, false},  {"1", false, true},
+                 {"3", false, false}, {"0", false, false}, {"on", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        variables.SetString("KwibPrint", c.level);
+        chat.lines.clear();
+        chat.kinds.clear();
+        logged.clear();
+        DebugPrint("pkpoint:3");
+        DebugPrintLine(nullptr);
+        EXPECT_EQ(chat.lines, c.toChat ? std::vector<std::string>{"pkpoint:3"} : std::vector<std::string>{});
+        if (c.toChat) EXPECT_EQ(chat.kinds, std::vector<int>{12});
+        EXPECT_EQ(logged.size(), c.toDebugger ? 1u : 0u);
+        if (c.toDebugger && !logged.empty()) EXPECT_NE(logged[0].find("pkpoint:3"), std::string::npos);
+    }
+    SetClientLogSink(nullptr);
+    SetClientLogToStderr(true);
+    CVariableManagerClass::SetInstance(saved);
+}
