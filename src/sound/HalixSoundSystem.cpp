@@ -9,6 +9,7 @@
 #include "core/HalixResourceManager.h"
 #include "platform/sound/Fsound.h"
 #include "platform/win32/Paths.h"
+#include "render/HalixVector3.h"
 #include "sound/HalixSoundSample.h"
 #include "sound/HalixStreamSound.h"
 #include "sound/SndBufferCache.h"
@@ -35,9 +36,6 @@ bool CleanVolume(float& volume) {
 int ChannelVolume(float a, float b) {
     return static_cast<int>(a * b * 255.0f);
 }
-
-constexpr float kAxisX[3] = {1.0f, 0.0f, 0.0f};
-constexpr float kAxisY[3] = {0.0f, 1.0f, 0.0f};
 
 void Cross(const float* a, const float* b, float* out) {
     out[0] = a[1] * b[2] - a[2] * b[1];
@@ -222,11 +220,10 @@ void HalixSoundSystem::UpdateListener(const float* position, const float* direct
     if (std::isfinite(dt) && dt > 0.0f)
         for (int i = 0; i < 3; ++i) velocity[i] = (p[i] - m_LastListener[i]) * (1.0f / dt);
     if (twoListeners) {
-        // r is the direction crossed with the x axis (the y axis when they are parallel).
         const float* d = direction;
-        float r[3];
-        Cross(d, kAxisX, r);
-        if (r[0] * r[0] + r[1] * r[1] + r[2] * r[2] < 1e-12f) Cross(d, kAxisY, r);
+        HalixVector3 side;
+        HalixVector3(d[0], d[1], d[2]).Perpendicular(&side);
+        const float r[3] = {side.x, side.y, side.z};
         float left[3], right[3];
         Cross(d, r, left);
         Cross(r, d, right);
