@@ -113,12 +113,12 @@ struct StoreClient {
             if (item && !mine.GetSlotItem(static_cast<int32_t>(s))) mine.AddItem(item, 10 + s);
         }
         other.SetOwnerId(kOwner);
-        if (other.GetItemCount() == 0) other.FillFromList(std::vector<uint8_t>(list.begin(), list.end()));
+        if (other.GetItemCount() == 0) other.SetContents(std::vector<uint8_t>(list.begin(), list.end()));
         mouse.PickUpItem(other.GetSlotItem(7), CMouseHandler::kHeldOtherShopItem);
         other.SelectSlot(0);
         if (!slots.IsRequestPending()) other.BuyItem(0, other.GetSlotItem(0));
         if (search.GetResultCount() == 0)
-            search.OnSearchResult(std::vector<uint8_t>(offers.begin(), offers.end()));
+            search.SetResults(std::vector<uint8_t>(offers.begin(), offers.end()));
         if (!slots.FindItemByID(500)) {
             HalixItem* ticket = catalogue.CreateItemFromID(HalixID2(kTicket, 500));
             if (ticket && slots.SetItem(1, 10, ticket, nullptr) != 1) delete ticket;
@@ -129,8 +129,8 @@ struct StoreClient {
         // The market: a page shown, a listing for every first entry, a take-all request out.
         market.ShowPage(storagePage ? CUIConsignmentStorage::kWindowId
                                     : CUIConsignmentRegisteItem::kWindowId);
-        market.OnListResult(std::vector<uint8_t>(storageList.begin(), storageList.end()));
-        market.OnListResult(std::vector<uint8_t>(registerList.begin(), registerList.end()));
+        market.SetList(std::vector<uint8_t>(storageList.begin(), storageList.end()));
+        market.SetList(std::vector<uint8_t>(registerList.begin(), registerList.end()));
         if (HalixItem* bagged = slots.FindItemByID(103);
             bagged && !market.GetRegisterPage()->GetRegisterItem())
             market.GetRegisterPage()->SetRegisterItem(bagged);

@@ -14,10 +14,8 @@ void InstallTradeWiring() {
         if (CUIClientTrade* trade = CUIClientTrade::Find()) trade->SendTradeAnswer(answer);
     };
     ItemStorageLinks& links = GetItemStorageLinks();
-    links.tradeWindowOpen = [] {
-        const CUIClientTrade* trade = CUIClientTrade::Find();
-        return trade && trade->IsVisible();
-    };
+    // The window exists for the whole game; an echo that arrives while it is hidden still counts.
+    links.tradeWindowOpen = [] { return CUIClientTrade::Find() != nullptr; };
     // The item library has already sent the cancel.
     links.tradeRefused = [](int32_t code) {
         if (CUIClientTrade* trade = CUIClientTrade::Find()) trade->EndWithError(code, false);

@@ -457,7 +457,8 @@ int Unflat_160B(CPacketReader* reader) {
     ByteReader r(body.data(), body.size());
     const int32_t result = r.I32();
     const uint16_t skillId = r.U16();
-    if (result != 0 && CPlayer::GetLocalPlayer()) CSkillSlotManager::ReportSkillError(result);
+    if (result == 0) return 0;
+    if (CPlayer::GetLocalPlayer()) CSkillSlotManager::ReportSkillError(result);
     if (skillId == 4133 || skillId == 4152)
         if (const auto& answered = GetSkillWindowHooks().eraseAbilityAnswered; answered) answered();
     return 0;

@@ -358,5 +358,14 @@ TEST_F(ClientTradeTest, AnErrorEchoEndsTheTradeOnThisSide) {
     EXPECT_EQ(slots.FindItemByID(501), sword);
 }
 
+TEST_F(ClientTradeTest, ThePartnersOfferArrivesWhileTheWindowIsHidden) {
+    OpenTrade();
+    trade->Hide();
+    FakeItemDisposer::Deliver(0x1903,
+                              Offer(0, kPartner, 0, GrItemBuilder(kPotion, 601).Inven(1).Slot(9).Stack(5)));
+    ASSERT_NE(trade->GetPartnerItem(0), nullptr);
+    EXPECT_EQ(trade->GetPartnerItem(0)->GetID(), HalixID2(kPotion, 601));
+}
+
 }  // namespace
 }  // namespace clienttrade

@@ -353,15 +353,16 @@ TEST_F(PetWindowsTest, FoldingUnlocksTheStripsPetButtonWhichReopensTheWindow) {
     EXPECT_EQ(strip->m_PetLocked, 1);
 }
 
-TEST_F(PetWindowsTest, WrongSizedBodiesOfTheFamilyChangeNothing) {
+TEST_F(PetWindowsTest, BodiesOfTheFamilyAreReadAtTheirOwnSize) {
     ASSERT_NO_FATAL_FAILURE(Summon());
     TakeSent();
     FakeItemDisposer::Deliver(0x0101, Info(2, 0, 900, 0, 1).substr(0, 37));
-    FakeItemDisposer::Deliver(0x0101, Info(2, 0, 900, 0, 1) + B(0));
-    EXPECT_EQ(LootWindow()->m_level, 0) << "a short or a long status is ignored";
+    EXPECT_EQ(LootWindow()->m_level, 3) << "a short status reads its missing byte as 0";
+    EXPECT_EQ(LootWindow()->m_rebirthused, 0);
+    FakeItemDisposer::Deliver(0x0101, Info(1, 0, 900, 0, 1) + B(7));
+    EXPECT_EQ(LootWindow()->m_level, 2) << "a long status is read up to its size";
+    EXPECT_EQ(LootWindow()->m_rebirthused, 1);
     FakeItemDisposer::Deliver(0x0103, B(0) + Ref(kLootPet, kPetId, kBag, kPetSlot) + B(0));
-    EXPECT_NE(FindItemPet(&me), nullptr) << "a put-away reply of 12 bytes is ignored";
-    FakeItemDisposer::Deliver(0x0103, B(0) + Ref(kLootPet, kPetId, kBag, kPetSlot));
     EXPECT_EQ(FindItemPet(&me), nullptr);
     EXPECT_EQ(CountFadingItemPets(), 1u) << "it fades before it goes";
     EXPECT_FALSE(windows->IsWindowOpen(CUIPetMgr::kWindowId));

@@ -457,6 +457,14 @@ TEST_F(PlayerStoreTest, AnotherPlayersShopListsItsGoodsAndSellsOne) {
     ASSERT_NE(placed, nullptr);
     EXPECT_GE(placed->GetInven(), 1);
     EXPECT_EQ(other->GetItemCount(), 0);
+
+    // The store place emptied meanwhile: no line, but the item and the money still arrive.
+    const size_t lines = chat->lines.size();
+    FakeItemDisposer::Deliver(0x1D09, BuyReply(0, GrItemBuilder(kSword, 907).Inven(1).Slot(7), 2, 3000));
+    ASSERT_NE(slots.GetItem(1, 7), nullptr);
+    EXPECT_EQ(slots.GetItem(1, 7)->GetID(), HalixID2(kSword, 907));
+    EXPECT_EQ(me.GetStats()->m_Money, 3000u);
+    EXPECT_EQ(chat->lines.size(), lines);
 }
 
 TEST_F(PlayerStoreTest, DraggingAGoodOntoTheInventoryBuysItThroughTheProgramsHooks) {

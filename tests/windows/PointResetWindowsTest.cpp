@@ -471,7 +471,10 @@ TEST_F(PointResetWindowsTest, TheEraseWindowTakesOneEraseItemAndSendsItWithTheMo
     EXPECT_EQ(sent[0].id, 0x160B);
     EXPECT_EQ(sent[0].body, std::string("\xFF\xFF", 2) + Key(second->GetID()) + B(1) + B(3) + B(1));
 
-    // The refusal of 4133 takes the item back; the result clears the skills and sets the points.
+    // A success of 4133 leaves the item where it is; the refusal takes it back; the result clears the
+    // skills and sets the points.
+    Deliver(0x160B, Le32(0) + std::string("\x25\x10", 2) + std::string(4, '\0'));
+    EXPECT_TRUE(second->IsInUse());
     Deliver(0x160B, Le32(static_cast<uint32_t>(-46)) + std::string("\x25\x10", 2) + std::string(4, '\0'));
     EXPECT_FALSE(second->IsInUse());
     Deliver(0x1610, testsupport::ItemReply(56).U8(0, 0).U8(1, 1).U8(52, 12).Bytes());

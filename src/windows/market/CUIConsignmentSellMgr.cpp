@@ -1298,7 +1298,7 @@ void CUIConsignmentSellMgr::RequestConsignList() {
     SendListRequest(kListKindStorage);
 }
 
-void CUIConsignmentSellMgr::OnListResult(const std::vector<uint8_t>& body) {
+void CUIConsignmentSellMgr::SetList(const std::vector<uint8_t>& body) {
     if (body.size() < kListSize) return;
     const int kind = body[1];
     CUIConsignmentPage* page = nullptr;
@@ -1416,7 +1416,7 @@ int Unflat_1D19(CPacketReader* reader) {
         ReadItemReplyBody(reader, CUIConsignmentSellMgr::kListSize, "consignment list");
     CUIConsignmentSellMgr* market = CUIConsignmentSellMgr::Find();
     if (body.empty() || !market || body[0] != 0) return 0;
-    market->OnListResult(body);
+    market->SetList(body);
     return 0;
 }
 

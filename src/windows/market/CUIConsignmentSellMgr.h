@@ -277,7 +277,7 @@ public:
     // Sends the 1-byte list request of that kind.
     static bool SendListRequest(int kind);
     // The whole 2,423-byte reply of result 0.
-    void OnListResult(const std::vector<uint8_t>& body);
+    void SetList(const std::vector<uint8_t>& body);
     void RequestCloseMarket();
 
     void Show() override;

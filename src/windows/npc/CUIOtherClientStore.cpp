@@ -137,7 +137,7 @@ NetEntityClass2* CUIOtherClientStore::FindOwner() const {
     return m_OwnerId ? FindShopPlayer(m_OwnerId) : nullptr;
 }
 
-void CUIOtherClientStore::FillFromList(const std::vector<uint8_t>& body) {
+void CUIOtherClientStore::SetContents(const std::vector<uint8_t>& body) {
     ClearItems();
     if (body.size() < kListSize) return;
     if (const NetEntityClass2* owner = FindOwner()) {
@@ -162,15 +162,16 @@ void CUIOtherClientStore::FillFromList(const std::vector<uint8_t>& body) {
     }
 }
 
-void CUIOtherClientStore::OnBuyOk(const std::vector<uint8_t>& body) {
+void CUIOtherClientStore::CompleteBuy(const std::vector<uint8_t>& body) {
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.size() < kBuyReplySize) return;
     ByteReader r(body.data(), body.size());
     const GR_Item record = ReadItemRecordAt(r, 1);
     const int32_t slot = body[1 + kOtherGrItemSize];
     const HalixItemManager* catalogue = HalixItemManager::GetInstance();
-    if (const HalixItem* copy = GetSlotItem(slot); copy && slots && catalogue) {
-        ShopLine(copy->GetItemName() + ShopText(kOtherBoughtText));
+    if (const HalixItem* copy = GetSlotItem(slot)) ShopLine(copy->GetItemName() + ShopText(kOtherBoughtText));
+    // The purchase is the server's: it lands in the bag even when the store page changed meanwhile.
+    if (slots && catalogue) {
         const int inven = record.inven, place = record.slot;
         HalixItem* bought = catalogue->CreateItemFromGR(record);
         if (bought && IsBagPlace(*slots, inven, place)) {
@@ -184,16 +185,16 @@ void CUIOtherClientStore::OnBuyOk(const std::vector<uint8_t>& body) {
                       record.id, inven, place);
             slots->PlaceNewItem(bought, -1, -1, "OtherClientStore BuyItem Result");
         }
-        if (m_ItemCount > 0) --m_ItemCount;
-        const auto money = static_cast<uint64_t>(ShopMoneyAt(r, 2 + kOtherGrItemSize));
-        NetEntityLink::Get().SetMoney(static_cast<uint32_t>(money), static_cast<uint32_t>(money >> 32));
     }
+    if (m_ItemCount > 0) --m_ItemCount;
+    const auto money = static_cast<uint64_t>(ShopMoneyAt(r, 2 + kOtherGrItemSize));
+    NetEntityLink::Get().SetMoney(static_cast<uint32_t>(money), static_cast<uint32_t>(money >> 32));
     EmptySlot(slot);
     m_Selected = -1;
     if (slots) slots->UpdateWeight();
 }
 
-void CUIOtherClientStore::ShowBuyError(int32_t code) {
+void CUIOtherClientStore::PrintStoreError(int32_t code) {
     const char* voice = nullptr;
     int32_t text = StoreResultText(code, &voice);
     if (code == 21) text = 2302;
@@ -211,7 +212,7 @@ void CUIOtherClientStore::ShowBuyError(int32_t code) {
 
 bool CUIOtherClientStore::CanAffordSelected() {
     if (LocalMoney() < GetSlotPrice(m_Selected)) {
-        ShowBuyError(3);
+        PrintStoreError(3);
         return false;
     }
     return true;
@@ -335,12 +336,12 @@ int Unflat_1D0C(CPacketReader* reader) {
     CUIOtherClientStore* store = CUIOtherClientStore::Find();
     if (body.empty() || !store) return 0;
     if (body[0] != 0) {
-        CUIOtherClientStore::ShowBuyError(body[0]);
+        CUIOtherClientStore::PrintStoreError(body[0]);
         return 0;
     }
     if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance())
         windows->OpenWindowById(CUIOtherClientStore::kWindowId, 0);
-    store->FillFromList(body);
+    store->SetContents(body);
     return 0;
 }
 
@@ -352,10 +353,10 @@ int Unflat_1D09(CPacketReader* reader) {
     CUIOtherClientStore* store = CUIOtherClientStore::Find();
     if (!store) return 0;
     if (body[0] != 0) {
-        CUIOtherClientStore::ShowBuyError(body[0]);
+        CUIOtherClientStore::PrintStoreError(body[0]);
         return 0;
     }
-    store->OnBuyOk(body);
+    store->CompleteBuy(body);
     return 0;
 }
 

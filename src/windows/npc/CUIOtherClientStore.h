@@ -36,9 +36,9 @@ public:
 
     // Reply effects. The list body is the whole 1,346-byte reply.
     void ClearItems();
-    void FillFromList(const std::vector<uint8_t>& body);
-    void OnBuyOk(const std::vector<uint8_t>& body);
-    static void ShowBuyError(int32_t code);
+    void SetContents(const std::vector<uint8_t>& body);
+    void CompleteBuy(const std::vector<uint8_t>& body);
+    static void PrintStoreError(int32_t code);
     bool CanAffordSelected();
     bool BuyItem(int32_t slot, HalixItem* item);
     void CloseIfShowing(uint32_t playerId);

@@ -134,7 +134,7 @@ bool CUITradeSearch::RequestSearch() {
     if (text.empty()) return false;
     while (!text.empty() && text.back() == ' ') text.pop_back();
     if (text.size() > static_cast<size_t>(kSearchLimit)) {
-        ShowSearchError(24);
+        ShowMessage(24);
         return false;
     }
     uint8_t body[kSearchLimit + 1] = {};
@@ -142,7 +142,7 @@ bool CUITradeSearch::RequestSearch() {
     return SendItemMessage(kSearchMessage, body, sizeof body) == 0;
 }
 
-void CUITradeSearch::ShowSearchError(int32_t code) {
+void CUITradeSearch::ShowMessage(int32_t code) {
     if (code == 22 || code == 24) {
         SearchLine(SearchText(2322));
     } else if (code == 23) {
@@ -172,11 +172,11 @@ void CUITradeSearch::ClearResults() {
             SetControlText(*this, kFirstRow + kRowStride * k + field, "");
 }
 
-void CUITradeSearch::OnSearchResult(const std::vector<uint8_t>& body) {
+void CUITradeSearch::SetResults(const std::vector<uint8_t>& body) {
     if (body.size() < kReplySize) return;
     const int count = body[1];
     if (count == 0) {
-        ShowSearchError(23);
+        ShowMessage(23);
         return;
     }
     ClearResults();
@@ -330,7 +330,7 @@ void CUITradeSearch::OnTicketUseResult(int32_t inven, int32_t slot, int32_t stac
     if (slots && !m_Ticket.IsNull()) slots->ReleaseRequest();
     m_Ticket = HalixID2();
     if (result != 0) {
-        ShowSearchError(result);
+        ShowMessage(result);
         return;
     }
     if (HalixItem* used = slots ? slots->GetItem(inven, slot) : nullptr) {
@@ -507,9 +507,9 @@ int Unflat_1D0D(CPacketReader* reader) {
     CUITradeSearch* search = CUITradeSearch::Find();
     if (body.empty() || !search) return 0;
     if (body[0] != 0)
-        search->ShowSearchError(body[0]);
+        search->ShowMessage(body[0]);
     else
-        search->OnSearchResult(body);
+        search->SetResults(body);
     return 0;
 }
 

@@ -48,9 +48,9 @@ public:
     static CUITradeSearch* Find();
 
     bool RequestSearch();
-    void ShowSearchError(int32_t code);
+    void ShowMessage(int32_t code);
     // The whole 1,762-byte reply of result 0.
-    void OnSearchResult(const std::vector<uint8_t>& body);
+    void SetResults(const std::vector<uint8_t>& body);
     void ClearResults();
     void SortByItemName();
     void SortBySeller();

@@ -48,19 +48,20 @@ void PetLine(int32_t id, int kind = 6) {
     Services().Chat().AddSystemMessage(text ? text : "", kind);
 }
 
-// The body of a reply of the family, only when it holds exactly its fixed size.
+// The body of a reply of the family in a cleared record of its fixed size (the item record of 0x011A
+// starts empty); a short body leaves the rest cleared, bytes past the size are not read.
 std::optional<std::vector<uint8_t>> PetBody(CPacketReader* reader, uint16_t id) {
     const size_t size = ItemPetBodySize(id);
+    std::vector<uint8_t> body(size, 0);
+    if (id == 0x011A && size >= 47) body[45] = body[46] = 0xFF;
     const int remaining = reader ? reader->Remaining() : 0;
-    std::vector<uint8_t> body(remaining > 0 ? static_cast<size_t>(remaining) : 0u);
-    if (!body.empty()) reader->ReadBytes(static_cast<int>(body.size()), body.data());
-    if (body.size() != size) {
+    if (static_cast<size_t>(remaining > 0 ? remaining : 0) < size) {
         char key[32];
         std::snprintf(key, sizeof key, "itempet.size.%04X", id);
-        ClientLogOnce(key, "item pet: message 0x%04X of %zu bytes, %zu expected; ignored", id, body.size(),
-                      size);
-        return std::nullopt;
+        ClientLogOnce(key, "item pet: message 0x%04X of %d bytes, %zu expected; the rest read as empty", id,
+                      remaining, size);
     }
+    if (reader && size) reader->ReadBytes(static_cast<int>(size), body.data());
     return body;
 }
 
