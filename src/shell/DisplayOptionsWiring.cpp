@@ -15,6 +15,8 @@
 #include "render/HalixShadowClass.h"
 #include "shell/CGameOptionStore.h"
 #include "skill/Billboard_LOD_Texture_Handler.h"
+#include "skill/ClientSkillServices.h"
+#include "skill/GameEffectTable.h"
 #include "sound/CZoneBgmPlayer.h"
 #include "windows/maps/CUIMiniMap.h"
 #include "world/CClientProjectShadow.h"
@@ -116,6 +118,10 @@ void InstallDisplayOptionsWiring() {
         return shadows && shadows->IsEnabled() ? 2 : 1;
     };
     SceneGraphClass::Hooks().renderShadow = [](SceneGraphEntity* e) { RenderActorProjectedShadow(e); };
+    SceneGraphClass::Hooks().groupMarkerEffect = [] {
+        GameEffectEntry entry;
+        return ClientSkillServices::FindEntry(0, 58, &entry) ? static_cast<int32_t>(entry.m_EffectId) : -1;
+    };
     SceneGraphClass::Hooks().drawStaticShadows = [] {
         if (CStaticProjectShadowManager* shadows = CStaticProjectShadowManager::GetInstance())
             shadows->DrawShadows();

@@ -68,6 +68,7 @@ SceneGraphClass::SceneGraphClass(Halix3DClass* system, HalixWorldClass* world, v
     m_pPlainTree = std::make_unique<SpherePackFactory>(centre, treeCapacity, rootSize, leafSize, gravy);
     m_pNetTree = std::make_unique<SpherePackFactory>(centre, 2000, rootSize, leafSize, gravy);
     if (system != nullptr) m_pCamera = system->GetCamera();
+    if (Hooks().groupMarkerEffect) m_nGroupMarkerEffect = Hooks().groupMarkerEffect();
 }
 
 SceneGraphClass::~SceneGraphClass() {

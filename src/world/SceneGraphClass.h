@@ -168,6 +168,9 @@ struct SceneGraphHooks {
     // HUD: how many other players are drawn and whether the rest are hidden; the info sprite instead.
     Hook<std::function<void(int* cap, bool* hide)>> playerDrawCap{"SceneGraphHooks.playerDrawCap"};
     Hook<std::function<void(SceneGraphEntity*)>> drawInfoSprite{"SceneGraphHooks.drawInfoSprite"};
+    // Effects: the first word of the group marker's ETC entry (id 0, subtype 58), -1 when the table has
+    // none; asked once, when the scene graph is built.
+    Hook<std::function<int32_t()>> groupMarkerEffect{"SceneGraphHooks.groupMarkerEffect"};
 };
 
 class SceneGraphClass : public SpherePackCallback {
@@ -259,8 +262,7 @@ public:
     bool UpdateBattleModeSafeZones();
     void UpdateNpcQuestStates();
     void SetStatueValue(uint32_t value);
-    // The ETC effect entry of the group marker (id 0, subtype 58); the key is -1 when the table has none.
-    void SetGroupMarkerEffect(int32_t key) { m_nGroupMarkerEffect = key; }
+    int32_t GetGroupMarkerEffect() const { return m_nGroupMarkerEffect; }
 
     const std::vector<SceneGraphEntity*>& GetVisibleList() const { return m_Visible; }
     const std::vector<SceneGraphEntity*>& GetRangeResults() const { return m_RangeResults; }

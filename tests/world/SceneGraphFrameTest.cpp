@@ -318,18 +318,34 @@ TEST_F(FrameFixture, GroupMarkerFollowsThePendingTargetsGroup) {
     const std::vector<uint32_t>& stopped = marker.stopped;
 
     me->pending = leader->GetSceneKey();
-    graph.UpdateGroupMarker(member->GetSceneKey());  // no marker entry yet
+    graph.UpdateGroupMarker(member->GetSceneKey());  // the effect table had no marker entry
     EXPECT_FALSE(member->IsGroupMarkerShown());
-    graph.SetGroupMarkerEffect(12);
-    for (FrameSceneEntity* e : {leader, member, stranger}) graph.UpdateGroupMarker(e->GetSceneKey());
-    graph.UpdateGroupMarker(member->GetSceneKey());
+    EXPECT_EQ(graph.GetGroupMarkerEffect(), -1);
+
+    // A scene graph built while the table has the entry asks for it once.
+    int asked = 0;
+    SceneGraphClass::Hooks().groupMarkerEffect = [&] {
+        ++asked;
+        return 12;
+    };
+    SceneGraphClass marked(nullptr, nullptr, nullptr, D3DXVECTOR3(0, 0, 0), 10000.0f, 108140.0f, 15000.0f,
+                           500.0f);
+    EXPECT_EQ(asked, 1);
+    for (FrameSceneEntity* e : {me, leader, member, stranger}) {
+        graph.RemoveEntity(e);
+        marked.AddEntity(e);
+    }
+    marked.SetLocalPlayerKey(me->GetSceneKey());
+    for (FrameSceneEntity* e : {leader, member, stranger}) marked.UpdateGroupMarker(e->GetSceneKey());
+    marked.UpdateGroupMarker(member->GetSceneKey());
+    EXPECT_EQ(asked, 1);
     EXPECT_FALSE(leader->IsGroupMarkerShown());  // the target itself
     EXPECT_TRUE(member->IsGroupMarkerShown());
     EXPECT_FALSE(stranger->IsGroupMarkerShown());
     EXPECT_EQ(started, 1);
 
     me->pending = HalixID2();
-    graph.UpdateGroupMarker(member->GetSceneKey());
+    marked.UpdateGroupMarker(member->GetSceneKey());
     EXPECT_FALSE(member->IsGroupMarkerShown());
     EXPECT_EQ(stopped, std::vector<uint32_t>{12u << 16});
 }
