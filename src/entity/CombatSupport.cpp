@@ -30,7 +30,7 @@ void NetEntityClass2::CountMonsterKills(NetCommandRecord* command) {
 }
 
 void NetEntityClass2::StartRunEffects(int flag) {
-    if (!IsPlayer() || m_bRunEffectShown) return;
+    if (!IsPlayer() || m_bRunEffectShown || !GetEffectList()) return;
     const NetEntityStateHooks& h = GetNetEntityStateHooks();
     if (h.footprintsOn && h.footprintsOn(this)) return;
     m_bRunEffectShown = 1;

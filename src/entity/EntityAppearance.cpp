@@ -334,6 +334,8 @@ void ApplyEntityRelocate(const EntityRelocateInfo& info) {
     if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance())
         router->SendEntityMessage(513, info.m_Entity, info.m_Entity, StateID(0xC0001));
     Services().Skills().StartEntityEffect(e, 0, 113);
+    if (e->IsPlayer() && CFeatureSwitch::Instance().IsEnabled(146) && e->GetPartsMode() != 0)
+        e->SetPartsMode(1);
 }
 
 void ApplyEntityStatUpdate(const HalixID2& key, uint16_t value, const uint8_t* block) {

@@ -514,15 +514,20 @@ void ItemPetEntity::MoveAndArrive(uint32_t state) {
 }
 
 void ItemPetEntity::ApplyStyle() {
-    if (m_StyleApplied || !m_pActor || !m_pActor->CheckLoaded()) return;
+    if (!m_pActor || !m_pActor->CheckLoaded()) return;
+    const EntityStatRecord* stats = GetStats();
+    const int32_t variant = stats ? stats->m_Level : 0;
+    // A pet that grew (the look upgrade messages raise its level byte) takes its new look.
+    if (m_StyleApplied && variant == m_StyleVariant) return;
     const ItemPetHooks& hooks = GetItemPetHooks();
     HalixActorInst* model = m_pActor->GetActorInstance();
     const int32_t itemKind = GetItemPetItemKind(m_KindIndex);
     const int32_t part = CStyleTable::GetPartIndex(itemKind);
     const CItemScript* petItem = m_ItemType != 0 && hooks.itemScript ? hooks.itemScript(m_ItemType) : nullptr;
-    const EntityStatRecord* stats = GetStats();
     if (hooks.changePartVariant)
-        hooks.changePartVariant(part, model, -1, stats ? stats->m_Level : 0, petItem);
+        hooks.changePartVariant(part, model, m_StyleApplied ? m_StyleVariant : -1, variant, petItem);
+    m_StyleVariant = variant;
+    if (m_StyleApplied) return;
     if (m_StyleTab > 0 && g_pStyleTable &&
         g_pStyleTable->GetPartValue(itemKind, m_StyleTab, m_StylePart) != 0 && hooks.changeStyle)
         hooks.changeStyle(part, model, -1, -1, m_StylePart, CStyleTable::GetTabIndex(m_StyleTab));

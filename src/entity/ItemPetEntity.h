@@ -165,6 +165,7 @@ private:
     std::vector<HalixID2> m_LootTargets;
     std::vector<HalixID2> m_LootRequested;
     uint8_t m_StyleApplied = 0;
+    int32_t m_StyleVariant = -1;  // the look variant the model shows
     int32_t m_Level = 1;
     uint32_t m_OwnerSerial = 0;
 };

@@ -307,6 +307,10 @@ bool NetEntityClass2::HandleStruckState(int event, EntityMessage* message, State
                     ChangeAnimation(s, 0);
                     LoadSoundActions();
                     OnAnimationChanged();
+                    if (IsPlayer()) {
+                        const ProjectileHandOffHooks& projectiles = GetProjectileHandOffHooks();
+                        if (projectiles.removeEntityProjectiles) projectiles.removeEntityProjectiles(m_ID);
+                    }
                     if (auto* player = IsPlayer() ? dynamic_cast<CPlayer*>(this) : nullptr) {
                         player->ClearShortText();
                         Services().ItemWindows().CancelUseItem(*player);

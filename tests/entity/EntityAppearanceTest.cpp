@@ -438,6 +438,22 @@ TEST_F(EntityAppearanceWorld, RelocatingTheLocalPlayerMovesItOnlyToADifferentPos
     EXPECT_EQ(closed, 2);
     EXPECT_FLOAT_EQ(me->GetScenePosition().x, 300.0f);
     EXPECT_FLOAT_EQ(me->GetMoveTarget().z, 10.0f);
+
+    // A player in a parts mode goes back to the first mode where that mode is known (feature 146).
+    CFeatureSwitch& features = CFeatureSwitch::Instance();
+    const std::string oldKey = features.GetVersionKey();
+    for (bool on : {false, true}) {
+        me->SetPartsMode(2);
+        features.SetFeatureForVersions(146, on ? 1 : 0, {0});
+        features.SetVersionKey(CFeatureSwitch::kVersionKeys[0]);
+        Deliver(0x1206, fixtures::PlacedAgainBody(0, kHero, 1, 55, 6, 300.0f, 0.0f, 10.0f));
+        EXPECT_EQ(me->GetPartsMode(), on ? 1 : 2) << on;
+    }
+    me->SetPartsMode(0);
+    Deliver(0x1206, fixtures::PlacedAgainBody(0, kHero, 1, 55, 6, 300.0f, 0.0f, 10.0f));
+    EXPECT_EQ(me->GetPartsMode(), 0) << "no parts mode, none set";
+    features.SetFeatureForVersions(146, 0, {0});
+    features.SetVersionKey(oldKey);
 }
 
 TEST_F(EntityAppearanceWorld, ServerMovesFollowTheirKindsStateTable) {

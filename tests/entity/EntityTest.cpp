@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "core/ByteReader.h"
@@ -17,6 +18,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorClass.h"
+#include "entity/ItemPetEntity.h"
 #include "entity/NetCommandRecord.h"
 #include "entity/SceneGraphEntityHooks.h"
 #include "render/HalixCamera.h"
@@ -555,6 +557,28 @@ TEST_F(EntityWorld, SwingAndStruckTiming) {
     EXPECT_EQ(sf->CheckItemSwingSoundHitTempo(), 0);
     model.m_Progress = 38;
     EXPECT_EQ(sf->CheckItemSwingSoundHitTempo(), 2);
+}
+
+// The pet's model part follows its look variant (the level byte of its stat record): once at spawn,
+// and again whenever a look upgrade raises the byte (the idle update applies it).
+TEST_F(EntityWorld, AnItemPetShowsTheLookOfItsGrowingVariant) {
+    std::vector<std::pair<int32_t, int32_t>> changes;
+    ItemPetHooks& hooks = GetItemPetHooks();
+    hooks.changePartVariant = [&](int32_t, HalixActorInst*, int32_t from, int32_t to, const CItemScript*) {
+        changes.push_back({from, to});
+    };
+    auto* pet = dynamic_cast<ItemPetEntity*>(Create(0x3E0001, 1));
+    ASSERT_NE(pet, nullptr);
+    ASSERT_TRUE(pet->IsActorReady());
+    ASSERT_NE(pet->GetStats(), nullptr);
+    pet->GetStats()->m_Level = 1;
+    pet->ProcessUpdateEvent();
+    pet->ProcessUpdateEvent();
+    pet->GetStats()->m_Level = 3;
+    pet->ProcessUpdateEvent();
+    pet->ProcessUpdateEvent();
+    EXPECT_EQ(changes, (std::vector<std::pair<int32_t, int32_t>>{{-1, 1}, {1, 3}}));
+    hooks.changePartVariant = nullptr;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "entity/NetCommandRecord.h"
 #include "entity/NetEntityHitHooks.h"
 #include "entity/NetEntityStateHooks.h"
+#include "entity/ProjectileHandOff.h"
 #include "entity/StateMachine.h"
 #include "net/CEntityMessageRouter.h"
 #include "support/FlatEntityWorld.h"
@@ -557,6 +558,18 @@ TEST_F(HitWorld, AHitTurnedBackOrLandingOnAHiddenPlayerReachesTheSkillState) {
             EXPECT_EQ(hiding.ended[0].second, 1028u);
         }
     }
+}
+
+TEST_F(HitWorld, ADyingPlayersProjectilesAreDropped) {
+    std::vector<HalixID2> dropped;
+    GetProjectileHandOffHooks().removeEntityProjectiles = [&](const HalixID2& id) { dropped.push_back(id); };
+    FlatWorldEntity* archer = Add(kPlayerType, At(0, 0));
+    FlatWorldEntity* monster = Add(kMonsterType, At(0, 300));
+    monster->Enter(0x80001);
+    EXPECT_TRUE(dropped.empty()) << "only players";
+    archer->Enter(0x80001);
+    EXPECT_EQ(dropped, (std::vector<HalixID2>{archer->GetID()}));
+    GetProjectileHandOffHooks() = ProjectileHandOffHooks{};
 }
 
 }  // namespace
