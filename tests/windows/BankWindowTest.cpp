@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "InteractionWiringReset.h"
 #include "fixtures/GrItemBuilder.h"
+#include "fixtures/TableWriter.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemStorageLinks.h"
 #include "item/ItemTestKit.h"
@@ -66,6 +68,10 @@ protected:
         EditFixture::SetUp();
         testsupport::WriteBankLayout(env.dir.Path());
         testsupport::WriteBankPageLayouts(env.dir.Path());
+        testsupport::TableWriter costs(BankCostList::kRecordSize);
+        for (auto [value, cost] : {std::pair{1, 100}, {2, 250}, {3, 900}})
+            costs.Add().I32(0, value).I32(4, cost);
+        env.dir.Write("Data/BankCost.bin", costs.Bytes());
         env.dir.Write("bitmaps/interface4/UI/Trade_Window.ui",
                       fixtures::WriteUiLayout(testsupport::ChildDialogLayout()));
         kit.AddScript(kSword, 2, {{10, 1}}, "sword");
@@ -217,6 +223,9 @@ TEST_F(BankWindowTest, TheOpenReplyFillsTheFiftyFourCellsAndOpensTheBankWithTheI
     EXPECT_FALSE(CUINpcMenu::Hooks().bankOpenRequested(CUINpcBanker::kWindowId));
     EXPECT_EQ(bank->GetMoney(), 0x123456789LL);
     EXPECT_EQ(bank->GetSlotCount(), 54) << "the NPC bank always has 54 cells";
+    const BankCostList& costs = static_cast<CUINpcBanker*>(bank)->GetBankCosts();
+    EXPECT_EQ(costs.Count(), 3u) << "the window reads the bank's cost list when it is built";
+    EXPECT_EQ(costs.GetCost(2), 900);
     EXPECT_EQ(IdAt(0), 11u);
     EXPECT_EQ(Stack(53), 4);
     EXPECT_EQ(bank->GetBankItem(54), nullptr) << "slot 60 lies past the cells: dropped";

@@ -4,7 +4,9 @@
 
 #include "core/ServiceHub.h"
 #include "item/HalixItemManager.h"
+#include "platform/win32/Module.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUITextureMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/FontClass.h"
 #include "ui/UIScreen.h"
@@ -12,6 +14,9 @@
 
 CUINpcBanker::CUINpcBanker(CUIWindowMgr* windows)
     : CUIBankBase(windows, {kWindowId, "Interface3/UINpcBanker", "errinfoORdeposit:", false}) {
+    CUITextureMgr* textures = CUITextureMgr::GetInstance();
+    const std::string folder = textures ? textures->GetProgramFolder() : win32::GetModuleFolder();
+    m_BankCosts.Load((folder + "\\Data\\BankCost.bin").c_str());
     if (!LoadCountedLayout(*this, "Bank.ui", kControlCount)) return;
     SetPosition((g_UIScreenWidth - m_Width) / 2, (g_UIScreenHeight - m_Height) / 2);
 }

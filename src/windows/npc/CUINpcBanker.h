@@ -3,6 +3,7 @@
 // money and its withdraw button. The bank's state, replies and requests are CUIBankBase's.
 #include <cstdint>
 
+#include "tables/BankCostList.h"
 #include "windows/npc/CUIBankBase.h"
 
 class CUINpcBanker : public CUIBankBase {
@@ -27,8 +28,10 @@ public:
     void SetRect(int x, int y, int width, int height) override;
     void SetPosition(int x, int y) override;
     bool IsMouseOver() override;
+    const BankCostList& GetBankCosts() const { return m_BankCosts; }
 
 private:
+    BankCostList m_BankCosts;
     int32_t m_Hovered = -1;
     int32_t m_DragX = 0;
     int32_t m_DragY = 0;
