@@ -12,6 +12,7 @@
 #include "core/ClientLog.h"
 #include "core/DebugTrace.h"
 #include "core/HalixException.h"
+#include "core/HalixResourceManager.h"
 #include "core/HalixSystemClass.h"
 #include "core/LoginState.h"
 #include "core/PerformanceTime.h"
@@ -278,6 +279,7 @@ void GameDocFrameClass::Update(double elapsed) {
     if (world) world->UncachePagesIfAllowed();
     if (CGroundItemBufferManager* groundItems = CGroundItemBufferManager::GetInstance())
         groundItems->Update();
+    EvictUnderTexturePressure();
     RepairPositionIfOutside(*player);
     UpdateFarDistanceAmbience(elapsed);
     AdvanceGameClockWatch();
@@ -390,6 +392,19 @@ void GameDocFrameClass::WarnExpiringItems() {
     items->WarnExpiringItem(300, 10);
     items->WarnExpiringItem(60, 10);
     m_ExpiryCheckTime = static_cast<float>(now);
+}
+
+void GameDocFrameClass::EvictUnderTexturePressure() {
+    HalixResourceManager* resources = HalixResourceManager::GetInstance();
+    if (!resources) return;
+    const float half = (static_cast<float>(resources->GetBudget(HalixResourceManager::kTexture)) +
+                        static_cast<float>(resources->GetBudget(HalixResourceManager::kVertex))) *
+                       0.5f;
+    if (resources->GetTrimmedBytes() <= half) return;
+    Halix3DClass* system = Halix3DClass::Get();
+    HalixD3DDevice* device = system ? system->GetDevice() : nullptr;
+    if (IDirect3DDevice9* d3d = device ? device->GetD3DDevice() : nullptr) d3d->EvictManagedResources();
+    resources->ResetTrimmedBytes();
 }
 
 void GameDocFrameClass::SendKeepAliveIfDue(double elapsed) {

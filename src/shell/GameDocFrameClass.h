@@ -187,6 +187,8 @@ private:
     bool MovePlayerToHomePortal(SceneGraphEntity& player);
     // Feature 150: every 10 s, the held items that run out in about 5 minutes, then in about 1 minute.
     void WarnExpiringItems();
+    // Textures and vertex data trimmed past half their budgets: the device lets go of its managed copies.
+    void EvictUnderTexturePressure();
     // The guild notice in the guild channel, once, on the first update in the world.
     void PrintGuildNoticeOnce();
     // Message boxes, IME, queued texts, the frame rate, then the sprite layers with the Z buffer off.

@@ -11,6 +11,8 @@
 #include "core/CTimer.h"
 #include "core/CVariableManagerClass.h"
 #include "core/ClientGlobals.h"
+#include "core/HalixResource.h"
+#include "core/HalixResourceManager.h"
 #include "core/HalixSystemClass.h"
 #include "core/PerformanceTime.h"
 #include "entity/CPlayer.h"
@@ -173,6 +175,58 @@ TEST_F(GameFrameTest, EachUpdateDrivesTheFarAmbience) {
     hasPlayer = false;
     for (int i = 0; i < 3; ++i) frame.Update(0.4);
     EXPECT_NEAR(ambience.GetBurstTimer(), 1.2f, 1e-5f) << "the world's update stage needs a player";
+}
+
+// A texture the resource manager can unload; its bytes count while it is loaded.
+class PressureTexture : public HalixResource {
+public:
+    explicit PressureTexture(uint32_t bytes) {
+        SetSize(bytes);
+        TextureMemoryBytes += bytes;
+    }
+    bool Recreate() override { return true; }
+    bool ReleaseData() override {
+        if (m_Loaded) TextureMemoryBytes -= GetSize();
+        m_Loaded = false;
+        return true;
+    }
+    bool IsUnloaded() override { return !m_Loaded; }
+
+private:
+    bool m_Loaded = true;
+};
+
+TEST_F(GameFrameTest, TexturesTrimmedPastHalfTheirBudgetsResetTheCounterOnTheNextUpdate) {
+    const int64_t savedTextureBytes = TextureMemoryBytes;
+    const float half =
+        (HalixResourceManager::kMinTextureBudget + HalixResourceManager::kMinVertexBudget) * 0.5f;  // 20 MB
+    GameDocFrameClass frame(3);
+    // Equal textures over the 30 MB texture budget; one trim pass unloads until 15 MB are freed.
+    auto trimmedAfterUpdate = [&](uint32_t count, uint32_t megabytes, bool withPlayer, float* beforeUpdate) {
+        TextureMemoryBytes = 0;
+        HalixResourceManager resources;
+        EXPECT_TRUE(resources.SetBudgets(
+            HalixResourceManager::kMinCommonBudget, HalixResourceManager::kMinTextureBudget,
+            HalixResourceManager::kMinVertexBudget, HalixResourceManager::kMinSoundBudget));
+        for (uint32_t i = 0; i < count; ++i)
+            EXPECT_TRUE(resources.AddLoadedResource(ResHandle{50u << 16 | 10u, 300 + i},
+                                                    new PressureTexture(megabytes << 20)));
+        resources.TrimTexture();
+        *beforeUpdate = resources.GetTrimmedBytes();
+        hasPlayer = withPlayer;
+        frame.Update(0.03);
+        hasPlayer = true;
+        return resources.GetTrimmedBytes();
+    };
+    float before = 0.0f;
+    EXPECT_EQ(trimmedAfterUpdate(3, 12, true, &before), 0.0f);
+    EXPECT_GT(before, half) << "two of the three went";
+    EXPECT_EQ(trimmedAfterUpdate(3, 12, false, &before), before)
+        << "without a player the update does nothing";
+    EXPECT_EQ(trimmedAfterUpdate(2, 16, true, &before), before);
+    EXPECT_GT(before, 0.0f);
+    EXPECT_LE(before, half);
+    TextureMemoryBytes = savedTextureBytes;
 }
 
 TEST_F(GameFrameTest, WithoutAPlayerNothingRunsAndTheFaultIsReportedOnce) {
