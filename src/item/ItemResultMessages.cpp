@@ -173,11 +173,17 @@ int Unflat_1433(CPacketReader* reader) {
 
 int Unflat_1435(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 12, "teleport scroll");
-    if (body.empty()) return 0;
+    HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
+    if (body.empty()) {
+        // A cut reply is not applied, but the warp and the item request it answers still end.
+        if (CCircumstancesHandler* circumstances = CCircumstancesHandler::GetInstance())
+            circumstances->SetTeleportPending(false);
+        if (slots) slots->ReleaseRequest();
+        return 0;
+    }
     ByteReader r(body.data(), body.size());
     const int32_t result = body[0];
     const HalixID2 key = ReadItemKeyAt(r, 1);
-    HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (result != 0) {
         HalixItemManager::ShowItemErrorCode(result);
         if (slots) slots->FinishRequest();
@@ -268,8 +274,8 @@ int Unflat_1452(CPacketReader* reader) {
 
 int Unflat_1613(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 18, "skill reinforce item");
-    if (body.empty()) return 0;
     ResultRemovePending(0x1613);
+    if (body.empty()) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t result = r.I32();
     const HalixID2 key = ReadItemKeyAt(r, 5);
@@ -298,8 +304,8 @@ int Unflat_1606(CPacketReader* reader) {
 
 int Unflat_1616(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 11, "skill return item");
-    if (body.empty()) return 0;
     ResultRemovePending(0x1616);
+    if (body.empty()) return 0;
     ByteReader r(body.data(), body.size());
     HalixItemSlotManager::SkillReturnItemRecord record;
     record.m_Result = body[0];

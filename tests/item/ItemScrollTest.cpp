@@ -16,6 +16,7 @@
 #include "support/SyntheticTerrain.h"
 #include "support/TempDir.h"
 #include "tables/CPortalTable.h"
+#include "world/CCircumstancesHandler.h"
 #include "world/CRegionAttrMap.h"
 #include "world/RegionSystem.h"
 #include "world/TerrainPage.h"
@@ -300,6 +301,26 @@ TEST_F(ScrollUse, ThePartyTeleportAsksForTheChosenMemberAndTheReplyUsesTheScroll
     EXPECT_FALSE(kit.items.TryUseScroll(scroll));
     EXPECT_EQ(kit.server.sent.size(), 1u);
     EXPECT_FALSE(kit.chat.kinds.empty());
+}
+
+TEST_F(ScrollUse, ACutTeleportAnswerUsesNothingButEndsTheWarpAndTheLock) {
+    HalixItem* scroll = kit.Put(kPartyScroll, 506, kInven, 2, 3);
+    GetScrollUseHooks().partyTeleportMember = [](uint32_t* serial, D3DXVECTOR3* position) {
+        *serial = 88;
+        *position = D3DXVECTOR3(5000, kGround, 5000);
+        return true;
+    };
+    GetScrollUseHooks().isPartyMember = [](uint32_t serial) { return serial == 88; };
+    CCircumstancesHandler circumstances;
+    circumstances.SetTeleportPending(true);
+    ASSERT_TRUE(kit.items.TryUseScroll(scroll));
+    ASSERT_TRUE(kit.items.IsRequestPending());
+
+    itemtest::Deliver(Unflat_1435, itemtest::ResultBody(12).Id(1, scroll->GetID()).Bytes().substr(0, 9));
+    EXPECT_EQ(scroll->GetCurStack(), 3);
+    EXPECT_FALSE(kit.items.IsRequestPending());
+    EXPECT_FALSE(circumstances.IsTeleportPending());
+    EXPECT_FLOAT_EQ(Where().x, 1000.0f);
 }
 
 TEST_F(ScrollUse, UsingAScrollItemSendsTheScrollRequest) {

@@ -377,6 +377,20 @@ TEST_F(SkillAutomationTest, AReturnLowersTheSkillAndAWrongItemStoresNothing) {
     EXPECT_FALSE(book->IsInUse());
 }
 
+TEST_F(SkillAutomationTest, ACutReinforceOrReturnAnswerChangesNothingButEndsItsWait) {
+    ASSERT_TRUE(Connect());
+    LearnedSkill* skill = Learn(kSkill, 2, 1);
+    const int bonus = skill->m_BonusLevel;
+    for (const int id : {0x1613, 0x1616}) {
+        SCOPED_TRACE(id);
+        CPendingProtocolList::GetInstance()->AddPending(id);
+        Deliver(static_cast<uint16_t>(id), std::string("\x00\x01\x00", 3));
+        EXPECT_FALSE(Pending(id));
+        EXPECT_EQ(skill->m_Level, 2);
+        EXPECT_EQ(skill->m_BonusLevel, bonus);
+    }
+}
+
 // ---- automatic hunting ----
 
 class AutoHuntTest : public SkillAutomationTest {

@@ -30,11 +30,24 @@ std::vector<uint8_t> BaccaratBody(CPacketReader* reader, size_t size, const char
     return {};
 }
 
+// A cut answer to the client's own request is not applied, but its wait ends so the booth takes the next
+// request.
+void EndBaccaratWait(CUIBaccaratData* data, bool leaving) {
+    if (!data) return;
+    data->m_ReplyPending = 0;
+    if (leaving) data->m_LeavePending = 0;
+}
+
 template <void (CUIBaccaratData::*Op)(const uint8_t*)>
-int BaccaratReply(CPacketReader* reader, size_t size, const char* name) {
+int BaccaratReply(CPacketReader* reader, size_t size, const char* name, bool answersRequest = false,
+                  bool leaving = false) {
     const std::vector<uint8_t> body = BaccaratBody(reader, size, name);
     CUIBaccaratData* data = CUIBaccaratData::GetInstance();
-    if (!body.empty() && data) (data->*Op)(body.data());
+    if (body.empty()) {
+        if (answersRequest) EndBaccaratWait(data, leaving);
+        return 0;
+    }
+    if (data) (data->*Op)(body.data());
     return 0;
 }
 
@@ -55,7 +68,7 @@ void StoreLocalMoneyAndChips(bool hasMoney, int64_t money, int64_t chips) {
 }
 
 int Unflat_0301(CPacketReader* reader) {
-    return BaccaratReply<&CUIBaccaratData::OnEnter>(reader, 33, "Unflat_0301");
+    return BaccaratReply<&CUIBaccaratData::OnEnter>(reader, 33, "Unflat_0301", true);
 }
 
 int Unflat_0302(CPacketReader* reader) {
@@ -68,7 +81,11 @@ int Unflat_0302(CPacketReader* reader) {
 
 int Unflat_0303(CPacketReader* reader) {
     const std::vector<uint8_t> body = BaccaratBody(reader, 25, "Unflat_0303");
-    if (body.empty()) return 0;
+    if (body.empty()) {
+        EndBaccaratWait(CUIBaccaratData::GetInstance(), false);
+        if (CVietnamGame1Doc* doc = CVietnamGame1Doc::GetInstance()) doc->ClearMoneyUpdatePending();
+        return 0;
+    }
     if (CUIBaccaratData* data = CUIBaccaratData::GetInstance()) data->OnChipsToMoney(body.data());
     if (body[0] == 0) StoreLocalMoneyAndChips(true, I64At(body, 9), I64At(body, 17));
     if (CVietnamGame1Doc* doc = CVietnamGame1Doc::GetInstance()) doc->ClearMoneyUpdatePending();
@@ -87,15 +104,15 @@ int Unflat_0306(CPacketReader* reader) {
 }
 
 int Unflat_0307(CPacketReader* reader) {
-    return BaccaratReply<&CUIBaccaratData::OnEnterChannel>(reader, 2, "Unflat_0307");
+    return BaccaratReply<&CUIBaccaratData::OnEnterChannel>(reader, 2, "Unflat_0307", true);
 }
 
 int Unflat_0308(CPacketReader* reader) {
-    return BaccaratReply<&CUIBaccaratData::OnLeaveTable>(reader, 1, "Unflat_0308");
+    return BaccaratReply<&CUIBaccaratData::OnLeaveTable>(reader, 1, "Unflat_0308", true, true);
 }
 
 int Unflat_0309(CPacketReader* reader) {
-    return BaccaratReply<&CUIBaccaratData::OnPlaceBet>(reader, 85, "Unflat_0309");
+    return BaccaratReply<&CUIBaccaratData::OnPlaceBet>(reader, 85, "Unflat_0309", true);
 }
 
 int Unflat_030A(CPacketReader* reader) {

@@ -394,7 +394,14 @@ int Unflat_0304(CPacketReader* reader) {
     if (baccaratInUse && !baccaratInUse->IsInGame()) baccaratInUse = nullptr;
     const bool cardGames = CFeatureSwitch::Instance().IsEnabled(149) && !baccaratInUse;
     CCardGameManager* manager = cardGames ? CardManager(true) : nullptr;
-    if (!body.complete) return 0;
+    if (!body.complete) {
+        // Nothing of a cut answer is applied, but the booth's wait for it ends.
+        if (!cardGames) {
+            if (CVietnamGame1Doc* doc = CVietnamGame1Doc::GetInstance()) doc->ClearMoneyUpdatePending();
+            if (CUIBaccaratData* baccarat = CUIBaccaratData::GetInstance()) baccarat->m_ReplyPending = 0;
+        }
+        return 0;
+    }
     ByteReader r = body.Reader();
     const uint8_t result = r.U8();
     const int64_t amount = r.I64();

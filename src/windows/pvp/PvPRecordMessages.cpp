@@ -108,7 +108,11 @@ int Unflat_130C(CPacketReader* reader) {
 
 int Unflat_130E(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadPvPBody(reader, 15, "0x130E");
-    if (body.empty()) return 0;
+    if (body.empty()) {
+        // A cut answer recharges nothing, but the recharge window stops waiting for it.
+        if (CUIPvPRecallRecharge* window = CUIPvPRecallRecharge::Find()) window->ClearPending();
+        return 0;
+    }
     ByteReader r(body.data(), body.size());
     const uint8_t result = r.U8();
     const uint32_t type = r.U32();

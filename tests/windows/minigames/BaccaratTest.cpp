@@ -366,6 +366,25 @@ TEST_F(BaccaratTest, ServerErrorsAndMoneyReplies) {
     EXPECT_EQ(chat->kinds.back(), 12);
 }
 
+// A cut answer is not applied, but the wait for it ends, or the booth would refuse every later request.
+TEST_F(BaccaratTest, ACutAnswerEndsTheWaitWithoutApplyingIt) {
+    for (const uint16_t id : {0x0301, 0x0303, 0x0304, 0x0307, 0x0308, 0x0309}) {
+        SCOPED_TRACE(id);
+        data.m_ReplyPending = 1;
+        data.m_LeavePending = 1;
+        data.m_Chips = 55;
+        data.m_Channel = 1;
+        Deliver(id, std::string(1, '\0').substr(0, id == 0x0308 ? 0 : 1));
+        EXPECT_EQ(data.m_ReplyPending, 0);
+        EXPECT_EQ(data.m_LeavePending, id == 0x0308 ? 0 : 1) << "only the leave answer ends the leave";
+        EXPECT_EQ(data.m_Chips, 55);
+        EXPECT_EQ(data.m_Channel, 1);
+    }
+    const size_t from = server.Received().size();
+    data.RequestEnter();
+    EXPECT_EQ(Sent(from), (std::vector<FakeMessage>{{0x0301, std::string(1, '\0')}}));
+}
+
 // Window 218 makes the side pages, the table's sheet and chat, and answers them from the game state.
 TEST_F(BaccaratTest, TheSidePagesWorkTheGameStateThroughWindow218) {
     Deliver(0x0301, BaccaratEnterReply(0, {11, 12, 13, 14, 15, 16}, 600000));
