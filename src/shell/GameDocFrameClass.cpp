@@ -1,5 +1,6 @@
 #include "shell/GameDocFrameClass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -220,10 +221,14 @@ void GameDocFrameClass::ProcessInput(double /*elapsed*/) {
 }
 
 void GameDocFrameClass::Update(double elapsed) {
-    // Leaving for the character screens waits here without holding the frame.
+    // Leaving for the character screens waits here without holding the frame. The server's answers wait
+    // on the connection meanwhile: its character list belongs to the gate frame that comes next.
+    bool leaving = false;
     if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance())
-        if (auto* restart = dynamic_cast<CUIRestart*>(windows->FindWindowById(CUIRestart::kWindowId)))
+        if (auto* restart = dynamic_cast<CUIRestart*>(windows->FindWindowById(CUIRestart::kWindowId))) {
             restart->AdvanceLeaving(static_cast<float>(elapsed));
+            leaving = restart->IsLeaving();
+        }
     SceneGraphEntity* player = GetLocalPlayer();
     if (!player) return;
     m_HoverTarget = player->GetSceneKey();
@@ -235,7 +240,7 @@ void GameDocFrameClass::Update(double elapsed) {
         return;
     }
     if (CRegionAttrMap* regions = GetRegionAttrMap()) regions->AgeTiles(static_cast<float>(elapsed));
-    if (disposer) disposer->ReceivePackets(kNetworkMode);
+    if (disposer && !leaving) disposer->ReceivePackets(kNetworkMode);
     // A message may have removed the player.
     player = GetLocalPlayer();
     if (!player) return;
@@ -441,10 +446,43 @@ void GameDocFrameClass::Display(double elapsed) {
     DrawInterfaceTail();
 }
 
+void GameDocFrameClass::DrawRegionCacheOverlay(CRegionAttrMap& regions, FontClass& fonts) {
+    constexpr int kTiles = 8, kBlocks = 8, kFont = 2, kAlign = 3, kLayer = 2;
+    int minI = kTiles, minJ = kTiles, maxI = -1, maxJ = -1;
+    for (int i = 0; i < kTiles; ++i)
+        for (int j = 0; j < kTiles; ++j)
+            for (int k = 0; k < kBlocks; ++k)
+                for (int l = 0; l < kBlocks; ++l)
+                    if (regions.GetBlockAge(i, j, k, l) != 0) {
+                        minI = std::min(minI, i);
+                        minJ = std::min(minJ, j);
+                        maxI = std::max(maxI, i);
+                        maxJ = std::max(maxJ, j);
+                    }
+    if (maxI < 0) return;
+    for (int i = minI; i <= maxI; ++i)
+        for (int j = minJ; j <= maxJ; ++j)
+            for (int k = 0; k < kBlocks; ++k)
+                for (int l = 0; l < kBlocks; ++l) {
+                    const int age = regions.GetBlockAge(i, j, k, l);
+                    const LONG x = 120 * i + 15 * l, y = 12 * k + 96 * j;
+                    fonts.PutStringToRect(kFont, RECT{x, y, x + 20, y + 12}, kAlign,
+                                          age != 0 ? 0xFFFF0000u : 0xFFFFFFFFu, kLayer, "%d", age);
+                }
+    const LONG left = 120 * minI - 40, right = 120 * minI, top = 96 * minJ;
+    fonts.PutStringToRect(kFont, RECT{left, top, right, top + 12}, kAlign, 0xFFFFFF00u, kLayer, "[%d - %d]",
+                          minI, minJ);
+    fonts.PutStringToRect(kFont, RECT{left, top + 20, right, top + 32}, kAlign, 0xFFFFFF00u, kLayer,
+                          "[%d - %d]", maxI, maxJ);
+}
+
 void GameDocFrameClass::DrawInterfaceTail() {
     m_pMainInterface->Draw(GetLocalPlayer());
-    RefreshImeWindow();
     FontClass* fonts = FontClass::GetInstance();
+    if (CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
+        fonts && variables && variables->GetFloat("SHOW_REGION_CACHE_STATUS") != 0.0f)
+        if (CRegionAttrMap* regions = GetRegionAttrMap()) DrawRegionCacheOverlay(*regions, *fonts);
+    RefreshImeWindow();
     if (fonts) fonts->FlushQueuedStrings();
     CGameOptionStore* options = CGameOptionStore::GetInstance();
     HalixSystemClass* clock = HalixSystemClass::GetInstance();

@@ -20,6 +20,8 @@
 #include "ui/KeyStateMap.h"
 
 class ZeravTerrainDecalPlane;
+class CRegionAttrMap;
+class FontClass;
 class CMainInterface;
 class EntityLineUp;
 class CTutorialMgr;
@@ -110,6 +112,10 @@ public:
     void CreateTutorial();
     void DeleteTutorial();
     CTutorialMgr* GetTutorial() const { return m_pTutorial.get(); }
+
+    // "SHOW_REGION_CACHE_STATUS": the age of every region block of the tiles that hold aged blocks, red when
+    // not 0, with the tile range in yellow beside it.
+    static void DrawRegionCacheOverlay(CRegionAttrMap& regions, FontClass& fonts);
 
     // Mouse and movement input
     static GameFrameMouseHooks& MouseHooks();

@@ -5,8 +5,12 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "core/CVariableManagerClass.h"
 #include "entity/NetEntityClass2.h"
+#include "fixtures/FakeFont.h"
 #include "fixtures/RegionFileWriter.h"
 #include "net/LoginValues.h"
 #include "render/HalixCamera.h"
@@ -16,8 +20,10 @@
 #include "shell/GateDocFrameClass2.h"
 #include "support/MapLoginScript.h"
 #include "support/PlainSceneEntity.h"
+#include "support/Recording2DBatcher.h"
 #include "support/SampleMap.h"
 #include "support/TempDir.h"
+#include "ui/FontClass.h"
 #include "world/CRegionAttrMap.h"
 #include "world/EntityCollisionBase.h"
 #include "world/HCamera.h"
@@ -237,3 +243,54 @@ TEST_F(GameFrameWorldTest, TheCameraKnowsWhenTheWorldStandsInItsSpecialTile) {
     EXPECT_FALSE(camera.specialArea()) << "no world, no special area";
     HalixWorldClass::SetInstance(world.get());
 }
+
+namespace {
+
+// Only tile (4, 0) is read, so only its blocks are aged; the overlay covers that tile alone.
+TEST(RegionCacheOverlay, PrintsTheAgesOfTheTilesHoldingAgedBlocksAndTheirRange) {
+    testsupport::TempDir dir;
+    dir.Write("4-0.rdf", testsupport::BuildRdf([](int, int) { return uint16_t{7}; }));
+    CreateRegionSystem("", dir.Path().c_str());
+    CRegionAttrMap* regions = GetRegionAttrMap();
+    ASSERT_NE(regions, nullptr);
+    ASSERT_EQ(regions->GetAreaCodeAt(4.0f * 262144.0f + 1000.0f, 1000.0f), 7);
+    CVariableManagerClass variables;
+    CVariableManagerClass* savedVariables = CVariableManagerClass::GetInstance();
+    CVariableManagerClass::SetInstance(&variables);
+    testsupport::Recording2DBatcher batcher;
+    std::vector<D3DXFONT_DESCA> descs;
+    FontClass::FaceFactorySeam() = fixtures::FakeFontFactory(6, 12, &descs);
+    {
+        FontClass fonts(0);
+        GameDocFrameClass::DrawRegionCacheOverlay(*regions, fonts);
+        ASSERT_EQ(batcher.texts.size(), 64u + 2u);
+        int aged = 0;
+        for (size_t n = 0; n < 64; ++n) {
+            const auto& t = batcher.texts[n];
+            EXPECT_EQ(t.colour, t.text == "0" ? 0xFFFFFFFFu : 0xFFFF0000u) << t.text;
+            EXPECT_GE(t.rect.left, 480);
+            EXPECT_LT(t.rect.left, 480 + 120);
+            EXPECT_LT(t.rect.top, 96);
+            aged += t.text != "0" ? 1 : 0;
+        }
+        EXPECT_GT(aged, 0);
+        EXPECT_EQ(batcher.texts[0].rect.left, 480);
+        EXPECT_EQ(batcher.texts[0].rect.right, 500);
+        EXPECT_EQ(batcher.texts[0].rect.bottom, 12);
+        const auto& first = batcher.texts[64];
+        const auto& last = batcher.texts[65];
+        EXPECT_EQ(first.text, "[4 - 0]");
+        EXPECT_EQ(last.text, "[4 - 0]");
+        EXPECT_EQ(first.colour, 0xFFFFFF00u);
+        EXPECT_EQ(first.rect.left, 440);
+        EXPECT_EQ(first.rect.right, 480);
+        EXPECT_EQ(first.rect.top, 0);
+        EXPECT_EQ(last.rect.top, 20);
+        EXPECT_EQ(last.rect.bottom, 32);
+    }
+    FontClass::FaceFactorySeam() = nullptr;
+    CVariableManagerClass::SetInstance(savedVariables);
+    DestroyRegionSystem();
+}
+
+}  // namespace
