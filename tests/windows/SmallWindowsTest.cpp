@@ -106,10 +106,21 @@ class SmallWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testsupport::WriteFrontEndLayouts(env.dir.Path());
-        for (auto [id, text] : {std::pair{500011, "Y"}, {500012, "M"}, {517, "D"}, {600025, "h"}, {5036, "m"},
-                                {6100001, "Tip one"}, {6100002, "Tip two"}, {6100201, "Later tip"},
-                                {70377, "Meeting place"}, {70378, "in"}, {70379, "seconds"}, {65, "Left:"},
-                                {10003, "Cancelled"}, {70396, "Observers cannot"}, {2923, "Over"}})
+        for (auto [id, text] : {std::pair{500011, "Y"},
+                                {500012, "M"},
+                                {517, "D"},
+                                {600025, "h"},
+                                {5036, "m"},
+                                {6100001, "Tip one"},
+                                {6100002, "Tip two"},
+                                {6100201, "Later tip"},
+                                {70377, "Meeting place"},
+                                {70378, "in"},
+                                {70379, "seconds"},
+                                {65, "Left:"},
+                                {10003, "Cancelled"},
+                                {70396, "Observers cannot"},
+                                {2923, "Over"}})
             testsupport::AddText(texts, id, text);
         savedTexts = g_pTextTable;
         g_pTextTable = &texts;
@@ -410,12 +421,14 @@ TEST_F(SmallWindowsTest, MiniMapButtonsFollowTheirFlagsTheRestrictedAreasAndObse
     ASSERT_NE(minimap, nullptr);
     ASSERT_GT(minimap->m_Width, 0);
     strip->Draw();
-    EXPECT_EQ(std::make_pair(strip->m_X, strip->m_Y),
-              std::make_pair(minimap->m_X + minimap->m_Width - strip->m_Width, minimap->m_Y + minimap->m_Height));
+    EXPECT_EQ(
+        std::make_pair(strip->m_X, strip->m_Y),
+        std::make_pair(minimap->m_X + minimap->m_Width - strip->m_Width, minimap->m_Y + minimap->m_Height));
     const CUIControlBase* meet = strip->GetControl(CUIMiniMapSub::kMeetPlace);
-    const bool dimmed = std::any_of(env.batcher.sprites.begin(), env.batcher.sprites.end(), [&](const auto& s) {
-        return s.x == meet->m_X && s.y == meet->m_Y && s.alpha == CUIMiniMapSub::kDimmedAlpha;
-    });
+    const bool dimmed =
+        std::any_of(env.batcher.sprites.begin(), env.batcher.sprites.end(), [&](const auto& s) {
+            return s.x == meet->m_X && s.y == meet->m_Y && s.alpha == CUIMiniMapSub::kDimmedAlpha;
+        });
     EXPECT_TRUE(dimmed);
     Click(meet);
     EXPECT_EQ(meets, 0);
@@ -497,7 +510,7 @@ TEST_F(TreasureBoxTest, TheContentsOpenTheWindowThreeAtATimeAndTakeAllAsksForThe
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->CanOpen());
     Connect();
-    // A refusal opens nothing and keeps the key; ten records named where the slots hold six.
+    // A refusal opens nothing and keeps the key; the shown box fills its six slots from the ten records.
     Deliver(0x1409, Contents(7, 1, {kGemType}));
     EXPECT_FALSE(windows->IsWindowOpen(CUIMagicBox::kWindowId));
     EXPECT_NE(slots.FindItemByID(31), nullptr);
@@ -527,6 +540,14 @@ TEST_F(TreasureBoxTest, TheContentsOpenTheWindowThreeAtATimeAndTakeAllAsksForThe
     // A single box opened from the window leaves it the same way.
     GetItemStorageLinks().magicBoxShow(kGemType);
     EXPECT_EQ(window->GetItemCount(), 3);
+}
+
+TEST_F(TreasureBoxTest, ABoxOpenedWithoutItsShowFlagUsesTheKeyAndStaysClosed) {
+    Connect();
+    Deliver(0x1409, Contents(0, 0, {kGemType}));
+    EXPECT_EQ(slots.FindItemByID(31), nullptr);
+    EXPECT_FALSE(windows->IsWindowOpen(CUIMagicBox::kWindowId));
+    EXPECT_EQ(window->GetItemCount(), 0);
 }
 
 TEST_F(TreasureBoxTest, TheWindowClosesBeyondAThousandUnitsAndTellsTheServer) {

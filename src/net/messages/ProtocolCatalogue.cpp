@@ -514,7 +514,7 @@ const ProtocolCatalogueEntry kCatalogueRows[] = {
     {0x1D1C, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_142E), ZERAV_CAT_OWNED_READ(Unflat_1D1C)},
     {0x1D1D, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0303), ZERAV_CAT_OWNED_READ(Unflat_1D1D)},
     {0x1D1E, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0303), ZERAV_CAT_OWNED_READ(Unflat_1D1E)},
-    {0x1D1F, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_RCRES_MAP_CONSIGN_SELL_MSG)},
+    {0x1D1F, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1D1F)},
     {0x1D20, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1004), ZERAV_CAT_OWNED_READ(Unflat_1D20)},
     {0x1D21, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_011B), ZERAV_CAT_OWNED_READ(Unflat_1D21)},
     {0x1D22, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_011B), ZERAV_CAT_OWNED_READ(Unflat_1D22)},

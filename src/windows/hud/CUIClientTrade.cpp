@@ -1,10 +1,12 @@
 #include "windows/hud/CUIClientTrade.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "core/ByteReader.h"
+#include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
 #include "core/PerformanceTime.h"
@@ -411,7 +413,7 @@ void CUIClientTrade::EndWithError(int32_t code, bool sendCancel) {
 
 void CUIClientTrade::OnAnswer(int32_t result, bool accepted, uint32_t first, uint32_t second) {
     if (result != 0) {
-        if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(215, 8, true);
+        if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(215, 8, false);
         ShowTradeResult(result);
         return;
     }
@@ -464,7 +466,14 @@ void CUIClientTrade::OnCompleted(int64_t money, const std::vector<GR_Item>& rece
     for (const GR_Item& record : received) {
         HalixItem* item = catalogue && slots ? catalogue->CreateItemFromGR(record) : nullptr;
         if (!item) continue;
-        if (slots->SetItem(item->GetInven(), item->GetSlot(), item, "ClientTrade Done") == 0) delete item;
+        const int inven = item->GetInven(), slot = item->GetSlot();
+        if (slots->SetItem(inven, slot, item, "Net Exchange P2P Trade") != 0) continue;
+        const CItemScript* script = item->GetItemScript(__LINE__, __FILE__);
+        char body[160];
+        std::snprintf(body, sizeof body, "exchange p2p trade Newitem inven:%d, slot:%d, name:%s", inven, slot,
+                      script ? script->m_Name.c_str() : "");
+        SendBugReport(3962, "p2ptrade item error", body);
+        delete item;
     }
     TradeLine(TradeText(kDoneText), kResultKind);
     CloseTradeWindow();
@@ -699,9 +708,10 @@ int Unflat_1904(CPacketReader* reader) {
 
 int Unflat_1905(CPacketReader* reader) {
     const std::vector<uint8_t> body = TradeBody(reader, 6, "trade removal");
-    CUIClientTrade* trade = CUIClientTrade::Find();
-    if (body.empty() || !trade) return 0;
+    if (body.empty()) return 0;
     if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal()) slots->FinishRequest();
+    CUIClientTrade* trade = CUIClientTrade::Find();
+    if (!trade) return 0;
     trade->OnRemoved(body[0], TradeU32(body, 1), body[5]);
     return 0;
 }

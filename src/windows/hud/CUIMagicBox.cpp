@@ -231,18 +231,16 @@ int Unflat_1409(CPacketReader* reader) {
     ByteReader r(body.data(), body.size());
     const HalixID2 box = ReadItemKeyAt(r, 1);
     const HalixID2 opener = ReadItemKeyAt(r, 9);
-    int count = body[19];
-    if (count > kBoxMaxRecords) {
-        ClientLogOnce("treasurebox.count", "treasure box contents name %d records; %d read", count,
-                      kBoxMaxRecords);
-        count = kBoxMaxRecords;
-    }
+    const bool show = body[19] != 0;
     if (HalixItemSlotManager* items = HalixItemSlotManager::GetLocal())
         items->UseMagicBoxKeyResult(opener.m_Type, opener.m_ID);
-    if (count == 0) return 0;
+    if (!show) return 0;
     std::vector<GR_Item> records;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < kBoxMaxRecords; ++i)
         records.push_back(ReadItemRecordAt(r, kBoxRecordsAt + static_cast<size_t>(i) * sizeof(GR_Item)));
+    // The places after the last item are empty records, not items.
+    while (!records.empty() && records.back().type == 0) records.pop_back();
+    const int count = static_cast<int>(records.size());
     CUIMagicBox* window = CUIMagicBox::Find();
     if (!window) return 0;
     window->LoadContents(box, records.data(), count);

@@ -1472,7 +1472,7 @@ int Unflat_1D1E(CPacketReader* reader) {
     return 0;
 }
 
-int Unflat_RCRES_MAP_CONSIGN_SELL_MSG(CPacketReader* reader) {
+int Unflat_1D1F(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 16, "consignment sale");
     if (body.empty()) return 0;
     ByteReader r(body.data(), body.size());
@@ -1487,7 +1487,8 @@ int Unflat_RCRES_MAP_CONSIGN_SELL_MSG(CPacketReader* reader) {
     }
     HalixException(10, "Invalid Item", "no function info", "Network/NetGameFunction", 0);
     char report[96];
-    std::snprintf(report, sizeof report, "Invalid Item Type Received! - id:%u, type:%u", id, type);
+    std::snprintf(report, sizeof report, "Invalid Item Type Received! - id:%d, type:%d", static_cast<int>(id),
+                  static_cast<int>(type));
     SendBugReport(33, "Recv RCRES_MAP_CONSIGN_SELL_MSG", report);
     Services().Chat().AddSystemMessage(sold ? sold : "", 12);
     return 0;
@@ -1500,7 +1501,7 @@ int RegisterConsignmentMessages() {
         {0x1D1B, nullptr, nullptr, "Unflat_1D1B", Unflat_1D1B},
         {0x1D1C, nullptr, nullptr, "Unflat_1D1C", Unflat_1D1C},
         {0x1D1E, nullptr, nullptr, "Unflat_1D1E", Unflat_1D1E},
-        {0x1D1F, nullptr, nullptr, "Unflat_RCRES_MAP_CONSIGN_SELL_MSG", Unflat_RCRES_MAP_CONSIGN_SELL_MSG},
+        {0x1D1F, nullptr, nullptr, "Unflat_1D1F", Unflat_1D1F},
     };
     return RegisterMessageFunctions(kFunctions);
 }

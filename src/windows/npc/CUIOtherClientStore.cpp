@@ -239,7 +239,7 @@ bool CUIOtherClientStore::BuyItem(int32_t slot, HalixItem* item) {
     return slots->SendPlainRequest(kBuyMessage, body, sizeof body);
 }
 
-void CUIOtherClientStore::CloseIfShowing(uint32_t playerId) {
+void CUIOtherClientStore::CloseIfSeller(uint32_t playerId) {
     if (playerId == m_OwnerId && m_pWindows && m_pWindows->IsWindowOpen(kWindowId))
         m_pWindows->CloseWindowById(kWindowId);
 }
@@ -399,7 +399,7 @@ int Unflat_1D08(CPacketReader* reader) {
     if (body.size() < 4) return 0;
     ByteReader r(body.data(), body.size());
     const uint32_t id = r.U32();
-    if (CUIOtherClientStore* store = CUIOtherClientStore::Find()) store->CloseIfShowing(id);
+    if (CUIOtherClientStore* store = CUIOtherClientStore::Find()) store->CloseIfSeller(id);
     if (NetEntityClass2* player = FindShopPlayer(id)) {
         player->SetShopTitle("");
         SendShopState(*player, kOtherStateStopped);

@@ -41,7 +41,7 @@ public:
     static void PrintStoreError(int32_t code);
     bool CanAffordSelected();
     bool BuyItem(int32_t slot, HalixItem* item);
-    void CloseIfShowing(uint32_t playerId);
+    void CloseIfSeller(uint32_t playerId);
 
     HalixItem* GetSlotItem(int32_t slot) const override;
     int64_t GetSlotPrice(int32_t slot) const override;

@@ -5,6 +5,7 @@
 
 #include "core/ByteReader.h"
 #include "core/ClientLog.h"
+#include "core/HalixException.h"
 #include "item/GR_Item.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemMessages.h"
@@ -126,7 +127,7 @@ int Unflat_1511(CPacketReader* reader) {
     const int32_t type = static_cast<int32_t>(item.type);
     const std::string name = questworld::ItemName(type, &known);
     if (!known) {
-        ClientLog("Invalid Item (%u)", item.type);
+        HalixException(10, "Invalid Item", "no function info", "Network/NetGameFunction", 0);
         questworld::ChatLine("Invalid Item Type Received!");
         return 0;
     }
