@@ -80,7 +80,6 @@ bool HCamera::Ground(const D3DXVECTOR3& at, int ray, float* height) const {
 }
 
 bool HCamera::Trace(const D3DXVECTOR3& from, const D3DXVECTOR3& to, HCameraHit* hit) const {
-    if (World().traceObjects) return World().traceObjects(from, to, hit);
     D3DXVECTOR3 point, normal;
     float distance = 0.0f;
     SceneGraphEntity* e = TraceCollisionObjects(&m_Identity, from, to, &point, &distance, &normal);

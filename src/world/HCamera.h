@@ -28,9 +28,6 @@ struct HCameraWorld {
     // Ground under `at` (ray length `ray`); false when there is no ground there.
     Hook<std::function<bool(const D3DXVECTOR3& at, int ray, float* height)>> groundHeight{
         "HCameraWorld.groundHeight", HookSeam{}};
-    // The first object on the segment, the camera itself skipped.
-    Hook<std::function<bool(const D3DXVECTOR3& from, const D3DXVECTOR3& to, HCameraHit* hit)>> traceObjects{
-        "HCameraWorld.traceObjects", HookSeam{}};
     Hook<std::function<bool(float x, float z, float* height)>> terrainHeight{"HCameraWorld.terrainHeight",
                                                                              HookSeam{}};
     // Set while the world stands in its special area (camera collision applies however far from ground).

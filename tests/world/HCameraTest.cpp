@@ -47,6 +47,49 @@ public:
     float headHeight = 0.0f;
 };
 
+// A wall across z = m_Z (x and y within 5000 of the origin), hit from either side.
+class WallCollision : public EntityCollisionBase {
+public:
+    WallCollision(uint32_t kind, float z) : EntityCollisionBase(kind), m_Z(z) { m_fBoundingRadius = 8000.0f; }
+    bool IntersectRay(const D3DXVECTOR3& from, const D3DXVECTOR3& to, const D3DXVECTOR3&, const D3DXVECTOR3&,
+                      SceneGraphEntity*, D3DXVECTOR3* hit, D3DXVECTOR3* normal, float* distance) override {
+        if ((from.z - m_Z) * (to.z - m_Z) > 0.0f || from.z == to.z) return false;
+        const float t = (from.z - m_Z) / (from.z - to.z);
+        const D3DXVECTOR3 p = from + (to - from) * t;
+        if (std::fabs(p.x) > 5000.0f || std::fabs(p.y) > 5000.0f) return false;
+        *hit = p;
+        *normal = D3DXVECTOR3(0.0f, 0.0f, from.z > to.z ? 1.0f : -1.0f);
+        const D3DXVECTOR3 d = p - from;
+        *distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        return true;
+    }
+
+private:
+    float m_Z;
+};
+
+class WallEntity : public SceneGraphEntity {
+public:
+    WallEntity(uint32_t type, uint32_t id, uint32_t collisionKind, float z)
+        : m_Key(type, id), m_Pos(1000.0f, 0.0f, z), m_Collision(collisionKind, z) {
+        m_Script.m_Value1 = static_cast<int32_t>(collisionKind);  // the script's collision kind
+    }
+    const HalixID2& GetSceneKey() const override { return m_Key; }
+    const D3DXVECTOR3& GetScenePosition() const override { return m_Pos; }
+    void SetScenePosition(const D3DXVECTOR3& p) override { m_Pos = p; }
+    D3DXVECTOR3* SetSceneRotation(const D3DXVECTOR3&) override { return nullptr; }
+    uint32_t GetSceneKindClass() const override { return 0x22; }
+    EntityCollisionBase* GetSceneCollision() const override { return &m_Collision; }
+    bool HasSceneActor() const override { return true; }
+    const EntityScript* GetSceneScript() const override { return &m_Script; }
+
+private:
+    HalixID2 m_Key;
+    D3DXVECTOR3 m_Pos;
+    mutable WallCollision m_Collision;
+    EntityScript m_Script;
+};
+
 float CameraTestDistance(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
     D3DXVECTOR3 d = a - b;
     return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
@@ -75,9 +118,6 @@ struct CameraFixture : ::testing::Test {
             *h = ground;
             return true;
         };
-        world.traceObjects = [this](const D3DXVECTOR3& from, const D3DXVECTOR3& to, HCameraHit* hit) {
-            return trace ? trace(from, to, hit) : false;
-        };
         camera.Attach(nullptr, &player);
     }
     ~CameraFixture() override {
@@ -93,7 +133,6 @@ struct CameraFixture : ::testing::Test {
     HCamera camera;
     double clock = 0.0;
     float ground = 0.0f;
-    std::function<bool(const D3DXVECTOR3&, const D3DXVECTOR3&, HCameraHit*)> trace;
 };
 
 TEST_F(CameraFixture, ZoomStaysWithinLimits) {
@@ -276,18 +315,19 @@ TEST_F(CameraFixture, GroundAndObstaclesKeepTheEyeClear) {
         uint32_t type;
         bool pulled;
     } cases[] = {{2, 0x60003, true}, {1, 0x60003, false}, {2, 0x70003, false}};
+    uint32_t id = 100;
     for (const Case& c : cases) {
-        trace = [&](const D3DXVECTOR3& from, const D3DXVECTOR3& to, HCameraHit* hit) {
-            if (from.y != 150.0f || std::fabs(to.z - from.z) < 100.0f) return false;
-            hit->point = D3DXVECTOR3(1000.0f, 150.0f, from.z + (to.z > from.z ? 500.0f : -500.0f));
-            hit->collisionKind = c.kind;
-            hit->type = c.type;
-            return true;
-        };
+        SCOPED_TRACE(testing::Message() << c.kind << " " << std::hex << c.type);
+        // Walls 500 units before and behind the followed player at (1000, 0, 1000).
+        WallEntity before(c.type, ++id, c.kind, 500.0f), behind(c.type, ++id, c.kind, 1500.0f);
+        graph.AddEntity(&before);
+        graph.AddEntity(&behind);
         camera.Update(0.1f);
         float distance = CameraTestDistance(*engine.GetEyePosition(), D3DXVECTOR3(1000, 150, 1000));
-        EXPECT_NEAR(distance, c.pulled ? 490.0f : 1500.0f, 0.05f) << c.kind << " " << c.type;
+        EXPECT_NEAR(distance, c.pulled ? 490.0f : 1500.0f, 0.05f);
         EXPECT_NEAR(camera.GetScenePosition().z, engine.GetEyePosition()->z, 1e-3f);
+        graph.RemoveEntity(&before);
+        graph.RemoveEntity(&behind);
     }
 }
 
