@@ -11,6 +11,7 @@
 #include "entity/CClientPvPSystem.h"
 #include "entity/EntityKindHooks.h"
 #include "entity/HalixActorClass.h"
+#include "entity/ZeravAniMixingControlValueManager.h"
 #include "net/CDisposer.h"
 #include "world/CRegionAttrMap.h"
 #include "world/HalixWorldClass.h"
@@ -251,7 +252,7 @@ void CPlayer::UpdateAutoAction() {
     }
     float twist = 0.0f;
     int32_t animation = m_pActor ? m_pActor->GetCurrentAnimation() : 0;
-    uint32_t key = (static_cast<uint32_t>(animation) << 16) | 0xFFFFu;
+    const uint32_t key = ZeravAniMixingControlValueManager::KeyOf(animation, -1);
     if (!hooks.findTwist || !hooks.findTwist(GetTypeRaceSexIndex(m_ID.m_Type), key, &twist)) {
         stopOverlay();
         return;

@@ -4,11 +4,11 @@
 #include "entity/CBiotic.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/NetEntityStateHooks.h"
+#include "entity/RotationHelpers.h"
 #include "net/NetCommand.h"
 
 namespace {
 
-constexpr uint32_t kMissResult = 5;
 constexpr uint32_t kMonsterKind = 4;
 
 }  // namespace
@@ -17,9 +17,12 @@ constexpr uint32_t kMonsterKind = 4;
 void NetEntityClass2::CountMonsterKills(NetCommandRecord* command) {
     if (!command || !IsLocalPlayer()) return;
     const int count = command->TargetCount();
-    if (command->Kind() == NetCommandRecord::kAttackResult && count > 0 &&
-        command->m_Targets[0].m_ResultCode == kMissResult)
-        return;
+    // A missed combat result counts nothing (its first entry's result word is 5).
+    HitResultSet results;
+    results.m_Kind = static_cast<uint32_t>(command->Kind());
+    results.m_Count = static_cast<uint8_t>(count);
+    results.m_Hits.assign(command->m_Targets, command->m_Targets + count);
+    if (results.IsKindOneFirstStateFive()) return;
     EntityStatRecord* stats = GetStats();
     if (!stats) return;
     for (int i = 0; i < count; ++i) {

@@ -572,4 +572,39 @@ TEST_F(HitWorld, ADyingPlayersProjectilesAreDropped) {
     GetProjectileHandOffHooks() = ProjectileHandOffHooks{};
 }
 
+TEST_F(HitWorld, TheLocalPlayerCountsTheMonstersItKillsButNotAMissedResult) {
+    FlatWorldEntity* me = Add(kPlayerType, At(0, 0));
+    FlatWorldEntity* other = Add(kPlayerType, At(300, 0));
+    world.SetLocalPlayer(me);
+    ASSERT_NE(me->GetStats(), nullptr);
+    auto result = [](uint32_t firstState, int32_t kind) {
+        NetCommandRecord c;
+        c.m_FirstWord = kind;
+        c.m_TargetCount = 3;
+        const HalixID2 targets[] = {{kMonsterType, 91}, {kMonsterType, 92}, {kPlayerType, 93}};
+        for (int i = 0; i < 3; ++i) {
+            c.m_Targets[i].m_State = i == 0 ? firstState : HitResult::kKilled;
+            c.m_Targets[i].m_Target = targets[i];
+            c.m_Targets[i].m_ResultCode = 257;
+            c.m_Targets[i].m_HitPointsLeft = i == 0 ? 10 : 0;
+        }
+        return c;
+    };
+    struct Case {
+        uint32_t firstState;
+        int32_t kind;
+        int added;
+    } cases[] = {{HitResult::kHit, NetCommandRecord::kAttackResult, 1},
+                 {HitResult::kSuppressed, NetCommandRecord::kAttackResult, 0},
+                 {HitResult::kSuppressed, NetCommandRecord::kAction, 1}};
+    for (const Case& c : cases) {
+        NetCommandRecord command = result(c.firstState, c.kind);
+        const int32_t before = me->GetStats()->m_MonsterKills;
+        me->CountMonsterKills(&command);
+        other->CountMonsterKills(&command);
+        EXPECT_EQ(me->GetStats()->m_MonsterKills - before, c.added) << c.firstState << " " << c.kind;
+    }
+    EXPECT_EQ(other->GetStats()->m_MonsterKills, 0) << "only the local player counts";
+}
+
 }  // namespace
