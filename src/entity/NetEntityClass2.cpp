@@ -8,6 +8,7 @@
 #include "core/HalixException.h"
 #include "core/ServiceHub.h"
 #include "entity/ActorModelPort.h"
+#include "entity/CBioticTarget.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityKindHooks.h"
 #include "entity/EntityMovement.h"
@@ -230,6 +231,14 @@ void NetEntityClass2::ExecuteNetCommand(int32_t actionCode) {
 void NetEntityClass2::SetDisplayFlags(uint8_t v) {
     m_DisplayFlags = v;
     if (auto* player = dynamic_cast<CPlayer*>(this)) player->SetPlayerFlags(v);
+}
+
+void NetEntityClass2::SetServerTarget(const HalixID2& target) {
+    GetBioticTarget().SetCurrentTarget(target);
+}
+
+HalixID2 NetEntityClass2::GetServerTarget() const {
+    return GetBioticTarget().GetCurrentTarget();
 }
 
 bool NetEntityClass2::IsDead() const {

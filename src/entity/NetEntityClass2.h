@@ -377,8 +377,9 @@ public:
     StateID GetNetworkState() const { return m_NetworkState; }
     void SetRunFlag(uint8_t run) { m_bRunFlag = run; }
     uint8_t GetRunFlag() const { return m_bRunFlag; }
-    void SetServerTarget(const HalixID2& target) { m_ServerTarget = target; }
-    const HalixID2& GetServerTarget() const { return m_ServerTarget; }
+    // The target a server move names is the target controller's first target.
+    void SetServerTarget(const HalixID2& target);
+    HalixID2 GetServerTarget() const;
     void SetServerPosition(const D3DXVECTOR3& position) { m_ServerPosition = position; }
     void SetFacingTarget(const D3DXVECTOR3& facing) { m_FacingTarget = facing; }
     const D3DXVECTOR3& GetFacingTarget() const { return m_FacingTarget; }
@@ -545,6 +546,5 @@ private:
     // Server movement
     StateID m_NetworkState;
     uint8_t m_bRunFlag = 0;
-    HalixID2 m_ServerTarget;
     D3DXVECTOR3 m_FacingTarget{0, 0, 0};
 };

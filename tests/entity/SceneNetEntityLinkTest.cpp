@@ -411,3 +411,25 @@ TEST_F(SceneNetEntityLinkTest, TheLocalPlayersCorrectionFollowsItsMoveMessages) 
 }
 
 }  // namespace
+
+namespace {
+
+// The target another player's move names is the one its target controller holds.
+TEST_F(SceneNetEntityLinkTest, AnotherPlayersMoveSetsItsTarget) {
+    NetEntityClass2* rival = Add(HalixID2(0x30104, 2), D3DXVECTOR3(30, 0, 30));
+    ASSERT_NE(rival, nullptr);
+    fixtures::MoveFields f;
+    f.type = 0x30104;
+    f.id = 2;
+    f.state = 0x60001;
+    f.position[0] = f.target[0] = 30;
+    f.position[2] = f.target[2] = 30;
+    f.targetType = 0x40001;
+    f.targetId = 5;
+    Feed(Unflat_1212, fixtures::CorrectionBody(f));
+    EXPECT_EQ(rival->GetBioticTarget().GetTarget(), wolf->GetID());
+    EXPECT_EQ(rival->GetSceneTargetKey(), wolf->GetID());
+    graph.DeleteNetEntity(rival->GetID());
+}
+
+}  // namespace
