@@ -8,6 +8,7 @@
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
 #include "core/ClientLog.h"
+#include "core/ConsoleManagerClass.h"
 #include "core/DebugTrace.h"
 #include "support/RecordingServices.h"
 #include "support/TempDir.h"
@@ -70,6 +71,18 @@ TEST_F(ItemLog, ResetEmptiesOnlyAnOpenLog) {
     ResetItemLog();
     EXPECT_FALSE(IsItemLogOpen());
     EXPECT_EQ(Contents(), "");
+}
+
+TEST_F(ItemLog, TheConsoleManagerOpensTheLogOnlyWhileFeatureSevenIsOn) {
+    {
+        ConsoleManagerClass console(150, 350, 20, 5);
+        EXPECT_FALSE(IsItemLogOpen()) << "no edition chosen yet";
+    }
+    m_Dir.Write("ZeravItem.log", "earlier run");
+    CFeatureSwitch::Instance().SetVersionKey("ZV_9.9.9.9");
+    ConsoleManagerClass console(150, 350, 20, 5);
+    EXPECT_TRUE(IsItemLogOpen());
+    EXPECT_EQ(Contents(), "") << "opening empties the file";
 }
 
 TEST_F(ItemLog, UnwritableLogIsSkippedAndRetried) {
