@@ -23,6 +23,7 @@ constexpr uint32_t kInitialRequestIds[] = {0xD101, 0xD109, 0xD102, 0xD102, 0xD10
 
 void BuildInitialRequestChain() {
     std::vector<uint32_t>& ids = InitialRequestChain().ids;
+    // Replaced, not appended: a second login in one run would otherwise run every request twice.
     ids.assign(std::begin(kInitialRequestIds), std::end(kInitialRequestIds));
 }
 
