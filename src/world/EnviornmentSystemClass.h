@@ -58,8 +58,8 @@ public:
         m_pEffectA = a;
         m_pEffectB = b;
     }
-    // For tests and the diagnostics display.
-    void SetWeatherState(int type, int flags, float progress) {
+    // Type 2 is never changed to: tests start from it here.
+    void SetWeatherStateForTesting(int type, int flags, float progress) {
         m_WeatherType = type;
         m_TransitionFlags = flags;
         m_Progress = progress;

@@ -111,7 +111,7 @@ TEST_F(EnvironmentFixture, ChangeWeatherFlagsByTypeAndSky) {
     for (const Case& c : cases) {
         worldtest::WorldTestScene::SetStormFeature(c.storm);
         scene.dome->SetLayer(c.skyClear, 0.0f);
-        env.SetWeatherState(c.from, 0, 0.0f);
+        env.SetWeatherStateForTesting(c.from, 0, 0.0f);
         const std::string label = std::to_string(c.from) + "->" + std::to_string(c.to) +
                                   (c.skyClear ? " clear" : " cloudy") + (c.storm ? " storm" : "");
         EXPECT_EQ(env.ChangeWeather(c.to), c.accepted) << label;
@@ -175,7 +175,7 @@ TEST_F(EnvironmentFixture, TransitionBlendsOverTenSecondsThenRestamps) {
 
     // Sky and fog together: the frame that completes the sky clears both, the fog keeps its last amount.
     scene.dome->SetLayer(true, 0.0f);
-    env.SetWeatherState(2, 0, 0.0f);
+    env.SetWeatherStateForTesting(2, 0, 0.0f);
     ASSERT_TRUE(env.ChangeWeather(1));
     ASSERT_EQ(env.GetTransitionFlags(), 3);
     env.UpdateWeather(4.0f);
