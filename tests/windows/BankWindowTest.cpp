@@ -249,8 +249,10 @@ TEST_F(BankWindowTest, TheOpenReplyFillsTheFiftyFourCellsAndOpensTheBankWithTheI
     failed.result = 5;
     FakeItemDisposer::Deliver(0x1D2A, failed.Bytes());
     EXPECT_EQ(LastLine(), "T2105");
+    bank->SetOpenPending(true);
     FakeItemDisposer::Deliver(0x1D2A, reply.Bytes().substr(0, 5950));
     EXPECT_EQ(IdAt(1), 21u);
+    EXPECT_FALSE(bank->IsOpenPending()) << "a cut reply still ends the wait";
     // The NPC bank ignores the count byte: a server that leaves it 0 still opens the 54 cells.
     BankOpenReplyBuilder odd = reply;
     odd.slotCount = 0;
@@ -563,6 +565,14 @@ TEST_F(BankManagerTest, TheExpansionItemsReplyUsesItUpAndGivesTheBankItsNewCount
     ASSERT_FALSE(chat->lines.empty());
     EXPECT_EQ(chat->lines.back(), "T70393");
     EXPECT_EQ(chat->kinds.back(), 12);
+
+    HalixItem* second = kit.Put(slots, kExpansion, 71, 1, 5);
+    ASSERT_TRUE(slots.SendRequest(0x1444, record.data(), record.size(), second, 1, 5));
+    FakeItemDisposer::Deliver(0x1444, std::string(5, '\0'));
+    EXPECT_EQ(slots.GetItem(1, 5), second) << "a cut reply uses nothing up";
+    EXPECT_FALSE(second->IsInUse());
+    EXPECT_FALSE(slots.IsRequestPending());
+    EXPECT_EQ(bank->GetSlotCount(), 72);
 }
 
 TEST_F(BankManagerTest, ABankItemDroppedOnATabMovesToTheFirstFreeSlotWithinTheSlotCount) {

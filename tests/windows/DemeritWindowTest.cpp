@@ -487,10 +487,13 @@ TEST_F(AccusationWindowTest, TheAccusationTravelsWithTheItemAndTheReplyClosesThe
     EXPECT_TRUE(pending.IsPending(CUIAutoCheckWindow::kAccuseRequest));
     EXPECT_TRUE(windows->IsWindowOpen(CUIAutoCheckWindow::kWindowId)) << "it waits for the reply";
 
-    // A reply one byte short changes nothing; the acceptance takes the stack the server gives.
+    // A reply one byte short uses nothing up but ends the wait; the acceptance takes the stack the server
+    // gives.
+    const int32_t stack = item->GetCurStack();
     Deliver(0x141E, Reply(0, 2, 0).substr(0, 15));
-    EXPECT_TRUE(windows->IsWindowOpen(CUIAutoCheckWindow::kWindowId));
-    EXPECT_TRUE(item->IsInUse());
+    EXPECT_EQ(item->GetCurStack(), stack);
+    EXPECT_FALSE(item->IsInUse());
+    EXPECT_FALSE(pending.IsPending(CUIAutoCheckWindow::kAccuseRequest));
     Deliver(0x141E, Reply(0, 2, 0));
     windows->ProcessCloseRequests();
     EXPECT_FALSE(windows->IsWindowOpen(CUIAutoCheckWindow::kWindowId));

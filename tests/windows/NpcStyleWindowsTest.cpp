@@ -387,9 +387,16 @@ TEST_F(NpcStyleWindowsTest, TheStyleItemWindowFreesTheBagsOnEveryReplyAndIsUsedU
         EXPECT_FALSE(slots.IsRequestPending()) << "a refusal ends the wait too";
         EXPECT_TRUE(windows->IsWindowOpen(CUIStyleShopItem::kWindowId));
     }
+    // A cut reply uses nothing up, but the next try goes out.
+    Click(*window, 9);
+    ASSERT_EQ(TakeSent().size(), 1u);
+    FakeItemDisposer::Deliver(0x1A1D, std::string());
+    EXPECT_FALSE(slots.IsRequestPending());
+    EXPECT_FALSE(window->IsAwaiting());
+    EXPECT_EQ(item->GetCurStack(), 2);
 
     Click(*window, 9);
-    TakeSent();
+    ASSERT_EQ(TakeSent().size(), 1u);
     FakeItemDisposer::Deliver(0x1A1D, B(0));
     EXPECT_EQ(LastLine(), "T5600");
     EXPECT_FALSE(windows->IsWindowOpen(CUIStyleShopItem::kWindowId));
@@ -532,6 +539,10 @@ TEST_F(NpcStyleWindowsTest, ThePetStyleItemWindowIsUsedUpOnlyOnSuccess) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetStyleItem(), style);
     const std::string ok = B(0) + Le32(kPetItem) + Le32(62) + B(1) + B(8) + B(0) + B(1);
+    FakeItemDisposer::Deliver(0x011F, ok.substr(0, 12));
+    EXPECT_TRUE(windows->IsWindowOpen(CUIStyleShopPetItem::kWindowId)) << "a cut reply uses nothing up";
+    EXPECT_FALSE(window->IsAwaiting());
+    EXPECT_FALSE(slots.IsRequestPending());
     FakeItemDisposer::Deliver(0x011F, B(9) + ok.substr(1));
     EXPECT_TRUE(windows->IsWindowOpen(CUIStyleShopPetItem::kWindowId));
     EXPECT_NE(slots.FindItemByID(61), nullptr);

@@ -466,6 +466,35 @@ TEST_F(ProductionWindowsTest, AGatheringPlaysItsPickingSoundAndCountsTheGatherin
     EntityTemplateDb::SetScriptTable(nullptr);
 }
 
+// The production type answer: byte 1 the craft type, the i16 at 2 the gathering value, without the
+// level-up effect; a refusal changes neither.
+TEST_F(ProductionWindowsTest, TheProductionTypeAnswerSetsTheTypeAndTheGatheringValue) {
+    testsupport::AddText(texts, 6407, "Smith");
+    for (int id : {6431, 2807, 6479}) testsupport::AddText(texts, id, "T" + std::to_string(id));
+    me.SetCollectLevel(40, false);
+    struct Case {
+        std::string body;
+        int32_t type, value;  // afterwards
+        const char* line;
+    };
+    const Case cases[] = {
+        {std::string{'\0', '\3', '\x2C', '\x01'}, 3, 300, "SmithT6431"},
+        {std::string{'\3', '\5', '\x10', '\0'}, 3, 300, "T6479"},
+        {std::string{'\0', '\0', '\x05', '\0'}, 0, 5, "T2807"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        windows->CloseWindowById(CUIProductEffect::kWindowId);
+        Deliver(0x2301, c.body);
+        windows->ProcessOpenRequests();
+        EXPECT_EQ(me.GetCraftType(), c.type);
+        EXPECT_EQ(me.GetCollectLevel(), c.value);
+        EXPECT_EQ(LastLine(), c.line);
+        EXPECT_FALSE(windows->IsWindowOpen(CUIProductEffect::kWindowId))
+            << "the value rose without the effect";
+    }
+}
+
 // The gathering value the server reports is the player's collecting level; a grade gained on the way
 // shows the collecting effect. The windows read the values through the installed links.
 TEST_F(ProductionWindowsTest, TheGatheringValueRaisesTheCollectingLevelAndTheLinksReadIt) {

@@ -100,7 +100,7 @@ int Unflat_2301(CPacketReader* reader) {
     ByteReader r(body.data(), body.size());
     r.Seek(2);
     player->SetCraftType(body[1]);
-    player->SetCraftExp(r.I16());
+    player->SetCollectLevel(r.I16(), false);
     ProductionCraftTypeLine(body[1]);
     ProductionQuestMarks();
     return 0;

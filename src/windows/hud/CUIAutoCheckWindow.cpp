@@ -166,6 +166,10 @@ int Unflat_141E(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadSocialBlock(reader, kAccuseReplySize, &received);
     if (received < kAccuseReplySize) {
         ClientLog("accusation reply cut short (%zu of %zu bytes); ignored", received, kAccuseReplySize);
+        // Nothing of it is applied, but the accusation it answers ends.
+        if (CUIAutoCheckWindow* window = CUIAutoCheckWindow::Find()) window->ReleaseItem();
+        if (CPendingProtocolList* pending = CPendingProtocolList::GetInstance())
+            pending->RemovePending(0x141E);
         return 0;
     }
     ByteReader r(body.data(), body.size());

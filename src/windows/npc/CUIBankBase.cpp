@@ -572,9 +572,10 @@ int ReadBankOpen(CPacketReader* reader, bool withExchange) {
     const size_t size = (withExchange ? 19 : 11) + kBankRecords * kBankRecordSize;
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, size, "bank contents");
     CUIBankBase* bank = CUIBankBase::Find();
-    if (body.empty() || !bank) return 0;
+    if (!bank) return 0;
     BankOpenReply reply;
     if (!ReadBankOpenReply(body, 1, withExchange, reply)) {
+        // A cut reply opens nothing, but the window stops waiting for it.
         bank->SetOpenPending(false);
         return 0;
     }
@@ -594,8 +595,9 @@ int ReadRemoteBankOpen(CPacketReader* reader, bool withExchange) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, size, "remote bank contents");
     CUIBankBase* bank = CUIBankBase::Find();
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    if (body.empty() || !bank) return 0;
+    if (!bank) return 0;
     BankOpenReply reply;
+    // A cut reply fails as a refusal without a code: the remembered item and the window are freed.
     const bool read = ReadBankOpenReply(body, 12, withExchange, reply);
     if (!read || reply.result != 0) {
         if (read) HalixItemManager::ShowItemErrorCode(reply.result);
@@ -667,10 +669,10 @@ int Unflat_1D12(CPacketReader* reader) {
 // The bank expansion item's reply: the item is used up and the bank takes its new slot count.
 int Unflat_1444(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 12, "bank expansion item");
-    if (body.empty()) return 0;
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    // The request is answered whatever the window: the item is free again.
+    // The request is answered whatever the window or a cut body: the item is free again.
     if (slots) slots->FinishRequest();
+    if (body.empty()) return 0;
     CUIBankBase* bank = g_pBankManagerWindow;
     if (!bank) return 0;
     if (body[0] != 0) {

@@ -581,6 +581,11 @@ void CUIStyleShopItem::ShowStyleError(uint8_t result) {
         CUIStyleShop::ShowStyleError(result);
 }
 
+void CUIStyleShopItem::EndWait() {
+    m_Awaiting = 0;
+    if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal()) slots->ReleaseRequest();
+}
+
 void CUIStyleShopItem::OnStyleResult(uint8_t result) {
     // Every reply ends the wait, so a refusal leaves the bags free for the next try.
     m_Awaiting = 0;
@@ -636,9 +641,11 @@ int Unflat_1A0C(CPacketReader* reader) {
 
 int Unflat_1A1D(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 1, "style item");
-    if (body.empty()) return 0;
     if (CUIStyleShopItem* window = CUIStyleShopItem::Find()) {
-        window->OnStyleResult(body[0]);
+        if (body.empty())
+            window->EndWait();
+        else
+            window->OnStyleResult(body[0]);
     } else if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal()) {
         slots->ReleaseRequest();
     }

@@ -142,6 +142,8 @@ public:
     HalixItem* GetItem() const;
     bool IsAwaiting() const { return m_Awaiting != 0; }
     void OnStyleResult(uint8_t result);
+    // A cut answer: nothing is used up, but the wait and the item request lock end.
+    void EndWait();
     static void ShowStyleError(uint8_t result);
     static void GetCameraPreset(int raceSex, D3DXVECTOR3& eye, D3DXVECTOR3& target);
 

@@ -501,7 +501,11 @@ namespace {
 // 0x0116 and 0x011F: result, pet item type and id, inventory, slot, row, key. Every reply ends the wait.
 bool ApplyPetStyleReply(CPacketReader* reader, const char* what, uint8_t& result) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 13, what);
-    if (body.empty()) return false;
+    HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
+    if (body.empty()) {
+        if (slots) slots->ReleaseRequest();
+        return false;
+    }
     ByteReader r(body.data(), body.size());
     result = r.U8();
     const uint32_t type = r.U32();
@@ -510,7 +514,6 @@ bool ApplyPetStyleReply(CPacketReader* reader, const char* what, uint8_t& result
     const int slot = r.U8();
     const uint8_t row = r.U8();
     const uint8_t key = r.U8();
-    HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (slots) slots->ReleaseRequest();
     if (result != 0) {
         ReportItemPetResult(result);
@@ -530,8 +533,13 @@ int Unflat_0116(CPacketReader* reader) {
 
 int Unflat_011F(CPacketReader* reader) {
     uint8_t result = 0;
-    if (!ApplyPetStyleReply(reader, "pet style item", result)) return 0;
-    if (CUIStyleShopPetItem* window = CUIStyleShopPetItem::Find()) window->OnStyleResult(result);
+    const bool whole = ApplyPetStyleReply(reader, "pet style item", result);
+    if (CUIStyleShopPetItem* window = CUIStyleShopPetItem::Find()) {
+        if (whole)
+            window->OnStyleResult(result);
+        else
+            window->EndWait();
+    }
     return 0;
 }
 

@@ -106,6 +106,8 @@ public:
     void SetStyleItem(const HalixID2& item) { m_StyleItem = item; }
     HalixItem* GetStyleItem() const;
     bool IsAwaiting() const { return m_Awaiting != 0; }
+    // A cut answer: nothing is used up, but the wait ends.
+    void EndWait() { m_Awaiting = 0; }
     void OnStyleResult(uint8_t result);
 
     void Show() override;
