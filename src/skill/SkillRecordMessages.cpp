@@ -17,6 +17,7 @@
 #include "entity/NetEntityPursuitHooks.h"
 #include "entity/NetEntityStateHooks.h"
 #include "entity/SceneEntityLookup.h"
+#include "net/CEntityMessageRouter.h"
 #include "net/CNetCommandManager.h"
 #include "net/CPendingProtocolList.h"
 #include "net/NetEntityLink.h"
@@ -403,7 +404,10 @@ int Unflat_1604(CPacketReader* reader) {
         case 3:
             if (id != 1077) {
                 e->SetHP(0);
-                if (!e->IsDead()) e->SetNextState(StateID(0x80001));
+                if (!e->IsDead())
+                    if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance())
+                        router->SendDelayedEntityMessage(0.0f, CEntityMessageRouter::kStateMessage, key, key,
+                                                         StateID(0x80001));
             }
             return 0;
         case 1:

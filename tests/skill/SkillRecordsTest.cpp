@@ -20,6 +20,7 @@
 #include "fixtures/TableWriter.h"
 #include "item/SkillTables.h"
 #include "net/AbsentNetEntityLink.h"
+#include "net/CEntityMessageRouter.h"
 #include "net/CNetCommandManager.h"
 #include "net/CPacketWriter.h"
 #include "net/CPendingProtocolList.h"
@@ -390,11 +391,23 @@ TEST_F(SkillRecordsTest, EffectEventsStartAndEndSwitchedEffectsAndReportResults)
 }
 
 TEST_F(SkillRecordsTest, AKillReportZeroesHitPointsExceptForTheSkillThatLeavesThem) {
+    EntityMessagePool pool{4};
+    CEntityMessageRouter router{pool};
+    std::vector<HalixID2> told;
+    router.SetFinder([&](const HalixID2& key) -> EntityMessageReceiver* {
+        told.push_back(key);
+        return nullptr;
+    });
     for (uint16_t skill : {kCurse, kLastStand}) {
+        told.clear();
         monster->SetMaxHP(100);
         monster->SetHP(40);
         Read(Unflat_1604, fixtures::EffectEventBody(Event(6, *monster, skill, 3)));
         EXPECT_EQ(monster->GetHP(), skill == kLastStand ? 40 : 0) << skill;
+        // The dying state goes to the entity as a state message, at once.
+        EXPECT_EQ(told,
+                  skill == kLastStand ? std::vector<HalixID2>{} : std::vector<HalixID2>{monster->GetID()})
+            << skill;
     }
 }
 
