@@ -14,8 +14,10 @@
 #include "entity/EntityKindHooks.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorClass.h"
+#include "net/CEntityMessageRouter.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
+#include "render/HalixFrustum.h"
 #include "render/HalixProjectedShadow.h"
 #include "tables/EntityScript.h"
 #include "world/EntityCollisionBase.h"
@@ -166,6 +168,49 @@ void EntityObjectClass::Update() {
     }
     if (!m_pActor || !m_pActor->CheckLoaded()) return;
     UpdateAnimatedActor(true);
+}
+
+void EntityObjectClass::UpdateActor() {
+    const uint32_t kind = GetKind();
+    const EntityKindHooks& hooks = GetEntityKindHooks();
+    if (kind == 12) {
+        if (hooks.updateEffectObject) hooks.updateEffectObject(this);
+        return;
+    }
+    if (kind == 17 || kind == 29 || kind == 30) return;
+    if (!(m_KindFlags & kFlagActor)) return;
+    if (m_KindFlags & kFlagStatic) {
+        if (kind == 10 && hooks.createExtraEffect) hooks.createExtraEffect(this);
+        return;
+    }
+    if (!m_pActor || !m_pActor->CheckLoaded()) return;
+    bool visible = true;
+    Halix3DClass* system = Halix3DClass::Get();
+    HalixCamera* camera = system ? system->GetCamera() : nullptr;
+    if (camera && camera->GetFrustum() && m_pCollisionBase) {
+        const float centre[3] = {m_Position.x, m_Position.y, m_Position.z};
+        visible = camera->GetFrustum()->CullSphere(6, centre, m_pCollisionBase->GetCollisionRadius()) !=
+                  HalixFrustum::kOutside;
+    }
+    if (visible) m_bActorUpdated = 1;
+    HalixSystemClass* clock = HalixSystemClass::GetInstance();
+    const float dt = clock ? static_cast<float>(clock->GetStep()) : 0.0f;
+    if (m_pActor->UpdateInstance(m_Position, m_Rotation, visible, dt, 1.0f, 1.0f) == 1) {
+        if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance())
+            router->SendEntityMessage(kMsgAnimationEnd, m_ID, m_ID, StateID());
+    }
+    if (m_pEffectList && m_pEffectList->GetEffectCount() > 0) m_pEffectList->Update();
+}
+
+void EntityObjectClass::RenderActor() {
+    if (GetKind() == 12) {
+        RenderEffectObject();
+        return;
+    }
+    if (!m_pActor) return;
+    m_pActor->Render(0, this, nullptr);
+    if (m_pEffectList && m_pEffectList->GetEffectCount() > 0)
+        RegisterEffectListForRender(m_pEffectList.get());
 }
 
 void EntityObjectClass::RunFrameUpdate() {

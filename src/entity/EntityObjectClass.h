@@ -56,6 +56,9 @@ public:
     virtual void OnLeaveView() {}
     virtual void OnAnimationChanged() {}
     virtual void StopEffects() {}
+    // The plain actor update and draw, without the slope, recoil and shadow of the living update.
+    virtual void UpdateActor();
+    virtual void RenderActor();
 
     static uint32_t GetKindFlags(const HalixID2* id);
     HalixActorClass* GetActor() const { return m_pActor; }

@@ -581,4 +581,48 @@ TEST_F(EntityWorld, AnItemPetShowsTheLookOfItsGrowingVariant) {
     hooks.changePartVariant = nullptr;
 }
 
+// The plain actor update: the actor is placed and animated without the slope form, an animation at
+// its end sends 770 to the entity, and entities without an animated actor are left alone; the plain
+// draw draws the actor once.
+TEST_F(EntityWorld, ThePlainActorUpdateAndDraw) {
+    auto* monster = static_cast<NetEntityClass2*>(Create(0x40001, 1));
+    ASSERT_TRUE(monster->IsActorReady());
+    auto* inst = testsupport::FakeActorModel::I(monster->GetActor()->GetActorInstance());
+    const int updates = inst->updates, ground = inst->groundUpdates, renders = inst->renders;
+    monster->UpdateActor();
+    EXPECT_EQ(inst->updates, updates + 1);
+    EXPECT_EQ(inst->groundUpdates, ground) << "no slope alignment";
+    EXPECT_TRUE(monster->IsActorUpdated());
+    monster->RenderActor();
+    EXPECT_EQ(inst->renders, renders + 1);
+
+    struct EndWatcher : HalixMonsterClass {
+        bool HandleStateEvent(int event, EntityMessage* m, StateID* s) override {
+            if (event == kStateEventMessage && m && m->m_nMessage == kMsgAnimationEnd) ++ends;
+            return NetEntityClass2::HandleStateEvent(event, m, s);
+        }
+        int ends = 0;
+    };
+    auto watcher = std::make_unique<EndWatcher>();
+    HalixID2 id(0x40001, 50);
+    watcher->Setup(&id, "w", nullptr, nullptr, nullptr, 0, StateID(0x60006));
+    SceneGraphClass graph(nullptr, nullptr, nullptr, D3DXVECTOR3(0, 0, 0), 100.0f, 10000.0f, 1000.0f, 50.0f);
+    SceneGraphClass::SetInstance(&graph);
+    graph.AddEntity(watcher.get());
+    DeliverEntityMessagesToScene(router);
+    model.m_UpdateResult = 1;
+    watcher->UpdateActor();
+    model.m_UpdateResult = 0;
+    EXPECT_EQ(watcher->ends, 1);
+    graph.RemoveEntity(watcher.get());
+    SceneGraphClass::SetInstance(nullptr);
+
+    EntityObjectClass* prop = Create(0x60001, 2);  // a static object: no actor update
+    ASSERT_NE(prop->GetActor(), nullptr);
+    auto* propInst = testsupport::FakeActorModel::I(prop->GetActor()->GetActorInstance());
+    const int before = propInst->updates;
+    prop->UpdateActor();
+    EXPECT_EQ(propInst->updates, before);
+}
+
 }  // namespace
