@@ -607,10 +607,9 @@ void CGameOptionStore::ClampLoadedValues() {
     clamp(m_BloomStrength, m_BloomStrengthMin, m_BloomStrengthMax);
     clamp(m_ContrastMin, 0, 25);
     clamp(m_ContrastMax, m_ContrastMin, 25);
-    clamp(m_Contrast, m_ContrastMin, m_ContrastMax);
     clamp(m_BrightnessMin, -100, 100);
     clamp(m_BrightnessMax, m_BrightnessMin, 100);
-    clamp(m_Brightness, m_BrightnessMin, m_BrightnessMax);
+    // Brightness and contrast stay as read: building the ramp reports an outside value and draws a default.
     if (changed)
         ClientLogOnce("option-range", "options: %s held values out of range; they were brought into range",
                       m_FileName.c_str());

@@ -213,7 +213,20 @@ TEST_F(OptionStoreTest, HostileValuesAreBroughtIntoRange) {
     EXPECT_EQ(store.m_PlayerLimitMax, 1000);
     EXPECT_EQ(store.m_PlayerLimit, 25);
     EXPECT_EQ(store.m_BloomStrengthMax, store.m_BloomStrengthMin);
-    EXPECT_EQ(store.m_Brightness, 60);
+    // Brightness is checked where the ramp is built: reported there and drawn as 20.
+    EXPECT_EQ(store.m_Brightness, 150);
+    testsupport::BugReportCapture reports;
+    uint16_t before[768];
+    win32::GetDeviceGammaRamp(before);
+    m_Variables->SetFloat("WINDOWMODE", 0.0f);
+    store.ApplyGamma();
+    EXPECT_EQ(reports.Count("bright :150"), 1u);
+    uint16_t shown[768], expected[768];
+    CGameOptionStore::BuildGammaRamp(static_cast<float>(store.m_Gamma) * 0.1f,
+                                     static_cast<float>(store.m_Contrast) * 0.1f, 20.0f, expected);
+    win32::GetDeviceGammaRamp(shown);
+    EXPECT_EQ(shown[128], expected[128]);
+    win32::SetDeviceGammaRamp(before);
 }
 
 TEST_F(OptionStoreTest, ListsTheSelectableModes) {
