@@ -182,12 +182,7 @@ bool CKeyboardInput::HandleKey(uint32_t key, bool press, bool focus) {
         game.PlaySound("chat_up.wav");
         if (pool->OnChatActivateKey(chat->GetWindow())) return false;
     }
-    if (!press && !focus && chat && chat->IsActive() && key == 57 && !chat->IsNumeric()) {
-        ime::HIMC context = ime::ImmGetContext(chat->GetWindow());
-        LONG composing = context ? ime::ImmGetCompositionString(context, ime::GCS_COMPSTR, nullptr, 0) : 0;
-        if (context) ime::ImmReleaseContext(chat->GetWindow(), context);
-        if (composing == 0 && pool->OnChatSpaceKey(chat->GetWindow())) return false;
-    }
+    // The chat line's Space is read by the line itself when the key is released (EditTextInputWndProc).
 
     bool act = focus && press;
     switch (key) {

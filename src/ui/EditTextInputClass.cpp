@@ -255,6 +255,17 @@ LRESULT EditTextInputWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
                 if (const auto& history = EditTextInputPoolClass::GetHooks().chatHistory)
                     history(wParam == VK_UP);
             }
+            // The chat line's channel prefix ("/w " and the like) is read when its Space is released, in
+            // the order of the typed characters: read at the frame's key stage, the characters typed
+            // after it in the same frame would already be in the line.
+            if (wParam == VK_SPACE && chat && chat->GetWindow() == window && chat->IsActive() &&
+                !chat->IsNumeric()) {
+                ime::HIMC context = ime::ImmGetContext(window);
+                const LONG composing =
+                    context ? ime::ImmGetCompositionString(context, ime::GCS_COMPSTR, nullptr, 0) : 0;
+                if (context) ime::ImmReleaseContext(window, context);
+                if (composing == 0) pool->OnChatSpaceKey(window);
+            }
             bool singleEnter = wParam == VK_RETURN && !pool->IsMultiline(window);
             if (wParam == VK_TAB || wParam == VK_ESCAPE || wParam == VK_SPACE || singleEnter)
                 keys->KeyEvent(window, wParam, KeyBindingClass::MapKey(lParam), false);

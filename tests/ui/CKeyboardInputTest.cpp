@@ -168,6 +168,30 @@ TEST_F(CKeyboardInputTest, DigitsTypedIntoTheChatLineStayTextWhenItsEnterReturns
     EXPECT_EQ(Process(), (Log{"slot 6"})) << "typed to the game, the same key uses the slot";
 }
 
+// The chat line reads its channel prefix when its Space is released, before the characters typed after
+// it, however many of them one slow frame brings; the frame's key stage no longer reads it late.
+TEST_F(CKeyboardInputTest, TheChatLinesSpaceIsReadInTheOrderItWasTyped) {
+    EditTextInputClass chat(0, 0, 100, 18, 64, 0);
+    m_Pool->SetChatInput(&chat);
+    chat.SetFocus();
+    std::vector<std::string> seen;
+    EditTextInputPoolClass::GetHooks().ownerKeyHandler = [&](EditTextInputClass* input, bool activate) {
+        char text[EditTextInputClass::kTextBytes] = {};
+        input->GetText(text);
+        if (!activate) seen.push_back(text);
+        return false;
+    };
+    m_Input.Text("/w");
+    m_Input.KeyDown(SDL_SCANCODE_SPACE, SDLK_SPACE);
+    m_Input.Text(" ");
+    m_Input.KeyUp(SDL_SCANCODE_SPACE, SDLK_SPACE);
+    m_Input.Text("Wanderer");
+    Pump();
+    EXPECT_EQ(seen, std::vector<std::string>{"/w "});
+    EXPECT_EQ(Process(), Log{});
+    EXPECT_EQ(seen.size(), 1u) << "read once";
+}
+
 TEST_F(CKeyboardInputTest, ModalWindowsDropEveryKeyButTab) {
     m_Game.open = {28};
     Tap(SDL_SCANCODE_ESCAPE);
