@@ -586,6 +586,8 @@ void EndToEnd::EnterCardGameOnSafeGround() {
 
 void EndToEnd::StartGameWithFirstCharacter(std::vector<int>* loadingFrames) {
     testsupport::FakeGateServer& gate = m_World->Gate(0);
+    // After a restart the character entered before has sent its map login already.
+    const size_t entered = GateBodies(gate, 0x1F01).size();
     const std::vector<fixtures::CharacterEntryFields> characters = gate.Characters();
     ASSERT_FALSE(characters.empty());
     const testsupport::SampleLook* look = testsupport::FindSampleLook(characters.front().typeWord);
@@ -628,7 +630,8 @@ void EndToEnd::StartGameWithFirstCharacter(std::vector<int>* loadingFrames) {
         // Sent as soon as the request has come (the hold only keeps it back until then).
         WaitUntil([&] { return gate.MapLogin().ReleaseHeld(0xD101); }, 30000);
     }
-    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1F01); }, 30000)) << m_Client->Log();
+    ASSERT_TRUE(WaitUntil([&] { return GateBodies(gate, 0x1F01).size() > entered; }, 30000))
+        << m_Client->Log();
 }
 
 void EndToEnd::HoldTheBoar() {

@@ -2,7 +2,8 @@
 // leaves as the notice request, byte for byte, and comes back as the server's notice in the chat
 // window; a test move leaves as the move request with the three coordinates typed; a debug channel's
 // keyword switches the channel on (the sample's login reply names an internal version); the tutorial
-// command starts the sample's tutorial; the restart key leads back to the character selection.
+// command starts the sample's tutorial; the restart key leads back to the character selection and from
+// there into the world again.
 #include <chrono>
 #include <string>
 #include <thread>
@@ -120,9 +121,12 @@ TEST_F(EndToEnd, AStaffNoticeAndATestMoveLeaveByteForByteAndTheNoticeComesBackIn
     EXPECT_TRUE(tutorial) << m_Client->Log();
 
     // The restart key counts ten seconds down, tells the server and, the leave delay later, the client is
-    // back at the character selection.
+    // back at the character selection; the server's answer makes it ask for the character list again.
+    const size_t listsAsked = GateBodies(gate, 0xE002).size();
     m_Display->PressKey("r");
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x181D); }, 20000)) << m_Client->Log();
+    ASSERT_TRUE(WaitUntil([&] { return GateBodies(gate, 0xE002).size() > listsAsked; }, 20000))
+        << m_Client->Log();
     const fixtures::UiLayout panel = testsupport::SelectPlayerLayout();
     const WindowOrigin origin = WindowOrigin::Centred(panel);
     const Area selectionPanel{origin.x, origin.y, origin.x + panel.width, origin.y + panel.height};
@@ -135,6 +139,17 @@ TEST_F(EndToEnd, AStaffNoticeAndATestMoveLeaveByteForByteAndTheNoticeComesBackIn
         30000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/64-restart-selection.png"));
     EXPECT_TRUE(selection) << m_Client->Log();
+
+    // The listed character is drawn again and takes the player back into the world.
+    StartGameWithFirstCharacter();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return StatusPanelShows(screen);
+        },
+        30000))
+        << m_Client->Log();
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/65-restart-world-again.png"));
 
     CloseAndExpectCleanExit();
 }

@@ -47,6 +47,9 @@ FakeGateServer::FakeGateServer(std::string keyText) : m_KeyText(std::move(keyTex
         return FakeGateAnswer(
             0xE002, fixtures::CharacterListBody(0, static_cast<int32_t>(m_Characters.size()), m_Characters));
     });
+    // A player going back to the character selection: the server lets go of the character and says so,
+    // and the client asks for the character list again (0xE002).
+    m_Wire.OnReceive(0x181D, [](const FakeMessage&) { return FakeGateAnswer(0x181D, std::string()); });
     m_Wire.OnReceive(0xE004, [](const FakeMessage& m) {
         return FakeGateAnswer(0xE004, fixtures::ResultValueBody(0, FakeGateU32(m.body, 0)));
     });

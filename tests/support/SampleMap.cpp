@@ -71,7 +71,8 @@ std::string SampleMapPreference(float cellSize) {
     prf.fogColour[1] = 170;
     prf.fogColour[2] = 200;
     prf.skyName = "sky01";
-    return BuildPrf(prf, 1.3f);
+    SetDeviceDefaultSceneLighting(prf);
+    return BuildPrf(prf, 2.0f);
 }
 
 namespace {

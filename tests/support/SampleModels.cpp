@@ -626,7 +626,8 @@ void WriteSampleScenePreference(const std::string& folder) {
     prf.fogFar = 2.0e6f;
     prf.secondNear = 1.0e6f;
     prf.secondFar = 2.0e6f;
-    WriteSampleModelFile(folder + "/world/pref/ui.prf", BuildPrf(prf, 1.1f));
+    SetDeviceDefaultSceneLighting(prf);
+    WriteSampleModelFile(folder + "/world/pref/ui.prf", BuildPrf(prf, 2.0f));
 }
 
 }  // namespace
