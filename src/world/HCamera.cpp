@@ -344,13 +344,22 @@ void HCamera::InterpolateEye(D3DXVECTOR3* eye, bool takeDesiredAtEnd, float time
     if (m_pCamera == nullptr) return;
     D3DXVECTOR3 current = *m_pCamera->GetEyePosition();
     D3DXVECTOR3 diff = current - *eye;
-    if (CameraLength(diff) < 2.0f) {
+    const float distance = CameraLength(diff);
+    // Modes 1 and 3 (they keep the current eye at the end) show the distance on screen.
+    const bool shown = !takeDesiredAtEnd && World().drawDebugLine;
+    if (distance < 2.0f) {
         m_Flags[kEyeInterpolation] = 0;
         m_Flags[kEyeInterpolationPending] = 0;
         if (!takeDesiredAtEnd) *eye = current;
+        if (shown) World().drawDebugLine(350, "No camera interpolate");
         return;
     }
     *eye += diff * timeStep;
+    if (shown) {
+        char line[64];
+        std::snprintf(line, sizeof(line), "No camera interpolate %f", distance);
+        World().drawDebugLine(350, line);
+    }
 }
 
 void HCamera::SetView(const D3DXVECTOR3& eye, const D3DXVECTOR3& lookAt) {

@@ -331,6 +331,32 @@ TEST_F(CameraFixture, GroundAndObstaclesKeepTheEyeClear) {
     }
 }
 
+TEST_F(CameraFixture, InterpolationShowsItsDistanceInModesOneAndThree) {
+    std::vector<std::pair<int, std::string>> lines;
+    HCamera::World().drawDebugLine = [&](int y, const std::string& text) { lines.emplace_back(y, text); };
+    camera.Update(0.1f);  // settles the view
+    for (uint32_t mode : {1u, 3u, 2u}) {
+        SCOPED_TRACE(mode);
+        lines.clear();
+        camera.m_nCameraMode = mode;
+        camera.m_Flags[HCamera::kEyeInterpolation] = 1;
+        camera.m_Flags[HCamera::kEyeInterpolationPending] = 1;
+        engine.SetLookAt(1000.0f, 5000.0f, 1000.0f, 1000.0f, 150.0f, 1000.0f);  // far from the orbit
+        for (int frame = 0; frame < 300 && (camera.m_Flags[HCamera::kEyeInterpolation] ||
+                                            camera.m_Flags[HCamera::kEyeInterpolationPending]);
+             ++frame)
+            camera.Update(0.1f);
+        if (mode == 2) {
+            EXPECT_TRUE(lines.empty());
+            continue;
+        }
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines.front().first, 350);
+        EXPECT_EQ(lines.front().second.rfind("No camera interpolate ", 0), 0u) << lines.front().second;
+        EXPECT_EQ(lines.back(), (std::pair<int, std::string>{350, "No camera interpolate"}));
+    }
+}
+
 TEST_F(CameraFixture, TargetHeightFollowsTheHeadWhileSitting) {
     struct Case {
         uint32_t state;
