@@ -5,7 +5,6 @@
 
 #include "fixtures/ChatMessageBuilders.h"
 #include "net/messages/SocialMessageHooks.h"
-#include "net/messages/SocialMessageHooks.h"
 #include "support/RecordingServices.h"
 #include "support/WorldScript.h"
 #include "windows/ChatTestWorld.h"
@@ -122,7 +121,6 @@ TEST_F(ChatWorld, BlockedSendersAreDroppedButWhispersNeverAre) {
     Deliver(0x1F03, fixtures::ChatLineBody({6, "Bob", 0, "hi", {}}));
     EXPECT_EQ(Texts(main), std::vector<std::string>{"Bob : hi"});
     hooks.playerFinder = saved;
-
 }
 
 TEST_F(ChatWorld, SendingIsMutedAfterFiveLinesInThreeSeconds) {
@@ -209,7 +207,7 @@ TEST_F(ChatWorld, WhisperNamesFollowTheConversation) {
     EXPECT_EQ(set->GetKindPrefix(5), "Bob" + Tx(100066));
 
     // Refused whispers are dropped; a failed whisper prints its code's text (an unknown code an empty line).
-    set->SetWhispersAccepted(false);
+    set->SetChatOption(false);
     main.lines.clear();
     Deliver(0x1F05, fixtures::WhisperBody({0, "Ann", "again", {}}));
     EXPECT_TRUE(main.lines.empty());

@@ -245,7 +245,7 @@ TEST_F(PvPWindowsTest, ErrorTextsFollowTheCodeTable) {
         EXPECT_EQ(CUIPvPWindow::ErrorText(c.code, &voice), c.text);
         EXPECT_STREQ(voice, c.voice);
     }
-    CUIPvPWindow::ShowPvPError(9);
+    CUIPvPWindow::PrintResult(9);
     EXPECT_TRUE(chatHolder->lines.empty()) << "codes 7-11 and 14 print nothing";
 }
 

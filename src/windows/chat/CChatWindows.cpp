@@ -195,7 +195,7 @@ void CChatWindows::AddSystemMessageF(int kind, const char* format, ...) {
     if (length >= 0) AddSystemMessage(line.c_str(), kind);
 }
 
-void CChatWindows::PrintWhisperError(int code) {
+void CChatWindows::ShowChatError(int code) {
     int32_t text = 0;
     switch (code) {
         case 4:
@@ -454,7 +454,7 @@ void CChatWindows::StartMute(int minutes) {
     AddSystemMessageF(12, "%s %d %s", GameText(35), minutes, GameText(36));
 }
 
-void CChatWindows::SetWhispersAccepted(bool accepted) {
+void CChatWindows::SetChatOption(bool accepted) {
     m_WhispersAccepted = accepted;
     const char* line = GameText(accepted ? 69 : 70);
     if (line[0]) AddSystemMessage(line, 12);

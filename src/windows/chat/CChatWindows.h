@@ -30,7 +30,7 @@ public:
     // A feedback line in every chat window whose filter accepts the kind (text is never a format).
     void AddSystemMessage(const char* text, int kind);
     void AddSystemMessageF(int kind, const char* format, ...) __attribute__((format(printf, 3, 4)));
-    void PrintWhisperError(int code);
+    void ShowChatError(int code);
     void PrintActionRefusal(int code);
     void PrintNameCheckResult(int code);
     void PrintServerNotice(int code);
@@ -50,7 +50,7 @@ public:
     void GetKindPrefix(uint16_t kind, std::string* out) { *out = GetKindPrefix(kind); }
 
     void StartMute(int minutes);
-    void SetWhispersAccepted(bool accepted);
+    void SetChatOption(bool accepted);
 
     std::string m_WhisperName;
     std::string m_ReplyName;

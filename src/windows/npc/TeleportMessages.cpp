@@ -81,7 +81,7 @@ int Unflat_1303(CPacketReader* reader) {
     ByteReader r(block.data(), block.size());
     const uint8_t result = r.U8();
     if (result != 0) {
-        if (CUIPvPWindow::Find()) CUIPvPWindow::ShowPvPError(result);
+        if (CUIPvPWindow::Find()) CUIPvPWindow::PrintResult(result);
         return 0;
     }
     D3DXVECTOR3 position;

@@ -136,11 +136,11 @@ bool CUIPvPRecallRecharge::Refused() {
         m_Pending = false;
     }
     if (m_Pending) {
-        CUIPvPWindow::ShowPvPError(14);
+        CUIPvPWindow::PrintResult(14);
         return true;
     }
     if (GetSelectedCharacterId() == 0) {
-        CUIPvPWindow::ShowPvPError(13);
+        CUIPvPWindow::PrintResult(13);
         return true;
     }
     return false;
@@ -180,7 +180,7 @@ void CUIPvPRecallRecharge::Confirm() {
     const EntityStatRecord* stats = player ? player->GetStats() : nullptr;
     const uint64_t money = stats ? stats->m_Money : 0;
     if (money < cost) {
-        CUIPvPWindow::ShowPvPError(12);
+        CUIPvPWindow::PrintResult(12);
         return;
     }
     int x = 0, y = 0;

@@ -531,7 +531,7 @@ int32_t CUIPvPWindow::ErrorText(int code, const char** voice) {
     return text;
 }
 
-void CUIPvPWindow::ShowPvPError(int code) {
+void CUIPvPWindow::PrintResult(int code) {
     const char* voice = nullptr;
     const int32_t text = ErrorText(code, &voice);
     if (text == 0) return;

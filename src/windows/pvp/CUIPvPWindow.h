@@ -151,7 +151,7 @@ public:
     CUIPvPBEENKILLEDWINDOW* GetKillersTab() const { return m_pKillers.get(); }
     void RefreshLists();
     // The refusal text of a PvP code, printed to chat (with its voice).
-    static void ShowPvPError(int code);
+    static void PrintResult(int code);
     // Text id and voice of a code; text 0 prints nothing.
     static int32_t ErrorText(int code, const char** voice);
 

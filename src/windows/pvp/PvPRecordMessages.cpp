@@ -62,7 +62,7 @@ int ReadRechargeReply(CPacketReader* reader, const char* what, bool alsoUsed) {
     const uint32_t killer = r.U32();
     CUIPvPRecallRecharge* window = CUIPvPRecallRecharge::Find();
     if (result != 0) {
-        if (CUIPvPWindow::Find()) CUIPvPWindow::ShowPvPError(result);
+        if (CUIPvPWindow::Find()) CUIPvPWindow::PrintResult(result);
     } else {
         if (CClientPvPSystem* pvp = pvpui::LocalPvPSystem())
             pvp->GetRecordLists().Deaths().SetRecallFlags(killer, alsoUsed ? 1 : -1, 1);
@@ -121,7 +121,7 @@ int Unflat_130E(CPacketReader* reader) {
     const uint8_t slot = r.U8();
     const uint32_t killer = r.U32();
     if (result != 0) {
-        CUIPvPWindow::ShowPvPError(result);
+        CUIPvPWindow::PrintResult(result);
     } else {
         if (CClientPvPSystem* pvp = pvpui::LocalPvPSystem())
             pvp->GetRecordLists().Deaths().SetRecallFlags(killer, -1, 1);

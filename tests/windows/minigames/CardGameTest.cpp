@@ -348,11 +348,11 @@ TEST_F(RoomGameChatLineTest, WhisperErrorsGoToTheCardRoomWhileThePlayerSitsThere
             return row.find("nobody by that name") != std::string::npos;
         });
     };
-    set->PrintWhisperError(22);
+    set->ShowChatError(22);
     EXPECT_FALSE(has(RoomLog())) << "not at a table: the usual notice kind";
     EnterTable();
     const size_t before = Lines(kMain).size();
-    set->PrintWhisperError(22);
+    set->ShowChatError(22);
     EXPECT_EQ(Lines(kMain).size(), before);
     EXPECT_TRUE(has(RoomLog()));
 }
