@@ -5,8 +5,8 @@
 
 class CMessageToken {
 public:
-    // The rule the server checks: the value is shifted left by (value % modulus) + added. These must
-    // match the server; they are configuration until the server's values are known.
+    // The rule the server checks: the value is shifted left by (value % modulus) + added. The client
+    // uses the built-in values; they must match the server's.
     struct ShiftRule {
         uint32_t modulus = 7;
         uint32_t added = 1;
@@ -22,7 +22,7 @@ public:
     uint32_t GetOwnerId() const { return m_nOwnerId; }
     uint32_t GetValue() const { return m_nValue; }
 
-    static void SetShiftRule(const ShiftRule& rule) { s_Rule = rule; }
+    static void SetShiftRuleForTesting(const ShiftRule& rule) { s_Rule = rule; }
     static const ShiftRule& GetShiftRule() { return s_Rule; }
 
 private:

@@ -36,7 +36,7 @@ public:
     }
     ~ObjectPool() {
         // At process exit the objects may be left to the system (their owners may already be gone).
-        if (g_ObjectPoolsLeftToExit.load() || (m_LeakAtExit && *m_LeakAtExit)) return;
+        if (g_ObjectPoolsLeftToExit.load()) return;
         for (T* p : m_Free) m_Destroy(p);
     }
     ObjectPool(const ObjectPool&) = delete;
@@ -61,13 +61,10 @@ public:
         std::lock_guard lock(m_Lock);
         return m_Free.size();
     }
-    // When *flag is true at destruction, the free objects are not deleted.
-    void SetExitFlag(const std::atomic<bool>* flag) { m_LeakAtExit = flag; }
 
 private:
     Maker m_Make;
     Deleter m_Destroy;
     mutable std::mutex m_Lock;
     std::vector<T*> m_Free;
-    const std::atomic<bool>* m_LeakAtExit = nullptr;
 };

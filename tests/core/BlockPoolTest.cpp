@@ -37,19 +37,8 @@ TEST(BlockPool, ObjectPoolDeletesItsObjectsUnlessExiting) {
         pool.Give(c);
     }
     EXPECT_EQ(live, 0);
-    std::atomic<bool> exiting{true};
     std::vector<Counted*> kept;
-    {
-        ObjectPool<Counted> pool(3);
-        for (int i = 0; i < 3; ++i) kept.push_back(pool.Take());
-        for (Counted* c : kept) pool.Give(c);
-        pool.SetExitFlag(&exiting);
-    }
-    EXPECT_EQ(live, 3);
-    for (Counted* c : kept) delete c;
-    kept.clear();
-
-    // The process-wide switch does the same for every pool.
+    // At process exit (the game client manager sets the switch) the free objects are left to the system.
     g_ObjectPoolsLeftToExit = true;
     {
         ObjectPool<Counted> pool(2);

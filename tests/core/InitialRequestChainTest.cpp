@@ -28,17 +28,17 @@ TEST(InitialRequestChain, BuildsTheEighteenRequestsOnceEvenWhenBuiltAgain) {
 
 TEST(MessageToken, ShiftsByItsOwnRemainderAndNeverShiftsOutOfTheWord) {
     const CMessageToken::ShiftRule saved = CMessageToken::GetShiftRule();
-    CMessageToken::SetShiftRule({4, 1});
+    CMessageToken::SetShiftRuleForTesting({4, 1});
     CMessageToken token;
     EXPECT_EQ(token.GetValue(), 0u);
     token.Seed(0x0B, 77);
     EXPECT_EQ(token.GetOwnerId(), 77u);
     EXPECT_EQ(token.Next(), 0x0Bu << 4);         // 11 % 4 + 1 = 4
     EXPECT_EQ(token.Next(), (0x0Bu << 4) << 1);  // 176 % 4 + 1 = 1
-    CMessageToken::SetShiftRule({100, 40});
+    CMessageToken::SetShiftRuleForTesting({100, 40});
     token.Seed(3, 1);
     EXPECT_EQ(token.Next(), 0u);
-    CMessageToken::SetShiftRule(saved);
+    CMessageToken::SetShiftRuleForTesting(saved);
 }
 
 }  // namespace
