@@ -255,17 +255,6 @@ LRESULT EditTextInputWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
                 if (const auto& history = EditTextInputPoolClass::GetHooks().chatHistory)
                     history(wParam == VK_UP);
             }
-            // The chat line's channel prefix ("/w " and the like) is read when its Space is released, in
-            // the order of the typed characters: read at the frame's key stage, the characters typed
-            // after it in the same frame would already be in the line.
-            if (wParam == VK_SPACE && chat && chat->GetWindow() == window && chat->IsActive() &&
-                !chat->IsNumeric()) {
-                ime::HIMC context = ime::ImmGetContext(window);
-                const LONG composing =
-                    context ? ime::ImmGetCompositionString(context, ime::GCS_COMPSTR, nullptr, 0) : 0;
-                if (context) ime::ImmReleaseContext(window, context);
-                if (composing == 0) pool->OnChatSpaceKey(window);
-            }
             bool singleEnter = wParam == VK_RETURN && !pool->IsMultiline(window);
             if (wParam == VK_TAB || wParam == VK_ESCAPE || wParam == VK_SPACE || singleEnter)
                 keys->KeyEvent(window, wParam, KeyBindingClass::MapKey(lParam), false);
@@ -278,6 +267,21 @@ LRESULT EditTextInputWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
                 return 0;
             }
             pool->SetComposing(window, false);
+            if (wParam == ' ') {
+                // The chat line's channel prefix ("/w name " and the like) is read as soon as its space
+                // is in the line, before any character typed after it: read at the frame's key stage, the
+                // characters a slow frame or a rolled key brought meanwhile would be read with it.
+                const LRESULT result = PassEditMessageOn(*pool, window, message, wParam, lParam);
+                EditTextInputClass* chat = pool->GetChatInput();
+                if (chat && chat->GetWindow() == window && chat->IsActive()) {
+                    ime::HIMC context = ime::ImmGetContext(window);
+                    const LONG composing =
+                        context ? ime::ImmGetCompositionString(context, ime::GCS_COMPSTR, nullptr, 0) : 0;
+                    if (context) ime::ImmReleaseContext(window, context);
+                    if (composing == 0) pool->OnChatSpaceKey(window);
+                }
+                return result;
+            }
             if (wParam == 13 && pool->IsMultiline(window)) break;
             if (wParam == 9 || wParam == 13) {
                 pool->SetChanged(false);

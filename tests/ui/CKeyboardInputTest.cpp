@@ -168,8 +168,9 @@ TEST_F(CKeyboardInputTest, DigitsTypedIntoTheChatLineStayTextWhenItsEnterReturns
     EXPECT_EQ(Process(), (Log{"slot 6"})) << "typed to the game, the same key uses the slot";
 }
 
-// The chat line reads its channel prefix when its Space is released, before the characters typed after
-// it, however many of them one slow frame brings; the frame's key stage no longer reads it late.
+// The chat line reads its channel prefix as soon as its space is typed, before the characters typed after
+// it, however many of them one slow frame brings and even when the next key goes down before the space
+// comes up; the frame's key stage no longer reads it late.
 TEST_F(CKeyboardInputTest, TheChatLinesSpaceIsReadInTheOrderItWasTyped) {
     EditTextInputClass chat(0, 0, 100, 18, 64, 0);
     m_Pool->SetChatInput(&chat);
@@ -186,10 +187,16 @@ TEST_F(CKeyboardInputTest, TheChatLinesSpaceIsReadInTheOrderItWasTyped) {
     m_Input.Text(" ");
     m_Input.KeyUp(SDL_SCANCODE_SPACE, SDLK_SPACE);
     m_Input.Text("Wanderer");
+    m_Input.KeyDown(SDL_SCANCODE_SPACE, SDLK_SPACE);
+    m_Input.Text(" ");
+    m_Input.KeyDown(SDL_SCANCODE_A, SDLK_a);
+    m_Input.Text("a");
+    m_Input.KeyUp(SDL_SCANCODE_SPACE, SDLK_SPACE);
+    m_Input.KeyUp(SDL_SCANCODE_A, SDLK_a);
     Pump();
-    EXPECT_EQ(seen, std::vector<std::string>{"/w "});
+    EXPECT_EQ(seen, (std::vector<std::string>{"/w ", "/w Wanderer "}));
     EXPECT_EQ(Process(), Log{});
-    EXPECT_EQ(seen.size(), 1u) << "read once";
+    EXPECT_EQ(seen.size(), 2u) << "read once a space";
 }
 
 TEST_F(CKeyboardInputTest, ModalWindowsDropEveryKeyButTab) {
