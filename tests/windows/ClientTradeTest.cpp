@@ -19,6 +19,7 @@
 #include "net/NetEntityLink.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "shell/CompositionRoot.h"
+#include "support/BugReportScope.h"
 #include "support/FakeItemDisposer.h"
 #include "support/FlatEntityWorld.h"
 #include "support/FrontEndLayouts.h"
@@ -356,6 +357,18 @@ TEST_F(ClientTradeTest, AnErrorEchoEndsTheTradeOnThisSide) {
     EXPECT_FALSE(windows->IsWindowOpen(Trade::kWindowId));
     EXPECT_FALSE(sword->IsInUse());
     EXPECT_EQ(slots.FindItemByID(501), sword);
+}
+
+TEST_F(ClientTradeTest, AnItemTheCompletionCannotPlaceIsReportedAndDropped) {
+    testsupport::BugReportScope reports;
+    OpenTrade();
+    FakeItemDisposer::Deliver(0x1908, Completed(5000, 2,
+                                                {GrItemBuilder(kPotion, 601).Inven(1).Slot(9).Stack(5),
+                                                 GrItemBuilder(kPotion, 602).Inven(1).Slot(250).Stack(1)}));
+    EXPECT_NE(slots.FindItemByID(601), nullptr);
+    EXPECT_EQ(slots.FindItemByID(602), nullptr);
+    EXPECT_EQ(reports.reporter.GetReportCount(), 1);
+    EXPECT_EQ(me.GetStats()->m_Money, 5000u);
 }
 
 TEST_F(ClientTradeTest, ThePartnersOfferArrivesWhileTheWindowIsHidden) {
