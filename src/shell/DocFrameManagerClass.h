@@ -37,7 +37,7 @@ public:
     // device is lost). Used before every frame and sheet change. A clock that does not move cannot
     // hold the client: the wait gives up after this many real seconds.
     void WaitForFadeOut();
-    void SetFadeWaitLimit(double seconds) { m_FadeWaitLimit = seconds; }
+    void SetFadeWaitLimitForTesting(double seconds) { m_FadeWaitLimit = seconds; }
 
     int32_t GetFrameId() const { return m_FrameId; }
     DocFrameClass* GetCurrentFrame() const { return m_pCurrent; }

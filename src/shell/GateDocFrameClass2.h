@@ -84,7 +84,7 @@ public:
     // The portal table and item catalogue made by the first Gate frame of the run.
     static CPortalTable* GetPortalTable();
     // The longest the constructor waits for the loading picture's done flag.
-    static void SetLoadingWaitLimit(uint32_t milliseconds) { s_LoadingWaitLimitMs = milliseconds; }
+    static void SetLoadingWaitLimitForTesting(uint32_t milliseconds) { s_LoadingWaitLimitMs = milliseconds; }
 
     // Forgets the one-time data so that the next frame makes it again (the client manager's end).
     static void ReleaseOneTimeData();

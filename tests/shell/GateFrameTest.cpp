@@ -249,10 +249,10 @@ TEST_F(GateFrameTest, TheLoadingPictureStaysThreeSecondsButNeverHoldsTheFrameFor
         // the wait (a busy machine stretches the times, so the log says which).
         std::vector<std::string> lines;
         SetClientLogSink([&lines](std::string_view line) { lines.emplace_back(line); });
-        GateDocFrameClass2::SetLoadingWaitLimit(500);
+        GateDocFrameClass2::SetLoadingWaitLimitForTesting(500);
         const uint32_t start = win32::timeGetTime();
         { GateDocFrameClass2 frame(5); }
-        GateDocFrameClass2::SetLoadingWaitLimit(GateDocFrameClass2::kDefaultLoadingWaitLimitMs);
+        GateDocFrameClass2::SetLoadingWaitLimitForTesting(GateDocFrameClass2::kDefaultLoadingWaitLimitMs);
         SetClientLogSink(nullptr);
         EXPECT_GE(win32::timeGetTime() - start, 500u);
         bool limited = false;

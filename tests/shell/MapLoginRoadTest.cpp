@@ -90,7 +90,7 @@ protected:
         };
         GateDocFrameClass2::InstallGateSheetHooks();
         receivers = std::make_unique<MapLoginReceivers>();
-        manager.SetFadeWaitLimit(0.0);
+        manager.SetFadeWaitLimitForTesting(0.0);
     }
     void TearDown() override {
         // The game frame is the manager's once current; before that it is the test's.

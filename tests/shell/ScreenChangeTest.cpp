@@ -118,7 +118,7 @@ TEST_F(ScreenChangeTest, LostDeviceSkipsTheFade) {
 TEST_F(ScreenChangeTest, AClockThatStandsStillCannotHoldTheChange) {
     TestFrameManager manager;
     manager.m_Factory = [&](int32_t id) { return new RecordingFrame(id, &m_Calls); };
-    manager.SetFadeWaitLimit(0.05);
+    manager.SetFadeWaitLimitForTesting(0.05);
     std::vector<std::string> lines;
     ResetClientLogOnceForTesting();
     SetClientLogSink([&](std::string_view line) { lines.emplace_back(line); });
