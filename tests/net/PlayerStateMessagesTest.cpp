@@ -8,9 +8,9 @@
 #include "fixtures/SocialMessageBuilders.h"
 #include "net/CDisposer.h"
 #include "net/CPacketWriter.h"
-#include "support/MinimalSocialReceivers.h"
 #include "net/messages/PlayerStateMessages.h"
 #include "support/BugReportScope.h"
+#include "support/MinimalSocialReceivers.h"
 
 namespace {
 
@@ -97,11 +97,11 @@ TEST_F(PlayerStateMessagesTest, NoticesPenaltiesAndPlayTimeTable) {
         {"server time", Unflat_1826, std::string("\x10\0\0\0", 4), {"SetServerTime 16 0"}},
         {"PvP event kind 1",
          Unflat_1310,
-         std::string("\0\0\0\0\x09\0\0\0", 8) + std::string(8, '\0') + "\1\0\0\0\0",
+         std::string("\0\0\0\0\x09\0\0\0", 8) + std::string(8, '\0') + std::string("\1\0\0\0\0", 5),
          {"OnPvPEvent 9 1"}},
         {"PvP event kind 2",
          Unflat_1310,
-         std::string("\0\0\0\0\x09\0\0\0", 8) + std::string(8, '\0') + "\2\0\0\0\0",
+         std::string("\0\0\0\0\x09\0\0\0", 8) + std::string(8, '\0') + std::string("\2\0\0\0\0", 5),
          {}},
         {"state bytes",
          Unflat_1820,
@@ -171,6 +171,43 @@ TEST_F(PlayerStateMessagesTest, CostumeBroadcastForAMissingPlayerIsReported) {
     EXPECT_EQ(reports.reporter.GetReportCount(), 0);
     Feed(Unflat_CharOptionBroadCast, std::string("\x06\0\0\0\x10\0\0\0", 8));
     EXPECT_EQ(reports.reporter.GetReportCount(), 1);
+}
+
+// A body one byte short is dropped whole: nothing reaches the player state, no broadcast is reported
+// missing, no notice is raised.
+TEST_F(PlayerStateMessagesTest, ACutBodyIsNotApplied) {
+    using S = PlayerStateMessageSizes;
+    const struct {
+        const char* what;
+        int (*fn)(CPacketReader*);
+        int size;
+    } cases[] = {
+        {"0x1A17", Unflat_CharOptionBroadCast, S::kCharOption},
+        {"0x1310", Unflat_1310, S::kPvPEvent},
+        {"0x1820", Unflat_1820, S::kEntityStates},
+        {"0x1311", Unflat_1311, S::kKillPoints},
+        {"0x1312", Unflat_1312, S::kKillRanking},
+        {"0x1313", Unflat_1313, S::kRankNotice},
+        {"0x1824", Unflat_1824, 1},
+        {"0x1826", Unflat_1826, S::kServerTime},
+        {"0x1B16", Unflat_1B16, S::kTimedPenalty},
+        {"0x1B17", Unflat_1B17, S::kPenaltyFlag},
+        {"0x1B18", Unflat_1B18, S::kPenaltyNotice},
+        {"0x1B19", Unflat_1B19, S::kCharacterInfo},
+        {"0x1B25", Unflat_1B25, S::kDemerit},
+        {"0x0201", Unflat_0201, 1},
+        {"0x0202", Unflat_0202, S::kPlayTime},
+        {"0x0501", Unflat_0501, S::kCritical},
+    };
+    testsupport::BugReportScope reports;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.m_Calls.clear();
+        EXPECT_EQ(Feed(c.fn, std::string(static_cast<size_t>(c.size - 1), '\x01')), 0);
+        EXPECT_TRUE(state.m_Calls.empty());
+    }
+    EXPECT_EQ(reports.reporter.GetReportCount(), 0);
+    EXPECT_EQ(disposer.m_bServerNotice, 0);
 }
 
 TEST_F(PlayerStateMessagesTest, TheStandInKeepsOnlyItsLatestCallsAndLogsItsFirstUse) {

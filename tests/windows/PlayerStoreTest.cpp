@@ -719,6 +719,15 @@ TEST_F(TicketSearchTest, AFailedTicketReplyFreesTheTicketAndPrintsItsCode) {
     ListThree();
     HalixItem* ticket = kit.Put(slots, kTicket, 700, 1, 8, 3);
     Click(*search, CUITradeSearch::kFirstRowButton);
+    // A cut reply uses nothing up but frees the ticket all the same.
+    ASSERT_TRUE(search->UseTicket());
+    const size_t lines = chat->lines.size();
+    FakeItemDisposer::Deliver(0x144A, TicketReply(0, 1, 8, 0).substr(0, 11));
+    EXPECT_FALSE(slots.IsRequestPending());
+    EXPECT_FALSE(ticket->IsInUse());
+    EXPECT_EQ(ticket->GetCurStack(), 3);
+    EXPECT_EQ(chat->lines.size(), lines);
+
     ASSERT_TRUE(search->UseTicket());
     FakeItemDisposer::Deliver(0x144A, TicketReply(23, 0, 0, 0));
     EXPECT_EQ(LastLine(), "T2323");

@@ -12,6 +12,7 @@
 
 #include "core/ServiceHub.h"
 #include "entity/EntityTemplateDb.h"
+#include "entity/StateMachine.h"
 #include "fixtures/CraftTableWriter.h"
 #include "fixtures/GrItemBuilder.h"
 #include "fixtures/ProductionMessageBuilders.h"
@@ -22,6 +23,7 @@
 #include "item/ItemTestKit.h"
 #include "item/ItemTooltipHooks.h"
 #include "item/ItemUseLinks.h"
+#include "net/CEntityMessageRouter.h"
 #include "shell/TargetingServicesImpl.h"
 #include "support/CraftingLayouts.h"
 #include "tables/CEntityScriptTable.h"
@@ -464,6 +466,38 @@ TEST_F(ProductionWindowsTest, AGatheringPlaysItsPickingSoundAndCountsTheGatherin
     EXPECT_EQ(me.GetGatheringFlag(), 0);
     EXPECT_EQ(me.GetGatheringState(), 0);
     EntityTemplateDb::SetScriptTable(nullptr);
+}
+
+// Another player's gathering and crafting: a player's type word takes the state of the gathering kind (any
+// other kind stops); a type word of another entity kind changes nothing.
+TEST_F(ProductionWindowsTest, AnotherPlayersGatheringTakesTheStateOfItsKind) {
+    EntityMessagePool messages;
+    CEntityMessageRouter router{messages};
+    DeliverEntityMessagesToScene(router);
+    CPlayer other;
+    const HalixID2 key(interactiontest::kPlayerType, 88);
+    D3DXVECTOR3 pos(1100, testsupport::FlatGround::kGround, 1000), rot(0, 0, 0), scale(1, 1, 1);
+    other.Setup(&key, "Other", &pos, &rot, &scale, 0, StateID(0x60006));
+    world.graph.AddEntity(&other);
+    const struct {
+        uint32_t type;
+        uint8_t kind;
+        uint32_t state;  // afterwards
+    } cases[] = {{interactiontest::kPlayerType, 3, 0x150003},
+                 {0x40100, 1, 0x150003},
+                 {interactiontest::kPlayerType, 9, 0x60006},
+                 {interactiontest::kPlayerType, 1, 0x150001}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Deliver(0x2304, msg::Le32(c.type) + msg::Le32(88) + std::string(1, static_cast<char>(c.kind)));
+        EXPECT_EQ(other.GetNextState(), StateID(c.state));
+    }
+    // Its crafting starts and ends the same way.
+    Deliver(0x2316, msg::Le32(interactiontest::kPlayerType) + msg::Le32(88));
+    EXPECT_EQ(other.GetNextState(), StateID(0x150005));
+    Deliver(0x2317, msg::Le32(interactiontest::kPlayerType) + msg::Le32(88));
+    EXPECT_EQ(other.GetNextState(), StateID(0x60006));
+    world.graph.RemoveEntity(&other);
 }
 
 // The production type answer: byte 1 the craft type, the i16 at 2 the gathering value, without the

@@ -9,6 +9,7 @@
 
 #include "core/ByteReader.h"
 #include "core/CBugReport.h"
+#include "core/ClientLog.h"
 #include "core/FormatText.h"
 #include "net/CDisposer.h"
 #include "net/messages/SocialMessageHooks.h"
@@ -21,6 +22,16 @@ constexpr int32_t kStateChatKind = 12;
 PlayerStateLink* PlayerStateTarget() {
     const SocialMessageHooks& hooks = GetSocialMessageHooks();
     return hooks.playerState ? hooks.playerState() : nullptr;
+}
+
+// The whole block, or nothing: a cut body is logged and not applied.
+std::vector<uint8_t> StateBlock(CPacketReader* reader, size_t size, const char* what) {
+    size_t received = 0;
+    std::vector<uint8_t> block = ReadSocialBlock(reader, size, &received);
+    if (received >= size) return block;
+    ClientLogOnce(std::string("state.short.") + what,
+                  "player state: %s cut short (%zu of %zu bytes); dropped", what, received, size);
+    return {};
 }
 
 std::string PlayerStateText(int id) {
@@ -40,7 +51,8 @@ int PlayerStateLocalHour() {
 }  // namespace
 
 int Unflat_CharOptionBroadCast(CPacketReader* reader) {
-    std::vector<uint8_t> block = ReadSocialBlock(reader, StateSizes::kCharOption);
+    const std::vector<uint8_t> block = StateBlock(reader, StateSizes::kCharOption, "0x1A17");
+    if (block.empty()) return 0;
     ByteReader r(block.data(), block.size());
     uint32_t serial = r.U32();
     uint32_t option = r.U32();
@@ -52,7 +64,8 @@ int Unflat_CharOptionBroadCast(CPacketReader* reader) {
 }
 
 int Unflat_1310(CPacketReader* reader) {
-    std::vector<uint8_t> block = ReadSocialBlock(reader, StateSizes::kPvPEvent);
+    const std::vector<uint8_t> block = StateBlock(reader, StateSizes::kPvPEvent, "0x1310");
+    if (block.empty()) return 0;
     ByteReader r(block.data(), block.size());
     r.Seek(4);
     uint32_t player = r.U32();
@@ -64,7 +77,8 @@ int Unflat_1310(CPacketReader* reader) {
 }
 
 int Unflat_1820(CPacketReader* reader) {
-    std::vector<uint8_t> block = ReadSocialBlock(reader, StateSizes::kEntityStates);
+    const std::vector<uint8_t> block = StateBlock(reader, StateSizes::kEntityStates, "0x1820");
+    if (block.empty()) return 0;
     ByteReader r(block.data(), block.size());
     uint32_t type = r.U32();
     uint32_t id = r.U32();
@@ -73,7 +87,8 @@ int Unflat_1820(CPacketReader* reader) {
 }
 
 int Unflat_1311(CPacketReader* reader) {
-    std::vector<uint8_t> block = ReadSocialBlock(reader, StateSizes::kKillPoints);
+    const std::vector<uint8_t> block = StateBlock(reader, StateSizes::kKillPoints, "0x1311");
+    if (block.empty()) return 0;
     ByteReader r(block.data(), block.size());
     uint32_t kept = r.U32();
     uint32_t c = r.U32();
@@ -85,7 +100,8 @@ int Unflat_1311(CPacketReader* reader) {
 }
 
 int Unflat_1312(CPacketReader* reader) {
-    std::vector<uint8_t> block = ReadSocialBlock(reader, StateSizes::kKillRanking);
+    const std::vector<uint8_t> block = StateBlock(reader, StateSizes::kKillRanking, "0x1312");
+    if (block.empty()) return 0;
     std::array<KillRankingSlot, 3> slots{};
     ByteReader r(block.data(), block.size());
     for (KillRankingSlot& slot : slots) {
@@ -103,7 +119,8 @@ int Unflat_1312(CPacketReader* reader) {
 }
 
 int Unflat_1313(CPacketReader* reader) {
-    std::vector<uint8_t> block = ReadSocialBlock(reader, StateSizes::kRankNotice);
+    const std::vector<uint8_t> block = StateBlock(reader, StateSizes::kRankNotice, "0x1313");
+    if (block.empty()) return 0;
     ByteReader r(block.data(), block.size());
     uint32_t ranked = r.U32();
     uint32_t named = r.U32();
@@ -112,20 +129,23 @@ int Unflat_1313(CPacketReader* reader) {
 }
 
 int Unflat_1824(CPacketReader* reader) {
-    std::vector<uint8_t> block = ReadSocialBlock(reader, 1);
+    const std::vector<uint8_t> block = StateBlock(reader, 1, "0x1824");
+    if (block.empty()) return 0;
     if (PlayerStateLink* state = PlayerStateTarget()) state->OnWaterTempleAnswer(block[0]);
     return 0;
 }
 
 int Unflat_1828(CPacketReader* reader) {
-    std::vector<uint8_t> block = ReadSocialBlock(reader, StateSizes::kEcho);
+    const std::vector<uint8_t> block = StateBlock(reader, StateSizes::kEcho, "0x1828");
+    if (block.empty()) return 0;
     uint32_t value = ByteReader(block.data(), 4).U32();
     if (CDisposer* disposer = CDisposer::GetInstance()) disposer->SendProtocol(0x1828, &value);
     return 0;
 }
 
 int Unflat_1826(CPacketReader* reader) {
-    std::vector<uint8_t> block = ReadSocialBlock(reader, StateSizes::kServerTime);
+    const std::vector<uint8_t> block = StateBlock(reader, StateSizes::kServerTime, "0x1826");
+    if (block.empty()) return 0;
     if (PlayerStateLink* state = PlayerStateTarget()) state->SetServerTime(ByteReader(block.data(), 4).U32());
     return 0;
 }
@@ -136,7 +156,8 @@ int Unflat_1A1B(CPacketReader* reader) {
 }
 
 int Unflat_1B16(CPacketReader* reader) {
-    std::vector<uint8_t> block = ReadSocialBlock(reader, StateSizes::kTimedPenalty);
+    const std::vector<uint8_t> block = StateBlock(reader, StateSizes::kTimedPenalty, "0x1B16");
+    if (block.empty()) return 0;
     PlayerStateLink* state = PlayerStateTarget();
     if (!state) return 0;
     uint32_t minutes = ByteReader(block.data() + 1, 4).U32();
@@ -156,7 +177,8 @@ int Unflat_1B16(CPacketReader* reader) {
 }
 
 int Unflat_1B17(CPacketReader* reader) {
-    std::vector<uint8_t> block = ReadSocialBlock(reader, StateSizes::kPenaltyFlag);
+    const std::vector<uint8_t> block = StateBlock(reader, StateSizes::kPenaltyFlag, "0x1B17");
+    if (block.empty()) return 0;
     PlayerStateLink* state = PlayerStateTarget();
     if (!state) return 0;
     bool lift = block[1] != 0;
@@ -176,7 +198,8 @@ int Unflat_1B17(CPacketReader* reader) {
 }
 
 int Unflat_1B18(CPacketReader* reader) {
-    std::vector<uint8_t> block = ReadSocialBlock(reader, StateSizes::kPenaltyNotice);
+    const std::vector<uint8_t> block = StateBlock(reader, StateSizes::kPenaltyNotice, "0x1B18");
+    if (block.empty()) return 0;
     PlayerStateLink* state = PlayerStateTarget();
     if (!state) return 0;
     ByteReader r(block.data(), block.size());
@@ -190,7 +213,8 @@ int Unflat_1B18(CPacketReader* reader) {
 }
 
 int Unflat_1B19(CPacketReader* reader) {
-    std::vector<uint8_t> block = ReadSocialBlock(reader, StateSizes::kCharacterInfo);
+    const std::vector<uint8_t> block = StateBlock(reader, StateSizes::kCharacterInfo, "0x1B19");
+    if (block.empty()) return 0;
     PlayerStateLink* state = PlayerStateTarget();
     if (!state || block[0] != 0) return 0;
     ByteReader r(block.data(), block.size());
@@ -233,14 +257,16 @@ int Unflat_1B19(CPacketReader* reader) {
 }
 
 int Unflat_1B25(CPacketReader* reader) {
-    std::vector<uint8_t> block = ReadSocialBlock(reader, StateSizes::kDemerit);
+    const std::vector<uint8_t> block = StateBlock(reader, StateSizes::kDemerit, "0x1B25");
+    if (block.empty()) return 0;
     PlayerStateLink* state = PlayerStateTarget();
     if (state && block[0] == 0) state->ShowDemeritPoints(ByteReader(block.data() + 1, 4).U32());
     return 0;
 }
 
 int Unflat_0201(CPacketReader* reader) {
-    std::vector<uint8_t> block = ReadSocialBlock(reader, 1);
+    const std::vector<uint8_t> block = StateBlock(reader, 1, "0x0201");
+    if (block.empty()) return 0;
     uint8_t code = block[0];
     PlayerStateLink* state = PlayerStateTarget();
     if (!state || code == 0) return 0;
@@ -250,7 +276,8 @@ int Unflat_0201(CPacketReader* reader) {
 }
 
 int Unflat_0202(CPacketReader* reader) {
-    std::vector<uint8_t> block = ReadSocialBlock(reader, StateSizes::kPlayTime);
+    const std::vector<uint8_t> block = StateBlock(reader, StateSizes::kPlayTime, "0x0202");
+    if (block.empty()) return 0;
     PlayerStateLink* state = PlayerStateTarget();
     if (!state) return 0;
     std::string keyword = SocialFieldText(block.data(), 16);
@@ -278,7 +305,8 @@ int Unflat_0202(CPacketReader* reader) {
 }
 
 int Unflat_0501(CPacketReader* reader) {
-    std::vector<uint8_t> block = ReadSocialBlock(reader, StateSizes::kCritical);
+    const std::vector<uint8_t> block = StateBlock(reader, StateSizes::kCritical, "0x0501");
+    if (block.empty()) return 0;
     ByteReader r(block.data(), block.size());
     int32_t detail = r.I32();
     uint32_t reason = r.U32();

@@ -322,13 +322,18 @@ bool CUITradeSearch::UseTicket() {
     return true;
 }
 
-void CUITradeSearch::OnTicketUseResult(int32_t inven, int32_t slot, int32_t stack, int32_t result) {
+void CUITradeSearch::ReleaseTicket() {
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    // Whatever the answer, the request is over and the remembered ticket free again.
     if (HalixItem* remembered = slots && !m_Ticket.IsNull() ? slots->FindItemByID2(m_Ticket) : nullptr)
         remembered->SetInUse(false);
     if (slots && !m_Ticket.IsNull()) slots->ReleaseRequest();
     m_Ticket = HalixID2();
+}
+
+void CUITradeSearch::OnTicketUseResult(int32_t inven, int32_t slot, int32_t stack, int32_t result) {
+    HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
+    // Whatever the answer, the request is over and the remembered ticket free again.
+    ReleaseTicket();
     if (result != 0) {
         ShowMessage(result);
         return;
@@ -517,7 +522,12 @@ int Unflat_144A(CPacketReader* reader) {
     const std::vector<uint8_t> body =
         ReadItemReplyBody(reader, CUITradeSearch::kTicketReplySize, "trade search ticket");
     CUITradeSearch* search = CUITradeSearch::Find();
-    if (body.empty() || !search) return 0;
+    if (!search) return 0;
+    if (body.empty()) {
+        // A cut answer uses nothing up, but the ticket it answers is free again.
+        search->ReleaseTicket();
+        return 0;
+    }
     search->OnTicketUseResult(body[9], body[10], body[11], body[0]);
     return 0;
 }

@@ -61,6 +61,8 @@ public:
     bool UseTicket();
     void CloseConfirmBox();
     void OnTicketUseResult(int32_t inven, int32_t slot, int32_t stack, int32_t result);
+    // Frees the remembered ticket and the item request lock; the answer to its use ends the wait.
+    void ReleaseTicket();
 
     void SetSearchText(const std::string& text);
     std::string GetSearchText() const;
