@@ -64,6 +64,11 @@ public:
                             float /*yaw*/) {
         return false;
     }
+    // The world position of a named bone after the last update; false when the model has no such bone.
+    virtual bool GetBonePosition(HalixActorInst* /*inst*/, const std::string& /*bone*/,
+                                 D3DXVECTOR3* /*out*/) {
+        return false;
+    }
     // Ends the overlay animation and starts the named one (looping) as the new one; "" only ends it.
     virtual void SetOverlayAnimation(HalixActorInst* inst, const std::string& name, float weight) = 0;
 

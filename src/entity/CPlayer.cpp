@@ -13,6 +13,8 @@
 #include "entity/HalixActorClass.h"
 #include "entity/ZeravAniMixingControlValueManager.h"
 #include "net/CDisposer.h"
+#include "render/Halix3DClass.h"
+#include "render/HalixMultiRender.h"
 #include "world/CRegionAttrMap.h"
 #include "world/HalixWorldClass.h"
 #include "world/PhysicsClass.h"
@@ -197,6 +199,7 @@ void CPlayer::Render(uint32_t first, uint32_t collisionFlag, uint32_t renderType
         return;
     }
     Services().Skills().RenderSubsystems(this);
+    DrawFishingLine();
     UpdateFootprints();
     ApplyFootprintTextures();
     if (!IsExtraPass() && first) {
@@ -206,6 +209,20 @@ void CPlayer::Render(uint32_t first, uint32_t collisionFlag, uint32_t renderType
     } else {
         NetEntityClass2::Render(0, collisionFlag, renderType, mountFlag);
     }
+}
+
+void CPlayer::DrawFishingLine() {
+    const PlayerHooks& hooks = GetPlayerHooks();
+    D3DXVECTOR3 offset(0, 0, 0), floatPosition(0, 0, 0);
+    if (!hooks.fishingLine || !hooks.fishingLine(this, &offset, &floatPosition)) return;
+    CPlayer* local = GetLocalPlayer();
+    if (local != this && (!local || PlayerDistance(local->GetPosition(), m_Position) > 1500.0f)) return;
+    ActorModelPort* port = ActorModelPort::Get();
+    D3DXVECTOR3 hand;
+    if (!port || !port->GetBonePosition(m_pActor->GetActorInstance(), "W_handarm_bon02", &hand)) return;
+    Halix3DClass* system = Halix3DClass::Get();
+    if (HalixMultiRender* render = system ? system->GetMultiRender() : nullptr)
+        render->DrawLine(hand + offset, floatPosition, 255, 255, 255, 255);
 }
 
 void CPlayer::StopEffects() {

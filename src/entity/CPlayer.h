@@ -83,6 +83,10 @@ struct PlayerHooks {
     Hook<std::function<void(CPlayer*, HalixActorInst* model)>> refreshHandItems{
         "PlayerHooks.refreshHandItems"};
     Hook<std::function<void(CPlayer*)>> restoreHandItems{"PlayerHooks.restoreHandItems"};
+    // The fishing manager while its line is out: the rod's line offset and the float's position;
+    // false when the player has no line out.
+    Hook<std::function<bool(CPlayer*, D3DXVECTOR3* lineOffset, D3DXVECTOR3* floatPosition)>> fishingLine{
+        "PlayerHooks.fishingLine"};
     // A player shown riding: the item becomes its pending use-item in the given use state; false
     // when no such item could be made.
     Hook<std::function<bool(CPlayer*, uint32_t itemType, int32_t useState)>> setVehicleUseItem{
@@ -137,6 +141,8 @@ public:
     void Render(uint32_t first, uint32_t collisionFlag, uint32_t renderType, uint32_t mountFlag) override;
     void OnAnimationChanged() override;
     void StopEffects() override;
+    // The line from the rod in the hand to the float while the player fishes.
+    void DrawFishingLine();
     void UpdateAutoAction() override;
 
     bool MountVehicle(uint32_t identityWord, HalixActorInst* model);

@@ -63,6 +63,10 @@ bool HalixActorModelPort::SetBoneYaw(HalixActorInst* inst, const std::string& bo
     return inst->SetBoneRotationOverride(on, bone, rotation);
 }
 
+bool HalixActorModelPort::GetBonePosition(HalixActorInst* inst, const std::string& bone, D3DXVECTOR3* out) {
+    return inst && out && inst->GetBonePosition(bone, out);
+}
+
 void HalixActorModelPort::SetOverlayAnimation(HalixActorInst* inst, const std::string& name, float weight) {
     if (inst) inst->PlayAnimationLayer(name, 1, weight);
 }

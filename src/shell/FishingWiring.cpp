@@ -100,6 +100,13 @@ void InstallFishingWiring() {
     };
 
     PlayerHooks& players = GetPlayerHooks();
+    players.fishingLine = [](CPlayer* player, D3DXVECTOR3* offset, D3DXVECTOR3* floatPosition) {
+        const CFishManager* manager = CFishManager::Of(player);
+        if (!manager || !manager->IsCasting()) return false;
+        *offset = manager->GetRodOffset();
+        *floatPosition = manager->GetCastTarget();
+        return true;
+    };
     players.updateSubsystems = [earlier = players.updateSubsystems](CPlayer* player) {
         if (earlier) earlier(player);
         if (player && player->IsLocalPlayer())

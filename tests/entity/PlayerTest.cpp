@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -348,6 +349,36 @@ TEST_F(KindWorld, VehicleModelFollowsRaceAndUseItem) {
     EXPECT_EQ(destroyed, 2);
     EXPECT_EQ(restored, 2);
     model.DestroyInstance(vehicleInst);
+}
+
+// The fishing line is drawn from the rod hand of a player whose line is out, near the local player.
+TEST_F(KindWorld, AFishingLineIsDrawnFromTheRodHandOfPlayersNearby) {
+    CPlayer* me = AddLocalPlayer(0x30100, {0, 0, 0});
+    auto* near = Add<CPlayer>(0x30200, 2, {1400, 0, 0});
+    auto* far = Add<CPlayer>(0x30200, 3, {1600, 0, 0});
+    ASSERT_TRUE(me && near && far);
+    std::vector<const CPlayer*> fishing = {me, near, far};
+    PlayerHooks& hooks = GetPlayerHooks();
+    hooks.fishingLine = [&](CPlayer* p, D3DXVECTOR3* offset, D3DXVECTOR3* target) {
+        *offset = D3DXVECTOR3(0, 10, 0);
+        *target = D3DXVECTOR3(0, 0, 500);
+        return std::find(fishing.begin(), fishing.end(), p) != fishing.end();
+    };
+    auto asked = [](CPlayer* p) {
+        const auto& calls = testsupport::FakeActorModel::I(p->GetActor()->GetActorInstance())->calls;
+        return std::count(calls.begin(), calls.end(), "bone position W_handarm_bon02");
+    };
+    for (CPlayer* p : {me, near, far}) {
+        ASSERT_TRUE(p->IsActorReady());
+        p->Render(1, 0, 0, 0);
+    }
+    EXPECT_EQ(asked(me), 1);
+    EXPECT_EQ(asked(near), 1);
+    EXPECT_EQ(asked(far), 0) << "more than 1500 units from the local player";
+    fishing.clear();
+    me->Render(1, 0, 0, 0);
+    EXPECT_EQ(asked(me), 1) << "no line out, nothing drawn";
+    hooks.fishingLine = nullptr;
 }
 
 }  // namespace

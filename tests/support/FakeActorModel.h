@@ -112,6 +112,12 @@ public:
                 : std::string(" off")));
         return true;
     }
+    // Recorded as "bone position NAME"; every bone stands at the instance's origin.
+    bool GetBonePosition(HalixActorInst* inst, const std::string& bone, D3DXVECTOR3* out) override {
+        I(inst)->calls.push_back("bone position " + bone);
+        *out = D3DXVECTOR3(0, 0, 0);
+        return true;
+    }
     bool AttachMesh(HalixActorInst* inst, const std::string& mesh) override;
     bool LoadMesh(HalixActorInst* inst, const std::string& mesh) override;
     bool DetachMesh(HalixActorInst* inst, const std::string& mesh) override;
