@@ -407,7 +407,9 @@ void MoveNetEntity(NetEntityClass2& entity, const EntityMoveInfo& info, const D3
     if (target != nullptr) {
         const float own = AppearMoveDistance(e->GetScenePosition(), target->GetScenePosition());
         const float server = AppearMoveDistance(grounded, target->GetScenePosition());
-        steer = own > kReach && own > server && farFromMoveTarget && !holding;
+        const auto* near = dynamic_cast<const NetEntityClass2*>(target);
+        const bool inReach = near ? e->IsWithinReach(*near, kReach) : own <= kReach;
+        steer = !inReach && own > server && farFromMoveTarget && !holding;
     } else {
         steer = farFromMoveTarget && !holding;
     }

@@ -16,6 +16,7 @@
 #include "entity/NetEntityStateHooks.h"
 #include "net/CNetCommandManager.h"
 #include "net/EntityRecords.h"
+#include "world/EntityCollisionBase.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -231,6 +232,15 @@ void NetEntityClass2::ExecuteNetCommand(int32_t actionCode) {
 void NetEntityClass2::SetDisplayFlags(uint8_t v) {
     m_DisplayFlags = v;
     if (auto* player = dynamic_cast<CPlayer*>(this)) player->SetPlayerFlags(v);
+}
+
+bool NetEntityClass2::IsWithinReach(const NetEntityClass2& other, float extra) const {
+    auto radius = [](const EntityObjectClass& e) {
+        const EntityCollisionBase* c = e.GetCollisionBase();
+        return c ? c->GetCollisionRadius() : 0.0f;
+    };
+    const D3DXVECTOR3 d = m_Position - other.GetPosition();
+    return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) < radius(*this) + radius(other) + extra;
 }
 
 void NetEntityClass2::SetServerTarget(const HalixID2& target) {

@@ -108,6 +108,8 @@ public:
     float GetAttackRange();
     float GetAttackReach(NetEntityClass2* target);
     bool IsInAttackRange(NetEntityClass2* target, float margin);
+    // Closer to the other than both collision radii plus the extra distance.
+    bool IsWithinReach(const NetEntityClass2& other, float extra) const;
     bool HasRangedWeapon();
     // Walks into the reach of the first queued skill.
     void ApproachForSkill(NetEntityClass2* target);

@@ -433,3 +433,32 @@ TEST_F(SceneNetEntityLinkTest, AnotherPlayersMoveSetsItsTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+// A monster already within reach of its target is not pulled towards the position the server saw.
+TEST_F(SceneNetEntityLinkTest, AMonsterWithinReachOfItsTargetIsNotSteered) {
+    AddScript(0x40002, "", 40.0f, 0.0f);
+    UseScripts();
+    struct Case {
+        const char* what;
+        float x;
+        bool steered;
+    } cases[] = {{"within both radii and the margin", 55.0f, false}, {"beyond them", 120.0f, true}};
+    for (const Case& c : cases) {
+        NetEntityClass2* boar = Add(HalixID2(0x40002, 7), D3DXVECTOR3(c.x, 0, 20));
+        ASSERT_NE(boar, nullptr);
+        boar->GetBioticTarget().SetCurrentTarget(me->GetID());
+        fixtures::MoveFields f;
+        f.type = 0x40002;
+        f.id = 7;
+        f.state = 0x60006;
+        f.position[0] = f.target[0] = 20;
+        f.position[2] = f.target[2] = 20;
+        Feed(Unflat_1205, fixtures::MoveBody(f));
+        EXPECT_EQ(boar->GetMoveTarget() == D3DXVECTOR3(20, 0, 20), c.steered) << c.what;
+        graph.DeleteNetEntity(boar->GetID());
+    }
+}
+
+}  // namespace
