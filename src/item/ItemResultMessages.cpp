@@ -42,6 +42,15 @@ EntityStatRecord* ResultStats(CPlayer* player) {
     return player ? player->GetStats() : nullptr;
 }
 
+// The whole reply to an item request, or nothing: a cut one is not applied, but the request ends and the
+// items it held are free again.
+std::vector<uint8_t> ResultRequestBody(CPacketReader* reader, size_t size, const char* what) {
+    std::vector<uint8_t> body = ReadItemReplyBody(reader, size, what);
+    if (body.empty())
+        if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal()) slots->FinishRequest();
+    return body;
+}
+
 void ResultRemovePending(int id) {
     if (CPendingProtocolList* pending = CPendingProtocolList::GetInstance()) pending->RemovePending(id);
 }
@@ -79,7 +88,7 @@ ItemResultHooks& GetItemResultHooks() {
 // ---- item uses ----
 
 int Unflat_141C(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 70, "class change item");
+    const std::vector<uint8_t> body = ResultRequestBody(reader, 70, "class change item");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots) return 0;
     ByteReader r(body.data(), body.size());
@@ -100,7 +109,7 @@ int Unflat_141C(CPacketReader* reader) {
 }
 
 int Unflat_1421(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 12, "firecracker");
+    const std::vector<uint8_t> body = ResultRequestBody(reader, 12, "firecracker");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots || !CFeatureSwitch::Instance().IsEnabled(kResultFireCrackerFeature)) return 0;
     ByteReader r(body.data(), body.size());
@@ -140,7 +149,7 @@ int Unflat_142C(CPacketReader* reader) {
 }
 
 int Unflat_1433(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 78, "stat reset item");
+    const std::vector<uint8_t> body = ResultRequestBody(reader, 78, "stat reset item");
     CPlayer* player = CPlayer::GetLocalPlayer();
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !player) return 0;
@@ -178,7 +187,7 @@ int Unflat_1435(CPacketReader* reader) {
         // A cut reply is not applied, but the warp and the item request it answers still end.
         if (CCircumstancesHandler* circumstances = CCircumstancesHandler::GetInstance())
             circumstances->SetTeleportPending(false);
-        if (slots) slots->ReleaseRequest();
+        if (slots) slots->FinishRequest();
         return 0;
     }
     ByteReader r(body.data(), body.size());
@@ -201,7 +210,7 @@ int Unflat_1435(CPacketReader* reader) {
 }
 
 int Unflat_1438(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 16, "buff skill item");
+    const std::vector<uint8_t> body = ResultRequestBody(reader, 16, "buff skill item");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots || !CPlayer::GetLocalPlayer()) return 0;
     ByteReader r(body.data(), body.size());
@@ -226,8 +235,11 @@ int Unflat_1438(CPacketReader* reader) {
 }
 
 int Unflat_1439(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 15, "luck bag sale");
+    const std::vector<uint8_t> body = ResultRequestBody(reader, 15, "luck bag sale");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
+    if (body.empty() && CFeatureSwitch::Instance().IsEnabled(kResultCronWindowFeature))
+        if (const ItemResultHooks& hooks = GetItemResultHooks(); hooks.cronChangeReady)
+            hooks.cronChangeReady();
     if (body.empty() || !slots) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t result = r.I32();
@@ -247,7 +259,7 @@ int Unflat_1439(CPacketReader* reader) {
 }
 
 int Unflat_1452(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 60, "recipe item");
+    const std::vector<uint8_t> body = ResultRequestBody(reader, 60, "recipe item");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots) return 0;
     ByteReader r(body.data(), body.size());

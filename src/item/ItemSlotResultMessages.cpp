@@ -180,7 +180,11 @@ int Unflat_1D1D(CPacketReader* reader) {
 int Unflat_1D21(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 7, "guild warehouse deposit");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    if (body.empty() || !slots) return 0;
+    if (!slots) return 0;
+    if (body.empty()) {
+        slots->FinishRequest();
+        return 0;
+    }
     ByteReader r(body.data(), body.size());
     slots->DepositGuildWareHouseResult(body[0], SlotResultU32(r, 1), body[5], body[6]);
     return 0;
@@ -189,7 +193,11 @@ int Unflat_1D21(CPacketReader* reader) {
 int Unflat_1D22(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 7, "guild warehouse withdrawal");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    if (body.empty() || !slots) return 0;
+    if (!slots) return 0;
+    if (body.empty()) {
+        slots->FinishRequest();
+        return 0;
+    }
     ByteReader r(body.data(), body.size());
     slots->GetItemFromGuildWareHouseResult(body[0], SlotResultU32(r, 1), body[5], body[6]);
     return 0;
@@ -198,7 +206,12 @@ int Unflat_1D22(CPacketReader* reader) {
 int Unflat_141B(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 60, "event item");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    if (body.empty() || !slots) return 0;
+    if (!slots) return 0;
+    if (body.empty()) {
+        // A cut reply takes nothing out, but the request it answers ends.
+        slots->FinishRequest();
+        return 0;
+    }
     ByteReader r(body.data(), body.size());
     slots->GetEventItemResult(body[0], ReadItemRecordAt(r, 1));
     if (body[0] == 0)
@@ -210,7 +223,12 @@ int Unflat_141B(CPacketReader* reader) {
 int Unflat_1426(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 60, "mall item");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    if (body.empty() || !slots) return 0;
+    if (!slots) return 0;
+    if (body.empty()) {
+        // A cut reply takes nothing out, but the request it answers ends.
+        slots->FinishRequest();
+        return 0;
+    }
     ByteReader r(body.data(), body.size());
     slots->GetMallItemResult(body[0], ReadItemRecordAt(r, 5));
     if (body[0] == 0)
@@ -222,6 +240,7 @@ int Unflat_1426(CPacketReader* reader) {
 int Unflat_144E(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 60, "exchanged mall item");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
+    if (body.empty() && slots) slots->FinishRequest();
     if (!body.empty() && slots) {
         ByteReader r(body.data(), body.size());
         const GR_Item record = ReadItemRecordAt(r, 5);

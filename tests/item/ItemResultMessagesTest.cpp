@@ -62,6 +62,32 @@ TEST_F(ItemResultMessagesTest, BuffSkillReplyTakesOnlyItsSkillRange) {
     }
 }
 
+// A reply one byte short uses nothing up, but the request it answers ends and its item is free again.
+TEST_F(ItemResultMessagesTest, ACutReplyEndsTheItemRequestWithoutApplyingIt) {
+    const struct {
+        const char* what;
+        int (*fn)(CPacketReader*);
+        size_t size;
+    } cases[] = {{"teleport scroll", Unflat_1435, 12}, {"class change", Unflat_141C, 70},
+                 {"firecracker", Unflat_1421, 12},     {"stat reset", Unflat_1433, 78},
+                 {"buff skill", Unflat_1438, 16},      {"luck bag", Unflat_1439, 15},
+                 {"recipe", Unflat_1452, 60}};
+    uint32_t id = 0x60;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HalixItem* item = Put(kMsgPlain, ++id, 1, 0, 2);
+        Hold(item);
+        ASSERT_TRUE(items.IsRequestPending());
+        Deliver(c.fn, ResultBody(c.size).U32(1, kMsgPlain).U32(5, id).Bytes().substr(0, c.size - 1));
+        EXPECT_FALSE(items.IsRequestPending());
+        EXPECT_FALSE(item->IsInUse());
+        EXPECT_EQ(item->GetCurStack(), 2);
+        EXPECT_EQ(items.GetItem(1, 0), item);
+        items.EmptySlot(1, 0);
+        delete item;
+    }
+}
+
 TEST_F(ItemResultMessagesTest, BuffSkillFailureGoesToTheSkillErrors) {
     std::vector<int32_t> errors;
     GetItemResultHooks().reportSkillError = [&](int32_t code) { errors.push_back(code); };
@@ -265,13 +291,13 @@ TEST_F(ItemResultMessagesTest, NpcResetAnswersGoToTheResetWindowWhole) {
     EXPECT_EQ(seen[1].second, stat.Bytes());
 }
 
-// A body shorter than its layout is dropped whole: nothing consumed, nothing released.
+// A body shorter than its layout is dropped whole: nothing consumed, and the replies that do not answer
+// the item request release nothing either.
 TEST_F(ItemResultMessagesTest, CutShortRepliesChangeNothing) {
-    int (*const readers[])(CPacketReader*) = {Unflat_141C, Unflat_1421, Unflat_1422, Unflat_142C, Unflat_1433,
-                                              Unflat_1435, Unflat_1438, Unflat_1439, Unflat_1452, Unflat_1613,
-                                              Unflat_1616, Unflat_1617, Unflat_150C, Unflat_150E, Unflat_1510,
-                                              Unflat_1415, Unflat_1417, Unflat_1418, Unflat_1606, Unflat_1817,
-                                              Unflat_181B, Unflat_1A0B};
+    int (*const readers[])(CPacketReader*) = {Unflat_1422, Unflat_142C, Unflat_1613, Unflat_1616,
+                                              Unflat_1617, Unflat_150C, Unflat_150E, Unflat_1510,
+                                              Unflat_1415, Unflat_1417, Unflat_1418, Unflat_1606,
+                                              Unflat_1817, Unflat_181B, Unflat_1A0B};
     testsupport::ScopedFeatures on({{57, 1}});
     HalixItem* item = Put(kMsgPlain, 0x77, 1, 0, 2);
     Hold(item);

@@ -319,6 +319,7 @@ TEST_F(ScrollUse, ACutTeleportAnswerUsesNothingButEndsTheWarpAndTheLock) {
     itemtest::Deliver(Unflat_1435, itemtest::ResultBody(12).Id(1, scroll->GetID()).Bytes().substr(0, 9));
     EXPECT_EQ(scroll->GetCurStack(), 3);
     EXPECT_FALSE(kit.items.IsRequestPending());
+    EXPECT_FALSE(scroll->IsInUse());
     EXPECT_FALSE(circumstances.IsTeleportPending());
     EXPECT_FLOAT_EQ(Where().x, 1000.0f);
 }
