@@ -118,6 +118,29 @@ TEST_F(GuildServerMessages, WarehouseRefusalsPrintTheGuildResultText) {
     EXPECT_EQ(main.lines[0].text, Tx(60086));
 }
 
+// A fixed record cut short is not applied as zeros: no guild made up for the player, no page count, rate
+// or points wiped, no line printed.
+TEST_F(GuildServerMessages, AFixedRecordCutShortChangesNothing) {
+    guilds.SetWareHousePages(3);
+    guilds.SetGuildRate(40);
+    guilds.SetGuildPoints(900);
+    const size_t members = guilds.GetMembers().size();
+    const struct {
+        uint16_t id;
+        size_t size;
+    } cases[] = {{0x2101, 5}, {0x2126, 1}, {0x2121, 4}, {0x2129, 8}, {0x2110, 1}, {0x2105, 26}, {0x2114, 6}};
+    main.lines.clear();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        Deliver(c.id, std::string(c.size - 1, '\0'));
+    }
+    EXPECT_EQ(guilds.GetWareHousePages(), 3);
+    EXPECT_EQ(guilds.GetGuildRate(), 40);
+    EXPECT_EQ(guilds.GetGuildPoints(), 900u);
+    EXPECT_EQ(guilds.GetMembers().size(), members);
+    EXPECT_TRUE(main.lines.empty());
+}
+
 TEST_F(GuildServerMessages, MemberListTakesOnlyTheEntriesThatArrived) {
     GuildMemberEntry self{.id = kHeroId, .name = "Hero", .grade = 4, .authority = 0x42, .online = 1};
     GuildMemberEntry other{.id = 9, .name = "Ann", .online = 0};

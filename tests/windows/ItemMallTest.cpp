@@ -248,6 +248,17 @@ TEST_F(ItemMallTest, AnnouncedEventItemsFillTheStorageAndADraggedOneGoesIntoTheB
     ASSERT_EQ(sentReports.size(), 1u);
     EXPECT_NE(sentReports[0].subject.find("EventItem Delete"), std::string::npos);
     EXPECT_EQ(sentReports[0].body, "Not Have Item inven:0, slot:3 ");
+
+    // A cut answer takes nothing out, but the request it answers ends.
+    env.mouse.ResetHeld();
+    DragToInventory(*window, 0);
+    ASSERT_EQ(TakeSent().size(), 1u);
+    ASSERT_TRUE(slots.IsRequestPending());
+    FakeItemDisposer::Deliver(0x141B,
+                              EventTaken(0, GrItemBuilder(kSword, 702).Inven(1).Slot(5), 0).substr(0, 59));
+    EXPECT_FALSE(slots.IsRequestPending());
+    EXPECT_NE(window->GetCellItem(0), nullptr);
+    EXPECT_EQ(slots.GetItem(1, 5), nullptr);
 }
 
 TEST_F(ItemMallTest, ThePagedMallWindowWalksTheServerListAndFollowsATakenItem) {

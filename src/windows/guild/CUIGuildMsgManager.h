@@ -124,6 +124,8 @@ public:
     void OnIntroductionResult(uint8_t result);
     void OnIntroductionDeleteResult(uint8_t result);
     void OnRateResult(uint8_t result, int32_t rate);
+    // A cut rate answer: nothing is set, but the rate request no longer waits.
+    void EndRateWait() { m_PendingBits &= ~static_cast<uint32_t>(kRate); }
     void OnBoardAddResult(uint8_t result);
     void OnBoardDeleteResult(uint8_t result);
     void OnBoardReply(const uint8_t* body, size_t size);

@@ -38,6 +38,7 @@ constexpr int kMsgAllianceBoxKind = 19;
 struct MsgBody {
     std::vector<uint8_t> block;
     size_t received = 0;
+    bool whole = false;
     uint8_t operator[](size_t i) const { return block[i]; }
     ByteReader At(size_t offset) const { return ByteReader(block.data() + offset, block.size() - offset); }
     std::string Text(size_t offset, size_t width) const {
@@ -48,7 +49,16 @@ struct MsgBody {
 MsgBody MsgRead(CPacketReader* reader, size_t size) {
     MsgBody body;
     body.block = ReadSocialBlock(reader, size, &body.received);
+    body.whole = body.received >= size;
     return body;
+}
+
+// A fixed record cut short is logged once and not applied.
+bool MsgWhole(const MsgBody& body, const char* what) {
+    if (body.whole) return true;
+    ClientLogOnce(std::string("guild.short.") + what, "guild: %s cut short (%zu of %zu bytes); dropped", what,
+                  body.received, body.block.size());
+    return false;
 }
 
 std::string MsgText(int32_t id) {
@@ -106,6 +116,7 @@ CUIGuildMsgManager* MsgMsgManager() {
 
 int Unflat_1C0F(CPacketReader* reader) {
     const MsgBody b = MsgRead(reader, 22);
+    if (!MsgWhole(b, "0x1C0F")) return 0;
     const uint32_t inviter = b.At(0).U32();
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
     if (!boxes) return 0;
@@ -121,6 +132,7 @@ int Unflat_1C0F(CPacketReader* reader) {
 
 int Unflat_1C1F(CPacketReader* reader) {
     const MsgBody b = MsgRead(reader, 2);
+    if (!MsgWhole(b, "0x1C1F")) return 0;
     if (b[0] != 0)
         MsgGuilds().ShowResultMessage(b[0]);
     else
@@ -130,6 +142,7 @@ int Unflat_1C1F(CPacketReader* reader) {
 
 int Unflat_1C23(CPacketReader* reader) {
     const MsgBody b = MsgRead(reader, 26);
+    if (!MsgWhole(b, "0x1C23")) return 0;
     const uint32_t sender = b.At(0).U32();
     MsgGuilds().ShowGuildProposal(static_cast<int32_t>(sender), b.Text(4, 22));
     return 0;
@@ -148,6 +161,7 @@ int Unflat_1C25(CPacketReader* reader) {
 
 int Unflat_2101(CPacketReader* reader) {
     const MsgBody b = MsgRead(reader, 5);
+    if (!MsgWhole(b, "0x2101")) return 0;
     const uint8_t result = b[0];
     if (result == 158) QuestSystemManager::Instance().ShowQuestMessage(MsgText(7649));
     if (result != 0) {
@@ -225,6 +239,7 @@ int Unflat_2104(CPacketReader* reader) {
 
 int Unflat_2105(CPacketReader* reader) {
     const MsgBody b = MsgRead(reader, 26);
+    if (!MsgWhole(b, "0x2105")) return 0;
     const uint32_t id = b.At(0).U32();
     const std::string name = b.Text(4, 21);
     const uint8_t online = b[25];
@@ -239,6 +254,7 @@ int Unflat_2105(CPacketReader* reader) {
 
 int Unflat_2106(CPacketReader* reader) {
     const MsgBody b = MsgRead(reader, 55);
+    if (!MsgWhole(b, "0x2106")) return 0;
     ByteReader r = b.At(0);
     const uint32_t id = r.U32();
     const uint32_t type = r.U32();
@@ -267,6 +283,7 @@ int Unflat_2106(CPacketReader* reader) {
 
 int Unflat_2107(CPacketReader* reader) {
     const MsgBody b = MsgRead(reader, 48);
+    if (!MsgWhole(b, "0x2107")) return 0;
     if (!MsgInGame()) return 0;
     const uint32_t id = b.At(0).U32();
     const std::string name = b.Text(4, 21);
@@ -289,6 +306,7 @@ int Unflat_2107(CPacketReader* reader) {
 
 int Unflat_2109(CPacketReader* reader) {
     const MsgBody b = MsgRead(reader, 4);
+    if (!MsgWhole(b, "0x2109")) return 0;
     const int32_t guildId = b.At(0).I32();
     const CPlayer* local = CPlayer::GetLocalPlayer();
     GuildDataManager& guilds = MsgGuilds();
@@ -302,6 +320,7 @@ int Unflat_2109(CPacketReader* reader) {
 
 int Unflat_210A(CPacketReader* reader) {
     const MsgBody b = MsgRead(reader, 26);
+    if (!MsgWhole(b, "0x210A")) return 0;
     const uint32_t id = b.At(0).U32();
     const uint32_t guildId = b.At(4).U32();
     const std::string name = b.Text(8, 18);
@@ -314,6 +333,7 @@ int Unflat_210A(CPacketReader* reader) {
 
 int Unflat_210B(CPacketReader* reader) {
     const MsgBody b = MsgRead(reader, 27);
+    if (!MsgWhole(b, "0x210B")) return 0;
     if (!MsgInGame()) return 0;
     if (NetEntityClass2* player = MsgPlayerInView(b.At(0).U32())) {
         player->SetGuildId(0);
@@ -325,6 +345,7 @@ int Unflat_210B(CPacketReader* reader) {
 
 int Unflat_210C(CPacketReader* reader) {
     const MsgBody b = MsgRead(reader, 101);
+    if (!MsgWhole(b, "0x210C")) return 0;
     MsgGuilds().SetNotice(b.Text(0, 101));
     if (CUIGuildMsgManager* messages = MsgMsgManager()) {
         messages->RefreshFromGuildData();
@@ -335,6 +356,7 @@ int Unflat_210C(CPacketReader* reader) {
 
 int Unflat_210D(CPacketReader* reader) {
     const MsgBody b = MsgRead(reader, 5);
+    if (!MsgWhole(b, "0x210D")) return 0;
     if (b[0] != 0) {
         MsgGuilds().ShowResultMessage(b[0]);
         return 0;
@@ -347,6 +369,7 @@ int Unflat_210D(CPacketReader* reader) {
 
 int Unflat_210E(CPacketReader* reader) {
     const MsgBody b = MsgRead(reader, 10);
+    if (!MsgWhole(b, "0x210E")) return 0;
     if (b[0] != 0) {
         MsgGuilds().ShowResultMessage(b[0]);
         MsgCloseBoxes(kMsgInvitationBoxKind);
@@ -366,12 +389,14 @@ int Unflat_210E(CPacketReader* reader) {
 
 int Unflat_2110(CPacketReader* reader) {
     const MsgBody b = MsgRead(reader, 1);
+    if (!MsgWhole(b, "0x2110")) return 0;
     if (b[0] != 0) MsgGuilds().ShowResultMessage(b[0]);
     return 0;
 }
 
 int Unflat_2112(CPacketReader* reader) {
     const MsgBody b = MsgRead(reader, 9);
+    if (!MsgWhole(b, "0x2112")) return 0;
     ByteReader r = b.At(0);
     const uint32_t id = r.U32();
     const int32_t depth = r.U8();
@@ -382,6 +407,7 @@ int Unflat_2112(CPacketReader* reader) {
 
 int Unflat_2113(CPacketReader* reader) {
     const MsgBody b = MsgRead(reader, 1);
+    if (!MsgWhole(b, "0x2113")) return 0;
     if (b[0] != 0) {
         if (CUIGuildMemberMgr* page = CUIGuildMemberMgr::Find())
             if (CUIGuildMaster* master = page->GetMasterView()) master->RereadSelectedMember();
@@ -394,6 +420,7 @@ int Unflat_2113(CPacketReader* reader) {
 
 int Unflat_2114(CPacketReader* reader) {
     const MsgBody b = MsgRead(reader, 6);
+    if (!MsgWhole(b, "0x2114")) return 0;
     MsgGuilds().SetMemberAuthority(b.At(0).U32(), b[4], b[5]);
     MsgMembersChanged();
     return 0;
@@ -401,6 +428,7 @@ int Unflat_2114(CPacketReader* reader) {
 
 int Unflat_2115(CPacketReader* reader) {
     const MsgBody b = MsgRead(reader, 5);
+    if (!MsgWhole(b, "0x2115")) return 0;
     if (GuildMemberRecord* member = MsgGuilds().FindMember(b.At(0).U32())) {
         member->level = b[4];
         MsgMembersChanged();
@@ -468,12 +496,17 @@ int Unflat_211F(CPacketReader* reader) {
 
 int Unflat_2120(CPacketReader* reader) {
     const MsgBody b = MsgRead(reader, 5);
+    if (!MsgWhole(b, "0x2120")) {
+        if (CUIGuildMsgManager* messages = MsgMsgManager()) messages->EndRateWait();
+        return 0;
+    }
     if (CUIGuildMsgManager* messages = MsgMsgManager()) messages->OnRateResult(b[0], b.At(1).I32());
     return 0;
 }
 
 int Unflat_2121(CPacketReader* reader) {
     const MsgBody b = MsgRead(reader, 4);
+    if (!MsgWhole(b, "0x2121")) return 0;
     MsgGuilds().SetGuildRate(b.At(0).I32());
     if (CUIGuildMsgManager* messages = MsgMsgManager()) messages->RefreshFromGuildData();
     return 0;
@@ -481,12 +514,14 @@ int Unflat_2121(CPacketReader* reader) {
 
 int Unflat_2122(CPacketReader* reader) {
     const MsgBody b = MsgRead(reader, 103);
+    if (!MsgWhole(b, "0x2122")) return 0;
     if (MsgMsgManager()) CUIGuildMsgManager::PrintGuildRankMessageToChat(b.Text(0, 101));
     return 0;
 }
 
 int Unflat_2123(CPacketReader* reader) {
     const MsgBody b = MsgRead(reader, 101);
+    if (!MsgWhole(b, "0x2123")) return 0;
     MsgGuilds().SetIntroduction(b.Text(0, 101));
     if (CUIGuildMsgManager* messages = MsgMsgManager()) messages->RefreshFromGuildData();
     return 0;
@@ -494,6 +529,7 @@ int Unflat_2123(CPacketReader* reader) {
 
 int Unflat_2125(CPacketReader* reader) {
     const MsgBody b = MsgRead(reader, 8);
+    if (!MsgWhole(b, "0x2125")) return 0;
     if (GuildMemberRecord* member = MsgGuilds().FindMember(b.At(0).U32())) {
         member->typeWord = b.At(4).I32();
         MsgMembersChanged();
@@ -503,18 +539,20 @@ int Unflat_2125(CPacketReader* reader) {
 
 int Unflat_2126(CPacketReader* reader) {
     const MsgBody b = MsgRead(reader, 1);
+    if (!MsgWhole(b, "0x2126")) return 0;
     MsgGuilds().SetWareHousePages(b[0]);
     return 0;
 }
 
 int Unflat_2127(CPacketReader* reader) {
-    MsgRead(reader, 1);
+    if (!MsgWhole(MsgRead(reader, 1), "0x2127")) return 0;
     if (CUIGuildMsgManager* messages = MsgMsgManager()) messages->RequestBoard();
     return 0;
 }
 
 int Unflat_2128(CPacketReader* reader) {
     const MsgBody b = MsgRead(reader, 12);
+    if (!MsgWhole(b, "0x2128")) return 0;
     if (GuildMemberRecord* member = MsgGuilds().FindMember(b.At(0).U32())) {
         const uint64_t low = b.At(4).U32();
         const uint64_t high = b.At(8).U32();
@@ -526,6 +564,7 @@ int Unflat_2128(CPacketReader* reader) {
 
 int Unflat_2129(CPacketReader* reader) {
     const MsgBody b = MsgRead(reader, 8);
+    if (!MsgWhole(b, "0x2129")) return 0;
     MsgGuilds().SetGuildPoints(b.At(4).U32());
     if (CUIGuildSkill* skills = CUIGuildSkill::Find()) skills->UpdateExperienceText();
     return 0;
