@@ -211,7 +211,7 @@ void AnswerSummons(CUIMsgBox& box, int answer) {
     MsgBoxAnswerHooks& hooks = GetMsgBoxAnswerHooks();
     if (CRegionAttrMap::IsDungeonTile(tileX, tileZ) && hooks.sendCastUseItem) hooks.sendCastUseItem();
     if (CRegionAttrMap* regions = GetRegionAttrMap(); regions && regions->IsInArea201(destination)) {
-        const int32_t area = g_pReservedDefTable ? g_pReservedDefTable->GetInt(0, 0) : -1;
+        const int32_t area = regions->GetArea201Value(destination);
         if (!hooks.hasQuestEntity || !hooks.hasQuestEntity(area)) {
             AnswerChat(7768);
             return;

@@ -9,7 +9,6 @@
 #include "entity/NetEntityPursuitHooks.h"
 #include "item/ItemSlotHooks.h"
 #include "shell/MsgBoxAnswerWiring.h"
-#include "tables/CReservedDefTable.h"
 #include "tables/QuestDataRecord.h"
 #include "ui/CUIControlListBox.h"
 #include "windows/hud/CUIMiniMapSub.h"
@@ -80,8 +79,8 @@ void InstallQuestWiring() {
     };
     GetPortalWarpHooks().questAreaOpen = [](const D3DXVECTOR3& destination) {
         CRegionAttrMap* regions = GetRegionAttrMap();
-        if (!regions || !g_pReservedDefTable || !regions->IsInArea201(destination)) return false;
-        return QuestSystemManager::Instance().HasQuestEntity(g_pReservedDefTable->GetInt(0, 0));
+        const int32_t area = regions ? regions->GetArea201Value(destination) : -1;
+        return area >= 0 && QuestSystemManager::Instance().HasQuestEntity(area);
     };
     // Destroying a quest item.
     CItemInventoryHooks& inventory = CItemInventory::Hooks();

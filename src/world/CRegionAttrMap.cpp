@@ -6,6 +6,7 @@
 #include "core/GemFileSystem.h"
 #include "platform/win32/Paths.h"
 #include "tables/CRegionTable.h"
+#include "tables/CReservedDefTable.h"
 #include "world/CRegionAttrTile.h"
 
 namespace {
@@ -240,6 +241,11 @@ int CRegionAttrMap::GetGuildWarZoneArea(const D3DXVECTOR3& p) {
         default:
             return 0;
     }
+}
+
+int32_t CRegionAttrMap::GetArea201Value(const D3DXVECTOR3& p) {
+    if (!IsInArea201(p) || !g_pReservedDefTable) return -1;
+    return g_pReservedDefTable->GetInt(0, 0);
 }
 
 bool CRegionAttrMap::IsInAreas191To194(const D3DXVECTOR3& p) {

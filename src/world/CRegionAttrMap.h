@@ -54,6 +54,8 @@ public:
     int GetGuildWarZoneArea(const D3DXVECTOR3& p);
     bool IsInArea147(const D3DXVECTOR3& p);
     bool IsInArea201(const D3DXVECTOR3& p);
+    // The reserved value (0, 0) inside area 201; -1 outside it or without the reserved table.
+    int32_t GetArea201Value(const D3DXVECTOR3& p);
     bool IsInAreas191To194(const D3DXVECTOR3& p);
     int GetArea191Index(const D3DXVECTOR3& p);
     bool IsInAreas195To198(const D3DXVECTOR3& p);

@@ -80,11 +80,11 @@ void CameraMouseLook::Track(bool horizontal) {
     }
 }
 
-void CameraMouseLook::ApplyMouseX() {
+void CameraMouseLook::TrackHorizontal() {
     Track(true);
 }
 
-void CameraMouseLook::ApplyMouseY() {
+void CameraMouseLook::TrackVertical() {
     Track(false);
 }
 
@@ -97,8 +97,8 @@ float CameraMouseLook::NormaliseAngle(float a) {
 
 void CameraMouseLook::Update() {
     if (m_nMode == 1) {
-        ApplyMouseX();
-        ApplyMouseY();
+        TrackHorizontal();
+        TrackVertical();
         const CameraMouseLookInput& in = Input();
         if (Turning() && in.getCursor && in.warpCursor) {
             int32_t x = 0, y = 0;

@@ -309,12 +309,16 @@ D3DXVECTOR3* SceneGraphClass::SetEntityRotation(SceneGraphEntity* entity, float 
 
 void SceneGraphClass::FrustumTest(const HalixFrustum& frustum) {
     m_pNetTree->ProcessQueues();
-    m_PreviousVisible = m_Visible;
-    m_Visible.clear();
+    SwapVisibleLists();
     m_pNetTree->FrustumTest(frustum, this);
     m_pSolidTree->FrustumTest(frustum, this);
     m_pPlainTree->FrustumTest(frustum, this);
     EndFrustumTest();
+}
+
+void SceneGraphClass::SwapVisibleLists() {
+    m_PreviousVisible = m_Visible;
+    m_Visible.clear();
 }
 
 void SceneGraphClass::FrustumTest() {
@@ -413,22 +417,22 @@ SceneGraphEntity* SceneGraphClass::GetNextNearbyMonster() {
     return FindEntity(m_MonsterKeys[i]);
 }
 
-void SceneGraphClass::VisibilityCallback(const HalixFrustum& /*frustum*/, SphereNode* node, int state) {
+void SceneGraphClass::OnVisibilityTest(const HalixFrustum& /*frustum*/, SphereNode* node, int state) {
     auto* e = static_cast<SceneGraphEntity*>(node->GetUserData());
     if (state == HalixFrustum::kOutside || e == nullptr) return;
     e->OnSceneEnterView();
     m_Visible.push_back(e);
 }
 
-void SceneGraphClass::RayTestCallback(const D3DXVECTOR3& /*start*/, const D3DXVECTOR3& /*offset*/,
-                                      SphereNode* node) {
+void SceneGraphClass::OnRayTest(const D3DXVECTOR3& /*start*/, const D3DXVECTOR3& /*offset*/,
+                                SphereNode* node) {
     auto* e = static_cast<SceneGraphEntity*>(node->GetUserData());
     if (e != nullptr && std::find(m_RayResults.begin(), m_RayResults.end(), e) == m_RayResults.end())
         m_RayResults.push_back(e);
 }
 
-void SceneGraphClass::RangeTestCallback(const D3DXVECTOR3& /*centre*/, float /*radius*/, SphereNode* node,
-                                        int state) {
+void SceneGraphClass::OnRangeTest(const D3DXVECTOR3& /*centre*/, float /*radius*/, SphereNode* node,
+                                  int state) {
     auto* e = static_cast<SceneGraphEntity*>(node->GetUserData());
     if (state != HalixFrustum::kOutside && e != nullptr) m_RangeResults.push_back(e);
 }
@@ -526,14 +530,18 @@ void SceneGraphClass::FlushSceneObjects(bool withWater) {
     m_pSystem->RenderSceneObjects(false, step, TerrainSystemClass::GetInstance());
 }
 
+void SceneGraphClass::ResetRiderFlags() {
+    for (auto* list : {&m_AlwaysDrawn, &m_Visible})
+        for (SceneGraphEntity* e : *list)
+            if (SceneKindOf(*e) == kSceneKindRider) e->ResetSceneDrawnFlags();
+}
+
 void SceneGraphClass::Render() {
     const SceneGraphHooks& hooks = Hooks();
     SkillServices& skills = Services().Skills();
     TargetingServices& mouse = Services().Targeting();
     mouse.MouseFrame(true);
-    for (auto* list : {&m_AlwaysDrawn, &m_Visible})
-        for (SceneGraphEntity* e : *list)
-            if (SceneKindOf(*e) == kSceneKindRider) e->ResetSceneDrawnFlags();
+    ResetRiderFlags();
     if (!m_AlwaysDrawn.empty()) {
         for (SceneGraphEntity* e : m_AlwaysDrawn) e->SceneRender(1, 0, 0, 0);
         FlushSceneObjects(false);

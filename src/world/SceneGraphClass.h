@@ -277,16 +277,28 @@ public:
     SpherePackFactory& GetSolidTree() { return *m_pSolidTree; }
     SpherePackFactory& GetPlainTree() { return *m_pPlainTree; }
 
-    void VisibilityCallback(const HalixFrustum& frustum, SphereNode* node, int state) override;
-    void RayTestCallback(const D3DXVECTOR3& start, const D3DXVECTOR3& offset, SphereNode* node) override;
-    void RangeTestCallback(const D3DXVECTOR3& centre, float radius, SphereNode* node, int state) override;
+    // The sphere trees' three callback slots.
+    void OnVisibilityTest(const HalixFrustum& frustum, SphereNode* node, int state);
+    void OnRayTest(const D3DXVECTOR3& start, const D3DXVECTOR3& offset, SphereNode* node);
+    void OnRangeTest(const D3DXVECTOR3& centre, float radius, SphereNode* node, int state);
+    void VisibilityCallback(const HalixFrustum& frustum, SphereNode* node, int state) override {
+        OnVisibilityTest(frustum, node, state);
+    }
+    void RayTestCallback(const D3DXVECTOR3& start, const D3DXVECTOR3& offset, SphereNode* node) override {
+        OnRayTest(start, offset, node);
+    }
+    void RangeTestCallback(const D3DXVECTOR3& centre, float radius, SphereNode* node, int state) override {
+        OnRangeTest(centre, radius, node, state);
+    }
 
 private:
     void SortByDistance(std::vector<HalixID2>& keys) const;
     void RemoveFromPlayerNpcList(const HalixID2& key);
     void RemoveFromMonsterList(const HalixID2& key);
     void Release(SceneGraphEntity* entity);
+    void SwapVisibleLists();
     void EndFrustumTest();
+    void ResetRiderFlags();
     bool Outside(const SceneGraphEntity& entity) const;
     void SendBattleMode(uint8_t inRange, const SceneGraphEntity& other, const SceneGraphEntity& local);
     void ApplySafeZoneLook(SceneGraphEntity* entity, bool inside);

@@ -4,6 +4,7 @@
 
 #include "fixtures/RegionFileWriter.h"
 #include "support/TempDir.h"
+#include "tables/CReservedDefTable.h"
 #include "world/CRegionAttrMap.h"
 #include "world/CRegionAttrTile.h"
 #include "world/RegionSystem.h"
@@ -138,6 +139,23 @@ TEST(RegionFileName, FolderKindAndRange) {
     EXPECT_EQ(CRegionAttrMap::MakeRegionFileName(2, 1, 1), "");
     EXPECT_EQ(CRegionAttrMap::MakeRegionFileName(0, 8, 1), "");
     SetRegionWorldFolder("");
+}
+
+TEST_F(RegionFixture, Area201GivesTheReservedValueInsideItOnly) {
+    dir.Write("6-2.rdf", testsupport::BuildRdf([](int, int) { return static_cast<uint16_t>(201); }));
+    map->AddTile(dir.Path() + "/6-2.rdf", 6, 2, 0);
+    const D3DXVECTOR3 inside(6 * kTile + 1000.0f, 0.0f, 2 * kTile + 1000.0f);
+    const D3DXVECTOR3 outside(4 * kTile + 1000.0f, 0.0f, 1000.0f);
+    CReservedDefTable* const saved = g_pReservedDefTable;
+    g_pReservedDefTable = nullptr;
+    EXPECT_TRUE(map->IsInArea201(inside));
+    EXPECT_EQ(map->GetArea201Value(inside), -1) << "without the reserved table";
+    CReservedDefTable reserved{"nodata"};
+    ASSERT_TRUE(reserved.AddValue(0, 0, ReservedValue::Int(57)));
+    g_pReservedDefTable = &reserved;
+    EXPECT_EQ(map->GetArea201Value(inside), 57);
+    EXPECT_EQ(map->GetArea201Value(outside), -1);
+    g_pReservedDefTable = saved;
 }
 
 }  // namespace
