@@ -41,6 +41,8 @@
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
 #include "render/HalixD3DDevice.h"
+#include "render/HalixRenderResources.h"
+#include "render/HalixShadowMap.h"
 #include "render/HalixSpriteQueue.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/CombatSoundWiring.h"
@@ -141,6 +143,12 @@ GameDocFrameClass::GameDocFrameClass(int32_t frameId) : m_pMessageToken(std::mak
     m_pCameraControl = MakeCameraControl();
     m_pLineUp = std::make_unique<EntityLineUp>();
     if (InputDeviceClass* input = InputDeviceClass::GetInstance()) input->ClearButtons();
+    // The world may render to textures and cast shadow maps; the video options narrow this later.
+    if (Halix3DClass* system = Halix3DClass::Get()) {
+        if (HalixD3DDevice* device = system->GetDevice()) device->SetRenderToTextureAllowed(true);
+        if (HalixRenderResources* resources = system->GetRenderResources())
+            if (HalixShadowMap* shadowMap = resources->GetShadowMap()) shadowMap->SetEnabled(true);
+    }
     if (GameFrameLocalMode()) return;
     // Each entry into the world fills the local player anew.
     if (MapLoginReceivers* receivers = MapLoginReceivers::GetInstance()) receivers->Reset();

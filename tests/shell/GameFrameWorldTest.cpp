@@ -13,8 +13,12 @@
 #include "fixtures/FakeFont.h"
 #include "fixtures/RegionFileWriter.h"
 #include "net/LoginValues.h"
+#include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
+#include "render/HalixD3DDevice.h"
 #include "render/HalixLightManager.h"
+#include "render/HalixRenderResources.h"
+#include "render/HalixShadowMap.h"
 #include "shell/CompositionRoot.h"
 #include "shell/GameDocFrameClass.h"
 #include "shell/GateDocFrameClass2.h"
@@ -176,6 +180,22 @@ TEST_F(GameFrameWorldTest, PagesTheLoaderBuiltOutliveTheWorldForTheLoaderToFree)
         delete page;
     }
     pages.clear();
+}
+
+TEST_F(GameFrameWorldTest, TheFrameAllowsRenderTargetsAndShadowMapsAgain) {
+    Halix3DClass& system = *scene.headless.system;
+    HalixD3DDevice* device = system.GetDevice();
+    ASSERT_NE(device, nullptr);
+    ASSERT_NE(system.GetRenderResources(), nullptr);
+    HalixShadowMap* shadowMap = system.GetRenderResources()->GetShadowMap();
+    ASSERT_NE(shadowMap, nullptr);
+    ASSERT_TRUE(device->CanRenderToTexture());
+    device->SetRenderToTextureAllowed(false);
+    shadowMap->SetEnabled(false);
+    ASSERT_FALSE(device->CanRenderToTexture());
+    GameDocFrameClass frame(3);
+    EXPECT_TRUE(device->CanRenderToTexture());
+    EXPECT_TRUE(shadowMap->IsEnabled());
 }
 
 TEST_F(GameFrameWorldTest, TheFrameAgesTheRegionBlocksItRead) {
