@@ -64,6 +64,8 @@ public:
                             float /*yaw*/) {
         return false;
     }
+    // Advances the instance's animation by the time since its last update times the speed.
+    virtual void AdvanceByElapsed(HalixActorInst* /*inst*/, bool /*updatePose*/, float /*speed*/) {}
     // The world position of a named bone after the last update; false when the model has no such bone.
     virtual bool GetBonePosition(HalixActorInst* /*inst*/, const std::string& /*bone*/,
                                  D3DXVECTOR3* /*out*/) {

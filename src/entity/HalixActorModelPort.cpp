@@ -63,6 +63,10 @@ bool HalixActorModelPort::SetBoneYaw(HalixActorInst* inst, const std::string& bo
     return inst->SetBoneRotationOverride(on, bone, rotation);
 }
 
+void HalixActorModelPort::AdvanceByElapsed(HalixActorInst* inst, bool updatePose, float speed) {
+    if (inst) inst->Advance(updatePose, speed);
+}
+
 bool HalixActorModelPort::GetBonePosition(HalixActorInst* inst, const std::string& bone, D3DXVECTOR3* out) {
     return inst && out && inst->GetBonePosition(bone, out);
 }

@@ -24,6 +24,7 @@ public:
     void SetMixerEnabled(HalixActorInst* inst, bool on) override;
     void TouchResources(HalixActorInst* inst) override;
     bool SetBoneYaw(HalixActorInst* inst, const std::string& bone, bool on, float yaw) override;
+    void AdvanceByElapsed(HalixActorInst* inst, bool updatePose, float speed) override;
     bool GetBonePosition(HalixActorInst* inst, const std::string& bone, D3DXVECTOR3* out) override;
     void SetOverlayAnimation(HalixActorInst* inst, const std::string& name, float weight) override;
     bool HasAnimation(HalixActorInst* inst, const std::string& name) override;

@@ -3,8 +3,11 @@
 #include "core/ClientGlobals.h"
 #include "core/HalixException.h"
 #include "entity/ActorModelPort.h"
+#include "entity/EntityObjectClass.h"
+#include "entity/HalixActorClass.h"
 #include "platform/win32/Time.h"
 #include "platform/win32/Timers.h"
+#include "world/SceneGraphClass.h"
 
 TransformedActorInstManager::TransformedActorInstManager() {
     s_pInstance = this;
@@ -124,7 +127,17 @@ void TransformedActorInstManager::ReleaseLocked(const HalixID2& lentKey) {
 
 void TransformedActorInstManager::Release(const HalixID2& key) {
     std::lock_guard<std::recursive_mutex> lock(m_Lock);
-    ReleaseLocked(key);
+    auto it = m_Lent.find(key);
+    if (it == m_Lent.end()) return;
+    std::unique_ptr<TransformedInstRecord> record = std::move(it->second);
+    m_Lent.erase(it);
+    // The player's own instance stood still while the borrowed one was drawn: it catches up.
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    auto* player = graph ? dynamic_cast<EntityObjectClass*>(graph->FindEntity(key)) : nullptr;
+    ActorModelPort* port = ActorModelPort::Get();
+    if (player && port && player->IsActorReady())
+        port->AdvanceByElapsed(player->GetActor()->GetActorInstance(), false, 100.0f);
+    ReturnToPool(key, std::move(record));
 }
 
 void TransformedActorInstManager::ReleaseAll() {

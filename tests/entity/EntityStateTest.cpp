@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -934,6 +935,14 @@ TEST_F(StateWorld, TransformedPlayersBorrowPooledInstancesUntilTheTimerEndsTheir
     AddScript(0x38104);
     auto* p = Spawn<Player>(0x38104, 1, At(0, 0, 0));
     EXPECT_EQ(p->GetActor()->GetActorInstance(), manager.Find(p->GetID()));
+
+    // Released, the player's own instance catches up the time it stood still; then it borrows again.
+    manager.Release(p->GetID());
+    EXPECT_EQ(manager.LentCount(), 0u);
+    const auto& ownCalls = testsupport::FakeActorModel::I(p->GetActor()->GetActorInstance())->calls;
+    EXPECT_EQ(std::count(ownCalls.begin(), ownCalls.end(), "advance x100"), 1);
+    manager.Alloc(0x38104, 1, 1090, 2, 5000, 1000);
+    ASSERT_EQ(manager.LentCount(), 1u);
 
     manager.OnTimer(1000 + 5006);
     EXPECT_TRUE(ended.empty()) << "not before duration + 6 ms";

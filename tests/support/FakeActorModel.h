@@ -112,6 +112,9 @@ public:
                 : std::string(" off")));
         return true;
     }
+    void AdvanceByElapsed(HalixActorInst* inst, bool, float speed) override {
+        I(inst)->calls.push_back("advance x" + std::to_string(static_cast<int>(speed)));
+    }
     // Recorded as "bone position NAME"; every bone stands at the instance's origin.
     bool GetBonePosition(HalixActorInst* inst, const std::string& bone, D3DXVECTOR3* out) override {
         I(inst)->calls.push_back("bone position " + bone);
