@@ -7,7 +7,9 @@
 #include "entity/EntityAppearance.h"
 #include "entity/EntityKinds.h"
 #include "entity/EntityTemplateDb.h"
+#include "entity/NetEntityClass2.h"
 #include "entity/TransformedActorInstManager.h"
+#include "net/CNetCommandManager.h"
 
 bool IsNetEntityKind(const HalixID2* id) {
     switch (id ? id->m_Type >> 16 : 0) {
@@ -163,6 +165,17 @@ EntityObjectClass* CEntityFactory::Build(const EntityCreateInfo* r, const GR_New
 bool CEntityFactory::ReleaseEntity(EntityObjectClass* e) {
     if (!e) return false;
     if (releaseCleanUp) releaseCleanUp(e);
+    // The command manager is the game thread's: the commands go back before the deleter takes the entity.
+    const uint32_t released = e->GetKind();
+    const bool commanded =
+        released == 3 || released == 4 || released == 5 || released == 27 || released == 65 || released == 50;
+    if (auto* net = commanded ? dynamic_cast<NetEntityClass2*>(e) : nullptr) {
+        if (CNetCommandManager* commands = CNetCommandManager::GetInstance()) {
+            if (NetCommandRecord* current = net->GetCurrentCommand()) commands->RemoveCommand(current);
+            commands->RemoveAllCommands(net->GetID());
+        }
+        net->SetCurrentCommand(nullptr);
+    }
     // The renderer's lights belong to the game thread: given back before the deleter takes the object.
     if (auto* light = dynamic_cast<CLightEntity*>(e)) light->RemoveLight();
     if (TransformedActorInstManager* transformed = TransformedActorInstManager::GetInstance())

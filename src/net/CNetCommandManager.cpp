@@ -105,6 +105,13 @@ void CNetCommandManager::RemoveCommand(NetCommandRecord* command, int, int) {
     if (it != QueueOf(command->m_Entity).end()) Release(it);
 }
 
+void CNetCommandManager::RemoveAllCommands(const HalixID2& entity) {
+    Queue& queue = QueueOf(entity);
+    auto [first, last] = queue.equal_range(entity);
+    for (auto it = first; it != last; ++it) m_Pool.Release(it->second);
+    queue.erase(first, last);
+}
+
 // The record leaves its queue before it is applied, so the entity code may touch the queue meanwhile.
 void CNetCommandManager::Apply(NetCommandRecord* command, bool all, NetEntityLink& link) {
     const HalixID2 entity = command->m_Entity;

@@ -27,6 +27,8 @@ public:
     NetCommandRecord* GetFrontCommand(const HalixID2& entity);
     // The entity code passes two zero words after the command.
     void RemoveCommand(NetCommandRecord* command, int = 0, int = 0);
+    // Every queued command of the entity back to the pool, none applied (the entity is released).
+    void RemoveAllCommands(const HalixID2& entity);
     void ApplyCommand(NetCommandRecord* command);
     void ApplyAllCommands(const HalixID2& entity);
     // The names the entity code uses for the two above.

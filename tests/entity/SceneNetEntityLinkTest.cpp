@@ -203,8 +203,16 @@ TEST_F(SceneNetEntityLinkTest, AFreedEntityHandsBackTheCommandItWasPlaying) {
     command->m_Entity = key;
     manager.AddCommand(command);
     bat->SetCurrentCommand(manager.GetFrontCommand(key));
-    ASSERT_EQ(manager.CountCommands(key), 1);
+    NetCommandRecord* waiting = manager.Pool().Acquire();
+    waiting->m_FirstWord = NetCommandRecord::kAction;
+    waiting->m_Entity = key;
+    manager.AddCommand(waiting);
+    ASSERT_EQ(manager.CountCommands(key), 2);
+    const int freeBefore = manager.Pool().FreeCount();
     graph.DeleteNetEntity(key);
+    // On the game thread, at the release: the deleter thread frees the entity seconds later.
+    EXPECT_EQ(manager.CountCommands(key), 0);
+    EXPECT_EQ(manager.Pool().FreeCount(), freeBefore + 2);
     clock.Advance(5.5);
     deleter.ProcessPass();
     // Nothing is left to replay on the next entity that gets the identity.
