@@ -147,6 +147,22 @@ std::string ClientProgram() {
     return {};
 }
 
+ProcessThrottle::ProcessThrottle(pid_t pid, int stoppedMs, int runningMs) {
+    m_Thread = std::thread([this, pid, stoppedMs, runningMs] {
+        while (!m_Stop.load()) {
+            kill(pid, SIGSTOP);
+            std::this_thread::sleep_for(std::chrono::milliseconds(stoppedMs));
+            kill(pid, SIGCONT);
+            std::this_thread::sleep_for(std::chrono::milliseconds(runningMs));
+        }
+    });
+}
+
+ProcessThrottle::~ProcessThrottle() {
+    m_Stop = true;
+    m_Thread.join();
+}
+
 std::string ScreenFolder() {
     const std::string folder = win32::GetModuleFolder() + "/e2e-screens";
     std::filesystem::create_directories(folder);

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -62,6 +63,20 @@ std::string ScreenFolder();
 
 // The sample's windows are centred on the 1024 x 768 client: a point of a layout at (x, y) lies
 // at the window's origin plus (x, y).
+// Slows the client down to a few frames a second from outside, as a loaded machine would: the process is
+// stopped for `stoppedMs` of every `stoppedMs + runningMs` until the throttle goes.
+class ProcessThrottle {
+public:
+    ProcessThrottle(pid_t pid, int stoppedMs, int runningMs);
+    ~ProcessThrottle();
+    ProcessThrottle(const ProcessThrottle&) = delete;
+    ProcessThrottle& operator=(const ProcessThrottle&) = delete;
+
+private:
+    std::atomic<bool> m_Stop{false};
+    std::thread m_Thread;
+};
+
 struct WindowOrigin {
     int x, y;
     static WindowOrigin Centred(const fixtures::UiLayout& layout) {

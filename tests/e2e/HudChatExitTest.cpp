@@ -1,11 +1,13 @@
 // The real client in the world with its start-up interface: the menu bar, the player's panel with its
 // portrait and bars, names and bars over the entities, the chat windows with the map server's greeting.
 // A line typed in Latin and Korean leaves as the chat record and comes back from the server into the
-// main chat window. The region's name shows and its first song plays into the client's sound output;
-// then the menu bar's exit button opens the exit window, which counts down and ends
-// the client with status 0.
+// main chat window; a whisper command typed fast while the client draws five frames a second leaves
+// exact. The region's name shows and its first song plays into the client's sound output; then the menu
+// bar's exit button opens the exit window, which counts down and ends the client with status 0.
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/ByteReader.h"
@@ -102,6 +104,30 @@ TEST_F(EndToEnd, TheWorldShowsTheStartUpInterfaceChatGoesBothWaysAndTheExitWindo
         10000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/21-chat-echo.png"));
     EXPECT_TRUE(echoed) << m_Client->Log();
+
+    // Typed at 10 ms a key while the client draws five frames a second, a whisper command and its line
+    // leave exact: the name is read when its space is typed, and what follows in the same frame is the line.
+    const std::string whisperLine = "are you there";
+    EXPECT_TRUE(OpenChatInput());
+    {
+        const ProcessThrottle fiveFramesASecond(m_Client->Pid(), 180, 20);
+        m_Display->Type(std::string("/w ") + testsupport::WorldScript::kPlayerName + " " + whisperLine);
+        // About 25 keys of 20 ms each reach the client in a few slowed frames.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    }
+    WaitForFrames(7);
+    m_Display->PressKey("Return");
+    ASSERT_TRUE(WaitUntil([&] { return !GateBodies(gate, 0x1F05).empty(); }, 10000)) << m_Client->Log();
+    // The whisper record: own id, the name in 21 bytes, the length, the text and two zero bytes.
+    ByteWriter whisper;
+    whisper.U32(gate.Characters().front().id);
+    std::string name = testsupport::WorldScript::kPlayerName;
+    name.resize(21, '\0');
+    whisper.Bytes(reinterpret_cast<const uint8_t*>(name.data()), name.size());
+    whisper.U16(static_cast<uint16_t>(whisperLine.size()));
+    whisper.Bytes(reinterpret_cast<const uint8_t*>(whisperLine.data()), whisperLine.size());
+    whisper.U16(0);
+    EXPECT_EQ(GateBodies(gate, 0x1F05).front(), whisper.Str());
 
     // The line-count button ("#", last in the tab row at x 302-326) opens its popup with the bottom at
     // the mouse; its first button asks for 20 lines, so the window grows upwards: its panel, which began

@@ -125,7 +125,8 @@ TEST_F(EndToEnd, AStaffNoticeAndATestMoveLeaveByteForByteAndTheNoticeComesBackIn
     const size_t listsAsked = GateBodies(gate, 0xE002).size();
     m_Display->PressKey("r");
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x181D); }, 20000)) << m_Client->Log();
-    ASSERT_TRUE(WaitUntil([&] { return GateBodies(gate, 0xE002).size() > listsAsked; }, 20000))
+    // The answer waits on the connection through the 17-second leave; the gate frame reads it.
+    ASSERT_TRUE(WaitUntil([&] { return GateBodies(gate, 0xE002).size() > listsAsked; }, 60000))
         << m_Client->Log();
     const fixtures::UiLayout panel = testsupport::SelectPlayerLayout();
     const WindowOrigin origin = WindowOrigin::Centred(panel);
