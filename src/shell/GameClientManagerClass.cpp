@@ -126,6 +126,7 @@
 #include "ui/KeyboardManagerClass.h"
 #include "ui/UIScreen.h"
 #include "windows/chat/CPartyData.h"
+#include "windows/chat/SlashDisplayHooks.h"
 #include "windows/hud/CUIAutoCheckSystemMgr.h"
 #include "windows/maps/CUIMiniMap.h"
 #include "windows/maps/ZeravMapManager.h"
@@ -943,6 +944,7 @@ void GameClientManagerClass::Shutdown() {
     }
     CConsignWebBrowser::SetInstance(nullptr);
     ResetItemLog();
+    CDiagnosticLogLibrary::Instance().Unload();
     ClientLog("shutdown: done");
     win32::ExitProcess(0);
 }

@@ -85,6 +85,7 @@
 #include "ui/FontClass.h"
 #include "windows/chat/CChatWindows.h"
 #include "windows/chat/CUIChatBaseWindow.h"
+#include "windows/chat/SlashDisplayHooks.h"
 #include "windows/market/CConsignWebBrowser.h"
 #include "windows/minigames/CUIBaccaratData.h"
 #include "world/HCamera.h"
@@ -327,8 +328,13 @@ TEST_F(ClientManagerTest, StartUpLoadsTheCraftingTablesFromTheProgramFolder) {
 TEST_F(ClientManagerTest, RunsTheSystemFrameUntilQuitThenShutsDown) {
     Create();
     HalixSystemClass clock;
+    // A library without the log entry points stands in for the diagnostic one a chat command loads.
+    GetSlashDisplayHooks().logLibraryName = [] { return std::string("libm.so.6"); };
+    ASSERT_TRUE(CDiagnosticLogLibrary::Instance().Load());
+    GetSlashDisplayHooks().logLibraryName = nullptr;
     win32::PostQuitMessage(0);
     m_Manager->Run();
+    EXPECT_FALSE(CDiagnosticLogLibrary::Instance().IsLoaded());
     EXPECT_EQ(m_ExitCodes, std::vector<UINT>{0});
     EXPECT_EQ(m_Manager->GetInitScreen(), nullptr);
     ASSERT_NE(DocFrameManagerClass::GetInstance(), nullptr);
