@@ -8,6 +8,7 @@
 #include "core/HalixSystemClass.h"
 #include "core/PerformanceTime.h"
 #include "entity/ActorCacheManager.h"
+#include "entity/CClientPvPSystem.h"
 #include "entity/CD3DTextureDeleter.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CGroundItemBufferManager.h"
@@ -467,6 +468,25 @@ TEST_F(SceneNetEntityLinkTest, AMonsterWithinReachOfItsTargetIsNotSteered) {
         EXPECT_EQ(boar->GetMoveTarget() == D3DXVECTOR3(20, 0, 20), c.steered) << c.what;
         graph.DeleteNetEntity(boar->GetID());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The PvP mode message sets the player's PK state: mode 3 the endless murderer state, others the plain one.
+TEST_F(SceneNetEntityLinkTest, ThePvPModeMessageSetsThePlayersPkState) {
+    NetEntityClass2* rival = Add(HalixID2(0x30104, 2), D3DXVECTOR3(30, 0, 30));
+    auto* player = dynamic_cast<CPlayer*>(rival);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(player->GetPvPSystem(), nullptr);
+    Feed(Unflat_1E0E, fixtures::PlayerByteBody(2, 3));
+    EXPECT_EQ(player->GetPvPSystem()->GetPkPoints(), 1000u);
+    EXPECT_EQ(player->GetPvPSystem()->GetModeTimer().GetMode(), 3);
+    Feed(Unflat_1E0E, fixtures::PlayerByteBody(2, 1));
+    EXPECT_EQ(player->GetPvPSystem()->GetPkPoints(), 0u);
+    EXPECT_EQ(player->GetPvPSystem()->GetModeTimer().GetMode(), 1);
+    graph.DeleteNetEntity(rival->GetID());
 }
 
 }  // namespace
