@@ -577,6 +577,18 @@ TEST_F(NpcStyleWindowsTest, PetRebirthRepliesChangeOnlyThePetItemWhereTheyNameIt
     EXPECT_FALSE(pet->IsInUse());
     FakeItemDisposer::Deliver(0x0124, B(0) + Le32(kPetItem));
     EXPECT_EQ(pet->GetOption(77), 3) << "a cut body changes nothing";
+
+    // A cut reply uses nothing up, but the request that holds the used item ends.
+    HalixItem* book = kit.Put(slots, kStyleItem, 73, 1, 11, 3);
+    const char request[1] = {};
+    for (const uint16_t id : {0x011E, 0x0124}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(slots.SendRequest(id, request, sizeof request, book, 1, 11));
+        FakeItemDisposer::Deliver(id, B(0) + used);
+        EXPECT_FALSE(slots.IsRequestPending());
+        EXPECT_FALSE(book->IsInUse());
+        EXPECT_EQ(book->GetCurStack(), 3);
+    }
 }
 
 }  // namespace

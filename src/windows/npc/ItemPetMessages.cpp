@@ -39,7 +39,12 @@ int Unflat_0117(CPacketReader* reader) {
 int Unflat_011E(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 25, "pet rebirth");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    if (body.empty() || !slots) return 0;
+    if (!slots) return 0;
+    if (body.empty()) {
+        // A cut reply uses nothing up, but the item request it answers ends.
+        slots->FinishRequest();
+        return 0;
+    }
     ByteReader r(body.data(), body.size());
     const uint8_t result = r.U8();
     const uint32_t type = r.U32();
@@ -71,7 +76,11 @@ int Unflat_011E(CPacketReader* reader) {
 int Unflat_0124(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 22, "pet rebirth count");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    if (body.empty() || !slots) return 0;
+    if (!slots) return 0;
+    if (body.empty()) {
+        slots->FinishRequest();
+        return 0;
+    }
     ByteReader r(body.data(), body.size());
     const uint8_t result = r.U8();
     const uint32_t petType = r.U32();
