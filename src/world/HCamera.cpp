@@ -158,7 +158,7 @@ void HCamera::Zoom(int notches) {
                    static_cast<float>(m_nMaxZoomLevel));
 }
 
-void HCamera::SetFixedView(bool on) {
+void HCamera::SetTestMode(bool on) {
     if (on) {
         m_bTestMode = 1;
         m_nMaxZoomLevel = 200;

@@ -70,7 +70,7 @@ public:
     void Zoom(int notches);
     void TurnBehindPlayer();
     // The fixed test view: distance 200 and angle 90 while it is on.
-    void SetFixedView(bool on);
+    void SetTestMode(bool on);
     bool IsFixedView() const { return m_bTestMode != 0; }
     // 1 selects the new camera behaviour (where feature 141 allows it), 0 the original one.
     void SetNewCamera(uint8_t on) { m_bNewCamera = on; }

@@ -271,7 +271,7 @@ TEST_F(ChatWindowTest, TestCommandsOfStaffSetTheirSwitchesAndNothingElse) {
     };
     for (const auto& c : cases) {
         target->m_DebugInfo = false;
-        camera.SetFixedView(false);
+        camera.SetTestMode(false);
         camera.m_nCameraMode = 1;
         respawn->SetBindPosition(5);
         player.SetReturnPortalId(6);
@@ -281,7 +281,7 @@ TEST_F(ChatWindowTest, TestCommandsOfStaffSetTheirSwitchesAndNothingElse) {
         EXPECT_TRUE(now() == c.after) << c.line << " (grade " << int(c.grade) << ")";
         EXPECT_EQ(sent.size(), before + (c.line[0] == '!' ? 0 : 1)) << c.line;
     }
-    camera.SetFixedView(true);
+    camera.SetTestMode(true);
     player.SetGrade(11);
     Type("!*test camera off");
     EXPECT_EQ(camera.m_bTestMode, 0);

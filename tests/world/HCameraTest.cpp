@@ -146,7 +146,7 @@ TEST_F(CameraFixture, ZoomStaysWithinLimits) {
         {false, -13.0f, 4, -14.0f}, {true, 90.0f, -200, 200.0f}, {true, 90.0f, 10, 80.0f},
     };
     for (const Case& c : cases) {
-        camera.SetFixedView(c.testMode);
+        camera.SetTestMode(c.testMode);
         camera.m_fRequestedZoomLevel = c.start;
         camera.m_fEffectiveZoomLevel = -7.0f;
         camera.Zoom(c.notches);
@@ -530,7 +530,7 @@ TEST_F(CameraFixture, TestModeMovesThePlayerTogglesTheInterfaceOnceAPressAndPrin
         EXPECT_EQ(followed, &player);
         moves.push_back(at);
     };
-    camera.SetFixedView(true);
+    camera.SetTestMode(true);
 
     held = {'W', VK_TAB};
     camera.Update(0.016f);

@@ -364,7 +364,7 @@ void CChatWindow::RunTestCommand(const char* command) {
     } else if (line == "respawn cur pos") {
         if (CPlayer* player = CPlayer::GetLocalPlayer()) player->SetReturnPortalId(0);
     } else if (line == "test camera on" || line == "test camera off") {
-        if (camera) camera->SetFixedView(line == "test camera on");
+        if (camera) camera->SetTestMode(line == "test camera on");
     } else if (line == "show target info on" || line == "show target info off") {
         if (auto* target =
                 windows ? dynamic_cast<CTargetWindow*>(windows->FindWindowById(CTargetWindow::kWindowId))

@@ -506,7 +506,7 @@ bool CSlashCommandMgr::RunMovementCommand(int32_t id, Arguments& args) {
         case 114:
             return true;
         case 32:
-            if (HCamera* camera = HCamera::GetInstance()) camera->SetFixedView(!camera->IsFixedView());
+            if (HCamera* camera = HCamera::GetInstance()) camera->SetTestMode(!camera->IsFixedView());
             return true;
         case 67: {
             const CEntityScriptTable* scripts = EntityTemplateDb::GetScriptTable();
