@@ -1,8 +1,10 @@
 // The game master's notice box as the chat family's notices drive it: a new notice replaces the text
 // and places the box, an appended one adds to it, a text past its bounds changes nothing, and the
-// close button empties the box; the help window opens the FAQ page with its values encoded.
+// close button empties the box; the help window opens the FAQ page with its values encoded, says so
+// when the page does not come and scrolls a long one.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -213,6 +215,68 @@ TEST(GmHelpWindow, ShowsTheFaqPageInItsBoxWithItsValuesEncodedAndSaysSoWhenItHas
     EXPECT_EQ(help->GetBrowser(), nullptr);
     EXPECT_FALSE(help->IsPageShown());
     g_LoginState = saved;
+}
+
+TEST(GmHelpWindow, APageThatDoesNotComeSaysSoAndALongPageScrollsWithTheWheel) {
+    chattest::ChatWorldOptions options;
+    options.beforeWindows = [](const std::string& folder) {
+        InstallGmWindows();
+        std::ofstream(folder + "/bitmaps/interface4/UI/GM_Help.ui", std::ios::binary)
+            << fixtures::WriteUiLayout(testsupport::GmHelpLayout());
+    };
+    ChatTestWorld chat(options);
+    std::atomic<int> status{500};
+    testsupport::LoopbackHttpServer server;
+    server.SetHandler([&status](const testsupport::LoopbackHttpServer::Request&) {
+        testsupport::LoopbackHttpServer::Response response;
+        response.status = status;
+        response.reason = status == 200 ? "OK" : "Internal Server Error";
+        for (int i = 0; i < 40; ++i) response.body += "line " + std::to_string(i) + "<br>";
+        return response;
+    });
+    auto* help = chat.Window<CUIGMWebRequest>(CUIGMWebRequest::kWindowId);
+    ASSERT_NE(help, nullptr);
+    auto settle = [&] {
+        for (int i = 0; i < 500 && help->IsPageShown() && help->GetPageLines().empty(); ++i) {
+            help->Draw();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+
+    // A closed port on this machine stands for an unreachable host.
+    const std::string hosts[] = {server.BaseUrl(), "http://127.0.0.1:1"};
+    for (const std::string& host : hosts) {
+        SCOPED_TRACE(host);
+        chat.world.variables.SetString("GM_FAQ_HOST", host);
+        chat.manager->OpenWindowById(CUIGMWebRequest::kWindowId, 0);
+        ASSERT_TRUE(help->IsPageShown()) << "the fetch has started";
+        settle();
+        EXPECT_FALSE(help->IsPageShown()) << "the box says the page is not available";
+        EXPECT_TRUE(help->GetPageLines().empty());
+        EXPECT_FALSE(help->OnMouseWheel(-1));
+        chat.manager->CloseWindowById(CUIGMWebRequest::kWindowId);
+    }
+
+    status = 200;
+    chat.world.variables.SetString("GM_FAQ_HOST", server.BaseUrl());
+    chat.manager->OpenWindowById(CUIGMWebRequest::kWindowId, 0);
+    settle();
+    ASSERT_TRUE(help->IsPageShown());
+    ASSERT_EQ(help->GetPageLines().size(), 40u);
+    // The 260-pixel box holds 18 lines of 14 pixels: the last top line is 22.
+    const struct {
+        int steps;
+        size_t first;
+    } wheel[] = {{1, 0}, {-3, 3}, {-100, 22}, {2, 20}, {100, 0}};
+    for (const auto& turn : wheel) {
+        EXPECT_TRUE(help->OnMouseWheel(turn.steps));
+        EXPECT_EQ(help->GetFirstLine(), turn.first) << "after " << turn.steps;
+    }
+    help->OnMouseWheel(-5);
+    chat.manager->CloseWindowById(CUIGMWebRequest::kWindowId);
+    chat.manager->OpenWindowById(CUIGMWebRequest::kWindowId, 0);
+    EXPECT_EQ(help->GetFirstLine(), 0u) << "a page opened again starts at its top";
+    chat.manager->CloseWindowById(CUIGMWebRequest::kWindowId);
 }
 
 TEST(WebPageView, OperationsWithoutAViewFailAndTheHistoryGoesBackAndForth) {

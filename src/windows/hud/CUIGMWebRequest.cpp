@@ -139,6 +139,29 @@ void CUIGMWebRequest::ClosePage() {
     }
     m_bShown = false;
     m_PageLines.clear();
+    m_FirstLine = 0;
+}
+
+void CUIGMWebRequest::TakeArrivedPage() {
+    if (!m_bShown || !m_pBrowser || !m_PageLines.empty() ||
+        m_pBrowser->GetReadyState() != CWebBrowser::kReadyComplete)
+        return;
+    m_PageLines = PageLines(m_pBrowser->TakePage());
+    m_FirstLine = 0;
+    if (m_PageLines.empty()) {
+        // A failed fetch leaves no page text; an empty view would look like a hung window.
+        ClientLog("help window: the FAQ page did not come");
+        m_pBrowser->SetVisible(false);
+        m_bShown = false;
+    }
+}
+
+size_t CUIGMWebRequest::VisibleLineCount() const {
+    if (!m_pBrowser) return 0;
+    const CWebBrowser::Rect& place = m_pBrowser->GetPlacement();
+    int height = place.bottom - place.top - 2;
+    if (m_pBrowser->HasBar(CWebBrowser::kToolBar)) height -= CWebBrowser::kToolBarHeight;
+    return height > 0 ? static_cast<size_t>(height / kPageLineHeight) : 0;
 }
 
 void CUIGMWebRequest::Show() {
@@ -204,12 +227,20 @@ bool CUIGMWebRequest::OnMouseMove() {
     return IsMouseOver();
 }
 
+bool CUIGMWebRequest::OnMouseWheel(int steps) {
+    TakeArrivedPage();
+    if (!m_bShown || m_PageLines.empty()) return false;
+    const size_t rows = VisibleLineCount();
+    const int64_t last = m_PageLines.size() > rows ? static_cast<int64_t>(m_PageLines.size() - rows) : 0;
+    m_FirstLine =
+        static_cast<size_t>(std::clamp<int64_t>(static_cast<int64_t>(m_FirstLine) - steps, 0, last));
+    return true;
+}
+
 void CUIGMWebRequest::Draw() {
     for (CUIControlBase* control : m_BackControls) DrawControl(control);
     for (CUIControlBase* control : m_Controls) DrawControl(control);
-    if (m_bShown && m_pBrowser && m_PageLines.empty() &&
-        m_pBrowser->GetReadyState() == CWebBrowser::kReadyComplete)
-        m_PageLines = PageLines(m_pBrowser->TakePage());
+    TakeArrivedPage();
     FontClass* fonts = FontClass::GetInstance();
     if (!fonts) return;
     if (!m_bShown || !m_pBrowser) {
@@ -229,10 +260,10 @@ void CUIGMWebRequest::Draw() {
         }
         y += CWebBrowser::kToolBarHeight;
     }
-    for (const std::string& line : m_PageLines) {
+    for (size_t i = m_FirstLine; i < m_PageLines.size(); ++i) {
         if (y + kPageLineHeight > place.bottom) break;
         fonts->PutStringToRectText(kPageFont, RECT{place.left + 4, y, place.right - 4, y + kPageLineHeight},
-                                   8, kPageColour, 2, line.c_str());
+                                   8, kPageColour, 2, m_PageLines[i].c_str());
         y += kPageLineHeight;
     }
 }

@@ -2,7 +2,9 @@
 // The help window (window 29): opening it shows the operator's FAQ page, with the player's account,
 // character and server in the page address, in a page view over the window's page box. The page's text
 // is drawn by the game itself. Without a FAQ host in the configuration ("GM_FAQ_HOST"), or when the page
-// view cannot be made, the box says that the page is not available.
+// view cannot be made or the page does not come (host unreachable, an error answer), the box says that
+// the page is not available. The mouse wheel scrolls a page longer than the box.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,6 +42,7 @@ public:
     bool OnLButtonUp() override;
     bool OnLButtonDblClk() override { return false; }
     bool OnMouseMove() override;
+    bool OnMouseWheel(int steps) override;
     void Draw() override;
     void Show() override;
     void Hide() override;
@@ -55,14 +58,19 @@ public:
     const CGMWebBrowser* GetBrowser() const { return m_pBrowser.get(); }
     // The page's lines once it has come (read when the window draws).
     const std::vector<std::string>& GetPageLines() const { return m_PageLines; }
+    // The first page line drawn at the top of the box.
+    size_t GetFirstLine() const { return m_FirstLine; }
 
 private:
     void TakeBoxRect();
     void ClosePage();
+    void TakeArrivedPage();
+    size_t VisibleLineCount() const;
 
     CUIWindowMgr* m_pWindows;
     std::unique_ptr<CGMWebBrowser> m_pBrowser;
     bool m_bShown = false;
     int m_PageTop = 0, m_PageLeft = 0, m_PageWidth = 0, m_PageHeight = 0;
     std::vector<std::string> m_PageLines;
+    size_t m_FirstLine = 0;
 };
