@@ -514,7 +514,7 @@ void GameDocFrameClass::OpenRightButtonMenu(NetEntityClass2& player, const Halix
                 hooks.openEntityMenu(kWindowNpcMenu, picked);
             break;
         case kKindWarStandard:
-            if (Distance(player, *target) < kStandardMenuRange)
+            if (Distance(player, *target) < kStandardMenuRange && !player.IsObserver())
                 hooks.openEntityMenu(kWindowStandardRegistration, picked);
             break;
         default:

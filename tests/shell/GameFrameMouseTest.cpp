@@ -235,8 +235,10 @@ TEST_F(GameFrameMouseTest, APlayerWhoseStatusByteIsTwoIsNeverSelected) {
         uint32_t type;
         uint8_t status;
         bool selected;
-    } cases[] = {
-        {kMousePlayerType, 2, false}, {kMousePlayerType, 1, true}, {kMousePlayerType, 3, true}, {kMonsterType, 2, true}};
+    } cases[] = {{kMousePlayerType, 2, false},
+                 {kMousePlayerType, 1, true},
+                 {kMousePlayerType, 3, true},
+                 {kMonsterType, 2, true}};
     uint32_t serial = 60;
     for (const auto& c : cases) {
         FlatWorldEntity* other =
@@ -296,7 +298,8 @@ TEST_F(GameFrameMouseTest, AnotherAttackTargetWithinTwoSecondsOfAnAttackIsRefuse
 }
 
 TEST_F(GameFrameMouseTest, TheRightButtonOpensAMenuOnlyForTheEntityPressedAndReleasedOn) {
-    FlatWorldEntity* other = world.Add(kMousePlayerType, 40, D3DXVECTOR3(1100, FlatEntityWorld::kGround, 1000));
+    FlatWorldEntity* other =
+        world.Add(kMousePlayerType, 40, D3DXVECTOR3(1100, FlatEntityWorld::kGround, 1000));
     FlatWorldEntity* npc = world.Add(kNpcType, 41, D3DXVECTOR3(1200, FlatEntityWorld::kGround, 1000));
     FlatWorldEntity* farNpc = world.Add(kNpcType, 42, D3DXVECTOR3(2000.5f, FlatEntityWorld::kGround, 1000));
     FlatWorldEntity* edgeNpc = world.Add(kNpcType, 43, D3DXVECTOR3(2000, FlatEntityWorld::kGround, 1000));
@@ -336,14 +339,17 @@ TEST_F(GameFrameMouseTest, AWatcherAndAPrisonerGetNoPlayersMenu) {
     regions.Write("5-0.rdf", testsupport::BuildRdf([](int, int) { return static_cast<uint16_t>(124); }));
     CreateRegionSystem("", regions.Path().c_str());
 
-    FlatWorldEntity* other = world.Add(kMousePlayerType, 40, D3DXVECTOR3(1100, FlatEntityWorld::kGround, 1000));
+    FlatWorldEntity* other =
+        world.Add(kMousePlayerType, 40, D3DXVECTOR3(1100, FlatEntityWorld::kGround, 1000));
+    FlatWorldEntity* standard = world.Add(71u << 16, 44, D3DXVECTOR3(1300, FlatEntityWorld::kGround, 1000));
     int opened = 0;
     GameDocFrameClass::MouseHooks().openEntityMenu = [&](int32_t, const HalixID2&) { ++opened; };
-    auto rightClickOther = [&] {
-        Hover(other->GetID());
+    auto rightClickOn = [&](FlatWorldEntity* entity) {
+        Hover(entity->GetID());
         frame->OnRButtonDown();
         frame->OnRButtonUp();
     };
+    auto rightClickOther = [&] { rightClickOn(other); };
 
     CPlayer watcher;
     const HalixID2 id(kMousePlayerType, 2);
@@ -354,15 +360,20 @@ TEST_F(GameFrameMouseTest, AWatcherAndAPrisonerGetNoPlayersMenu) {
     watcher.SetPlayerFlags(CPlayer::kObserver);
     rightClickOther();
     EXPECT_EQ(chat.lines, std::vector<std::string>{"watching"});
-    EXPECT_EQ(opened, 0);
+    rightClickOn(standard);
+    EXPECT_EQ(opened, 0) << "a watcher registers at no war standard either";
     watcher.SetPlayerFlags(0);
     rightClickOther();
     EXPECT_EQ(opened, 1);
+    rightClickOn(standard);
+    EXPECT_EQ(opened, 2);
+    opened = 1;
     world.graph.RemoveEntity(&watcher);
 
     chat.lines.clear();
-    FlatWorldEntity* prisoner = world.Add(
-        kMousePlayerType, 3, D3DXVECTOR3(5 * CRegionAttrMap::kTileSize + 1000, FlatEntityWorld::kGround, 1000));
+    FlatWorldEntity* prisoner =
+        world.Add(kMousePlayerType, 3,
+                  D3DXVECTOR3(5 * CRegionAttrMap::kTileSize + 1000, FlatEntityWorld::kGround, 1000));
     ASSERT_TRUE(GetRegionAttrMap()->IsInPrison(prisoner->GetPosition()));
     world.SetLocalPlayer(prisoner);
     rightClickOther();
