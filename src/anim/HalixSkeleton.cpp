@@ -24,6 +24,9 @@ bool HalixSkeleton::create(HalixCoreSkeleton* coreSkeleton) {
         m_Bones.push_back(bone);
         m_CoreBoneCache.push_back(core);
     }
+    // A new skeleton stands in the rest pose until the mixer first poses it: a bone asked for before
+    // then (a name label over a model that has just appeared) is not at the model's origin.
+    calculateState();
     return true;
 }
 

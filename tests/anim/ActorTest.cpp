@@ -305,6 +305,18 @@ TEST(ActorInstTest, RenderIdsAndUnskinnedCores) {
     EXPECT_NEAR(p.z, -2.0f, 1e-5);
 }
 
+// Name labels ask for the head bone as soon as a model shows, which can be before its first pose: the
+// bone is then where the rest pose has it, not at the model's feet.
+TEST(ActorInstTest, ABoneBeforeTheFirstPoseIsWhereTheRestPoseHasIt) {
+    RiggedWorld w;
+    auto fresh = w.NewInstance();
+    ASSERT_NE(fresh->GetModel()->GetSkeletonInstance(), nullptr);
+    fresh->SetTransform(0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+    D3DXVECTOR3 p;
+    ASSERT_TRUE(fresh->GetBonePosition("Bip01 Spine", &p));
+    EXPECT_NEAR(p.z, -2.0f, 1e-5) << "the rest pose of the core skeleton";
+}
+
 TEST(ActorInstTest, MeshesAttachDetachAndMaterials) {
     RiggedWorld w;
     auto actor = w.NewInstance();
