@@ -229,12 +229,26 @@ TEST_F(FishingTest, CastBiteStrikeAndAMissEndTheCast) {
     // A refused strike lets the cursor run again; a miss ends the cast without an item.
     Deliver(0x0310, B(3) + std::string(55, '\0'));
     EXPECT_TRUE(window->IsReeling());
+    // A cut answer catches nothing, and the strike may go out again.
+    ASSERT_TRUE(window->Strike());
+    Deliver(0x0310, B(0));
+    EXPECT_TRUE(window->IsReeling());
+    EXPECT_TRUE(manager->IsCasting());
     Deliver(0x0310, B(1) + std::string(55, '\0'));
     EXPECT_EQ(LastLine(), "T2320");
     EXPECT_FALSE(manager->IsCasting());
     EXPECT_FALSE(window->IsReeling());
     EXPECT_EQ(window->GetBaitItem(), nullptr);
     EXPECT_FALSE(bait->IsInUse());
+}
+
+TEST_F(FishingTest, ACutCastAnswerStartsNothingButEndsTheItemRequest) {
+    ASSERT_TRUE(window->TakeBait(bait));
+    ASSERT_TRUE(window->SendCast());
+    ASSERT_TRUE(bag.IsRequestPending());
+    Deliver(0x030E, B(0) + Le(10, 4));
+    EXPECT_FALSE(bag.IsRequestPending());
+    EXPECT_FALSE(window->IsGaugeActive());
 }
 
 TEST_F(FishingTest, BadGaugeSetUpsReportCode25AndLeaveTheGaugeInactive) {
