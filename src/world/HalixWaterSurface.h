@@ -38,7 +38,7 @@ public:
     void AdvanceWaves(float dt);
     float GetWavePhase(int k) const { return m_Phase[static_cast<size_t>(k)]; }
     float GetWaveDirection(int k) const { return m_Direction[static_cast<size_t>(k)]; }
-    void SetWave(int k, float phase, float direction) {
+    void SetWaveForTesting(int k, float phase, float direction) {
         m_Phase[static_cast<size_t>(k)] = phase;
         m_Direction[static_cast<size_t>(k)] = direction;
     }
@@ -58,7 +58,7 @@ public:
 
     // The 3D system's camera unless one was given (tests).
     HalixCamera* GetCamera() const;
-    void SetCamera(HalixCamera* camera) { m_pCamera = camera; }
+    void SetCameraForTesting(HalixCamera* camera) { m_pCamera = camera; }
 
 private:
     bool CreateReflectionTarget();

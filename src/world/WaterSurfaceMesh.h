@@ -107,7 +107,7 @@ public:
 
     // The camera and view range come from the 3D system and the page's terrain system; a page
     // without them (tests) is given them here.
-    void SetCamera(HalixCamera* camera) { m_pCamera = camera; }
+    void SetCameraForTesting(HalixCamera* camera) { m_pCamera = camera; }
     void SetViewRange(int range) { m_nViewRange = range; }
 
 private:

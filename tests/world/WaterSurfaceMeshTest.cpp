@@ -20,7 +20,7 @@ struct WaterMeshFixture : ::testing::Test {
     void Build(const std::function<float(int, int)>& h) {
         page = std::make_unique<TerrainPage>(0, 0, kWaterCell, testsupport::SyntheticPageHeights(h));
         mesh = std::make_unique<TerrainWaterMesh>(page.get(), 7, 7, kWaterLevel, "", "", 0x80112233u);
-        mesh->SetCamera(&camera);
+        mesh->SetCameraForTesting(&camera);
         mesh->SetViewRange(100);
     }
     testsupport::ManualClock clock;

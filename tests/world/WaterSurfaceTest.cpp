@@ -48,7 +48,7 @@ struct WaterSurfaceFixture : ::testing::Test {
         terrain.SetCellSize(10.0f);
         terrain.SetHeightRange(0.0f, 655.35f);
         terrain.SetViewRange(40);
-        terrain.GetWaterSurface()->SetCamera(&camera);
+        terrain.GetWaterSurface()->SetCameraForTesting(&camera);
     }
     testsupport::ManualClock clock;
     testsupport::TempDir dir;
@@ -101,7 +101,7 @@ TEST_F(WaterSurfaceFixture, ThePagesBlockUpdateStreamsItsWaterWhichThenShowsNear
     terrain.SetPageInSlot(0, page);
     TerrainWaterMesh* water = page->GetWaterMesh();
     ASSERT_NE(water, nullptr);
-    water->SetCamera(&camera);
+    water->SetCameraForTesting(&camera);
     camera.SetProjection(0.8f, 640.0f, 480.0f, 1.0f, 100000.0f);
     camera.SetLookAt(320.0f, 300.0f, -200.0f, 320.0f, 0.0f, 320.0f);
     EXPECT_FALSE(terrain.IsWaterVisible()) << "no block built yet";
@@ -184,13 +184,13 @@ TEST(WaterWaveTest, PhasesFallSlowlyJumpAndRiseInThreeRates) {
          1.0f},
     };
     for (const Case& c : cases) {
-        water.SetWave(0, c.phase, c.direction);
+        water.SetWaveForTesting(0, c.phase, c.direction);
         water.AdvanceWaves(c.dt);
         EXPECT_NEAR(water.GetWavePhase(0), c.wantPhase, 1e-6f) << c.what;
         EXPECT_FLOAT_EQ(water.GetWaveDirection(0), c.wantDirection) << c.what;
     }
     // One whole period from 0 takes about 6.7 + 8 + 3 + 1.7 s.
-    water.SetWave(1, 0.0f, -1.0f);
+    water.SetWaveForTesting(1, 0.0f, -1.0f);
     float seconds = 0.0f;
     do {
         water.AdvanceWaves(0.01f);
