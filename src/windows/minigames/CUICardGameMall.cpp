@@ -357,8 +357,8 @@ void CUICardGameMall::BuyGoods() {
     HalixItem* item = GoodsAt(m_SelectedSlot);
     if (!item || !item->GetScript()) return;
     m_pBuyItem = item;
-    // The window shows the price of the whole count: the money must cover that, not one unit.
-    if (m_CardMoney < GoodsPrice(*item)) {
+    // Only the unit price is checked here; the server decides about the rest.
+    if (m_CardMoney < item->GetScript()->GetAttribute(kMallAttrPrice)) {
         ShowBuyResult(2);
         return;
     }

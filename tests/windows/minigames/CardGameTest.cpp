@@ -866,9 +866,9 @@ protected:
 
 }  // namespace
 
-// The price shown is the unit price times the count, and the money must cover that price before anything
-// is sent.
-TEST_F(CardMallTest, BuyingChecksTheShownPriceAndSendsTheSlot) {
+// The price shown is the unit price times the count; before sending, the money must cover one unit, and
+// the server decides about the rest.
+TEST_F(CardMallTest, BuyingChecksTheUnitPriceAndSendsTheSlot) {
     for (int32_t id : {4001, 19401, 19402, 19403, 19404, 19405, 19406, 1400039})
         testsupport::AddText(texts, id, "T" + std::to_string(id));
     Deliver(0x0328, B(0) + Le(5000, 8) + Le(kMyNumber, 4));
@@ -898,12 +898,14 @@ TEST_F(CardMallTest, BuyingChecksTheShownPriceAndSendsTheSlot) {
     mall->SelectGoods(0);
     EXPECT_EQ(mall->GetSelectedSlot(), 0);
     EXPECT_EQ(dynamic_cast<CUIControlTextBox*>(mall->GetControl(5))->GetText(), Money(10 * kCharmPrice));
+    mall->SetCardMoney(kCharmPrice - 1);
     size_t from = server.Received().size();
     mall->BuyGoods();
-    EXPECT_EQ(DialogText(mall), "T19402") << "5000 covers one unit but not the ten shown";
+    EXPECT_EQ(DialogText(mall), "T19402") << "the money does not cover one unit";
     EXPECT_TRUE(SentAfter(from, 0).empty());
 
-    goods->SetAttribute(9, 1);
+    // 5000 covers one unit though not the ten shown: the server judges the rest.
+    mall->SetCardMoney(5000);
     from = server.Received().size();
     mall->BuyGoods();
     auto sent = SentAfter(from, 1);
