@@ -351,8 +351,12 @@ bool HalixItemSlotManager::UseItem(HalixItem* item) {
     if (cls == 46) {
         if (kind == 98) return false;
         if (kind == 45) {
-            if (IsItemWindowOpen(252)) return false;
             CRegionAttrMap* regions = GetRegionAttrMap();
+            const auto* player = dynamic_cast<const CPlayer*>(UseOwner());
+            if (regions && player && player->GetGuildWarSide() == 3 &&
+                regions->IsInGuildWarZone(player->GetPosition()))
+                return false;
+            if (IsItemWindowOpen(252)) return false;
             if (regions && UseOwner() && regions->IsInAreas191To194(UseOwner()->GetPosition()))
                 return OpenItemUseWindow(308, false);
             const auto& take = GetItemUseLinks().takeHomePortalItem;

@@ -10,6 +10,7 @@
 #include "ItemTextsKit.h"
 #include "OpenWindowsKit.h"
 #include "fixtures/RegionFileWriter.h"
+#include "item/ItemUseLinks.h"
 #include "item/ScrollUseHooks.h"
 #include "support/BugReportCapture.h"
 #include "support/RecordingServices.h"
@@ -259,6 +260,20 @@ TEST_F(ScrollUse, TheGuildWarSideLimitsTheScrollKindsInsideTheWarZone) {
         }
         EXPECT_FALSE(kit.items.IsRequestPending());
     }
+
+    // The home portal scroll: side 3 in the zone opens nothing; another side hands it to the window.
+    const uint32_t homeScroll = 0x2E0006;
+    kit.kit.AddScript(homeScroll, 45, {}, "Home Scroll");
+    HalixItem* home = kit.Put(homeScroll, 800, kInven, 20);
+    int taken = 0;
+    GetItemUseLinks().takeHomePortalItem = [&](HalixItem*) { return ++taken, true; };
+    kit.player.SetGuildWarSide(3);
+    EXPECT_FALSE(kit.items.UseItem(home));
+    EXPECT_EQ(taken, 0);
+    kit.player.SetGuildWarSide(2);
+    EXPECT_TRUE(kit.items.UseItem(home));
+    EXPECT_EQ(taken, 1);
+    GetItemUseLinks().takeHomePortalItem = nullptr;
 }
 
 TEST_F(ScrollUse, ThePartyTeleportAsksForTheChosenMemberAndTheReplyUsesTheScrollUp) {
