@@ -6,6 +6,7 @@
 #include "core/CVariableManagerClass.h"
 #include "core/HalixException.h"
 #include "core/ServiceHub.h"
+#include "effect/EffectShapes.h"
 #include "entity/ActorCacheManager.h"
 #include "entity/ActorModelPort.h"
 #include "entity/CClientPvPSystem.h"
@@ -13,8 +14,6 @@
 #include "entity/HalixActorClass.h"
 #include "entity/ZeravAniMixingControlValueManager.h"
 #include "net/CDisposer.h"
-#include "render/Halix3DClass.h"
-#include "render/HalixMultiRender.h"
 #include "world/CRegionAttrMap.h"
 #include "world/HalixWorldClass.h"
 #include "world/PhysicsClass.h"
@@ -220,9 +219,7 @@ void CPlayer::DrawFishingLine() {
     ActorModelPort* port = ActorModelPort::Get();
     D3DXVECTOR3 hand;
     if (!port || !port->GetBonePosition(m_pActor->GetActorInstance(), "W_handarm_bon02", &hand)) return;
-    Halix3DClass* system = Halix3DClass::Get();
-    if (HalixMultiRender* render = system ? system->GetMultiRender() : nullptr)
-        render->DrawLine(hand + offset, floatPosition, 255, 255, 255, 255);
+    EffectShapes::DrawLine(hand + offset, floatPosition, 0xFFFFFFFFu);
 }
 
 void CPlayer::StopEffects() {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/CVariableManagerClass.h"
+#include "effect/EffectShapes.h"
 #include "entity/CPlayer.h"
 #include "entity/KindWorld.h"
 #include "fixtures/RegionFileWriter.h"
@@ -368,6 +370,14 @@ TEST_F(KindWorld, AFishingLineIsDrawnFromTheRodHandOfPlayersNearby) {
         const auto& calls = testsupport::FakeActorModel::I(p->GetActor()->GetActorInstance())->calls;
         return std::count(calls.begin(), calls.end(), "bone position W_handarm_bon02");
     };
+    struct Line {
+        D3DXVECTOR3 from, to;
+        uint32_t colour;
+    };
+    std::vector<Line> lines;
+    EffectShapes::LineDrawerSeam() = [&](const D3DXVECTOR3& a, const D3DXVECTOR3& b, uint32_t colour) {
+        lines.push_back({a, b, colour});
+    };
     for (CPlayer* p : {me, near, far}) {
         ASSERT_TRUE(p->IsActorReady());
         p->Render(1, 0, 0, 0);
@@ -375,9 +385,18 @@ TEST_F(KindWorld, AFishingLineIsDrawnFromTheRodHandOfPlayersNearby) {
     EXPECT_EQ(asked(me), 1);
     EXPECT_EQ(asked(near), 1);
     EXPECT_EQ(asked(far), 0) << "more than 1500 units from the local player";
+    // The fake model's bones stand at the origin: the line runs from the offset to the float, in white.
+    ASSERT_EQ(lines.size(), 2u) << "the effect engine's line drawer draws the line";
+    for (const Line& line : lines) {
+        EXPECT_EQ(line.from, D3DXVECTOR3(0, 10, 0));
+        EXPECT_EQ(line.to, D3DXVECTOR3(0, 0, 500));
+        EXPECT_EQ(line.colour, 0xFFFFFFFFu);
+    }
     fishing.clear();
     me->Render(1, 0, 0, 0);
     EXPECT_EQ(asked(me), 1) << "no line out, nothing drawn";
+    EXPECT_EQ(lines.size(), 2u);
+    EffectShapes::LineDrawerSeam() = nullptr;
     hooks.fishingLine = nullptr;
 }
 
