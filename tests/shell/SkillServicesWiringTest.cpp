@@ -207,11 +207,11 @@ TEST_F(SkillServicesWiring, TheLocalPlayerCountsItsKilledMonsters) {
     const int32_t before = me->GetStats()->m_MonsterKills;
     me->CountMonsterKills(&command);
     EXPECT_EQ(me->GetStats()->m_MonsterKills, before + 1);
-    command.m_Targets[0].m_ResultCode = 5;  // a miss counts nothing
+    command.m_Targets[0].m_State = HitResult::kSuppressed;  // a miss counts nothing
     me->CountMonsterKills(&command);
     EXPECT_EQ(me->GetStats()->m_MonsterKills, before + 1);
     Boar boar;
-    command.m_Targets[0].m_ResultCode = 0;
+    command.m_Targets[0].m_State = 0;
     boar.CountMonsterKills(&command);
     EXPECT_EQ(me->GetStats()->m_MonsterKills, before + 1) << "another entity's kills are not ours";
 }
