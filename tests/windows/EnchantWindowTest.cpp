@@ -699,6 +699,27 @@ TEST_F(LevelDownTest, AConservationItemPaysAndIsUsedUpWhateverTheOutcome) {
     }
 }
 
+// A cut answer enchants and uses up nothing, but the busy state ends and the window lets go of the item.
+TEST_F(LevelDownTest, ACutAnswerEndsTheBusyStateAndFreesTheItem) {
+    constexpr uint32_t kCharm = 0x2D0001;
+    kit.AddScript(kCharm, 3, {{10, 5}}, "charm");
+    HalixItem* helm = Item(kHelm, 91, 35, 2);
+    HalixItem* charm = kit.Put(slots, kCharm, 92, 1, 6);
+    charm->SetAttribute(0, CUIDownEnchant::kConserveItemKind);
+    DropOn(helm, 3);
+    DropOn(charm, 1);
+    window->Draw();
+    Confirm();
+    ASSERT_EQ(TakeSent().size(), 1u);
+    ASSERT_NE(slots.GetBusyState(), 0);
+    FakeItemDisposer::Deliver(0x142E, LevelReply(0, kHelm, 91, 1, 32, 999, 0).substr(0, 12));
+    RunWindowFrames();
+    EXPECT_EQ(slots.GetBusyState(), 0);
+    EXPECT_EQ(helm->GetAttribute(5), 35);
+    EXPECT_FALSE(helm->IsInUse());
+    EXPECT_NE(slots.FindItemByID(92), nullptr) << "the charm is not used up";
+}
+
 // The enchant point item window (284): opened by using a point item, it lowers the three stat
 // requirements of the item dropped on its cell; the server consumes the point item.
 class EnchantPointTest : public EnchantWindowTest {

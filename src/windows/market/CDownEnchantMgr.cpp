@@ -240,10 +240,15 @@ using EnchantEntry = void (CDownEnchantMgr::*)(const EnchantReplyRecord&);
 int ReadEnchantReply(CPacketReader* reader, const char* what, EnchantEntry entry) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, EnchantReplyRecord::kSize, what);
     EnchantReplyRecord record;
-    if (!ReadEnchantReplyRecord(body, record)) return 0;
+    const bool whole = ReadEnchantReplyRecord(body, record);
+    // Cut or whole, the answer ends the busy state and the page's wait; a cut one enchants nothing.
     if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal()) slots->SetBusyState(0);
     CDownEnchantMgr* manager = CDownEnchantMgr::Find();
     if (!manager) return 0;
+    if (!whole) {
+        manager->OnEnchantResult();
+        return 0;
+    }
     if (record.result != 0) {
         enchant::Line(record.result == 32 ? 703 : 0, 12);
         manager->OnEnchantResult();

@@ -337,10 +337,15 @@ void CUIDownEnchant::Hide() {
 int Unflat_1403(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, LevelDownReplyRecord::kSize, "level down");
     LevelDownReplyRecord record;
-    if (!ReadLevelDownReplyRecord(body, record)) return 0;
+    const bool whole = ReadLevelDownReplyRecord(body, record);
     if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal()) slots->SetBusyState(0);
     CUIDownEnchant* window = CUIDownEnchant::Find();
     if (!window) return 0;
+    if (!whole) {
+        // A cut answer stores nothing; the window lets go of its item.
+        window->Reset();
+        return 0;
+    }
     if (record.result != 0) {
         enchant::Line(record.result == 32 ? 703 : 0, 12);
         window->Reset();
@@ -354,10 +359,15 @@ int Unflat_142E(CPacketReader* reader) {
     const std::vector<uint8_t> body =
         ReadItemReplyBody(reader, LevelDownReplyRecord::kSize, "level down with conservation");
     LevelDownReplyRecord record;
-    if (!ReadLevelDownReplyRecord(body, record)) return 0;
+    const bool whole = ReadLevelDownReplyRecord(body, record);
     if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal()) slots->SetBusyState(0);
     CUIDownEnchant* window = CUIDownEnchant::Find();
     if (!window) return 0;
+    if (!whole) {
+        // A cut answer stores nothing; the window lets go of its item.
+        window->Reset();
+        return 0;
+    }
     if (record.result != 0) {
         enchant::Line(record.result == 32 ? 703 : 0, 12);
         window->Reset();

@@ -227,11 +227,16 @@ int Unflat_1441(CPacketReader* reader) {
     const std::vector<uint8_t> body =
         ReadItemReplyBody(reader, EnchantPointReplyRecord::kSize, "enchant point");
     EnchantPointReplyRecord record;
-    if (!ReadEnchantPointReplyRecord(body, record)) return 0;
+    const bool whole = ReadEnchantPointReplyRecord(body, record);
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (slots) slots->SetBusyState(0);
     CUIDownEnchantItem* window = CUIDownEnchantItem::Find();
     if (!window) return 0;
+    if (!whole) {
+        // A cut answer stores nothing; the window lets go of its item.
+        window->Reset();
+        return 0;
+    }
     if (record.result != 0) {
         enchant::Line(record.result == 32 ? 703 : 0, kPointResultKind);
         window->Reset();
