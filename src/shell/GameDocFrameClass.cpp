@@ -73,6 +73,7 @@
 #include "windows/quest/QuestSystemManager.h"
 #include "windows/siege/CSiegeCastleMgr.h"
 #include "windows/skill/CAutoBattleMgr.h"
+#include "world/CCircumstancesHandler.h"
 #include "world/CRegionAttrMap.h"
 #include "world/CameraMouseLook.h"
 #include "world/HCamera.h"
@@ -179,6 +180,8 @@ GameDocFrameClass::~GameDocFrameClass() {
             if (auto* entity = dynamic_cast<EntityObjectClass*>(player); entity && factory)
                 factory->ReleaseEntity(entity);
         }
+    if (CCircumstancesHandler* circumstances = CCircumstancesHandler::GetInstance())
+        circumstances->SetActive(false);
     if (s_pInstance == this) s_pInstance = nullptr;
 }
 

@@ -54,6 +54,7 @@
 #include "windows/npc/PortalWarps.h"
 #include "windows/quest/CTutorialMgr.h"
 #include "windows/quest/CTutorialScript.h"
+#include "world/CCircumstancesHandler.h"
 #include "world/HalixWorldClass.h"
 #include "world/RegionSystem.h"
 #include "world/SceneGraphClass.h"
@@ -401,9 +402,11 @@ TEST_F(GameFrameTest, LocalModeStartsNoChainAndDestructionLeavesTheWorld) {
     SceneGraphClass::SetInstance(&graph);
     graph.AddEntity(&player);
     graph.SetLocalPlayerKey(player.m_Key);
+    CCircumstancesHandler circumstances;
     {
         GameDocFrameClass frame(3);
         g_InWorldFlag = true;
+        circumstances.SetActive(true);
         ASSERT_NE(GameDocFrameClass::GetMessageToken(), nullptr);
         EXPECT_EQ(GameDocFrameClass::GetMessageToken()->GetValue(), 0u);
     }
@@ -413,6 +416,7 @@ TEST_F(GameFrameTest, LocalModeStartsNoChainAndDestructionLeavesTheWorld) {
     EXPECT_EQ(GameDocFrameClass::GetMessageToken(), nullptr);
     EXPECT_EQ(graph.GetLocalPlayer(), nullptr);
     EXPECT_EQ(graph.FindEntity(player.m_Key), nullptr);
+    EXPECT_FALSE(circumstances.IsActive());
     SceneGraphClass::SetInstance(nullptr);
 }
 
