@@ -522,17 +522,19 @@ ResHandle HalixItemManager::SelectAltIconHandle(const HalixItem* item) const {
     }
 }
 
+// The windows draw through this handle, so it shows what GetItemIcon shows: a dead pet's
+// alternate icon, and the interface's no-icon picture for a type without an icon.
 ResHandle HalixItemManager::GetItemIconHandle(const HalixItem* item) const {
-    return SelectIconHandle(item, false);
+    if (!item || !item->GetScript()) return ResHandle::Null();
+    if (!m_Icons[0].count(item->GetID().m_Type)) {
+        const CUITextureMgr* textures = CUITextureMgr::GetInstance();
+        return textures ? textures->GetTexture(kNoIconTexture) : ResHandle::Null();
+    }
+    return SelectIconHandle(item, true);
 }
 
 HalixResource* HalixItemManager::GetItemIcon(const HalixItem* item) const {
-    if (!item || !item->GetScript()) return nullptr;
-    if (!m_Icons[0].count(item->GetID().m_Type)) {
-        const CUITextureMgr* textures = CUITextureMgr::GetInstance();
-        return textures ? IconResourceOf(textures->GetTexture(kNoIconTexture)) : nullptr;
-    }
-    return IconResourceOf(SelectIconHandle(item, true));
+    return IconResourceOf(GetItemIconHandle(item));
 }
 
 HalixResource* HalixItemManager::GetItemAltIcon(const HalixItem* item) const {

@@ -17,6 +17,7 @@
 #include "support/TextTables.h"
 #include "tables/CTextTable.h"
 #include "tables/ClientSetItemScript.h"
+#include "ui/CUITextureMgr.h"
 
 using itemtest::ItemTestKit;
 using testsupport::GrItemBuilder;
@@ -269,13 +270,36 @@ TEST(ItemIcons, VariantsLoadUntilTheFirstMissingFileAndFollowOptions) {
     EXPECT_EQ(catalogue.GetItemIconHandle(&pet), files["bmp\\item\\b5.gtx"]);
     EXPECT_EQ(catalogue.GetItemIconHandle(&plain), files["bmp\\item\\a1.gtx"]) << "not a variant kind";
     pet.SetOption(47, 1);
-    EXPECT_EQ(catalogue.SelectIconHandle(&pet, true), files["bmp\\item\\b6.gtx"]);
-    EXPECT_EQ(catalogue.GetItemIconHandle(&pet), files["bmp\\item\\b5.gtx"])
-        << "the handle ignores option 47";
+    EXPECT_EQ(catalogue.GetItemIconHandle(&pet), files["bmp\\item\\b6.gtx"])
+        << "a dead pet shows its alternate icon in every window";
+    plain.SetOption(47, 1);
+    EXPECT_EQ(catalogue.GetItemIconHandle(&plain), files["bmp\\item\\a1.gtx"]) << "47 only for variant kinds";
     cut.SetOption(41, 1);
     EXPECT_TRUE(catalogue.GetItemIconHandle(&cut).IsNull()) << "icon 3 was never loaded";
     features.SetFeatureForVersions(4, 0, {0});
     features.SetVersionKey(key);
+}
+
+TEST(ItemIcons, ATypeWithoutAnIconDrawsTheInterfaceNoIconPicture) {
+    const ResHandle noIcon{50u << 16 | 50u, 7};
+    CUITextureMgr::Registrar() = [&](const ResourceRequest&) { return noIcon; };
+    testsupport::TempDir dir;
+    dir.Write("data/InterfaceTexture.cit", "$ common\nF202 noicon.gtx\n");
+    CUITextureMgr textures(dir.Path());
+    CUITextureMgr::Registrar() = nullptr;
+    HalixItemManager catalogue("no-such-data-folder", "BMP",
+                               [](const std::string&) { return ResHandle::Null(); });
+    CItemScript script;
+    script.m_Type = 5;
+    catalogue.GetScriptTable()->m_Scripts[5] = &script;
+    catalogue.SetTextures();
+
+    HalixItem bare(HalixID2(5, 1), catalogue.FindScript(5));
+    HalixItem unscripted(HalixID2(6, 1), nullptr);
+    EXPECT_TRUE(catalogue.GetIconHandleByID(5).IsNull());
+    EXPECT_EQ(catalogue.GetItemIconHandle(&bare), noIcon);
+    EXPECT_TRUE(catalogue.GetItemIconHandle(&unscripted).IsNull()) << "no script, no icon";
+    EXPECT_TRUE(catalogue.GetItemIconHandle(nullptr).IsNull());
 }
 
 TEST(ItemIcons, SetItemIconsFallBackToTheBagIcon) {
