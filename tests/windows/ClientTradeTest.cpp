@@ -11,11 +11,13 @@
 #include "entity/CPlayer.h"
 #include "entity/SceneNetEntityLink.h"
 #include "fixtures/GrItemBuilder.h"
+#include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemSlotHooks.h"
 #include "item/ItemStorageLinks.h"
 #include "item/ItemTestKit.h"
 #include "item/ItemTextsKit.h"
+#include "net/CPendingProtocolList.h"
 #include "net/NetEntityLink.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "shell/CompositionRoot.h"
@@ -26,6 +28,7 @@
 #include "support/InteractionLayouts.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
+#include "tables/CItemScript.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIChildDlg.h"
 #include "ui/CUIControlBase.h"
@@ -369,6 +372,46 @@ TEST_F(ClientTradeTest, AnItemTheCompletionCannotPlaceIsReportedAndDropped) {
     EXPECT_EQ(slots.FindItemByID(602), nullptr);
     EXPECT_EQ(reports.reporter.GetReportCount(), 1);
     EXPECT_EQ(me.GetStats()->m_Money, 5000u);
+}
+
+TEST_F(ClientTradeTest, AHoveredSocketedItemAsksItsOwnerForTheSockets) {
+    constexpr uint32_t kMail = 0x290001;  // kind 5, three sockets at selector 4
+    kit.AddScript<CArmorItemScript>(kMail, 5).m_PackedDigits = 3210;
+    CPendingProtocolList pending;
+    OpenTrade();
+    FakeItemDisposer::Deliver(0x1903, Offer(0, kPartner, 0,
+                                            GrItemBuilder(kMail, 701)
+                                                .Inven(1)
+                                                .Slot(2)
+                                                .Option(0, HalixItemManager::kSocketSelectorOption, 4)));
+    FakeItemDisposer::Deliver(0x1903, Offer(0, kPartner, 1, GrItemBuilder(kPotion, 702).Inven(1).Slot(3)));
+    TakeSent();
+    auto hover = [&](int control) {
+        const CUIControlBase* c = trade->GetControl(control);
+        ASSERT_NE(c, nullptr);
+        MoveMouse(c->m_X + c->m_Width / 2, c->m_Y + c->m_Height / 2);
+        trade->OnMouseMove();
+    };
+
+    hover(Trade::kFirstPartnerSlot + 1);
+    trade->Draw();
+    EXPECT_TRUE(TakeSent().empty()) << "a potion has no sockets to ask about";
+
+    hover(Trade::kFirstPartnerSlot);
+    trade->Draw();
+    trade->Draw();
+    const auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u) << "asked once while the answer is due";
+    EXPECT_EQ(sent[0].id, 0x2311);
+    EXPECT_EQ(sent[0].body, Le32(kPartner) + Le32(kMail) + Le32(701)) << "the partner owns it";
+    EXPECT_TRUE(pending.IsPending(0x2311));
+
+    FakeItemDisposer::Deliver(0x2311,
+                              testsupport::itemreply::SocketContents(0, 701, 1, {{0, -1, 5}}).Bytes());
+    EXPECT_FALSE(pending.IsPending(0x2311));
+    EXPECT_TRUE(kit.catalogue.IsSocketInfoReady(trade->GetPartnerItem(0)));
+    trade->Draw();
+    EXPECT_TRUE(TakeSent().empty()) << "known sockets are not asked again";
 }
 
 TEST_F(ClientTradeTest, ThePartnersOfferArrivesWhileTheWindowIsHidden) {

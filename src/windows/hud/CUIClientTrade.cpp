@@ -19,6 +19,7 @@
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemMessages.h"
 #include "item/ItemSlotHooks.h"
+#include "net/CPendingProtocolList.h"
 #include "net/NetEntityLink.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "tables/CItemScript.h"
@@ -646,7 +647,14 @@ void CUIClientTrade::Draw() {
     if (m_pCountInput && m_pCountInput->m_Active) {
         m_pCountInput->Draw();
     } else if (!m_Hovered.IsNull() && catalogue) {
-        if (HalixItem* item = FindItem(m_Hovered)) catalogue->ShowItemToolTip(item, 0, 0, 0, 0, 0);
+        HalixItem* item = FindItem(m_Hovered);
+        const CPendingProtocolList* pending = CPendingProtocolList::GetInstance();
+        if (!item || (pending && pending->IsPending(HalixItemManager::kSocketInfoMessage))) return;
+        // A partner's socketed item has no socket lines until its owner's record is asked for.
+        if (catalogue->IsSocketInfoReady(item))
+            catalogue->ShowItemToolTip(item, 0, 0, 0, 0, 0);
+        else
+            catalogue->RequestSocketInfo(item, static_cast<uint32_t>(m_TooltipOwner));
     }
 }
 
