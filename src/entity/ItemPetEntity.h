@@ -91,6 +91,8 @@ public:
     void SetHungry(bool on) { m_Hungry = on ? 1 : 0; }
     int32_t GetLevel() const { return m_Level; }
     void SetLevel(int32_t level) { m_Level = level; }
+    // Puts on the look variant of the level byte once the model has loaded (again after it changed).
+    void ApplyStyle();
 
     // Looting (the local player's kind-4 pet).
     uint32_t GetLootOptions() const { return m_LootOptions; }
@@ -128,7 +130,6 @@ private:
     bool TeleportCheck();
     void IdleUpdate();
     void LootStep();
-    void ApplyStyle();
     bool OwnerBusy() const;
     bool OwnerResting() const;
     bool WanderDue();

@@ -1,5 +1,6 @@
 #include "shell/PvPWiring.h"
 
+#include "core/HalixID2.h"
 #include "entity/CClientPvPSystem.h"
 #include "item/HalixItem.h"
 #include "item/ItemUseLinks.h"
@@ -34,7 +35,7 @@ void InstallPvPWiring() {
         const CUIPvPRecallRecharge* recharge = CUIPvPRecallRecharge::Find();
         return recharge ? static_cast<int32_t>(recharge->GetPickedCharacterId()) : 0;
     };
-    GetQuestHooks().startRechargePick = [] {
-        if (CUIPvPRecallRecharge* recharge = CUIPvPRecallRecharge::Find()) recharge->StartPickMode();
+    GetQuestHooks().startRechargePick = [](const HalixID2& endNpc) {
+        if (CUIPvPRecallRecharge* recharge = CUIPvPRecallRecharge::Find()) recharge->StartPickMode(endNpc);
     };
 }

@@ -3,12 +3,15 @@
 // dispatcher for the sends. Replies are written field by field from their layouts.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "InteractionWiringReset.h"
 #include "core/PerformanceTime.h"
+#include "entity/ActorCacheManager.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityTemplateDb.h"
@@ -23,6 +26,7 @@
 #include "net/messages/ProtocolCatalogue.h"
 #include "shell/CompositionRoot.h"
 #include "support/BugReportCapture.h"
+#include "support/FakeActorModel.h"
 #include "support/FakeItemDisposer.h"
 #include "support/FlatEntityWorld.h"
 #include "support/ManualClock.h"
@@ -90,6 +94,7 @@ protected:
         auto pet = std::make_unique<PetAsItemScript>();
         pet->m_Type = kPetScriptType;
         pet->m_PetAbility = 4;
+        petScript = pet.get();
         scripts.RegisterScript(kPetScriptType, std::move(pet));
         EntityTemplateDb::SetScriptTable(&scripts);
         kit.AddScript(kLootPet, 93, {{42, 1}, {37, 10}, {48, 5}, {118, 5}}, "loot pet");
@@ -178,6 +183,7 @@ protected:
     itemtest::ScopedTexts texts{5020, 5026, 5027, 5040, 5046, 5047, 5052, 5061, 5064,  5066,
                                 5067, 5069, 5099, 5248, 5253, 5802, 1105, 5096, 40102, 4103};
     CEntityScriptTable scripts{""};
+    PetAsItemScript* petScript = nullptr;
     HalixItemSlotManager slots;
     SceneNetEntityLink sceneLink;
     CPlayer me;
@@ -293,6 +299,47 @@ TEST_F(PetWindowsTest, ThePetShowsItsLevelAuraAndDepartureEffects) {
     EXPECT_GT(petItem->GetTimeStamp(), stampBefore);
     for (int i = 0; i < 3 && effects.pet.empty(); ++i) pet->ProcessUpdateEvent();
     EXPECT_EQ(effects.pet, std::vector<int32_t>{45});
+}
+
+// A look upgrade puts the new variant on the pet's model as the message comes, not when the pet next
+// stands idle: a pet following its owner showed the old look for everyone until it was summoned again.
+TEST_F(PetWindowsTest, ALookUpgradeShowsAtOnceWhileThePetFollows) {
+    petScript->m_Text4 = "model_pet";
+    testsupport::FakeActorModel model;
+    ActorCacheManager cache{false};
+    cache.SuspendLoading(true, false);  // models load at once
+    EntityTemplateDb db{nullptr};
+    ItemPetHooks& hooks = GetItemPetHooks();
+    struct Restore {
+        ItemPetHooks& hooks;
+        const ItemPetHooks saved;
+        ~Restore() { hooks = saved; }
+    } restore{hooks, hooks};
+    std::vector<std::pair<int32_t, int32_t>> looks;
+    hooks.changePartVariant = [&](int32_t, HalixActorInst*, int32_t from, int32_t to, const CItemScript*) {
+        looks.push_back({from, to});
+    };
+    ASSERT_NO_FATAL_FAILURE(Summon());
+    ItemPetEntity* pet = FindItemPet(&me);
+    ASSERT_NE(pet, nullptr);
+    // The model loads on the loader's thread.
+    for (int i = 0; i < 400 && looks.empty(); ++i) {
+        pet->ProcessUpdateEvent();
+        if (looks.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(looks, (std::vector<std::pair<int32_t, int32_t>>{{-1, 1}})) << "the summoned look";
+    me.SetPosition(D3DXVECTOR3(1800, testsupport::FlatGround::kGround, 1000));
+    UpdateItemPetFollow(&me);
+    pet->ProcessUpdateEvent();
+
+    FakeItemDisposer::Deliver(0x0110, Ref(kLootPet, kPetId, kBag, kPetSlot) + B(1));
+    EXPECT_EQ(looks.back(), std::make_pair(1, 2));
+    FakeItemDisposer::Deliver(0x010E, Le32(kPlayerType) + Le32(77) + B(2));
+    EXPECT_EQ(looks.back(), std::make_pair(2, 3));
+    const size_t shown = looks.size();
+    FakeItemDisposer::Deliver(0x010E, Le32(kPlayerType) + Le32(77) + B(2));
+    for (int i = 0; i < 3; ++i) pet->ProcessUpdateEvent();
+    EXPECT_EQ(looks.size(), shown) << "the same step again changes nothing";
 }
 
 // The healing pet's reply heals the owner with ETC effect 134 and the pet's effect 51; no mana means no

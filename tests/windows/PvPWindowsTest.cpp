@@ -365,7 +365,7 @@ TEST_F(PvPWindowsTest, PickModeHandsTheChosenKillerToTheQuestDialog) {
     recharge->StartNpcMode(HalixID2(0x40001, 555));
     recharge->Hide();
     ASSERT_TRUE(GetQuestHooks().startRechargePick);
-    GetQuestHooks().startRechargePick();
+    GetQuestHooks().startRechargePick(HalixID2());
     EXPECT_TRUE(recharge->IsPickMode());
     recharge->SelectRow(0);
     ASSERT_TRUE(GetQuestHooks().rechargeSelection);
@@ -456,6 +456,44 @@ TEST_F(PvPLaidOutTest, OpenedUnderTheStatusPanelEveryButtonTakesClicksAndRowsUse
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].id, 0x1303);
     EXPECT_EQ(sent[0].body, PvpLe32(31));
+}
+
+// The window keeps near the NPC of its current opening only: an NPC's recharge left behind must not
+// close a quest's pick later, while a quest's end NPC does keep it near.
+TEST_F(PvPLaidOutTest, TheWindowClosesAwayFromTheNpcOfItsOwnOpeningOnly) {
+    CPlayer npc;
+    const HalixID2 npcKey(0x40001, 555);
+    const D3DXVECTOR3 at(1500, 0, 1000), rot(0, 0, 0), scale(1, 1, 1);
+    npc.Setup(&npcKey, "Npc", &at, &rot, &scale, 0, StateID(0x60006));
+    world.graph.AddEntity(&npc);
+    auto open = [&] { return windows->IsWindowOpen(CUIPvPRecallRecharge::kWindowId); };
+    auto frame = [&] {
+        recharge->Update(0.1f);
+        windows->ProcessCloseRequests();
+    };
+
+    recharge->StartNpcMode(npcKey);
+    windows->OpenWindowById(CUIPvPRecallRecharge::kWindowId, 0);
+    frame();
+    EXPECT_TRUE(open()) << "500 from the NPC";
+    hero.SetPosition(D3DXVECTOR3(2600, 0, 1000));
+    frame();
+    EXPECT_FALSE(open()) << "1100 from the NPC";
+
+    // A quest completed elsewhere, its end NPC not in the scene.
+    windows->OpenWindowById(CUIPvPRecallRecharge::kWindowId, 0);
+    GetQuestHooks().startRechargePick(HalixID2());
+    frame();
+    EXPECT_TRUE(open());
+    EXPECT_TRUE(recharge->IsPickMode());
+    windows->CloseWindowById(CUIPvPRecallRecharge::kWindowId);
+
+    // A quest whose end NPC is this one: walking off it closes the pick as well.
+    windows->OpenWindowById(CUIPvPRecallRecharge::kWindowId, 0);
+    GetQuestHooks().startRechargePick(npcKey);
+    frame();
+    EXPECT_FALSE(open());
+    world.graph.RemoveEntity(&npc);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "ui/CUITreeItem.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
+#include "windows/guild/GuildDataManager.h"
 #include "windows/hud/CMainInterface.h"
 #include "windows/hud/CUIMiniMapSub.h"
 #include "windows/market/CItemInventory.h"
@@ -63,6 +64,7 @@ constexpr uint32_t kLowGiver = 0x51095;
 constexpr uint32_t kChainGiver = 0x51096;
 constexpr uint32_t kGuide = 0x51097;     // gives the quests recommended a little ahead of the player
 constexpr uint32_t kFarGiver = 0x51098;  // stands in the scene only where a test adds it
+constexpr uint32_t kHoarder = 0x51099;   // gives the value quests; never in the scene
 constexpr int32_t kMonster = 0x6001;
 constexpr int32_t kToken = 0x350007;
 constexpr float kHeroX = 1000.0f, kHeroZ = 1000.0f;
@@ -86,6 +88,8 @@ enum QuestId : int32_t {
     kCollect = 40,   // collects kToken
     kSoon = 50,      // minimum level 21: recommended for later
     kUnlisted = 51,  // minimum level 20, marked not to be recommended
+    kHoard = 60,     // holds two kToken (item value)
+    kRenown = 61,    // guild value 5
 };
 
 Quest MakeQuest(int32_t id, uint32_t giver, int16_t level, const std::string& name) {
@@ -170,6 +174,18 @@ std::vector<Quest> QuestBook() {
     unlisted.minLevel = 20;
     unlisted.extraFlag1 = 1;
     book.push_back(unlisted);
+
+    Quest hoard = MakeQuest(kHoard, kHoarder, 1, "Hoard");
+    hoard.subQuests.front().kind = 3;
+    hoard.subQuests.front().valueKind = 101;
+    hoard.subQuests.front().valueA = kToken;
+    hoard.subQuests.front().valueB = 2;
+    book.push_back(hoard);
+    Quest renown = MakeQuest(kRenown, kHoarder, 1, "Renown");
+    renown.subQuests.front().kind = 3;
+    renown.subQuests.front().valueKind = 107;
+    renown.subQuests.front().valueA = 5;
+    book.push_back(renown);
     return book;
 }
 
@@ -713,6 +729,47 @@ TEST_F(QuestWindowsTest, QuestTimesListEveryQuestAndTickOnlyTheirTimeRows) {
     times->GetList()->GetRow(1)->m_Text = "gone";
     manager().RefreshQuestWindowTimes();
     EXPECT_EQ(std::string(list.GetRowText(1)), "gone");
+}
+
+// Items and guild points counted by value sub-quests show at once in the open quest windows, as the
+// item and guild messages report them.
+TEST_F(QuestWindowsTest, ValueSubQuestsRewriteTheirCountsInTheOpenWindows) {
+    GuildDataManager& guild = GuildDataManager::Instance();
+    const uint32_t keptPoints = guild.GetGuildPoints();
+    guild.SetGuildPoints(0);
+    Accept(kHoard);
+    Accept(kRenown);
+    windows->OpenWindowById(CUIQuestTimer::kWindowId, 0);
+    auto* times = dynamic_cast<CUIQuestTimer*>(windows->FindWindowById(CUIQuestTimer::kWindowId));
+    ASSERT_NE(times, nullptr);
+    ASSERT_NE(times->GetList(), nullptr);
+    CUIQuestWindow* journal = OpenJournal();
+    ASSERT_NE(journal, nullptr);
+    CUIQuestWindowTab& doing = *journal->GetPage(0);
+    ASSERT_TRUE(SelectRow(doing, "Hoard"));
+    doing.FillDetails();
+    auto shows = [](const std::vector<std::string>& rows, const std::string& count) {
+        return std::any_of(rows.begin(), rows.end(),
+                           [&](const std::string& row) { return row.find(count) != std::string::npos; });
+    };
+    auto timerRows = [&] {
+        std::vector<std::string> rows;
+        const CUIControlListBox& list = *times->GetList();
+        for (int i = 0; i < list.GetRowCount(); ++i) rows.emplace_back(list.GetRowText(i));
+        return rows;
+    };
+    ASSERT_TRUE(shows(timerRows(), "( 0 / 2 )"));
+    ASSERT_TRUE(shows(DetailRows(doing), "( 0 / 2 )"));
+
+    kit.Put(slots, kToken, 900, 1, 0);
+    manager().UpdateSubQuests(3, -1);
+    EXPECT_TRUE(shows(timerRows(), "( 1 / 2 )"));
+    EXPECT_TRUE(shows(DetailRows(doing), "( 1 / 2 )"));
+
+    guild.SetGuildPoints(3);
+    manager().UpdateSubQuests(3, -1);
+    EXPECT_TRUE(shows(timerRows(), "( 3 / 5 )"));
+    guild.SetGuildPoints(keptPoints);
 }
 
 // The sample's text table carries the journal's and the recommended list's words for its quest.

@@ -661,6 +661,8 @@ int Unflat_010E(CPacketReader* reader) {
     EntityStatRecord* stats = pet ? pet->GetStats() : nullptr;
     if (!stats || step < 1 || step > 2 || stats->m_Level >= step + 1) return 0;
     stats->m_Level = static_cast<uint8_t>(step + 1);
+    // Shown at once, not only when the pet next stands idle.
+    pet->ApplyStyle();
     pet->SetEnabled(true);
     return 0;
 }
@@ -673,6 +675,8 @@ int Unflat_0110(CPacketReader* reader) {
     EntityStatRecord* stats = pet ? pet->GetStats() : nullptr;
     if (!stats || step < 1 || step > 2 || stats->m_Level >= step + 1) return 0;
     stats->m_Level = static_cast<uint8_t>(step + 1);
+    // Shown at once, not only when the pet next stands idle.
+    pet->ApplyStyle();
     pet->SetEnabled(true);
     pet->SetLevel(step + 1);
     if (CUIPetAbilityWindow* window = KindWindow()) window->m_level = step + 1;

@@ -74,7 +74,8 @@ void CUIPvPRecallRecharge::StartItemMode(const ItemRef& item) {
     m_ItemMode = true;
 }
 
-void CUIPvPRecallRecharge::StartPickMode() {
+void CUIPvPRecallRecharge::StartPickMode(const HalixID2& npc) {
+    m_Npc = npc;
     m_PickMode = true;
     m_PickedId = 0;
     for (int control : {0, 1})
@@ -227,6 +228,8 @@ void CUIPvPRecallRecharge::Hide() {
         if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal())
             if (HalixItem* item = slots->FindItemByID2(HalixID2(m_Item.type, m_Item.id)))
                 item->SetInUse(false);
+    // An NPC left from an earlier opening would close the next one when the player is far from it.
+    m_Npc = HalixID2();
     m_PickMode = false;
     m_ItemMode = false;
     m_Item = ItemRef{};

@@ -37,7 +37,7 @@ public:
     void StartItemMode(const ItemRef& item);
     // The chosen killer is kept in the window (read back through GetSelectedCharacterId or
     // GetPickedCharacterId), not written through a pointer the quest dialog may have dropped.
-    void StartPickMode();
+    void StartPickMode(const HalixID2& npc);
     bool IsPickMode() const { return m_PickMode; }
     bool IsItemMode() const { return m_ItemMode; }
     uint32_t GetPickedCharacterId() const { return m_PickedId; }

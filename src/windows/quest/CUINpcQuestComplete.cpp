@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/ClientLog.h"
+#include "core/HalixID2.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
 #include "item/HalixItem.h"
@@ -134,8 +135,10 @@ void CUINpcQuestComplete::CheckRechargeReward() {
     if (!windows) return;
     windows->OpenWindowById(kCompleteRechargeWindow, 0);
     if (const auto& pick = GetQuestHooks().startRechargePick;
-        pick && windows->IsWindowOpen(kCompleteRechargeWindow))
-        pick();
+        pick && windows->IsWindowOpen(kCompleteRechargeWindow)) {
+        const SceneGraphEntity* endNpc = FindNpc(quest->GetRecord()->GetEndNpc());
+        pick(endNpc ? endNpc->GetSceneKey() : HalixID2());
+    }
 }
 
 int CUINpcQuestComplete::CountSelected() const {

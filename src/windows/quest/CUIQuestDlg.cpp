@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/ClientLog.h"
+#include "core/HalixID2.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityTemplateDb.h"
@@ -526,8 +527,10 @@ void CUIQuestDlg_Complete::CheckRechargeReward() {
     if (!windows) return;
     windows->OpenWindowById(kDlgRechargeWindow, 0);
     if (const auto& pick = GetQuestHooks().startRechargePick;
-        pick && windows->IsWindowOpen(kDlgRechargeWindow))
-        pick();
+        pick && windows->IsWindowOpen(kDlgRechargeWindow)) {
+        const SceneGraphEntity* endNpc = FindNpc(quest->GetRecord()->GetEndNpc());
+        pick(endNpc ? endNpc->GetSceneKey() : HalixID2());
+    }
 }
 
 void CUIQuestDlg_Complete::ToggleReward(size_t row) {

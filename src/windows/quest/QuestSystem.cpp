@@ -127,6 +127,7 @@ bool SubQuestSystem::UpdateValue() {
                                                   questworld::Text(kQuestTextProgressOf).c_str(), m_Progress,
                                                   questworld::Text(kQuestTextCountUnit).c_str(),
                                                   questworld::Text(kQuestTextProgressTail).c_str()));
+        manager.RefreshQuestWindows(true);
         if (m_Progress >= value.b) {
             SendCompletion();
         } else if (m_State == kReported) {
@@ -146,6 +147,7 @@ bool SubQuestSystem::UpdateValue() {
             manager.ShowNotice(questworld::Format("%s %d%s", questworld::Text(kQuestTextGuildValue).c_str(),
                                                   m_Progress,
                                                   questworld::Text(kQuestTextGuildValueTail).c_str()));
+        manager.RefreshQuestWindows(true);
         if (m_Progress >= value.a) SendCompletion();
     }
     return true;

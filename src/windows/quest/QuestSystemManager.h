@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/HalixID2.h"
 #include "core/Hook.h"
 #include "tables/QuestDataRecord.h"
 
@@ -26,8 +27,9 @@ struct QuestHooks {
                                                                                  HookSeam{}};
     // The PvP recall recharge window (116): the value of its selected row, 0 when none is selected.
     Hook<std::function<int32_t()>> rechargeSelection{"QuestHooks.rechargeSelection"};
-    // The recharge window, just opened by a completion dialog, only picks a killer for it.
-    Hook<std::function<void()>> startRechargePick{"QuestHooks.startRechargePick"};
+    // The recharge window, just opened by a completion dialog, only picks a killer for it; it stays
+    // near the quest's end NPC (null when that NPC is not in the scene).
+    Hook<std::function<void(const HalixID2& endNpc)>> startRechargePick{"QuestHooks.startRechargePick"};
     // What the recharge window last picked for a completion, 0 when nothing was picked since it opened.
     Hook<std::function<int32_t()>> rechargePicked{"QuestHooks.rechargePicked"};
 };
