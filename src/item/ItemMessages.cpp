@@ -30,12 +30,7 @@ int RegisterItemMessages() {
 }
 
 std::vector<uint8_t> ReadItemReplyBody(CPacketReader* reader, size_t size, const char* what) {
-    size_t received = 0;
-    std::vector<uint8_t> body = ReadSocialBlock(reader, size, &received);
-    if (received >= size) return body;
-    ClientLogOnce(std::string("item.short.") + what, "items: %s reply cut short (%zu of %zu bytes); ignored",
-                  what, received, size);
-    return {};
+    return ReadWholeBlock(reader, size, "items", what);
 }
 
 HalixID2 ReadItemKeyAt(ByteReader& r, size_t at) {

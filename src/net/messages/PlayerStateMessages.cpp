@@ -24,14 +24,8 @@ PlayerStateLink* PlayerStateTarget() {
     return hooks.playerState ? hooks.playerState() : nullptr;
 }
 
-// The whole block, or nothing: a cut body is logged and not applied.
 std::vector<uint8_t> StateBlock(CPacketReader* reader, size_t size, const char* what) {
-    size_t received = 0;
-    std::vector<uint8_t> block = ReadSocialBlock(reader, size, &received);
-    if (received >= size) return block;
-    ClientLogOnce(std::string("state.short.") + what,
-                  "player state: %s cut short (%zu of %zu bytes); dropped", what, received, size);
-    return {};
+    return ReadWholeBlock(reader, size, "player state", what);
 }
 
 std::string PlayerStateText(int id) {

@@ -48,6 +48,16 @@ std::vector<uint8_t> ReadSocialBlock(CPacketWriter* reader, size_t size, size_t*
     return block;
 }
 
+std::vector<uint8_t> ReadWholeBlock(CPacketWriter* reader, size_t size, const char* family,
+                                    const char* what) {
+    size_t received = 0;
+    std::vector<uint8_t> block = ReadSocialBlock(reader, size, &received);
+    if (received >= size) return block;
+    ClientLogOnce(std::string(family) + ".short." + what, "%s: %s cut short (%zu of %zu bytes); dropped",
+                  family, what, received, size);
+    return {};
+}
+
 std::string SocialFieldText(const uint8_t* field, size_t width) {
     const void* end = std::memchr(field, 0, width);
     size_t n = end ? static_cast<size_t>(static_cast<const uint8_t*>(end) - field) : width;

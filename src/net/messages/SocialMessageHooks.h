@@ -260,6 +260,9 @@ class CPacketWriter;
 // is not read past the block.
 // `received` gets how many of its bytes the body really held.
 std::vector<uint8_t> ReadSocialBlock(CPacketWriter* reader, size_t size, size_t* received = nullptr);
+// The whole fixed block, or nothing: a body cut short is not applied as zeros but logged once per family
+// and message ("<family>: <what> cut short (n of size bytes); dropped") and answered with an empty block.
+std::vector<uint8_t> ReadWholeBlock(CPacketWriter* reader, size_t size, const char* family, const char* what);
 // A fixed-width text field: up to its first NUL, never past the field.
 std::string SocialFieldText(const uint8_t* field, size_t width);
 // A list count from the server bounded by what the block holds; an overlarge count is logged once.

@@ -40,14 +40,8 @@ constexpr int kCostumeSlot = 14;
 constexpr int kArmourSlots[] = {1, 2, 3, 4};
 constexpr int kCostumeSlots[] = {7, 8, 14, 28};
 
-// The whole body or nothing: a short one is logged and dropped.
 std::vector<uint8_t> NoticeBody(CPacketReader* reader, size_t size, const char* what) {
-    size_t received = 0;
-    std::vector<uint8_t> body = ReadSocialBlock(reader, size, &received);
-    if (received >= size) return body;
-    ClientLogOnce(std::string("notice.short.") + what,
-                  "character notice %s cut short (%zu of %zu bytes); dropped", what, received, size);
-    return {};
+    return ReadWholeBlock(reader, size, "character notice", what);
 }
 
 void NoticeLine(const std::string& line, int kind) {

@@ -59,12 +59,8 @@ const char* OperatorText(int32_t id) {
 
 // The whole fixed body, or false (logged once per message) when the server sent less.
 bool ReadOperatorBody(CPacketReader* reader, size_t size, std::vector<uint8_t>* block, const char* what) {
-    size_t received = 0;
-    *block = ReadSocialBlock(reader, size, &received);
-    if (received >= size) return true;
-    ClientLogOnce(std::string("operator.short.") + what,
-                  "operator messages: %s body of %zu bytes, %zu expected; dropped", what, received, size);
-    return false;
+    *block = ReadWholeBlock(reader, size, "operator messages", what);
+    return block->size() >= size;
 }
 
 std::string OperatorField(const std::vector<uint8_t>& block, size_t at, size_t width) {

@@ -29,14 +29,8 @@ using Sizes = PartyMessageSizes;
 constexpr int32_t kInviteBoxWindow = 214;
 constexpr int32_t kInviteBoxKind = 3;
 
-// The whole body or nothing: a short one is logged and dropped.
 std::vector<uint8_t> PartyBody(CPacketReader* reader, size_t size, const char* what) {
-    size_t received = 0;
-    std::vector<uint8_t> body = ReadSocialBlock(reader, size, &received);
-    if (received >= size) return body;
-    ClientLogOnce(std::string("party.short.") + what, "party: %s cut short (%zu of %zu bytes); dropped", what,
-                  received, size);
-    return {};
+    return ReadWholeBlock(reader, size, "party", what);
 }
 
 uint32_t PartyU32(const std::vector<uint8_t>& body, size_t at) {

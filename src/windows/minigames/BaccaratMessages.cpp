@@ -20,14 +20,8 @@
 
 namespace {
 
-// The whole body, or empty (logged once) when the message is cut short: nothing of a short body is used.
 std::vector<uint8_t> BaccaratBody(CPacketReader* reader, size_t size, const char* name) {
-    size_t received = 0;
-    std::vector<uint8_t> body = ReadSocialBlock(reader, size, &received);
-    if (received >= size) return body;
-    ClientLogOnce(std::string("baccarat.short.") + name, "baccarat: %s cut short (%zu of %zu bytes); dropped",
-                  name, received, size);
-    return {};
+    return ReadWholeBlock(reader, size, "baccarat", name);
 }
 
 // A cut answer to the client's own request is not applied, but its wait ends so the booth takes the next

@@ -19,14 +19,8 @@
 
 namespace {
 
-// The whole body, or empty (logged once) when the message is cut short: nothing of a short body is used.
 std::vector<uint8_t> FishingBody(CPacketReader* reader, size_t size, const char* name) {
-    size_t received = 0;
-    std::vector<uint8_t> body = ReadSocialBlock(reader, size, &received);
-    if (received >= size) return body;
-    ClientLogOnce(std::string("fishing.short.") + name, "fishing: %s cut short (%zu of %zu bytes); dropped",
-                  name, received, size);
-    return {};
+    return ReadWholeBlock(reader, size, "fishing", name);
 }
 
 bool FishingOn() {

@@ -39,14 +39,8 @@ int64_t I64(const std::vector<uint8_t>& b, size_t at) {
                                                                         << 32);
 }
 
-// The whole body, or empty (logged once) when the message is cut short.
 std::vector<uint8_t> Body(CPacketReader* reader, size_t size, const char* name) {
-    size_t received = 0;
-    std::vector<uint8_t> body = ReadSocialBlock(reader, size, &received);
-    if (received >= size) return body;
-    ClientLogOnce(std::string("wolnampong.short.") + name,
-                  "two-card room: %s cut short (%zu of %zu bytes); dropped", name, received, size);
-    return {};
+    return ReadWholeBlock(reader, size, "two-card room", name);
 }
 
 // Reads the body and hands it to the document when one exists; false when there is nothing to log.
