@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <mutex>
+#include <string>
 
 #include "platform/win32/Paths.h"
 
@@ -24,18 +25,32 @@ std::string GetModuleFileName() {
         std::lock_guard lock(g_ModuleOverrideLock);
         if (!g_ModuleOverride.empty()) return g_ModuleOverride;
     }
+    if (std::string game = GameFolder(); !game.empty()) return game == "/" ? "/zerav" : game + "/zerav";
+    return GetExecutableFileName();
+}
+
+std::string GetExecutableFileName() {
     char buf[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
     if (n <= 0) return ".";
     return std::string(buf, static_cast<size_t>(n));
 }
 
-std::string GetModuleFolder() {
-    std::string path = GetModuleFileName();
+namespace {
+std::string FolderOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
+}
+}  // namespace
+
+std::string GetModuleFolder() {
+    return FolderOf(GetModuleFileName());
+}
+
+std::string GetExecutableFolder() {
+    return FolderOf(GetExecutableFileName());
 }
 
 std::string GetCurrentDirectory() {

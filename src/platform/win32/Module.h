@@ -4,10 +4,14 @@
 
 namespace win32 {
 
-// Full host path of the executable (/proc/self/exe); "." when it cannot be read.
+// Where the game takes its files from: the executable's path (/proc/self/exe; "." when it cannot be read),
+// or, when a game folder is set apart from the program (SetGameFolder), a "zerav" in that folder.
 std::string GetModuleFileName();
-// The executable's folder, without a trailing slash.
+// The folder of GetModuleFileName(), without a trailing slash.
 std::string GetModuleFolder();
+// The executable itself and its folder, wherever the game's files are (the programs installed beside it).
+std::string GetExecutableFileName();
+std::string GetExecutableFolder();
 // Makes the calls above answer with path instead (tests that need a program folder of their own);
 // an empty path goes back to the real one.
 void SetModuleFileNameForTesting(const std::string& path);

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/win32/Crt.h"
 
@@ -141,8 +143,9 @@ std::string HostPathSyntax(std::string_view path) {
     return out;
 }
 
-std::string HostPath(std::string_view path) {
-    std::string syntax = HostPathSyntax(path);
+namespace {
+
+std::string Resolve(const std::string& syntax) {
     if (syntax.empty() || Exists(syntax)) return syntax;
 
     // Walk component by component, matching each missing one case-insensitively.
@@ -178,14 +181,134 @@ std::string HostPath(std::string_view path) {
     return resolved;
 }
 
+std::mutex g_GameFolderLock;
+std::string g_GameFolder;  // absolute, without a trailing slash; empty when none is set
+
+// "." and ".." taken out of an absolute path without asking the disk.
+std::string Lexical(const std::string& absolute) {
+    std::vector<std::string> parts;
+    size_t pos = 1;
+    while (pos <= absolute.size()) {
+        size_t next = absolute.find('/', pos);
+        if (next == std::string::npos) next = absolute.size();
+        std::string comp = absolute.substr(pos, next - pos);
+        if (comp == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!comp.empty() && comp != ".") {
+            parts.push_back(std::move(comp));
+        }
+        pos = next + 1;
+    }
+    std::string out;
+    for (const std::string& part : parts) out += "/" + part;
+    return out.empty() ? "/" : out;
+}
+
+std::string Absolute(const std::string& host) {
+    if (!host.empty() && host[0] == '/') return Lexical(host);
+    char cwd[PATH_MAX];
+    if (!getcwd(cwd, sizeof(cwd))) return Lexical("/" + host);
+    return Lexical(std::string(cwd) + "/" + host);
+}
+
+// The part of host inside the game's folder, or false when it lies outside (or is the folder itself).
+bool InGameFolder(const std::string& host, std::string& relative) {
+    std::string folder;
+    {
+        std::lock_guard lock(g_GameFolderLock);
+        folder = g_GameFolder;
+    }
+    if (folder.empty()) return false;
+    const std::string absolute = Absolute(host);
+    if (absolute.size() <= folder.size() + 1 || absolute.compare(0, folder.size(), folder) != 0 ||
+        absolute[folder.size()] != '/')
+        return false;
+    relative = absolute.substr(folder.size() + 1);
+    return true;
+}
+
+bool EndsWith(const std::string& text, std::string_view tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Which of the user's folders keeps a file the client writes into the game's folder.
+std::string UserFolderFor(const std::string& relative) {
+    const std::string key = NormalizePathKey(relative);
+    const bool topLevel = key.find('/') == std::string::npos;
+    if (topLevel && (key == "option.cfg" || key == "config.cfg" || EndsWith(key, ".set")))
+        return ConfigFolder();
+    if (EndsWith(key, ".dmp") || EndsWith(key, ".log")) return StateFolder();
+    return UserDataFolder();
+}
+
+std::string UserCopy(const std::string& relative) {
+    return Resolve(UserFolderFor(relative) + "/" + relative);
+}
+
+std::string XdgFolder(const char* variable, const char* fallback) {
+    std::string root;
+    if (const char* xdg = getenv(variable); xdg && *xdg && xdg[0] == '/') {
+        root = std::string(xdg) + "/zerav";
+    } else if (const char* home = getenv("HOME"); home && *home) {
+        root = std::string(home) + fallback;
+    } else {
+        root = "/tmp/zerav";
+    }
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    return root;
+}
+
+}  // namespace
+
+std::string ConfigFolder() {
+    return XdgFolder("XDG_CONFIG_HOME", "/.config/zerav");
+}
+
+std::string UserDataFolder() {
+    return XdgFolder("XDG_DATA_HOME", "/.local/share/zerav");
+}
+
+void SetGameFolder(std::string_view hostFolder) {
+    std::string folder;
+    if (!hostFolder.empty()) {
+        char real[PATH_MAX];
+        const std::string given(hostFolder);
+        folder = realpath(given.c_str(), real) ? std::string(real) : Absolute(given);
+        while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    }
+    std::lock_guard lock(g_GameFolderLock);
+    g_GameFolder = folder;
+}
+
+std::string GameFolder() {
+    std::lock_guard lock(g_GameFolderLock);
+    return g_GameFolder;
+}
+
+std::string HostPath(std::string_view path) {
+    std::string resolved = Resolve(HostPathSyntax(path));
+    std::string relative;
+    if (!InGameFolder(resolved, relative)) return resolved;
+    std::string copy = UserCopy(relative);
+    return Exists(copy) ? copy : resolved;
+}
+
+std::string WritableHostPath(std::string_view path) {
+    std::string resolved = Resolve(HostPathSyntax(path));
+    std::string relative;
+    return InGameFolder(resolved, relative) ? UserCopy(relative) : resolved;
+}
+
 FILE* OpenFile(std::string_view path, const char* mode) {
-    std::string host = HostPath(path);
-    if (IsWriteMode(mode)) MakeParents(host);
+    const bool write = IsWriteMode(mode);
+    std::string host = write ? WritableHostPath(path) : HostPath(path);
+    if (write) MakeParents(host);
     return fopen(host.c_str(), mode);
 }
 
 int OpenFd(std::string_view path, int flags, int mode) {
-    std::string host = HostPath(path);
+    const bool write = (flags & (O_CREAT | O_WRONLY | O_RDWR | O_TRUNC | O_APPEND)) != 0;
+    std::string host = write ? WritableHostPath(path) : HostPath(path);
     if (flags & O_CREAT) MakeParents(host);
     return open(host.c_str(), flags | O_CLOEXEC, mode);
 }
@@ -228,14 +351,14 @@ bool DirectoryExists(std::string_view path) {
 }
 
 bool CreateDirectories(std::string_view path) {
-    std::string host = HostPath(path);
+    std::string host = WritableHostPath(path);
     if (!MakeParents(host + "/")) return false;
     struct stat st {};
     return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool DeleteFile(std::string_view path) {
-    return unlink(HostPath(path).c_str()) == 0;
+    return unlink(WritableHostPath(path).c_str()) == 0;
 }
 
 long long FileSize(std::string_view path) {

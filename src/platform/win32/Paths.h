@@ -22,6 +22,22 @@ std::string DriveRoot(char drive);
 // The user's own state folder the drive roots live in (same choice of root, no drive letter): files
 // the client keeps per user and character, such as the window layouts.
 std::string StateFolder();
+// The user's configuration folder: $XDG_CONFIG_HOME/zerav, else ~/.config/zerav. Options, key bindings,
+// a config.cfg of the user's and the window size live here.
+std::string ConfigFolder();
+// The user's data folder: $XDG_DATA_HOME/zerav, else ~/.local/share/zerav (memos, bookmarks, chat logs,
+// the remembered login name: whatever else the client writes into the game's folder).
+std::string UserDataFolder();
+
+// The game's folder when it is given apart from the program (--data DIR). It is only read: a path in it
+// reads the user's copy of the file when there is one, and a write into it lands in the user's folders
+// (Option.cfg, config.cfg and the old layout files in ConfigFolder, crash dumps and logs in StateFolder,
+// the rest in UserDataFolder, each under its path relative to the game's folder). Empty, the default:
+// no such folder, the program's folder is written in place.
+void SetGameFolder(std::string_view hostFolder);
+std::string GameFolder();
+// The host path a write to path lands on (HostPath for a path outside the game's folder).
+std::string WritableHostPath(std::string_view path);
 
 // fopen through the layer. Writing modes create missing parent folders and update the index.
 FILE* OpenFile(std::string_view path, const char* mode);
