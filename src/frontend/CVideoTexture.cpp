@@ -113,6 +113,14 @@ void CVideoTexture::ConvertRowToX8R8G8B8(const uint8_t* source, uint32_t* target
 bool CVideoTexture::CopyFrameToTexture() {
     std::lock_guard<std::recursive_mutex> lock(m_Lock);
     if (!m_pPendingFrame) return false;
+    // A frame of another size than the stream's format would be read past its end.
+    ByteReader frameHeader(m_pPendingFrame, kBitmapInfoHeaderSize);
+    frameHeader.Skip(4);
+    const int32_t frameWidth = frameHeader.I32(), frameHeight = frameHeader.I32();
+    if (frameWidth != m_Width || frameHeight != m_Height) {
+        m_pPendingFrame = nullptr;
+        return false;
+    }
     // The image is stride x height bytes: the frame header's own size field may be 0.
     const size_t rowBytes = static_cast<size_t>(m_Stride);
     std::vector<uint8_t> image(

@@ -1,6 +1,6 @@
 #pragma once
-// The sky's lens flare: three flare pictures and twelve elements placed along the line from the sun's
-// screen position through the screen centre, drawn additively as screen quads.
+// The sky's lens flare: three flare pictures, twelve elements along the flare axis and a buffer for
+// twelve screen quads. The sky calls the draw every frame; it draws nothing.
 #include <array>
 #include <memory>
 #include <string>
@@ -31,8 +31,7 @@ public:
 
     // Loads the pictures from the folder's "effect\", builds the elements and the vertex buffer.
     long Init(Halix3DClass* system, const std::string& folder);
-    // The sun at (x, y, z) seen from the origin with the camera's rotation; nothing when it is behind
-    // the eye or off the screen. Returns the number of elements drawn.
+    // Changes and draws nothing; returns the number of elements drawn (0).
     int Draw(float x, float y, float z, int width, int height, int flag);
 
     int GetElementCount() const { return m_ElementCount; }

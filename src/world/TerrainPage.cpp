@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/ByteReader.h"
+#include "core/ClientLog.h"
 #include "core/EngineMemoryFile.h"
 #include "core/FloatToInt.h"
 #include "core/GemFileSystem.h"
@@ -169,19 +170,24 @@ void TerrainPage::LoadColorMap(const std::string& folder, const std::string& nam
         if (!file.Load(folder + name)) return;
         ByteReader in(file.GetData(), static_cast<size_t>(file.GetSize()));
         int32_t w = in.I32(), h = in.I32();
-        // The texture is square with the width as side: anything else, or planes of any other
-        // size, is bad page data.
-        size_t rest = in.Remaining();
-        if (!in.Ok() || w <= 0 || w != h || rest % 3 != 0 ||
-            uint64_t(uint32_t(w)) * uint32_t(h) != rest / 3) {
-            m_LoadError = TerrainPageFault("map %d %d colormap wrong ", m_PageX, m_PageZ);
+        // Planes that the file does not hold leave the page without a colour texture, as an unreadable
+        // file does; the texture is square with the width as side.
+        const size_t rest = in.Remaining();
+        if (!in.Ok() || w <= 0 || h <= 0 || w > kMaxColorMapSize || h > kMaxColorMapSize ||
+            uint64_t(uint32_t(w)) * uint32_t(h) > rest / 3) {
+            ClientLogOnce("terrain.colormap", "map %d %d colour map %s: %d x %d does not fit %zu bytes",
+                          static_cast<int>(m_PageX), static_cast<int>(m_PageZ), name.c_str(),
+                          static_cast<int>(w), static_cast<int>(h), rest);
             return;
         }
-        size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+        const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+        const size_t square = static_cast<size_t>(w) * static_cast<size_t>(w);
         m_ColorMapSize = w;
         for (auto* plane : {&m_Red, &m_Green, &m_Blue}) {
             plane->resize(n);
             in.ReadBytes(plane->data(), n);
+            // Fewer rows than the width: the rows beyond are black.
+            if (n < square) plane->resize(square, 0);
         }
     }
     BuildColorTexture();
@@ -217,8 +223,8 @@ float TerrainPage::GetCellHeight(int i, int j) const {
 float TerrainPage::GetHeight(float lx, float lz) const {
     float e = std::trunc(m_fCellSize);
     if (e <= 0.0f) return 0.0f;
-    int i = std::clamp(static_cast<int>(lx / e), 0, 511);
-    int j = std::clamp(static_cast<int>(lz / e), 0, 511);
+    int i = std::clamp(FloatToCell(lx / e), 0, 511);
+    int j = std::clamp(FloatToCell(lz / e), 0, 511);
     float x0 = e * i, z0 = e * j, z1 = z0 + e;
     float h00 = m_Heights[i + kVertices * j], h10 = m_Heights[i + 1 + kVertices * j];
     float h01 = m_Heights[i + kVertices * (j + 1)], h11 = m_Heights[i + 1 + kVertices * (j + 1)];
@@ -242,8 +248,8 @@ int TerrainPage::GetNormal(float lx, float lz, D3DXVECTOR3* n) const {
         *n = D3DXVECTOR3(0, 1, 0);
         return 1;
     }
-    int i = std::clamp(static_cast<int>(lx / e), 0, 511);
-    int j = std::clamp(static_cast<int>(lz / e), 0, 511);
+    int i = std::clamp(FloatToCell(lx / e), 0, 511);
+    int j = std::clamp(FloatToCell(lz / e), 0, 511);
     float x0 = e * i, z0 = e * j, x1 = x0 + e, z1 = z0 + e;
     float h00 = GetHeight(x0, z0), h10 = GetHeight(x1, z0), h01 = GetHeight(x0, z1), h11 = GetHeight(x1, z1);
     if ((lx - x0) + (lz - z0) <= e)

@@ -24,6 +24,8 @@ public:
     static constexpr int kCells = 512;
 
     static constexpr int32_t kHeaderHeightmapSize = 8 + 513 * 513 * 2;
+    // Colour maps wider or taller than this are refused (the page keeps no colour texture).
+    static constexpr int32_t kMaxColorMapSize = 4096;
 
     // heights: 513 x 513 samples, x fastest; a shorter grid is padded with 0.
     TerrainPage(int32_t pageX, int32_t pageZ, float cellSize, std::vector<float> heights);

@@ -3,6 +3,9 @@
 #include <string>
 
 #include "fixtures/XMeshWriter.h"
+#include "platform/d3d9/D3D9.h"
+#include "render/HalixCamera.h"
+#include "render/RenderTestSupport.h"
 #include "world/LensFlareClass.h"
 #include "world/SkyDome.h"
 #include "world/XTextMesh.h"
@@ -41,11 +44,10 @@ TEST(XTextMeshTest, RefusesWhatIsOutOfBounds) {
     const std::string cases[] = {
         "xof 0303bin 0032" + text.substr(16),  // binary form
         replaced("3;0,1,2;", "3;0,1,3;"),      // index past the vertices
-        replaced("  3;\n", "  70000;\n"),       // vertex count above the limit
-        replaced("  3;\n", "  -1;\n"),
-        replaced("1.000000;1.000000;0.000000", "nan;1;0"),
-        replaced("3;0,1,2;", "2;0,1;"),  // a face of two corners
-        text.substr(0, text.size() / 2),  // cut inside the mesh
+        replaced("  3;\n", "  70000;\n"),      // vertex count above the limit
+        replaced("  3;\n", "  -1;\n"),        replaced("1.000000;1.000000;0.000000", "nan;1;0"),
+        replaced("3;0,1,2;", "2;0,1;"),       // a face of two corners
+        text.substr(0, text.size() / 2),      // cut inside the mesh
         replaced("Mesh dome", "Other dome"),  // no mesh at all
     };
     for (const std::string& bad : cases) {
@@ -77,6 +79,26 @@ TEST(SkyDomeTest, WithoutADeviceTheDomeIsSkippedAndTheFlareKeepsItsTable) {
     EXPECT_FLOAT_EQ(flare.GetElement(11).position, -1.3f);
     EXPECT_FLOAT_EQ(flare.GetElement(7).blue, 0.6f);
     EXPECT_EQ(LensFlareClass::kElementCount * LensFlareClass::kElementBytes, 2016);
+}
+
+TEST(SkyDomeTest, TheFlareIsSetUpButDrawsNothing) {
+    rendertest::Headless3D headless;
+    ASSERT_TRUE(headless.created);
+    LensFlareClass flare;
+    flare.Init(headless.system.get(), "\\nowhere\\");
+    EXPECT_NE(flare.GetVertexBuffer(), nullptr);
+    HalixCamera* camera = headless.system->GetCamera();
+    // The sky's own call: the sun straight ahead of a camera at the origin.
+    camera->SetLookAt(0.0f, 0.0f, 0.0f, 57.0f, 169.0f, 2533.0f);
+    IDirect3DDevice9* d3d = headless.D3D();
+    DWORD blend = 7, zWrite = 7;
+    d3d->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    d3d->SetRenderState(D3DRS_ZWRITEENABLE, 1);
+    EXPECT_EQ(flare.Draw(57.0f, 169.0f, 2533.0f, 800, 600, 0), 0);
+    d3d->GetRenderState(D3DRS_ALPHABLENDENABLE, &blend);
+    d3d->GetRenderState(D3DRS_ZWRITEENABLE, &zWrite);
+    EXPECT_EQ(blend, 0u);
+    EXPECT_EQ(zWrite, 1u);
 }
 
 }  // namespace

@@ -245,6 +245,30 @@ TEST(SpherePackFactory, MoveToExactBindingDistanceReintegrates) {
     EXPECT_EQ(factory.GetLeafTreeRoot()->GetChildCount(), 1);
 }
 
+TEST(SpherePackFactory, RefitNeverGrowsAndShrinksToMeanCentre) {
+    SpherePackFactory factory(D3DXVECTOR3(0, 0, 0), 10, 108140.0f, 15000.0f, 500.0f);
+    int a = 0, b = 0, c = 0;
+    SphereNode* first = factory.CreateSphere(D3DXVECTOR3(0, 0, 0), 50.0f, &a, SphereNode::kLeafTree);
+    factory.ProcessQueues();
+    SphereNode* super = first->GetParent();
+    // Inside: the mean centre (50) would need 100 + gravy >= 550, so centre and radius stay.
+    SphereNode* inside = factory.CreateSphere(D3DXVECTOR3(100, 0, 0), 50.0f, &b, SphereNode::kLeafTree);
+    factory.ProcessQueues();
+    EXPECT_EQ(inside->GetParent(), super);
+    EXPECT_FLOAT_EQ(super->GetCentre().x, 0.0f);
+    EXPECT_FLOAT_EQ(super->GetRadius(), 550.0f);
+    // Outside by 100: the sphere grows to 1150, then refits around the mean of its three children.
+    SphereNode* grown = factory.CreateSphere(D3DXVECTOR3(600, 0, 0), 50.0f, &c, SphereNode::kLeafTree);
+    factory.ProcessQueues();
+    EXPECT_EQ(grown->GetParent(), super);
+    const float mean = 700.0f / 3.0f;
+    EXPECT_NEAR(super->GetCentre().x, mean, 1e-3f);
+    EXPECT_NEAR(super->GetRadius(), 600.0f - mean + 50.0f + 500.0f, 1e-3f);
+    const float d = super->GetRadius() - 50.0f;
+    EXPECT_NEAR(first->GetBindingDistance(), d * d, 1.0f);
+    ExpectTreeSound(factory.GetLeafTreeRoot());
+}
+
 TEST(SpherePackFactory, RangeTouchingAndOversizedObjects) {
     SpherePackFactory factory(D3DXVECTOR3(0, 0, 0), 10, 108140.0f, 15000.0f, 500.0f);
     int big = 0;

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "platform/d3d9/D3D9.h"
 #include "render/HalixCamera.h"
+#include "render/HalixD3DDevice.h"
 #include "render/HalixProjectedShadow.h"
 #include "render/HalixRenderResources.h"
 #include "render/HalixTargetTexturePool.h"
 #include "render/RenderTestSupport.h"
 #include "support/BugReportCapture.h"
 #include "support/SyntheticTerrain.h"
+#include "world/CShadowVolumeRenderer.h"
 #include "world/CStaticProjectShadowManager.h"
 #include "world/EntityCollisionBase.h"
 #include "world/PhysicsClass.h"
@@ -215,6 +220,49 @@ TEST_F(StaticShadowFixture, ShadowsAreProjectedOntoTheTerrainAndMarkWhoStandsUnd
 
     shadows.SetEnabled(false);
     EXPECT_FALSE(shadows.IsReceiver(under));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShadowVolumeRendererTest, MakesTheDarkeningStripOverTheBackBuffer) {
+    rendertest::Headless3D headless;
+    IDirect3DDevice9* d3d = headless.system->GetDevice()->GetD3DDevice();
+    ASSERT_NE(d3d, nullptr);
+    IDirect3DSurface9* back = nullptr;
+    ASSERT_EQ(d3d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+    D3DSURFACE_DESC desc{};
+    back->GetDesc(&desc);
+    back->Release();
+    {
+        CShadowVolumeRenderer renderer(headless.system.get());
+        EXPECT_EQ(CShadowVolumeRenderer::GetInstance(), &renderer);
+        IDirect3DVertexBuffer9* quad = renderer.GetQuad();
+        ASSERT_NE(quad, nullptr);
+        D3DVERTEXBUFFER_DESC vb{};
+        quad->GetDesc(&vb);
+        EXPECT_EQ(vb.Size, 80u);
+        EXPECT_EQ(vb.FVF, 0x44u);
+        void* data = nullptr;
+        ASSERT_EQ(quad->Lock(0, 0, &data, 0), D3D_OK);
+        struct Vertex {
+            float x, y, z, rhw;
+            uint32_t colour;
+        } v[4];
+        std::memcpy(v, data, sizeof v);
+        quad->Unlock();
+        const auto w = static_cast<float>(desc.Width), h = static_cast<float>(desc.Height);
+        const float want[4][2] = {{0, h}, {0, 0}, {w, h}, {w, 0}};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(v[i].x, want[i][0]) << i;
+            EXPECT_EQ(v[i].y, want[i][1]) << i;
+            EXPECT_EQ(v[i].z, 0.0f);
+            EXPECT_EQ(v[i].rhw, 1.0f);
+            EXPECT_EQ(v[i].colour, 0x64040404u);
+        }
+    }
+    EXPECT_EQ(CShadowVolumeRenderer::GetInstance(), nullptr);
 }
 
 }  // namespace

@@ -80,10 +80,17 @@ TEST_F(TerrainPageLoadFixture, RawFileStartsWithTheLastRowAndValuesSpanTheRange)
 TEST_F(TerrainPageLoadFixture, ColourMapSizesTheTexture) {
     dir.Write("h.map", testsupport::BuildHeaderHeightmap(PageLoadSample));
     dir.Write("c256", testsupport::BuildColorMap(256, 256, 10, 20, 30));
+    // Colour maps the file cannot hold load like a missing one: the page stands without the texture.
+    dir.Write("cwide", testsupport::BuildColorMap(256, 128, 1, 2, 3));
+    dir.Write("cshort", testsupport::BuildColorMap(256, 256, 1, 2, 3).substr(0, 1000));
+    dir.Write("chuge", testsupport::BuildColorMap(0x7FFFFFFF, 0x7FFFFFFF, 1, 2, 3, 16));
+    dir.Write("cneg", testsupport::BuildColorMap(-4, -4, 1, 2, 3, 48));
+    dir.Write("ctrail", testsupport::BuildColorMap(64, 64, 1, 2, 3) + "extra");
     struct Case {
         const char* color;
         int size;  // 0: no texture
-    } cases[] = {{"c256", 256}, {"", 512}, {"missing", 0}};
+    } cases[] = {{"c256", 256}, {"", 512},    {"missing", 0}, {"cwide", 256},
+                 {"cshort", 0}, {"chuge", 0}, {"cneg", 0},    {"ctrail", 64}};
     for (const Case& c : cases) {
         std::unique_ptr<TerrainPage> page(terrain.LoadPage(Desc("h.map", c.color)));
         ASSERT_NE(page, nullptr) << c.color;
@@ -109,26 +116,20 @@ TEST_F(TerrainPageLoadFixture, BadPageDataFailsThePageWithOneReport) {
     dir.Write("rodd.raw", testsupport::BuildRawHeightmap(PageLoadSample) + "x");
     dir.Write("short.raw", good.substr(0, 100));
     dir.Write("empty.raw", "");
-    dir.Write("cwide", testsupport::BuildColorMap(256, 128, 1, 2, 3));
-    dir.Write("cshort", testsupport::BuildColorMap(256, 256, 1, 2, 3).substr(0, 1000));
-    dir.Write("chuge", testsupport::BuildColorMap(0x7FFFFFFF, 0x7FFFFFFF, 1, 2, 3, 16));
-    dir.Write("cneg", testsupport::BuildColorMap(-4, -4, 1, 2, 3, 48));
-    const std::string height = "map 3 4 heightmapsize wrong ", color = "map 3 4 colormap wrong ";
+    const std::string height = "map 3 4 heightmapsize wrong ";
     struct Case {
         const char* heightmap;
         const char* color;
         const std::string& report;
-    } cases[] = {{"h512.map", "", height},     {"hneg.map", "", height},     {"r512.raw", "", height},
-                 {"rodd.raw", "", height},     {"short.raw", "", height},    {"empty.raw", "", height},
-                 {"nothing.map", "", height},  {"good.map", "cwide", color}, {"good.map", "cshort", color},
-                 {"good.map", "chuge", color}, {"good.map", "cneg", color}};
+    } cases[] = {{"h512.map", "", height},   {"hneg.map", "", height},  {"r512.raw", "", height},
+                 {"rodd.raw", "", height},   {"short.raw", "", height}, {"empty.raw", "", height},
+                 {"nothing.map", "", height}};
     testsupport::BugReportCapture capture;
     for (const Case& c : cases) {
         EXPECT_EQ(terrain.LoadPage(Desc(c.heightmap, c.color)), nullptr) << c.heightmap << " " << c.color;
         EXPECT_EQ(terrain.ReportPageFailures(), 1) << c.heightmap << " " << c.color;
     }
     EXPECT_EQ(capture.Count(height), 7u);
-    EXPECT_EQ(capture.Count(color), 4u);
 }
 
 // The header form needs width x height = 513 squared, not both sides 513: the heights are read as
