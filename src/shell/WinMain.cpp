@@ -109,13 +109,20 @@ bool StartErrorReporter(std::string_view programFolder, std::string_view report)
     return false;
 }
 
+// The programs installed beside the client: beside the executable, or beside the module a test names.
+static std::string ReporterFolder() {
+    return win32::GameFolder().empty() ? FolderOf(g_ModuleFileName) : win32::GetExecutableFolder();
+}
+
 // The crash dump lies beside the program; the reporter beside it sends it as a bug report to the hosts
 // config.cfg names, and mails a buffer overrun's dump only where the configuration names a mail server.
 static win32::CrashReportSettings CrashSettings(const CVariableManagerClass* variables) {
     win32::CrashReportSettings crash;
     const std::string folder = FolderOf(g_ModuleFileName);
-    crash.dumpPath = win32::HostPath(folder + "\\zvmini.dmp");
-    crash.reporterPath = win32::HostPath(folder + "\\zerav-crash-reporter");
+    // With a game folder of its own the dump goes to the user's state folder, and the reporter stays
+    // beside the executable.
+    crash.dumpPath = win32::WritableHostPath(folder + "\\zvmini.dmp");
+    crash.reporterPath = win32::HostPath(ReporterFolder() + "\\zerav-crash-reporter");
     crash.configPath = win32::HostPath(g_StartDirectory + "\\config.cfg");
     if (!variables) return crash;
     crash.mailServer = variables->GetString("CRASH_MAIL_SERVER");
@@ -238,7 +245,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char*, int) {
         }
     } catch (const HalixException& exception) {
         Halix3DClass* engine = Halix3DClass::Get();
-        std::string folder = engine ? std::string(engine->GetModulePath()) : win32::GetModuleFolder();
+        std::string folder =
+            engine && win32::GameFolder().empty() ? std::string(engine->GetModulePath()) : ReporterFolder();
         StartErrorReporter(folder, exception.GetFullDescription());
         exitCode = kStartUpFailed;
     } catch (const std::exception& exception) {
