@@ -1,5 +1,6 @@
 #include "frontend/HalixClientThread.h"
 
+#include <chrono>
 #include <new>
 
 #include "platform/win32/Time.h"
@@ -17,6 +18,10 @@ bool HalixClientThread::Start() {
     if (!m_StopEvent) return false;
     m_Thread.Close();
     uint32_t id = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_FrameLock);
+        m_Ended = false;
+    }
     if (s_StartFails || !m_Thread.Begin([this] { return ThreadProc(this); }, &id)) {
         m_ThreadId = -1;
         return false;
@@ -42,6 +47,13 @@ bool HalixClientThread::IsRunning() {
     return m_Thread.Exists() && !m_Thread.Wait(0);
 }
 
+bool HalixClientThread::WaitForFrame(uint32_t milliseconds) {
+    std::unique_lock<std::mutex> lock(m_FrameLock);
+    m_FrameSignal.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                           [this] { return m_FramePending.load() || m_Ended; });
+    return m_FramePending.load();
+}
+
 bool HalixClientThread::DrawPendingFrame() {
     if (!m_FramePending.exchange(false)) return false;
     DrawFrame();
@@ -58,7 +70,11 @@ int HalixClientThread::RunFrameLoop() {
     while (!WaitStop(kStopPollMs)) {
         OnFrame();
         ++m_FramesRequested;
-        m_FramePending = true;
+        {
+            std::lock_guard<std::mutex> guard(m_FrameLock);
+            m_FramePending = true;
+        }
+        m_FrameSignal.notify_all();
         win32::Sleep(kFrameSleepMs);
     }
     return 0;
@@ -68,5 +84,10 @@ unsigned HalixClientThread::ThreadProc(HalixClientThread* self) {
     self->Begin();
     self->Run();
     self->End();
+    {
+        std::lock_guard<std::mutex> guard(self->m_FrameLock);
+        self->m_Ended = true;
+    }
+    self->m_FrameSignal.notify_all();
     return 0;
 }

@@ -4,8 +4,10 @@
 // drawing itself is handed to the main thread, which owns the GL context: each frame the thread
 // asks for is drawn by DrawPendingFrame, which the long step's owner calls while it waits or works.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "platform/win32/Thread.h"
 
@@ -34,6 +36,10 @@ public:
 
     // Main thread: draws the frame the thread asked for since the last call, if any; true when drawn.
     bool DrawPendingFrame();
+    // Main thread: waits (on the real clock) until the thread asks for a frame or has ended, at most
+    // that long; true when a frame is pending. A waiting owner keeps pace with the thread's frames
+    // rather than with its own sleeps, which a loaded machine stretches differently.
+    bool WaitForFrame(uint32_t milliseconds);
     // Main thread: the frame the thread would draw as it starts, drawn at once (a long step's first
     // stretch would otherwise show the previous screen).
     void DrawFirstFrame();
@@ -64,6 +70,9 @@ private:
     std::unique_ptr<win32::Event> m_StopEvent;
     std::atomic<int> m_FramesRequested{0};
     std::atomic<bool> m_FramePending{false};
+    std::mutex m_FrameLock;
+    std::condition_variable m_FrameSignal;
+    bool m_Ended = false;
     int m_FramesDrawn = 0;
     inline static std::atomic<bool> s_StartFails{false};
 };

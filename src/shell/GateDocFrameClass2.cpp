@@ -172,7 +172,7 @@ void GateDocFrameClass2::WaitForLoadingPicture(GateSceneLoadingThread& loading, 
             ClientLog("gate loading picture did not report done within %u ms", s_LoadingWaitLimitMs);
             break;
         }
-        win32::Sleep(kLoadingPollMs);
+        loading.WaitForFrame(kLoadingPollMs);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -231,10 +232,17 @@ TEST_F(GateFrameTest, GroundPointTakesTheHighestGroundHit) {
 TEST_F(GateFrameTest, TheLoadingPictureStaysThreeSecondsButNeverHoldsTheFrameForGood) {
     g_bGateRestart = 1;
     {
-        // Ready at once, still shown for more than 3000 ms.
+        // Ready at once, still shown for more than 3000 ms: the picture itself ends the wait, however
+        // slowly its thread runs next to the frame (time here passes only as the thread paces its frames).
+        std::vector<std::string> lines;
+        SetClientLogSink([&lines](std::string_view line) { lines.emplace_back(line); });
         const uint32_t start = win32::timeGetTime();
-        GateDocFrameClass2 frame(5);
+        { GateDocFrameClass2 frame(5); }
+        SetClientLogSink(nullptr);
         EXPECT_GT(win32::timeGetTime() - start, 3000u);
+        EXPECT_LT(win32::timeGetTime() - start, GateDocFrameClass2::kDefaultLoadingWaitLimitMs);
+        for (const std::string& line : lines)
+            EXPECT_EQ(line.find("gate loading picture"), std::string::npos) << line;
     }
     {
         // A picture that never started is not waited for.
