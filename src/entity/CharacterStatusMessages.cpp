@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -38,12 +39,10 @@ constexpr uint32_t kOtherLifeMana = 2;
 
 // A cut body would read as zeros (a level 0, no hit points left): it is dropped instead.
 bool ReadWhole(CPacketReader* reader, size_t size, uint16_t id, std::vector<uint8_t>& block) {
-    size_t received = 0;
-    block = ReadSocialBlock(reader, size, &received);
-    if (received >= size) return true;
-    ClientLogOnce("status short " + std::to_string(id), "status message 0x%04X: %zu of %zu bytes, dropped",
-                  id, received, size);
-    return false;
+    char what[8];
+    std::snprintf(what, sizeof what, "0x%04X", id);
+    block = ReadWholeBlock(reader, size, "status message", what);
+    return !block.empty();
 }
 
 HalixID2 ReadKey(ByteReader& r) {

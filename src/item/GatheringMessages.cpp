@@ -91,10 +91,7 @@ void ApplyGatheringValue(CPlayer& player, int32_t value) {
 }
 
 void EndGatheringWait(CPlayer* player) {
-    if (CPendingProtocolList* pending = CPendingProtocolList::GetInstance()) {
-        pending->RemovePending(0x2302);
-        pending->RemovePending(0x2303);
-    }
+    if (CPendingProtocolList* pending = CPendingProtocolList::GetInstance()) pending->RemovePending(0x2303);
     if (!player) return;
     player->SetGatheringPhase(player->GetGatheringPhase() == 6 ? 0 : 5);
     player->SetNextState(StateID(0x60006));
@@ -150,6 +147,8 @@ int Unflat_2303(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, kGatherEndSize, "gathering end");
     if (body.empty()) {
         // Nothing of a cut report is applied, but the gathering it ends must not wait on for ever.
+        if (CPendingProtocolList* pending = CPendingProtocolList::GetInstance())
+            pending->RemovePending(0x2302);
         EndGatheringWait(CPlayer::GetLocalPlayer());
         return 0;
     }

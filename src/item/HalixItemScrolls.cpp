@@ -281,8 +281,8 @@ bool HalixItemSlotManager::UseScrollResult(uint32_t type, uint32_t id, int inven
     return true;
 }
 
-bool HalixItemSlotManager::UseTicketItemResult(uint32_t type, uint32_t id, int inven, int slot,
-                                               int32_t stack) {
+bool HalixItemSlotManager::TicketScrollResult(uint32_t type, uint32_t id, int inven, int slot,
+                                              int32_t stack) {
     FinishRequest();
     HalixItem* item = FindItemByID2(HalixID2(type, id));
     if (!item) {
@@ -305,8 +305,8 @@ bool HalixItemSlotManager::UseTicketItemResult(uint32_t type, uint32_t id, int i
     return true;
 }
 
-bool HalixItemSlotManager::UseScrollItemResult(uint32_t type, uint32_t id, int inven, int slot,
-                                               bool takeStack, int32_t stack) {
+bool HalixItemSlotManager::PartyTeleportScrollResult(uint32_t type, uint32_t id, int inven, int slot,
+                                                     bool takeStack, int32_t stack) {
     FinishRequest();
     HalixItem* item = FindItemByID2(HalixID2(type, id));
     if (!item) {

@@ -284,9 +284,10 @@ public:
     bool TryUseScroll(HalixItem* item);
     bool UseScrollResult(uint32_t type, uint32_t id, int inven, int slot, bool takeStack, int32_t stack);
     // The party teleport scroll's reply: the server moves the player; here the scroll is used up.
-    bool UseScrollItemResult(uint32_t type, uint32_t id, int inven, int slot, bool takeStack, int32_t stack);
+    bool PartyTeleportScrollResult(uint32_t type, uint32_t id, int inven, int slot, bool takeStack,
+                                   int32_t stack);
     // A war-zone ticket the server took: the reply's stack is what is left of it.
-    bool UseTicketItemResult(uint32_t type, uint32_t id, int inven, int slot, int32_t stack);
+    bool TicketScrollResult(uint32_t type, uint32_t id, int inven, int slot, int32_t stack);
     void StartBuffSkillCoolTimes(const HalixItem* item);
     // Set by the remote bank item; the bank windows clear it when they close.
     bool IsRemoteBankOpen() const { return m_RemoteBankFlag != 0; }

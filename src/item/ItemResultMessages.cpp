@@ -197,11 +197,7 @@ int Unflat_1435(CPacketReader* reader) {
         HalixItemManager::ShowItemErrorCode(result);
         if (slots) slots->FinishRequest();
     } else if (slots) {
-        const ItemResultHooks& hooks = GetItemResultHooks();
-        if (hooks.useScrollItemResult)
-            hooks.useScrollItemResult(key.m_Type, key.m_ID, body[9], body[10], true, body[11]);
-        else
-            slots->FinishRequest();
+        slots->PartyTeleportScrollResult(key.m_Type, key.m_ID, body[9], body[10], true, body[11]);
     }
     if (CCircumstancesHandler* circumstances = CCircumstancesHandler::GetInstance())
         circumstances->SetTeleportPending(false);

@@ -37,9 +37,6 @@ struct ItemResultHooks {
     Hook<std::function<void(int32_t code)>> reportSkillError{"ItemResultHooks.reportSkillError"};
     // Whether the local player stands in the prison region.
     Hook<std::function<bool()>> inPrison{"ItemResultHooks.inPrison"};
-    // The scroll use result (type, id, inventory, slot, take-stack flag, stack left).
-    Hook<std::function<void(uint32_t type, uint32_t id, int inven, int slot, bool takeStack, int32_t stack)>>
-        useScrollItemResult{"ItemResultHooks.useScrollItemResult"};
 };
 
 ItemResultHooks& GetItemResultHooks();

@@ -2,7 +2,6 @@
 
 #include "entity/CPlayer.h"
 #include "item/HalixItemSlotManager.h"
-#include "item/ItemResultMessages.h"
 #include "item/ItemUseLinks.h"
 #include "item/ScrollUseHooks.h"
 #include "shell/GameClientManagerClass.h"
@@ -25,11 +24,6 @@ void InstallWarpWiring() {
             manager->SetPendingWarp(x, y, z);
     };
 
-    GetItemResultHooks().useScrollItemResult = [](uint32_t type, uint32_t id, int inven, int slot,
-                                                  bool takeStack, int32_t stack) {
-        if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal())
-            slots->UseScrollItemResult(type, id, inven, slot, takeStack, stack);
-    };
     GetItemUseLinks().scrollResult = [](uint32_t type, uint32_t id, int inven, int slot, int32_t stack) {
         if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal())
             slots->UseScrollResult(type, id, inven, slot, true, stack);

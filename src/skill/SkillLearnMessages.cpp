@@ -31,11 +31,8 @@ CSkillSlotManager* LearnMsgLocalSkills() {
 }
 
 // The block of a reply, or empty when the body was cut short: a cut reply says nothing reliable.
-std::vector<uint8_t> LearnMsgWholeBlock(CPacketReader* reader, size_t size) {
-    size_t received = 0;
-    std::vector<uint8_t> block = ReadSocialBlock(reader, size, &received);
-    if (received < size) block.clear();
-    return block;
+std::vector<uint8_t> LearnMsgWholeBlock(CPacketReader* reader, size_t size, const char* what) {
+    return ReadWholeBlock(reader, size, "skill learn", what);
 }
 
 }  // namespace
@@ -57,7 +54,7 @@ int Flat_160B(CPacketWriter* writer, const void* payload) {
 }
 
 int Unflat_1601(CPacketReader* reader) {
-    const std::vector<uint8_t> block = LearnMsgWholeBlock(reader, kLearnMsgLearnAnswerSize);
+    const std::vector<uint8_t> block = LearnMsgWholeBlock(reader, kLearnMsgLearnAnswerSize, "0x1601");
     if (block.empty()) return 0;
     ByteReader r(block.data(), block.size());
     const int32_t result = r.I32();
@@ -71,7 +68,7 @@ int Unflat_1601(CPacketReader* reader) {
 }
 
 int Unflat_160C(CPacketReader* reader) {
-    const std::vector<uint8_t> block = LearnMsgWholeBlock(reader, kLearnMsgGuildAnswerSize);
+    const std::vector<uint8_t> block = LearnMsgWholeBlock(reader, kLearnMsgGuildAnswerSize, "0x160C");
     if (block.empty()) return 0;
     ByteReader r(block.data(), block.size());
     const uint32_t result = r.U32();
@@ -87,7 +84,7 @@ int Unflat_160C(CPacketReader* reader) {
 }
 
 int Unflat_1615(CPacketReader* reader) {
-    const std::vector<uint8_t> block = LearnMsgWholeBlock(reader, kLearnMsgBonusAnswerSize);
+    const std::vector<uint8_t> block = LearnMsgWholeBlock(reader, kLearnMsgBonusAnswerSize, "0x1615");
     if (block.empty()) return 0;
     ByteReader r(block.data(), block.size());
     const uint8_t result = r.U8();

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "ItemResultsKit.h"
+#include "item/GatheringMessages.h"
+#include "net/CPendingProtocolList.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "support/ScopedFeatures.h"
 
@@ -85,6 +87,29 @@ TEST_F(ItemResultMessagesTest, ACutReplyEndsTheItemRequestWithoutApplyingIt) {
         EXPECT_EQ(items.GetItem(1, 0), item);
         items.EmptySlot(1, 0);
         delete item;
+    }
+}
+
+// The end report answers one start request and the stop request: a second start still waiting stays
+// pending, whatever the report says and even when it came cut short.
+TEST_F(ItemResultMessagesTest, GatheringEndAnswersOneStartAndTheStop) {
+    CPendingProtocolList pending;
+    const struct {
+        const char* what;
+        std::string body;
+    } cases[] = {{"granted", ResultBody(3).U16(1, 40).Bytes()},
+                 {"refused", ResultBody(3).U8(0, 7).U16(1, 40).Bytes()},
+                 {"cut short", std::string(1, '\0')}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pending.AddPending(0x2302);
+        pending.AddPending(0x2302);
+        pending.AddPending(0x2303);
+        Deliver(Unflat_2303, c.body);
+        EXPECT_FALSE(pending.IsPending(0x2303));
+        EXPECT_TRUE(pending.IsPending(0x2302));
+        EXPECT_EQ(pending.Count(), 1u);
+        pending.RemovePending(0x2302);
     }
 }
 

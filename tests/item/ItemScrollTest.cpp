@@ -298,11 +298,7 @@ TEST_F(ScrollUse, ThePartyTeleportAsksForTheChosenMemberAndTheReplyUsesTheScroll
     EXPECT_EQ(kit.server.sent[0].id, 0x1435);
     EXPECT_EQ(kit.server.sent[0].body, Le32(88) + Le32(kPartyScroll) + Le32(505) + U8(kInven) + U8(2));
 
-    // The reply, as its read function hands it on.
-    GetItemResultHooks().useScrollItemResult = [&](uint32_t type, uint32_t id, int inven, int slot, bool take,
-                                                   int32_t stack) {
-        kit.items.UseScrollItemResult(type, id, inven, slot, take, stack);
-    };
+    // The reply, through its read function.
     itemtest::Deliver(
         Unflat_1435,
         itemtest::ResultBody(12).Id(1, scroll->GetID()).U8(9, kInven).U8(10, 2).U8(11, 2).Bytes());

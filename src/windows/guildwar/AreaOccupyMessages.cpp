@@ -621,7 +621,7 @@ int Unflat_222D(CPacketReader* reader) {
         SetTranslucent(*player, false);
         return 0;
     }
-    slots->UseTicketItemResult(type, id, inventory, slot, stack);
+    slots->TicketScrollResult(type, id, inventory, slot, stack);
     const CUIAreaOccupyGuildWarEntranceStep2* gates = CUIAreaOccupyGuildWarEntranceStep2::Find();
     UseWarZonePortal(zone, gates ? gates->GetGate() : 0);
     SetTranslucent(*player, true);

@@ -48,11 +48,8 @@ void StorePenalty(MyDemeritRecord& record, int32_t seconds) {
 }
 
 bool ReadDemeritBody(CPacketReader* reader, size_t size, const char* what, std::vector<uint8_t>& body) {
-    size_t received = 0;
-    body = ReadSocialBlock(reader, size, &received);
-    if (received >= size) return true;
-    ClientLog("demerit: %s cut short (%zu of %zu bytes); ignored", what, received, size);
-    return false;
+    body = ReadWholeBlock(reader, size, "demerit", what);
+    return !body.empty();
 }
 
 }  // namespace

@@ -35,12 +35,8 @@ struct CardBody {
 
 CardBody CardReadBody(CPacketReader* reader, size_t size, const char* name) {
     CardBody body;
-    size_t received = 0;
-    body.bytes = ReadSocialBlock(reader, size, &received);
-    body.complete = received >= size;
-    if (!body.complete)
-        ClientLogOnce(std::string("cardgame.short.") + name,
-                      "card games: %s cut short (%zu of %zu bytes); dropped", name, received, size);
+    body.bytes = ReadWholeBlock(reader, size, "card games", name);
+    body.complete = !body.bytes.empty();
     return body;
 }
 

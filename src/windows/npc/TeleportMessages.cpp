@@ -28,11 +28,8 @@ constexpr int kReviveBoxKinds[] = {49, 21, 22};
 
 // The body's fixed block; false (and logged once per message) when it came short.
 bool ReadBlock(CPacketReader* reader, size_t size, const char* what, std::vector<uint8_t>* block) {
-    size_t received = 0;
-    *block = ReadSocialBlock(reader, size, &received);
-    if (received >= size) return true;
-    ClientLogOnce(what, "%s: body of %zu bytes, %zu expected; ignored", what, received, size);
-    return false;
+    *block = ReadWholeBlock(reader, size, "teleport", what);
+    return !block->empty();
 }
 
 bool ReadPosition(ByteReader& r, const char* what, D3DXVECTOR3* position) {

@@ -24,11 +24,8 @@ constexpr size_t kMessageRankingMax = 10;
 
 // The body's fixed block; false (logged once per message) when it came short.
 bool ReadQuestBody(CPacketReader* reader, size_t size, const char* what, std::vector<uint8_t>* body) {
-    size_t received = 0;
-    *body = ReadSocialBlock(reader, size, &received);
-    if (received >= size) return true;
-    ClientLogOnce(what, "%s: body of %zu bytes, %zu expected; ignored", what, received, size);
-    return false;
+    *body = ReadWholeBlock(reader, size, "quest", what);
+    return !body->empty();
 }
 
 }  // namespace
