@@ -10,7 +10,7 @@ export ARGS
 # `make test UNITY=OFF` compiles every source alone: use it to tell a unity name clash from a real error.
 UNITY ?= ON
 
-.PHONY: deps test test-build run bench bench-build build format clean fuzz fuzz-build check-alone ci
+.PHONY: deps test test-build run bench bench-build build package format clean fuzz fuzz-build check-alone ci
 
 deps:
 	@scripts/install-deps
@@ -25,6 +25,14 @@ test: test-build
 build: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target zerav zerav_sample
+
+# The Debian package (build/package/zerav_VERSION_ARCH.deb) from the release tree: the client is built
+# there once, for `make run` and the package alike.
+package: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target zerav
+	rm -f build/package/*.deb
+	cd build/release && cpack -B $(CURDIR)/build/package
 
 # Without DATA the client plays against the runnable sample (tests/support, tests/sample).
 DATA ?=
@@ -64,10 +72,10 @@ fuzz: fuzz-build
 check-alone: deps
 	JOBS=$(JOBS) scripts/check-alone
 
-# What CI runs (.ci/run): the client as `make run` builds it, the benchmarks and fuzz targets built (not
-# run), the test build, the sources alone (less those the two trees' unity batches compile first), then
-# the tests as `make test` runs them; each step prints its time and the figures are listed again before
-# the tests (ctest closes with its own).
+# What CI runs (.ci/run): the client as `make run` builds it, its package installed and checked
+# (scripts/check-package), the benchmarks and fuzz targets built (not run), the test build, the sources
+# alone (less those the two trees' unity batches compile first), then the tests as `make test` runs them;
+# each step prints its time and the figures are listed again before the tests (ctest closes with its own).
 # The fuzz tree is only checked to build; it goes before the tests to keep the run's disk use down.
 CI_STEPS := $(CURDIR)/build/ci-steps.txt
 ci:
@@ -75,6 +83,8 @@ ci:
 	@export CI_STEPS=$(CI_STEPS); \
 	scripts/ci-step "install" $(MAKE) deps && \
 	scripts/ci-step "release build" $(MAKE) build && \
+	scripts/ci-step "package" $(MAKE) package && \
+	scripts/ci-step "package installed and checked" scripts/check-package && \
 	scripts/ci-step "benchmarks built" $(MAKE) bench-build && \
 	scripts/ci-step "fuzz targets built" $(MAKE) fuzz-build FUZZ_BUILD_TYPE=Debug FUZZ_INSTRUMENT=OFF && \
 	rm -rf build/fuzz && \
