@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <new>
+#include <thread>
 
 #include "platform/win32/Time.h"
 
@@ -22,7 +23,13 @@ bool HalixClientThread::Start() {
         std::lock_guard<std::mutex> guard(m_FrameLock);
         m_Ended = false;
     }
-    if (s_StartFails || !m_Thread.Begin([this] { return ThreadProc(this); }, &id)) {
+    // A loaded machine can refuse a new thread for a moment: a few short tries before going on without it.
+    bool begun = false;
+    for (int attempt = 0; attempt < kStartAttempts && !begun; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(kStartRetryMs));
+        begun = !s_StartFails && m_Thread.Begin([this] { return ThreadProc(this); }, &id);
+    }
+    if (!begun) {
         m_ThreadId = -1;
         return false;
     }

@@ -15,6 +15,8 @@ class HalixClientThread {
 public:
     static constexpr int kStopPollMs = 10;
     static constexpr int kFrameSleepMs = 300;
+    static constexpr int kStartAttempts = 3;
+    static constexpr int kStartRetryMs = 20;
 
     HalixClientThread();
     // Stops a running thread. A derived class must stop it in its own destructor, since Run is
