@@ -112,13 +112,17 @@ bool InfoHeadHeight(NetEntityClass2& entity, HalixActorClass& actor, bool player
         return true;
     }
     HalixActorInst* instance = actor.GetActorInstance();
-    if (!instance) return false;
+    // Not placed yet: its bones stand at the model's origin, and a height cached now would stay wrong.
+    if (!instance || !instance->IsTransformSet()) return false;
     D3DXVECTOR3 bone;
     bool found = false;
     if (!player) found = instance->GetBonePosition("Bip01 Head01", &bone);
     if (!found) found = instance->GetBonePosition("Bip01 Head", &bone);
     if (!found) return false;
-    *height = bone.y - entity.GetPosition().y;
+    // Against where the pose was placed, not where the entity stands now: a pose from an earlier frame
+    // (the actor not updated while the entity moved) still gives the head's height.
+    *height = bone.y - instance->GetWorldMatrix()._42;
+    if (!(*height > 0.0f)) return false;
     if (state == 0x60006) {
         const bool transformed = (entity.GetID().m_Type & 0x8000) != 0 && InSpecialMode(&entity);
         if (!player || !transformed) actor.SetHeadHeight(*height);
@@ -221,7 +225,7 @@ void CEntityInfoSpriteInWorldMgr::DrawGuildMark(int32_t guildId, int x, int y,
                                                 const D3DXVECTOR3& anchor) const {
     GuildDataManager& guilds = GuildDataManager::Instance();
     if (const GuildMarkRecord* mark = guilds.FindGuildMark(guildId)) {
-        HalixTexture* texture = mark->picture                ? mark->picture.get()
+        HalixTexture* texture = mark->picture            ? mark->picture.get()
                                 : mark->texture.IsNull() ? nullptr
                                                          : GetUI2DBatcher().GetTexture(mark->texture);
         DrawSprite(texture, RECT{0, 0, 16, 16}, x, y, anchor);
