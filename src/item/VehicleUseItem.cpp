@@ -2,9 +2,7 @@
 // request 0x1814 and its reply, and the pre-use check.
 #include <cstdint>
 #include <mutex>
-#include <vector>
 
-#include "core/ByteReader.h"
 #include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
 #include "core/ServiceHub.h"
@@ -13,6 +11,7 @@
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemSlotHooks.h"
 #include "item/ItemUseLinks.h"
+#include "item/VehicleMessages.h"
 #include "net/CNetCommandManager.h"
 #include "tables/CItemScript.h"
 #include "tables/CTextTable.h"
@@ -99,17 +98,21 @@ bool HalixItemSlotManager::SendVehicleRequest(HalixItem* inventoryItem, bool sum
     CPlayer* player = CPlayer::GetLocalPlayer();
     if (!inventoryItem || !player) return false;
     const D3DXVECTOR3 at = player->GetPosition();
-    ByteWriter w;
-    w.U32(inventoryItem->GetID().m_Type).U32(inventoryItem->GetID().m_ID);
-    w.U8(static_cast<uint8_t>(inventoryItem->GetInven())).U8(static_cast<uint8_t>(inventoryItem->GetSlot()));
-    w.F32(at.x).F32(at.y).F32(at.z).U8(summon ? 1 : 0);
-    const std::vector<uint8_t>& body = w.Bytes();
+    VehicleUseRequest request;
+    request.itemType = inventoryItem->GetID().m_Type;
+    request.itemId = inventoryItem->GetID().m_ID;
+    request.inven = static_cast<uint8_t>(inventoryItem->GetInven());
+    request.slot = static_cast<uint8_t>(inventoryItem->GetSlot());
+    request.x = at.x;
+    request.y = at.y;
+    request.z = at.z;
+    request.summon = summon ? 1 : 0;
     if (NetEntityClass2::PositionsDiffer(at, player->GetServerPosition())) {
         player->SetMoveTarget(at, 0, 1);
         player->SendEntityReport(0x1207);
     }
-    return SendRequest(kVehicleUseMessage, body.data(), body.size(), inventoryItem, inventoryItem->GetInven(),
-                       inventoryItem->GetSlot());
+    return SendRequest(kVehicleUseMessage, &request, sizeof(request), inventoryItem,
+                       inventoryItem->GetInven(), inventoryItem->GetSlot());
 }
 
 bool HalixItemSlotManager::SendUseItem() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,11 +78,36 @@ protected:
 };
 
 TEST_F(VehicleUseTest, SummonRideAndPutAwayFollowTheServersStates) {
+    player.SetPosition(D3DXVECTOR3(1200.5f, 33.25f, -870.0f));
     ASSERT_TRUE(items.UseItem(vehicle));
     ASSERT_EQ(server.sent.size(), 1u);
     EXPECT_EQ(server.sent[0].id, 0x1814);
     ASSERT_EQ(server.sent[0].body.size(), 23u);
     EXPECT_EQ(server.sent[0].body[22], 1) << "summon flag: no vehicle yet";
+    {
+        // type, id, inventory, slot, the player's x, y, z, then the summon flag.
+        const std::string& b = server.sent[0].body;
+        const auto u32 = [&b](size_t at) {
+            uint32_t v = 0;
+            for (size_t i = 0; i < 4; ++i)
+                v |= static_cast<uint32_t>(static_cast<uint8_t>(b[at + i])) << (8 * i);
+            return v;
+        };
+        const auto f32 = [&u32](size_t at) {
+            const uint32_t bits = u32(at);
+            float f = 0.0f;
+            std::memcpy(&f, &bits, sizeof f);
+            return f;
+        };
+        EXPECT_EQ(u32(0), vehicle->GetID().m_Type);
+        EXPECT_EQ(u32(4), vehicle->GetID().m_ID);
+        EXPECT_EQ(b[8], vehicle->GetInven());
+        EXPECT_EQ(b[9], vehicle->GetSlot());
+        const D3DXVECTOR3 at = player.GetPosition();
+        EXPECT_FLOAT_EQ(f32(10), at.x);
+        EXPECT_FLOAT_EQ(f32(14), at.y);
+        EXPECT_FLOAT_EQ(f32(18), at.z);
+    }
     EXPECT_EQ(items.GetUseItemID(), vehicle->GetID());
 
     State(player.GetID(), kVehicle, 1);
