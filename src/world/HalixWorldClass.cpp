@@ -141,9 +141,10 @@ void WorldPageHeader::FillDesc(TerrainPageDesc& desc) const {
     desc.m_ColorMapFile = m_Names[2];
     desc.m_AttrMapFile = m_Names[4];
     desc.m_bHasWater = m_Ints[0] != 0 ? 1 : 0;
+    // Stored red, green, blue, alpha; the vertices take A8R8G8B8.
     desc.m_WaterColor =
-        (static_cast<uint32_t>(m_Ints[1]) & 0xFF) << 24 | (static_cast<uint32_t>(m_Ints[2]) & 0xFF) << 16 |
-        (static_cast<uint32_t>(m_Ints[3]) & 0xFF) << 8 | (static_cast<uint32_t>(m_Ints[4]) & 0xFF);
+        (static_cast<uint32_t>(m_Ints[4]) & 0xFF) << 24 | (static_cast<uint32_t>(m_Ints[1]) & 0xFF) << 16 |
+        (static_cast<uint32_t>(m_Ints[2]) & 0xFF) << 8 | (static_cast<uint32_t>(m_Ints[3]) & 0xFF);
     desc.m_fWaterLevel = m_WaterLevel;
     desc.m_WaterTexture1 = m_WaterTexture[0];
     desc.m_WaterTexture2 = m_WaterTexture[1];
@@ -306,8 +307,10 @@ bool HalixWorldClass::ReadPlacementFile(const std::string& path, WorldPageSlot& 
         const uint32_t kind = type >> 16;
         if (kind == 5 || kind == 50 || kind == 51) continue;
         if (kind == 29 && !showPortals) continue;
-        if (!(cx >= 0.0f && cx < WorldPageSlot::kCells && cz >= 0.0f && cz < WorldPageSlot::kCells)) continue;
+        // Truncated toward zero: a record just before the page's edge still falls in cell 0.
         const int cellX = FloatToCell(cx), cellZ = FloatToCell(cz);
+        if (cellX < 0 || cellX >= WorldPageSlot::kCells || cellZ < 0 || cellZ >= WorldPageSlot::kCells)
+            continue;
         slot.m_Cells[static_cast<size_t>(cellX * WorldPageSlot::kCells + cellZ)].m_Records.push_back(record);
     }
     slot.m_Loaded = 1;

@@ -44,7 +44,9 @@ void WriteFishingPage(const std::string& folder) {
     page.names[1] = "ground.lay";
     page.names[2] = "colour.cmp";
     page.ints[0] = 1.0f;
-    for (int i = 0; i < 4; ++i) page.ints[1 + i] = static_cast<float>((F::kPondArgb >> (24 - 8 * i)) & 0xFF);
+    // The page file stores red, green, blue, alpha.
+    const int shifts[4] = {16, 8, 0, 24};
+    for (int i = 0; i < 4; ++i) page.ints[1 + i] = static_cast<float>((F::kPondArgb >> shifts[i]) & 0xFF);
     page.waterLevel = F::kWaterLevel;
     page.waterTexture[0] = "sample_water.emp";
     page.waterTexture[1] = "sample_water_alpha.emp";

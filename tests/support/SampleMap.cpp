@@ -148,8 +148,10 @@ void WriteSampleMap(const std::string& folder) {
             }
             if (px == SampleMap::kWaterPageX && pz == SampleMap::kWaterPageZ) {
                 page.ints[0] = 1.0f;
+                // The page file stores red, green, blue, alpha.
+                const int shifts[4] = {16, 8, 0, 24};
                 for (int i = 0; i < 4; ++i)
-                    page.ints[1 + i] = static_cast<float>((SampleMap::kWaterArgb >> (24 - 8 * i)) & 0xFF);
+                    page.ints[1 + i] = static_cast<float>((SampleMap::kWaterArgb >> shifts[i]) & 0xFF);
                 page.waterLevel = SampleMap::kWaterLevel;
                 page.waterTexture[0] = "sample_water.emp";
                 page.waterTexture[1] = "sample_water_alpha.emp";

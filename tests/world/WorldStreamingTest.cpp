@@ -213,20 +213,24 @@ TEST_F(WorldStreamingFixture, PlacementRecordsAreFilteredPlacedAndScaledByKind) 
                                             At(51, 4, 0, 0), At(29, 5, 0, 0), At(30, 6, 1, 0),
                                             At(9, 7, 1, 1),  At(20, 8, 1, 1)};
     PlacementFields outside = At(7, 9, 0, 0);
-    outside.position[0] = -1.0f;
+    outside.position[0] = -kCell - 1.0f;
     PlacementFields beyond = At(7, 10, 0, 0);
     beyond.position[2] = 512.0f;
+    // Less than a cell before the edge: the cell index truncates to 0.
+    PlacementFields edge = At(7, 11, 0, 0);
+    edge.position[0] = -1.0f;
     records.push_back(outside);
     records.push_back(beyond);
+    records.push_back(edge);
     struct Case {
         bool tagged;
         float showPortals;
         bool decorationsOn;
         std::set<uint32_t> want;
     } cases[] = {
-        {true, 0.0f, true, {1, 6, 7, 8}},
-        {false, 1.0f, true, {1, 5, 6, 7, 8}},
-        {true, 0.0f, false, {1, 6}},
+        {true, 0.0f, true, {1, 6, 7, 8, 11}},
+        {false, 1.0f, true, {1, 5, 6, 7, 8, 11}},
+        {true, 0.0f, false, {1, 6, 11}},
     };
     for (const Case& c : cases) {
         WritePage(1, 0, testsupport::BuildPlacementFile(records, c.tagged));
@@ -351,10 +355,10 @@ TEST_F(WorldStreamingFixture, TheBuilderLoadsThePageItsFileDescribes) {
     page.pageZ = 2;
     page.names[0] = "height.map";
     page.ints[0] = 1.0f;
-    page.ints[1] = 255.0f;
-    page.ints[2] = 16.0f;
-    page.ints[3] = 32.0f;
-    page.ints[4] = 64.9f;
+    page.ints[1] = 16.0f;  // red, green, blue, alpha
+    page.ints[2] = 32.0f;
+    page.ints[3] = 64.9f;
+    page.ints[4] = 255.0f;
     page.waterLevel = 12.5f;
     page.waterTexture[0] = "w1.emp";
     page.trailing[0] = 7.0f;
@@ -387,7 +391,8 @@ TEST_F(WorldStreamingFixture, AWaterValueNoIntHoldsSaturatesInThePageDescription
         page.names[0] = "height.map";
         page.trailing[0] = c.stored;
         dir.Write("world/1-2/1-2.map", testsupport::BuildWorldPageFile(page));
-        dir.Write("world/1-2/height.map", testsupport::BuildHeaderHeightmap([](int, int) { return uint16_t(0); }));
+        dir.Write("world/1-2/height.map",
+                  testsupport::BuildHeaderHeightmap([](int, int) { return uint16_t(0); }));
         std::unique_ptr<TerrainPage> built(HalixWorldClass::BuildTerrainPage(1, 2));
         ASSERT_NE(built, nullptr) << c.stored;
         EXPECT_EQ(built->GetDesc().m_WaterValue, c.used) << c.stored;
