@@ -1409,7 +1409,7 @@ bool RampIsIdentity(const D3DGAMMARAMP& ramp) {
 
 }  // namespace
 
-bool D3D9GLRenderer::PresentThroughRamp(int width, int height) {
+bool D3D9GLRenderer::PresentThroughRamp(const win32::FrameFit& fit, int windowHeight) {
     if (!m->rampProgram) {
         std::string error;
         GLuint vs = Compile(GL_VERTEX_SHADER, kRampVertexShader, &error);
@@ -1468,8 +1468,11 @@ bool D3D9GLRenderer::PresentThroughRamp(int width, int height) {
     glBlitFramebuffer(0, 0, static_cast<GLint>(m->width), static_cast<GLint>(m->height), 0, 0,
                       static_cast<GLint>(m->width), static_cast<GLint>(m->height), GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
+    const GLint filter = fit.sharp ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
+    glViewport(fit.x, windowHeight - fit.y - fit.height, fit.width, fit.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_BLEND);
@@ -1487,13 +1490,37 @@ void D3D9GLRenderer::Present() {
     if (m->window) {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(m->window, &w, &h);
-        glDisable(GL_SCISSOR_TEST);
+        const win32::FrameFit fit =
+            win32::FitFrame(w, h, static_cast<int>(m->width), static_cast<int>(m->height));
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        if (!m->rampInShader || !PresentThroughRamp(w, h)) {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        // Only the bars are cleared: the frame covers the rest.
+        if (fit.width < w || fit.height < h) {
+            glEnable(GL_SCISSOR_TEST);
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            const GLint top = fit.y + fit.height;
+            const GLint right = fit.x + fit.width;
+            if (fit.width < w) {
+                glScissor(0, 0, fit.x, h);
+                glClear(GL_COLOR_BUFFER_BIT);
+                glScissor(right, 0, w - right, h);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
+            if (fit.height < h) {
+                glScissor(0, 0, w, h - top);
+                glClear(GL_COLOR_BUFFER_BIT);
+                glScissor(0, h - fit.y, w, fit.y);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
+        }
+        glDisable(GL_SCISSOR_TEST);
+        // The window's rows run bottom up: the frame's top sits fit.y below the window's top.
+        const GLint x0 = fit.x, y0 = h - fit.y - fit.height;
+        if (!m->rampInShader || !PresentThroughRamp(fit, h)) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, m->backFbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, static_cast<GLint>(m->width), static_cast<GLint>(m->height), 0, 0, w, h,
-                              GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            glBlitFramebuffer(0, 0, static_cast<GLint>(m->width), static_cast<GLint>(m->height), x0, y0,
+                              x0 + fit.width, y0 + fit.height, GL_COLOR_BUFFER_BIT,
+                              fit.sharp ? GL_NEAREST : GL_LINEAR);
         }
         SDL_GL_SwapWindow(m->window);
         glBindFramebuffer(GL_FRAMEBUFFER, m->backFbo);

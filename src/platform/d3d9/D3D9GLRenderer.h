@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/d3d9/D3D9.h"
+#include "platform/win32/Display.h"
 
 struct D3D9DrawSpec {
     D3DPRIMITIVETYPE type = D3DPT_TRIANGLELIST;
@@ -51,7 +52,7 @@ private:
     D3D9GLRenderer() = default;
     bool Init(SDL_Window* window, const D3DPRESENT_PARAMETERS& params, std::string* error);
     void BindTarget(IDirect3DDevice9& device);
-    bool PresentThroughRamp(int width, int height);
+    bool PresentThroughRamp(const win32::FrameFit& fit, int windowHeight);
     bool BindTexture(int unit, IDirect3DBaseTexture9* texture,
                      const std::array<DWORD, D3D9_SAMPLERSTATE_COUNT>& s);
     void UploadBuffer(D3D9Buffer& buffer, uint32_t target);

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/win32/Display.h"
+#include "platform/win32/SdlEvents.h"
 #include "platform/win32/Window.h"
 
 namespace {
@@ -16,6 +18,7 @@ struct Framework {
     bool forceNull = false;
     bool windowFullScreen = false;
     HWND window = nullptr;
+    int toggleFilter = 0;
     IDirect3DDevice9* device = nullptr;
     DXUTDeviceSettings settings;
     D3DCAPS9 caps;
@@ -44,17 +47,32 @@ void ApplyWindowStyle(const DXUTDeviceSettings& s) {
     if (!f.window) return;
     LONG style = win32::GetWindowLong(f.window, GWL_STYLE);
     constexpr LONG kFrame = static_cast<LONG>(WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
+    const int width = static_cast<int>(s.pp.BackBufferWidth);
+    const int height = static_cast<int>(s.pp.BackBufferHeight);
+    auto* sdl = static_cast<SDL_Window*>(win32::GetNativeWindow(f.window));
+    win32::SetWindowFrameSize(sdl, width, height);
     if (s.pp.Windowed && f.windowFullScreen) {
+        if (sdl) SDL_SetWindowFullscreen(sdl, 0);
         win32::SetWindowLong(f.window, GWL_STYLE, style & ~kFrame);
-        win32::SetWindowPos(f.window, nullptr, 0, 0, static_cast<int>(s.pp.BackBufferWidth),
-                            static_cast<int>(s.pp.BackBufferHeight), SWP_NOZORDER | SWP_FRAMECHANGED);
+        win32::SetWindowPos(f.window, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_FRAMECHANGED);
     } else {
         win32::SetWindowLong(f.window, GWL_STYLE, style | kFrame);
-        win32::SetWindowPos(f.window, nullptr, 0, 0, static_cast<int>(s.pp.BackBufferWidth),
-                            static_cast<int>(s.pp.BackBufferHeight),
-                            SWP_NOZORDER | SWP_NOMOVE | SWP_FRAMECHANGED);
+        win32::PlaceGameWindow(f.window, width, height);
     }
     win32::ShowWindow(f.window, SW_SHOW);
+}
+
+// Alt+Enter: the device's window between windowed and full screen on the desktop; the frame keeps its size.
+bool ToggleFullScreenOnAltEnter(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat) return false;
+    if (event.key.keysym.sym != SDLK_RETURN && event.key.keysym.sym != SDLK_KP_ENTER) return false;
+    if (!(event.key.keysym.mod & KMOD_ALT) || (event.key.keysym.mod & (KMOD_CTRL | KMOD_SHIFT))) return false;
+    Framework& f = F();
+    if (!f.window || (f.settings.pp.Windowed && f.windowFullScreen)) return false;
+    auto* sdl = static_cast<SDL_Window*>(win32::GetNativeWindow(f.window));
+    if (!sdl || SDL_GetWindowID(sdl) != event.key.windowID) return false;
+    win32::ToggleDesktopFullScreen(sdl);
+    return true;
 }
 
 HRESULT Build(const DXUTDeviceSettings& wanted) {
@@ -119,6 +137,7 @@ HRESULT DXUTInit() {
 HRESULT DXUTSetWindow(HWND focus, HWND /*fullScreen*/, HWND /*windowed*/) {
     if (focus && !win32::IsWindow(focus)) return E_INVALIDARG;
     F().window = focus;
+    if (focus && !F().toggleFilter) F().toggleFilter = win32::AddSdlEventFilter(&ToggleFullScreenOnAltEnter);
     return D3D_OK;
 }
 
@@ -192,6 +211,7 @@ bool DXUTGetWindowFullScreenFlag() {
 void DXUTShutdown() {
     Framework& f = F();
     if (f.device) f.device->Release();
+    if (f.toggleFilter) win32::RemoveSdlEventFilter(f.toggleFilter);
     bool forceNull = f.forceNull;
     f = Framework{};
     f.forceNull = forceNull;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/win32/CodePage.h"
+#include "platform/win32/Display.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/WindowInternal.h"
 
@@ -215,6 +216,14 @@ void PostTextLocked(HWND target, const char* utf8) {
     for (unsigned char c : bytes) detail::PostLocked(target, WM_CHAR, c, 1);
 }
 
+// A window point as a point of the frame the device shows in the window (the same where the window
+// is the frame's size); false on the bars beside a scaled frame.
+bool FramePointLocked(const detail::WindowRecord* record, POINT* point) {
+    int frameWidth = 0, frameHeight = 0;
+    if (!record || !record->sdl || !GetWindowFrameSize(record->sdl, &frameWidth, &frameHeight)) return true;
+    return SdlWindowPointToFrame(record->sdl, point->x, point->y, frameWidth, frameHeight, point);
+}
+
 void PostButtonLocked(HWND target, const SDL_MouseButtonEvent& button) {
     auto& input = System().input;
     detail::WindowRecord* record = RecordOf(target);
@@ -236,7 +245,11 @@ void PostButtonLocked(HWND target, const SDL_MouseButtonEvent& button) {
         default:
             return;
     }
-    if (record) input.cursor = POINT{record->x + button.x, record->y + button.y};
+    POINT at{button.x, button.y};
+    const bool onFrame = FramePointLocked(record, &at);
+    // A press on the bars around a scaled frame goes nowhere; a release still lets the button go.
+    if (!onFrame && button.type == SDL_MOUSEBUTTONDOWN) return;
+    if (record) input.cursor = POINT{record->x + at.x, record->y + at.y};
     UINT message;
     if (button.type == SDL_MOUSEBUTTONDOWN) {
         input.buttons |= flag;
@@ -247,7 +260,7 @@ void PostButtonLocked(HWND target, const SDL_MouseButtonEvent& button) {
         input.buttons &= ~flag;
         message = upMessage;
     }
-    detail::PostLocked(target, message, MouseKeyFlagsLocked(), MAKELPARAM(button.x, button.y));
+    detail::PostLocked(target, message, MouseKeyFlagsLocked(), MAKELPARAM(at.x, at.y));
 }
 
 void PostWindowEventLocked(HWND target, const SDL_WindowEvent& window) {
@@ -281,6 +294,7 @@ void PostWindowEventLocked(HWND target, const SDL_WindowEvent& window) {
             if (record) {
                 record->width = window.data1;
                 record->height = window.data2;
+                NoteWindowResized(record->sdl, window.data1, window.data2);
                 detail::PostLocked(target, WM_SIZE, 0, MAKELPARAM(window.data1, window.data2));
             }
             break;
@@ -399,9 +413,10 @@ void PostSdlEvent(const SDL_Event& event) {
             break;
         case SDL_MOUSEMOTION: {
             detail::WindowRecord* record = RecordOf(target);
-            if (record) system.input.cursor = POINT{record->x + event.motion.x, record->y + event.motion.y};
-            detail::PostLocked(target, WM_MOUSEMOVE, MouseKeyFlagsLocked(),
-                               MAKELPARAM(event.motion.x, event.motion.y));
+            POINT at{event.motion.x, event.motion.y};
+            FramePointLocked(record, &at);
+            if (record) system.input.cursor = POINT{record->x + at.x, record->y + at.y};
+            detail::PostLocked(target, WM_MOUSEMOVE, MouseKeyFlagsLocked(), MAKELPARAM(at.x, at.y));
             break;
         }
         case SDL_MOUSEBUTTONDOWN:

@@ -141,8 +141,9 @@ SDL_Window* MakeSdlWindow(const WindowRecord& record, bool useDefaultPosition) {
     // GL commands while a software driver's vertex work and triangle setup run on the driver's own
     // thread. A user's own setting wins.
     setenv("mesa_glthread", "true", 0);
-    SDL_Window* window =
-        SDL_CreateWindow(title.c_str(), x, y, record.width, record.height, flags | SDL_WINDOW_OPENGL);
+    // A HiDPI desktop gives the drawable its real pixels; the frame is scaled into them.
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), x, y, record.width, record.height,
+                                          flags | SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) window = SDL_CreateWindow(title.c_str(), x, y, record.width, record.height, flags);
     if (!window) std::fprintf(stderr, "window: cannot create \"%s\" (%s)\n", title.c_str(), SDL_GetError());
     return window;
@@ -389,7 +390,11 @@ bool SetCursorPos(int x, int y) {
     system.input.cursor = POINT{x, y};
     for (auto& [handle, record] : system.windows) {
         if (record.sdl && (SDL_GetWindowFlags(record.sdl) & SDL_WINDOW_INPUT_FOCUS)) {
-            SDL_WarpMouseInWindow(record.sdl, x - record.x, y - record.y);
+            POINT at{x - record.x, y - record.y};
+            int frameWidth = 0, frameHeight = 0;
+            if (GetWindowFrameSize(record.sdl, &frameWidth, &frameHeight))
+                at = FramePointToSdlWindow(record.sdl, at.x, at.y, frameWidth, frameHeight);
+            SDL_WarpMouseInWindow(record.sdl, at.x, at.y);
             break;
         }
     }
