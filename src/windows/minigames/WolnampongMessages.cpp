@@ -99,7 +99,7 @@ int Flat_WOLNAMPONG_START(CPacketWriter*, const void*) {
 int Flat_WOLNAMPONG_BETTING(CPacketWriter* writer, const void* payload) {
     if (payload && LogOn()) {
         const auto* p = static_cast<const uint8_t*>(payload);
-        Log("send WOLNAMPONG_BETTING money:%u", U32(std::vector<uint8_t>(p, p + 4), 0));
+        Log("send WOLNAMPONG_BETTING money:%" PRId64, I64(std::vector<uint8_t>(p, p + 8), 0));
     }
     return WriteFixedPayload(writer, payload, 8);
 }
@@ -211,9 +211,9 @@ int Unflat_WOLNAMPONG_BETTING(CPacketReader* reader) {
 int Unflat_WOLNAMPONG_BETTING_ROOM_BROADCAST(CPacketReader* reader) {
     const std::vector<uint8_t> body = Body(reader, 23, "betting broadcast");
     if (ToDocument<&CVietnamGame1Doc::OnBettingBroadcast>(body) && LogOn())
-        Log("recv WOLNAMPONG_BETTING_ROOM_BROADCAST player:%x, Card1:%d %d, Money:%u, Ret:%d, Stakes:%u",
-            U32(body, 0), body[4], body[5], U32(body, 15), static_cast<int32_t>(U32(body, 19)),
-            static_cast<unsigned>(body[6]));
+        Log("recv WOLNAMPONG_BETTING_ROOM_BROADCAST player:%x, Card1:%d %d, Money:%" PRId64
+            ", Ret:%d, Stakes:%" PRId64,
+            U32(body, 0), body[4], body[5], I64(body, 15), body[6], I64(body, 7));
     return 0;
 }
 
