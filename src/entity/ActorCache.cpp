@@ -171,7 +171,8 @@ void ActorCache::BuildActorPart(const ActorCacheRequest& r, bool now) {
     ActorModelPort* port = ActorModelPort::Get();
     if (!port) return;
     if (EntityTemplateDb* db = EntityTemplateDb::GetInstance())
-        db->RegisterModelBounds(r.m_ModelKey.m_Type, port->GetCoreBounds(holder->GetCore()));
+        db->RegisterModelBounds(r.m_ModelKey.m_Type, port->GetCoreBounds(holder->GetCore()),
+                                holder->GetCore() ? r.m_ModelName : std::string(), r.m_Folder);
     HalixID2 key = r.m_ModelKey;
     uint32_t kind = key.m_Type >> 16;
     bool shadow =
@@ -181,6 +182,13 @@ void ActorCache::BuildActorPart(const ActorCacheRequest& r, bool now) {
     port->SetMixerEnabled(inst, false);
     // A kept core's meshes and textures may have been trimmed since it loaded.
     if (!built) port->TouchResources(inst);
+    // Built at once for no entity (a preview): nothing else will start an animation on it.
+    if (now && !r.m_pEntity) {
+        if (kind == 3)
+            port->PlayAnimation(inst, GetAnimationName(131), true, 0.25f);
+        else if (kind == 4 || kind == 5 || kind == 22 || kind == 27)
+            port->PlayAnimation(inst, GetAnimationName(0), true, 0.25f);
+    }
     holder->AddInstance(key.m_ID, inst);
 }
 
@@ -191,7 +199,8 @@ void ActorCache::BuildStaticPart(const ActorCacheRequest& r) {
     ActorModelPort* port = ActorModelPort::Get();
     if (!port) return;
     if (EntityTemplateDb* db = EntityTemplateDb::GetInstance())
-        db->RegisterModelBounds(r.m_ModelKey.m_Type, port->GetCoreBounds(holder->GetCore()));
+        db->RegisterModelBounds(r.m_ModelKey.m_Type, port->GetCoreBounds(holder->GetCore()),
+                                holder->GetCore() ? r.m_ModelName : std::string(), r.m_Folder);
     HalixActorInst* inst = port->CreateInstance(holder->GetCore(), r.m_ModelKey.m_Type, false);
     if (!inst) return;
     port->SetMixerEnabled(inst, false);
@@ -299,7 +308,11 @@ uint32_t ActorCache::RequestCollision(const std::string& path, const D3DXVECTOR3
     r.m_ModelName = path;
     r.m_Position = pos;
     r.m_Rotation = rot;
-    Push(r);
+    // While loading is suspended (a teleport) the collision is there before the request returns.
+    if (m_bSuspended)
+        Execute(r);
+    else
+        Push(r);
     return r.m_ModelKey.m_ID;
 }
 

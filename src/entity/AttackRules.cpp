@@ -235,17 +235,15 @@ void WeaponAttackAnimation(int32_t weaponType, bool doubleStance, int32_t* first
 
 int32_t CPlayer::ChooseWeaponAnimations(int32_t weaponType, bool transformed, bool doubleStance) {
     if (transformed) {
-        m_nFirstAttackAnimation = m_nCurrentAttackAnimation = 340;
-        m_nAttackAnimationCount = 5;
+        SetWeaponAnimations(m_nWeaponType, 340, 5);
         return 340;
     }
     // The zhen and double-blade stances depend on more than the weapon: always looked at again.
     if (weaponType == m_nWeaponType && weaponType != 13 && weaponType != 14) return weaponType;
-    m_nWeaponType = static_cast<int16_t>(weaponType);
     int32_t first = 0, count = 0;
     WeaponAttackAnimation(weaponType, doubleStance, &first, &count);
-    m_nFirstAttackAnimation = m_nCurrentAttackAnimation = static_cast<int16_t>(first);
-    m_nAttackAnimationCount = static_cast<int16_t>(count);
+    SetWeaponAnimations(static_cast<int16_t>(weaponType), static_cast<int16_t>(first),
+                        static_cast<int16_t>(count));
     return first;
 }
 

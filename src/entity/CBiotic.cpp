@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "core/ByteReader.h"
+#include "core/CFeatureSwitch.h"
+#include "core/CVariableManagerClass.h"
 #include "entity/HalixActorClass.h"
 
 namespace {
@@ -135,12 +137,26 @@ void CBiotic::ApplyStatBlock(const uint8_t* block, size_t size) {
     s.m_S2 = r.I16();
     s.m_W3 = r.I16();
     for (uint8_t& f : s.m_F) f = r.U8();
+    s.m_MoveSpeed = BaseRunSpeed();
     s.m_MaxHP = maxHP;
     SetMaxHP(maxHP);
     if (m_nHP > maxHP) m_nHP = maxHP;
     s.m_MaxMP = maxMP;
     SetMaxMP(maxMP);
     if (m_nMP > maxMP) m_nMP = maxMP;
+}
+
+int16_t CBiotic::BaseRunSpeed() const {
+    CVariable* forward = DefaultCVariables().m_pForwardSpeed;
+    if (!forward)
+        if (CVariableManagerClass* vars = CVariableManagerClass::GetInstance())
+            forward = vars->FindVariable("cl_forwardspeed");
+    // With feature 72 the class sets the run speed first: the race of bit 0x400 runs faster.
+    if (CFeatureSwitch::Instance().IsEnabled(72) && forward)
+        forward->SetValue(GetKind() == 3 && (GetID().m_Type & 0x400) ? 660.0f : 600.0f);
+    const float speed = forward ? forward->GetValue() : 0.0f;
+    if (!std::isfinite(speed) || std::fabs(speed) >= 2147483520.0f) return 0;
+    return static_cast<int16_t>(static_cast<int32_t>(speed));
 }
 
 bool IsMonsterOrTrapKind(const HalixID2* id) {

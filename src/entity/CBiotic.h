@@ -83,6 +83,9 @@ public:
     CAniSFManager* GetAniSF() const { return m_pAniSF.get(); }
     // Applies the 50-byte stat block of the server's stat messages (bounds-checked).
     void ApplyStatBlock(const uint8_t* block, size_t size);
+    // The base running speed the stat record keeps (the console's forward speed, set by the class with
+    // feature 72), cut to 16 bits.
+    int16_t BaseRunSpeed() const;
     // The animation id and looping flag a living entity plays in a state.
     static int32_t AnimationForState(uint32_t state, bool* loop);
 

@@ -97,7 +97,8 @@ public:
     int32_t GetTargetState() const { return m_TargetState; }
     void SetTargetState(int32_t value);
     HalixID2 GetSecondaryTarget() const { return m_SecondaryTarget; }
-    void SetSecondaryTarget(const HalixID2& id, float now) {
+    // Nothing in the client sets a secondary target; it is read, expired and cleared only.
+    void SetSecondaryTargetForTesting(const HalixID2& id, float now) {
         m_SecondaryTarget = id;
         m_fSecondaryTargetTime = now;
     }
@@ -123,8 +124,9 @@ public:
     uint32_t GetExtraMarkerEffect() const { return m_ExtraMarkerEffect; }
     bool HasCursorDecals() const { return m_pTerrainCursor != nullptr || m_pNoAreaCursor != nullptr; }
 
-    // A global flag of the game: while set, giving up an attack sends no stop-attack request.
-    static void SetStopAttackSuppressed(bool on) { s_bStopAttackSuppressed = on; }
+    // A global flag of the game: while set, giving up an attack sends no stop-attack request. No
+    // message sets it in the client.
+    static void SetStopAttackSuppressedForTesting(bool on) { s_bStopAttackSuppressed = on; }
     static bool IsStopAttackSuppressed() { return s_bStopAttackSuppressed; }
 
     CBiotic* GetOwner() const { return m_pOwner; }

@@ -10,6 +10,7 @@
 #include "entity/NetEntityClass2.h"
 #include "entity/TransformedActorInstManager.h"
 #include "net/CNetCommandManager.h"
+#include "world/SceneGraphClass.h"
 
 bool IsNetEntityKind(const HalixID2* id) {
     switch (id ? id->m_Type >> 16 : 0) {
@@ -122,7 +123,9 @@ EntityObjectClass* CEntityFactory::CreateWorldEntity(const EntityCreateInfo* r,
                                                      const GR_NewEntityItem* items) {
     EntityObjectClass* e = Build(r, items, true);
     if (e) ApplyServerRecord(e, *r);
-    if (e && (r->m_ID.m_Type >> 16) != 13 && m_Registrar) m_Registrar(e);
+    // Lights are registered by whoever placed them, once their range is known.
+    if (e && (r->m_ID.m_Type >> 16) != 13)
+        if (SceneGraphClass* graph = SceneGraphClass::GetInstance()) graph->AddEntity(e);
     return e;
 }
 
@@ -143,6 +146,7 @@ EntityObjectClass* CEntityFactory::Build(const EntityCreateInfo* r, const GR_New
     if (player && items && addItem)
         for (int i = 0; i < kNewEntityItemCount; ++i)
             if (items[i].id != 0) addItem(player, items[i]);
+    if (player && worldRecord) ApplyPlayerLookRecord(player, *r);
     StateID initial = r->m_InitialState;
     if (player && worldRecord && r->m_VehicleState != 0) {
         const auto& setUse = GetPlayerHooks().setVehicleUseItem;

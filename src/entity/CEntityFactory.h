@@ -3,8 +3,8 @@
 // to the deferred deleter.
 // Players take their item slots from the item library's pool through PlayerHooks, and the items
 // the server says they wear go into those slots through the same hooks.
-// Vehicles, projectiles and command queues are made by their own owners, not here; registration goes
-// to the installable registrar, which the scene graph fills.
+// Vehicles, projectiles and command queues are made by their own owners, not here; created entities
+// are registered in the scene graph.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -53,10 +53,6 @@ public:
     bool ReleaseEntity(EntityObjectClass* entity);
     EntityObjectClass* AllocFromPool(uint32_t kind);
     CEntityPoolBase* GetPool(Pool pool) const { return m_Pools[pool].get(); }
-    // Where created entities are registered (the scene graph's AddEntity).
-    void SetRegistrar(std::function<void(EntityObjectClass*)> registrar) {
-        m_Registrar = std::move(registrar);
-    }
     // What the layers above drop with every released entity (its circle fence), before it is reset.
     Hook<std::function<void(EntityObjectClass*)>> releaseCleanUp{"CEntityFactory.releaseCleanUp"};
 
@@ -67,5 +63,4 @@ private:
 
     inline static CEntityFactory* s_pInstance = nullptr;
     std::array<std::unique_ptr<CEntityPoolBase>, kPoolCount> m_Pools;
-    Hook<std::function<void(EntityObjectClass*)>> m_Registrar{"CEntityFactory.m_Registrar"};
 };

@@ -28,7 +28,8 @@ public:
     int32_t GetQuestMark() const { return m_nQuestMark; }
     // Built on the first call; null when no shop service is installed.
     CNpcShopPages* GetShop();
-    void SetShopValue(int32_t value) { m_nShopValue = value; }
+    // No message sets the shop value in the client: shops fill with 0.
+    void SetShopValueForTesting(int32_t value) { m_nShopValue = value; }
 
     // The guild that owns the NPC (0: none), its name once the guild directory knows it, and the two
     // rates the owner sets with their previous values and the time of their last change (0: none).

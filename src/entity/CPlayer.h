@@ -183,7 +183,8 @@ public:
     uint8_t GetGrade() const { return m_Grade; }
     int32_t GetGuildRank() const { return NetEntityClass2::GetGuildRank(); }
     const std::string& GetShortText() const { return m_ShortText; }
-    void SetShortText(const std::string& text) { m_ShortText = text.substr(0, 10); }
+    // No message of the client fills the short text; the targeting only cuts and clears it.
+    void SetShortTextForTesting(const std::string& text) { m_ShortText = text.substr(0, 10); }
     const std::string& GetTitleText() const { return m_TitleText; }
     const std::vector<EquipChange>& GetPendingEquipChanges() const { return m_PendingEquipChanges; }
     HalixActorInst* GetVehicleModel() const { return m_pVehicleModel; }
@@ -314,7 +315,6 @@ public:
     int16_t GetWeaponType() const { return m_nWeaponType; }
     int16_t GetCurrentAttackAnimation() const { return m_nCurrentAttackAnimation; }
     int16_t GetStruckVariant() const { return m_nStruckVariant; }
-    void SetStruckAnimation(int32_t id) { m_nStruckAnimation = id; }
     int32_t GetPendingSocialMotion() const { return m_nPendingSocialMotion; }
     void SetPendingSocialMotion(int32_t id) { m_nPendingSocialMotion = id; }
     // The hiding allowance: an attack starts it over; a hiding effect ends on the next run once the

@@ -192,21 +192,29 @@ EntityAppearanceServices& GetEntityAppearanceServices() {
     return services;
 }
 
+void ApplyPlayerLookRecord(CPlayer* player, const EntityCreateInfo& r) {
+    if (player == nullptr || (r.m_ID.m_Type >> 16) != kAppearPlayerKind) return;
+    // The record's first look byte (the hair) is the second style, its second (the face) the first.
+    player->SetLookValueB(r.m_StyleNumber);
+    player->SetLookValueA(r.m_StyleNumber2);
+    player->SetStyleNumber(r.m_StyleNumber);
+    player->SetStyleNumber2(r.m_StyleNumber2);
+    player->SetDisplayState(r.m_DisplayByte);
+    player->SetGrade(r.m_DisplayByte);
+    player->SetCharacterOptions(static_cast<int32_t>(r.m_CharOptions));
+    player->SetCharOptions(r.m_CharOptions);
+    if (r.m_StyleKey >= 1 && r.m_StyleKey <= 254 && g_pStyleTable != nullptr &&
+        g_pStyleTable->GetRaceValue(r.m_ID.m_Type, r.m_StyleKey, r.m_StyleRow) != 0) {
+        player->SetStyleColour(r.m_StyleKey, r.m_StyleRow);
+        player->SetStyleBytes(r.m_StyleKey, r.m_StyleRow);
+    }
+}
+
 void ApplyServerRecord(EntityObjectClass* entity, const EntityCreateInfo& r) {
     auto* e = dynamic_cast<NetEntityClass2*>(entity);
     if (e == nullptr) return;
     e->FillStatsFromCreateRecord(&r);
     const uint32_t kind = r.m_ID.m_Type >> 16;
-    if (kind == kAppearPlayerKind) {
-        e->SetStyleNumber(r.m_StyleNumber);
-        e->SetStyleNumber2(r.m_StyleNumber2);
-        e->SetDisplayState(r.m_DisplayByte);
-        if (auto* player = dynamic_cast<CPlayer*>(e)) player->SetGrade(r.m_DisplayByte);
-        if (r.m_StyleKey >= 1 && r.m_StyleKey <= 254 && g_pStyleTable != nullptr &&
-            g_pStyleTable->GetRaceValue(r.m_ID.m_Type, r.m_StyleKey, r.m_StyleRow) != 0)
-            e->SetStyleBytes(r.m_StyleKey, r.m_StyleRow);
-        e->SetCharOptions(r.m_CharOptions);
-    }
     if (kind == kAppearNpcValuesKind && CFeatureSwitch::Instance().IsEnabled(94)) {
         e->SetNpcValues(r.m_NpcValues);
         // The record's word is the owning guild, its two bytes the owner's rates.

@@ -14,6 +14,7 @@
 #include "core/Hook.h"
 #include "entity/EntityAppearanceMessages.h"
 
+class CPlayer;
 class EntityObjectClass;
 class NetEntityClass2;
 
@@ -44,8 +45,11 @@ struct EntityAppearanceServices {
 
 EntityAppearanceServices& GetEntityAppearanceServices();
 
-// The creation path's part of a server record: life and mana, level, player style values, NPC and
-// trap values. Called by the factory after the entity is set up.
+// A player's look values of a server record (styles, grade, options): the factory gives them before
+// the set-up, so that a model built at once is dressed with them.
+void ApplyPlayerLookRecord(CPlayer* player, const EntityCreateInfo& record);
+// The creation path's part of a server record after the set-up: life and mana, level, NPC and trap
+// values.
 void ApplyServerRecord(EntityObjectClass* entity, const EntityCreateInfo& record);
 
 // Message handlers, as the appearance readers run them.

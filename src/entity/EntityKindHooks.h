@@ -43,6 +43,9 @@ struct EntityKindHooks {
     Hook<std::function<void(EntityObjectClass*)>> updateAreaTrigger{"EntityKindHooks.updateAreaTrigger"};
     // The texture shift a static object's model gets from the ETC effect table, once per life.
     Hook<std::function<void(EntityObjectClass*)>> createExtraEffect{"EntityKindHooks.createExtraEffect"};
+    // A trap type's entry of the TRAP effect table, started on the trap (false when there is none).
+    Hook<std::function<bool(EntityObjectClass*, int32_t trapType, int32_t subtype)>> startTrapEffect{
+        "EntityKindHooks.startTrapEffect"};
     // The model a siege building type shows at a status (its building tree's entry; empty: none).
     Hook<std::function<std::string(uint32_t typeWord, uint32_t status)>> siegeStatusModel{
         "EntityKindHooks.siegeStatusModel"};

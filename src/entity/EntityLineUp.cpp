@@ -126,8 +126,9 @@ void EntityLineUp::Place() {
     for (const HalixID2& id : m_Created) {
         NetEntityClass2* entity = LineUpEntity(id);
         if (!entity) continue;  // removed meanwhile
+        // A template without a model has nothing to wait for.
         HalixActorClass* actor = entity->GetActor();
-        if (!actor || !actor->CheckLoaded()) return;
+        if (actor && !actor->CheckLoaded()) return;
         widest = std::max(widest, LineUpRadius(*entity));
         row.push_back(entity);
     }

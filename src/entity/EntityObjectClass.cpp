@@ -15,6 +15,7 @@
 #include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorClass.h"
 #include "net/CEntityMessageRouter.h"
+#include "platform/d3d9/D3DXMath.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
 #include "render/HalixFrustum.h"
@@ -28,6 +29,7 @@
 namespace {
 constexpr uint16_t kDeathStateGroup = 8;
 constexpr int32_t kAlignToGround = 2;
+constexpr double kRecoilTicksPerSecond = 30.0;
 }  // namespace
 
 EntityObjectClass::EntityObjectClass() : m_pEffectList(std::make_unique<EntityEffectList>(this)) {
@@ -167,7 +169,16 @@ void EntityObjectClass::Update() {
         return;
     }
     if (!m_pActor || !m_pActor->CheckLoaded()) return;
-    UpdateAnimatedActor(true);
+    UpdateAnimatedActor(IsInCameraFrustum());
+}
+
+bool EntityObjectClass::IsInCameraFrustum() const {
+    Halix3DClass* system = Halix3DClass::Get();
+    HalixCamera* camera = system ? system->GetCamera() : nullptr;
+    if (!camera || !camera->GetFrustum() || !m_pCollisionBase) return true;
+    const float centre[3] = {m_Position.x, m_Position.y, m_Position.z};
+    return camera->GetFrustum()->CullSphere(6, centre, m_pCollisionBase->GetCollisionRadius()) !=
+           HalixFrustum::kOutside;
 }
 
 void EntityObjectClass::UpdateActor() {
@@ -184,14 +195,7 @@ void EntityObjectClass::UpdateActor() {
         return;
     }
     if (!m_pActor || !m_pActor->CheckLoaded()) return;
-    bool visible = true;
-    Halix3DClass* system = Halix3DClass::Get();
-    HalixCamera* camera = system ? system->GetCamera() : nullptr;
-    if (camera && camera->GetFrustum() && m_pCollisionBase) {
-        const float centre[3] = {m_Position.x, m_Position.y, m_Position.z};
-        visible = camera->GetFrustum()->CullSphere(6, centre, m_pCollisionBase->GetCollisionRadius()) !=
-                  HalixFrustum::kOutside;
-    }
+    const bool visible = IsInCameraFrustum();
     if (visible) m_bActorUpdated = 1;
     HalixSystemClass* clock = HalixSystemClass::GetInstance();
     const float dt = clock ? static_cast<float>(clock->GetStep()) : 0.0f;
@@ -280,12 +284,35 @@ bool EntityObjectClass::UsesSlopeAlignment() const {
     return script != nullptr && script->m_Value4 == kAlignToGround;
 }
 
+D3DXVECTOR3 EntityObjectClass::RecoilPosition(double now) {
+    D3DXVECTOR3 p = m_Position;
+    if (m_fRecoilCount == -1.0f) return p;
+    // The shake ticks at the camera's rate; each tick throws the drawn actor 5 units along its facing.
+    const int64_t tick = static_cast<int64_t>(std::floor(now * kRecoilTicksPerSecond));
+    const bool ticked = m_nRecoilTick >= 0 && tick != m_nRecoilTick;
+    m_nRecoilTick = tick;
+    if (m_fRecoilCount == 0.0f) m_fRecoilStart = static_cast<float>(now);
+    if (m_fRecoilCount >= 4.0f || now - m_fRecoilStart >= 0.4) {
+        m_fRecoilCount = -1.0f;
+        m_nRecoilTick = -1;
+        return p;
+    }
+    if (!ticked) return p;
+    D3DXMATRIX axes;
+    D3DXMatrixRotationY(&axes, m_Rotation.y);
+    const D3DXVECTOR3 third(axes._31, axes._32, axes._33);
+    p += (tick % 2 != 0 ? 5.0f : -5.0f) * third;
+    m_fRecoilCount += 1.0f;
+    return p;
+}
+
 void EntityObjectClass::UpdateAnimatedActor(bool visible) {
     if (!(m_KindFlags & kFlagActor) || !m_pActor || !m_pActor->CheckLoaded()) return;
     m_nGroundProbeCounter = (m_nGroundProbeCounter + 1) % 10;
     StepDisplayScale();
     HalixSystemClass* system = HalixSystemClass::GetInstance();
     float dt = system ? static_cast<float>(system->GetStep()) : 0.0f;
+    const D3DXVECTOR3 drawn = RecoilPosition(system ? system->GetElapsedTime() : 0.0);
     int result = 0;
     if (UsesSlopeAlignment()) {
         // The ground is probed on one update in ten; the others reuse its normal.
@@ -295,11 +322,10 @@ void EntityObjectClass::UpdateAnimatedActor(bool visible) {
                 physics->GetGroundHeight(m_ID, &probe, &m_GroundNormal, 100);
             }
         }
-        result = m_pActor->UpdateInstanceOnGround(m_Position, m_Rotation, m_GroundNormal, visible, dt,
+        result = m_pActor->UpdateInstanceOnGround(drawn, m_Rotation, m_GroundNormal, visible, dt,
                                                   m_fAnimationRate, m_fDisplayScale);
     } else {
-        result =
-            m_pActor->UpdateInstance(m_Position, m_Rotation, visible, dt, m_fAnimationRate, m_fDisplayScale);
+        result = m_pActor->UpdateInstance(drawn, m_Rotation, visible, dt, m_fAnimationRate, m_fDisplayScale);
     }
     m_bActorUpdated = 1;
     if (visible) AddBlobShadow();
@@ -349,6 +375,7 @@ void EntityObjectClass::ResetForReuse() {
     m_pCollisionBase = nullptr;
     m_MoveDirection = D3DXVECTOR3(0, 0, 0);
     m_fRecoilCount = -1.0f;
+    m_nRecoilTick = -1;
     m_bLightDone = m_bOnStructure = m_bHiddenInScene = 0;
     SetCastShadow(false);
     SetOnObject(false);

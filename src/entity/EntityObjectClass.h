@@ -68,6 +68,10 @@ public:
     void StepDisplayScale();
     void ResetForReuse();
     void UpdateAnimatedActor(bool visible);
+    // A sphere of the collision radius around the position is not outside the camera's frustum.
+    bool IsInCameraFrustum() const;
+    // Where the actor is drawn this frame: the position, thrown about while a hit recoil runs.
+    D3DXVECTOR3 RecoilPosition(double now);
     // A blob shadow under the actor for this frame (living entities within the shadow distance).
     void AddBlobShadow();
     // Whether the living update lays the model along the ground (the dead of every kind, and monsters
@@ -181,6 +185,8 @@ protected:
     uint8_t m_bActorUpdated = 0;
     float m_fRecoilCount = -1.0f;
     float m_fRecoilStart = 0.0f;
+    // The last 30-a-second shake tick a running recoil has taken.
+    int64_t m_nRecoilTick = -1;
     float m_fAnimationRate = 1.0f;
     std::string m_Name;
     uint8_t m_bLightDone = 0, m_bOnStructure = 0, m_bHiddenInScene = 0;

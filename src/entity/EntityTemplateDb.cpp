@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "core/CBugReport.h"
+#include "core/ClientLog.h"
 #include "core/HalixException.h"
 #include "entity/ActorCacheManager.h"
 #include "entity/CEntityFactory.h"
@@ -196,18 +198,36 @@ const ModelBoundsRecord* EntityTemplateDb::FindModelBounds(uint32_t typeWord) {
     return it == m_Bounds.end() ? nullptr : it->second.get();
 }
 
-const ModelBoundsRecord* EntityTemplateDb::RegisterModelBounds(uint32_t typeWord, const ActorBounds& b) {
-    std::lock_guard lock(m_BoundsLock);
-    auto it = m_Bounds.find(typeWord);
-    if (it != m_Bounds.end()) return it->second.get();
+namespace {
+
+// The data error is logged, not put in a modal box: the loader threads ask this, and a box would hold
+// every load behind it.
+void ReportMissingBoxes(uint32_t typeWord, const std::string& modelName, const std::string& fileName) {
+    ClientLogOnce("model boxes " + std::to_string(typeWord),
+                  "CollisionBox cannot be null (type:%d, model:%s %s) ,set it!!", static_cast<int>(typeWord),
+                  modelName.c_str(), fileName.c_str());
+}
+
+}  // namespace
+
+const ModelBoundsRecord* EntityTemplateDb::RegisterModelBounds(uint32_t typeWord, const ActorBounds& b,
+                                                               const std::string& modelName,
+                                                               const std::string& fileName) {
+    {
+        std::lock_guard lock(m_BoundsLock);
+        auto it = m_Bounds.find(typeWord);
+        if (it != m_Bounds.end()) return it->second.get();
+    }
     auto rec = std::make_unique<ModelBoundsRecord>();
     auto zero = [](const D3DXVECTOR3& v) { return v.x == 0 && v.y == 0 && v.z == 0; };
     if ((zero(b.m_BoxMin) && zero(b.m_BoxMax)) || (zero(b.m_CollMin) && zero(b.m_CollMax))) {
+        if (!modelName.empty()) ReportMissingBoxes(typeWord, modelName, fileName);
         rec->m_BoxMin = rec->m_CollMin = D3DXVECTOR3(-50, -50, -50);
         rec->m_BoxMax = rec->m_CollMax = D3DXVECTOR3(50, 200, 50);
     } else {
         *rec = ModelBoundsRecord{b.m_BoxMin, b.m_BoxMax, b.m_CollMin, b.m_CollMax};
     }
+    std::lock_guard lock(m_BoundsLock);
     return m_Bounds.emplace(typeWord, std::move(rec)).first->second.get();
 }
 
@@ -215,7 +235,11 @@ bool EntityTemplateDb::ComputeCollisionExtents(EntityObjectClass* e, D3DXVECTOR3
                                                float* collisionRadius, float* boundingRadius) {
     if (e->GetFlags() & EntityObjectClass::kFlagActor) {
         const ModelBoundsRecord* b = FindModelBounds(e->GetID().m_Type);
-        if (!b) return false;
+        if (!b) {
+            const std::string text = e->GetName() + " coll info null";
+            HalixException error(4, text.c_str(), "Invalid Pointer!");
+            return false;
+        }
         *boxMin = D3DXVECTOR3(b->m_CollMin.x, b->m_CollMin.y - 30.0f, b->m_CollMin.z);
         *boxMax = b->m_CollMax;
         float cx = (boxMin->x + boxMax->x) * 0.5f, cz = (boxMin->z + boxMax->z) * 0.5f;
@@ -280,6 +304,13 @@ void EntityTemplateDb::FinalizeCollisionLoading(EntityObjectClass* e) {
     EntityCollisionBase* base = e ? e->GetCollisionBase() : nullptr;
     if (!base || !base->m_bPending) return;
     base->m_bPending = 0;
+    if (!FindScript(e->GetID().m_Type)) {
+        char body[128];
+        std::snprintf(body, sizeof(body), " %d %d undefine bin data try to be loaded \n", e->GetKind(),
+                      e->GetID().m_Type & 0xFFFF);
+        SendBugReport(0, "Undefined Data[FinalizeCollisionLoading]", body);
+        return;
+    }
     D3DXVECTOR3 mn, mx;
     float coll = 0, bound = 0;
     if (!ComputeCollisionExtents(e, &mn, &mx, &coll, &bound)) return;

@@ -45,7 +45,11 @@ public:
     HalixActorClass* AllocHalixActor(EntityObjectClass* entity, uint32_t actorArgument);
     void GetCollisionBase(EntityObjectClass* entity);
     void FinalizeCollisionLoading(EntityObjectClass* entity);
-    const ModelBoundsRecord* RegisterModelBounds(uint32_t typeWord, const ActorBounds& bounds);
+    // A loaded model without boxes is named in the log; it, and a model that failed to load (no name
+    // given), get the default boxes.
+    const ModelBoundsRecord* RegisterModelBounds(uint32_t typeWord, const ActorBounds& bounds,
+                                                 const std::string& modelName = std::string(),
+                                                 const std::string& fileName = std::string());
     const ModelBoundsRecord* FindModelBounds(uint32_t typeWord);
     static std::string GetModelFolder(const HalixID2& id);
     static int32_t GetTemplateCategory(const HalixID2& id);

@@ -556,7 +556,7 @@ bool NetEntityClass2::HandleMultiTargetState(int event, EntityMessage* message) 
                 }
             }
             EnterCommandHitState(0xE0007);
-            m_nHitIndex = 0;
+            SetHitIndex(0);
             return true;
         }
         case kStateEventUpdate:

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
 #include "core/HalixException.h"
 #include "core/ServiceHub.h"
@@ -138,7 +139,53 @@ void NetEntityClass2::Setup(const HalixID2* id, const char* name, const D3DXVECT
         m_ServerPosition = *pos;
     }
     if (rot) m_ServerRotation = *rot;
-    m_ResumeState = StateID(0x60006);
+    PlaySetupEffects();
+    SetResumeState(StateID(0x60006));
+}
+
+void NetEntityClass2::PlaySetupEffects() {
+    SkillServices& skills = Services().Skills();
+    const uint32_t own = m_ID.m_Type & 0xFFFF;
+    switch (GetKind()) {
+        case 4:
+            if (!skills.StartEntityEffect(this, own, 1)) skills.StartEntityEffect(this, 0, 114);
+            skills.StartEntityEffect(this, own, 2);
+            skills.StartEntityEffect(this, own, 3);
+            break;
+        case 11:
+            skills.StartEntityEffect(this, 0, 116);
+            break;
+        case 3: {
+            CFeatureSwitch& features = CFeatureSwitch::Instance();
+            if (!features.IsEnabled(97) || !features.IsEnabled(161)) break;
+            switch ((m_ID.m_Type & 0xFF80u) | 0x170000u) {
+                case 0x170100:
+                case 0x170400:
+                case 0x170800:
+                case 0x178000:
+                    skills.StartEntityEffect(this, 0, 127);
+                    break;
+                case 0x170180:
+                case 0x170200:
+                case 0x170280:
+                case 0x170480:
+                case 0x170880:
+                case 0x178080:
+                    skills.StartEntityEffect(this, 0, 126);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        }
+        case 65:
+            skills.StartEntityEffect(this, 0, 128);
+            if (const auto& trap = GetEntityKindHooks().startTrapEffect)
+                trap(this, static_cast<int32_t>(own), 2);
+            break;
+        default:
+            break;
+    }
 }
 
 void NetEntityClass2::Update() {

@@ -197,6 +197,8 @@ public:
     void EnterDeath();
     bool HandleResultsState(int event, EntityMessage* message, uint32_t state);
     int32_t GetStruckAnimation() const { return m_nStruckAnimation; }
+    // The animation the next struck state plays (0: the entity's own choice).
+    void SetStruckAnimation(int32_t id) { m_nStruckAnimation = id; }
     bool IsOwnPushPending() const { return m_bOwnPushPending != 0; }
     bool IsTargetPushPending() const { return m_bTargetPushPending != 0; }
     const D3DXVECTOR3& GetOwnPushPoint() const { return m_OwnPushPoint; }
@@ -329,7 +331,11 @@ public:
     // 0 while no automatic action runs.
     void SetAutoActionState(int32_t state) { m_AutoActionState = state; }
     int32_t GetAutoActionState() const { return m_AutoActionState; }
-    void SetPartySetting(uint8_t v) { m_PartySetting = v; }
+    // The server's setting byte of a player (record and 0x170B) is its carried-weight level.
+    void SetPartySetting(uint8_t v) {
+        m_PartySetting = v;
+        SetWeightLevel(v);
+    }
     void SetProtectionStartTime(float t) { m_fProtectionStartTime = t; }
     void SetStatueValue(uint32_t v) { m_StatueValue = v; }
     void SetSceneStatueValue(uint32_t v) override { SetStatueValue(v); }
@@ -458,6 +464,8 @@ protected:
     D3DXVECTOR3 m_ReturnPosition{0, 0, 0};
 
 private:
+    // The effects an entity of its kind shows from its set-up on (monster, ground item, class, trap).
+    void PlaySetupEffects();
     HalixID2 m_ItemPetKey;
     int32_t m_nCraftType = 0;
     int32_t m_nCraftExp = 0;

@@ -227,11 +227,11 @@ void NetEntityClass2::ShowStruckFor(NetCommandRecord* command, int index, NetEnt
     if (reaction == 257) {
         // Players and others have their own pair of flinches behind the generic one.
         if (target->IsPlayer())
-            target->m_nStruckAnimation = (std::rand() & 1) ? 201 : 200;
+            target->SetStruckAnimation((std::rand() & 1) ? 201 : 200);
         else
-            target->m_nStruckAnimation = (std::rand() & 1) ? 15 : 14;
+            target->SetStruckAnimation((std::rand() & 1) ? 15 : 14);
     } else if (reaction == 258) {
-        target->m_nStruckAnimation = target->IsPlayer() ? 202 : 16;
+        target->SetStruckAnimation(target->IsPlayer() ? 202 : 16);
     } else {
         return;
     }

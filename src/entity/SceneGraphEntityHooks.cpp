@@ -19,7 +19,6 @@ void InstallSceneGraphEntityHooks(CEntityFactory& factory, SceneGraphClass& grap
                  1, record.m_InitialState);
         return e;
     };
-    factory.SetRegistrar([&graph](EntityObjectClass* e) { graph.AddEntity(e); });
     graph.SetEntityReleaser([&factory](SceneGraphEntity* e) {
         if (auto* object = dynamic_cast<EntityObjectClass*>(e)) factory.ReleaseEntity(object);
     });

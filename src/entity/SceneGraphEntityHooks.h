@@ -3,6 +3,6 @@
 class CEntityFactory;
 class SceneGraphClass;
 
-// Installs the record and creation hooks of the scene graph and registers the factory's entities in
-// `graph`; the releaser hands removed entities back to the factory.
+// Installs the record and creation hooks of the scene graph; the releaser hands entities removed from
+// `graph` back to the factory.
 void InstallSceneGraphEntityHooks(CEntityFactory& factory, SceneGraphClass& graph);

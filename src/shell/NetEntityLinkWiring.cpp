@@ -5,11 +5,15 @@
 #include <string>
 
 #include "entity/CPlayer.h"
+#include "entity/EntityKindHooks.h"
+#include "entity/EntityObjectClass.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/SceneNetEntityLink.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/SkillTables.h"
 #include "skill/CSkillSlotManager.h"
+#include "skill/GameEffectTable.h"
+#include "skill/GameEffectUtility.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/chat/CChatWindows.h"
 
@@ -48,5 +52,11 @@ void InstallNetEntityLinkHooks(SceneNetEntityLink& link) {
         const SkillInfo* info = code > 0 ? FindSkillInfo(static_cast<uint32_t>(code)) : nullptr;
         if (!info) return std::nullopt;
         return std::string(info->textA, strnlen(info->textA, sizeof(info->textA)));
+    };
+    // A trap that the server announces shows its type's TRAP entry from its set-up on.
+    GetEntityKindHooks().startTrapEffect = [](EntityObjectClass* trap, int32_t type, int32_t subtype) {
+        GameEffectEntry entry;
+        GetTrapGameEffect(type, subtype, &entry);
+        return trap && entry.IsValid() && PlayEntityGameEffect(entry, trap, trap->GetEffectList()) != -1;
     };
 }

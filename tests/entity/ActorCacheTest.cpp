@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <future>
+#include <memory>
 #include <thread>
 
 #include "entity/ActorCacheManager.h"
@@ -11,6 +12,7 @@
 #include "entity/HalixActorClass.h"
 #include "support/FakeActorModel.h"
 #include "support/SyntheticTerrain.h"
+#include "tables/AnimationNameTable.h"
 #include "tables/CEntityScriptTable.h"
 #include "world/TerrainPage.h"
 #include "world/TerrainSystemClass.h"
@@ -146,6 +148,17 @@ TEST_F(CacheFixture, SuspendedLoadingBuildsBeforeTheRequestReturns) {
     HalixID2 id(0x40007, 3);
     m.Setup(&id, "m", nullptr, nullptr, nullptr, 0, StateID(0x60006));
     EXPECT_TRUE(m.GetActor()->CheckLoaded());
+    // A collision model too; and a part built for no entity starts its first animation itself.
+    const CollisionMeshHandle mesh = cache.RequestCollisionMesh("nothing.ncl", {0, 0, 0}, {0, 0, 0});
+    EXPECT_NE(cache.FindCollisionMesh(mesh.id), nullptr);
+    cache.ReleaseCollisionMesh(mesh);
+    std::unique_ptr<AnimationNameTable> names;
+    if (!AnimationNameTable::GetInstance()) names = std::make_unique<AnimationNameTable>();
+    const HalixID2 preview = cache.RequestActorPart(HalixID2(0x30104, 4), false, 20, "p_warrior.gbf", "f",
+                                                    {0, 0, 0}, {0, 0, 0}, false, nullptr, 0);
+    HalixActorInst* inst = cache.GetPartInstance(preview, 0);
+    ASSERT_NE(inst, nullptr);
+    EXPECT_EQ(testsupport::FakeActorModel::I(inst)->playing, "ani_char_stand");
     cache.SuspendLoading(false, false);
     EXPECT_FALSE(cache.IsLoadingSuspended());
 }

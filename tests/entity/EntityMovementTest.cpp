@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/CVariableManagerClass.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityMovement.h"
 #include "net/CDisposer.h"
@@ -95,6 +96,30 @@ TEST_F(MovementTest, StateSpeedsFollowTheConsoleSpeeds) {
     EXPECT_FLOAT_EQ(DefaultCVariables().m_pForwardSpeed->GetValue(), 600.0f);
 }
 
+TEST_F(MovementTest, AStatBlockKeepsTheBaseRunSpeedOfTheConsole) {
+    const std::vector<uint8_t> block(50, 0);  // its own fields do not matter here
+    struct Case {
+        uint32_t type;
+        bool feature72;
+        float console;
+        int16_t kept;
+    } cases[] = {
+        {0x30400, true, 500.0f, 660},
+        {kMovePlayer, true, 500.0f, 600},
+        {kMoveMonster, true, 700.0f, 600},
+        {0x30400, false, 512.75f, 512},
+    };
+    uint32_t serial = 1;
+    for (const Case& c : cases) {
+        world.SetFeature(72, c.feature72);
+        DefaultCVariables().m_pForwardSpeed->SetValue(c.console);
+        FlatWorldEntity* e = world.Add(c.type, serial++, {1003, 50, 1005}, 0x60006);
+        e->ApplyStatBlock(block.data(), block.size());
+        EXPECT_EQ(e->GetStats()->m_MoveSpeed, c.kept) << std::hex << c.type;
+    }
+    world.SetFeature(72, false);
+}
+
 TEST_F(MovementTest, CatchUpFactorPullsALaggingEntityWithinItsLimit) {
     auto rider = [](NetEntityClass2& e) { return e.GetKind() == 3; };
     GetEntityMovementHooks().ridesVehicle = rider;
@@ -129,8 +154,9 @@ TEST_F(MovementTest, WeightLevelThreeStopsByRule) {
     FlatWorldEntity* local = AddRunner(kMovePlayer, 1, 0x60001);
     FlatWorldEntity* remote = AddRunner(kMovePlayer, 2, 0x60001);
     world.SetLocalPlayer(local);
-    local->SetWeightLevel(3);
-    remote->SetWeightLevel(3);
+    // The level comes as the server's setting byte of the player (its record and 0x170B).
+    local->SetPartySetting(3);
+    remote->SetPartySetting(3);
     // First rule: only the local player's weight counts; its zero speed asks for the rest state.
     EXPECT_FLOAT_EQ(local->GetMoveSpeed(), 0.0f);
     EXPECT_EQ(local->GetNextState().Get(), 0x60006u);

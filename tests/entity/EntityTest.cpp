@@ -4,12 +4,15 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "core/ByteReader.h"
+#include "core/ClientLog.h"
 #include "core/HalixSystemClass.h"
 #include "core/PerformanceTime.h"
 #include "entity/ActorCacheManager.h"
@@ -41,7 +44,7 @@
 namespace {
 
 // A world of entities: scripts for the kinds used, a fake model layer, suspended loading so
-// that actors load at once, small factory pools and a manager the factory registers into.
+// that actors load at once, small factory pools and the scene graph the factory registers into.
 struct EntityWorld : ::testing::Test, testsupport::EntityModelBase {
     EntityWorld() {
         for (uint32_t type : {0x30104u, 0x40001u, 0x50001u, 0xB0001u, 0x60001u, 0x160001u, 0x1B0001u,
@@ -54,13 +57,16 @@ struct EntityWorld : ::testing::Test, testsupport::EntityModelBase {
             names->Insert(12, "ani_attack2");
         }
         UseScripts();
-        factory.SetRegistrar([this](EntityObjectClass* e) { manager.AddEntity(e); });
+        SceneGraphClass::SetInstance(&graph);
+        graph.SetEntityReleaser([this](SceneGraphEntity* e) {
+            if (auto* object = dynamic_cast<EntityObjectClass*>(e)) factory.ReleaseEntity(object);
+        });
     }
     ~EntityWorld() override {
-        // The scene graph releases what its managers still hold; this one stands alone.
-        for (const auto& [id, e] : manager.Entities())
-            factory.ReleaseEntity(dynamic_cast<EntityObjectClass*>(e));
-        manager.Clear();
+        // The graph releases what its managers hold; the kinds no manager keeps go back here, as the
+        // area loader gives back its placed objects.
+        for (EntityObjectClass* e : std::vector<EntityObjectClass*>(made))
+            if (graph.GetEntityManagerFor(e) == SceneGraphClass::kManagerCount) Release(e);
         EntityTemplateDb::SetScriptTable(nullptr);
         ResetPerformanceTime();
     }
@@ -71,11 +77,20 @@ struct EntityWorld : ::testing::Test, testsupport::EntityModelBase {
         r.m_Name = "e";
         r.m_Position = D3DXVECTOR3(100.0f * serial, 0, 0);
         r.m_InitialState = StateID(state);
-        return factory.CreateWorldEntity(&r, nullptr);
+        EntityObjectClass* e = factory.CreateWorldEntity(&r, nullptr);
+        if (e && (type >> 16) != 13) made.push_back(e);
+        return e;
+    }
+    bool Release(EntityObjectClass* e) {
+        graph.RemoveEntity(e);
+        std::erase(made, e);
+        return factory.ReleaseEntity(e);
     }
 
     CEntityFactory factory{0.01f};
-    EntityManagerClass manager;
+    SceneGraphClass graph{nullptr, nullptr,   nullptr,  D3DXVECTOR3(0, 0, 0),
+                          100.0f,  108140.0f, 15000.0f, 500.0f};
+    std::vector<EntityObjectClass*> made;
 };
 
 TEST_F(EntityWorld, RecordsBecomeObjectsOfTheirKindsClass) {
@@ -98,12 +113,16 @@ TEST_F(EntityWorld, RecordsBecomeObjectsOfTheirKindsClass) {
         EntityObjectClass* e = Create(c.type, serial++);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(typeid(*e), c.cls) << std::hex << c.type;
-        EXPECT_EQ(manager.FindEntity(e->GetID()), e);
+        EXPECT_NE(e->GetSceneNode(), nullptr) << "registered in the scene graph";
+        if (graph.GetEntityManagerFor(e) != SceneGraphClass::kManagerCount) {
+            EXPECT_EQ(graph.FindEntity(e->GetID()), e);
+        }
     }
+    EXPECT_EQ(graph.FindEntity(HalixID2(0x40001, 2)), graph.FindNetEntityByType(0x40001));
     // Lights are made but not registered; kind 28 makes nothing.
     EntityObjectClass* light = Create(0xD0001, 99);
     ASSERT_NE(light, nullptr);
-    EXPECT_EQ(manager.FindEntity(light->GetID()), nullptr);
+    EXPECT_EQ(light->GetSceneNode(), nullptr);
     delete light;
     EXPECT_EQ(Create(0x1C0001, 100), nullptr);
     HalixID2 pet(0x1B0001, 0), trap(0x410001, 0);
@@ -135,6 +154,10 @@ TEST_F(EntityWorld, ManagerUpdatesInOrderAndCollectsRemovals) {
     auto* a = static_cast<NetEntityClass2*>(Create(0x40001, 1));
     auto* b = static_cast<NetEntityClass2*>(Create(0x40001, 2));
     EntityObjectClass* siege = Create(0x320001, 3);
+    EntityManagerClass manager;
+    for (EntityObjectClass* e :
+         {static_cast<EntityObjectClass*>(a), static_cast<EntityObjectClass*>(b), siege})
+        manager.AddEntity(e);
     a->SetNextState(StateID(0x80003));
     a->ProcessUpdateEvent();
     int before = testsupport::FakeActorModel::I(a->GetActor()->GetActorInstance())->updates;
@@ -155,17 +178,16 @@ TEST_F(EntityWorld, ManagerUpdatesInOrderAndCollectsRemovals) {
     delete dup;
     manager.RemoveEntity(HalixID2(0x40001, 77));
     EXPECT_EQ(manager.Count(), 3u);
+    manager.Clear();
 }
 
 TEST_F(EntityWorld, ReleasedEntitiesAreFreedAfterFiveSecondsStaticOnesReturnToThePool) {
     EntityObjectClass* monster = Create(0x40001, 1);
     EntityObjectClass* building = Create(0x60001, 2);
-    manager.RemoveEntity(monster->GetID());
-    manager.RemoveEntity(building->GetID());
     int live = model.m_InstancesLive;
     int poolBefore = factory.GetPool(CEntityFactory::kBasePool)->FreeCount();
-    EXPECT_TRUE(factory.ReleaseEntity(monster));
-    EXPECT_TRUE(factory.ReleaseEntity(building));
+    EXPECT_TRUE(Release(monster));
+    EXPECT_TRUE(Release(building));
     EXPECT_EQ(deleter.ProcessPass(), 0) << "too young";
     clock.Advance(5.5);
     EXPECT_EQ(deleter.ProcessPass(), 2);
@@ -180,8 +202,6 @@ TEST_F(EntityWorld, ReleasedEntitiesAreFreedAfterFiveSecondsStaticOnesReturnToTh
 }
 
 TEST_F(EntityWorld, SceneGraphCreatesOnceAndReleasesThroughTheFactory) {
-    SceneGraphClass graph(nullptr, nullptr, nullptr, D3DXVECTOR3(0, 0, 0), 10000.0f, 108140.0f, 15000.0f,
-                          500.0f);
     InstallSceneGraphEntityHooks(factory, graph);
     EntityCreateInfo r;
     r.m_ID = HalixID2(0x40001, 9);
@@ -200,16 +220,14 @@ TEST_F(EntityWorld, SceneGraphCreatesOnceAndReleasesThroughTheFactory) {
     clock.Advance(5.5);
     EXPECT_EQ(deleter.ProcessPass(), 1);  // released to the factory, not deleted in place
     SceneGraphClass::Hooks() = SceneGraphHooks{};
-    graph.SetEntityReleaser(nullptr);
 }
 
 TEST_F(EntityWorld, AnEntityWhoseActorNeverLoadsIsFreedAfterTheTimeOut) {
     cache.SuspendLoading(false, false);
     cache.GetCache(0)->Stop();  // nothing will ever load
     EntityObjectClass* e = Create(0x40001, 1);
-    manager.RemoveEntity(e->GetID());
     ASSERT_FALSE(e->IsActorReady());
-    factory.ReleaseEntity(e);
+    Release(e);
     clock.Advance(10.0);
     EXPECT_EQ(deleter.ProcessPass(), 0);
     clock.Advance(CD3DTextureDeleter::kLoadTimeout);
@@ -220,9 +238,6 @@ TEST_F(EntityWorld, AnEntityWhoseActorNeverLoadsIsFreedAfterTheTimeOut) {
 TEST_F(EntityWorld, AModelThatLoadsAfterRegistrationResizesTheEntitysSceneSphere) {
     cache.SuspendLoading(false, false);  // the loader thread loads the model after set-up
     model.HoldCores(true);               // ... and only once the test lets it
-    SceneGraphClass graph(nullptr, nullptr, nullptr, D3DXVECTOR3(0, 0, 0), 100.0f, 10000.0f, 1000.0f, 50.0f);
-    SceneGraphClass::SetInstance(&graph);
-    factory.SetRegistrar([&graph](EntityObjectClass* e) { graph.AddEntity(e); });
     EntityObjectClass* e = Create(0x40001, 1);
     const bool pending = e->GetSceneNode() != nullptr && e->GetSceneNode()->GetRadius() == 400.0f;
     model.HoldCores(false);
@@ -241,9 +256,6 @@ TEST_F(EntityWorld, AModelThatLoadsAfterRegistrationResizesTheEntitysSceneSphere
     ASSERT_EQ(graph.GetRangeResults().size(), 1u);
     EXPECT_EQ(graph.GetRangeResults()[0], static_cast<SceneGraphEntity*>(e))
         << "the new one finds the entity";
-    graph.RemoveEntity(e);
-    factory.ReleaseEntity(e);
-    SceneGraphClass::SetInstance(nullptr);
 }
 
 TEST_F(EntityWorld, KindsWithoutAnActorCarryTheDefaultRadiiUntilAModelOfTheirTypeIsKnown) {
@@ -270,6 +282,33 @@ TEST_F(EntityWorld, KindsWithoutAnActorCarryTheDefaultRadiiUntilAModelOfTheirTyp
     EXPECT_FALSE(base->m_bPending);
     EXPECT_EQ(base->GetCollisionRadius(), 40.0f);
     EXPECT_EQ(base->GetBoundingRadius(), 300.0f);
+}
+
+TEST_F(EntityWorld, AModelWithoutBoxesIsNamedOnceAndGetsTheDefaultBoxes) {
+    std::vector<std::string> logged;
+    SetClientLogSink([&logged](std::string_view line) { logged.emplace_back(line); });
+    ResetClientLogOnceForTesting();
+    const ActorBounds none{};
+    const ModelBoundsRecord* loaded = db.RegisterModelBounds(0x60007, none, "tree.gbf", "\\model\\tree");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->m_CollMin, D3DXVECTOR3(-50, -50, -50));
+    EXPECT_EQ(loaded->m_BoxMax, D3DXVECTOR3(50, 200, 50));
+    // A model that never loaded names nothing; the type keeps the defaults silently.
+    db.RegisterModelBounds(0x60008, none);
+    db.RegisterModelBounds(0x60007, none, "tree.gbf", "\\model\\tree");
+    SetClientLogSink(nullptr);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(
+        logged[0].find("CollisionBox cannot be null (type:393223, model:tree.gbf \\model\\tree) ,set it!!"),
+        std::string::npos);
+    // An actor-drawn type without bounds has no extents: the engine error, no values.
+    HalixID2 id(0x40099, 1);
+    EntityObjectClass lost;
+    lost.Setup(&id, "lost", nullptr, nullptr, nullptr, 0, StateID(0x60006));
+    D3DXVECTOR3 mn(7, 7, 7), mx(7, 7, 7);
+    float coll = 7.0f, bound = 7.0f;
+    EXPECT_FALSE(db.ComputeCollisionExtents(&lost, &mn, &mx, &coll, &bound));
+    EXPECT_EQ(coll, 7.0f);
 }
 
 TEST_F(EntityWorld, PoolsGrowByThirtyAndPetsAreNeverPooled) {
@@ -427,8 +466,6 @@ TEST_F(EntityWorld, RenderDistanceAndAnimationEndMessage) {
     auto* w = new EndWatcher;
     HalixID2 id(0x40001, 50);
     w->Setup(&id, "w", nullptr, nullptr, nullptr, 0, StateID(0x60006));
-    SceneGraphClass graph(nullptr, nullptr, nullptr, D3DXVECTOR3(0, 0, 0), 100.0f, 10000.0f, 1000.0f, 50.0f);
-    SceneGraphClass::SetInstance(&graph);
     graph.AddEntity(w);
     DeliverEntityMessagesToScene(router);
     model.m_UpdateResult = 1;
@@ -436,7 +473,6 @@ TEST_F(EntityWorld, RenderDistanceAndAnimationEndMessage) {
     model.m_UpdateResult = 0;
     EXPECT_EQ(w->ends, 1);
     graph.RemoveEntity(w);
-    SceneGraphClass::SetInstance(nullptr);
     delete w;
 }
 
@@ -472,9 +508,6 @@ TEST_F(EntityWorld, ActorsStandingInALargeStaticShadowAreDrawnDarker) {
     terrain.SetPageInSlot(
         0, new TerrainPage(0, 0, 100.0f, testsupport::SyntheticPageHeights([](int, int) { return 50.0f; })));
     PhysicsClass physics;
-    SceneGraphClass graph(nullptr, nullptr, nullptr, D3DXVECTOR3(0, 0, 0), 100.0f, 108140.0f, 15000.0f,
-                          500.0f);
-    SceneGraphClass::SetInstance(&graph);
     HalixCamera* camera = headless.system->GetCamera();
     camera->SetProjection(camera->GetFov(), 800.0f, 600.0f, 10.0f, 40000.0f);
     const D3DXVECTOR3 foot(20000.0f, 50.0f, 10000.0f);
@@ -486,6 +519,7 @@ TEST_F(EntityWorld, ActorsStandingInALargeStaticShadowAreDrawnDarker) {
     graph.AddEntity(&tower);
     EntityObjectClass* under = Create(0x40001, 1);
     EntityObjectClass* away = Create(0x40001, 2);
+    for (EntityObjectClass* e : {under, away}) graph.RemoveEntity(e);
     under->SetScenePosition(foot);
     away->SetScenePosition(foot + D3DXVECTOR3(2000.0f, 0.0f, 0.0f));
     graph.AddEntity(under);
@@ -508,11 +542,39 @@ TEST_F(EntityWorld, ActorsStandingInALargeStaticShadowAreDrawnDarker) {
     shadows.SetEnabled(false);
     under->SceneRender(1, 0, 0, 0);
     EXPECT_EQ(testsupport::FakeActorModel::I(under->GetActor()->GetActorInstance())->brightness, 255);
-    for (SceneGraphEntity* e : {static_cast<SceneGraphEntity*>(&tower), static_cast<SceneGraphEntity*>(under),
-                                static_cast<SceneGraphEntity*>(away)})
-        graph.RemoveEntity(e);
-    SceneGraphClass::SetInstance(nullptr);
+    graph.RemoveEntity(&tower);
     NetEntityClass2::SetViewerPosition(D3DXVECTOR3(0, 0, 0));
+}
+
+TEST_F(EntityWorld, AHitRecoilThrowsTheDrawnActorOnFourShakeTicksThenStops) {
+    auto* e = static_cast<NetEntityClass2*>(Create(0x40001, 1));
+    const D3DXVECTOR3 at = e->GetPosition();
+    auto* inst = testsupport::FakeActorModel::I(e->GetActor()->GetActorInstance());
+    const auto drawnZ = [&](double advance) {
+        clock.Advance(advance);
+        e->UpdateAnimatedActor(true);
+        EXPECT_EQ(e->GetPosition(), at) << "the entity itself stays put";
+        EXPECT_EQ(inst->position.x, at.x);
+        return inst->position.z - at.z;
+    };
+    e->SetRecoilCount(0.0f);
+    EXPECT_EQ(drawnZ(0.0), 0.0f) << "no tick yet";
+    // Ticks come 30 a second: odd ticks forward along the heading, even ones back.
+    EXPECT_EQ(drawnZ(0.035), 5.0f);
+    EXPECT_EQ(drawnZ(0.035), -5.0f);
+    EXPECT_EQ(drawnZ(0.01), 0.0f) << "a frame without a tick";
+    EXPECT_EQ(drawnZ(0.025), 5.0f);
+    EXPECT_EQ(drawnZ(0.035), -5.0f);
+    EXPECT_EQ(e->GetRecoilCount(), 4.0f);
+    EXPECT_EQ(drawnZ(0.035), 0.0f) << "four ticks end it";
+    EXPECT_EQ(e->GetRecoilCount(), -1.0f);
+
+    // Once shaking, one that sees no tick for 0.4 s ends as well.
+    e->SetRecoilCount(0.0f);
+    EXPECT_EQ(drawnZ(0.0), 0.0f);
+    EXPECT_EQ(drawnZ(0.035), -5.0f);
+    EXPECT_EQ(drawnZ(0.41), 0.0f);
+    EXPECT_EQ(e->GetRecoilCount(), -1.0f);
 }
 
 TEST_F(EntityWorld, SwingAndStruckTiming) {
@@ -606,8 +668,6 @@ TEST_F(EntityWorld, ThePlainActorUpdateAndDraw) {
     auto watcher = std::make_unique<EndWatcher>();
     HalixID2 id(0x40001, 50);
     watcher->Setup(&id, "w", nullptr, nullptr, nullptr, 0, StateID(0x60006));
-    SceneGraphClass graph(nullptr, nullptr, nullptr, D3DXVECTOR3(0, 0, 0), 100.0f, 10000.0f, 1000.0f, 50.0f);
-    SceneGraphClass::SetInstance(&graph);
     graph.AddEntity(watcher.get());
     DeliverEntityMessagesToScene(router);
     model.m_UpdateResult = 1;
@@ -615,7 +675,6 @@ TEST_F(EntityWorld, ThePlainActorUpdateAndDraw) {
     model.m_UpdateResult = 0;
     EXPECT_EQ(watcher->ends, 1);
     graph.RemoveEntity(watcher.get());
-    SceneGraphClass::SetInstance(nullptr);
 
     EntityObjectClass* prop = Create(0x60001, 2);  // a static object: no actor update
     ASSERT_NE(prop->GetActor(), nullptr);

@@ -34,6 +34,47 @@ void ExpectStateAnimations(KindWorld& world, NetEntityClass2* e, const std::vect
     }
 }
 
+// The entries the skill layer is asked to start on entities, "serial:id/subtype"; the listed ones are
+// missing from the table.
+struct SetupEffectLog : testsupport::FakeSkills {
+    bool StartEntityEffect(SceneGraphEntity* e, uint32_t id, uint32_t subtype) override {
+        const std::string entry = std::to_string(id) + "/" + std::to_string(subtype);
+        log.push_back(std::to_string(e->GetSceneKey().m_ID) + ":" + entry);
+        return missing.count(entry) == 0;
+    }
+    std::set<std::string> missing;
+    std::vector<std::string> log;
+};
+
+TEST_F(KindWorld, KindsShowTheirSetUpEffects) {
+    AddScript(0x410007);  // a trap of type 7
+    std::vector<std::string> traps;
+    GetEntityKindHooks().startTrapEffect = [&traps](EntityObjectClass* e, int32_t type, int32_t subtype) {
+        traps.push_back(std::to_string(e->GetID().m_ID) + ":" + std::to_string(type) + "/" +
+                        std::to_string(subtype));
+        return true;
+    };
+    SetupEffectLog effects;
+    ASSERT_NE(Add(0x40001, 2), nullptr);
+    effects.missing = {"1/1"};  // a monster type without its first entry takes the ETC one
+    ASSERT_NE(Add(0x40001, 3), nullptr);
+    ASSERT_NE(Add(0xB0001, 4), nullptr);
+    Add(0x410007, 5);
+    ASSERT_NE(Add(0x30100, 6), nullptr);  // players only with features 97 and 161
+    EXPECT_EQ(effects.log, (std::vector<std::string>{"2:1/1", "2:1/2", "2:1/3", "3:1/1", "3:0/114", "3:1/2",
+                                                     "3:1/3", "4:0/116", "5:0/128"}));
+    EXPECT_EQ(traps, std::vector<std::string>{"5:7/2"});
+
+    Feature(97, true);
+    Feature(161, true);
+    effects.log.clear();
+    ASSERT_NE(Add(0x30100, 7), nullptr);
+    ASSERT_NE(Add(0x30200, 8), nullptr);
+    ASSERT_NE(Add(0x30880, 9), nullptr);
+    ASSERT_NE(Add(0x38080, 10), nullptr);
+    EXPECT_EQ(effects.log, (std::vector<std::string>{"7:0/127", "8:0/126", "9:0/126", "10:0/126"}));
+}
+
 TEST_F(KindWorld, MonsterAnimationByState) {
     auto* m = Add<HalixMonsterClass>(0x40001, 2);
     ASSERT_NE(m, nullptr);
@@ -292,7 +333,7 @@ TEST_F(KindWorld, NpcShopIsBuiltOnceAndFreedWithTheNpc) {
         return shop;
     };
     hooks.destroyShop = [&](CNpcShopPages* s) { freed += s == shop; };
-    n->SetShopValue(45);
+    n->SetShopValueForTesting(45);
     EXPECT_EQ(n->GetShop(), shop);
     EXPECT_EQ(n->GetShop(), shop);
     EXPECT_EQ(built, 1);

@@ -80,6 +80,28 @@ TEST_F(KindWorld, MovingPlayerTwistsItsUpperBodyAndTurnsTheRest) {
     EXPECT_TRUE(std::isnan(overlay[1]) && std::isnan(overlay[2])) << "no record, then no movement: stopped";
 }
 
+TEST_F(KindWorld, AnAppearingPlayerIsDressedWithTheLookOfItsRecord) {
+    AddLocalPlayer();
+    std::vector<std::string> dressed;
+    GetPlayerHooks().dressInstance = [&dressed](CPlayer* p, HalixActorInst*) {
+        dressed.push_back(std::to_string(p->GetLookValueB()) + "/" + std::to_string(p->GetLookValueA()) +
+                          " grade " + std::to_string(p->GetGrade()));
+    };
+    EntityCreateInfo r;
+    r.m_ID = HalixID2(0x30200, 9);
+    r.m_Name = "other";
+    r.m_StyleNumber = 7;   // the hair: the second style
+    r.m_StyleNumber2 = 3;  // the face: the first style
+    r.m_DisplayByte = 5;
+    r.m_CharOptions = 0x10;
+    graph.AddNetEntity(r, nullptr);
+    auto* p = dynamic_cast<CPlayer*>(graph.FindEntity(r.m_ID));
+    ASSERT_NE(p, nullptr);
+    // Loading is suspended: the model is built and dressed during the set-up, with the record's looks.
+    EXPECT_EQ(dressed, std::vector<std::string>{"7/3 grade 5"});
+    EXPECT_EQ(p->GetOptionFlagB(), 1);
+}
+
 TEST_F(KindWorld, TeleportReloadsTheAreaOnlyWhenFar) {
     CPlayer* me = AddLocalPlayer(0x30100, {1000, 0, 1000});
     auto* other = Add<CPlayer>(0x30100, 2, {0, 0, 0});
@@ -275,7 +297,7 @@ TEST_F(KindWorld, GradeRankTextsAndOptions) {
     for (int32_t rank : {0, -3, 4, 4}) other->SetGuildRank(rank);
     EXPECT_EQ(other->GetGuildRank(), 4);
 
-    other->SetShortText("abcdefghijkl");
+    other->SetShortTextForTesting("abcdefghijkl");
     EXPECT_EQ(other->GetShortText(), "abcdefghij");
     for (int32_t length : {10, -1, 12}) other->TruncateShortText(length);
     EXPECT_EQ(other->GetShortText(), "abcdefghij");

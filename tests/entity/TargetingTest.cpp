@@ -76,7 +76,7 @@ struct TargetWorld : testsupport::KindWorld {
     }
     ~TargetWorld() override {
         GetTargetingHooks() = TargetingHooks{};
-        CBioticTarget::SetStopAttackSuppressed(false);
+        CBioticTarget::SetStopAttackSuppressedForTesting(false);
         g_LoginState.serverType = 0;
         g_pTextTable = savedTable;
         DestroyRegionSystem();
@@ -365,7 +365,7 @@ TEST_F(TargetWorld, GivingUpARunningAttackSendsTheStopOnce) {
     others.ClearTargets();
     EXPECT_EQ(sent.size(), 2u) << "only the local player tells the server";
 
-    CBioticTarget::SetStopAttackSuppressed(true);
+    CBioticTarget::SetStopAttackSuppressedForTesting(true);
     CPlayerTarget(record).ChangeTarget(monster);
     record.SetTargetState(CBioticTarget::kAttackRequested);
     record.ClearTargets();
@@ -454,7 +454,7 @@ TEST_F(TargetWorld, AttackableTargetOfPlayers) {
     EXPECT_TRUE(theirs.GetAttackableTarget().IsNull());
     EXPECT_TRUE(theirs.GetSelectedTarget().IsNull()) << "only the local player has a selected target";
 
-    theirs.SetSecondaryTarget(me->GetID(), StateMachine::Now());
+    theirs.SetSecondaryTargetForTesting(me->GetID(), StateMachine::Now());
     theirs.SetCurrentTarget(HalixID2());
     EXPECT_EQ(theirs.GetTarget(), me->GetID());
     clock.Advance(1.5);

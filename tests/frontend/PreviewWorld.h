@@ -73,7 +73,6 @@ public:
         AnimationNameTable::GetInstance()->Insert(PlayerDisplayClass::kAniIdle, "ani_char_idle");
         AnimationNameTable::GetInstance()->Insert(PlayerDisplayClass::kAniRun, "ani_char_run");
         cache.SuspendLoading(true, false);
-        factory.SetRegistrar([this](EntityObjectClass* e) { manager.AddEntity(e); });
         // Each poll really waits a little, so that a working loader can finish within the polls.
         PlayerDisplayClass::LoadWait() = [this](uint32_t ms) {
             waits.push_back(ms);
