@@ -27,6 +27,9 @@ public:
     EffectTypeName Get(const ParticleAffector& affector) const override {
         return ToText(affector.GetForce());
     }
+    void Set(ParticleAffector& affector, const EffectTypeName& value) const override {
+        affector.SetForce(ParseVector3(value.GetString()));
+    }
 };
 
 class ApplicationMode : public AffectorSettingAccessor {
@@ -43,6 +46,14 @@ public:
                 return EffectTypeName();
         }
     }
+    void Set(ParticleAffector& affector, const EffectTypeName& value) const override {
+        if (value == "average")
+            affector.SetApplication(ParticleAffector::APPLY_AVERAGE);
+        else if (value == "add")
+            affector.SetApplication(ParticleAffector::APPLY_ADD);
+        else if (value == "multiply")
+            affector.SetApplication(ParticleAffector::APPLY_MULTIPLY);
+    }
 };
 
 // One channel of a colour fader.
@@ -52,6 +63,10 @@ public:
     EffectTypeName Get(const ParticleAffector& affector) const override {
         const auto* fader = dynamic_cast<const ColourFaderAffector*>(&affector);
         return fader ? ToText(static_cast<float>(fader->GetAmount(m_Channel))) : EffectTypeName();
+    }
+    void Set(ParticleAffector& affector, const EffectTypeName& value) const override {
+        if (auto* fader = dynamic_cast<ColourFaderAffector*>(&affector))
+            fader->SetAmount(m_Channel, win32::CrtAtoi(value.GetString()));
     }
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
 // Named settings of the affector classes that describe theirs: one table per class, made by the first
-// affector of that class and kept for the whole run, so settings can be read as text.
+// affector of that class and kept for the whole run, so settings can be read, written and copied as text.
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -9,11 +9,12 @@
 
 class ParticleAffector;
 
-// Reads one kind of setting as text; one shared instance per kind.
+// Reads and writes one kind of setting as text; one shared instance per kind.
 class AffectorSettingAccessor {
 public:
     virtual ~AffectorSettingAccessor() = default;
     virtual EffectTypeName Get(const ParticleAffector& affector) const = 0;
+    virtual void Set(ParticleAffector& affector, const EffectTypeName& value) const = 0;
 };
 
 struct AffectorSettingInfo {

@@ -20,6 +20,10 @@ ColourFaderAffector::ColourFaderAffector() : ParticleAffector(TYPE_NAME) {
     }
 }
 
+void ColourFaderAffector::SetAmount(int channel, int32_t amount) {
+    if (channel >= CHANNEL_RED && channel <= CHANNEL_ALPHA) m_Amounts[channel] = amount;
+}
+
 int32_t ColourFaderAffector::GetAmount(int channel) const {
     return channel >= CHANNEL_RED && channel <= CHANNEL_ALPHA ? m_Amounts[channel] : 0;
 }

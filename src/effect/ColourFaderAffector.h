@@ -14,6 +14,7 @@ public:
     void SetBlue(int32_t amount) override { m_Amounts[CHANNEL_BLUE] = amount; }
     // The fourth record word of a fader is its alpha amount.
     void SetApplication(int32_t amount) override { m_Amounts[CHANNEL_ALPHA] = amount; }
+    void SetAmount(int channel, int32_t amount);
     int32_t GetAmount(int channel) const;
 
 private:

@@ -12,6 +12,7 @@
 #include "effect/EffectBinaryFile.h"
 #include "effect/EffectFileSource.h"
 #include "effect/EffectIndexPool.h"
+#include "effect/EffectShapes.h"
 #include "effect/EffectTemplateLibrary.h"
 #include "effect/EffectTimer.h"
 #include "effect/EntityEffectList.h"
@@ -20,7 +21,6 @@
 #include "effect/polygon/PolyDataCache.h"
 #include "platform/win32/Paths.h"
 #include "render/Halix3DClass.h"
-#include "render/HalixMultiRender.h"
 #include "render/HalixParticleRender.h"
 
 namespace {
@@ -151,23 +151,5 @@ void GetEffectPolyDataCounts(int* cylinders, int* quads, int* ellipses) {
 
 void DrawDebugMarker(const D3DXVECTOR3& position, float size, float height, int segments, uint32_t argb,
                      float rotation) {
-    Halix3DClass* system = GetEffect3DSystem();
-    HalixMultiRender* render = system ? system->GetMultiRender() : nullptr;
-    if (!render || segments < 3) return;
-    const int a = static_cast<int>(argb >> 24), r = static_cast<int>((argb >> 16) & 0xFF),
-              g = static_cast<int>((argb >> 8) & 0xFF), b = static_cast<int>(argb & 0xFF);
-    const float c = std::cos(rotation), s = std::sin(rotation);
-    // A ring point in the marker's frame, turned about y and moved to the position.
-    const auto at = [&](float x, float y, float z) {
-        return D3DXVECTOR3(position.x + x * c + z * s, position.y + y, position.z - x * s + z * c);
-    };
-    constexpr float kTurn = 6.2831853f;
-    for (int i = 0; i < segments; ++i) {
-        const float t0 = kTurn * static_cast<float>(i) / static_cast<float>(segments);
-        const float t1 = kTurn * static_cast<float>(i + 1) / static_cast<float>(segments);
-        const float c0 = std::cos(t0), s0 = std::sin(t0), c1 = std::cos(t1), s1 = std::sin(t1);
-        render->DrawLine(at(size * c0, 0, size * s0), at(size * c1, 0, size * s1), a, r, g, b);
-        render->DrawLine(at(size * c0, height * s0, 0), at(size * c1, height * s1, 0), a, r, g, b);
-        render->DrawLine(at(0, height * s0, size * c0), at(0, height * s1, size * c1), a, r, g, b);
-    }
+    EffectShapes::DrawCylinder(position, size, height, segments, argb, D3DXVECTOR3(0.0f, rotation, 0.0f));
 }

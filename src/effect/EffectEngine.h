@@ -35,8 +35,7 @@ void RenderRegisteredEffectLists();
 // maps; the map sizes are left as they are while there is no cache.
 void GetEffectPoolCounts(int* quads, int* triangles, int* particles);
 void GetEffectPolyDataCounts(int* cylinders, int* quads, int* ellipses);
-// A small wire marker of an ARGB colour at a world point: rings of `segments` segments about the three axes,
-// the first two sizes their radii, turned by rotation (radians) about the vertical axis. Nothing without a
-// device.
+// A small wire cylinder of an ARGB colour at a world point (radius, height, segments), turned by rotation
+// (radians) about the vertical axis. Nothing without a device.
 void DrawDebugMarker(const D3DXVECTOR3& position, float size, float height, int segments, uint32_t argb,
                      float rotation);

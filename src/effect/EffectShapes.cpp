@@ -15,6 +15,8 @@ namespace {
 EffectShapeVertex g_Scratch[EffectShapes::kScratchSize];
 ParticleQuadRequest g_ShapeRequest;
 
+constexpr float kShapeTwoPi = 6.283185f;
+
 // Rotation about X, then Y, then Z, then the move to position.
 D3DXMATRIX Placement(const D3DXVECTOR3& position, const D3DXVECTOR3& rotation) {
     HalixMatrix m;
@@ -28,6 +30,10 @@ D3DXMATRIX Placement(const D3DXVECTOR3& position, const D3DXVECTOR3& rotation) {
 
 }  // namespace
 
+EffectShapeVertex* EffectShapes::Scratch() {
+    return g_Scratch;
+}
+
 Hook<EffectShapes::LineDrawer>& EffectShapes::LineDrawerSeam() {
     static Hook<LineDrawer> s_Drawer{"EffectShapes.lineDrawer", HookSeam{}};
     return s_Drawer;
@@ -39,6 +45,20 @@ bool EffectShapes::Fits(int first, int count) {
                   "effects: a shape of %d vertices from %d does not fit the %d-vertex scratch array", count,
                   first, kScratchSize);
     return false;
+}
+
+int EffectShapes::BuildCircle(int first, int segments, uint32_t colour, float radius) {
+    if (!Fits(first, segments)) return -1;
+    for (int i = 0; i < segments; ++i) {
+        const float angle = static_cast<float>(i) * kShapeTwoPi / static_cast<float>(segments);
+        const float c = std::cos(angle), s = std::sin(angle);
+        EffectShapeVertex& v = g_Scratch[first + i];
+        v.position = D3DXVECTOR3(c * radius, 0.0f, s * radius);
+        v.u = c;
+        v.v = s;
+        v.colour = colour;
+    }
+    return first + segments - 1;
 }
 
 int EffectShapes::BuildRect(int first, uint32_t colour, float width, float depth) {
@@ -126,6 +146,23 @@ void EffectShapes::QueueQuad(int first, ResHandle texture, bool cameraFacing, bo
         r.QuadType = cameraFacing ? ParticleQuadRequest::kBillboard : ParticleQuadRequest::kWorld;
     }
     queue->AddQuad(r);
+}
+
+void EffectShapes::DrawCylinder(const D3DXVECTOR3& position, float radius, float height, int segments,
+                                uint32_t colour, const D3DXVECTOR3& rotation) {
+    if (segments < 1 || segments > kMaxCylinderSegments) {
+        ClientLogOnce("effects.shapes.cylinder", "effects: a cylinder of %d segments is not drawn", segments);
+        return;
+    }
+    const int top = BuildCircle(0, segments, colour, radius);
+    const int bottom = BuildCircle(segments, segments, colour, radius);
+    if (top < 0 || bottom < 0) return;
+    for (int i = 0; i < segments; ++i) g_Scratch[i].position.y += height;
+    Transform(Placement(position, rotation), bottom, 0);
+    DrawLoop(0, top);
+    DrawLoop(segments, bottom);
+    for (int i = 0; i < segments; ++i)
+        DrawLine(g_Scratch[i].position, g_Scratch[segments + i].position, g_Scratch[i].colour);
 }
 
 void EffectShapes::DrawBox(const D3DXVECTOR3& position, const D3DXVECTOR3& size, const D3DXVECTOR3& rotation,

@@ -15,6 +15,27 @@
 
 namespace {
 
+void PutU32(uint8_t* record, size_t offset, uint32_t value) {
+    for (int i = 0; i < 4; ++i) record[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+void PutF32(uint8_t* record, size_t offset, float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    PutU32(record, offset, bits);
+}
+
+void PutVec3(uint8_t* record, size_t offset, const D3DXVECTOR3& v) {
+    PutF32(record, offset, v.x);
+    PutF32(record, offset + 4, v.y);
+    PutF32(record, offset + 8, v.z);
+}
+
+void PutText(uint8_t* record, size_t offset, const std::string& text) {
+    std::memset(record + offset, 0, EffectRecordView::kTextSize);
+    std::memcpy(record + offset, text.data(), std::min(text.size(), EffectRecordView::kTextSize - 1));
+}
+
 // The polygon parts divide their running time by the frame interval: a negative or non-finite one
 // stops the sheet animation, one below a millisecond runs at a millisecond.
 float ProgramaticFrameInterval(float interval) {
@@ -51,6 +72,33 @@ void PartRecordBase::ToPart(const uint8_t* record, EffectPartTemplate* part) {
     part->m_FixedRotation = r.Vec3(248);
     part->m_ThirdText = r.Text(260);
     part->m_Setting324 = r.I32(324);
+}
+
+void PartRecordBase::FromPart(const EffectPartTemplate* part, uint8_t* record) {
+    if (!part || !record) return;
+    record[4] = static_cast<uint8_t>(part->m_Word1);
+    record[5] = static_cast<uint8_t>(part->m_Word1 >> 8);
+    record[6] = static_cast<uint8_t>(part->m_Word2);
+    record[7] = static_cast<uint8_t>(part->m_Word2 >> 8);
+    PutText(record, 8, part->m_Name);
+    PutVec3(record, 72, part->m_Vector);
+    PutU32(record, 84, static_cast<uint32_t>(part->m_Setting84));
+    PutU32(record, 88, static_cast<uint32_t>(part->m_Setting88));
+    PutF32(record, 92, part->m_StartDelay);
+    PutF32(record, 96, part->m_StartTrackLength);
+    record[100] = part->m_Flag;
+    record[101] = part->m_bScrollU;
+    record[102] = part->m_bScrollV;
+    record[103] = part->m_bAnimateColour;
+    record[104] = part->m_bAnimateScale;
+    record[105] = part->m_bAnimateRotation;
+    record[106] = part->m_bAnimateTranslation;
+    PutText(record, 107, part->m_StartBone);
+    PutText(record, 171, part->m_EndBone);
+    PutVec3(record, 236, part->m_Offset);
+    PutVec3(record, 248, part->m_FixedRotation);
+    PutText(record, 260, part->m_ThirdText);
+    PutU32(record, 324, static_cast<uint32_t>(part->m_Setting324));
 }
 
 void PartRecordBase::ApplyProgramatic(const uint8_t* record, ProgramaticPartTemplate* part) {

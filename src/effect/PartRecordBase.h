@@ -22,6 +22,8 @@ public:
 
     // record holds at least kSize bytes; nothing for a null part.
     static void ToPart(const uint8_t* record, EffectPartTemplate* part);
+    // The reverse, into kSize zero-based bytes (texts cut to 63 characters).
+    static void FromPart(const EffectPartTemplate* part, uint8_t* record);
 
     // Each takes a whole record of its kind's size.
     static void ApplyProgramatic(const uint8_t* record, ProgramaticPartTemplate* part);

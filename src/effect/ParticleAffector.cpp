@@ -22,9 +22,25 @@ bool ParticleAffector::CreateSettingTable(const char* className) {
     return AffectorSettingTables().emplace(EffectTypeName(m_SettingTableName), AffectorSettingTable()).second;
 }
 
+bool ParticleAffector::SetSetting(const EffectTypeName& name, const EffectTypeName& value) {
+    const AffectorSettingTable* table = FindSettingTable();
+    if (!table) return false;
+    const AffectorSettingAccessor* accessor = table->FindAccessor(name);
+    if (!accessor) return false;
+    accessor->Set(*this, value);
+    return true;
+}
+
 EffectTypeName ParticleAffector::GetSetting(const EffectTypeName& name) const {
     const AffectorSettingTable* table = FindSettingTable();
     if (!table) return EffectTypeName();
     const AffectorSettingAccessor* accessor = table->FindAccessor(name);
     return accessor ? accessor->Get(*this) : EffectTypeName();
+}
+
+void ParticleAffector::CopySettingsTo(ParticleAffector* other) const {
+    const AffectorSettingTable* table = FindSettingTable();
+    if (!table || !other) return;
+    for (const AffectorSettingInfo& setting : table->GetSettings())
+        other->SetSetting(setting.name, GetSetting(setting.name));
 }

@@ -18,8 +18,12 @@ public:
     ParticleAffector(const ParticleAffector&) = delete;
     ParticleAffector& operator=(const ParticleAffector&) = delete;
 
-    // Through the class's setting table. Empty text when the class has no table or the name is not in it.
+    // Through the class's setting table: false when the class has none or the name is not in it.
+    virtual bool SetSetting(const EffectTypeName& name, const EffectTypeName& value);
+    // Empty text when the class has no table or the name is not in it.
     virtual EffectTypeName GetSetting(const EffectTypeName& name) const;
+    // Every declared setting, in declaration order, written into other as text.
+    virtual void CopySettingsTo(ParticleAffector* other) const;
     virtual ~ParticleAffector();
     virtual void Affect(EmitterParticleSet& system, float tickTime) = 0;
 

@@ -98,6 +98,15 @@ void ParticleEmitter::SetSpeed(float speed) {
     SetSpeedRange(speed, speed);
 }
 
+void ParticleEmitter::SetLifetimeRange(float minLifetime, float maxLifetime) {
+    m_MinLifetime = minLifetime;
+    m_MaxLifetime = maxLifetime;
+}
+
+void ParticleEmitter::SetLifetime(float lifetime) {
+    SetLifetimeRange(lifetime, lifetime);
+}
+
 void ParticleEmitter::SetColourRange(const EffectColour& start, const EffectColour& end) {
     m_ColourStart = start;
     m_ColourEnd = end;

@@ -48,6 +48,8 @@ public:
     virtual float GetMaxSpeed() const { return m_MaxSpeed; }
     virtual void SetEmissionRate(float rate) { m_EmissionRate = rate; }
     virtual float GetEmissionRate() const { return m_EmissionRate; }
+    virtual void SetLifetimeRange(float minLifetime, float maxLifetime);
+    virtual void SetLifetime(float lifetime);
     virtual void SetMinLifetime(float lifetime) { m_MinLifetime = lifetime; }
     virtual void SetMaxLifetime(float lifetime) { m_MaxLifetime = lifetime; }
     virtual float GetMinLifetime() const { return m_MinLifetime; }

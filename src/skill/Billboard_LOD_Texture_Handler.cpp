@@ -9,6 +9,7 @@
 #include "core/HalixException.h"
 #include "core/HalixResourceManager.h"
 #include "effect/EffectQuadQueue.h"
+#include "effect/EffectShapes.h"
 #include "entity/EntityTemplateDb.h"
 #include "platform/win32/Paths.h"
 #include "render/Halix3DClass.h"
@@ -17,31 +18,10 @@
 #include "tables/CEntityScriptTable.h"
 
 bool DrawBillboardQuad(const D3DXVECTOR3& position, float size, const ResHandle& texture, int alpha) {
-    ParticleQuadQueue* particles = GetEffectQuadQueue();
-    if (!particles || !std::isfinite(size) || size <= 0.0f || !std::isfinite(position.x) ||
+    if (!GetEffectQuadQueue() || !std::isfinite(size) || size <= 0.0f || !std::isfinite(position.x) ||
         !std::isfinite(position.y) || !std::isfinite(position.z))
         return false;
-    const float half = size * 0.5f;
-    const uint32_t colour = static_cast<uint32_t>(std::clamp(alpha, 0, 255)) << 24 | 0x00FFFFFFu;
-    ParticleQuadRequest request;
-    request.Centre = D3DXVECTOR3(position.x, position.y + half, position.z);
-    request.TextureHandle = texture;
-    request.BlendCode = ParticleQuadRequest::kAlpha;
-    request.QuadType = ParticleQuadRequest::kYFixed;
-    const float corners[4][4] = {{-half, half, 0.0f, 0.0f},
-                                 {half, half, 1.0f, 0.0f},
-                                 {half, -half, 1.0f, 1.0f},
-                                 {-half, -half, 0.0f, 1.0f}};
-    for (int i = 0; i < 4; ++i) {
-        ParticleQuadVertex& v = request.Vertices[i];
-        v.position = request.Centre;
-        v.colour = colour;
-        v.offsetX = corners[i][0];
-        v.offsetY = corners[i][1];
-        v.u = corners[i][2];
-        v.v = corners[i][3];
-    }
-    particles->AddQuad(request);
+    EffectShapes::DrawBillboard(position, size, texture, std::clamp(alpha, 0, 255));
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "effect/EffectTemplateLibrary.h"
 #include "effect/EmitterSystemPartTemplate.h"
 #include "effect/InertPartTemplate.h"
+#include "effect/PartRecordBase.h"
 #include "effect/ParticlePartTemplate.h"
 #include "effect/ProgEffectDefinition.h"
 #include "effect/ProgramaticPartTemplate.h"
@@ -250,6 +251,30 @@ TEST(EffectBinaryFileTest, ATextFillingItsWholeFieldStaysWithinIt) {
     EXPECT_EQ(p.m_Name, std::string(64, 'A'));
     EXPECT_EQ(p.m_StartBone, std::string(64, 'B'));
     EXPECT_EQ(p.m_TextureName, std::string(64, 'T'));
+}
+
+TEST(EffectBinaryFileTest, TheCommonBaseWritesBackItsFieldsAndCutsLongTexts) {
+    EbfItem item;
+    item.base.tableSlot = 0;
+    item.base.word1 = 3;
+    item.base.name = "part";
+    item.base.startDelay = 1.5f;
+    item.base.rotation = 1;
+    item.base.startBone = "Bip01";
+    item.base.setting324 = 8;
+    const std::string record = fixtures::WriteItem(3, item).substr(80, PartRecordBase::kSize);
+    InertPartTemplate part;
+    PartRecordBase::ToPart(reinterpret_cast<const uint8_t*>(record.data()), &part);
+    part.m_StartTrackLength = 0.0f;  // offset 96 as the writer left it
+    std::string back(PartRecordBase::kSize, '\0');
+    PartRecordBase::FromPart(&part, reinterpret_cast<uint8_t*>(back.data()));
+    EXPECT_EQ(back, record);
+
+    part.m_ThirdText = std::string(80, 'x');
+    PartRecordBase::FromPart(&part, reinterpret_cast<uint8_t*>(back.data()));
+    EXPECT_EQ(std::string(back.data() + 260), std::string(63, 'x'));
+    PartRecordBase::ToPart(nullptr, &part);  // nothing happens
+    PartRecordBase::FromPart(nullptr, reinterpret_cast<uint8_t*>(back.data()));
 }
 
 TEST(EffectBinaryFileTest, KeyRecordsCarryEveryFieldAndNonFiniteNumbersAreDropped) {

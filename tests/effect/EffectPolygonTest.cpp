@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "effect/EffectEngine.h"
 #include "effect/EffectPolygon.h"
 #include "effect/EffectShapes.h"
 #include "effect/ParticleTestSet.h"
@@ -77,25 +78,36 @@ TEST_F(EffectShapesTest, ASequenceKeepsOnePlayerAcrossCreates) {
     EXPECT_EQ(polygon.GetPlayer(), nullptr);
 }
 
-TEST_F(EffectShapesTest, ARectAndTheLoopThroughIt) {
-    EXPECT_EQ(EffectShapes::BuildRect(10, 0xFF123456u, 4.0f, 2.0f), 13);
-    const D3DXVECTOR3 expected[4] = {{-2, 0, 1}, {2, 0, 1}, {2, 0, -1}, {-2, 0, -1}};
-    EffectShapes::DrawLoop(10, 13);
-    ASSERT_EQ(lines.size(), 4u);
-    for (int i = 0; i < 3; ++i) {
-        ExpectVecNear(expected[i], lines[i].a);
-        ExpectVecNear(expected[i + 1], lines[i].b);
-    }
-    ExpectVecNear(expected[0], lines[3].a);
-    ExpectVecNear(expected[3], lines[3].b);
+TEST_F(EffectShapesTest, ACircleOfFourAndTheLoopThroughIt) {
+    EXPECT_EQ(EffectShapes::BuildCircle(10, 4, 0xFF123456u, 2.0f), 13);
+    const D3DXVECTOR3 expected[4] = {{2, 0, 0}, {0, 0, 2}, {-2, 0, 0}, {0, 0, -2}};
+    for (int i = 0; i < 4; ++i) ExpectVecNear(expected[i], EffectShapes::Scratch()[10 + i].position);
+    EffectShapes::DrawLoop(10, 12);
+    ASSERT_EQ(lines.size(), 3u);
+    ExpectVecNear(expected[0], lines[2].a);
+    ExpectVecNear(expected[2], lines[2].b);
     EXPECT_EQ(lines[0].colour, 0xFF123456u);
 }
 
 TEST_F(EffectShapesTest, ShapesThatDoNotFitTheScratchArrayAreRefused) {
-    EXPECT_EQ(EffectShapes::BuildRect(182, 0, 1.0f, 1.0f), 185);
-    EXPECT_EQ(EffectShapes::BuildRect(183, 0, 1.0f, 1.0f), -1);
+    EXPECT_EQ(EffectShapes::BuildCircle(0, 186, 0, 1.0f), 185);
+    EXPECT_EQ(EffectShapes::BuildCircle(1, 186, 0, 1.0f), -1);
     EXPECT_EQ(EffectShapes::BuildBox(180, 0), -1);
-    EXPECT_EQ(EffectShapes::BuildRect(-1, 0, 1.0f, 1.0f), -1);
+    EXPECT_EQ(EffectShapes::BuildCircle(-1, 4, 0, 1.0f), -1);
+    EffectShapes::DrawCylinder(D3DXVECTOR3(0, 0, 0), 1.0f, 1.0f, 93, 0xFFFFFFFFu, D3DXVECTOR3(0, 0, 0));
+    EXPECT_TRUE(lines.empty());
+    EffectShapes::DrawCylinder(D3DXVECTOR3(0, 0, 0), 1.0f, 1.0f, 92, 0xFFFFFFFFu, D3DXVECTOR3(0, 0, 0));
+    EXPECT_EQ(lines.size(), 3u * 92u) << "two loops and the joining lines";
+}
+
+TEST_F(EffectShapesTest, TheDebugMarkerIsACylinderOfLinesAtItsPoint) {
+    DrawDebugMarker(D3DXVECTOR3(5, 1, 0), 10.0f, 10.0f, 8, 0xFF204060u, 0.0f);
+    ASSERT_EQ(lines.size(), 3u * 8u);
+    // The first circle lifted by the height, vertex 0 at angle 0.
+    ExpectVecNear(D3DXVECTOR3(15, 11, 0), lines[0].a);
+    ExpectVecNear(D3DXVECTOR3(15, 1, 0), lines[8].a);
+    ExpectVecNear(D3DXVECTOR3(15, 1, 0), lines[16].b);
+    for (const Line& line : lines) EXPECT_EQ(line.colour, 0xFF204060u);
 }
 
 TEST_F(EffectShapesTest, ABoxDrawsItsFacesEdgesAndAxisMarkers) {

@@ -46,8 +46,7 @@ protected:
         e->SetEmissionRate(rate);
         e->SetEmitDirection({0, 1, 0});
         e->SetSpeed(1.0f);
-        e->SetMinLifetime(lifetime);
-        e->SetMaxLifetime(lifetime);
+        e->SetLifetime(lifetime);
         return e;
     }
     std::unique_ptr<EmitterParticleSystem> Start(const ParticleSystemTemplate& system) {

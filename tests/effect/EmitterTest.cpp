@@ -39,8 +39,7 @@ template <class Emitter>
 std::unique_ptr<Emitter> Quiet() {
     auto e = std::make_unique<Emitter>();
     e->SetSpeed(1.0f);
-    e->SetMinLifetime(2.0f);
-    e->SetMaxLifetime(2.0f);
+    e->SetLifetime(2.0f);
     e->SetColour(EffectColour(10, 20, 30, 40));
     return e;
 }
@@ -89,8 +88,7 @@ TEST(ParticleEmitterTest, OpenRangesDrawColourChannelsSpeedsLifetimeAndSubImageI
     PointEmitter e;
     e.SetDirection(HalixVector3(1, 0, 0));
     e.SetSpeedRange(1.0f, 3.0f);
-    e.SetMinLifetime(2.0f);
-    e.SetMaxLifetime(4.0f);
+    e.SetLifetimeRange(2.0f, 4.0f);
     e.SetColourRange(EffectColour(0, 0, 0, 255), EffectColour(255, 255, 255, 255));
     e.SetSubImageCount(4);
     SeedRandWithOne();
@@ -248,8 +246,7 @@ TEST(ParticleEmitterTest, SplinterParticlesStandStillAndDrawTheirLifetimeBeforeT
     SplinterEmitter e;
     e.SetAngle(45.0f);
     e.SetSpeedRange(1.0f, 5.0f);
-    e.SetMinLifetime(1.0f);
-    e.SetMaxLifetime(3.0f);
+    e.SetLifetimeRange(1.0f, 3.0f);
     e.SetColourRange(EffectColour(0, 0, 0, 0), EffectColour(255, 0, 0, 0));
     e.SetParticleFlagA(5);
     e.SetPosition(HalixVector3(4, 5, 6));

@@ -62,32 +62,37 @@ TEST(SettingTextTest, VectorsParseFromExactlyThreeWordsAndPrintAsAStreamDoes) {
     EXPECT_EQ("1e+07", ToText(1.0e7f).GetString());
 }
 
-TEST(AffectorSettingTableTest, SettingsReadAsTextThroughTheClassTable) {
+TEST(AffectorSettingTableTest, SettingsReadAndWriteAsTextThroughTheClassTable) {
     RandForceAffector rand;
-    rand.SetForce(HalixVector3(1, 2, 3));
+    EXPECT_TRUE(rand.SetSetting(T("wind_vector"), T("1 2")));
+    EXPECT_EQ(HalixVector3(0, 0, 0), rand.GetForce());
+    EXPECT_TRUE(rand.SetSetting(T("wind_vector"), T("1 2 3")));
+    EXPECT_EQ(HalixVector3(1, 2, 3), rand.GetForce());
     EXPECT_EQ("1 2 3", rand.GetSetting(T("wind_vector")).GetString());
-    EXPECT_EQ("", rand.GetSetting(T("force_vector")).GetString());  // LinearForce's name
+    EXPECT_FALSE(rand.SetSetting(T("force_vector"), T("4 5 6")));  // LinearForce's name
 
     LinearForceAffector linear;
     EXPECT_EQ("add", linear.GetSetting(T("force_application")).GetString());
-    linear.SetApplication(ParticleAffector::APPLY_MULTIPLY);
-    EXPECT_EQ("multiply", linear.GetSetting(T("force_application")).GetString());
+    for (const char* mode : {"average", "multiply", "Add", "ADD", "", "add "})
+        linear.SetSetting(T("force_application"), T(mode));
+    EXPECT_EQ(ParticleAffector::APPLY_MULTIPLY, linear.GetApplication());
     linear.SetApplication(9);
     EXPECT_EQ("", linear.GetSetting(T("force_application")).GetString());
     EXPECT_EQ("", linear.GetSetting(T("nothing")).GetString());
 
     ColourFaderAffector fader;
-    fader.SetRed(25);
-    fader.SetApplication(-7);  // a fader's fourth word is its alpha
+    EXPECT_TRUE(fader.SetSetting(T("red"), T("25")));
+    EXPECT_TRUE(fader.SetSetting(T("alpha"), T(" -7x")));
     EXPECT_EQ("25", fader.GetSetting(T("red")).GetString());
     EXPECT_EQ("-7", fader.GetSetting(T("alpha")).GetString());
 
     CircleAffector circle;
+    EXPECT_FALSE(circle.SetSetting(T("red"), T("1")));
     EXPECT_EQ("", circle.GetSetting(T("speed")).GetString());
     EXPECT_EQ(nullptr, circle.FindSettingTable());
 }
 
-TEST(AffectorSettingTableTest, TablesDeclareEachClassOnceInOrder) {
+TEST(AffectorSettingTableTest, TablesDeclareEachClassOnceInOrderAndCopyAcrossAffectors) {
     ColourFaderAffector first, second;
     const AffectorSettingTable* table = first.FindSettingTable();
     ASSERT_NE(nullptr, table);
@@ -104,4 +109,20 @@ TEST(AffectorSettingTableTest, TablesDeclareEachClassOnceInOrder) {
     ASSERT_EQ(2u, force->GetSettings().size());
     EXPECT_EQ("How to apply the force vector to partices.", force->GetSettings()[1].description.GetString());
     EXPECT_EQ(9, force->GetSettings()[0].valueType);
+
+    first.SetRed(10), first.SetGreen(20), first.SetBlue(30), first.SetApplication(40);
+    first.CopySettingsTo(&second);
+    for (int c = 0; c < 4; ++c) EXPECT_EQ((c + 1) * 10, second.GetAmount(c));
+
+    RandForceAffector rand;
+    rand.SetForce(HalixVector3(0.5f, -1, 2));
+    rand.SetApplication(ParticleAffector::APPLY_AVERAGE);
+    RandForceAffector copy;
+    rand.CopySettingsTo(&copy);
+    EXPECT_EQ(HalixVector3(0.5f, -1, 2), copy.GetForce());
+    EXPECT_EQ(ParticleAffector::APPLY_AVERAGE, copy.GetApplication());
+    // Another class takes only the names it declares: none of these.
+    LinearForceAffector other;
+    rand.CopySettingsTo(&other);
+    EXPECT_EQ(HalixVector3(0, -100, 0), other.GetForce());
 }
