@@ -33,24 +33,39 @@ extern "C" char** environ;
 
 namespace e2e {
 
-ClientProcess::ClientProcess(const testsupport::SampleWorld& world, const std::string& program) {
+ClientProcess::ClientProcess(const testsupport::SampleWorld& world, const std::string& program,
+                             const ClientStart& start) {
     namespace fs = std::filesystem;
-    m_Program = world.Folder() + "/zerav";
-    fs::copy_file(program, m_Program, fs::copy_options::overwrite_existing);
-    m_Log = world.Folder() + "/client.log";
+    m_Program = program;
+    if (start.copyIntoSample) {
+        m_Program = world.Folder() + "/zerav";
+        fs::copy_file(program, m_Program, fs::copy_options::overwrite_existing);
+    }
+    const std::string work = start.workFolder.empty() ? world.Folder() : start.workFolder;
+    m_Log = work + "/client.log";
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e) environment.emplace_back(*e);
     environment.push_back("ZERAV_CA_FILE=" + world.CaFile());
-    environment.push_back("ZERAV_DRIVE_ROOT=" + world.Folder() + "/drive");
+    if (start.driveRootInSample) environment.push_back("ZERAV_DRIVE_ROOT=" + world.Folder() + "/drive");
     // The client logs its wiring report once it has been in the game frame for a second.
     environment.push_back("ZERAV_WIRING_REPORT=1");
     // Never a real sound card: the mix goes to a wave file the tests can measure.
-    m_SoundFile = world.Folder() + "/sound-out.wav";
+    m_SoundFile = work + "/sound-out.wav";
     environment.push_back("ZERAV_SOUND_WAVE_FILE=" + m_SoundFile);
+    for (const std::string& added : start.environment) {
+        const std::string name = added.substr(0, added.find('=') + 1);
+        environment.erase(
+            std::remove_if(environment.begin(), environment.end(),
+                           [&](const std::string& e) { return e.compare(0, name.size(), name) == 0; }),
+            environment.end());
+        environment.push_back(added);
+    }
     const std::string argument = world.LauncherArgument();
+    std::vector<std::string> arguments = start.options;
+    arguments.push_back(argument);
     m_Pid = fork();
     if (m_Pid == 0) {
-        if (chdir(world.Folder().c_str()) != 0) _exit(126);
+        if (chdir(work.c_str()) != 0) _exit(126);
         const int log = open(m_Log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (log >= 0) {
             dup2(log, 1);
@@ -59,8 +74,10 @@ ClientProcess::ClientProcess(const testsupport::SampleWorld& world, const std::s
         std::vector<char*> envp;
         for (std::string& e : environment) envp.push_back(e.data());
         envp.push_back(nullptr);
-        char* argv[] = {m_Program.data(), const_cast<char*>(argument.c_str()), nullptr};
-        execve(m_Program.c_str(), argv, envp.data());
+        std::vector<char*> argv{m_Program.data()};
+        for (std::string& a : arguments) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execve(m_Program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
 }
@@ -623,7 +640,7 @@ void EndToEnd::StartGameWithFirstCharacter(std::vector<int>* loadingFrames) {
     // The map server keeps its first answer while the loading window is watched, as a busy server would:
     // on a fast machine the world would otherwise be loaded before the window's picture moves on.
     if (loadingFrames) gate.MapLogin().SetHeld(0xD101);
-    Click(WindowOrigin::Centred(panel), panel.controls[0]);
+    Click(WindowOrigin::Anchored(panel), panel.controls[0]);
     if (loadingFrames) {
         // The loading window's bar shows one of the four pictures; it moves on while the world loads.
         const fixtures::UiRecord bar = testsupport::LoadingSheetLayout().controls[0];

@@ -23,10 +23,20 @@
 
 namespace e2e {
 
+// How a run differs from the default: a player's copy of the client beside the sample, started there.
+struct ClientStart {
+    std::vector<std::string> options;  // the program's own, before the launcher's line
+    std::string workFolder;            // the working folder, the log and the sound file (else the sample's)
+    std::vector<std::string> environment;  // added to the test's
+    bool copyIntoSample = true;            // false: the client runs where it was built
+    bool driveRootInSample = true;         // false: the drive paths go where the client's environment says
+};
+
 // One run of the client, copied into the sample folder as a player's installation would hold it.
 class ClientProcess {
 public:
-    ClientProcess(const testsupport::SampleWorld& world, const std::string& program);
+    ClientProcess(const testsupport::SampleWorld& world, const std::string& program,
+                  const ClientStart& start = ClientStart());
     ~ClientProcess();
     ClientProcess(const ClientProcess&) = delete;
     ClientProcess& operator=(const ClientProcess&) = delete;
@@ -81,6 +91,33 @@ struct WindowOrigin {
     int x, y;
     static WindowOrigin Centred(const fixtures::UiLayout& layout) {
         return {(1024 - layout.width) / 2, (768 - layout.height) / 2};
+    }
+    // Where the layout's own anchor puts it (the selection panel stands along the bottom edge).
+    static WindowOrigin Anchored(const fixtures::UiLayout& layout) {
+        const int left = layout.anchorX, centreX = (1024 - layout.width) / 2,
+                  right = 1024 - layout.anchorX - layout.width;
+        const int top = layout.anchorY, middle = (768 - layout.height) / 2,
+                  bottom = 768 - layout.anchorY - layout.height;
+        switch (layout.anchorKind) {
+            case 1:
+                return {centreX + layout.anchorX, top};
+            case 2:
+                return {right, top};
+            case 3:
+                return {left, middle + layout.anchorY};
+            case 4:
+                return {centreX, middle};
+            case 5:
+                return {right, middle + layout.anchorY};
+            case 6:
+                return {left, bottom};
+            case 7:
+                return {centreX + layout.anchorX, bottom};
+            case 8:
+                return {right, bottom};
+            default:
+                return {left, top};
+        }
     }
     // The middle of a control record of the layout.
     std::pair<int, int> Middle(const fixtures::UiRecord& control) const {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/win32/CodePage.h"
 #include "platform/win32/CommandLine.h"
@@ -92,6 +93,53 @@ TEST(Win32TextTest, ProcessArgumentsAndVersion) {
     ASSERT_TRUE(win32::GetModuleFileVersion(&version));
     EXPECT_EQ(version.fileVersionMS, (DWORD{ZERAV_VERSION_MAJOR} << 16) | ZERAV_VERSION_MINOR);
     EXPECT_EQ(version.fileVersionLS, (DWORD{ZERAV_VERSION_PATCH} << 16) | ZERAV_VERSION_TWEAK);
+}
+
+// The program's options stand before the launcher's line and leave it as the launcher passed it.
+TEST(Win32TextTest, ClientOptionsComeBeforeTheLauncherLine) {
+    const std::string line = "https://login.zerav.example&0&KR&0";
+    struct Case {
+        std::vector<const char*> argv;
+        std::string data;
+        bool help, version, report;
+        std::vector<std::string> left;  // after the program's name
+        bool error;
+    } cases[] = {
+        {{"zerav", line.c_str()}, "", false, false, false, {line}, false},
+        {{"zerav", "--data", "/games/z", line.c_str()}, "/games/z", false, false, false, {line}, false},
+        {{"zerav", "--data=/games/z", "--wiring-report", line.c_str()},
+         "/games/z",
+         false,
+         false,
+         true,
+         {line},
+         false},
+        // After the launcher's line nothing is ours but the old report switch; a blank line stays a line.
+        {{"zerav", line.c_str(), "--data", "x"}, "", false, false, false, {line, "--data", "x"}, false},
+        {{"zerav", line.c_str(), "--wiring-report"}, "", false, false, true, {line}, false},
+        {{"zerav", "--", "--data"}, "", false, false, false, {"--data"}, false},
+        {{"zerav", "--help"}, "", true, false, false, {}, false},
+        {{"zerav", "-h", "--version"}, "", true, true, false, {}, false},
+        {{"zerav", ""}, "", false, false, false, {""}, false},
+        {{"zerav", "--data"}, "", false, false, false, {}, true},
+        {{"zerav", "--data="}, "", false, false, false, {}, true},
+        {{"zerav", "--date", "/games/z"}, "", false, false, false, {}, true},
+    };
+    for (const Case& c : cases) {
+        const win32::ClientOptions options =
+            win32::ParseClientOptions(static_cast<int>(c.argv.size()), c.argv.data());
+        const std::string name = c.argv.size() > 1 ? c.argv[1] : "";
+        EXPECT_EQ(!options.error.empty(), c.error) << name << ": " << options.error;
+        if (c.error) continue;
+        EXPECT_EQ(options.dataFolder, c.data) << name;
+        EXPECT_EQ(options.help, c.help) << name;
+        EXPECT_EQ(options.version, c.version) << name;
+        EXPECT_EQ(options.wiringReport, c.report) << name;
+        ASSERT_FALSE(options.arguments.empty());
+        EXPECT_STREQ(options.arguments[0], "zerav");
+        std::vector<std::string> left(options.arguments.begin() + 1, options.arguments.end());
+        EXPECT_EQ(left, c.left) << name;
+    }
 }
 
 TEST(Win32CrtTest, LocalTimeFailsOutsideTheRuntimesRange) {

@@ -247,8 +247,10 @@ std::string UserCopy(const std::string& relative) {
 
 std::string XdgFolder(const char* variable, const char* fallback) {
     std::string root;
-    if (const char* xdg = getenv(variable); xdg && *xdg && xdg[0] == '/') {
-        root = std::string(xdg) + "/zerav";
+    if (const char* xdg = getenv(variable); xdg && xdg[0] == '/') {
+        root = xdg;
+        while (!root.empty() && root.back() == '/') root.pop_back();
+        root += "/zerav";
     } else if (const char* home = getenv("HOME"); home && *home) {
         root = std::string(home) + fallback;
     } else {
