@@ -8,6 +8,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/NetEntityClass2.h"
+#include "entity/ProjectileHandOff.h"
 #include "entity/TransformedActorInstManager.h"
 #include "net/CNetCommandManager.h"
 #include "world/SceneGraphClass.h"
@@ -174,6 +175,8 @@ bool CEntityFactory::ReleaseEntity(EntityObjectClass* e) {
     const bool commanded =
         released == 3 || released == 4 || released == 5 || released == 27 || released == 65 || released == 50;
     if (auto* net = commanded ? dynamic_cast<NetEntityClass2*>(e) : nullptr) {
+        // Its projectiles first: their controllers still point at the commands given back below.
+        if (const auto& drop = GetProjectileHandOffHooks().removeEntityProjectiles) drop(net->GetID());
         if (CNetCommandManager* commands = CNetCommandManager::GetInstance()) {
             if (NetCommandRecord* current = net->GetCurrentCommand()) commands->RemoveCommand(current);
             commands->RemoveAllCommands(net->GetID());

@@ -23,6 +23,7 @@
 #include "entity/HalixActorClass.h"
 #include "entity/ItemPetEntity.h"
 #include "entity/NetCommandRecord.h"
+#include "entity/ProjectileHandOff.h"
 #include "entity/SceneGraphEntityHooks.h"
 #include "render/HalixCamera.h"
 #include "render/HalixFrustum.h"
@@ -199,6 +200,19 @@ TEST_F(EntityWorld, ReleasedEntitiesAreFreedAfterFiveSecondsStaticOnesReturnToTh
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(model.m_InstancesLive, live - 2);
     EXPECT_EQ(c->QueuedCount(), 0u);
+}
+
+TEST_F(EntityWorld, ReleasingAnEntityDropsTheProjectilesItFired) {
+    std::vector<HalixID2> dropped;
+    GetProjectileHandOffHooks().removeEntityProjectiles = [&dropped](const HalixID2& id) {
+        dropped.push_back(id);
+    };
+    EntityObjectClass* monster = Create(0x40001, 1);
+    EntityObjectClass* building = Create(0x60001, 2);
+    Release(monster);
+    Release(building);
+    GetProjectileHandOffHooks() = ProjectileHandOffHooks();
+    EXPECT_EQ(dropped, std::vector<HalixID2>{HalixID2(0x40001, 1)}) << "static objects fire nothing";
 }
 
 TEST_F(EntityWorld, SceneGraphCreatesOnceAndReleasesThroughTheFactory) {
