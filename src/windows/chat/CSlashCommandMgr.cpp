@@ -12,6 +12,7 @@
 #include "core/ClientLog.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
+#include "platform/win32/Paths.h"
 #include "tables/CPortalTable.h"
 #include "tables/CTextTable.h"
 #include "windows/chat/CChatWindows.h"
@@ -350,7 +351,7 @@ bool CSlashCommandMgr::RunPortalCommand(int32_t id, Arguments& args) {
 bool CSlashCommandMgr::DumpTable(Arguments& args) const {
     const char* fileName = args.NextToken();
     if (!fileName || !*fileName) return false;
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(fileName, "w+"), &std::fclose);
+    std::unique_ptr<FILE, int (*)(FILE*)> file(win32::OpenFile(fileName, "w+"), &std::fclose);
     if (!file) return false;
     std::map<int32_t, const std::string*> byId;
     for (const auto& [word, id] : m_Commands) byId.emplace(id, &word);  // the smallest word stays
