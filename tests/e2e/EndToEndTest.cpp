@@ -93,7 +93,7 @@ TEST_F(EndToEnd, LoginThroughTheCodeAndTheServerListToTheGate) {
 
     // A click on the last character makes it run to the front spot, nearer the camera: it grows.
     const fixtures::UiLayout panel = testsupport::SelectPlayerLayout();
-    const WindowOrigin panelAt = WindowOrigin::Centred(panel);
+    const WindowOrigin panelAt = WindowOrigin::Anchored(panel);
     {
         // Resting on the Exit button shows its hover text in a framed box standing on the pointer.
         const auto [x, y] = panelAt.Middle(panel.controls[3]);
@@ -199,6 +199,12 @@ TEST_F(EndToEnd, LoginThroughTheCodeAndTheServerListToTheGate) {
     {
         const auto [x, y] = FindShadedColour(screen, ColourOf(sealed.typeWord)).Middle();
         m_Display->Click(m_Window, x, y);
+    }
+    // The seal button hovered before the capture: it keeps that colour while its dialog is open, and
+    // only the dialog's buttons are new.
+    {
+        const auto [x, y] = panelAt.Middle(panel.controls[8]);
+        m_Display->MoveMouse(m_Window, x, y);
     }
     WaitForFrames(17);
     const testsupport::WindowImage beforeSeal = m_Display->Capture(m_Window);

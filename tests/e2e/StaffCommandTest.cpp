@@ -129,7 +129,7 @@ TEST_F(EndToEnd, AStaffNoticeAndATestMoveLeaveByteForByteAndTheNoticeComesBackIn
     ASSERT_TRUE(WaitUntil([&] { return GateBodies(gate, 0xE002).size() > listsAsked; }, 60000))
         << m_Client->Log();
     const fixtures::UiLayout panel = testsupport::SelectPlayerLayout();
-    const WindowOrigin origin = WindowOrigin::Centred(panel);
+    const WindowOrigin origin = WindowOrigin::Anchored(panel);
     const Area selectionPanel{origin.x, origin.y, origin.x + panel.width, origin.y + panel.height};
     const bool selection = WaitUntil(
         [&] {

@@ -5,15 +5,11 @@
 #include "fixtures/CitWriter.h"
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
+#include "support/AreaWarLayouts.h"
 #include "support/AutoPlayLayouts.h"
 #include "support/BaccaratFixtures.h"
-#include "support/CharacterWindowLayouts.h"
-#include "support/OptionWindowLayouts.h"
-#include "support/MapLayouts.h"
-#include "support/SmallWindowLayouts.h"
-#include "support/AreaWarLayouts.h"
-#include "support/PvPLayouts.h"
 #include "support/CardGameLayouts.h"
+#include "support/CharacterWindowLayouts.h"
 #include "support/ChatLayouts.h"
 #include "support/ChatSample.h"
 #include "support/CompositionFixtures.h"
@@ -21,12 +17,16 @@
 #include "support/GuildLayouts.h"
 #include "support/HudStatusLayouts.h"
 #include "support/InteractionLayouts.h"
+#include "support/MapLayouts.h"
 #include "support/NpcMenuLayouts.h"
 #include "support/NpcShopLayouts.h"
+#include "support/OptionWindowLayouts.h"
+#include "support/PvPLayouts.h"
 #include "support/QuickSlotLayouts.h"
 #include "support/SampleFiles.h"
 #include "support/SampleQuests.h"
 #include "support/SkillWindowLayouts.h"
+#include "support/SmallWindowLayouts.h"
 #include "support/StrikeNumberTextures.h"
 
 namespace testsupport {
@@ -164,6 +164,9 @@ fixtures::UiLayout ChildDialogLayout() {
 
 fixtures::UiLayout SelectPlayerLayout() {
     fixtures::UiLayout layout = FrontEndWindow(640, 120);
+    // Along the bottom edge, under the characters' feet: their names and heads stay in sight.
+    layout.anchorKind = 7;
+    layout.anchorY = 10;
     layout.background.push_back(FrontEndText(0, 20, 10, 60, "Name"));
     layout.background.push_back(FrontEndText(0, 20, 32, 60, "Level"));
     layout.background.push_back(FrontEndText(0, 20, 54, 60, "Class"));

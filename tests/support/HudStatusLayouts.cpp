@@ -152,6 +152,7 @@ void WriteHudStatusTextures(const std::string& folder, fixtures::CitWriter& list
     };
     auto solid = [](uint32_t argb) { return [argb](int, int) { return argb; }; };
     add(Ids::kPanel, "status_panel.gtx", 320, 64, solid(0xC0182030));
+    add(Ids::kWindow, "status_window.gtx", 256, 64, solid(HudStatusColours::kWindow));
     add(Ids::kTitle, "status_title.gtx", 256, 16, solid(0xFF344868));
     add(Ids::kButton, "status_button.gtx", 32, 16, solid(0xFF5070A0));
     // Bars: one 16-pixel tile with a lighter top line, repeated along the bar.

@@ -21,6 +21,8 @@ struct HudStatusTextureIds {
     static constexpr int32_t kButton = 0x5208;
     static constexpr int32_t kPortraitBack = 0x5209;
     static constexpr int32_t kSmallPortraitBack = 0x520A;
+    // The party window's own background: solid, where the HUD panel lets the world show through.
+    static constexpr int32_t kWindow = 0x520B;
     // Race pictures of the portrait fallback: human, elf, half-elf, dan.
     static constexpr int32_t kRacePictures[4] = {0x5210, 0x5211, 0x5212, 0x5213};
     // Six faces, then four hair colours (hair n uses colour n mod 4).
@@ -34,6 +36,7 @@ struct HudStatusColours {
     static constexpr uint32_t kMPBar = 0xFF2040E0;
     static constexpr uint32_t kExpBar = 0xFFE0C020;
     static constexpr uint32_t kPortraitBack = 0xFF284060;
+    static constexpr uint32_t kWindow = 0xFF182030;
 };
 
 // 297 x 60 at the top left: portrait (48 x 48 at 4, 4), name and level on the title bar, HP and MP

@@ -26,12 +26,12 @@ fixtures::UiLayout InventoryBagLayout(int capacity, int controls) {
     layout.anchorY = 200;
     layout.width = G::kWidth;
     layout.height = G::kHeight;
-    layout.background.push_back(fixtures::UiPlacedPicture(0, 0, G::kWidth, G::kHeight, Ids::kBar));
+    layout.background.push_back(fixtures::UiPlacedPicture(0, 0, G::kWidth, G::kHeight, Ids::kWindow));
     std::vector<UiRecord>& c = layout.controls;
     c.push_back(fixtures::UiPictureButton(0, 0, G::kWidth - 24, 18, Ids::kTitle));         // drag bar
     c.push_back(fixtures::UiPictureButton(G::kWidth - 20, 2, 16, 16, Ids::kButton));       // close
     c.push_back(fixtures::UiPictureButton(G::kTrashX, G::kTrashY, 24, 24, Ids::kButton));  // trash
-    for (int tab = 1; tab <= 3; ++tab)                                           // tabs 1-3
+    for (int tab = 1; tab <= 3; ++tab)                                                     // tabs 1-3
         c.push_back(fixtures::UiPictureButton(G::TabX(tab), G::kTabY, 36, 18, Ids::kButton));
     for (int slot = 0; slot < capacity; ++slot)  // cells
         c.push_back(fixtures::UiPictureButton(G::CellX(slot), G::CellY(slot), 32, 32, Ids::kSlotFrame));
@@ -77,7 +77,7 @@ fixtures::UiLayout GuildMoneySendLayout() {
     fixtures::UiLayout layout;
     layout.width = M::kWidth;
     layout.height = M::kHeight;
-    layout.background.push_back(fixtures::UiPlacedPicture(0, 0, M::kWidth, M::kHeight, Ids::kBar));
+    layout.background.push_back(fixtures::UiPlacedPicture(0, 0, M::kWidth, M::kHeight, Ids::kWindow));
     UiRecord edit = fixtures::UiPlacedPicture(M::kEditX, M::kEditY, M::kEditWidth, M::kEditHeight, 0);
     edit.type = fixtures::kUiEditBox;
     edit.children = {fixtures::UiPlacedPicture(0, 0, 4, M::kEditHeight, Ids::kTitle),

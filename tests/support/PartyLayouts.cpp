@@ -52,6 +52,7 @@ void WritePartyLayout(const std::string& folder, const char* file, const fixture
 fixtures::UiLayout PartyWindowLayout() {
     using G = PartyWindowGeometry;
     fixtures::UiLayout layout = PartyFrame(G::kWidth, G::kHeight);
+    layout.background.front().textureId = Ids::kWindow;
     std::vector<UiRecord>& c = layout.controls;
     c.push_back(PartyButton(0, 0, G::kWidth - 24, 20, "Party"));  // 0 title
     c.push_back(PartyButton(G::kWidth - 20, 2, 16, 16, "x"));     // 1 close

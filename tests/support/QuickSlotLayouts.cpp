@@ -112,6 +112,7 @@ void WriteQuickSlotTextures(const std::string& folder, fixtures::CitWriter& list
     };
     auto solid = [](uint32_t argb) { return [argb](int, int) { return argb; }; };
     add(Ids::kBar, "quickslot_bar.gtx", 64, 64, solid(0xC0202830));
+    add(Ids::kWindow, "quickslot_window.gtx", 64, 64, solid(QuickSlotColours::kWindow));
     add(Ids::kTitle, "quickslot_title.gtx", 16, 16, solid(0xFF405470));
     add(Ids::kButton, "quickslot_button.gtx", 16, 16, solid(0xFF5A78A6));
     // Slot frames are drawn over the icons: a rim, open in the middle.

@@ -16,6 +16,8 @@ struct QuickSlotTextureIds {
     static constexpr int32_t kButton = 0x5603;
     static constexpr int32_t kSlotFrame = 0x5604;
     static constexpr int32_t kNotCurrent = 0x5605;
+    // The inventory's own windows stand solid over the world; the bar above lets it show through.
+    static constexpr int32_t kWindow = 0x5606;
     static constexpr int32_t kFirstSweep = 0x5610;  // 52 pictures
 };
 
@@ -24,6 +26,7 @@ struct QuickSlotColours {
     static constexpr uint32_t kSweep = 0xFF20D0F0;
     static constexpr uint32_t kSlotFrame = 0xFF8090A0;
     static constexpr uint32_t kStrikeIcon = 0xFFE08020;
+    static constexpr uint32_t kWindow = 0xFF202830;
 };
 
 struct QuickSlotGeometry {
