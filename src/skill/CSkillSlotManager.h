@@ -158,6 +158,8 @@ public:
     int RemoveAllEffects(int32_t arg) { return ClearAll(arg); }
     int RemoveUnguardedEffectsAndStop(int32_t arg, bool all) { return ClearEffectsAndSkills(arg, all); }
     int RemoveUnguardedEffects(int32_t arg, bool all) { return ClearEffectsAndCurrent(arg, all); }
+    // The owner died: what does not survive death (transformations, hidden states) ends.
+    int EndEffectsOnDeath() { return RemoveUnguardedEffects(0, false); }
     bool RemoveEffectRecord(uint16_t id, int32_t a, int32_t b) { return RemoveSkillEffect(id, a, b); }
     void DropSkill(uint16_t skillId) { RemoveLearnedSkill(skillId); }
     int DeleteSpecialSkills() { return RemoveGuildSkills(); }
@@ -244,8 +246,6 @@ public:
         m_bRequestLock = 1;
     }
     bool IsRequestLocked() const { return m_bRequestLock != 0; }
-    // Only the local player's manager times its requests.
-    void SetLocalPlayer(bool local) { m_bLocalPlayer = local; }
 
     bool IsAreaMember(const HalixID2& id) const;
     void AddAreaMember(const HalixID2& id);
@@ -513,7 +513,6 @@ private:
     uint8_t m_bLearnRequestPending = 0;
     // Cleared every frame, set again by the entity manager's aura pass.
     uint8_t m_bInAura = 0;
-    bool m_bLocalPlayer = false;
     CBiotic* m_pOwner = nullptr;
 };
 

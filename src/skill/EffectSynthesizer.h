@@ -94,6 +94,9 @@ public:
     static void AddArrow(UFO_Entity* projectile);
     static void RenderArrows();
     static void ClearArrows();
+    // Projectiles about to go back to their pool leave the queue first (their entries are skipped);
+    // the list is left empty. The pool, not the queue, owns them.
+    static void ReleaseEntityArrows(std::vector<UFO_Entity*>& projectiles);
     static size_t GetArrowCount();
 
     // A player's swing trails for the weapon in hand, its class and its state skill effects.

@@ -1,6 +1,7 @@
 // The synthesizer's projectile queue and the weapon glow of the state skill effects.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
@@ -144,6 +145,13 @@ void EffectSynthesizer::RenderArrows() {
 
 void EffectSynthesizer::ClearArrows() {
     std::vector<UFO_Entity*>().swap(TheArrowQueue().items);
+}
+
+void EffectSynthesizer::ReleaseEntityArrows(std::vector<UFO_Entity*>& projectiles) {
+    std::vector<UFO_Entity*>& items = TheArrowQueue().items;
+    for (UFO_Entity* p : projectiles)
+        std::replace(items.begin(), items.end(), p, static_cast<UFO_Entity*>(nullptr));
+    std::vector<UFO_Entity*>().swap(projectiles);
 }
 
 void InstallArrowQueue() {

@@ -52,7 +52,6 @@ void InstallHitResultHooks() {
         m->InsertEffectRecord(record);
     };
     hooks.clearEffectsOnDeath = [](NetEntityClass2* entity) {
-        if (CSkillSlotManager* m = entity ? entity->GetSkillSlotManager() : nullptr)
-            m->RemoveUnguardedEffects(0, false);
+        if (CSkillSlotManager* m = entity ? entity->GetSkillSlotManager() : nullptr) m->EndEffectsOnDeath();
     };
 }

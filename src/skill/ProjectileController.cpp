@@ -1,5 +1,7 @@
 #include "skill/ProjectileController.h"
 
+#include <vector>
+
 #include "core/HalixSystemClass.h"
 #include "entity/CPlayer.h"
 #include "entity/NetCommandRecord.h"
@@ -11,6 +13,7 @@
 #include "skill/AllInShotArrow.h"
 #include "skill/CSkillSlotManager.h"
 #include "skill/DrillShotArrow.h"
+#include "skill/EffectSynthesizer.h"
 #include "skill/GameEffectStart.h"
 #include "skill/GameEffectTable.h"
 #include "skill/ProjectileControllerManager.h"
@@ -323,6 +326,10 @@ void ProjectileController::Reset() {
     m_pReceivedCommand = nullptr;
     m_Attacker.Reset();
     m_State = kIdle;
+    std::vector<UFO_Entity*> leaving;
+    for (const ProjectileShot* shot : m_Shots)
+        if (shot->m_pProjectile) leaving.push_back(shot->m_pProjectile);
+    EffectSynthesizer::ReleaseEntityArrows(leaving);
     for (ProjectileShot* shot : m_Shots) {
         if (m_pManager) {
             m_pManager->GiveProjectile(shot->m_Kind, shot->m_pProjectile);

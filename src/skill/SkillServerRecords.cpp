@@ -160,7 +160,6 @@ void SkillUseRecord::Write(uint8_t* out) const {
 }
 
 bool CSkillSlotManager::IsLocalPlayerManager() const {
-    if (m_bLocalPlayer) return true;
     const auto* net = dynamic_cast<const NetEntityClass2*>(m_pOwner);
     return net && net->IsLocalPlayer();
 }

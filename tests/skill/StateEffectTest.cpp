@@ -71,6 +71,20 @@ TEST(ArrowQueue, DrawsQueuedProjectilesOnce) {
     EXPECT_EQ(reports.Count("Arrow Bad Pointer"), 1u);
 }
 
+TEST(ArrowQueue, ProjectilesGoingBackToTheirPoolAreSkipped) {
+    EffectSynthesizer::ClearArrows();
+    int renders = 0;
+    CountingArrow first(&renders), second(&renders);
+    EffectSynthesizer::AddArrow(&first);
+    EffectSynthesizer::AddArrow(&second);
+    EffectSynthesizer::AddArrow(&first);
+    std::vector<UFO_Entity*> leaving{&first};
+    EffectSynthesizer::ReleaseEntityArrows(leaving);
+    EXPECT_TRUE(leaving.empty());
+    EffectSynthesizer::RenderArrows();
+    EXPECT_EQ(renders, 1) << "only the one still owned is drawn";
+}
+
 // Every weapon kind 1-13 has a glow entry for each subtype 28-35, with id kind * 100 + subtype; the
 // template loops until it is stopped.
 struct StateEffectTest : ::testing::Test {
