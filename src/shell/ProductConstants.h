@@ -24,7 +24,7 @@
 
 // The error reporter program, in the program folder; started with the report of an engine error.
 #ifndef ZERAV_ERROR_REPORTER_NAME
-#define ZERAV_ERROR_REPORTER_NAME "ZeravReporter"
+#define ZERAV_ERROR_REPORTER_NAME "zerav-crash-reporter"
 #endif
 
 inline constexpr const char* kDefaultLoginAddress = ZERAV_DEFAULT_LOGIN_ADDRESS;

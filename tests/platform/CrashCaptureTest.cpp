@@ -331,4 +331,34 @@ TEST(CrashCapture, ADumpWithCountsBeyondItsBytesIsRefused) {
     EXPECT_FALSE(win32::ReadCrashDump(bytes, &parsed));
 }
 
+// An engine error's report, as the start-up hands it over: kept whole in the state folder, each one
+// after the last, and a folder that cannot be made is a failure.
+TEST(CrashCapture, AnEngineErrorReportIsKeptInTheStateFolder) {
+    testsupport::TempDir dir;
+    const char* drive = std::getenv("ZERAV_DRIVE_ROOT");
+    const std::string savedDrive = drive ? drive : "";
+    const char* state = std::getenv("XDG_STATE_HOME");
+    const std::string savedState = state ? state : "";
+    const bool hadState = state != nullptr;
+    unsetenv("ZERAV_DRIVE_ROOT");
+    setenv("XDG_STATE_HOME", dir.Path().c_str(), 1);
+    const std::string first = "Resource Failed! %s %n\nline two";
+    EXPECT_EQ(win32::RunEngineErrorReport(first.c_str()), 0);
+    EXPECT_EQ(win32::RunEngineErrorReport("second"), 0);
+    const std::string kept = testsupport::ReadWholeFile(dir.Path() + "/zerav/engine-error.txt");
+    const size_t at = kept.find(first);
+    EXPECT_NE(at, std::string::npos) << kept;
+    EXPECT_NE(kept.find("second", at), std::string::npos) << kept;
+    EXPECT_EQ(kept.rfind("== ", 0), 0u);
+
+    const std::string blocked = dir.Write("file", "x");
+    setenv("XDG_STATE_HOME", blocked.c_str(), 1);
+    EXPECT_EQ(win32::RunEngineErrorReport("third"), 1);
+    if (hadState)
+        setenv("XDG_STATE_HOME", savedState.c_str(), 1);
+    else
+        unsetenv("XDG_STATE_HOME");
+    if (!savedDrive.empty() || drive) setenv("ZERAV_DRIVE_ROOT", savedDrive.c_str(), 1);
+}
+
 }  // namespace

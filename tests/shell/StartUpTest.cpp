@@ -306,7 +306,7 @@ TEST_F(StartUpTest, EngineErrorInTheMainLoopEndsStartUpWithAFailure) {
 
 TEST_F(StartUpTest, ErrorReporterGetsTheReportAsItsOneArgument) {
     std::string script =
-        m_Dir.Write("ZeravReporter",
+        m_Dir.Write(kErrorReporterName,
                     "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/report.tmp\"\n"
                     "mv \"$(dirname \"$0\")/report.tmp\" \"$(dirname \"$0\")/report.txt\"\n");
     ASSERT_EQ(chmod(script.c_str(), 0755), 0);

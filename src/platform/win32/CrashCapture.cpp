@@ -19,11 +19,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "platform/win32/MessageBox.h"
+#include "platform/win32/Paths.h"
 
 namespace win32 {
 
@@ -501,6 +503,26 @@ int RunCrashReporter(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+
+int RunEngineErrorReport(const char* report) {
+    const std::string folder = StateFolder();
+    const std::string path = folder + "/engine-error.txt";
+    CreateDirectories(folder);
+    std::FILE* file = std::fopen(path.c_str(), "a");
+    if (!file) {
+        std::fprintf(stderr, "zerav: engine error (the report could not be written to %s):\n%s\n",
+                     path.c_str(), report ? report : "");
+        return 1;
+    }
+    char when[64] = "";
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local)) std::strftime(when, sizeof(when), "%Y-%m-%d %H:%M:%S", &local);
+    std::fprintf(file, "== %s\n%s\n", when, report ? report : "");
+    const bool written = std::fclose(file) == 0;
+    std::fprintf(stderr, "zerav: the client stopped on an engine error; the report is in %s\n", path.c_str());
+    return written ? 0 : 1;
 }
 
 }  // namespace win32

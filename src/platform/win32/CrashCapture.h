@@ -79,6 +79,11 @@ bool MailCrashDump(const std::string& server, int port, const std::string& greet
 // recipients. 0 when the mail went through, 1 otherwise (the reason on standard error).
 int RunCrashReporter(int argc, char** argv);
 
+// The reporter started with one argument: the client's engine error report (its full text). The
+// report is added to "engine-error.txt" in the user's state folder, with the time it came, and the
+// file named on standard error. 0 when it was written, 1 otherwise.
+int RunEngineErrorReport(const char* report);
+
 // The reporter's first argument that asks for the bug report instead of the mail:
 // reporter, "report", dump path, subject, configuration path; the context on standard input.
 constexpr const char* kCrashReportMode = "report";
