@@ -36,11 +36,11 @@ bool GetEffectBonePosition(void* entity, const std::string& bone, D3DXVECTOR3* o
     }
     if (AnchorStartsWith(bone, "UFO_bone_start")) return module->EEM_GetObjectPosition(entity, out);
     if (AnchorStartsWith(bone, "UFO_bone")) {
-        // One unit ahead of the flying object along its direction.
-        D3DXVECTOR3 at = kZero, direction = kZero;
+        // The flying object's first position plus its second (its heading).
+        D3DXVECTOR3 at = kZero, second = kZero;
         module->EEM_GetObjectPosition(entity, &at);
-        if (!module->EEM_GetObjectDirection(entity, &direction)) return false;
-        *out = at + direction;
+        if (!module->EEM_GetObjectSecondPosition(entity, &second)) return false;
+        *out = at + second;
         return true;
     }
     if (AnchorStartsWith(bone, "Struck_bone1")) return module->EEM_GetTargetBonePosition(entity, out, target);
@@ -51,7 +51,7 @@ bool GetEffectBonePosition(void* entity, const std::string& bone, D3DXVECTOR3* o
     if (AnchorStartsWith(bone, "Target_bone"))
         return OrUnanswered(
             out, [&](D3DXVECTOR3* at) { return module->EEM_GetDefaultPosition(entity, at, target); });
-    if (AnchorStartsWith(bone, "HitPos1")) return module->EEM_GetEntityHitPosition(entity, out);
+    if (AnchorStartsWith(bone, "HitPos1")) return module->EEM_GetEntityHeadPosition(entity, out);
     if (AnchorStartsWith(bone, "HitPos")) return module->EEM_GetLiveEntityPosition(entity, out);
     HalixActorInst* actor = nullptr;
     if (module->EEM_GetEntityActorInst(entity, &actor)) {

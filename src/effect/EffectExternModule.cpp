@@ -36,7 +36,7 @@ bool EffectExternModule::EEM_GetEntityID(void*, HalixID2* out) {
 bool EffectExternModule::EEM_GetObjectPosition(void*, D3DXVECTOR3* out) {
     return Nothing(out);
 }
-bool EffectExternModule::EEM_GetObjectDirection(void*, D3DXVECTOR3* out) {
+bool EffectExternModule::EEM_GetObjectSecondPosition(void*, D3DXVECTOR3* out) {
     return Nothing(out);
 }
 bool EffectExternModule::EEM_GetTargetBonePosition(void*, D3DXVECTOR3* out, void*) {
@@ -45,7 +45,7 @@ bool EffectExternModule::EEM_GetTargetBonePosition(void*, D3DXVECTOR3* out, void
 bool EffectExternModule::EEM_GetEntityBonePosition(void*, D3DXVECTOR3* out, void*) {
     return Nothing(out);
 }
-bool EffectExternModule::EEM_GetEntityHitPosition(void*, D3DXVECTOR3* out) {
+bool EffectExternModule::EEM_GetEntityHeadPosition(void*, D3DXVECTOR3* out) {
     return Nothing(out);
 }
 bool EffectExternModule::EEM_GetLiveEntityPosition(void*, D3DXVECTOR3* out) {

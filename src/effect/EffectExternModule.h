@@ -27,11 +27,11 @@ public:
     virtual bool EEM_GetEntityID(void* object, HalixID2* out);
     // Flying-object owners.
     virtual bool EEM_GetObjectPosition(void* object, D3DXVECTOR3* out);
-    virtual bool EEM_GetObjectDirection(void* object, D3DXVECTOR3* out);
+    virtual bool EEM_GetObjectSecondPosition(void* object, D3DXVECTOR3* out);
     // Struck points, hit points and targets; other and target may be null.
     virtual bool EEM_GetTargetBonePosition(void* entity, D3DXVECTOR3* out, void* other);
     virtual bool EEM_GetEntityBonePosition(void* entity, D3DXVECTOR3* out, void* other);
-    virtual bool EEM_GetEntityHitPosition(void* entity, D3DXVECTOR3* out);
+    virtual bool EEM_GetEntityHeadPosition(void* entity, D3DXVECTOR3* out);
     virtual bool EEM_GetLiveEntityPosition(void* entity, D3DXVECTOR3* out);
     virtual bool EEM_GetTargetPosition(void* entity, D3DXVECTOR3* out, void* target);
     virtual bool EEM_GetDefaultPosition(void* entity, D3DXVECTOR3* out, void* target);

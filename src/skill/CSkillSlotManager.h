@@ -393,6 +393,9 @@ public:
     // owner, or with casterAsTarget a caster above the player id range; a held stance's end has none.
     void PresentEffect(const SkillEffectRecord& effect, uint8_t phase, bool casterAsTarget);
     void ApplySkillUse(const SkillUseRecord& use, bool present);
+    // A learned record for a skill the server says is cast (phase 3) or used (phase 4); false for
+    // any other phase, which creates nothing.
+    bool CreateSkillFromUse(const SkillUseRecord& use, uint8_t level);
     // A skill an entity in view has switched on: applied without presentation.
     void ApplyActiveSkillEntry(uint16_t skillId, uint8_t level);
     void BeginSkillCast(const SkillUseRecord& use);

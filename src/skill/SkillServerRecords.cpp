@@ -380,6 +380,20 @@ void CSkillSlotManager::BeginSkillCooldown(const SkillUseRecord& use) {
     skill->m_fCoolDownStart = RecNow();
 }
 
+bool CSkillSlotManager::CreateSkillFromUse(const SkillUseRecord& use, uint8_t level) {
+    uint8_t state = 0;
+    if (use.phase == SkillUseRecord::kCast)
+        state = LearnedSkill::kCasting;
+    else if (use.phase == SkillUseRecord::kTakeEffect)
+        state = LearnedSkill::kUsed;
+    else
+        return false;
+    auto* created = new LearnedSkill(use.skillId, level, 0);
+    created->SetState(state, use.UseValue());
+    AddLearnedSkill(created);
+    return true;
+}
+
 void CSkillSlotManager::ApplySkillUse(const SkillUseRecord& use, bool present) {
     if (use.skillId == 0) return;
     const SkillInfo* info = FindSkillInfo(use.skillId);
@@ -389,16 +403,7 @@ void CSkillSlotManager::ApplySkillUse(const SkillUseRecord& use, bool present) {
     if (!skill) {
         uint8_t level = use.level;
         if (IsLocalPlayerManager() && level == 6) level = 5;
-        uint8_t state = 0;
-        if (use.phase == SkillUseRecord::kCast)
-            state = LearnedSkill::kCasting;
-        else if (use.phase == SkillUseRecord::kTakeEffect)
-            state = LearnedSkill::kUsed;
-        else
-            return;
-        auto* created = new LearnedSkill(use.skillId, level, 0);
-        created->SetState(state, use.UseValue());
-        AddLearnedSkill(created);
+        if (!CreateSkillFromUse(use, level)) return;
         skill = FindSkill(use.skillId);
         if (!skill) return;
     }

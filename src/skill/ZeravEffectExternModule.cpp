@@ -132,7 +132,7 @@ bool ZeravEffectExternModule::EEM_GetObjectPosition(void* object, D3DXVECTOR3* o
     return true;
 }
 
-bool ZeravEffectExternModule::EEM_GetObjectDirection(void* object, D3DXVECTOR3* out) {
+bool ZeravEffectExternModule::EEM_GetObjectSecondPosition(void* object, D3DXVECTOR3* out) {
     if (!out || !UFO_Entity::IsLive(object)) return Zero(out);
     *out = static_cast<UFO_Entity*>(object)->m_Direction;
     return true;
@@ -210,7 +210,7 @@ bool ZeravEffectExternModule::EEM_GetEntityBonePosition(void* entity, D3DXVECTOR
     return true;
 }
 
-bool ZeravEffectExternModule::EEM_GetEntityHitPosition(void* entity, D3DXVECTOR3* out) {
+bool ZeravEffectExternModule::EEM_GetEntityHeadPosition(void* entity, D3DXVECTOR3* out) {
     if (!out) return false;
     EntityObjectClass* e = AsEntity(entity);
     if (e && !IsRegistered(*e)) return false;

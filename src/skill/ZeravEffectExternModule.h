@@ -19,10 +19,10 @@ public:
     bool EEM_GetEntityAngle(void* entity, D3DXVECTOR3* out) override;
     bool EEM_GetEntityID(void* object, HalixID2* out) override;
     bool EEM_GetObjectPosition(void* object, D3DXVECTOR3* out) override;
-    bool EEM_GetObjectDirection(void* object, D3DXVECTOR3* out) override;
+    bool EEM_GetObjectSecondPosition(void* object, D3DXVECTOR3* out) override;
     bool EEM_GetTargetBonePosition(void* entity, D3DXVECTOR3* out, void* other) override;
     bool EEM_GetEntityBonePosition(void* entity, D3DXVECTOR3* out, void* other) override;
-    bool EEM_GetEntityHitPosition(void* entity, D3DXVECTOR3* out) override;
+    bool EEM_GetEntityHeadPosition(void* entity, D3DXVECTOR3* out) override;
     bool EEM_GetLiveEntityPosition(void* entity, D3DXVECTOR3* out) override;
     bool EEM_GetTargetPosition(void* entity, D3DXVECTOR3* out, void* target) override;
 

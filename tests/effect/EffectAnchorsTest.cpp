@@ -34,14 +34,14 @@ public:
         *out = D3DXVECTOR3(10, 20, 30);
         return true;
     }
-    bool EEM_GetObjectDirection(void*, D3DXVECTOR3* out) override { return Reply(6, out); }
+    bool EEM_GetObjectSecondPosition(void*, D3DXVECTOR3* out) override { return Reply(6, out); }
     bool EEM_GetTargetBonePosition(void*, D3DXVECTOR3* out, void* other) override {
         return Reply(7, out, other);
     }
     bool EEM_GetEntityBonePosition(void*, D3DXVECTOR3* out, void* other) override {
         return Reply(8, out, other);
     }
-    bool EEM_GetEntityHitPosition(void*, D3DXVECTOR3* out) override { return Reply(9, out); }
+    bool EEM_GetEntityHeadPosition(void*, D3DXVECTOR3* out) override { return Reply(9, out); }
     bool EEM_GetLiveEntityPosition(void*, D3DXVECTOR3* out) override { return Reply(10, out); }
     bool EEM_GetTargetPosition(void*, D3DXVECTOR3* out, void* t) override { return Reply(11, out, t); }
     bool EEM_GetDefaultPosition(void*, D3DXVECTOR3* out, void* t) override { return Reply(12, out, t); }

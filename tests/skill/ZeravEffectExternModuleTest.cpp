@@ -112,7 +112,7 @@ TEST_F(ZeravEffectExternModuleTest, StruckAndHitPointsFromSpineAndHead) {
     ExpectNear(out, D3DXVECTOR3(1000, 50 + 126, 1000));
     actor.bones["Bip01 Spine"] = {1000, 150, 1000};
     actor.bones["Bip01 Head"] = {1010, 250, 1000};
-    EXPECT_TRUE(module.EEM_GetEntityHitPosition(boar, &out));
+    EXPECT_TRUE(module.EEM_GetEntityHeadPosition(boar, &out));
     ExpectNear(out, D3DXVECTOR3(1001, 160, 1000));
     // Nudged along the facing, flattened: an unturned entity faces -z.
     EXPECT_TRUE(module.EEM_GetEntityBonePosition(boar, &out, nullptr));
@@ -127,7 +127,7 @@ TEST_F(ZeravEffectExternModuleTest, StruckAndHitPointsFromSpineAndHead) {
     ExpectNear(out, D3DXVECTOR3(0, 170, 0));
     EXPECT_FALSE(module.EEM_GetEntityBonePosition(boar, &out, nullptr));
     ExpectNear(out, D3DXVECTOR3(0, 0, 0));
-    EXPECT_FALSE(module.EEM_GetEntityHitPosition(boar, &out));
+    EXPECT_FALSE(module.EEM_GetEntityHeadPosition(boar, &out));
     ExpectNear(out, D3DXVECTOR3(0, 170, 0));
     actor.loaded = false;
     EXPECT_FALSE(module.EEM_GetEntityBonePosition(boar, &out, nullptr));
@@ -161,7 +161,7 @@ TEST_F(ZeravEffectExternModuleTest, EntitiesThatLeftTheWorldAndNullObjects) {
     const D3DXVECTOR3 kKept{5, 5, 5};
     D3DXVECTOR3 out = kKept;
     EXPECT_FALSE(module.EEM_GetEntityBonePosition(boar, &out, nullptr));
-    EXPECT_FALSE(module.EEM_GetEntityHitPosition(boar, &out));
+    EXPECT_FALSE(module.EEM_GetEntityHeadPosition(boar, &out));
     EXPECT_FALSE(module.EEM_GetLiveEntityPosition(boar, &out));
     EXPECT_FALSE(module.EEM_GetTargetPosition(hunter, &out, boar));
     ExpectNear(out, kKept);
@@ -186,10 +186,10 @@ TEST_F(ZeravEffectExternModuleTest, EntitiesThatLeftTheWorldAndNullObjects) {
         {"angle", module.EEM_GetEntityAngle(nullptr, &(out = kKept)), {0, 0, 0}},
         {"id", module.EEM_GetEntityID(nullptr, &id), {0, 0, 0}},
         {"object", module.EEM_GetObjectPosition(nullptr, &(out = kKept)), {0, 0, 0}},
-        {"object direction", module.EEM_GetObjectDirection(boar, &(out = kKept)), {0, 0, 0}},
+        {"object direction", module.EEM_GetObjectSecondPosition(boar, &(out = kKept)), {0, 0, 0}},
         {"struck", module.EEM_GetTargetBonePosition(nullptr, &(out = kKept), hunter), {0, 170, 0}},
         {"nudged", module.EEM_GetEntityBonePosition(nullptr, &(out = kKept), hunter), {0, 0, 0}},
-        {"hit", module.EEM_GetEntityHitPosition(nullptr, &(out = kKept)), {0, 170, 0}},
+        {"hit", module.EEM_GetEntityHeadPosition(nullptr, &(out = kKept)), {0, 170, 0}},
         {"live", module.EEM_GetLiveEntityPosition(nullptr, &(out = kKept)), {0, 0, 0}},
     };
     for (const Case& c : cases) EXPECT_FALSE(c.answer) << c.slot;
@@ -220,7 +220,7 @@ TEST_F(ZeravEffectExternModuleTest, OwnersAnswerTheirPlacesAndFlyingObjectsTheir
     arrow.m_Direction = {0, 0, 1};
     EXPECT_TRUE(module.EEM_GetObjectPosition(&arrow, &out));
     ExpectNear(out, D3DXVECTOR3(1, 2, 3));
-    EXPECT_TRUE(module.EEM_GetObjectDirection(&arrow, &out));
+    EXPECT_TRUE(module.EEM_GetObjectSecondPosition(&arrow, &out));
     ExpectNear(out, D3DXVECTOR3(0, 0, 1));
     // A flying object is never taken for an entity.
     EXPECT_FALSE(module.EEM_GetEntityPosition(&arrow, &out));
