@@ -3,29 +3,8 @@
 #include "ui/CUIWindowMgr.h"
 #include "windows/minigames/CUIBaccaratMgr.h"
 #include "windows/minigames/CUIRoomChat.h"
-#include "windows/minigames/CUIVietnamGame1Windows.h"
 
 void InstallBaccaratWiring() {
-    CUIWindowMgr::RegisterWindowClass(
-        "CUIVietnamGame1Frame",
-        [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&, uint32_t) -> CUIBase* {
-            return new CUIVietnamGame1Frame(&manager);
-        });
-    CUIWindowMgr::RegisterWindowClass(
-        "CUIVietnamGame1Create",
-        [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&, uint32_t) -> CUIBase* {
-            return new CUIVietnamGame1Create(&manager);
-        });
-    CUIWindowMgr::RegisterWindowClass(
-        "CUIVietnamGame1Enter",
-        [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&, uint32_t) -> CUIBase* {
-            return new CUIVietnamGame1Enter(&manager);
-        });
-    CUIWindowMgr::RegisterWindowClass(
-        "CUIVietnamGame1Seats",
-        [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&, uint32_t) -> CUIBase* {
-            return new CUIVietnamGame1Seats(&manager);
-        });
     CUIWindowMgr::RegisterWindowClass("CUIBaccaratMgr",
                                       [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&,
                                          uint32_t) -> CUIBase* { return new CUIBaccaratMgr(&manager); });

@@ -208,11 +208,6 @@ const CUIWindowTableRow kWindowTableRows[] = {
     {339, "CUIExchangeMsgBox", 15, {{183, true}, {}}, false, {}, {}, 0, 0},
     {349, "CUIAssassinKillPoint", 15, {{194, true}, {}}, false, {}, {}, 0, 0},
     {350, "CUIPetRebirthCountUp", 25, {{198, true}, {}}, false, {}, {}, 0, 0},
-    // The two-card room game: its frame and the pages it shows.
-    {235, "CUIVietnamGame1Frame", 26, {{}, {}}, false, {}, {}, 0, 0},
-    {236, "CUIVietnamGame1Create", 26, {{}, {}}, false, {}, {}, 0, 0},
-    {237, "CUIVietnamGame1Enter", 26, {{}, {}}, false, {}, {}, 0, 0},
-    {240, "CUIVietnamGame1Seats", 26, {{}, {}}, false, {}, {}, 0, 0},
 };
 
 struct WinTabRaceSkillRange {

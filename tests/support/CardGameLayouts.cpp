@@ -600,42 +600,4 @@ void WriteCardGameLayouts(const std::string& folder) {
     WriteIconPicture(cards, "Card_B_0.gtx", CardGameColours::kBack);
 }
 
-fixtures::UiLayout RoomGameCreateLayout() {
-    fixtures::UiLayout layout = Window(300, 180);
-    layout.controls = {
-        Box(0, 0, 300, 20),     Button(40, 140, 80, 24, "OK"), Button(180, 140, 80, 24, "Cancel"),
-        Text(10, 30, 100, 20),  Text(10, 60, 100, 20),         Text(10, 90, 100, 20),
-        Text(10, 110, 100, 20), AmountEdit(120, 30, 160),      AmountEdit(120, 60, 160)};
-    return layout;
-}
-
-fixtures::UiLayout RoomGameEnterLayout() {
-    fixtures::UiLayout layout = Window(300, 120);
-    layout.controls = {Box(0, 0, 300, 20), Button(40, 80, 80, 24, "OK"), Button(180, 80, 80, 24, "Cancel"),
-                       Text(10, 40, 280, 20)};
-    return layout;
-}
-
-fixtures::UiLayout RoomGameSeatsLayout() {
-    fixtures::UiLayout layout = Window(420, 300);
-    layout.controls = {Box(0, 0, 420, 20),
-                       Button(10, 260, 80, 24, "Start"),
-                       Button(100, 260, 80, 24, "Bet"),
-                       Button(190, 260, 80, 24, "Fold"),
-                       Button(280, 260, 80, 24, "Leave"),
-                       AmountEdit(10, 230, 160),
-                       Text(200, 230, 200, 20)};
-    for (int seat = 0; seat < 5; ++seat) layout.controls.push_back(Text(10, 30 + 36 * seat, 400, 20));
-    layout.controls.push_back(Text(370, 260, 40, 20));
-    return layout;
-}
-
-void WriteRoomGameLayouts(const std::string& folder) {
-    const std::string ui = folder + "/bitmaps/interface4/UI/";
-    std::filesystem::create_directories(ui);
-    WriteSampleFile(ui + "VietnamGame1_Create.ui", fixtures::WriteUiLayout(RoomGameCreateLayout()));
-    WriteSampleFile(ui + "VietnamGame1_Enter.ui", fixtures::WriteUiLayout(RoomGameEnterLayout()));
-    WriteSampleFile(ui + "VietnamGame1_Seats.ui", fixtures::WriteUiLayout(RoomGameSeatsLayout()));
-}
-
 }  // namespace testsupport

@@ -114,11 +114,4 @@ void WriteCardMoneyLayouts(const std::string& folder);
 // folders the card image set reads.
 void WriteCardGameLayouts(const std::string& folder);
 
-// The two-card room game's create dialog, enter dialog and seat view, written under
-// folder/bitmaps/interface4/UI.
-fixtures::UiLayout RoomGameCreateLayout();
-fixtures::UiLayout RoomGameEnterLayout();
-fixtures::UiLayout RoomGameSeatsLayout();
-void WriteRoomGameLayouts(const std::string& folder);
-
 }  // namespace testsupport

@@ -192,10 +192,6 @@ const ExpectedRow kExpectedTable[] = {
     {161, 339, "CUIExchangeMsgBox", 15, "183", "none"},
     {162, 349, "CUIAssassinKillPoint", 15, "194", "none"},
     {163, 350, "CUIPetRebirthCountUp", 25, "198", "none"},
-    {164, 235, "CUIVietnamGame1Frame", 26, "always", "none"},
-    {165, 236, "CUIVietnamGame1Create", 26, "always", "none"},
-    {166, 237, "CUIVietnamGame1Enter", 26, "always", "none"},
-    {167, 240, "CUIVietnamGame1Seats", 26, "always", "none"},
 };
 
 // "12 and 13", "93 off", "192 off, 61 on" under a set of switched-on features.
@@ -427,10 +423,10 @@ TEST_F(CUIWindowMgrTest, TableBuildsRowsInOrderByFeatureSwitch) {
             manager.reset();
         }
     }
-    EXPECT_EQ(std::size(kExpectedTable), 167u);
+    EXPECT_EQ(std::size(kExpectedTable), 163u);
     size_t count = 0;
     GetWindowTable(&count);
-    EXPECT_EQ(count, 167u);
+    EXPECT_EQ(count, 163u);
 }
 
 TEST_F(CUIWindowMgrTest, FeatureChoicesBetweenWindowsOfOneId) {

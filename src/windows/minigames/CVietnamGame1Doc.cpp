@@ -7,7 +7,6 @@
 #include "entity/CPlayer.h"
 #include "net/CEntityMessageRouter.h"
 #include "ui/CUIWindowMgr.h"
-#include "windows/minigames/CUIVietnamGame1Windows.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -46,36 +45,19 @@ int32_t CVietnamGame1Doc::LocalId() {
 }
 
 void CVietnamGame1Doc::OpenGameFrame() {
-    if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance())
-        windows->OpenWindowById(CUIVietnamGame1Frame::kWindowId, 0);
-}
-
-void CVietnamGame1Doc::RefreshFrame() {
-    if (CUIVietnamGame1Frame* frame = CUIVietnamGame1Frame::Find()) frame->Refresh();
-}
-
-void CVietnamGame1Doc::RefreshSeats() {
-    if (CUIVietnamGame1Seats* seats = CUIVietnamGame1Seats::Find()) seats->Refresh();
+    if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->OpenWindowById(kFrameWindowId, 0);
 }
 
 void CVietnamGame1Doc::OpenCreateDialog() {
     m_State = 1;
-    RefreshFrame();
     OpenGameFrame();
 }
 
 void CVietnamGame1Doc::OpenEnterDialog() {
     m_State = 2;
-    RefreshFrame();
     if (const CPlayer* player = CPlayer::GetLocalPlayer())
         m_RoomFacts[LocalId()].leaderId = static_cast<int32_t>(player->GetBioticTarget().GetTarget().m_ID);
     OpenGameFrame();
-}
-
-void CVietnamGame1Doc::LeaveDialog() {
-    if (m_State != 1 && m_State != 2) return;
-    m_State = 0;
-    RefreshFrame();
 }
 
 const CVietnamGame1Player* CVietnamGame1Doc::GetPlayer(int seat) const {
@@ -106,20 +88,12 @@ void CVietnamGame1Doc::OnCreate(uint8_t result) {
     const CPlayer* player = CPlayer::GetLocalPlayer();
     if (result != 0 || !player) return;
     const int32_t own = static_cast<int32_t>(player->GetID().m_ID);
-    if (const CUIVietnamGame1Create* dialog = CUIVietnamGame1Create::Find()) {
-        WolnampongRoomFacts& facts = m_RoomFacts[own];
-        facts.leaderId = own;
-        facts.title = dialog->GetTitle();
-        int64_t stakes = 0;
-        facts.stakes = dialog->GetStakes(&stakes) ? stakes : 0;
-    }
+    // The title and stakes would come from the create dialog, which this client does not build.
     m_State = 7;
-    RefreshFrame();
     m_LeadPlayerId = own;
     m_Players[0].m_PlayerId = own;
     m_Players[0].m_Money = player->m_MiniGameMoney;
     m_Players[0].m_SeatState = 1;
-    RefreshSeats();
 }
 
 void CVietnamGame1Doc::OnCreateBroadcast(const uint8_t* body) {
@@ -137,12 +111,10 @@ void CVietnamGame1Doc::OnEnter(const uint8_t* body) {
     m_MoneyUpdatePending = 0;
     if (body[0] != 0) return;
     m_State = 7;
-    RefreshFrame();
     for (int i = 0; i < kSeats; ++i) {
         m_Players[static_cast<size_t>(i)].m_PlayerId = I32At(body + 1 + 4 * i);
         m_Players[static_cast<size_t>(i)].m_SeatState = 1;
     }
-    RefreshSeats();
 }
 
 void CVietnamGame1Doc::OnEnterRoomBroadcast(const uint8_t* body) {
@@ -151,7 +123,6 @@ void CVietnamGame1Doc::OnEnterRoomBroadcast(const uint8_t* body) {
         if (seat.m_PlayerId != 0) continue;
         seat.m_PlayerId = I32At(body + 4 * i);
         seat.m_SeatState = 1;
-        RefreshSeats();
     }
 }
 
@@ -175,10 +146,7 @@ void CVietnamGame1Doc::OnLeaveBroadcast(const uint8_t* body) {
         m_RoomFacts.erase(id);
         if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance())
             router->SendEntityMessage(513, entity->GetSceneKey(), entity->GetSceneKey(), StateID(0x000D0003));
-        if (id == own) {
-            m_State = 0;
-            RefreshFrame();
-        }
+        if (id == own) m_State = 0;
     }
 }
 
@@ -201,7 +169,6 @@ void CVietnamGame1Doc::OnStartRoomBroadcast(const uint8_t* body) {
         seat.m_Cards = {};
     }
     m_State = 9;
-    RefreshFrame();
 }
 
 void CVietnamGame1Doc::OnAssignRoomBroadcast(const uint8_t* body) {

@@ -34,6 +34,8 @@ class CVietnamGame1Doc {
 public:
     static constexpr int kSeats = 5;
     static constexpr size_t kTitleSize = 51;
+    // The game's frame; this client builds none of the room windows, so opening it finds nothing.
+    static constexpr int32_t kFrameWindowId = 235;
 
     CVietnamGame1Doc();
     virtual ~CVietnamGame1Doc();
@@ -66,8 +68,6 @@ public:
     // the enter dialog takes the local player's target as the room's leader.
     void OpenCreateDialog();
     void OpenEnterDialog();
-    // Cancel of the create or enter dialog: back to no room; the frame closes.
-    void LeaveDialog();
     bool IsInRoom() const { return m_State >= 1 && m_State <= 12; }
     const CVietnamGame1Player* GetPlayer(int seat) const;
     int64_t GetState() const { return m_State; }
@@ -82,8 +82,6 @@ private:
     static void PutCard(CVietnamGame1Player& seat, WolnampongCard card);
     static int32_t LocalId();
     static void OpenGameFrame();
-    static void RefreshFrame();
-    static void RefreshSeats();
 
     inline static CVietnamGame1Doc* s_pInstance = nullptr;
     std::array<CVietnamGame1Player, kSeats> m_Players{};

@@ -1,5 +1,5 @@
-// The two-card room game's windows on the program's own wiring: the frame shows the page of the room state,
-// the dialogs send the create and enter requests, the seat view sends the room's requests.
+// The two-card room game on the program's own wiring: the client builds none of its windows, so the developer
+// keys and a whole round of room messages keep the room's state without a window and without a request.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,20 +14,16 @@
 #include "platform/win32/Messages.h"
 #include "platform/win32/Window.h"
 #include "shell/CompositionRoot.h"
-#include "support/CardGameLayouts.h"
 #include "support/FakeGameServer.h"
 #include "support/FlatEntityWorld.h"
 #include "support/RecordingServices.h"
 #include "support/SyncedDelivery.h"
-#include "ui/CUIControlEditBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
-#include "ui/EditControlClass.h"
 #include "ui/EditTextInputPoolClass.h"
 #include "ui/KeyBindingClass.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/InteractionWiringReset.h"
-#include "windows/minigames/CUIVietnamGame1Windows.h"
 #include "windows/minigames/CVietnamGame1Doc.h"
 
 namespace roomgamewindowstest {
@@ -82,7 +78,6 @@ struct RoomMainWindow {
 class RoomGameWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testsupport::WriteRoomGameLayouts(env.dir.Path());
         const HalixID2 key(kPlayerType, kMe);
         const D3DXVECTOR3 pos(1000, testsupport::FlatGround::kGround, 1000), rot(0, 0, 0), scale(1, 1, 1);
         me.Setup(&key, "Me", &pos, &rot, &scale, 0, StateID(0x60006));
@@ -110,18 +105,17 @@ protected:
     std::vector<testsupport::FakeMessage> SentAfter(size_t from, size_t wait) {
         return testsupport::SentSinceSync(server, from, wait);
     }
-    bool Open(int32_t id) {
+    // No window of the game exists, none is open, and none of the game's requests went out.
+    void ExpectNoRoomWindow(size_t sentBefore) {
         windows->Update(0.0f);
         windows->Draw();
-        return windows->IsWindowOpen(id);
+        for (int32_t id = 235; id <= 240; ++id) {
+            EXPECT_EQ(windows->FindWindowById(id), nullptr) << id;
+            EXPECT_FALSE(windows->IsWindowOpen(id)) << id;
+        }
+        for (const auto& sent : SentAfter(sentBefore, 0))
+            EXPECT_TRUE(sent.id < 0x0316 || sent.id > 0x0327) << sent.id;
     }
-    void Type(int32_t window, int control, const std::string& text) {
-        auto* box = dynamic_cast<CUIControlEditBox*>(windows->FindWindowById(window)->GetControl(control));
-        ASSERT_NE(box, nullptr);
-        ASSERT_NE(box->GetEditControl(), nullptr);
-        box->GetEditControl()->SetText(text);
-    }
-    CUIVietnamGame1Seats* Seats() { return CUIVietnamGame1Seats::Find(); }
 
     testsupport::FlatEntityWorld world;
     uitest::UiEnv env;
@@ -137,120 +131,48 @@ protected:
     testsupport::FakeGameServer server;
 };
 
-TEST_F(RoomGameWindowsTest, TheCreateDialogSendsTitleAndStakeAndTheRoomOpensOnTheSeatView) {
+TEST_F(RoomGameWindowsTest, TheDeveloperKeysOpenNoWindow) {
+    const size_t from = server.Received().size();
     doc.OpenCreateDialog();
-    ASSERT_TRUE(Open(CUIVietnamGame1Frame::kWindowId));
-    EXPECT_TRUE(Open(CUIVietnamGame1Create::kWindowId));
-    CUIVietnamGame1Create* create = CUIVietnamGame1Create::Find();
-    ASSERT_NE(create, nullptr);
+    EXPECT_EQ(doc.GetState(), 1);
+    ExpectNoRoomWindow(from);
 
-    // Nothing goes out for a stake that is no whole number above 0, or without a title.
-    const struct {
-        std::string title, stake;
-    } refused[] = {{"Table", "12a"}, {"Table", "0"}, {"Table", "-5"}, {"", "100"}, {"Table", ""}};
-    size_t from = server.Received().size();
-    for (const auto& r : refused) {
-        Type(CUIVietnamGame1Create::kWindowId, CUIVietnamGame1Create::kTitleEdit, r.title);
-        Type(CUIVietnamGame1Create::kWindowId, CUIVietnamGame1Create::kStakeEdit, r.stake);
-        EXPECT_FALSE(create->SendCreate()) << r.title << "/" << r.stake;
-    }
-    EXPECT_TRUE(SentAfter(from, 0).empty());
-
-    Type(CUIVietnamGame1Create::kWindowId, CUIVietnamGame1Create::kTitleEdit, "Table");
-    Type(CUIVietnamGame1Create::kWindowId, CUIVietnamGame1Create::kStakeEdit, " 5000000000 ");
-    ASSERT_TRUE(create->SendCreate());
-    const auto sent = SentAfter(from, 1);
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].id, 0x0316);
-    EXPECT_EQ(sent[0].body, Le(5000000000LL, 8) + Field("Table", 51));
-
-    // The reply seats the creator; the room facts take the dialog's title and stake.
-    Deliver(0x0316, Le(0, 1));
-    EXPECT_EQ(doc.GetState(), 7);
-    EXPECT_FALSE(Open(CUIVietnamGame1Create::kWindowId));
-    EXPECT_TRUE(Open(CUIVietnamGame1Seats::kWindowId));
-    EXPECT_EQ(CUIVietnamGame1Frame::Find()->GetShownPage(), CUIVietnamGame1Seats::kWindowId);
-    const WolnampongRoomFacts facts = doc.GetRoomFacts(kMe);
-    EXPECT_EQ(facts.leaderId, kMe);
-    EXPECT_EQ(facts.title, "Table");
-    EXPECT_EQ(facts.stakes, 5000000000LL);
-    EXPECT_EQ(Seats()->SeatOfWidget(0), 0);
-    EXPECT_EQ(Seats()->SeatOfWidget(4), 4);
-    EXPECT_EQ(CUIVietnamGame1Seats::SeatLine(doc, 0), "[7] 800 seated");
-
-    // The leader starts the room.
-    from = server.Received().size();
-    ASSERT_TRUE(Seats()->SendStart());
-    const auto started = SentAfter(from, 1);
-    ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(started[0].id, 0x031D);
-    EXPECT_TRUE(started[0].body.empty());
-}
-
-TEST_F(RoomGameWindowsTest, TheSeatViewTurnsAroundTheOwnSeatAndBetsOnlyInTurn) {
     me.GetBioticTarget().SetCurrentTarget(HalixID2(kPlayerType, kAnn));
     doc.OpenEnterDialog();
-    EXPECT_TRUE(Open(CUIVietnamGame1Enter::kWindowId));
-    size_t from = server.Received().size();
-    auto* enter =
-        dynamic_cast<CUIVietnamGame1Enter*>(windows->FindWindowById(CUIVietnamGame1Enter::kWindowId));
-    ASSERT_NE(enter, nullptr);
-    ASSERT_TRUE(enter->SendEnter());
-    auto sent = SentAfter(from, 1);
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].id, 0x0318);
-    EXPECT_EQ(sent[0].body, Le(kAnn, 4));
-
-    // Seated third of five: the own widget shows seat 2, the others 3, 4, 0 and 1.
-    Deliver(0x0318, Le(0, 1) + Ids({kAnn, 0, kMe, 0, 0}));
-    EXPECT_TRUE(Open(CUIVietnamGame1Seats::kWindowId));
-    const int32_t expected[5] = {2, 3, 4, 0, 1};
-    for (int widget = 0; widget < 5; ++widget) EXPECT_EQ(Seats()->SeatOfWidget(widget), expected[widget]);
-
-    // Not the leader: no start. Not the player's turn: no bet and no give-up.
-    from = server.Received().size();
-    EXPECT_FALSE(Seats()->SendStart());
-    Type(CUIVietnamGame1Seats::kWindowId, CUIVietnamGame1Seats::kBetEdit, "300");
-    EXPECT_FALSE(Seats()->SendBet());
-    EXPECT_FALSE(Seats()->SendGiveUp());
-    EXPECT_TRUE(SentAfter(from, 0).empty());
-
-    Deliver(0x0321, Le(kMe, 4));
-    Type(CUIVietnamGame1Seats::kWindowId, CUIVietnamGame1Seats::kBetEdit, "30x");
-    EXPECT_FALSE(Seats()->SendBet()) << "no whole number";
-    Type(CUIVietnamGame1Seats::kWindowId, CUIVietnamGame1Seats::kBetEdit, "300");
-    ASSERT_TRUE(Seats()->SendBet());
-    ASSERT_TRUE(Seats()->SendGiveUp());
-    ASSERT_TRUE(Seats()->SendReserveLeave());
-    sent = SentAfter(from, 3);
-    ASSERT_EQ(sent.size(), 3u);
-    EXPECT_EQ(sent[0].id, 0x0322);
-    EXPECT_EQ(sent[0].body, Le(300, 8));
-    EXPECT_EQ(sent[1].id, 0x0324);
-    EXPECT_TRUE(sent[1].body.empty());
-    EXPECT_EQ(sent[2].id, 0x0326);
-    EXPECT_TRUE(sent[2].body.empty());
-
-    // The own leave closes the seat view and the frame.
-    Deliver(0x031B, Ids({0, 0, kMe, 0, 0}));
-    EXPECT_EQ(doc.GetState(), 0);
-    EXPECT_FALSE(Open(CUIVietnamGame1Seats::kWindowId));
-    EXPECT_FALSE(Open(CUIVietnamGame1Frame::kWindowId));
+    EXPECT_EQ(doc.GetState(), 2);
+    EXPECT_EQ(doc.GetRoomFacts(kMe).leaderId, kAnn);
+    ExpectNoRoomWindow(from);
 }
 
-TEST_F(RoomGameWindowsTest, CancelLeavesTheDialogAndWithoutATargetNothingIsJoined) {
-    doc.OpenEnterDialog();
-    auto* enter =
-        dynamic_cast<CUIVietnamGame1Enter*>(windows->FindWindowById(CUIVietnamGame1Enter::kWindowId));
-    ASSERT_NE(enter, nullptr);
+TEST_F(RoomGameWindowsTest, ARoundOfRoomMessagesKeepsTheStateWithoutAWindow) {
     const size_t from = server.Received().size();
-    EXPECT_FALSE(enter->SendEnter());
-    EXPECT_TRUE(SentAfter(from, 0).empty());
-    ASSERT_TRUE(Open(CUIVietnamGame1Enter::kWindowId));
-    doc.LeaveDialog();
+    doc.OpenCreateDialog();
+    Deliver(0x0316, Le(0, 1));
+    EXPECT_EQ(doc.GetState(), 7);
+    EXPECT_EQ(doc.GetPlayer(0)->m_PlayerId, kMe);
+    EXPECT_EQ(doc.GetPlayer(0)->m_Money, 800);
+    EXPECT_TRUE(doc.GetRoomFacts(kMe).title.empty()) << "no create dialog to take a title from";
+    ExpectNoRoomWindow(from);
+
+    Deliver(0x0319, Ids({0, kAnn, 0, 0, 0}));
+    Deliver(0x031E, Le(50, 8) + Le(kMe, 4) + Le(kMe, 4) + Le(700, 8) + Le(kAnn, 4) + Le(900, 8) +
+                        std::string(36, '\0'));
+    EXPECT_EQ(doc.GetState(), 9);
+    Deliver(0x031F, Le(kMe, 4) + std::string("\x01\x05\x02\x07", 4));
+    Deliver(0x0321, Le(kMe, 4));
+    EXPECT_EQ(doc.GetPlayer(0)->m_SeatState, 5);
+    Deliver(0x0323, Le(kMe, 4) + std::string("\x03\x09\x02", 3) + Le(150, 8) + Le(400, 8));
+    EXPECT_EQ(doc.GetPlayer(0)->m_SeatState, 6);
+    EXPECT_EQ(doc.GetPlayer(0)->m_Money, 400);
+    Deliver(0x0325, Le(kAnn, 4));
+    Deliver(0x0327, Le(kMe, 4));
+    ExpectNoRoomWindow(from);
+
+    // The own leave ends the room; still nothing to close.
+    Deliver(0x031B, Ids({kMe, 0, 0, 0, 0}));
     EXPECT_EQ(doc.GetState(), 0);
-    EXPECT_FALSE(Open(CUIVietnamGame1Enter::kWindowId));
-    EXPECT_FALSE(Open(CUIVietnamGame1Frame::kWindowId));
+    EXPECT_EQ(doc.GetPlayer(0)->m_PlayerId, 0);
+    ExpectNoRoomWindow(from);
 }
 
 }  // namespace roomgamewindowstest
