@@ -52,7 +52,6 @@ void ApplyWindowStyle(const DXUTDeviceSettings& s) {
     auto* sdl = static_cast<SDL_Window*>(win32::GetNativeWindow(f.window));
     win32::SetWindowFrameSize(sdl, width, height);
     if (s.pp.Windowed && f.windowFullScreen) {
-        if (sdl) SDL_SetWindowFullscreen(sdl, 0);
         win32::SetWindowLong(f.window, GWL_STYLE, style & ~kFrame);
         win32::SetWindowPos(f.window, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_FRAMECHANGED);
     } else {

@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/win32/Paths.h"
 #include "platform/win32/Window.h"
 
 namespace win32 {
@@ -24,14 +25,6 @@ std::atomic<bool> g_Headless{true};
 constexpr int kMinPlacedSize = 200;
 constexpr int kMaxPlacedSize = 16384;
 
-// The user's config folder, where the window's placement is kept.
-std::string UserConfigFolder() {
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
-        return std::string(xdg) + "/zerav";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.config/zerav";
-    return {};
-}
-
 struct PlacementState {
     std::mutex mutex;
     bool loaded = false;
@@ -39,6 +32,9 @@ struct PlacementState {
     // The size this layer last gave the window: its resize events are not the user's choice.
     int requestedWidth = 0;
     int requestedHeight = 0;
+    // The window covers its display (full screen on the desktop); where it was before.
+    bool covering = false;
+    int windowedX = 0, windowedY = 0, windowedWidth = 0, windowedHeight = 0;
     // The frame each window shows, by its window id.
     std::map<uint32_t, std::pair<int, int>> frames;
 };
@@ -60,6 +56,37 @@ void KeepPlacementLocked(PlacementState& state, const WindowPlacement& placement
     state.loaded = true;
     if (!SaveWindowPlacement(placement))
         std::fprintf(stderr, "window: cannot keep the window's size in %s\n", WindowPlacementFile().c_str());
+}
+
+// Full screen on the desktop is the window without its frame over the whole display it is on: the
+// desktop's mode is left alone, and it needs no window manager to honour a request.
+void CoverDisplayLocked(PlacementState& state, SDL_Window* window) {
+    if (!state.covering) {
+        SDL_GetWindowPosition(window, &state.windowedX, &state.windowedY);
+        SDL_GetWindowSize(window, &state.windowedWidth, &state.windowedHeight);
+    }
+    SDL_Rect bounds{0, 0, 0, 0};
+    const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
+    if (SDL_GetDisplayBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) return;
+    state.covering = true;
+    state.requestedWidth = bounds.w;
+    state.requestedHeight = bounds.h;
+    SDL_SetWindowResizable(window, SDL_FALSE);
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window, bounds.w, bounds.h);
+    SDL_RaiseWindow(window);
+}
+
+void UncoverDisplayLocked(PlacementState& state, SDL_Window* window, int width, int height) {
+    const bool wasCovering = state.covering;
+    state.covering = false;
+    state.requestedWidth = width;
+    state.requestedHeight = height;
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    SDL_SetWindowResizable(window, SDL_TRUE);
+    SDL_SetWindowSize(window, width, height);
+    if (wasCovering) SDL_SetWindowPosition(window, state.windowedX, state.windowedY);
 }
 
 void DrawableAndWindowSize(SDL_Window* window, int* drawW, int* drawH, int* winW, int* winH) {
@@ -202,7 +229,7 @@ std::string FormatWindowPlacement(const WindowPlacement& placement) {
 }
 
 std::string WindowPlacementFile() {
-    const std::string folder = UserConfigFolder();
+    const std::string folder = ConfigFolder();
     return folder.empty() ? std::string{} : folder + "/window.cfg";
 }
 
@@ -267,13 +294,20 @@ void PlaceGameWindow(HWND window, int frameWidth, int frameHeight) {
         // Set first: the resize this causes comes back as an event later.
         state.requestedWidth = width;
         state.requestedHeight = height;
+        state.covering = state.covering && placement.desktopFullScreen;
     }
-    if (sdl && (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) && !placement.desktopFullScreen)
-        SDL_SetWindowFullscreen(sdl, 0);
-    SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOMOVE | SWP_FRAMECHANGED);
+    if (!placement.desktopFullScreen)
+        SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOMOVE | SWP_FRAMECHANGED);
     if (!sdl) return;
-    SDL_SetWindowResizable(sdl, SDL_TRUE);
-    if (placement.desktopFullScreen) SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    PlacementState& state = Placement();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (placement.desktopFullScreen) {
+        // The windowed size to come back to.
+        if (!state.covering) SDL_SetWindowSize(sdl, width, height);
+        CoverDisplayLocked(state, sdl);
+    } else {
+        SDL_SetWindowResizable(sdl, SDL_TRUE);
+    }
 }
 
 bool ToggleDesktopFullScreen(SDL_Window* window) {
@@ -281,17 +315,17 @@ bool ToggleDesktopFullScreen(SDL_Window* window) {
     PlacementState& state = Placement();
     std::lock_guard<std::mutex> lock(state.mutex);
     WindowPlacement placement = CurrentPlacementLocked(state);
-    placement.desktopFullScreen = !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
-    if (SDL_SetWindowFullscreen(window, placement.desktopFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) !=
-        0) {
-        std::fprintf(stderr, "window: cannot change to %s (%s)\n",
-                     placement.desktopFullScreen ? "full screen" : "a window", SDL_GetError());
-        return false;
-    }
-    if (!placement.desktopFullScreen && placement.width > 0 && placement.height > 0) {
-        SDL_SetWindowSize(window, placement.width, placement.height);
-        state.requestedWidth = placement.width;
-        state.requestedHeight = placement.height;
+    placement.desktopFullScreen = !state.covering;
+    if (placement.desktopFullScreen) {
+        CoverDisplayLocked(state, window);
+        if (!state.covering) {
+            std::fprintf(stderr, "window: cannot cover the display (%s)\n", SDL_GetError());
+            return false;
+        }
+    } else {
+        const bool kept = placement.width > 0 && placement.height > 0;
+        UncoverDisplayLocked(state, window, kept ? placement.width : state.windowedWidth,
+                             kept ? placement.height : state.windowedHeight);
     }
     KeepPlacementLocked(state, placement);
     return true;
@@ -302,6 +336,7 @@ void NoteWindowResized(SDL_Window* window, int width, int height) {
     if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_BORDERLESS)) return;
     PlacementState& state = Placement();
     std::lock_guard<std::mutex> lock(state.mutex);
+    if (state.covering) return;
     if (width == state.requestedWidth && height == state.requestedHeight) return;
     WindowPlacement placement = CurrentPlacementLocked(state);
     if (placement.width == width && placement.height == height && !placement.desktopFullScreen) return;

@@ -66,8 +66,8 @@ void SetWindowFrameSize(SDL_Window* window, int frameWidth, int frameHeight);
 bool GetWindowFrameSize(SDL_Window* window, int* frameWidth, int* frameHeight);
 
 // The device's windowed window after its frame size was set: it takes the user's kept size (else the
-// frame's) or full screen on the desktop, and can be resized. Alt+Enter switches it between windowed
-// and full screen on the desktop.
+// frame's) and can be resized, or is full screen on the desktop: without its frame over the whole display,
+// the desktop's mode left alone. Alt+Enter switches between the two.
 void PlaceGameWindow(HWND window, int frameWidth, int frameHeight);
 bool ToggleDesktopFullScreen(SDL_Window* window);
 // The window system resized the window: a size the user chose is kept for the next start.
