@@ -48,7 +48,6 @@ TEST_F(EndToEnd, TheBankerStoresTheSwordAndSomeMoneyAndGivesThemBack) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::FakeGateServer& gate = m_World->Gate(0);
-    gate.World().PlaceBanker();
     const uint32_t banker = testsupport::SampleCreatures::kBanker.argb;
     testsupport::WindowImage screen;
     const bool shown = WaitUntil(

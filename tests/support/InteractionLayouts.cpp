@@ -108,10 +108,19 @@ void WriteBasicActionLayouts(const std::string& folder) {
         fixtures::UiLayout page;
         page.width = G::kWidth;
         page.height = G::kHeight;
-        page.controls.push_back(Button(1, 0, 0, G::kWidth - 24, 20));
-        page.controls.push_back(Button(2, G::kWidth - 20, 2, 16, 16));
-        for (int i = 2; i < controls; ++i)
-            page.controls.push_back(Button(i + 1, G::ButtonX(i - 2), G::ButtonY(i - 2), 30, 30));
+        page.background.push_back(fixtures::UiPictureRecord(0, 0, G::kWidth, G::kHeight, Ids::kActionPanel));
+        const bool actions = controls == 24;
+        page.controls.push_back(
+            CaptionButton(1, 0, 0, G::kWidth - 24, 20, Ids::kMenuEntry, actions ? "Actions" : "Expressions"));
+        page.controls.push_back(CaptionButton(2, G::kWidth - 20, 2, 16, 16, Ids::kTradeButton, "x"));
+        // The page button (3 on the action page, 2 on the expression page) says where it leads.
+        const int pageButton = actions ? 3 : 2;
+        for (int i = 2; i < controls; ++i) {
+            const std::string caption = i == pageButton ? (actions ? "Exp" : "Act") : std::to_string(i + 1);
+            page.controls.push_back(CaptionButton(i + 1, G::ButtonX(i - 2), G::ButtonY(i - 2), 30, 30,
+                                                  i == pageButton ? Ids::kMenuEntry : Ids::kActionButton,
+                                                  caption));
+        }
         WriteLayout(folder, file, page);
     }
 }
@@ -322,6 +331,10 @@ void WriteInteractionTextures(const std::string& folder, fixtures::CitWriter& li
                        solid(InteractionColours::kBankPanel));
     WriteListedPicture(list, dir, Ids::kPinPanel, "pin_panel.gtx", 16, 16,
                        solid(InteractionColours::kPinPanel));
+    WriteListedPicture(list, dir, Ids::kActionPanel, "action_panel.gtx", 16, 16,
+                       solid(InteractionColours::kActionPanel));
+    WriteListedPicture(list, dir, Ids::kActionButton, "action_button.gtx", 16, 16,
+                       solid(InteractionColours::kActionButton));
 }
 
 }  // namespace testsupport

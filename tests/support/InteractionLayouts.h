@@ -19,6 +19,8 @@ struct InteractionTextureIds {
     static constexpr int32_t kMenuEntry = 0x5F25;
     static constexpr int32_t kBankPanel = 0x5F26;
     static constexpr int32_t kPinPanel = 0x5F27;
+    static constexpr int32_t kActionPanel = 0x5F28;
+    static constexpr int32_t kActionButton = 0x5F29;
 };
 
 struct InteractionColours {
@@ -29,6 +31,8 @@ struct InteractionColours {
     static constexpr uint32_t kMenuEntry = 0xFF34486A;
     static constexpr uint32_t kBankPanel = 0xFF24402C;
     static constexpr uint32_t kPinPanel = 0xFF40305A;
+    static constexpr uint32_t kActionPanel = 0xFF3A2A4E;
+    static constexpr uint32_t kActionButton = 0xFF6E5A96;
 };
 
 struct ClientTradeGeometry {
@@ -51,7 +55,8 @@ fixtures::UiLayout PlayerMenuLayout();
 void WritePlayerMenuLayout(const std::string& folder);
 
 // The basic action window: an empty manager layout and the two pages (24 and 23 buttons of 30 x 30 in
-// rows of six from (10, 30); control 0 the title bar, 1 close).
+// rows of six from (10, 30); control 0 the title bar, 1 close). Each page has its panel picture, the title
+// bar names the page and every other button wears the action button picture with its number.
 struct BasicActionGeometry {
     static constexpr int kWidth = 230, kHeight = 170;
     static int ButtonX(int i) { return 10 + (i % 6) * 36; }

@@ -39,6 +39,8 @@ constexpr float kSampleBodyHalfWidth = 22.0f;
 constexpr float kSampleBodyHalfDepth = 14.0f;
 constexpr float kSampleBodyHeight = 175.0f;
 constexpr float kSampleHeadHeight = 160.0f;
+// The mounts the client loads ahead share one colour.
+constexpr uint32_t kSampleMountArgb = 0xFF7A5C3E;
 
 bool WriteSampleModelFile(const std::string& path, const std::string& bytes) {
     const size_t slash = path.find_last_of('/');
@@ -501,6 +503,18 @@ void WriteSampleCreatures(const std::string& folder) {
                              SampleBlockMesh("sample_pet", kSampleBody));
         WriteSampleMaterial(kindFolder, "sample_pet", SampleItemPet::kArgb);
     }
+    // The mounts' models, which the client loads ahead at the start: one block body for them all.
+    {
+        const std::string kindFolder = folder + "/model/monster";
+        for (const char* mount :
+             {"m_v_horse.gbf", "m_v_unicon.gbf", "m_v_wolf.gbf", "m_v_lizard.gbf", "m_v_dragon.gbf",
+              "m_v_tiger.gbf", "m_v_horse_all.gbf", "m_v_spider.gbf", "m_v_rhino.gbf"})
+            WriteSampleModelFile(kindFolder + "/bin/" + mount,
+                                 SampleCreatureModel("sample_mount", "c_sample_mount_body.gmf"));
+        WriteSampleModelFile(kindFolder + "/Mesh/c_sample_mount_body.gmf",
+                             SampleBlockMesh("sample_mount", kSampleBody));
+        WriteSampleMaterial(kindFolder, "sample_mount", kSampleMountArgb);
+    }
     items::WriteRecords(data, "Monster.bin", 744, monsters);
     items::WriteRecords(data, "NPC.bin", 492, npcs);
     items::WriteRecords(data, "CraftResource.bin", 376, resources);
@@ -519,6 +533,10 @@ void WriteSamplePlacedObjects(const std::string& folder) {
         WriteSampleBlockObject(folder + (house ? "/model/building" : "/model/tree"), o.model, o.argb,
                                o.halfWidth, o.height);
     }
+    // The light has a record of its own: no model, no collision.
+    TableRecordBuilder light(348);
+    light.U32(0, SampleLight::kTypeWord).Text(4, 50, "sample").Text(54, 50, "Sample light");
+    records.push_back(light);
     items::WriteRecords(folder + "/data/", "ETC.bin", 348, records);
 }
 

@@ -515,13 +515,6 @@ void WorldScript::SetSiegeBuildingStatus(uint32_t typeWord, uint32_t id, uint8_t
     m_Queued.push_back({0x1E0B, w.Str()});
 }
 
-void WorldScript::PlaceBanker() {
-    const float bx = m_Centre[0] + kBankerOffset[0], bz = m_Centre[2] + kBankerOffset[1];
-    std::lock_guard lock(m_Lock);
-    m_Queued.push_back({0x1202, fixtures::NpcBody(WorldScriptNpcHeader(SampleCreatures::kBanker.typeWord,
-                                                                       kBankerId, bx, Ground(bx, bz), bz))});
-}
-
 void WorldScript::PlaceTicketer(const float* offset) {
     if (!offset) offset = kBankerOffset;
     const float tx = m_Centre[0] + offset[0], tz = m_Centre[2] + offset[1];
@@ -1390,8 +1383,9 @@ void WorldScript::HoldBoar() {
 
 bool WorldScript::BoarAtRest() const {
     std::lock_guard lock(m_Lock);
-    return m_BoarHeld && m_BoarWalked && m_BoarCorner == 0 &&
-           std::chrono::steady_clock::now() - m_BoarWalkedAt >= std::chrono::milliseconds(kBoarWalkMs);
+    return m_BoarHeld && m_BoarCorner == 0 &&
+           (!m_BoarWalked ||
+            std::chrono::steady_clock::now() - m_BoarWalkedAt >= std::chrono::milliseconds(kBoarWalkMs));
 }
 
 bool WorldScript::ScenePlayed() const {
@@ -1410,8 +1404,8 @@ std::vector<FakeMessage> WorldScript::NextMessages() {
         scene = step > 0 && !m_ScenePlayed && (m_SceneWanted || (!m_SceneHeld && step >= kSceneStep));
         m_ScenePlayed = m_ScenePlayed || scene;
         // The boar rests at each corner for a few keep-alives before it walks on.
-        boarWalks = step > 0 && !scene && (!m_BoarHeld || m_BoarCorner != 0 || !m_BoarWalked) &&
-                    m_BoarLife > 0 && step % kBoarRestSteps == 0;
+        boarWalks = step > 0 && !scene && (!m_BoarHeld || m_BoarCorner != 0) && m_BoarLife > 0 &&
+                    step % kBoarRestSteps == 0;
         if (boarWalks) {
             // Legs alternate: a held boar's next walk takes it back to the first corner.
             m_BoarCorner = (step / kBoarRestSteps) % 2;
@@ -1498,10 +1492,12 @@ std::vector<FakeMessage> WorldScript::Appearances() const {
                                              0, 0, 0, 0, {}, {})});
 
     const float bx = cx + kBoarRound[0][0], bz = cz + kBoarRound[0][1];
-    out.push_back(
-        {0x120D, fixtures::MonsterBody(WorldScriptNpcHeader(SampleCreatures::kWanderingBoar.typeWord, kBoarId,
-                                                            bx, Ground(bx, bz), bz),
-                                       0, 0, 0)});
+    fixtures::EntityHeaderFields boar =
+        WorldScriptNpcHeader(SampleCreatures::kWanderingBoar.typeWord, kBoarId, bx, Ground(bx, bz), bz);
+    // Turned as its walks back to this corner leave it, a lit side to the camera: facing away from the
+    // light it shows too dark to be made out against the grass.
+    boar.dir[1] = kBoarRestHeading;
+    out.push_back({0x120D, fixtures::MonsterBody(boar, 0, 0, 0)});
 
     const float nx = cx + kInnkeeperOffset[0], nz = cz + kInnkeeperOffset[1];
     out.push_back({0x1202, fixtures::NpcBody(WorldScriptNpcHeader(SampleCreatures::kInnkeeper.typeWord,
@@ -1518,6 +1514,9 @@ std::vector<FakeMessage> WorldScript::Appearances() const {
     const float kx = cx + kCrafterOffset[0], kz = cz + kCrafterOffset[1];
     out.push_back({0x1202, fixtures::NpcBody(WorldScriptNpcHeader(SampleCreatures::kCrafter.typeWord,
                                                                   kCrafterId, kx, Ground(kx, kz), kz))});
+    const float qx = cx + kStartBankerOffset[0], qz = cz + kStartBankerOffset[1];
+    out.push_back({0x1202, fixtures::NpcBody(WorldScriptNpcHeader(SampleCreatures::kBanker.typeWord,
+                                                                  kBankerId, qx, Ground(qx, qz), qz))});
     return out;
 }
 

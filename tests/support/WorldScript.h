@@ -39,7 +39,7 @@
 // PlaceTrap a trap appears (0x120B); the first position report (0x1207) that puts the character on it brings
 // the trap's shot at the character (0x1301, kTrapDamage). Quests: an accept (0x1A03) is granted, and once the
 // boar falls the accepted quest's kill is counted (0x1A06) and its sub-quest done (0x1A04); a completion
-// (0x1A09) and a give-up (0x1A05) are granted. After PlaceBanker a banker appears, whose bank keeps what the
+// (0x1A09) and a give-up (0x1A05) are granted. A banker stands near the start, whose bank keeps what the
 // character stores: the open request (0x1D2A) is answered with the bank's money and no items, a deposit
 // (0x1D0E) is granted into the slot asked for, a take-out (0x1D0F) sends the item back to the bag place it
 // came from, and money put in or taken out (0x1D10, 0x1D11) is granted with the bank's new money (0x1D13);
@@ -48,17 +48,17 @@
 // (else code 36), and the lock state (0x1D18) says whether one is set. The personal shop: opening, closing
 // and stopping it (0x1D01, 0x1D03, 0x1D07) are granted, and a sale start (0x1D05) with a 417-byte record is
 // granted; the other player then buys the record's first entry, whose sale notice (0x1D0A: its shop slot, the
-// character's money plus the price) comes with the next keep-alive. After PlaceBroker a broker appears (where
-// the banker would stand), whose market sells the sample market's sword: a purchase (0x1D1C) is granted with
+// character's money plus the price) comes with the next keep-alive. After PlaceBroker a broker appears (at
+// kBankerOffset), whose market sells the sample market's sword: a purchase (0x1D1C) is granted with
 // the money less its price. The skill and automation items: a skill reinforcement (0x1606) is granted, the
 // skill one step up and the item used up; a point reset by item (0x1417, 0x1418, 0x1433) is granted with the
 // character's stat block and kResetStatPoints free points, the item used up; the hunting settings (0x1A1B)
-// are taken (result 1). After DropLootOnKill the next monster the character's blows kill leaves a potion on
-// the ground (0x1201, kLootGroundId) where it stood; a pick-up of it (0x1504) puts it in bag slot
-// SampleItems::kLootBagSlot and takes it off the ground (0x1204). The world-map memos: an add (0x1E01),
-// change (0x1E04) or delete (0x1E02) is granted and kept, at most kMaxMemos, for as long as the script lives
-// (across the client's reconnections); the list request (0x1E03) returns what is kept. Attachable to any
-// FakeGameServer (the sample's gates attach it beside the map login script).
+// are taken (result 1). The first monster the character's blows kill, and after DropLootOnKill the next one,
+// leaves a potion on the ground (0x1201, kLootGroundId) where it stood; a pick-up of it (0x1504) puts it in
+// bag slot SampleItems::kLootBagSlot and takes it off the ground (0x1204). The world-map memos: an add
+// (0x1E01), change (0x1E04) or delete (0x1E02) is granted and kept, at most kMaxMemos, for as long as the
+// script lives (across the client's reconnections); the list request (0x1E03) returns what is kept.
+// Attachable to any FakeGameServer (the sample's gates attach it beside the map login script).
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -94,6 +94,8 @@ public:
     static constexpr float kInnkeeperOffset[2] = {200.0f, 260.0f};
     static constexpr float kFerrymanOffset[2] = {330.0f, 170.0f};
     static constexpr float kBankerOffset[2] = {-280.0f, 300.0f};
+    // Where the banker stands from the first keep-alive, clear of what the tests place at kBankerOffset.
+    static constexpr float kStartBankerOffset[2] = {460.0f, 300.0f};
     // The smith composes the rare blade (0x1427 / 0x143B), granted at once.
     static constexpr uint32_t kSmithId = 7004;
     static constexpr float kSmithOffset[2] = {-400.0f, 140.0f};
@@ -101,8 +103,8 @@ public:
     static constexpr uint32_t kEnchanterId = 7006;
     static constexpr float kEnchanterOffset[2] = {460.0f, 110.0f};
     static constexpr int32_t kEnchantFee = 250;
-    // The ticketer takes the lamp ticket (0x1414, granted with the ticket used up); it stands where the
-    // banker would.
+    // The ticketer takes the lamp ticket (0x1414, granted with the ticket used up); it stands at
+    // kBankerOffset.
     static constexpr uint32_t kTicketerId = 7007;
     static constexpr uint32_t kLootWolfId = 6010;
     static constexpr uint32_t kLootBoxId = 7010;
@@ -123,6 +125,8 @@ public:
     // The rounds' corners; each keep-alive sends the walkers from one corner to the next.
     // Far enough for a shot at it to be seen in flight.
     static constexpr float kBoarRound[2][2] = {{-125.0f, 1400.0f}, {125.0f, 1400.0f}};
+    // The boar's heading (radians) where it appears, at the first corner.
+    static constexpr float kBoarRestHeading = -1.5707964f;
     static constexpr float kPlayerRound[2][2] = {{40.0f, 360.0f}, {300.0f, 360.0f}};
     static constexpr int kSceneStep = 20;
     // Keep-alives between two walks of the boar.
@@ -183,8 +187,7 @@ public:
     void HoldBoar();
     // The other player walks to the far corner of its round, clear of the character, and stands there.
     void ParkPartner();
-    // Held at the first corner, and its last walk there has had time to end on a loaded machine. A boar that
-    // has not walked yet walks its round once first: until it has moved, clicks on it were seen to miss.
+    // Held at the first corner, and its last walk there (if any) has had time to end on a loaded machine.
     bool BoarAtRest() const;
     static constexpr int kBoarWalkMs = 3000;
     bool ScenePlayed() const;
@@ -204,8 +207,6 @@ public:
     void PlaceOre();
     // The gathering result code of a worn pick (text 6510).
     static constexpr uint8_t kWornPickCode = 21;
-    // The banker appears at the next keep-alive.
-    void PlaceBanker();
     // The broker appears at the next keep-alive.
     void PlaceBroker();
     // The sample's siege castle opens (0x1E05) with the next keep-alive's answer.
@@ -519,7 +520,7 @@ private:
     std::vector<AttackRequest> m_AttackRequests;
     std::optional<AttackRequest> m_Attack;
     int32_t m_WolfLife = kMonsterLife, m_BoarLife = kMonsterLife;
-    bool m_LootArmed = false, m_LootOnGround = false;
+    bool m_LootArmed = true, m_LootOnGround = false;
     std::vector<std::string> m_Memos;
     std::vector<FakeMessage> m_CardGameRequests;
     std::vector<FakeMessage> m_AreaWarRequests;
