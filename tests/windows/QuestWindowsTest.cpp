@@ -211,6 +211,7 @@ protected:
         testsupport::AddText(texts, 1600003, "left");
         testsupport::AddText(texts, 1600023, "give it up?");
         testsupport::AddText(texts, 1600002, "From");
+        testsupport::AddText(texts, 1100002, "Rewards");
         testsupport::AddText(texts, 11000, "lv");
         testsupport::AddText(texts, 11001, "In");
         savedTexts = g_pTextTable;
@@ -227,6 +228,10 @@ protected:
         world.graph.SetLocalPlayerKey(id);
         EntityTemplateDb::SetScriptTable(&scripts);
         for (uint32_t type : {kGiver, kEnd, kTalkNpc, kLowGiver, kChainGiver, kGuide}) AddNpc(type);
+        auto hoarder = std::make_unique<NpcScript>();  // known to the scripts, never in the scene
+        hoarder->m_Type = kHoarder;
+        hoarder->m_Text180 = "Vault";
+        scripts.RegisterScript(kHoarder, std::move(hoarder));
 
         GetQuestHooks().send = [this](uint16_t msg, const void* body, size_t size) {
             sent.push_back(msg);
@@ -659,6 +664,40 @@ TEST_F(QuestWindowsTest, JournalGroupsActiveAndCompletedQuestsAndTicksTheSelecte
     done.FillDetails();
     ASSERT_FALSE(DetailRows(done).empty());
     EXPECT_EQ(DetailRows(done).front().rfind("Wolves ", 0), 0u);
+    // Reward lines are drawn in style 1, every other line of the page in style 2.
+    const CUIControlListBox& list = *done.GetDetails();
+    int rewardRows = 0;
+    for (int i = 0; i < list.GetRowCount(); ++i) {
+        const CUIListBoxItem& row = *list.GetRow(i);
+        if (row.m_ColourIndex == 17) {
+            ++rewardRows;
+            EXPECT_EQ(row.m_Style, 1) << row.m_Text;
+        } else {
+            EXPECT_EQ(row.m_Style, 2) << row.m_Text;
+        }
+    }
+    EXPECT_GT(rewardRows, 0);
+}
+
+TEST_F(QuestWindowsTest, JournalGroupsByTheCategoryTextAndLeavesOutGiversWithoutAScript) {
+    Accept(kErrand);
+    Accept(kHoard);
+    CUIQuestWindow* journal = OpenJournal();
+    ASSERT_NE(journal, nullptr);
+    CUIQuestWindowTab& doing = *journal->GetPage(0);
+    EXPECT_EQ(TreeRows(doing), (std::vector<std::string>{"Vault", "  Hoard ", "Village", "  Errand "}));
+
+    // Without the hoarder's script record its quest has no group; a giver whose category text is
+    // empty still groups under that empty text, not under its name.
+    CEntityScriptTable fewer{""};
+    auto giver = std::make_unique<NpcScript>();
+    giver->m_Type = kGiver;
+    giver->m_Text2 = "Named";
+    fewer.RegisterScript(kGiver, std::move(giver));
+    EntityTemplateDb::SetScriptTable(&fewer);
+    journal->Show();
+    EXPECT_EQ(TreeRows(doing), (std::vector<std::string>{"", "  Errand "}));
+    EntityTemplateDb::SetScriptTable(&scripts);
 }
 
 TEST_F(QuestWindowsTest, JournalGivesUpOnlyAfterTheConfirmation) {

@@ -43,12 +43,14 @@ void PlayJournalClick() {
     Services().Sound().PlayInterfaceSound("click.wav");
 }
 
-// The text the journal groups a giver's quests under: the NPC's category, else its name.
-std::string QuestCategory(int32_t npcType) {
-    const auto* npc =
-        dynamic_cast<const NpcScript*>(EntityTemplateDb::FindScript(static_cast<uint32_t>(npcType)));
-    if (!npc) return std::string();
-    return npc->m_Text180.empty() ? npc->m_Text2 : npc->m_Text180;
+// The text the journal groups a giver's quests under: the NPC's category. A giver without a script
+// record has no group, and its quests stay out of the tree.
+bool QuestCategory(int32_t npcType, std::string& category) {
+    const EntityScript* script = EntityTemplateDb::FindScript(static_cast<uint32_t>(npcType));
+    if (!script) return false;
+    const auto* npc = dynamic_cast<const NpcScript*>(script);
+    category = npc ? npc->m_Text180 : std::string();
+    return true;
 }
 
 }  // namespace
@@ -95,16 +97,16 @@ void CUIQuestWindowTab::Rebuild() {
     QuestSystemManager& manager = QuestSystemManager::Instance();
     // Category text -> quest level -> quest ids, in the order the manager holds them.
     std::map<std::string, std::map<int16_t, std::vector<int32_t>>> index;
+    std::string category;
     if (m_Page == 0) {
         for (const auto& quest : manager.GetActiveQuests())
             if (const QuestDataRecord* record = quest->GetRecord())
-                index[QuestCategory(record->GetStartNpc())][record->GetQuestLevel()].push_back(
-                    record->GetQuestId());
+                if (QuestCategory(record->GetStartNpc(), category))
+                    index[category][record->GetQuestLevel()].push_back(record->GetQuestId());
     } else {
         for (const QuestDataRecord* record : manager.GetCompletedQuests())
-            if (record)
-                index[QuestCategory(record->GetStartNpc())][record->GetQuestLevel()].push_back(
-                    record->GetQuestId());
+            if (record && QuestCategory(record->GetStartNpc(), category))
+                index[category][record->GetQuestLevel()].push_back(record->GetQuestId());
     }
     for (const auto& [category, levels] : index) {
         CUITreeItem* root = tree->AddItem(0, category.c_str(), kJournalWhite, false);

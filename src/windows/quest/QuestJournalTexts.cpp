@@ -30,15 +30,15 @@ struct ClassName {
 constexpr ClassName kClassNames[] = {{0x01, 1600007}, {0x02, 1600008}, {0x04, 1600009}, {0x08, 1600010},
                                      {0x10, 1600012}, {0x20, 1600013}, {0x40, 1600014}, {0x80, 1600011}};
 
-void AddLine(CUIControlListBox& list, const std::string& text, int colour, int style = 0) {
-    list.AddText(text.c_str(), colour, 0, 0, 0, 0, style);
+void AddLine(CUIControlListBox& list, const std::string& text, int colour, int style = 2) {
+    list.AddText(text.c_str(), colour, 0, 15, 0, 0, style);
 }
 
 void AddBlank(CUIControlListBox& list) {
     AddLine(list, " ", kJournalColourText, 2);
 }
 
-void AddLines(CUIControlListBox& list, const std::vector<std::string>& lines, int colour, int style = 0) {
+void AddLines(CUIControlListBox& list, const std::vector<std::string>& lines, int colour, int style = 2) {
     for (const std::string& line : lines) AddLine(list, line, colour, style);
 }
 

@@ -174,7 +174,8 @@ int32_t QuestSystemManager::GetCompletedGuildQuestId() const {
 
 int32_t QuestSystemManager::GetGuildQuestId() const {
     for (const auto& quest : m_ActiveQuests)
-        if (const QuestDataRecord* record = quest ? quest->GetRecord() : nullptr; record && record->m_ExtraFlag2)
+        if (const QuestDataRecord* record = quest ? quest->GetRecord() : nullptr;
+            record && record->m_ExtraFlag2)
             return record->GetQuestId();
     return -1;
 }
@@ -306,7 +307,7 @@ void QuestSystemManager::OnCompleteResult(int32_t questId) {
     const int32_t giver = definition->GetStartNpc();
     const int32_t end = definition->GetEndNpc();
     const int32_t next = definition->GetChainFlag() ? definition->GetNextQuestId() : -1;
-    if (!definition->IsRepeatable() && !IsQuestCompleted(questId)) m_CompletedQuests.push_back(definition);
+    if (!definition->IsRepeatable() && !IsQuestCompleted(questId)) AddCompletedRecord(definition);
     RemoveActiveQuest(questId);
     if (next != -1) OfferNextQuest(end, next);
     RefreshNpcMark(giver);
@@ -390,8 +391,21 @@ void QuestSystemManager::SetCompletedQuests(const std::vector<int32_t>& questIds
     for (int32_t id : questIds) {
         const QuestDataRecord* definition = m_Table.Find(id);
         if (definition && !definition->IsRepeatable() && !IsQuestCompleted(id))
-            m_CompletedQuests.push_back(definition);
+            AddCompletedRecord(definition);
     }
+}
+
+// The journal leaves out the quests of a giver without a script record.
+bool QuestSystemManager::HasGiverScript(const QuestDataRecord& definition) {
+    bool found = false;
+    questworld::NpcName(definition.GetStartNpc(), &found);
+    return found;
+}
+
+void QuestSystemManager::AddCompletedRecord(const QuestDataRecord* definition) {
+    if (!HasGiverScript(*definition))
+        ClientLog("Invalide NPC Type: %d", static_cast<int>(definition->GetStartNpc()));
+    m_CompletedQuests.push_back(definition);
 }
 
 void QuestSystemManager::RestoreQuest(const uint8_t* entry, size_t size) {
@@ -502,6 +516,9 @@ void QuestSystemManager::UpdateSubQuests(int32_t kind, int32_t value) {
 // ---- bookkeeping ----
 
 void QuestSystemManager::AddActiveQuest(std::unique_ptr<QuestSystem> quest) {
+    if (const QuestDataRecord* record = quest ? quest->GetRecord() : nullptr;
+        record && !HasGiverScript(*record))
+        ClientLog("Invalide NPC Type");
     m_ActiveQuests.push_back(std::move(quest));
 }
 

@@ -277,6 +277,8 @@ public:
 
 private:
     void AddActiveQuest(std::unique_ptr<QuestSystem> quest);
+    void AddCompletedRecord(const QuestDataRecord* definition);
+    static bool HasGiverScript(const QuestDataRecord& definition);
     void RemoveActiveQuest(int32_t questId);
     void OfferNextQuest(int32_t npcType, int32_t questId);
     void RestoreEntry(const uint8_t* entry, size_t size, int positions, bool longForm);

@@ -52,8 +52,7 @@ std::string NpcName(int32_t npcType, bool* found) {
 std::string NpcCategory(int32_t npcType) {
     const auto* npc =
         dynamic_cast<const NpcScript*>(EntityTemplateDb::FindScript(static_cast<uint32_t>(npcType)));
-    if (!npc) return std::string();
-    return npc->m_Text180.empty() ? npc->m_Text2 : npc->m_Text180;
+    return npc ? npc->m_Text180 : std::string();
 }
 
 std::string Text(int32_t id) {

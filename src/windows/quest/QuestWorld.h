@@ -11,7 +11,7 @@ int32_t CountItems(int32_t itemType);
 bool HoldsItem(int32_t itemType);
 std::string ItemName(int32_t itemType, bool* found = nullptr);
 std::string NpcName(int32_t npcType, bool* found = nullptr);
-// The text an NPC's quests are grouped under: its category, else its name.
+// The category text of an NPC's script record; empty without one.
 std::string NpcCategory(int32_t npcType);
 std::string Text(int32_t id);
 bool Feature(uint32_t feature);
