@@ -33,11 +33,17 @@ void NetEntityClass2::CountMonsterKills(NetCommandRecord* command) {
 }
 
 void NetEntityClass2::StartRunEffects(int flag) {
-    if (!IsPlayer() || m_bRunEffectShown || !GetEffectList()) return;
+    if (!IsPlayer()) return;
     const NetEntityStateHooks& h = GetNetEntityStateHooks();
     if (h.footprintsOn && h.footprintsOn(this)) return;
-    m_bRunEffectShown = 1;
-    Services().Skills().Notice(this, EntityStateNotice::kRunEffectStart, static_cast<uint32_t>(flag));
+    if (!m_bRunEffectShown && GetEffectList()) {
+        m_bRunEffectShown = 1;
+        Services().Skills().Notice(this, EntityStateNotice::kRunEffectStart, static_cast<uint32_t>(flag));
+    } else if (flag == 0) {
+        // The run effect is shown once per run, but the sprint still follows every plain start.
+        constexpr uint32_t kRunAlreadyShown = 0x80000000u;
+        Services().Skills().Notice(this, EntityStateNotice::kRunEffectStart, kRunAlreadyShown);
+    }
 }
 
 void NetEntityClass2::StopRunEffects(int flag) {

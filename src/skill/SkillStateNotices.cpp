@@ -83,9 +83,12 @@ int32_t SocialEtcId(const NetEntityClass2* entity) {
     return motion == 610 ? 94 : motion == 611 ? 95 : -1;
 }
 
+// Sent by the entity with no other flag when its run effect is already shown: only the sprint follows.
+constexpr uint32_t kRunAlreadyShown = 0x80000000u;
+
 void StartRunEffects(NetEntityClass2* entity, uint32_t flag) {
-    StartOn(entity, EtcEntry(kRunEtcType, kRunEtcId));
-    if (flag != 0) return;
+    if (flag != kRunAlreadyShown) StartOn(entity, EtcEntry(kRunEtcType, kRunEtcId));
+    if (flag != 0 && flag != kRunAlreadyShown) return;
     const uint32_t sprint = SprintSkillOf(entity);
     const CSkillSlotManager* skills = SkillsOf(entity);
     if (sprint && skills && skills->HasSkillEffect(sprint))

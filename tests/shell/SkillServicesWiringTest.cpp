@@ -147,6 +147,15 @@ TEST_F(SkillServicesWiring, RunningShowsTheRunEffectOnceAndTheSprintWhileItsSkil
     EXPECT_EQ(Running(kRunEffect), 0);
     EXPECT_EQ(Running(kSprintEffect), 0);
 
+    // A run that already shows its effect still gets the sprint, and no second run effect.
+    me->StartRunEffects(1);
+    EXPECT_EQ(Running(kSprintEffect), 0);
+    me->StartRunEffects(0);
+    EXPECT_EQ(Running(kRunEffect), 1);
+    EXPECT_EQ(Running(kSprintEffect), 1);
+    me->StopRunEffects(0);
+    EXPECT_EQ(Running(kSprintEffect), 0);
+
     // The social motion 610 shows its own effect while it plays.
     me->SetPendingSocialMotion(612);
     me->StartSocialMotionEffect();
