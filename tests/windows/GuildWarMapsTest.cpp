@@ -10,6 +10,7 @@
 #include "core/ClientGlobals.h"
 #include "entity/CNpcInfoManager.h"
 #include "entity/CPlayer.h"
+#include "entity/EntityTemplateDb.h"
 #include "fixtures/NpcFileWriter.h"
 #include "fixtures/RegionFileWriter.h"
 #include "fixtures/UiLayoutWriter.h"
@@ -28,7 +29,9 @@
 #include "support/ScopedFeatures.h"
 #include "support/SyncedDelivery.h"
 #include "support/TextTables.h"
+#include "tables/CEntityScriptTable.h"
 #include "tables/CTextTable.h"
+#include "tables/EntityScript.h"
 #include "ui/CUIControlImage.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
@@ -108,6 +111,10 @@ protected:
         env.dir.Write("world/4-0/4-0.statue",
                       testsupport::BuildPlacementFile(
                           {WarStatueAt(0x470011, 1, 1000, 1000), WarStatueAt(0x470012, 2, 9000, 9000)}));
+        // Only statues whose script is found reach the minimap.
+        for (uint32_t type : {0x470011u, 0x470012u})
+            scripts.RegisterScript(type, std::make_unique<StatueScript>());
+        EntityTemplateDb::SetScriptTable(&scripts);
         statues.LoadAll(true, env.dir.Path());
         env.dir.Write("bitmaps/interface4/UI/guildwar_map.ui",
                       fixtures::WriteUiLayout(GuildWarMapLayout(kBoxSide)));
@@ -147,6 +154,7 @@ protected:
     }
 
     void TearDown() override {
+        EntityTemplateDb::SetScriptTable(nullptr);
         g_bGameStarted = 0;
         chat.reset();
         windows.reset();
@@ -174,6 +182,7 @@ protected:
 
     testsupport::FlatEntityWorld world;
     uitest::UiEnv env;
+    CEntityScriptTable scripts{""};
     CStatueInfoManager statues;
     testsupport::FakeMinimapImages::Store images;
     CTextTable texts{"nodata"};

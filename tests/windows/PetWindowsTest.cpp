@@ -180,8 +180,8 @@ protected:
     CEntityFactory factory{0.1f};
     testsupport::ScopedFeatures features{{4, 1}, {77, 1}, {174, 1}, {191, 1}, {113, 1}};
     itemtest::ItemTestKit kit;
-    itemtest::ScopedTexts texts{5020, 5026, 5027, 5040, 5046, 5047, 5052, 5061, 5064,  5066,
-                                5067, 5069, 5099, 5248, 5253, 5802, 1105, 5096, 40102, 4103};
+    itemtest::ScopedTexts texts{5020, 5026, 5027, 5040, 5046, 5047, 5052, 5061,  5064, 5066, 5067,
+                                5069, 5099, 5248, 5253, 5802, 1105, 5096, 40102, 4103, 2115};
     CEntityScriptTable scripts{""};
     PetAsItemScript* petScript = nullptr;
     HalixItemSlotManager slots;
@@ -453,17 +453,49 @@ TEST_F(PetWindowsTest, FeedingSendsTheFoodAndAnyReplyLetsItGo) {
     EXPECT_EQ(LastLine(), "T5248");
 }
 
-TEST_F(PetWindowsTest, HidingAnyAbilityWindowReleasesItsFood) {
-    for (int kind : {1, 4, 5, 6, 7}) {
-        CUIPetAbilityWindow* window = Mgr()->WindowOfKind(kind);
+// Attack, critical and damage keep a pending food across Hide; the other six let it go.
+TEST_F(PetWindowsTest, HidingAnAbilityWindowReleasesItsFoodExceptTheChanceWindows) {
+    ASSERT_NE(Mgr(), nullptr);
+    for (size_t index = 0; index < Mgr()->m_winarray.size(); ++index) {
+        CUIPetAbilityWindow* window = Mgr()->m_winarray[index];
         if (!window) continue;
+        const bool keeps = dynamic_cast<CUIPetChanceWindow*>(window) != nullptr;
         HalixItem* f = food;
         Drop(*window, f, 2);
-        ASSERT_EQ(window->GetFoodItem(), f) << "kind " << kind;
+        ASSERT_EQ(window->GetFoodItem(), f) << "window " << index;
         window->Hide();
-        EXPECT_EQ(window->GetFoodItem(), nullptr) << "kind " << kind;
-        EXPECT_FALSE(f->IsInUse()) << "kind " << kind;
+        EXPECT_EQ(window->GetFoodItem() != nullptr, keeps) << "window " << index;
+        EXPECT_EQ(f->IsInUse(), keeps) << "window " << index;
+        if (keeps) window->ReleaseFood();
     }
+}
+
+// The teleport waits for the owner's action lock (six seconds after its last combat action).
+TEST_F(PetWindowsTest, ThePetTeleportIsRefusedWhileTheActionLockRuns) {
+    constexpr uint32_t kTeleportPet = 0x3E0102, kTeleportPetId = 503;
+    kit.AddScript(kTeleportPet, 68, {{42, 1}}, "teleport pet");
+    petScript->m_PetAbility = 3;
+    HalixItem* pet = kit.Put(slots, kTeleportPet, kTeleportPetId, kBag, 26);
+    ASSERT_TRUE(slots.TryUsePetItem(pet));
+    TakeSent();
+    FakeItemDisposer::Deliver(
+        0x0102, B(0) + Ref(kTeleportPet, kTeleportPetId, kBag, 26) + B(0) + B(1) + std::string(4, '\0'));
+    TakeSent();
+    auto* window = dynamic_cast<CUIPetTeleport*>(Mgr()->WindowOfKind(3));
+    ASSERT_NE(window, nullptr);
+
+    me.ResetOutOfCombatTime();
+    me.AdvanceOutOfCombatTime(5.9f);
+    window->RequestTeleport();
+    EXPECT_EQ(LastLine(), "T2115");
+    EXPECT_TRUE(TakeSent().empty());
+
+    me.AdvanceOutOfCombatTime(0.2f);
+    window->RequestTeleport();
+    const auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x0108);
+    EXPECT_EQ(sent[0].body, Ref(kTeleportPet, kTeleportPetId, kBag, 26));
 }
 
 TEST_F(PetWindowsTest, FeedingAPetThatIsNotHungryIsRefusedAndAsksForItsStatus) {
@@ -594,7 +626,7 @@ TEST_F(PetWindowsTest, AnUnansweredPickUpIsGivenUp) {
     for (const auto& sent : TakeSent()) EXPECT_NE(sent.id, 0x011A);
 }
 
-TEST_F(PetWindowsTest, TheRevivalWindowTakesOnlyADeadPetAndLeavesItsOptionsToTheReply) {
+TEST_F(PetWindowsTest, TheRevivalWindowTakesOnlyADeadPetAndPreviewsItsValueUntilTheReply) {
     auto* revival =
         dynamic_cast<CNpcPetRevivalTrade*>(windows->FindWindowById(CNpcPetRevivalTrade::kWindowId));
     ASSERT_NE(revival, nullptr);
@@ -622,7 +654,12 @@ TEST_F(PetWindowsTest, TheRevivalWindowTakesOnlyADeadPetAndLeavesItsOptionsToThe
     EXPECT_EQ(LastLine(), "T5067") << "a living pet";
     EXPECT_EQ(revival->GetPetItem(), nullptr);
     pet->SetOption(47, 1);
-    Drop(*revival, pet, CNpcPetRevivalTrade::kSlot);
+    pet->SetOption(44, 7);
+    env.mouse.SetHeldItem(pet);
+    Over(*revival, CNpcPetRevivalTrade::kSlot);
+    revival->OnLButtonUp();
+    EXPECT_EQ(env.mouse.GetHeldItem(), pet) << "only an item outside the inventories leaves the mouse";
+    env.mouse.SetHeldItem(nullptr);
     ASSERT_EQ(revival->GetPetItem(), pet);
     TakeSent();
     Click(*revival, CNpcPetRevivalTrade::kConfirm);
@@ -630,7 +667,8 @@ TEST_F(PetWindowsTest, TheRevivalWindowTakesOnlyADeadPetAndLeavesItsOptionsToThe
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].id, 0x011E);
     EXPECT_EQ(sent[0].body, Ref(kRevival, 802, kBag, 27) + Ref(kDeadPet, 801, kBag, 26));
-    EXPECT_EQ(pet->GetOption(43), 250) << "no guess before the reply";
+    EXPECT_EQ(pet->GetOption(42) * 256 + pet->GetOption(43), 150) << "the preview: 100 less";
+    EXPECT_EQ(pet->GetOption(44), 0);
     EXPECT_FALSE(windows->IsWindowOpen(CNpcPetRevivalTrade::kWindowId));
     EXPECT_TRUE(slots.IsRequestPending()) << "the reply ends the wait";
     // 0x011E: the used item, four unread bytes, the pet's id and place, options 43, 42 and 44.
@@ -656,15 +694,23 @@ TEST_F(PetWindowsTest, TheRevivalWindowTakesOnlyADeadPetAndLeavesItsOptionsToThe
     EXPECT_EQ(me.GetStats()->m_Money, 1234u + (uint64_t{1} << 32));
 }
 
-TEST_F(PetWindowsTest, APetWindowNearAnEdgeIsPutFlushWithoutAReport) {
+// A pet window found near an edge is reported once with its place, size and index, then put flush.
+TEST_F(PetWindowsTest, APetWindowNearAnEdgeIsReportedAndPutFlush) {
     ASSERT_NO_FATAL_FAILURE(Summon());
     testsupport::BugReportCapture reports;
     Mgr()->Hide();
     Mgr()->SetPosition(5, 200);
+    const int width = LootWindow()->m_Width, height = LootWindow()->m_Height;
     Mgr()->Show();
     EXPECT_EQ(LootWindow()->m_X, 0);
     EXPECT_EQ(Mgr()->WindowOfKind(1)->m_X, 0) << "all windows move together";
-    EXPECT_TRUE(reports.Reports().empty());
+    Mgr()->Hide();
+    Mgr()->Show();
+    const auto sent = reports.Reports();
+    ASSERT_EQ(sent.size(), 1u) << "a flush window is not reported";
+    EXPECT_EQ(sent[0].subject, "Pet UI Error Check!");
+    EXPECT_EQ(sent[0].body, "UI Position(5,200) : Size(" + std::to_string(width) + "," +
+                                std::to_string(height) + ") : ArrayPointer(3)");
 }
 
 }  // namespace

@@ -275,7 +275,6 @@ private:
     D3DXVECTOR3 m_GuildTarget{0, 0, 0};
     Pointer m_GuildTargetPointer;
     D3DXVECTOR3 m_LastPlayerPosition{0, 0, 0};
-    std::set<int32_t> m_GuildNameRequested;
     bool m_WarningOn = false;
     bool m_VersusOn = false;
     bool m_RadarOn = false;

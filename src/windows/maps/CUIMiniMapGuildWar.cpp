@@ -100,6 +100,8 @@ void CUIMiniMap::RebuildStatueMarkers() {
     ClearStatueEntries();
     if (CStatueInfoManager* statues = CStatueInfoManager::GetInstance())
         for (const CMiniMapMarker& marker : statues->GetStatueInfo(area)) {
+            // A statue whose script was not found is not shown.
+            if (marker.m_Kind != 1) continue;
             int32_t mapId = 0;
             MapIdAt(marker.m_Position, mapId);
             m_Statues.push_back({marker, nullptr, 0, mapId});
@@ -318,13 +320,9 @@ std::string CUIMiniMap::StatueTooltip(const StatueEntry& statue) {
         if (!record->name.empty()) {
             if (!restricted || friendly) name = record->name;
         } else {
-            // One request per guild: moving the mouse over the statue does not ask again.
-            if (m_GuildNameRequested.insert(g).second) {
-                CDisposer* disposer = CDisposer::GetInstance();
-                if (!disposer || disposer->SendProtocol(kGuildNameRequest, &g) != 0)
-                    m_GuildNameRequested.erase(g);
-            }
-            if (m_GuildNameRequested.count(g)) {
+            // Asked again on every pass over the statue until the reply fills the record.
+            CDisposer* disposer = CDisposer::GetInstance();
+            if (disposer && disposer->SendProtocol(kGuildNameRequest, &g) == 0) {
                 const char* text = GameText(400029);
                 name = text ? text : "";
             }

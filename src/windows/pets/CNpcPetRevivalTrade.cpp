@@ -71,8 +71,20 @@ bool TakeIntoSlot(HalixItem& pet, HalixID2& slot) {
         Services().Sound().PlayInterfaceSound(script->m_Sound1.c_str());
     pet.SetInUse(true);
     slot = pet.GetID();
-    if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->ResetHeld();
     return true;
+}
+
+// Shows the revived pet's value before the reply writes it: 100 less, at least 1.
+void PreviewRevivedValue(HalixItem& pet) {
+    const int32_t value = pet.GetOption(42) * 256 + pet.GetOption(43);
+    int32_t next = value;
+    if (value > 99)
+        next = value - 100;
+    else if (value >= 0)
+        next = 1;
+    pet.SetOption(42, (next >> 8) & 0xFF);
+    pet.SetOption(43, next & 0xFF);
+    pet.SetOption(44, 0);
 }
 
 }  // namespace
@@ -95,6 +107,7 @@ CNpcPetRevivalTrade::CNpcPetRevivalTrade(CUIWindowMgr* windows) : CUIBase(kWindo
         for (int i = 0; i < GetBackControlCount(); ++i)
             if (auto* box = dynamic_cast<CUIControlTextBox*>(GetBackControl(i));
                 box && box->m_Id == 15 + level) {
+                box->m_AlignKey = 4;
                 box->SetText(text);
                 break;
             }
@@ -154,8 +167,9 @@ void CNpcPetRevivalTrade::Confirm() {
             RevivalChat(5069);
             return;
         }
-        // The pet's options are written by the reply, not guessed here; the reply ends the wait.
+        // The reply ends the wait and writes the pet's options for good.
         m_ItemRequestSent = SendPetRevivalItem(*revival, *pet);
+        if (m_ItemRequestSent) PreviewRevivedValue(*pet);
         if (m_winmgr) m_winmgr->CloseWindowById(kWindowId);
         return;
     }
@@ -164,9 +178,11 @@ void CNpcPetRevivalTrade::Confirm() {
         RevivalChat(5069);
         return;
     }
-    SendPetRevivalAtNpc(m_npcid.m_ID, *pet);
-    if (CNpcTradeBase::PlayerMoney() >= RevivalCost(pet->GetOption(41)) && m_winmgr)
-        m_winmgr->CloseWindowById(kWindowId);
+    const bool sent = SendPetRevivalAtNpc(m_npcid.m_ID, *pet);
+    if (CNpcTradeBase::PlayerMoney() >= RevivalCost(pet->GetOption(41))) {
+        if (sent) PreviewRevivedValue(*pet);
+        if (m_winmgr) m_winmgr->CloseWindowById(kWindowId);
+    }
 }
 
 bool CNpcPetRevivalTrade::OnLButtonDown() {

@@ -140,13 +140,20 @@ void CUIMiniPetStatus::ResetToLayoutPosition() {
 void CUIMiniPetStatus::Draw() {
     for (int i = 0; i < GetBackControlCount(); ++i) DrawControl(GetBackControl(i));
     const CPlayer* local = CPlayer::GetLocalPlayer();
-    const CItemScript* type = ItemPetEntity::GetItemPetItem(local);
-    if (!local || !type) return;
-    SetControlText(*this, kName, type->m_Name);
+    if (const CItemScript* type = local ? ItemPetEntity::GetItemPetItem(local) : nullptr)
+        DrawPetValues(*type);
+    for (int i = 0; i < GetControlCount(); ++i) {
+        if (i == kStarvation || i == kSatiety || (i == kWarning && m_hidewarning)) continue;
+        DrawControl(GetControl(i));
+    }
+}
+
+void CUIMiniPetStatus::DrawPetValues(const CItemScript& type) {
+    SetControlText(*this, kName, type.m_Name);
     char level[16];
     std::snprintf(level, sizeof level, "%d", m_level);
     SetControlText(*this, kLevel, level);
-    if (type->GetAttribute(42) > 0) {
+    if (type.GetAttribute(42) > 0) {
         const int32_t s = CUIPetAbilityWindow::Countdown(m_satiety, m_satietytime);
         if (static_cast<float>(s) > m_gaugemax) m_gaugemax = static_cast<float>(s);
         DrawCut(*this, GetControl(kSatiety), m_gaugemax > 0.0f ? static_cast<float>(s) / m_gaugemax : 0.0f);
@@ -162,8 +169,4 @@ void CUIMiniPetStatus::Draw() {
     }
     const int q = r / 1000 % 60;
     m_hidewarning = q < 50 ? 1 : (q % 2 == 0 ? 1 : 0);
-    for (int i = 0; i < GetControlCount(); ++i) {
-        if (i == kStarvation || i == kSatiety || (i == kWarning && m_hidewarning)) continue;
-        DrawControl(GetControl(i));
-    }
 }

@@ -5,6 +5,7 @@
 
 #include "ui/CUIBase.h"
 
+class CItemScript;
 class CUIWindowMgr;
 
 class CUIMiniPetStatus : public CUIBase {
@@ -45,5 +46,8 @@ public:
     uint8_t m_hidewarning = 1;
 
 private:
+    // The name, level and both gauges of the summoned pet's type.
+    void DrawPetValues(const CItemScript& type);
+
     int32_t m_DragX = 0, m_DragY = 0;
 };

@@ -656,7 +656,11 @@ std::vector<CUIPetAbilityWindow::Row> CUIPetTeleport::ComposeRows() {
 }
 
 void CUIPetTeleport::RequestTeleport() {
-    // The player's action lock is not kept by the entities; the server refuses a teleport too early.
+    const CPlayer* local = CPlayer::GetLocalPlayer();
+    if (local && local->GetOutOfCombatTime() < local->GetCombatTimeOut()) {
+        PetAbilityChat(2115);
+        return;
+    }
     RequestItemPetTeleport();
 }
 

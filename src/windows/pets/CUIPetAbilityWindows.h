@@ -180,6 +180,8 @@ class CUIPetChanceWindow : public CUIPetAbilityWindow {
 public:
     using CUIPetAbilityWindow::CUIPetAbilityWindow;
     int32_t m_chance = 0, m_chancenext = 0, m_amount = 0, m_amountnext = 0, m_bonus = 0, m_bonusnext = 0;
+    // These three keep a pending food across Hide; it is drawn again on Show.
+    void Hide() override { CUIBase::Hide(); }
 
 protected:
     void ReadValues(const CItemScript* type) override;

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
-#include "core/ClientLog.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
 #include "item/HalixItem.h"
@@ -123,9 +123,14 @@ void CUIPetMgr::Show() {
         int x = m_curwinptr->m_X, y = m_curwinptr->m_Y;
         SnapWindowPosToScreen(x, y, m_curwinptr->m_Width, m_curwinptr->m_Height);
         if (x != m_curwinptr->m_X || y != m_curwinptr->m_Y) {
-            // A window close to an edge is only put flush with it; nothing worth a report.
-            ClientLogOnce("petwin.snap", "pet window: moved from (%d,%d) to (%d,%d) at the screen edge",
-                          m_curwinptr->m_X, m_curwinptr->m_Y, x, y);
+            int index = -1;
+            for (int i = 0; i < kWindowCount; ++i)
+                if (m_winarray[static_cast<size_t>(i)] == m_curwinptr) index = i;
+            char body[128];
+            std::snprintf(body, sizeof body, "UI Position(%d,%d) : Size(%d,%d) : ArrayPointer(%d)",
+                          m_curwinptr->m_X, m_curwinptr->m_Y, m_curwinptr->m_Width, m_curwinptr->m_Height,
+                          index);
+            SendBugReport(0, "Pet UI Error Check!", body);
             SetPosition(x, y);
         }
         m_curwinptr->Show();

@@ -43,7 +43,7 @@ constexpr uint32_t kPickUpState = 0x110001, kToItemState = 0x6001E, kReturnState
 
 HalixID2 g_LastPickUp;
 
-void PetLine(int32_t id, int kind = 6) {
+void PetChatLine(int32_t id, int kind = 6) {
     const char* text = g_pTextTable ? g_pTextTable->GetText(id) : nullptr;
     Services().Chat().AddSystemMessage(text ? text : "", kind);
 }
@@ -403,7 +403,7 @@ int Unflat_0102(CPacketReader* reader) {
     if (!local) return 0;
     if (FindItemPet(local)) {
         SetItemPetEnabled(local, enabled);
-        PetLine(enabled ? 5046 : 5253);
+        PetChatLine(enabled ? 5046 : 5253);
         return 0;
     }
     const int32_t kind = GetItemPetKindIndex(active->GetAttribute(0));
@@ -437,7 +437,7 @@ int Unflat_0102(CPacketReader* reader) {
         if (kind == 4) pet->SetLootOptions(static_cast<uint32_t>(active->GetOption(61)) & 0xFFFF);
     }
     RequestItemPetInfo();
-    PetLine(enabled ? 5046 : 5253);
+    PetChatLine(enabled ? 5046 : 5253);
     if (!enabled)
         if (CUIPetAbilityWindow* window = mgr ? mgr->WindowOfKind(kind) : nullptr) window->StartHungerAlarm();
     return 0;
@@ -466,7 +466,7 @@ int Unflat_0103(CPacketReader* reader) {
         for (HalixItem* item : pets) item->SetTimeStamp();
     }
     PetGone(active, false);
-    PetLine(5047);
+    PetChatLine(5047);
     return 0;
 }
 
@@ -488,14 +488,14 @@ int Unflat_0104(CPacketReader* reader) {
         pet->ClearAuraMode(2);
         if (pet->GetSavedAuraMode() != 0 && pet->GetSavedAuraMode() != 1) pet->SetAuraMode(0);
     }
-    PetLine(5248);
+    PetChatLine(5248);
     return 0;
 }
 
 int Unflat_0105(CPacketReader* reader) {
     if (!PetBody(reader, 0x0105)) return 0;
     if (!FindItemPet(Local())) return 0;
-    PetLine(5031);
+    PetChatLine(5031);
     RequestItemPetInfo();
     return 0;
 }
@@ -523,7 +523,7 @@ int Unflat_0106(CPacketReader* reader) {
     }
     active->SetOption(47, 1);
     PetGone(active, true);
-    PetLine(5040);
+    PetChatLine(5040);
     return 0;
 }
 
@@ -543,7 +543,7 @@ int ResultOnly(CPacketReader* reader, uint16_t id, int32_t text, bool clearMark)
     else
         pet->SetAuraMode(3);
     RequestItemPetInfo();
-    PetLine(text);
+    PetChatLine(text);
     return 0;
 }
 
@@ -577,7 +577,7 @@ int Unflat_0108(CPacketReader* reader) {
         const float where[3] = {x, y, z};
         if (CDisposer* disposer = CDisposer::GetInstance()) disposer->SendProtocol(0x1B02, where);
     }
-    PetLine(4052);
+    PetChatLine(4052);
     return 0;
 }
 
@@ -585,7 +585,7 @@ int Unflat_0109(CPacketReader* reader) {
     if (!PetBody(reader, 0x0109)) return 0;
     ItemPetEntity* pet = FindItemPet(Local());
     if (!pet || pet->GetPetKindIndex() != 3) return 0;
-    PetLine(5039);
+    PetChatLine(5039);
     pet->ClearAuraMode(3);
     RequestItemPetInfo();
     return 0;
@@ -687,7 +687,7 @@ int Unflat_0110(CPacketReader* reader) {
     pet->PlayPetEffect(ItemPetEntity::kLevelUpEffect);
     RequestItemPetInfo();
     if (HalixItem* active = FindActivePetItem()) active->SetOption(41, step);
-    PetLine(4051);
+    PetChatLine(4051);
     return 0;
 }
 
@@ -697,7 +697,7 @@ int Unflat_0111(CPacketReader* reader) {
     if (!pet) return 0;
     pet->SetActionFlag(true);
     pet->SetHungry(true);
-    PetLine(5252, 12);
+    PetChatLine(5252, 12);
     if (CUIPetAbilityWindow* window = KindWindow()) window->StartHungerAlarm();
     return 0;
 }
@@ -707,7 +707,7 @@ int Unflat_0112(CPacketReader* reader) {
     if (!body) return 0;
     const bool enabled = (*body)[0] != 0;
     SetItemPetEnabled(Local(), enabled);
-    if (!enabled) PetLine(5250, 12);
+    if (!enabled) PetChatLine(5250, 12);
     return 0;
 }
 
@@ -719,7 +719,7 @@ int Unflat_0113(CPacketReader* reader) {
     pet->ClearAuraMode(pet->GetAuraMode());
     if (saved != 1) pet->SetAuraMode(saved);
     pet->SetAuraMode(2);
-    PetLine(5249, 12);
+    PetChatLine(5249, 12);
     return 0;
 }
 
@@ -764,7 +764,7 @@ int Unflat_0115(CPacketReader* reader) {
     // The feeding was paid for: the player's money as the server now has it.
     if (CPlayer* player = CPlayer::GetLocalPlayer())
         if (EntityStatRecord* stats = player->GetStats()) stats->m_Money = moneyLow | (moneyHigh << 32);
-    PetLine(5066);
+    PetChatLine(5066);
     return 0;
 }
 
@@ -939,7 +939,7 @@ int Unflat_0122(CPacketReader* reader) {
     CUIPetMgr* mgr = CUIPetMgr::Find();
     auto* healing = mgr ? dynamic_cast<CUIPetHealing*>(mgr->WindowOfKind(8)) : nullptr;
     if (!healing || GetItemPetKind(Local()) != 8 || flag != healing->GetAutoHeal()) return 0;
-    PetLine(flag ? 5804 : 5805);
+    PetChatLine(flag ? 5804 : 5805);
     return 0;
 }
 
