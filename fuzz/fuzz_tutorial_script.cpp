@@ -24,7 +24,7 @@ ZERAV_FUZZ_TARGET(fuzz_tutorial_script, Seeds) {
     CTutorialScript script(nullptr, false);
     script.LoadFromText(std::string_view(reinterpret_cast<const char*>(data), size));
     for (int32_t slot = -1; slot <= 4; ++slot) {
-        script.SetAreaSlot(slot);
+        script.SetAreaSlotForTesting(slot);
         script.Update(0.033);
         for (int32_t dest = -1; dest < 3; ++dest) {
             script.LoadFromText("{\nALWAYS\n[\nDEST " + std::to_string(dest) + "\n]\n}\n");

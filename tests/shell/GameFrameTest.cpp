@@ -151,7 +151,7 @@ TEST_F(GameFrameTest, TheFrameHoldsTheTutorialRunsItAndTheClassStartWarpEndsIt) 
         EXPECT_EQ(CTutorialMgr::GetInstance(), tutorial);
         EXPECT_TRUE(tutorial->IsStarted());
         tutorial->GetScript().LoadFromText("{\nALWAYS\n[\nSWITCH 0 1\n]\n}\n");
-        CTutorialMgr::ResetFrameCounter();
+        CTutorialMgr::ResetFrameCounterForTesting();
         for (int i = 0; i < 7; ++i) frame.Update(0.03);
         EXPECT_EQ(tutorial->GetScript().GetSwitch(0), 0);
         frame.Update(0.03);

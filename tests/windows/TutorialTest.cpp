@@ -48,7 +48,7 @@ protected:
         InstallInterfaceWiring();
         InstallTutorialWiring();
         windows = std::make_unique<CUIWindowMgr>();
-        CTutorialMgr::ResetFrameCounter();
+        CTutorialMgr::ResetFrameCounterForTesting();
     }
     void TearDown() override {
         manager.reset();
@@ -64,7 +64,7 @@ protected:
     CTutorialScript& Script(const std::string& text) {
         manager = std::make_unique<CTutorialMgr>(false);
         manager->GetScript().LoadFromText(text);
-        manager->GetScript().SetAreaSlot(0);
+        manager->GetScript().SetAreaSlotForTesting(0);
         return manager->GetScript();
     }
     template <class T>
@@ -249,10 +249,10 @@ TEST_F(TutorialWorld, TheDestinationIsTheCentreOfItsRectangle) {
     EXPECT_EQ(d.z, 20.0f);
     EXPECT_EQ(d.y, 6000.0f);
     for (int32_t slot : {-1, 4}) {
-        s.SetAreaSlot(slot);
+        s.SetAreaSlotForTesting(slot);
         EXPECT_EQ(manager->GetDestination().x, -1.0f) << slot;
     }
-    s.SetAreaSlot(0);
+    s.SetAreaSlotForTesting(0);
     s.LoadFromText(TutorialScriptWriter().Block({}, {"DEST 1"}).Text());
     s.Update(0.0);
     EXPECT_EQ(manager->GetDestination().z, -1.0f) << "an index past the slot's rectangles";
@@ -302,7 +302,7 @@ TEST_F(TutorialWorld, TheMacroCursorWalksToItsTargetAndHidesAfterAHundredDraws) 
     EXPECT_TRUE(windows->IsWindowOpen(CUITutorialMacroMouse::kWindowId));
     EXPECT_FALSE(manager->IsMacroIdle());
     EXPECT_EQ(manager->GetStepsPerFrame(), 10);
-    CTutorialMgr::ResetFrameCounter();
+    CTutorialMgr::ResetFrameCounterForTesting();
     manager->Update(0.01);
     EXPECT_EQ(manager->GetLineCur(), (CTutorialMgr::Point{496, 378})) << "one pixel a step on the long axis";
     for (int frame = 0; frame < 8; ++frame) manager->Update(0.01);

@@ -57,7 +57,7 @@ public:
 
     static CTutorialMgr* GetInstance() { return s_pInstance; }
     // The pacing counter shared by all managers (0-7).
-    static void ResetFrameCounter() { s_FrameCounter = 0; }
+    static void ResetFrameCounterForTesting() { s_FrameCounter = 0; }
 
     void Start();
     void Update(double elapsedSeconds);

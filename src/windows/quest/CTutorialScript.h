@@ -105,7 +105,7 @@ public:
     void ParseLine(const char* line);
     // The slot of the tutorial area the local player stands in (0-3, or -1).
     void FixAreaSlot();
-    void SetAreaSlot(int32_t slot) { m_AreaSlot = slot; }
+    void SetAreaSlotForTesting(int32_t slot) { m_AreaSlot = slot; }
 
     void Update(double elapsedSeconds);
     D3DXVECTOR3 GetDestinationPos() const;
