@@ -4,6 +4,7 @@
 
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
+#include "entity/EntityLineUp.h"
 #include "entity/SceneEntityLookup.h"
 #include "item/HalixItemSlotManager.h"
 #include "tables/CItemScript.h"
@@ -12,24 +13,6 @@
 namespace {
 
 constexpr int kAmmoSlot = 13;
-
-// The kinds of the entity code's targetable test.
-bool IsTargetableKindOf(const HalixID2& id) {
-    switch (id.m_Type >> 16) {
-        case 3:
-        case 4:
-        case 5:
-        case 11:
-        case 27:
-        case 49:
-        case 51:
-        case 71:
-        case 76:
-            return true;
-        default:
-            return false;
-    }
-}
 
 }  // namespace
 
@@ -61,7 +44,7 @@ void SetAidItemCount(uint32_t itemId, uint8_t count) {
     items->DeleteSlotItem(item, __LINE__, __FILE__, "NetEntity SetAid Item");
     if (!player || replacement->GetAttribute(kItemAttrKind) != kind || !IsAidItemKind(kind)) return;
     if (!items->TryEquip(kAmmoSlot, replacement->GetInven(), replacement->GetSlot())) return;
-    if (marked && IsTargetableKindOf(mark) && (marked->GetState().Get() >> 16) != 8) {
+    if (marked && IsTargetableKind(&mark) && (marked->GetState().Get() >> 16) != 8) {
         targeting.SetTarget(player, mark);
         targeting.SelectTargetChecked(player, marked);
         return;

@@ -80,11 +80,11 @@ void CameraMouseLook::Track(bool horizontal) {
     }
 }
 
-void CameraMouseLook::TrackHorizontal() {
+void CameraMouseLook::ApplyMouseX() {
     Track(true);
 }
 
-void CameraMouseLook::TrackVertical() {
+void CameraMouseLook::ApplyMouseY() {
     Track(false);
 }
 
@@ -97,8 +97,8 @@ float CameraMouseLook::NormaliseAngle(float a) {
 
 void CameraMouseLook::Update() {
     if (m_nMode == 1) {
-        TrackHorizontal();
-        TrackVertical();
+        ApplyMouseX();
+        ApplyMouseY();
         const CameraMouseLookInput& in = Input();
         if (Turning() && in.getCursor && in.warpCursor) {
             int32_t x = 0, y = 0;

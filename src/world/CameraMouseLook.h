@@ -43,8 +43,8 @@ public:
 
     void Pitch(int counts);
     void Yaw(int counts);
-    void TrackHorizontal();
-    void TrackVertical();
+    void ApplyMouseX();
+    void ApplyMouseY();
     // The per-frame step: in mode 1 both axes, then the cursor is held where the turn began; in every
     // mode the angles are normalised and stored as the camera entity's rotation.
     void Update();
