@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -93,7 +94,64 @@ unsigned long XDisplayDriver::WaitForWindow(const std::string& title, int timeou
     return 0;
 }
 
+std::pair<int, int> XDisplayDriver::WindowSize(unsigned long window) {
+    Display* display = AsDisplay(m_Display);
+    XWindowAttributes attributes;
+    if (!display || !XGetWindowAttributes(display, window, &attributes)) return {0, 0};
+    return {attributes.width, attributes.height};
+}
+
+bool XDisplayDriver::ResizeWindow(unsigned long window, int width, int height, int timeoutMs) {
+    Display* display = AsDisplay(m_Display);
+    if (!display) return false;
+    // At the screen's corner, so that the whole window stays on the screen to be captured.
+    XMoveResizeWindow(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XFlush(display);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (WindowSize(window) != std::make_pair(width, height)) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+void XDisplayDriver::ViewFrame(int frameWidth, int frameHeight) {
+    m_FrameWidth = std::max(frameWidth, 0);
+    m_FrameHeight = std::max(frameHeight, 0);
+}
+
+bool XDisplayDriver::FrameIn(unsigned long window, FrameInWindow* fit) {
+    if (m_FrameWidth <= 0 || m_FrameHeight <= 0) return false;
+    const auto [width, height] = WindowSize(window);
+    if (width <= 0 || height <= 0) return false;
+    fit->scale =
+        std::min(static_cast<double>(width) / m_FrameWidth, static_cast<double>(height) / m_FrameHeight);
+    fit->left = std::floor((width - std::round(m_FrameWidth * fit->scale)) / 2);
+    fit->top = std::floor((height - std::round(m_FrameHeight * fit->scale)) / 2);
+    return true;
+}
+
 WindowImage XDisplayDriver::Capture(unsigned long window) {
+    WindowImage whole = CaptureWindow(window);
+    FrameInWindow fit;
+    if (whole.width == 0 || !FrameIn(window, &fit)) return whole;
+    // Each frame pixel from the window pixel under its middle.
+    WindowImage frame;
+    frame.width = m_FrameWidth;
+    frame.height = m_FrameHeight;
+    frame.rgba.resize(static_cast<size_t>(frame.width) * frame.height * 4);
+    for (int y = 0; y < frame.height; ++y) {
+        const int wy = std::clamp(static_cast<int>(fit.top + (y + 0.5) * fit.scale), 0, whole.height - 1);
+        for (int x = 0; x < frame.width; ++x) {
+            const int wx = std::clamp(static_cast<int>(fit.left + (x + 0.5) * fit.scale), 0, whole.width - 1);
+            std::copy_n(&whole.rgba[(static_cast<size_t>(wy) * whole.width + wx) * 4], 4,
+                        &frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4]);
+        }
+    }
+    return frame;
+}
+
+WindowImage XDisplayDriver::CaptureWindow(unsigned long window) {
     WindowImage image;
     Display* display = AsDisplay(m_Display);
     XWindowAttributes attributes;
@@ -186,6 +244,10 @@ void XDisplayDriver::Wheel(int steps) {
 void XDisplayDriver::MoveMouse(unsigned long window, int x, int y) {
     Display* display = AsDisplay(m_Display);
     if (!display) return;
+    if (FrameInWindow fit; FrameIn(window, &fit)) {
+        x = static_cast<int>(fit.left + (x + 0.5) * fit.scale);
+        y = static_cast<int>(fit.top + (y + 0.5) * fit.scale);
+    }
     Window child = 0;
     int rootX = 0, rootY = 0;
     XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -28,7 +29,19 @@ public:
     bool Opened() const { return m_Display != nullptr; }
     // Waits up to timeoutMs for a viewable top-level window with that title; 0 when none came.
     unsigned long WaitForWindow(const std::string& title, int timeoutMs);
+    // The window's pixels; with a frame view, the frame it shows at the frame's own size.
     WindowImage Capture(unsigned long window);
+    // The window's own pixels, whatever the view.
+    WindowImage CaptureWindow(unsigned long window);
+    // The client shows a frame of frameWidth x frameHeight scaled into its window, shape kept and centred
+    // (bars at the sides): Capture gives that frame and Click/MoveMouse take its points, so that tests
+    // written for a window of the frame's size run unchanged. 0 x 0: the window's own pixels again.
+    void ViewFrame(int frameWidth, int frameHeight);
+    // Resizes the window as a user dragging it would, to the screen's top-left corner; waits up to timeoutMs
+    // until it has that size.
+    bool ResizeWindow(unsigned long window, int width, int height, int timeoutMs);
+    // The window's size now.
+    std::pair<int, int> WindowSize(unsigned long window);
     // The pointer's current image as the X server shows it (captures of a window leave it out).
     WindowImage CursorImage();
     void Click(unsigned long window, int x, int y);
@@ -63,7 +76,15 @@ private:
     };
     void TakeDamage();
 
+    // Where the viewed frame lies in the window: the frame's point (x, y) shows at (left + x * scale, ...).
+    struct FrameInWindow {
+        double left = 0, top = 0, scale = 1;
+    };
+    bool FrameIn(unsigned long window, FrameInWindow* fit);
+
     void* m_Display = nullptr;
+    int m_FrameWidth = 0;
+    int m_FrameHeight = 0;
     int m_DamageEvent = -1;
     std::map<unsigned long, Watched> m_Watched;
 };

@@ -333,7 +333,9 @@ bool ToggleDesktopFullScreen(SDL_Window* window) {
 
 void NoteWindowResized(SDL_Window* window, int width, int height) {
     if (!window || width <= 0 || height <= 0) return;
-    if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_BORDERLESS)) return;
+    // A borderless window (the game's own full-screen look) is still the user's to size; one covering the
+    // display is not.
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) return;
     PlacementState& state = Placement();
     std::lock_guard<std::mutex> lock(state.mutex);
     if (state.covering) return;
