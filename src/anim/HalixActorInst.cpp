@@ -143,7 +143,9 @@ bool HalixActorInst::Advance(bool updatePose, float timeScale) {
     SetEngineTime(now);
     const double elapsed = now - m_LastUpdateTime;
     m_LastUpdateTime = now;
-    return mixer->Update(elapsed * timeScale, updatePose);
+    const bool ended = mixer->Update(elapsed * timeScale, updatePose);
+    if (updatePose && m_TransformSet && !mixer->GetTracks().empty()) m_Posed = 1;
+    return ended;
 }
 
 void HalixActorInst::PlayAnimationById(int animation, uint8_t loop, int /*ignored*/, bool keep,

@@ -71,6 +71,9 @@ public:
     void SetRendererFactor3(float value);
 
     uint8_t IsTransformSet() const { return m_TransformSet; }
+    // An update has placed the model and posed its skeleton with a playing animation: before that its
+    // bones stand in the rest pose of the file.
+    uint8_t IsPosed() const { return m_Posed; }
     int32_t GetId() const { return m_Id; }
     int32_t GetRenderId() const { return m_RenderId; }
     HalixModel* GetModel() const { return m_Model.get(); }
@@ -85,6 +88,7 @@ private:
     void AttachCoreMeshes();
 
     uint8_t m_TransformSet = 0;
+    uint8_t m_Posed = 0;
     int32_t m_Id = 0;
     int32_t m_RenderId = 0;
     std::unique_ptr<std::vector<ExtraRecord>> m_ExtraRecords;

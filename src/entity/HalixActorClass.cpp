@@ -267,6 +267,15 @@ HalixActorInst* HalixActorClass::GetActorInstance() const {
     return m_nCurrentPart < m_Parts.size() ? m_Parts[m_nCurrentPart] : nullptr;
 }
 
+float HalixActorClass::GetHeadHeight() const {
+    return m_pHeadInstance && m_pHeadInstance == GetActorInstance() ? m_fHeadHeight : 0.0f;
+}
+
+void HalixActorClass::SetHeadHeight(float height) {
+    m_fHeadHeight = height;
+    m_pHeadInstance = GetActorInstance();
+}
+
 void HalixActorClass::EnableAnimation(bool on) {
     ActorModelPort* port = ActorModelPort::Get();
     if (!port || (m_pOwner && m_pOwner->IsReleased())) return;

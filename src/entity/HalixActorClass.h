@@ -87,9 +87,11 @@ public:
     EntityObjectClass* GetOwner() const { return m_pOwner; }
     const EntityScript* GetScript() const { return m_pScript; }
     int GetDrawCount() const { return m_nDrawCount; }
-    // Height of the head above the entity's feet, measured once in the idle state (0: not yet).
-    float GetHeadHeight() const { return m_fHeadHeight; }
-    void SetHeadHeight(float height) { m_fHeadHeight = height; }
+    // Height of the head above the entity's feet at scale 1, measured once in the idle state (0: not yet).
+    // It belongs to the instance drawn when it was set: once another one is drawn (a siege building's
+    // other status, a transformation's borrowed model) it reads 0 until measured again.
+    float GetHeadHeight() const;
+    void SetHeadHeight(float height);
 
 protected:
     // The drawn instance and the mount in a normal pass: the highlight pass under the mouse-over light,
@@ -113,6 +115,7 @@ protected:
     const EntityScript* m_pScript;
     int m_nDrawCount = 0;
     float m_fHeadHeight = 0.0f;
+    const HalixActorInst* m_pHeadInstance = nullptr;
 };
 
 class CDynamicActor : public HalixActorClass {

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "anim/HalixActorInst.h"
+#include "anim/HalixModelLayer.h"
 #include "entity/CClientPvPSystem.h"
+#include "entity/CNpc.h"
 #include "entity/CPlayer.h"
+#include "entity/HalixActorModelPort.h"
 #include "entity/KindWorld.h"
 #include "entity/SceneNetEntityLink.h"
 #include "fixtures/RegionFileWriter.h"
@@ -20,6 +27,7 @@
 #include "shell/CompositionRoot.h"
 #include "support/FrontEndLayouts.h"
 #include "support/RecordingServices.h"
+#include "support/SampleModels.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIWindowMgr.h"
@@ -517,3 +525,127 @@ TEST_F(InfoSpriteTest, BubblesOnePerPlayerAgedAndPurged) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program's model layer with the actor cache's loader held in its model read until released, as
+// on a slow disk: the models arrive late.
+class HeldModelPort : public HalixActorModelPort {
+public:
+    using HalixActorModelPort::HalixActorModelPort;
+    HalixActorCoreClass* CreateCore(const ActorCoreLoadArgs& args) override {
+        {
+            std::unique_lock lock(m_Lock);
+            m_Held = true;
+            m_Wake.notify_all();
+            m_Wake.wait(lock, [this] { return m_Released; });
+        }
+        return HalixActorModelPort::CreateCore(args);
+    }
+    void WaitUntilHeld() {
+        std::unique_lock lock(m_Lock);
+        m_Wake.wait(lock, [this] { return m_Held; });
+    }
+    void Release() {
+        {
+            std::lock_guard lock(m_Lock);
+            m_Released = true;
+        }
+        m_Wake.notify_all();
+    }
+
+private:
+    std::mutex m_Lock;
+    std::condition_variable m_Wake;
+    bool m_Held = false;
+    bool m_Released = false;
+};
+
+}  // namespace
+
+TEST_F(InfoSpriteTest, ANpcNameStandsOverTheHeadFromTheFirstFrameItsLateModelShows) {
+    ASSERT_NE(Build(), nullptr);
+    GetEntityKindHooks().nameDisplayFlag = [] { return true; };
+    testsupport::WriteSampleModels(env.dir.Path());
+    const std::string programFolder = EntityTemplateDb::GetProgramFolder();
+    EntityTemplateDb::SetProgramFolder(env.dir.Path());
+    constexpr uint32_t kInnkeeper = 0x50002;
+    AddModelScript<NpcScript>(kInnkeeper, testsupport::SampleCreatures::kInnkeeper.model,
+                              [](NpcScript& s) { s.m_Byte237 = 0; });
+    // The model layer as the client installs it before its 3D system starts.
+    const Halix3DHooks renderHooks = Halix3DClass::Hooks();
+    HalixModelLayer::Install();
+    Halix3DClass::Hooks().createModelLayer(*h.system);
+    HeldModelPort port(h.system.get());
+    ActorModelPort::Install(&port);
+    cache.SuspendLoading(false, false);
+
+    // On a rise: a head measured from a model not placed yet would count from the world's zero height.
+    auto* npc = Add<CNpc>(kInnkeeper, 40, {1000, 300, 1200});
+    ASSERT_NE(npc, nullptr);
+    HalixActorClass* actor = npc->GetActor();
+    ASSERT_NE(actor, nullptr);
+    port.WaitUntilHeld();
+
+    // One frame as the scene runs it: the entity's update, then its render, which asks for its name.
+    auto frame = [&](bool arrives) {
+        clock.Advance(0.05);
+        npc->SceneFrameUpdate();
+        if (arrives) {
+            // The model is built between the update and the render.
+            port.Release();
+            while (!cache.GetCache(0)->IsIdle()) std::this_thread::yield();
+        }
+        env.batcher.Clear();
+        const int drawn = actor->GetDrawCount();
+        npc->Render(1, 0, 0, 0);
+        return actor->GetDrawCount() > drawn;
+    };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(frame(false));
+        EXPECT_EQ(TextOf("e"), nullptr) << "no model, no name";
+    }
+    // The sample's head bone stands 160 above the feet; the name's baseline is 50 above it.
+    auto headBaseline = [&] {
+        const D3DXVECTOR3& p = npc->GetPosition();
+        const D3DXVECTOR3 head(p.x, p.y + 160.0f + 50.0f, p.z);
+        int x = 0, y = 0;
+        EXPECT_TRUE(h.system->GetCamera()->WorldToScreen(&head, &x, &y));
+        return y;
+    };
+    int shown = 0;
+    for (int i = 0; i < 8; ++i) {
+        const bool drawn = frame(i == 0);
+        if (!drawn) continue;
+        ++shown;
+        const auto* name = TextOf("e");
+        ASSERT_NE(name, nullptr) << "frame " << i;
+        EXPECT_NEAR(name->rect.bottom, headBaseline(), 1) << "frame " << i;
+    }
+    EXPECT_GT(shown, 0) << "the model arrived and was drawn";
+
+    // No animation has posed it yet: the rest pose of the file gave those heights and none was kept. Its
+    // first animation lays it down (the sample's body lies 130 lower) and the name follows the head.
+    EXPECT_EQ(actor->GetHeadHeight(), 0.0f);
+    ASSERT_TRUE(actor->PlayAnimation(20, true, nullptr));
+    clock.Advance(1.0);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(frame(false));
+        const auto* name = TextOf("e");
+        ASSERT_NE(name, nullptr);
+        EXPECT_GT(name->rect.bottom, headBaseline() + 10) << "lower than the standing head";
+    }
+    EXPECT_NEAR(actor->GetHeadHeight(), 160.0f - 130.0f, 0.5f) << "the posed head is kept";
+
+    // The NPC leaves and its model is given back while this model layer is still the installed one.
+    graph.DeleteNetEntity(npc->GetID());
+    while (deleter.PendingCount() > 0) {
+        clock.Advance(1.0);
+        deleter.ProcessPass();
+    }
+    while (!cache.GetCache(0)->IsIdle()) std::this_thread::yield();
+    ActorModelPort::Install(&model);
+    cache.SuspendLoading(true, false);
+    EntityTemplateDb::SetProgramFolder(programFolder);
+    Halix3DClass::Hooks() = renderHooks;
+}

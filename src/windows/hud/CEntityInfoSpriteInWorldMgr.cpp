@@ -101,14 +101,14 @@ bool InfoHeadHeight(NetEntityClass2& entity, HalixActorClass& actor, bool player
     const uint16_t family = static_cast<uint16_t>(state >> 16);
     bool posed = family == 13 || family == 8;
     if (player) posed = posed || state == 0x60014 || state == 0x60015 || state == 0x5000A;
+    // Kept at scale 1: a height taken while the model grows or shrinks stays right at its next scale.
+    const float scale = entity.GetDisplayScale();
     const float cached = actor.GetHeadHeight();
     if (cached != 0.0f && !posed && !alwaysMeasure) {
-        if (!player) {
-            *height = cached;
-        } else {
-            const float scale = entity.GetDisplayScale();
-            *height = InSpecialMode(&entity) ? (cached + 50.0f) * scale : cached * scale;
-        }
+        if (player && InSpecialMode(&entity))
+            *height = (cached + 50.0f) * scale;
+        else
+            *height = cached * scale;
         return true;
     }
     HalixActorInst* instance = actor.GetActorInstance();
@@ -123,9 +123,14 @@ bool InfoHeadHeight(NetEntityClass2& entity, HalixActorClass& actor, bool player
     // (the actor not updated while the entity moved) still gives the head's height.
     *height = bone.y - instance->GetWorldMatrix()._42;
     if (!(*height > 0.0f)) return false;
-    if (state == 0x60006) {
+    // Only a pose an animation gave is kept: the rest pose of the file is not the model's standing one.
+    if (state == 0x60006 && instance->IsPosed()) {
         const bool transformed = (entity.GetID().m_Type & 0x8000) != 0 && InSpecialMode(&entity);
-        if (!player || !transformed) actor.SetHeadHeight(*height);
+        const D3DXMATRIX& world = instance->GetWorldMatrix();
+        const float placedScale =
+            std::sqrt(world._11 * world._11 + world._12 * world._12 + world._13 * world._13);
+        if ((!player || !transformed) && std::isfinite(placedScale) && placedScale > 0.0f)
+            actor.SetHeadHeight(*height / placedScale);
     }
     return true;
 }
