@@ -93,13 +93,7 @@ protected:
         }
         m_World->Gate(0).World().HoldScene();
         testsupport::WindowImage screen;
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                screen = m_Display->Capture(m_Window);
-                return StatusPanelShows(screen);
-            },
-            30000))
-            << m_Client->Log();
+        ASSERT_TRUE(WaitForWorld(screen)) << m_Client->Log();
         WaitForFrames(34);
 
         const Area status{Geometry::kLeft, Geometry::kTop, Geometry::kLeft + Geometry::kWidth,

@@ -30,13 +30,7 @@ TEST_F(EndToEnd, AreaWarAppliedAtTheHeraldStartedAndEntered) {
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::FakeGateServer& gate = m_World->Gate(0);
     testsupport::WindowImage screen;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            screen = m_Display->Capture(m_Window);
-            return StatusPanelShows(screen);
-        },
-        30000))
-        << m_Client->Log();
+    ASSERT_TRUE(WaitForWorld(screen)) << m_Client->Log();
 
     gate.World().FoundOwnGuild();
     gate.World().SetAreaWarPhase(1);
@@ -194,13 +188,7 @@ TEST_F(EndToEnd, AreaWarScoreBoardFollowsTheWarInsideTheZone) {
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::FakeGateServer& gate = m_World->Gate(0);
     testsupport::WindowImage screen;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            screen = m_Display->Capture(m_Window);
-            return StatusPanelShows(screen);
-        },
-        30000))
-        << m_Client->Log();
+    ASSERT_TRUE(WaitForWorld(screen)) << m_Client->Log();
 
     gate.World().FoundOwnGuild();
     gate.World().SetAreaWarPhase(3);

@@ -43,13 +43,7 @@ TEST_F(EndToEnd, TheCharacterKeyOpensTheStatusPageWithTheEquipmentPageUnderIt) {
                     Geometry::kTop + Geometry::kAnchorY + Geometry::kPageHeight};
     testsupport::WindowImage screen;
     // The world is up once the player's panel shows.
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            screen = m_Display->Capture(m_Window);
-            return StatusPanelShows(screen);
-        },
-        30000))
-        << m_Client->Log();
+    ASSERT_TRUE(WaitForWorld(screen)) << m_Client->Log();
     EXPECT_EQ(CountColour(screen, Colours::kPanel), 0u);
     WaitForFrames(34);
 
@@ -110,13 +104,7 @@ TEST_F(EndToEnd, ARaiseButtonSpendsAStatPointAndTheServersStatUpdateShows) {
                         Geometry::kTop + 114};
     const Area points{Geometry::kLeft + 52, Geometry::kTop + 208, Geometry::kLeft + 96, Geometry::kTop + 222};
     testsupport::WindowImage screen;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            screen = m_Display->Capture(m_Window);
-            return StatusPanelShows(screen);
-        },
-        30000))
-        << m_Client->Log();
+    ASSERT_TRUE(WaitForWorld(screen)) << m_Client->Log();
     WaitForFrames(34);
     m_Display->PressKey("c");
     ASSERT_TRUE(WaitUntil(

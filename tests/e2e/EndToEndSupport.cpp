@@ -768,6 +768,15 @@ bool StatusPanelShows(const testsupport::WindowImage& image) {
     return PixelsIn(image, Area{0, 0, 300, 62}, [&](size_t at) { return image.rgba[at] > 150; }) > 200u;
 }
 
+bool EndToEnd::WaitForWorld(testsupport::WindowImage& screen, int timeoutMs) {
+    return WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return StatusPanelShows(screen);
+        },
+        timeoutMs);
+}
+
 size_t TextPixelsIn(const testsupport::WindowImage& image, const Area& area) {
     return LitPixelsIn(image, area, 400);
 }

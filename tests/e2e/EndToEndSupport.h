@@ -287,6 +287,8 @@ protected:
     // After WorldScript::FoundGuild: waits until the founding has gone out and the guild's tag stands over
     // the character; screen holds the last capture. Use with ASSERT_NO_FATAL_FAILURE.
     void WaitForOwnGuildTag(testsupport::WindowImage& screen);
+    // Waits until the world shows (the status panel drawn); screen holds the last capture.
+    bool WaitForWorld(testsupport::WindowImage& screen, int timeoutMs = 30000);
     // Return opens the chat window's input line; waits until its row is drawn focused (false when it did
     // not show in 5 s), so that the keys typed next reach it.
     bool OpenChatInput();

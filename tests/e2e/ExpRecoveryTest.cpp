@@ -40,13 +40,7 @@ TEST_F(EndToEnd, TheRecoveryScrollWinsBackLostExperienceAndIsUsedUp) {
     testsupport::FakeGateServer& gate = m_World->Gate(0);
     testsupport::WorldScript& world = gate.World();
     testsupport::WindowImage screen;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            screen = m_Display->Capture(m_Window);
-            return StatusPanelShows(screen);
-        },
-        30000))
-        << m_Client->Log();
+    ASSERT_TRUE(WaitForWorld(screen)) << m_Client->Log();
 
     // The loss first, with the next step of the map server.
     const int stepsBefore = world.Steps();

@@ -116,13 +116,7 @@ TEST_F(GameFolderEndToEnd, AReadOnlyGameFolderIsPlayedAndTheUsersFilesGoToTheirF
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::WindowImage screen;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            screen = m_Display->Capture(m_Window);
-            return StatusPanelShows(screen);
-        },
-        30000))
-        << m_Client->Log();
+    ASSERT_TRUE(WaitForWorld(screen)) << m_Client->Log();
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/300-game-folder-world.png"));
     // The first start says where the user's files go.
     EXPECT_NE(m_Client->Log().find("zerav: game files from " + m_Game + "; options in " + m_Home +

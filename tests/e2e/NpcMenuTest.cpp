@@ -43,13 +43,7 @@ TEST_F(EndToEnd, RightClickingTheInnkeeperOpensItsConversationWindow) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::WindowImage screen;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            screen = m_Display->Capture(m_Window);
-            return StatusPanelShows(screen);
-        },
-        30000))
-        << m_Client->Log();
+    ASSERT_TRUE(WaitForWorld(screen)) << m_Client->Log();
     WaitForFrames(34);
 
     std::pair<int, int> corner{-1, -1};

@@ -53,13 +53,7 @@ TEST_F(EndToEnd, TheOptionWindowOpensWithItsKeyAndCancelLeavesTheClientAsItOpene
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::WindowImage screen;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            screen = m_Display->Capture(m_Window);
-            return StatusPanelShows(screen);
-        },
-        30000))
-        << m_Client->Log();
+    ASSERT_TRUE(WaitForWorld(screen)) << m_Client->Log();
     ASSERT_EQ(screen.width, 1024);
     const Area page{OptionScreen::kLeft, OptionScreen::kTop, OptionScreen::kLeft + 300,
                     OptionScreen::kTop + 320};

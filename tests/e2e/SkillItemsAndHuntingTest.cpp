@@ -39,13 +39,7 @@ TEST_F(EndToEnd, SkillItemsAndAResetScrollAreUsedAndTheHuntKillsAndLootsTheWolf)
     gate.World().HoldScene();
     gate.World().DropLootOnKill();
     testsupport::WindowImage screen;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            screen = m_Display->Capture(m_Window);
-            return StatusPanelShows(screen);
-        },
-        30000))
-        << m_Client->Log();
+    ASSERT_TRUE(WaitForWorld(screen)) << m_Client->Log();
     WaitForFrames(34);
 
     // The skill window opens at the right edge, over where the bag will stand; its bar drags it left.

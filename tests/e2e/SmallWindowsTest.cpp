@@ -36,13 +36,7 @@ TEST_F(EndToEnd, TheWatchLevelUpNoticeKeyHelpAndCostumePreviewShow) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::WindowImage screen;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            screen = m_Display->Capture(m_Window);
-            return StatusPanelShows(screen);
-        },
-        30000))
-        << m_Client->Log();
+    ASSERT_TRUE(WaitForWorld(screen)) << m_Client->Log();
     EXPECT_LT(CountColourIn(screen, FrontColours::kButton, kLevelUp), 100u);
 
     // 2026-12-14 03:00 UTC, then level 2.

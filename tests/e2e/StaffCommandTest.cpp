@@ -143,13 +143,7 @@ TEST_F(EndToEnd, AStaffNoticeAndATestMoveLeaveByteForByteAndTheNoticeComesBackIn
 
     // The listed character is drawn again and takes the player back into the world.
     StartGameWithFirstCharacter();
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            screen = m_Display->Capture(m_Window);
-            return StatusPanelShows(screen);
-        },
-        30000))
-        << m_Client->Log();
+    ASSERT_TRUE(WaitForWorld(screen)) << m_Client->Log();
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/65-restart-world-again.png"));
 
     CloseAndExpectCleanExit();

@@ -59,13 +59,7 @@ TEST_F(EndToEnd, AWarZoneTicketMovesThePlayerThroughTheChosenGate) {
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::FakeGateServer& gate = m_World->Gate(0);
     testsupport::WindowImage screen;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            screen = m_Display->Capture(m_Window);
-            return StatusPanelShows(screen);
-        },
-        30000))
-        << m_Client->Log();
+    ASSERT_TRUE(WaitForWorld(screen)) << m_Client->Log();
 
     // The reward lands in the bag.
     gate.World().GrantWarZoneTicket();
