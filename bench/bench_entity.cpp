@@ -55,7 +55,6 @@ void BM_EntityFrame(benchmark::State& state) {
     SceneGraphClass::SetInstance(&graph);
     graph.SetEntityReleaser(
         [&factory](SceneGraphEntity* e) { factory.ReleaseEntity(dynamic_cast<EntityObjectClass*>(e)); });
-    factory.SetRegistrar([&](EntityObjectClass* e) { graph.AddEntity(e); });
     DeliverEntityMessagesToScene(router);
     std::vector<HalixID2> ids;
     for (int i = 0; i < kEntities; ++i) {
