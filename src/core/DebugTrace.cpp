@@ -105,3 +105,24 @@ std::string GetItemLogPath() {
     std::lock_guard<std::mutex> lock(g_ItemLogLock);
     return g_ItemLogPath;
 }
+
+namespace {
+std::mutex g_ActivityLock;
+std::string g_ActivityTrace;
+bool g_ActivityDone[static_cast<size_t>(ActivityTraceOnce::Count)] = {};
+}  // namespace
+
+bool AppendActivityTraceOnce(ActivityTraceOnce kind, const char* line) {
+    const size_t index = static_cast<size_t>(kind);
+    if (index >= static_cast<size_t>(ActivityTraceOnce::Count) || !line) return false;
+    std::lock_guard lock(g_ActivityLock);
+    if (g_ActivityDone[index]) return false;
+    g_ActivityDone[index] = true;
+    g_ActivityTrace += line;
+    return true;
+}
+
+std::string ActivityTraceText() {
+    std::lock_guard lock(g_ActivityLock);
+    return g_ActivityTrace;
+}

@@ -28,3 +28,10 @@ bool IsItemLogOpen();
 // The item log's path; tests point it elsewhere.
 void SetItemLogPath(const char* windowsPath);
 std::string GetItemLogPath();
+
+// The client's activity trace: one text that windows and item uses extend the first time they happen in
+// a run (each kind once; later calls add nothing).
+enum class ActivityTraceOnce { Composition, Potion, Scroll, PetItem, Count };
+// Appends the line when this kind has not appended yet in this run; whether it did.
+bool AppendActivityTraceOnce(ActivityTraceOnce kind, const char* line);
+std::string ActivityTraceText();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/CBugReport.h"
+#include "core/DebugTrace.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
 #include "entity/WarpPlacement.h"
@@ -161,7 +162,10 @@ bool HalixItemSlotManager::TryUseGeneralScroll(HalixItem* item) {
         request.targetType = player->GetID().m_Type;
         request.targetId = player->GetID().m_ID;
     }
-    return SendRequest(kScrollUseRequest, &request, sizeof(request), item, item->GetInven(), item->GetSlot());
+    if (!SendRequest(kScrollUseRequest, &request, sizeof(request), item, item->GetInven(), item->GetSlot()))
+        return false;
+    AppendActivityTraceOnce(ActivityTraceOnce::Scroll, "use scroll \n");
+    return true;
 }
 
 bool HalixItemSlotManager::TryUseScroll(HalixItem* item) {
@@ -207,8 +211,11 @@ bool HalixItemSlotManager::TryUseScroll(HalixItem* item) {
     request.itemId = item->GetID().m_ID;
     request.inven = static_cast<uint8_t>(item->GetInven());
     request.slot = static_cast<uint8_t>(item->GetSlot());
-    return SendRequest(kPartyTeleportRequest, &request, sizeof(request), item, item->GetInven(),
-                       item->GetSlot());
+    if (!SendRequest(kPartyTeleportRequest, &request, sizeof(request), item, item->GetInven(),
+                     item->GetSlot()))
+        return false;
+    AppendActivityTraceOnce(ActivityTraceOnce::Scroll, "use scroll \n");
+    return true;
 }
 
 bool HalixItemSlotManager::UseScrollResult(uint32_t type, uint32_t id, int inven, int slot, bool takeStack,

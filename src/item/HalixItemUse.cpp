@@ -7,6 +7,7 @@
 
 #include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
+#include "core/DebugTrace.h"
 #include "core/ServiceHub.h"
 #include "entity/AttackRules.h"
 #include "entity/CPlayer.h"
@@ -705,6 +706,7 @@ bool HalixItemSlotManager::TryUsePetItem(HalixItem* item) {
     }
     if (item->IsInUse()) return false;
     if (!SendUseRecord(kPetItemMessage, item)) return false;
+    AppendActivityTraceOnce(ActivityTraceOnce::PetItem, "Try Use PetItem \n");
     if (links.petSummonSent) links.petSummonSent(*item);
     return true;
 }

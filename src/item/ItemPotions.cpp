@@ -5,6 +5,7 @@
 
 #include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
+#include "core/DebugTrace.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
 #include "item/HalixItemManager.h"
@@ -85,7 +86,9 @@ bool HalixItemSlotManager::TryUsePotion(HalixItem* item) {
         return false;
     }
     if (!CheckPotionCoolTime(item) || item->IsInUse()) return false;
-    return SendUseRecord(kPotionMessage, item);
+    if (!SendUseRecord(kPotionMessage, item)) return false;
+    AppendActivityTraceOnce(ActivityTraceOnce::Potion, "Try use portion \n");
+    return true;
 }
 
 bool HalixItemSlotManager::UsePotionResult(NetEntityClass2* entity, uint32_t sequence, int32_t hp,

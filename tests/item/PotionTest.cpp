@@ -6,6 +6,7 @@
 
 #include "ItemTextsKit.h"
 #include "ItemUseKit.h"
+#include "core/DebugTrace.h"
 #include "support/BugReportCapture.h"
 #include "support/ScopedFeatures.h"
 
@@ -86,6 +87,12 @@ TEST_F(PotionTest, UseSendsTheRecordAppliesTheReplyAndCoolsTheGroup) {
     clock.Advance(5.1);
     EXPECT_TRUE(items.UseItem(other));
     EXPECT_EQ(server.sent.size(), 1u);
+
+    // The first potion sent in a run is traced, once.
+    const std::string trace = ActivityTraceText();
+    const size_t first = trace.find("Try use portion \n");
+    EXPECT_NE(first, std::string::npos) << trace;
+    EXPECT_EQ(trace.find("Try use portion \n", first + 1), std::string::npos) << trace;
 }
 
 TEST_F(PotionTest, TheLastPotionIsDeletedAndShowsTheLifeEffect) {

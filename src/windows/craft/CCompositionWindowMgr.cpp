@@ -6,6 +6,7 @@
 
 #include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
+#include "core/DebugTrace.h"
 #include "core/ServiceHub.h"
 #include "item/HalixItemManager.h"
 #include "platform/win32/Module.h"
@@ -28,11 +29,6 @@
 namespace {
 
 CCompositionWindowMgr* g_pCompositionMgr = nullptr;
-
-std::string& TraceText() {
-    static std::string trace;
-    return trace;
-}
 
 std::string CompositionDataFolder() {
     CUITextureMgr* textures = CUITextureMgr::GetInstance();
@@ -263,20 +259,12 @@ void CCompositionWindowMgr::Draw() {
     if (m_pGauge) m_pGauge->Draw();
 }
 
-const std::string& CCompositionWindowMgr::ActivityTrace() {
-    return TraceText();
-}
-
 void CCompositionWindowMgr::Show() {
     if (!m_pCurrent) return;
     CUIBase::Show();
     Services().Sound().PlayInterfaceSound("openwindow.wav");
     m_pCurrent->Show();
-    static bool traced = false;
-    if (!traced) {
-        traced = true;
-        TraceText() += "Composition active \n";
-    }
+    AppendActivityTraceOnce(ActivityTraceOnce::Composition, "Composition active \n");
 }
 
 void CCompositionWindowMgr::Hide() {

@@ -84,9 +84,6 @@ public:
     void Show() override;
     void Hide() override;
 
-    // The line the first Show of a run appends to the client's activity trace.
-    static const std::string& ActivityTrace();
-
 private:
     bool GaugeShown() const;
 
