@@ -286,6 +286,10 @@ HalixID2 NeutralTargetingServices::GetSelectedTarget(const NetEntityClass2*) {
     Unserved("GetSelectedTarget");
     return {};
 }
+void NeutralTargetingServices::SetSelectedTarget(NetEntityClass2*, const HalixID2&) {
+    Unserved("SetSelectedTarget");
+}
+
 void NeutralTargetingServices::SetTarget(NetEntityClass2*, const HalixID2&) {
     Unserved("SetTarget");
 }

@@ -209,6 +209,7 @@ public:
     virtual HalixID2 GetAttackableTarget(const NetEntityClass2* entity) = 0;
     virtual HalixID2 GetSelectedTarget(const NetEntityClass2* entity) = 0;
     virtual void SetTarget(NetEntityClass2* entity, const HalixID2& id) = 0;
+    virtual void SetSelectedTarget(NetEntityClass2* entity, const HalixID2& id) = 0;
     virtual void ClearTargets(NetEntityClass2* entity) = 0;
     virtual void ClearSelectedTarget(NetEntityClass2* entity) = 0;
     virtual void ResetInteractionMode(NetEntityClass2* entity) = 0;

@@ -45,7 +45,7 @@ void SetAidItemCount(uint32_t itemId, uint8_t count) {
     if (!player || replacement->GetAttribute(kItemAttrKind) != kind || !IsAidItemKind(kind)) return;
     if (!items->TryEquip(kAmmoSlot, replacement->GetInven(), replacement->GetSlot())) return;
     if (marked && IsTargetableKind(&mark) && (marked->GetState().Get() >> 16) != 8) {
-        targeting.SetTarget(player, mark);
+        targeting.SetSelectedTarget(player, mark);
         targeting.SelectTargetChecked(player, marked);
         return;
     }

@@ -96,6 +96,10 @@ void TargetingServicesImpl::ChangeTarget(NetEntityClass2* entity, NetEntityClass
     if (entity) CPlayerTarget(entity->GetBioticTarget()).ChangeTarget(target);
 }
 
+void TargetingServicesImpl::SetSelectedTarget(NetEntityClass2* entity, const HalixID2& id) {
+    if (entity) entity->GetBioticTarget().SetSelectedTarget(id);
+}
+
 void TargetingServicesImpl::SetTargetState(NetEntityClass2* entity, int32_t state) {
     if (entity) entity->GetBioticTarget().SetTargetState(state);
 }

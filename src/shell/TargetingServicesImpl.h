@@ -14,6 +14,7 @@ public:
     HalixID2 GetAttackableTarget(const NetEntityClass2* entity) override;
     HalixID2 GetSelectedTarget(const NetEntityClass2* entity) override;
     void SetTarget(NetEntityClass2* entity, const HalixID2& id) override;
+    void SetSelectedTarget(NetEntityClass2* entity, const HalixID2& id) override;
     void ClearTargets(NetEntityClass2* entity) override;
     void ClearSelectedTarget(NetEntityClass2* entity) override;
     void ResetInteractionMode(NetEntityClass2* entity) override;
