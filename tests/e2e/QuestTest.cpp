@@ -229,13 +229,14 @@ TEST_F(QuestEndToEnd, TheJournalListsTheAcceptedQuestAndGivesItUp) {
                     corner.first + Journal::kTreeX + Journal::kTreeWidth - 12,
                     corner.second + Journal::kTreeY + Journal::kTreeHeight};
     const std::vector<std::pair<int, int>> rows = TextLines(screen, tree);
-    ASSERT_EQ(rows.size(), 2u) << "the innkeeper's category and the quest under it";
+    // The innkeeper's category row stays blank: the sample's NPCs name no category.
+    ASSERT_EQ(rows.size(), 1u) << "the quest under the innkeeper's category";
 
     const Area details{corner.first + Journal::kListX, corner.second + Journal::kListY,
                        corner.first + Journal::kListX + Journal::kListWidth - 12,
                        corner.second + Journal::kListY + Journal::kListHeight};
     EXPECT_TRUE(TextLines(screen, details).empty()) << "no details before a row is picked";
-    m_Display->Click(m_Window, tree.left + 40, (rows[1].first + rows[1].second) / 2);
+    m_Display->Click(m_Window, tree.left + 40, (rows[0].first + rows[0].second) / 2);
     const bool detailed = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);

@@ -31,14 +31,16 @@ const Area kWarTicketWindow{Ticket::kLeft, Ticket::kTop, Ticket::kLeft + Ticket:
 
 // The ticketer's body by its own colour: the crafter's dark side passes for a shade of the ticketer's pink
 // in the looser shade test, but the ticketer's green and blue stay at a half and three quarters of its red.
-// It stands at the left; the bag's window at the right holds an icon of a like pink.
+// It stands at the left, so only the left of the screen is looked at: the bag's window at the right holds an
+// icon of a like pink, and the character's own body in the middle, lit from the war zone's bright ground,
+// comes near its shade too.
 std::pair<int, int> TicketerAt(const testsupport::WindowImage& image) {
     const uint32_t argb = testsupport::SampleCreatures::kTicketer.argb;
     const double green = ((argb >> 8) & 0xFF) / 255.0, blue = (argb & 0xFF) / 255.0;
     double sx = 0, sy = 0;
     size_t n = 0;
     for (int y = 250; y < std::min(image.height, 560); ++y)
-        for (int x = 0; x < std::min(image.width, 760); ++x) {
+        for (int x = 0; x < std::min(image.width, 460); ++x) {
             const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
                                             static_cast<size_t>(x)) *
                                            4];
@@ -210,7 +212,12 @@ TEST_F(EndToEnd, AWarZoneTicketMovesThePlayerThroughTheChosenGate) {
         },
         15000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/405-war-ticket-moved.png"));
-    EXPECT_TRUE(moved) << "moved away from the ticketer, the ticket used up\n" << m_Client->Log();
+    EXPECT_TRUE(moved) << "moved away from the ticketer, the ticket used up: status "
+                       << StatusPanelShows(screen) << ", ticketer at " << TicketerAt(screen).first
+                       << ", gates at " << PanelCorner(screen, WarColours::kGatePanel).first
+                       << ", ticket pixels " << CountColourIn(screen, Items::kWarTicketColour, ticketCell)
+                       << "\n"
+                       << m_Client->Log();
 
     CloseAndExpectCleanExit();
 }
