@@ -57,8 +57,7 @@ TEST_F(EndToEnd, BaccaratOpensFromTheCardGameChannelAndPlaysOneRound) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::WindowImage screen;
-    ASSERT_TRUE(WaitUntil([&] { return StatusPanelShows(m_Display->Capture(m_Window)); }, 30000))
-        << m_Client->Log();
+    ASSERT_TRUE(WaitForWorld()) << m_Client->Log();
 
     const fixtures::UiLayout strip = testsupport::MiniMapSubLayout();
     const WindowOrigin stripAt{1024 - strip.width, testsupport::MiniMapLayout().height};

@@ -586,8 +586,7 @@ void EndToEnd::EnterCardGameOnSafeGround() {
     testsupport::FakeGateServer& gate = m_World->Gate(0);
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
-    ASSERT_TRUE(WaitUntil([&] { return StatusPanelShows(m_Display->Capture(m_Window)); }, 30000))
-        << m_Client->Log();
+    ASSERT_TRUE(WaitForWorld()) << m_Client->Log();
 
     // The strip stands under the minimap at the screen's right edge once both are drawn.
     const fixtures::UiLayout strip = testsupport::MiniMapSubLayout();
@@ -795,8 +794,8 @@ size_t TextChangedIn(const testsupport::WindowImage& before, const testsupport::
     return PixelsIn(after, area, [&](size_t at) { return text(before, at) != text(after, at); });
 }
 
-std::pair<int, int> PanelCorner(const testsupport::WindowImage& image, uint32_t argb) {
-    if (CountColour(image, argb) < 20000u) return {-1, -1};
+std::pair<int, int> PanelCorner(const testsupport::WindowImage& image, uint32_t argb, size_t enough) {
+    if (CountColour(image, argb) < enough) return {-1, -1};
     int left = INT_MAX, top = INT_MAX;
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {

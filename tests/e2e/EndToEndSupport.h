@@ -226,9 +226,9 @@ size_t TextChangedIn(const testsupport::WindowImage& before, const testsupport::
                      const Area& area);
 // Pixels that differ between two captures of the same size (0 when the sizes differ).
 size_t ChangedIn(const testsupport::WindowImage& a, const testsupport::WindowImage& b, const Area& area);
-// The top-left corner of a panel of one colour (at least 20000 pixels of it), or (-1, -1) when it is not
+// The top-left corner of a panel of one colour (at least `enough` pixels of it), or (-1, -1) when it is not
 // shown.
-std::pair<int, int> PanelCorner(const testsupport::WindowImage& image, uint32_t argb);
+std::pair<int, int> PanelCorner(const testsupport::WindowImage& image, uint32_t argb, size_t enough = 20000u);
 // An NPC's body below the horizon (the region name above it can show in a similar colour), or (-1, -1).
 std::pair<int, int> CreatureCentre(const testsupport::WindowImage& image, uint32_t argb);
 // Where to click the last entry row of the NPC menu standing at corner, found by its text within
@@ -289,6 +289,10 @@ protected:
     void WaitForOwnGuildTag(testsupport::WindowImage& screen);
     // Waits until the world shows (the status panel drawn); screen holds the last capture.
     bool WaitForWorld(testsupport::WindowImage& screen, int timeoutMs = 30000);
+    bool WaitForWorld() {
+        testsupport::WindowImage screen;
+        return WaitForWorld(screen);
+    }
     // Return opens the chat window's input line; waits until its row is drawn focused (false when it did
     // not show in 5 s), so that the keys typed next reach it.
     bool OpenChatInput();

@@ -72,8 +72,7 @@ TEST_F(FishingEndToEnd, FishingCatchesAFishStrikesWithSpaceAndTheRouletteDeliver
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::WindowImage screen;
-    ASSERT_TRUE(WaitUntil([&] { return StatusPanelShows(m_Display->Capture(m_Window)); }, 30000))
-        << m_Client->Log();
+    ASSERT_TRUE(WaitForWorld()) << m_Client->Log();
 
     // The island lies in the fishing zone's map tile; the cells round its middle are not fishing zone.
     const int steps = gate.World().Steps();

@@ -63,8 +63,7 @@ TEST_F(CpuShare, MainThreadShareInTheWorld) {
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::FakeGateServer& gate = m_World->Gate(0);
     ASSERT_TRUE(WaitUntil([&] { return KeepAlivesSent(gate) >= 1; }, 30000)) << m_Client->Log();
-    ASSERT_TRUE(WaitUntil([&] { return StatusPanelShows(m_Display->Capture(m_Window)); }, 30000))
-        << m_Client->Log();
+    ASSERT_TRUE(WaitForWorld()) << m_Client->Log();
     // The world's first seconds load its models and textures.
     WaitForFrames(167);
 

@@ -48,8 +48,7 @@ size_t MemoMarkerPixels(const testsupport::WindowImage& image) {
 TEST_F(EndToEnd, TheMinimapShowsTheGroundAndTheCharacterAndTheWorldMapKeyOpensIt) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
-    ASSERT_TRUE(WaitUntil([&] { return StatusPanelShows(m_Display->Capture(m_Window)); }, 30000))
-        << m_Client->Log();
+    ASSERT_TRUE(WaitForWorld()) << m_Client->Log();
     MinimapPixels shown;
     const bool minimapShown = WaitUntil(
         [&] {
@@ -138,8 +137,7 @@ TEST_F(EndToEnd, TheMinimapShowsTheGroundAndTheCharacterAndTheWorldMapKeyOpensIt
     ASSERT_NE(m_Window, 0u) << m_Client->Log();
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
-    ASSERT_TRUE(WaitUntil([&] { return StatusPanelShows(m_Display->Capture(m_Window)); }, 30000))
-        << m_Client->Log();
+    ASSERT_TRUE(WaitForWorld()) << m_Client->Log();
     m_Display->PressKey("m");
     const bool kept = WaitUntil(
         [&] {
@@ -175,8 +173,7 @@ ColourBlob NpcMarker(const testsupport::WindowImage& image) {
 TEST_F(EndToEnd, TheTileMapKeepsTheNpcNameUnderThePointer) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
-    ASSERT_TRUE(WaitUntil([&] { return StatusPanelShows(m_Display->Capture(m_Window)); }, 30000))
-        << m_Client->Log();
+    ASSERT_TRUE(WaitForWorld()) << m_Client->Log();
     m_Display->PressKey("m");
     testsupport::WindowImage screen;
     ColourBlob marker;

@@ -58,8 +58,7 @@ TEST_F(EndToEnd, TheSelectionPanelLeavesTheCharactersAndTheirNamesInSight) {
 TEST_F(EndToEnd, TheInventoryAndThePartyWindowHideWhatStandsBehindThem) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
-    ASSERT_TRUE(WaitUntil([&] { return StatusPanelShows(m_Display->Capture(m_Window)); }, 30000))
-        << m_Client->Log();
+    ASSERT_TRUE(WaitForWorld()) << m_Client->Log();
     WaitForFrames(17);
     testsupport::WindowImage screen;
     const auto solid = [&](const char* key, const Area& window, uint32_t argb, size_t enough,
@@ -92,8 +91,7 @@ TEST_F(EndToEnd, TheInventoryAndThePartyWindowHideWhatStandsBehindThem) {
 TEST_F(EndToEnd, TheTradeSearchLetsEscapeCloseItOnceEnterHandsTheKeysBackAndRestartCancelsByItsButton) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
-    ASSERT_TRUE(WaitUntil([&] { return StatusPanelShows(m_Display->Capture(m_Window)); }, 30000))
-        << m_Client->Log();
+    ASSERT_TRUE(WaitForWorld()) << m_Client->Log();
     WaitForFrames(17);
     testsupport::WindowImage screen;
     using Search = testsupport::TradeSearchGeometry;

@@ -112,20 +112,10 @@ TEST_F(EndToEnd, TheBankerNearTheStartOpensTheBank) {
 // The top-left corner of the basic action page, found by its first action button, or (-1, -1).
 std::pair<int, int> ActionPageCorner(const testsupport::WindowImage& image) {
     using G = testsupport::BasicActionGeometry;
-    const uint32_t argb = testsupport::InteractionColours::kActionButton;
-    if (CountColour(image, argb) < 2000u) return {-1, -1};
-    int left = INT_MAX, top = INT_MAX;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) {
-            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
-                                            static_cast<size_t>(x)) *
-                                           4];
-            if (p[0] == ((argb >> 16) & 0xFF) && p[1] == ((argb >> 8) & 0xFF) && p[2] == (argb & 0xFF)) {
-                left = std::min(left, x);
-                top = std::min(top, y);
-            }
-        }
-    return {left - G::ButtonX(0), top - G::ButtonY(0)};
+    const std::pair<int, int> first =
+        PanelCorner(image, testsupport::InteractionColours::kActionButton, 2000u);
+    if (first.first < 0) return first;
+    return {first.first - G::ButtonX(0), first.second - G::ButtonY(0)};
 }
 
 TEST_F(EndToEnd, TheBoarsLootIsPickedUpThroughTheBasicActionWindow) {

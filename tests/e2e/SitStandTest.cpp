@@ -13,8 +13,7 @@ TEST_F(EndToEnd, TheSitKeySitsDownAndStandsUp) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::FakeGateServer& gate = m_World->Gate(0);
-    ASSERT_TRUE(WaitUntil([&] { return StatusPanelShows(m_Display->Capture(m_Window)); }, 30000))
-        << m_Client->Log();
+    ASSERT_TRUE(WaitForWorld()) << m_Client->Log();
     WaitForFrames(34);
 
     m_Display->PressKey("z");
