@@ -19,8 +19,9 @@ test-build: deps
 	cmake --preset ci -DZERAV_UNITY=$(UNITY)
 	cmake --build --preset ci -j $(JOBS)
 
+# A failed run ends with its failed checks in a few lines (scripts/test-failures).
 test: test-build
-	scripts/with-display ctest --preset ci -j $(JOBS)
+	scripts/with-display ctest --preset ci -j $(JOBS) || { scripts/test-failures build/ci; exit 1; }
 
 build: deps
 	cmake --preset release
@@ -75,7 +76,8 @@ check-alone: deps
 # What CI runs (.ci/run): the client as `make run` builds it, its package installed and checked
 # (scripts/check-package), the benchmarks and fuzz targets built (not run), the test build, the sources
 # alone (less those the two trees' unity batches compile first), then the tests as `make test` runs them;
-# each step prints its time and the figures are listed again before the tests (ctest closes with its own).
+# each step prints its time and the figures are listed again before the tests and at the end, after the
+# failed checks of a failed run.
 # The fuzz tree is only checked to build; it goes before the tests to keep the run's disk use down.
 CI_STEPS := $(CURDIR)/build/ci-steps.txt
 ci:
@@ -92,7 +94,9 @@ ci:
 	CHECK_ALONE_BUILT="$(CURDIR)/build/release $(CURDIR)/build/ci" \
 		scripts/ci-step "sources compiled alone" $(MAKE) check-alone
 	@cat $(CI_STEPS)
-	scripts/with-display ctest --preset ci -j $(JOBS)
+	@export CI_STEPS=$(CI_STEPS); scripts/ci-step "tests" scripts/with-display ctest --preset ci -j $(JOBS) || \
+		{ scripts/test-failures build/ci; cat $(CI_STEPS); exit 1; }
+	@cat $(CI_STEPS)
 
 format:
 	find src tests bench fuzz -name '*.h' -o -name '*.cpp' | xargs clang-format -i

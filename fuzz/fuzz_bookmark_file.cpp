@@ -30,8 +30,6 @@ ZERAV_FUZZ_TARGET(fuzz_bookmark_file, Seeds) {
         new ZeravMapManager(std::make_unique<testsupport::FakeMinimapImages>(images));
     const std::string in = fuzzsupport::WriteFile("bookmarks-in.bmk", data, size);
     const std::string out = fuzzsupport::ScratchDir() + "/bookmarks-out.bmk";
-    maps->SetBookmarkSwitch(true);
-    maps->SetBookmarkPath(out);
     maps->ClearBookmarks();
     maps->ReadBookmarks(in);
     maps->ListBookmarks();

@@ -7,7 +7,7 @@
 ZERAV_FUZZ_TARGET(fuzz_portal_table, fuzzsupport::NoSeeds) {
     std::string path = fuzzsupport::WriteFile("portals.ptl", data, size);
     CPortalTable table(nullptr);
-    table.SetRandomSource([n = 0u]() mutable { return n++ * 2654435761u >> 1; });
+    table.SetRandomSourceForTesting([n = 0u]() mutable { return n++ * 2654435761u >> 1; });
     table.Load(path.c_str());
     for (const char* name : {"DoNotRegistedUniqueValue", "", "lacon04_exit", "a"}) {
         int32_t id = CPortalTable::GetPortalIdByName(name);

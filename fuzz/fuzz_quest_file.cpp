@@ -61,7 +61,7 @@ ZERAV_FUZZ_TARGET(fuzz_quest_file, Seeds) {
     for (const auto& [id, record] : table.Quests()) {
         if (!record || table.Find(record->GetQuestId()) != record.get()) std::abort();
         for (int key = -1; key < 10; ++key) record->HasStateDialog(key), record->GetStateDialog(key);
-        for (const QuestRewardItem& r : record->GetRewards())
+        for (const QuestRewardItem& r : record->GetRewardItems())
             if (r.optionCount < 0 || r.optionCount > QuestRewardItem::kMaxOptions) std::abort();
         if (record->GetConditions().size() > QuestDataRecord::kMaxConditions) std::abort();
         for (unsigned i = 0; i < 256; ++i) {
@@ -74,7 +74,7 @@ ZERAV_FUZZ_TARGET(fuzz_quest_file, Seeds) {
             if (auto* zone = dynamic_cast<const MovementType_SubQuestDataRecord*>(sub))
                 zone->MatchesZone(1, 2);
         }
-        table.ShownExpReward(record->GetExpReward());
+        record->GetRewardExp();
     }
     return 0;
 }

@@ -76,10 +76,11 @@ void EffectResourceMgr::LoadModelsFromPack() {
     if (const GemPackIndex* index = folder->Index()) {
         for (const GemIndexEntry& entry : index->Entries()) {
             if (entry.IsHidden()) continue;
+            // ".gbf" anywhere in the entry's name makes a model ("a.gbf.bak" too); a program folder
+            // whose name holds it must not make every entry one.
+            if (entry.name.find(".gbf") == std::string::npos) continue;
             std::string path = m_ModelFolder + "\\" + entry.name;
             LowerAscii(path);
-            // The suffix, not anywhere in the name: "a.gbf.bak" is no model.
-            if (!EndsWithGbf(path)) continue;
             LoadModel(LastComponent(path));
         }
     }

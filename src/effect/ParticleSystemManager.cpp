@@ -70,13 +70,15 @@ void ParticleSystemManager::RegisterDefaultFactories() {
 
 void ParticleSystemManager::AddEmitterFactory(ParticleEmitterFactory* factory) {
     if (!factory) return;
-    // The replaced factory is deleted here rather than left behind.
-    m_EmitterFactories[factory->GetName()].reset(factory);
+    // The replaced factory is deleted here rather than left behind; one registered twice stays.
+    auto& slot = m_EmitterFactories[factory->GetName()];
+    if (slot.get() != factory) slot.reset(factory);
 }
 
 void ParticleSystemManager::AddAffectorFactory(ParticleAffectorFactory* factory) {
     if (!factory) return;
-    m_AffectorFactories[factory->GetName()].reset(factory);
+    auto& slot = m_AffectorFactories[factory->GetName()];
+    if (slot.get() != factory) slot.reset(factory);
 }
 
 namespace {

@@ -190,34 +190,3 @@ void RingParticleSystem::Emit(float dt) {
 void RingParticleSystem::Move(float dt) {
     ForEachParticle(ParticleIndices, [&](Particle* p) { StepParticle(p, dt); });
 }
-
-void RingParticleSystem::SetParticleDirection(uint32_t mode, Particle* p, const D3DXVECTOR3& emitter,
-                                              const D3DXVECTOR3& axis, const D3DXVECTOR3&,
-                                              const D3DXVECTOR3&) {
-    D3DXVECTOR3 d(0.0f, 0.0f, 0.0f);
-    switch (mode) {
-        case 0:
-            d = Desc->Direction;
-            break;
-        case 1:
-            d = axis;
-            break;
-        case 2:
-            d = -axis;
-            break;
-        case 3:
-            d = p->Position - emitter;
-            break;
-        case 4:
-            d = emitter - p->Position;
-            break;
-        case 5: {
-            const D3DXVECTOR3 out = p->Position - emitter;
-            D3DXVec3Cross(&d, &out, &axis);
-            break;
-        }
-        default:
-            break;
-    }
-    p->Direction = NormalisedOrSame(d);
-}

@@ -44,8 +44,5 @@ class RingParticleSystem final : public TypedParticleSystem {
 public:
     void Emit(float dt) override;
     void Move(float dt) override;
-    // The new particle's direction by the description's mode, from the emitter and the ring's axis.
-    void SetParticleDirection(uint32_t mode, Particle* particle, const D3DXVECTOR3& emitter,
-                              const D3DXVECTOR3& axis, const D3DXVECTOR3& e1, const D3DXVECTOR3& e2);
     uint8_t BurstDone = 0;
 };

@@ -39,6 +39,9 @@ public:
     // With scaling, the rotation matrix's diagonal is multiplied by the scale first, in place: the
     // part rewrites the matrix each frame, so a second scaling step in one update scales again.
     D3DXVECTOR3 EmitterPosition(bool scaled);
+    // A new ring particle's direction by the description's mode, from the emitter and the ring's axis.
+    void SetParticleDirection(uint32_t mode, Particle* particle, const D3DXVECTOR3& emitter,
+                              const D3DXVECTOR3& axis, const D3DXVECTOR3& e1, const D3DXVECTOR3& e2);
 
     void RenderBillboard(int index);
     void RenderViewBillboard(int index);

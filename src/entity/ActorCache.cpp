@@ -188,6 +188,8 @@ void ActorCache::BuildActorPart(const ActorCacheRequest& r, bool now) {
             port->PlayAnimation(inst, GetAnimationName(131), true, 0.25f);
         else if (kind == 4 || kind == 5 || kind == 22 || kind == 27)
             port->PlayAnimation(inst, GetAnimationName(0), true, 0.25f);
+        else
+            port->PlayFirstAnimation(inst, true, 0.25f);
     }
     holder->AddInstance(key.m_ID, inst);
 }

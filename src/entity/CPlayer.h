@@ -316,7 +316,6 @@ public:
     int16_t GetCurrentAttackAnimation() const { return m_nCurrentAttackAnimation; }
     int16_t GetStruckVariant() const { return m_nStruckVariant; }
     int32_t GetPendingSocialMotion() const { return m_nPendingSocialMotion; }
-    void SetPendingSocialMotion(int32_t id) { m_nPendingSocialMotion = id; }
     // The hiding allowance: an attack starts it over; a hiding effect ends on the next run once the
     // second value is above the first.
     void ResetHidingAllowance() { m_fHidingAllowance[0] = 0.0f; }

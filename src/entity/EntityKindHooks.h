@@ -39,6 +39,9 @@ struct EntityKindHooks {
     Hook<std::function<void(EntityObjectClass*)>> renderEffectObject{"EntityKindHooks.renderEffectObject"};
     Hook<std::function<int32_t(EntityObjectClass*)>> startEffectObjectEffect{
         "EntityKindHooks.startEffectObjectEffect"};
+    // A developer line on the screen (font, x, y), queued for the frame's text pass.
+    Hook<std::function<void(int font, int x, int y, const std::string& text)>> debugText{
+        "EntityKindHooks.debugText"};
     // An area trigger's frame (kind 30): tests the local player against its volume.
     Hook<std::function<void(EntityObjectClass*)>> updateAreaTrigger{"EntityKindHooks.updateAreaTrigger"};
     // The texture shift a static object's model gets from the ETC effect table, once per life.

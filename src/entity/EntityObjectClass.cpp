@@ -1,7 +1,10 @@
 #include "entity/EntityObjectClass.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdio>
 
+#include "core/CVariableManagerClass.h"
 #include "core/HalixSystemClass.h"
 #include "core/RandomFloatBetween.h"
 #include "core/ServiceHub.h"
@@ -19,17 +22,41 @@
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
 #include "render/HalixFrustum.h"
+#include "render/HalixMultiRender.h"
 #include "render/HalixProjectedShadow.h"
 #include "tables/EntityScript.h"
 #include "world/EntityCollisionBase.h"
 #include "world/HalixClientShadowClass.h"
 #include "world/HalixWorldClass.h"
 #include "world/PhysicsClass.h"
+#include "world/SceneGraphClass.h"
 
 namespace {
 constexpr uint16_t kDeathStateGroup = 8;
 constexpr int32_t kAlignToGround = 2;
 constexpr double kRecoilTicksPerSecond = 30.0;
+constexpr float kEffectDrawRange = 5000.0f;
+constexpr float kEffectDrawRangeFar = 12000.0f;
+constexpr float kEffectCullRadius = 400.0f;
+
+// A wire sphere of three circles, for the sound objects' debug display.
+void DrawSoundDebugSphere(HalixMultiRender* render, const D3DXVECTOR3& centre, float extent,
+                          uint32_t colour) {
+    if (!render) return;
+    const int a = static_cast<int>(colour >> 24), r = static_cast<int>((colour >> 16) & 0xFF);
+    const int g = static_cast<int>((colour >> 8) & 0xFF), b = static_cast<int>(colour & 0xFF);
+    constexpr int kSegments = 16;
+    auto point = [&](int plane, int i) {
+        const float t = static_cast<float>(i) * 6.2831853f / kSegments;
+        const float c = std::cos(t) * extent, s = std::sin(t) * extent;
+        if (plane == 0) return centre + D3DXVECTOR3(c, s, 0);
+        if (plane == 1) return centre + D3DXVECTOR3(c, 0, s);
+        return centre + D3DXVECTOR3(0, c, s);
+    };
+    for (int plane = 0; plane < 3; ++plane)
+        for (int i = 0; i < kSegments; ++i)
+            render->DrawLine(point(plane, i), point(plane, i + 1), a, r, g, b);
+}
 }  // namespace
 
 EntityObjectClass::EntityObjectClass() : m_pEffectList(std::make_unique<EntityEffectList>(this)) {
@@ -109,6 +136,15 @@ void EntityObjectClass::Setup(const HalixID2* id, const char* name, const D3DXVE
 
 const EntityScript* EntityObjectClass::GetSceneScript() const {
     return m_pActor ? m_pActor->GetScript() : nullptr;
+}
+
+bool EntityObjectClass::GetSceneActorBounds(D3DXVECTOR3* minimum, D3DXVECTOR3* maximum) const {
+    EntityTemplateDb* db = EntityTemplateDb::GetInstance();
+    const ModelBoundsRecord* bounds = m_pActor && db ? db->FindModelBounds(m_ID.m_Type) : nullptr;
+    if (!bounds) return false;
+    if (minimum) *minimum = bounds->m_BoxMin;
+    if (maximum) *maximum = bounds->m_BoxMax;
+    return true;
 }
 
 bool EntityObjectClass::IsActorReady() const {
@@ -227,9 +263,8 @@ void EntityObjectClass::RunFrameUpdate() {
             living->GetBioticTarget().ExpireSecondaryTarget();
     // An effect object advances and draws its effects itself, by its range and hour rules.
     if (GetKind() == 12) return;
-    // Effects
+    // Effects: queued for drawing by the draw pass, near the local player only.
     m_pEffectList->Update();
-    if (m_pEffectList->GetEffectCount() > 0) RegisterEffectListForRender(m_pEffectList.get());
 }
 
 void EntityObjectClass::Activate() {
@@ -263,6 +298,12 @@ void EntityObjectClass::StopAmbientSound() {
     // A looping sound left behind by a removed object would play on for the rest of the session.
     if (m_Ambient.channel >= 0) Services().Sound().StopEntitySound(m_Ambient.channel);
     m_Ambient.channel = -1;
+}
+
+void EntityObjectClass::SetTargetDisplayScale(float scale) {
+    // A value that is not a number keeps the target as it was.
+    if (std::isnan(scale)) return;
+    m_fTargetDisplayScale = scale > 2.0f ? 2.0f : (scale < 0.5f ? 0.5f : scale);
 }
 
 void EntityObjectClass::StepDisplayScale() {
@@ -366,8 +407,47 @@ void EntityObjectClass::Render(uint32_t, uint32_t collisionFlag, uint32_t render
         return;
     }
     ++m_nRenderCount;
+    if (GetKind() == 17) RenderSoundDebug();
     if (m_pActor) m_pActor->Render(static_cast<int>(renderType), this, nullptr);
-    (void)collisionFlag;
+    if (renderType == 0 && IsEffectListInDrawRange()) RegisterEffectListForRender(m_pEffectList.get());
+    if (collisionFlag && m_pCollisionBase) m_pCollisionBase->RenderBox(this);
+}
+
+bool EntityObjectClass::IsEffectListInDrawRange() const {
+    if (!m_pEffectList || m_pEffectList->GetEffectCount() == 0) return false;
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    const SceneGraphEntity* local = graph ? graph->GetLocalPlayer() : nullptr;
+    if (!local) return false;
+    const D3DXVECTOR3 d = m_Position - local->GetScenePosition();
+    const float limit = GetKind() == 71 ? kEffectDrawRangeFar : kEffectDrawRange;
+    if (D3DXVec3Length(&d) >= limit) return false;
+    if (!m_pActor || !m_pActor->CheckLoaded() || m_pActor->GetFade().m_nOpaque != 1) return false;
+    Halix3DClass* system = Halix3DClass::Get();
+    HalixCamera* camera = system ? system->GetCamera() : nullptr;
+    if (!camera || !camera->GetFrustum()) return true;
+    const float centre[3] = {m_Position.x, m_Position.y, m_Position.z};
+    return camera->GetFrustum()->CullSphere(6, centre, kEffectCullRadius) != HalixFrustum::kOutside;
+}
+
+void EntityObjectClass::RenderSoundDebug() {
+    CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
+    if (!variables || variables->GetFloat("SHOW_SOUND") == 0.0f) return;
+    Halix3DClass* system = Halix3DClass::Get();
+    HalixCamera* camera = system ? system->GetCamera() : nullptr;
+    const auto* script = dynamic_cast<const EtcSoundScript*>(EntityTemplateDb::FindScript(m_ID.m_Type));
+    if (!camera || !script) return;
+    const D3DXVECTOR3 above(m_Position.x, m_Position.y + 50.0f, m_Position.z);
+    int x = 0, y = 0;
+    camera->WorldToScreen(&above, &x, &y);
+    const float nearRange = std::bit_cast<float>(script->m_Words156[0]);
+    const float farRange = std::bit_cast<float>(script->m_Words156[1]);
+    char line[256];
+    std::snprintf(line, sizeof(line),
+                  m_Ambient.playing ? "%s[%f,%f] : (A)-(CH:%d)" : "%s[%f,%f] : (D)-(CH:%d)",
+                  script->m_Text104.c_str(), nearRange, farRange, m_Ambient.channel);
+    const EntityKindHooks& hooks = GetEntityKindHooks();
+    if (hooks.debugText) hooks.debugText(2, x, y, line);
+    if (m_Ambient.playing) DrawSoundDebugSphere(system->GetMultiRender(), m_Position, 100.0f, 0xff00ff80u);
 }
 
 void EntityObjectClass::ResetForReuse() {

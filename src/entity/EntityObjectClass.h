@@ -66,6 +66,9 @@ public:
     bool IsActorReady() const;
     bool IsOnStructure() const { return m_bOnStructure != 0; }
     void StepDisplayScale();
+    // The size the drawn actor grows or shrinks toward, clamped to 0.5 to 2.0.
+    void SetTargetDisplayScale(float scale);
+    float GetTargetDisplayScale() const { return m_fTargetDisplayScale; }
     void ResetForReuse();
     void UpdateAnimatedActor(bool visible);
     // A sphere of the collision radius around the position is not outside the camera's frustum.
@@ -106,6 +109,7 @@ public:
     const D3DXVECTOR3& GetSceneRotation() const override { return m_Rotation; }
     bool HasSceneActor() const override { return m_pActor != nullptr; }
     bool IsSceneActorLoaded() const override { return IsActorReady(); }
+    bool GetSceneActorBounds(D3DXVECTOR3* minimum, D3DXVECTOR3* maximum) const override;
     bool IsSceneHidden() const override { return IsHiddenInScene(); }
     bool GetSceneActorWorld(D3DXMATRIX* out) const override;
     bool RenderSceneActorAs(int shaderType) override;
@@ -168,8 +172,14 @@ public:
     void SetSceneRenderMode(uint32_t mode) override { m_nSceneRenderMode = mode; }
     bool IsExtraPass() const { return m_nSceneRenderMode != 0; }
 
+    // The effect list is drawn this frame: it holds effects, the entity's actor stands opaque within
+    // 5000 units of the local player (12000 for kind 71) and near it is inside the camera's frustum.
+    bool IsEffectListInDrawRange() const;
+
 protected:
     void StopAmbientSound();
+    // "SHOW_SOUND": an ambient sound object's sound, ranges and channel over it.
+    void RenderSoundDebug();
     void RenderEffectObject();
 
     uint8_t m_bReleased = 0;
@@ -197,7 +207,6 @@ protected:
     D3DXVECTOR3 m_GroundNormal{0, 0, 0};
     int32_t m_nGroundProbeCounter = 0;
     float m_fDisplayScale = 1.0f;
-    // No message the client reads changes an entity's size: the target stays 1.0.
     float m_fTargetDisplayScale = 1.0f;
     int m_nRenderCount = 0;
     // Render passes

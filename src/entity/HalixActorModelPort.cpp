@@ -5,6 +5,7 @@
 #include "anim/HalixActorCoreClass.h"
 #include "anim/HalixActorInst.h"
 #include "anim/HalixCoreModel.h"
+#include "anim/HalixMesh.h"
 #include "anim/HalixRenderer.h"
 #include "core/HalixResourceManager.h"
 
@@ -86,6 +87,23 @@ bool HalixActorModelPort::PlayAnimation(HalixActorInst* inst, const std::string&
     // A name the model lacks plays nothing: false lets the caller fall back, and no end will come.
     return inst && HasAnimation(inst, name) &&
            inst->PlayAnimation(name, loop ? 1 : 0, 1, false, 0, -1, 1.0f, blend);
+}
+
+bool HalixActorModelPort::PlayFirstAnimation(HalixActorInst* inst, bool loop, float blend) {
+    HalixActorCoreClass* core = inst ? inst->GetCore() : nullptr;
+    HalixCoreModel* model = core ? core->GetCoreModel() : nullptr;
+    if (!model || model->GetAnimations().empty()) return false;
+    inst->PlayAnimationById(0, loop ? 1 : 0, 1, false, 0, -1, 1.0f, blend);
+    return true;
+}
+
+void HalixActorModelPort::ResetRenderData(HalixActorInst* inst) {
+    HalixRenderer* renderer = inst ? inst->GetRenderer() : nullptr;
+    if (!renderer) return;
+    for (HalixMesh* mesh : renderer->getMeshes()) {
+        mesh->assignMaterials();
+        mesh->bindMaterialTextures(inst);
+    }
 }
 
 float HalixActorModelPort::GetAnimationProgress(HalixActorInst* inst, const std::string& name) {

@@ -57,6 +57,7 @@ std::unique_ptr<TransformedInstRecord> TransformedActorInstManager::NewRecord() 
     auto record = std::make_unique<TransformedInstRecord>();
     ActorModelPort* port = ActorModelPort::Get();
     if (port && m_pCore) record->m_pInstance = port->CreateInstance(m_pCore, 0x40000, true);
+    if (port && record->m_pInstance) port->ResetRenderData(record->m_pInstance);
     return record;
 }
 
@@ -88,6 +89,8 @@ void TransformedActorInstManager::ReturnToPool(const HalixID2& key,
         return;
     }
     record->m_Start = 0;
+    if (ActorModelPort* port = ActorModelPort::Get(); port && record->m_pInstance)
+        port->ResetRenderData(record->m_pInstance);
     m_Pool.push_back(std::move(record));
 }
 
@@ -110,9 +113,19 @@ void TransformedActorInstManager::Alloc(uint32_t typeWord, uint32_t serial, uint
     record->m_Form = form;
     const auto& look = Hooks().applyLook;
     if (record->m_pInstance && look && look(typeWord, serial, record->m_pInstance, form & 0xFF)) {
-        m_Lent.emplace(key, std::move(record));
+        Lend(key, std::move(record));
         return;
     }
+    ReturnToPool(key, std::move(record));
+}
+
+void TransformedActorInstManager::Lend(const HalixID2& key, std::unique_ptr<TransformedInstRecord> record) {
+    auto [it, inserted] = m_Lent.try_emplace(key);
+    if (inserted) {
+        it->second = std::move(record);
+        return;
+    }
+    HalixException(10, "Already Alloc!", "no function info");
     ReturnToPool(key, std::move(record));
 }
 

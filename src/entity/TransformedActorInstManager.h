@@ -76,6 +76,8 @@ private:
     std::unique_ptr<TransformedInstRecord> NewRecord();
     std::unique_ptr<TransformedInstRecord> TakeFromPool();
     void ReturnToPool(const HalixID2& key, std::unique_ptr<TransformedInstRecord> record);
+    // A key already lent keeps its first record; the second goes back to the pool.
+    void Lend(const HalixID2& key, std::unique_ptr<TransformedInstRecord> record);
     void FreeRecord(TransformedInstRecord& record);
     void ReleaseLocked(const HalixID2& lentKey);
 

@@ -298,8 +298,8 @@ int Unflat_1613(CPacketReader* reader) {
 
 int Unflat_1606(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 14, "skill reinforce item");
-    if (body.empty()) return 0;
     ResultRemovePending(0x1606);
+    if (body.empty()) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t result = r.I32();
     const HalixID2 key = ReadItemKeyAt(r, 5);

@@ -138,7 +138,13 @@ int Unflat_1903(CPacketReader* reader) {
 int Unflat_1D0E(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 6, "bank deposit");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    if (body.empty() || !slots) return 0;
+    if (!slots) return 0;
+    if (body.empty()) {
+        // Not applied, but the deposit it answers is over: the item and both banks' waits are freed.
+        slots->FinishRequest();
+        if (auto& answered = GetItemStorageLinks().bankRequestAnswered) answered();
+        return 0;
+    }
     ByteReader r(body.data(), body.size());
     const bool done = slots->DepositToBankResult(body[0]);
     if (auto& answered = GetItemStorageLinks().bankRequestAnswered) answered();
@@ -149,7 +155,11 @@ int Unflat_1D0E(CPacketReader* reader) {
 
 int Unflat_1D0F(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 3, "bank withdrawal");
-    if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal(); slots && !body.empty())
+    HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
+    if (!slots) return 0;
+    if (body.empty())
+        slots->FinishRequest();
+    else
         slots->GetItemFromBankResult(body[0], body[1], body[2]);
     return 0;
 }

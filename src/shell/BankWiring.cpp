@@ -96,7 +96,8 @@ void InstallBankWiring() {
     };
     links.takeBankItem = [](int32_t slot) -> HalixItem* {
         CUIBankBase* bank = CUIBankBase::Find();
-        return bank ? bank->ReleaseBankItem(slot) : nullptr;
+        HalixItem* item = bank ? bank->GetBankItem(slot) : nullptr;
+        return item && bank->RemoveBankItem(item) < bank->GetSlotCount() ? item : nullptr;
     };
     links.storeBankItem = [](uint32_t itemId, int32_t slot) {
         if (CUIBankBase* bank = CUIBankBase::Find()) bank->AddItemToBank(itemId, slot);

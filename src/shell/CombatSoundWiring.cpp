@@ -24,6 +24,9 @@ void InstallCombatSoundWiring() {
     GetEntityKindHooks().updateAmbientObject = [](EntityObjectClass* entity) {
         EffectSynthesizer::UpdateAmbientObject(entity);
     };
+    GetEntityKindHooks().debugText = [](int font, int x, int y, const std::string& text) {
+        if (FontClass* fonts = FontClass::GetInstance()) fonts->PutQueuedString({font, x, y, text});
+    };
     EffectSynthesizerHooks& hooks = GetEffectSynthesizerHooks();
     hooks.cameraEye = [](D3DXVECTOR3* eye) {
         HalixCamera* camera = Camera();

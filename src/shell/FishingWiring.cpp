@@ -63,8 +63,8 @@ void InstallFishingWiring() {
         return false;
     };
     GetItemStorageLinks().fishingBait = []() -> HalixID2 {
-        CUIFishing* window = ShownFishingWindow();
-        return window ? *window->GetBaitKey() : HalixID2();
+        const HalixItem* bait = GetFishingBait();
+        return bait ? bait->GetID() : HalixID2();
     };
 
     GetGameEffectUtilityHooks().fishingSpot = [](const NetEntityClass2* player, D3DXVECTOR3* spot) {
@@ -72,6 +72,10 @@ void InstallFishingWiring() {
         if (!manager || !spot) return false;
         *spot = manager->GetCastTarget();
         return true;
+    };
+    GetGameEffectUtilityHooks().inFishingZone = [](NetEntityClass2* player) {
+        CFishManager* manager = CFishManager::Of(player);
+        return manager && manager->UpdateInFishingZone();
     };
     GetNetEntityStateHooks().hasFishingManager = [](const NetEntityClass2* entity) {
         return CFishManager::Of(entity) != nullptr;
@@ -82,10 +86,10 @@ void InstallFishingWiring() {
     };
     SkillWindowHooks& skills = GetSkillWindowHooks();
     skills.raiseFishingRate = [](int32_t percent) {
-        if (CFishManager* manager = CFishManager::OfLocalPlayer()) manager->RaiseRate(percent);
+        if (CFishManager* manager = CFishManager::OfLocalPlayer()) manager->RaiseZonePause(percent);
     };
     skills.resetFishingRate = [] {
-        if (CFishManager* manager = CFishManager::OfLocalPlayer()) manager->ResetRate();
+        if (CFishManager* manager = CFishManager::OfLocalPlayer()) manager->ResetZonePause();
     };
     skills.fishingStateSound = [](NetEntityClass2* player, uint32_t state, bool play) {
         CFishManager* manager = CFishManager::Of(player);

@@ -566,8 +566,10 @@ void GameClientManagerClass::Construct() {
     bool hadActionMaster = ActionMasterExcuter::Exists();
     ActionMasterExcuter* actions = ActionMasterExcuter::GetInstance();
     if (!hadActionMaster) m_Owned.emplace_back([] { ActionMasterExcuter::Destroy(); });
+    ClientLog("action master start \n");
     actions->Load((data + "\\ZeravActionMaster.act").c_str());
     actions->SetExternModule(std::make_unique<Zerav_ActionMasterExcuter_ExternModule>());
+    ClientLog("action master end \n");
     InstallActionMaster();
     InstallArrowQueue();
     Step("action master ");

@@ -268,8 +268,7 @@ void MapLoginReceivers::ApplyGuild(const MapLoginGuild& guild) {
     m_Record.hasGuild = true;
     m_Record.guild = guild;
     if (CPlayer* player = CPlayer::GetLocalPlayer()) {
-        player->SetGuildName(guild.name);
-        player->SetGuildId(guild.guildId);
+        player->SetGuild(static_cast<int32_t>(guild.guildId), guild.name);
         player->SetGuildGrade(guild.playerValue);
         player->SetGuildRank(guild.rank);
     }

@@ -26,6 +26,7 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/MsgBoxRequests.h"
 #include "windows/chat/CPartyData.h"
+#include "windows/guild/GuildDataManager.h"
 #include "windows/market/CItemInventory.h"
 #include "world/CRegionAttrMap.h"
 #include "world/SceneGraphClass.h"
@@ -105,7 +106,7 @@ void AnswerGuildJoinReply(CUIMsgBox& box, int answer) {  // 13
 
 // Kinds whose answer, OK or Cancel, is a byte followed by word 2.
 template <uint16_t Id>
-void AnswerByteAndWord2(CUIMsgBox& box, int answer) {  // 19, 35, 40
+void AnswerByteAndWord2(CUIMsgBox& box, int answer) {  // 19, 40
     ByteWriter body;
     body.U8(AnswerByte(answer)).U32(Word2(box));
     AnswerSend(Id, body, 5);
@@ -137,7 +138,7 @@ void AnswerNoticeRevive(CUIMsgBox& box, int answer) {  // 49
 
 void AnswerGuildAllianceReply(CUIMsgBox& box, int answer) {  // 35
     if (!MsgBoxLocalPlayer()) return;
-    AnswerByteAndWord2<0x1C24>(box, answer);
+    GuildDataManager::Instance().AnswerGuildProposal(static_cast<int32_t>(Word2(box)), AnswerOk(answer));
 }
 
 void AnswerGuildWindowRequest(CUIMsgBox& box, int answer) {  // 43

@@ -31,10 +31,6 @@ void InstallPvPWiring() {
         const CUIPvPRecallRecharge* recharge = CUIPvPRecallRecharge::Find();
         return recharge ? static_cast<int32_t>(recharge->GetSelectedCharacterId()) : 0;
     };
-    GetQuestHooks().rechargePicked = []() -> int32_t {
-        const CUIPvPRecallRecharge* recharge = CUIPvPRecallRecharge::Find();
-        return recharge ? static_cast<int32_t>(recharge->GetPickedCharacterId()) : 0;
-    };
     GetQuestHooks().startRechargePick = [](const HalixID2& endNpc) {
         if (CUIPvPRecallRecharge* recharge = CUIPvPRecallRecharge::Find()) recharge->StartPickMode(endNpc);
     };

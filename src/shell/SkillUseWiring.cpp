@@ -5,6 +5,7 @@
 #include "skill/CSkillSlotManager.h"
 #include "skill/SkillRequestHooks.h"
 #include "ui/CUIWindowMgr.h"
+#include "windows/hud/CMainInterface.h"
 
 namespace {
 
@@ -16,13 +17,14 @@ CSkillSlotManager* LocalSkills() {
 }  // namespace
 
 void InstallSkillUseWiring() {
+    GetSkillRequestHooks().mainInterfaceExists = [] { return CMainInterface::GetInstance() != nullptr; };
     GetSkillRequestHooks().openWindow = [](int32_t id) {
         if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->OpenWindowById(id, 0);
     };
     GameDocFrameClass::MouseHooks().castGroundSkill = [](const D3DXVECTOR3& point) {
         if (CSkillSlotManager* skills = LocalSkills()) {
-            skills->SetQueuedPosition(point);
-            skills->SendGroundRequest();
+            skills->SetGroundTargetPoint(point);
+            skills->CastAtGroundTarget();
         }
     };
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ZeravVersion.h"
 #include "core/ClientGlobals.h"
 #include "core/ClientLog.h"
 #include "platform/win32/CommandLine.h"

@@ -20,7 +20,7 @@ void InstallZoneMusicWiring() {
         if (dungeon)
             ambience->RequestUpdate();
         else
-            ambience->CancelUpdate();
+            ambience->Deactivate();
     };
     hooks.regionChanged = [] { QuestSystemManager::Instance().UpdateSubQuests(4, -1); };
     hooks.selectAreaMap = [](int32_t area) {

@@ -551,6 +551,17 @@ int CSkillSlot::RemoveGuildSkills() {
     return static_cast<int>(doomed.size());
 }
 
+int CSkillSlot::MarkGuildSkillsEnabled() {
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    int count = 0;
+    for (auto& [id, skill] : m_LearnedSkills) {
+        if (!IsSpecialId(skill->m_SkillId)) continue;
+        skill->m_Enabled = 1;
+        ++count;
+    }
+    return count;
+}
+
 LearnedSkill* CSkillSlot::FindSkill(uint32_t skillId) const {
     std::lock_guard<std::recursive_mutex> lock(m_Lock);
     auto it = m_LearnedSkills.find(skillId);

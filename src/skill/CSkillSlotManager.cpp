@@ -36,10 +36,9 @@ void CSkillSlotManager::Update() {
             const float now = static_cast<float>(system->GetElapsedTime());
             if (now > m_fLastRequestTime + 1.0f) m_bRequestLock = 0;
             if (m_pPendingRequest && now > m_pPendingRequest->m_fCoolDownStart + 4.0f) {
-                const uint16_t id = m_pPendingRequest->m_SkillId;
+                EndSkill(m_pPendingRequest->m_SkillId);
                 m_pPendingRequest = nullptr;
                 m_RequestQueue.clear();
-                StopSkill(id, 0);
             }
         }
     }

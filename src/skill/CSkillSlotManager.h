@@ -3,8 +3,8 @@
 // on the entity (owned), the running toggle and stance, and the fixed skill-id sets the rest of the
 // client asks about. One lock guards the maps, the list and the two current pointers; event hooks,
 // deletions and stops run after it is released.
-// The request queue is only held (the skill use requests fill it); a pending request that times out
-// is stopped with StopSkill, a server record ends it properly.
+// The request queue is only held (the skill use requests fill it); a pending request that the server
+// leaves unanswered for four seconds is ended on the client's own decision (EndSkill).
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -128,6 +128,8 @@ public:
     bool RemoveSkillEffect(uint16_t skillId, int32_t a, int32_t b);
     int RemoveSpecialEffects(int32_t arg);
     int RemoveGuildSkills();
+    // Every learned guild skill becomes usable; returns how many.
+    int MarkGuildSkillsEnabled();
 
     // Takes ownership. A skill whose id is already learned replaces the old one, which is unlisted
     // and deleted.
@@ -238,7 +240,6 @@ public:
 
     int GetFirstQueuedSkill() const { return m_RequestQueue.empty() ? -1 : m_RequestQueue.front().skillId; }
     SkillRequest* GetQueuedRequest() { return m_RequestQueue.empty() ? nullptr : &m_RequestQueue.front(); }
-    std::list<SkillRequest>& RequestQueue() { return m_RequestQueue; }
     LearnedSkill* GetPendingRequest() const { return m_pPendingRequest; }
     void SetPendingRequest(LearnedSkill* skill) { m_pPendingRequest = skill; }
     void SetLastRequestTime(float seconds) {
@@ -433,11 +434,15 @@ public:
     bool CheckGuildLearnCost(uint16_t skillId);
     // The guild master's map skill 36935 with the two values the world-map windows give.
     void UseGuildMapSkill(int32_t first, int32_t second);
+    // The guild skills became usable: their quick-slot icons are drawn again and each is marked enabled.
+    void EnableGuildSkills();
     // Each learned guild skill is handed to the refresh (the quick slots' icons of it).
     void RefreshGuildSkillIcons(const std::function<void(LearnedSkill& skill)>& refresh);
     void ClearAllSkills(bool erase);
     void ResetClassSkills();
     void ResetSkills(int kind);
+    // The ability erase's answer: the same reset under the erase window's name.
+    void ApplyAbilityErase(int mode) { ResetSkills(mode); }
     // The player's class code: the owner's type word.
     uint32_t GetClassCode() const { return OwnerTypeWord(); }
     // The visible consequences of effects go with them (the resets call it).

@@ -43,8 +43,8 @@ void CStraightEffect::Setup(float sx, float sy, float sz, float tx, float /*ty*/
         if (terrain && terrain->GetHeight(point.x, point.z, &ground)) point.y = ground;
     }
 
-    // The walk is spread over a fixed time; whole seconds would make the interval 0 for most counts.
-    m_StepInterval = m_StepCount > 0 ? kWalkSeconds / static_cast<double>(m_StepCount) : 0.0;
+    m_StepInterval =
+        m_StepCount > 0 ? static_cast<double>(kWalkSeconds / static_cast<unsigned>(m_StepCount)) : 0.0;
     m_LastStepTime = EffectTimer::Now();
 }
 

@@ -11,8 +11,9 @@ public:
     static constexpr int kMaxSteps = 10;
     static constexpr int32_t kStepSubtype = 23;
     static constexpr float kJitter = 30.0f;
-    // The whole walk lasts this long, whatever the step count.
-    static constexpr double kWalkSeconds = 5.0;
+    // Divided by the step count in whole seconds: the walks in use (six and seven steps) take one
+    // step per update.
+    static constexpr unsigned kWalkSeconds = 5;
 
     CStraightEffect() = default;
 

@@ -7,8 +7,8 @@
 
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
-#include "core/PerformanceTime.h"
 #include "core/ServiceHub.h"
+#include "effect/EffectTimer.h"
 #include "effect/EntityEffectList.h"
 #include "entity/CBiotic.h"
 #include "entity/EntityObjectClass.h"
@@ -83,11 +83,6 @@ bool HoldsTwinSwords(const CBiotic* attacker) {
 
 D3DXVECTOR3 RaisedForSkill(const D3DXVECTOR3& p) {
     return {p.x, p.y + kSkillSoundHeight, p.z};
-}
-
-double EffectClockNow() {
-    EffectSynthesizerHooks& hooks = GetEffectSynthesizerHooks();
-    return hooks.effectClock ? hooks.effectClock() : GetPerformanceTime();
 }
 
 float FiniteOrDefault(float value, float fallback) {
@@ -304,7 +299,7 @@ void EffectSynthesizer::UpdateAmbientObject(EntityObjectClass* entity) {
     if (!entity->IsActive()) return;
 
     AmbientSoundState& state = entity->GetAmbientSound();
-    const double now = EffectClockNow();
+    const double now = EffectTimer::Now();
     const float frame = state.lastTime < 0.0 ? 0.0f : static_cast<float>(now - state.lastTime);
     state.lastTime = now;
     if (state.playing) {

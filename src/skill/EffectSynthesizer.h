@@ -55,8 +55,6 @@ struct EffectSynthesizerHooks {
     // The sound settings shown by the debug overlay: master, sound and music volumes.
     Hook<std::function<void(float* master, float* sound, float* music)>> soundVolumes{
         "EffectSynthesizerHooks.soundVolumes"};
-    // The effect clock in seconds; the performance clock when not set.
-    Hook<std::function<double()>> effectClock{"EffectSynthesizerHooks.effectClock", HookSeam{}};
 };
 EffectSynthesizerHooks& GetEffectSynthesizerHooks();
 

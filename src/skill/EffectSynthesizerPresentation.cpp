@@ -72,19 +72,16 @@ void PresentMonsterEntry(const NetCommandRecord& command, bool byTypeWord, GameE
 // monster's entry of the skill, else the skill's own.
 void PresentPlayerEntry(const EntityObjectClass* caster, uint32_t skillId, int32_t subtype,
                         GameEffectEntry* out, const int32_t* monster = nullptr, int32_t monsterSubtype = -1) {
-    out->m_EffectId = GameEffectEntry::kNone;
-    const GameEffectTable* table = PresentTable();
-    if (!table) return;
+    const auto skill = static_cast<int32_t>(skillId);
     if (PresentUsesSecond(caster)) {
-        table->GetSkillSecondEffect(static_cast<int32_t>(skillId), subtype, out);
+        GetSkillSecondGameEffect(skill, subtype, out);
         if (out->IsValid()) return;
     }
     if (monster) {
-        table->GetMonsterSkillEffect(*monster, monsterSubtype < 0 ? subtype : monsterSubtype,
-                                     static_cast<int32_t>(skillId), out);
+        GetMonsterSkillGameEffect(*monster, monsterSubtype < 0 ? subtype : monsterSubtype, skill, out);
         if (out->IsValid()) return;
     }
-    table->GetSkillEffect(static_cast<int32_t>(skillId), subtype, out);
+    GetSkillGameEffect(skill, subtype, out);
 }
 
 int32_t PresentStart(EntityObjectClass* entity, const GameEffectEntry& entry, EntityEffectList* list) {
@@ -145,8 +142,7 @@ int32_t EffectSynthesizer::PresentSkillFire(const NetCommandRecord& command, Ent
     else if ((caster->GetID().m_Type >> 16) == kPresentPlayerKind)
         PlayBuiltInSkillSound(static_cast<int32_t>(skill), caster, 4);
     if (!entry.IsValid()) return -1;
-    const bool onTarget = skill == 32798 || skill == 32800;
-    return PresentStart(onTarget ? target : caster, entry, list);
+    return PresentStart(IsSpecialHitSkill(static_cast<int32_t>(skill)) ? target : caster, entry, list);
 }
 
 int32_t EffectSynthesizer::PresentSkillTargets(const NetCommandRecord& command, EntityEffectList*) {
@@ -257,14 +253,13 @@ void EffectSynthesizer::StopTransformedSkillEffects(uint32_t skillId, int32_t ph
 
 std::string EffectSynthesizer::GetMonsterEffectName(int32_t monster, int32_t subtype) {
     GameEffectEntry entry;
-    if (const GameEffectTable* table = PresentTable()) table->GetMonsterEffect(monster, subtype, &entry);
+    GetMonsterGameEffect(monster, subtype, &entry);
     return entry.IsValid() ? std::string(entry.m_EffectName) : std::string(kPresentNoEffectFile);
 }
 
 std::string EffectSynthesizer::GetSkillEffectName(uint32_t skillId, int32_t subtype) {
     GameEffectEntry entry;
-    if (const GameEffectTable* table = PresentTable())
-        table->GetSkillEffect(static_cast<int32_t>(skillId), subtype, &entry);
+    GetSkillGameEffect(static_cast<int32_t>(skillId), subtype, &entry);
     return entry.IsValid() ? std::string(entry.m_EffectName) : std::string(kPresentNoEffectFile);
 }
 
@@ -296,6 +291,10 @@ void PresentRecordEntry(const EntityObjectClass* caster, const HalixID2& target,
 int32_t EffectSynthesizer::PresentSkillEvent(const SkillUseRecord& record) {
     EntityObjectClass* caster = FindSceneEntity(record.owner);
     if (caster == nullptr) return -1;
+    if (auto* player = dynamic_cast<NetEntityClass2*>(caster);
+        player && player->IsPlayer() && !player->IsLocalPlayer())
+        if (const auto& fishing = GetGameEffectUtilityHooks().inFishingZone; fishing && fishing(player))
+            return -1;
     EntityObjectClass* target = FindSceneEntity(record.target);
     const uint32_t skill = record.skillId;
     if (skill >= 19073 && skill <= 19076) {
@@ -323,7 +322,7 @@ int32_t EffectSynthesizer::PresentSkillEvent(const SkillUseRecord& record) {
                     PlaySpecialSkillSound(static_cast<int32_t>(skill), caster);
                 break;
             case 1: {
-                if (skill == 32798 || skill == 32800) break;
+                if (IsSpecialHitSkill(static_cast<int32_t>(skill))) break;
                 if (IsSkillIdIn(skill, {1028, 16405, 36886})) {
                     PresentStart(caster, entry, list);
                     break;

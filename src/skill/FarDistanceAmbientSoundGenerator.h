@@ -21,7 +21,6 @@ public:
     // The zone music update switches the generation on in dungeons and off elsewhere.
     void RequestUpdate() { m_bActive = 1; }
     void Deactivate() { m_bActive = 0; }
-    void CancelUpdate() { Deactivate(); }
     // Once per frame with the frame time and the game's hour (minutes as a fraction).
     void Update(float elapsed, float timeOfDay);
     // One attempt at a far sound for a day fraction (0..1).

@@ -20,8 +20,8 @@ constexpr uint32_t kArrowTwinSwordSkill = 16388;
 
 constexpr uint32_t kFishingStandState = 0x60006;
 constexpr uint32_t kFishingCastState = 0x12000E;
-constexpr uint32_t kFishingWaitState = 0x12000F;
-constexpr uint32_t kFishingBiteState = 0x120010;
+constexpr uint32_t kFishingReelState = 0x12000F;
+constexpr uint32_t kFishingWaitState = 0x120010;
 constexpr uint32_t kFishingCatchState = 0x120011;
 
 bool g_bFishingEffectOn = false;
@@ -188,10 +188,10 @@ void StartFishingStateEffect(NetEntityClass2* entity) {
         case kFishingCastState:
             subtype = 91;
             break;
-        case kFishingWaitState:
+        case kFishingReelState:
             subtype = 88;
             break;
-        case kFishingBiteState:
+        case kFishingWaitState:
             subtype = 87;
             break;
         case kFishingCatchState:
@@ -219,7 +219,7 @@ void StopFishingStateEffects(NetEntityClass2* entity) {
             for (int32_t subtype : {87, 88, 89, 90, 91}) StopFishingEffectSubtype(list, subtype);
             g_bFishingEffectOn = false;
             return;
-        case kFishingWaitState:
+        case kFishingReelState:
             StopFishingEffectSubtype(list, 87);
             return;
         case kFishingCatchState:

@@ -53,6 +53,9 @@ struct GameEffectUtilityHooks {
     // The position the local player's fishing manager holds; false while it has none.
     Hook<std::function<bool(const NetEntityClass2* player, D3DXVECTOR3* spot)>> fishingSpot{
         "GameEffectUtilityHooks.fishingSpot"};
+    // Refreshes a player's fishing-zone flag and answers it; skill effects of other players who fish
+    // are not shown.
+    Hook<std::function<bool(NetEntityClass2* player)>> inFishingZone{"GameEffectUtilityHooks.inFishingZone"};
 };
 GameEffectUtilityHooks& GetGameEffectUtilityHooks();
 // Makes the hooks at start-up, so that the wiring check sees them from the start.

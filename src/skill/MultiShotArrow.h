@@ -18,7 +18,7 @@ public:
     const D3DXVECTOR3& GetSpreadVector() const { return m_SpreadVector; }
     static float SpreadAngle(int index);
     static int GetSpreadCounter() { return s_SpreadCounter; }
-    static void SetSpreadCounter(int value) { s_SpreadCounter = value; }
+    static void SetSpreadCounterForTesting(int value) { s_SpreadCounter = value; }
 
 protected:
     // The spread vector turned about the direction by angle, from a vector perpendicular to it.

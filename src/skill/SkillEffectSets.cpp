@@ -254,12 +254,15 @@ bool CSkillSlotManager::ShouldHideEntity(const CBiotic* localPlayer) const {
 }
 
 int CSkillSlotManager::ClassifySkillEffect() const {
-    // The tests go by strength: 1056 wins over a lower id of set B.
-    if (HasSkillEffect(1056)) return kNoAction1056;
-    if (HasEffectFromSetB()) return kNoAttack;
-    if (HasSkillEffect(1072)) return kNoAttack1072;
-    if (HasEffectFromSetC()) return kNoMove;
-    if (AnyEffect([](uint32_t id) { return IsSkillIdIn(id, {174, 192, 295, 2060}); })) return kNoAttack;
+    // The lowest restricting effect id decides.
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    for (const auto& [id, rec] : m_SkillEffects) {
+        if (id == 1056) return kNoAction1056;
+        if (IsInSetB(id)) return kNoAttack;
+        if (id == 1072) return kNoAttack1072;
+        if (IsInSetC(id)) return kNoMove;
+        if (IsSkillIdIn(id, {174, 192, 295, 2060})) return kNoAttack;
+    }
     return kNoRestriction;
 }
 

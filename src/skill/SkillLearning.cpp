@@ -204,6 +204,11 @@ void CSkillSlotManager::UseGuildMapSkill(int32_t first, int32_t second) {
     if (bytes.size() == kLearnGuildMapBodySize) EntitySend(kLearnGuildMapMessage, bytes.data());
 }
 
+void CSkillSlotManager::EnableGuildSkills() {
+    if (auto& refresh = GetSkillWindowHooks().refreshGuildSkillIcons) refresh();
+    MarkGuildSkillsEnabled();
+}
+
 void CSkillSlotManager::RefreshGuildSkillIcons(const std::function<void(LearnedSkill& skill)>& refresh) {
     if (!refresh) return;
     for (uint16_t id : GetLearnedSkillIds())
@@ -249,16 +254,9 @@ void CSkillSlotManager::ResetSkills(int kind) {
     if (kind != 1) return;
     ClearSkillsInUse();
     ResetEntityAppearance();
-    const uint32_t code = GetClassCode();
-    const int race = static_cast<int>((code >> 3) & 7) * 4;
-    const int position = race + ((code & 2) ? 1 : static_cast<int>(code & 3));
-    const SkillTree* tree = GetSkillTree(position);
-    if (!tree) return;
-    for (const auto& [id, record] : tree->Records()) {
-        if (!IsNormalSkillId(id) || !FindSkill(id)) continue;
-        if (IsLocalPlayerManager()) LearnRemoveSkillIcons(id);
-        delete RemoveLearnedSkill(id);
-    }
+    // The base tree: the race's tier-1 tree for a class of tier 2 or 3.
+    std::vector<uint16_t> removed;
+    RemoveTreeSkillsMasked(GetClassCode(), &removed);
 }
 
 std::vector<uint16_t> CSkillSlot::GetLearnedSkillIds() const {

@@ -18,6 +18,8 @@ struct SkillRequestItem {
 };
 
 struct SkillRequestHooks {
+    // Whether the main interface exists: without it a skill use is dropped.
+    Hook<std::function<bool()>> mainInterfaceExists{"SkillRequestHooks.mainInterfaceExists"};
     Hook<std::function<void(int32_t windowId)>> openWindow{"SkillRequestHooks.openWindow"};
     // False when window 165 does not exist (or holds no item).
     Hook<std::function<bool(SkillRequestItem* item)>> portalWarpItem{"SkillRequestHooks.portalWarpItem"};

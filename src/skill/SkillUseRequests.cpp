@@ -104,6 +104,7 @@ SkillRequestHooks& GetSkillRequestHooks() {
 int CSkillSlotManager::UseSkill(uint32_t skillId) {
     CPlayer* player = CPlayer::GetLocalPlayer();
     if (player == nullptr || m_pOwner == nullptr) return 0;
+    if (auto& ui = GetSkillRequestHooks().mainInterfaceExists; ui && !ui()) return 0;
     if (m_pOwner == player) {
         if (BattleZoneProtected(player)) {
             Refuse(1800005, kChannelNotice);

@@ -1,5 +1,6 @@
 #include "sound/CZoneBgmPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/CFeatureSwitch.h"
@@ -91,6 +92,14 @@ std::string GetCurrentBackgroundMusic() {
 
 std::string GetCurrentAmbience() {
     return g_CurrentAmbience;
+}
+
+void StopZoneMusic(std::initializer_list<std::string_view> keep) {
+    SoundServices& sound = Services().Sound();
+    for (const std::string& music : {GetCurrentAmbience(), sound.GetCurrentBackgroundMusic()}) {
+        if (music.empty() || std::find(keep.begin(), keep.end(), music) != keep.end()) continue;
+        if (sound.IsMusicPlaying(music.c_str())) sound.StopMusic(music.c_str(), 0.0f);
+    }
 }
 
 void ChangeBackgroundMusic(const std::string& track, int32_t loop) {

@@ -8,7 +8,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "core/Hook.h"
 
@@ -136,5 +138,7 @@ private:
 // The background music named last (it may have ended) and the ambience now chosen.
 std::string GetCurrentBackgroundMusic();
 std::string GetCurrentAmbience();
+// Stops the current ambience and background track at once where they play, except the tracks to keep.
+void StopZoneMusic(std::initializer_list<std::string_view> keep = {});
 // Stops the current background music at once and plays the track in its place.
 void ChangeBackgroundMusic(const std::string& track, int32_t loop);

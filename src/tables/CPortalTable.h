@@ -70,7 +70,7 @@ public:
     bool IsListedPortalId(int32_t id) const;
 
     // The pseudo-random source of random portal positions and lacon exits (non-negative numbers).
-    void SetRandomSource(std::function<uint32_t()> random) { m_Random = std::move(random); }
+    void SetRandomSourceForTesting(std::function<uint32_t()> random) { m_Random = std::move(random); }
 
     std::map<std::string, PortalPosition> m_Portals;
     std::map<std::string, std::vector<PortalPosition>> m_RandomPortals;

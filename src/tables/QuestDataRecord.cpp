@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "core/ByteReader.h"
 #include "core/ClientLog.h"
@@ -36,6 +37,15 @@ void ReadItemCountMap(ByteReader& r, uint32_t version, std::map<int32_t, uint16_
         const uint16_t count = ReadItemCount(r, version);
         if (r.Ok()) out.emplace(type, count);
     }
+}
+
+void WriteQuestString(ByteWriter& w, const std::string& text) {
+    w.LengthString(std::string_view(text).substr(0, kMaxStringLength));
+}
+
+void WriteItemCountMap(ByteWriter& w, const std::map<int32_t, uint16_t>& items) {
+    w.I16(static_cast<int16_t>(items.size()));
+    for (const auto& [type, count] : items) w.I32(type).U16(count);
 }
 
 int32_t ClampOptionCount(int32_t n) {
@@ -109,12 +119,32 @@ bool SubQuestDataRecord::Read(ByteReader& r, int32_t questId, uint32_t version) 
     return r.Ok();
 }
 
+void SubQuestDataRecord::Write(ByteWriter& w) const {
+    w.U8(static_cast<uint8_t>(m_Kind)).U8(m_Index);
+    w.I16(static_cast<int16_t>(m_Prerequisites.size()));
+    for (uint8_t index : m_Prerequisites) w.U8(index);
+    w.U8(m_ExtraFlag).I32(m_QuestId);
+    WriteQuestString(w, m_Name);
+    w.U8(m_ExtraByte).I32(m_ExtraValue1).I32(m_ExtraValue2).I32(m_TimeLimit);
+    w.I32(m_ValueRecord.kind).I32(m_ValueRecord.a).I32(m_ValueRecord.b);
+    w.Bytes(m_ValueRecord.rest.data(), m_ValueRecord.rest.size());
+}
+
 bool GotoType_SubQuestDataRecord::Read(ByteReader& r, int32_t questId, uint32_t version) {
     if (!SubQuestDataRecord::Read(r, questId, version)) return false;
     m_TargetNpc = r.I32();
     ReadItemCountMap(r, version, m_HandInItems);
     ReadItemCountMap(r, version, m_SecondItems);
     return ReadQuestString(r, m_TalkDialog) && ReadQuestString(r, m_RetalkDialog);
+}
+
+void GotoType_SubQuestDataRecord::Write(ByteWriter& w) const {
+    SubQuestDataRecord::Write(w);
+    w.I32(m_TargetNpc);
+    WriteItemCountMap(w, m_HandInItems);
+    WriteItemCountMap(w, m_SecondItems);
+    WriteQuestString(w, m_TalkDialog);
+    WriteQuestString(w, m_RetalkDialog);
 }
 
 bool GetType_SubQuestDataRecord::Read(ByteReader& r, int32_t questId, uint32_t version) {
@@ -146,6 +176,18 @@ bool GetType_SubQuestDataRecord::Read(ByteReader& r, int32_t questId, uint32_t v
     return r.Ok();
 }
 
+void GetType_SubQuestDataRecord::Write(ByteWriter& w) const {
+    SubQuestDataRecord::Write(w);
+    w.I32(m_TargetItem).I32(m_GroupCount);
+    for (int32_t g = 0; g < m_GroupCount && g < kMaxGroups; ++g) {
+        const QuestItemGroup& group = m_Groups[static_cast<size_t>(g)];
+        w.I32(static_cast<int32_t>(group.itemTypes.size()));
+        for (int32_t type : group.itemTypes) w.I32(type);
+        w.U8(group.groupValue);
+    }
+    w.U16(m_RequiredCount).U8(m_GetFlag);
+}
+
 bool KillType_SubQuestDataRecord::Read(ByteReader& r, int32_t questId, uint32_t version) {
     if (!SubQuestDataRecord::Read(r, questId, version)) return false;
     if (version >= 19) {
@@ -168,6 +210,13 @@ bool KillType_SubQuestDataRecord::Read(ByteReader& r, int32_t questId, uint32_t 
     return r.Ok();
 }
 
+void KillType_SubQuestDataRecord::Write(ByteWriter& w) const {
+    SubQuestDataRecord::Write(w);
+    w.I32(static_cast<int32_t>(m_Monsters.size()));
+    for (int32_t type : m_Monsters) w.I32(type);
+    w.I32(m_KillTarget).U16(m_RequiredCount).U8(m_KillFlag).I32(m_KillValue);
+}
+
 bool MovementType_SubQuestDataRecord::Read(ByteReader& r, int32_t questId, uint32_t version) {
     if (!SubQuestDataRecord::Read(r, questId, version)) return false;
     if (version >= 17) {
@@ -179,6 +228,12 @@ bool MovementType_SubQuestDataRecord::Read(ByteReader& r, int32_t questId, uint3
         }
     }
     return r.Ok();
+}
+
+void MovementType_SubQuestDataRecord::Write(ByteWriter& w) const {
+    SubQuestDataRecord::Write(w);
+    w.I32(static_cast<int32_t>(m_Zones.size()));
+    for (const auto& [region, area] : m_Zones) w.I32(region).I32(area);
 }
 
 bool MovementType_SubQuestDataRecord::MatchesZone(int32_t regionId, int32_t areaCode) const {
@@ -196,6 +251,12 @@ bool DlgLsnType_SubQuestDataRecord::Read(ByteReader& r, int32_t questId, uint32_
         m_Texts.push_back(std::move(text));
     }
     return r.Ok();
+}
+
+void DlgLsnType_SubQuestDataRecord::Write(ByteWriter& w) const {
+    SubQuestDataRecord::Write(w);
+    w.I16(static_cast<int16_t>(m_Texts.size()));
+    for (const std::string& text : m_Texts) WriteQuestString(w, text);
 }
 
 QuestDataRecord::QuestDataRecord() {
@@ -386,22 +447,22 @@ int CQuestDataTable::LoadBytes(const uint8_t* data, size_t size) {
     }
     if (version > kMaxVersion) return kBadVersion;
 
-    bool multiplierOn = false;
-    float multiplier = 1.0f;
+    QuestExpEvent event = m_ExpEvent;
     if (version >= 6 && version <= 15) {
         const int32_t n = r.I32();
         if (n > 1) {
-            multiplierOn = true;
-            multiplier = static_cast<float>(n);
+            event.on = true;
+            event.factor = static_cast<float>(n);
         }
     } else if (version >= 16) {
-        if (r.U8() != 0) {
+        event.on = r.U8() != 0;
+        if (event.on) {
             const float value = r.F32();
-            // A non-finite or negative factor is dropped: the multiplier stays off.
-            if (std::isfinite(value) && value >= 0.0f) {
-                multiplierOn = true;
-                multiplier = value;
-            }
+            // A non-finite or negative factor is dropped: the event stays off.
+            if (std::isfinite(value) && value >= 0.0f)
+                event.factor = value;
+            else
+                event.on = false;
         }
     }
 
@@ -420,9 +481,9 @@ int CQuestDataTable::LoadBytes(const uint8_t* data, size_t size) {
     }
     m_Quests = std::move(loaded.m_Quests);
     m_QuestsByGroup = std::move(loaded.m_QuestsByGroup);
+    for (auto& [id, record] : m_Quests) record->m_pExpEvent = &m_ExpEvent;
     m_DataVersion = version;
-    m_ExpMultiplierOn = multiplierOn;
-    m_ExpMultiplier = multiplier;
+    m_ExpEvent = event;
     return kLoaded;
 }
 
@@ -435,6 +496,7 @@ bool CQuestDataTable::Add(std::unique_ptr<QuestDataRecord> record) {
     if (!record) return false;
     const uint32_t id = static_cast<uint32_t>(record->m_QuestId);
     if (m_Quests.count(id)) return false;
+    record->m_pExpEvent = &m_ExpEvent;
     if (record->m_Hidden == 0) m_QuestsByGroup[record->m_StartNpc].push_back(record->m_QuestId);
     m_Quests.emplace(id, std::move(record));
     return true;
@@ -450,11 +512,23 @@ const std::vector<int32_t>* CQuestDataTable::FindByGiver(int32_t npcType) const 
     return it == m_QuestsByGroup.end() ? nullptr : &it->second;
 }
 
-uint32_t CQuestDataTable::ShownExpReward(uint32_t reward) const {
-    if (!m_ExpMultiplierOn) return reward;
-    const double shown = std::ceil(static_cast<double>(reward) * static_cast<double>(m_ExpMultiplier));
-    if (!(shown >= 0.0)) return 0;
-    if (shown >= static_cast<double>(std::numeric_limits<uint32_t>::max()))
+uint32_t QuestDataRecord::GetRewardExp() const {
+    if (!m_pExpEvent || !m_pExpEvent->on) return m_ExpReward;
+    const double product = static_cast<double>(m_ExpReward) * static_cast<double>(m_pExpEvent->factor);
+    // A product beyond the 32-bit range is held at its top instead of wrapping.
+    if (!(product >= 0.0)) return 0;
+    if (product >= static_cast<double>(std::numeric_limits<uint32_t>::max()))
         return std::numeric_limits<uint32_t>::max();
-    return static_cast<uint32_t>(shown);
+    uint32_t whole = static_cast<uint32_t>(product);
+    if (product - static_cast<double>(whole) > 0.0) ++whole;
+    return whole;
+}
+
+int32_t QuestDataRecord::GetRewardItemCount() const {
+    return static_cast<int32_t>(m_Rewards.size());
+}
+
+uint8_t* QuestDataRecord::GetWeekdays(uint8_t* buf) const {
+    std::memcpy(buf, m_TimeAttackDays.data(), m_TimeAttackDays.size());
+    return buf;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class ByteReader;
+class ByteWriter;
 
 struct QuestRewardItem {
     static constexpr int kMaxOptions = 10;
@@ -69,6 +70,8 @@ public:
     // Reads the record in the layout of data version `version`; the stored quest id becomes questId.
     // False when the bytes are short or outside the format.
     virtual bool Read(ByteReader& r, int32_t questId, uint32_t version);
+    // Writes the record in the layout of the newest data version, without the kind byte before it.
+    virtual void Write(ByteWriter& w) const;
 
     // A new record of that kind with its defaults; null for kinds without a layout (5, above 6).
     static std::unique_ptr<SubQuestDataRecord> Create(int32_t kind);
@@ -97,6 +100,7 @@ public:
 class GotoType_SubQuestDataRecord : public SubQuestDataRecord {
 public:
     bool Read(ByteReader& r, int32_t questId, uint32_t version) override;
+    void Write(ByteWriter& w) const override;
     int32_t GetTargetNpc() const { return m_TargetNpc; }
     const std::map<int32_t, uint16_t>& GetHandInItems() const { return m_HandInItems; }
     const std::string& GetTalkDialog() const { return m_TalkDialog; }
@@ -119,6 +123,7 @@ public:
     static constexpr int32_t kMaxGroups = 5;
 
     bool Read(ByteReader& r, int32_t questId, uint32_t version) override;
+    void Write(ByteWriter& w) const override;
     int32_t GetTargetItem() const { return m_TargetItem; }
     uint16_t GetRequiredCount() const { return m_RequiredCount; }
 
@@ -132,6 +137,7 @@ public:
 class KillType_SubQuestDataRecord : public SubQuestDataRecord {
 public:
     bool Read(ByteReader& r, int32_t questId, uint32_t version) override;
+    void Write(ByteWriter& w) const override;
     const std::vector<int32_t>& GetMonsters() const { return m_Monsters; }
     uint16_t GetRequiredCount() const { return m_RequiredCount; }
 
@@ -145,6 +151,7 @@ public:
 class MovementType_SubQuestDataRecord : public SubQuestDataRecord {
 public:
     bool Read(ByteReader& r, int32_t questId, uint32_t version) override;
+    void Write(ByteWriter& w) const override;
     // Some pair has the region and an area code of -1, 0 or the given one.
     bool MatchesZone(int32_t regionId, int32_t areaCode) const;
     const std::vector<std::pair<int32_t, int32_t>>& GetZones() const { return m_Zones; }
@@ -155,8 +162,15 @@ public:
 class DlgLsnType_SubQuestDataRecord : public SubQuestDataRecord {
 public:
     bool Read(ByteReader& r, int32_t questId, uint32_t version) override;
+    void Write(ByteWriter& w) const override;
 
     std::vector<std::string> m_Texts;
+};
+
+// The experience event of the quest table: off with factor 1 until a table header sets it.
+struct QuestExpEvent {
+    bool on = false;
+    float factor = 1.0f;
 };
 
 class QuestDataRecord {
@@ -180,34 +194,50 @@ public:
     void ClearSubQuests() { m_SubQuests.clear(); }
 
     int32_t GetQuestId() const { return m_QuestId; }
-    uint8_t GetSkipFlag() const { return m_Hidden; }
-    int32_t GetStartNpc() const { return m_StartNpc; }
-    int32_t GetEndNpc() const { return m_EndNpc; }
+    int32_t GetStartNpcId() const { return m_StartNpc; }
+    int32_t GetEndNpcId() const { return m_EndNpc; }
     int16_t GetMinLevel() const { return m_MinLevel; }
     int16_t GetMaxLevel() const { return m_MaxLevel; }
     int16_t GetQuestLevel() const { return m_QuestLevel; }
     uint16_t GetClassMask() const { return m_ClassMask; }
-    uint8_t GetChainFlag() const { return m_ChainFlag; }
+    uint8_t IsChainQuest() const { return m_ChainFlag; }
     int32_t GetPrevQuestId() const { return m_PrevQuestId; }
     int32_t GetNextQuestId() const { return m_NextQuestId; }
-    uint32_t GetExpReward() const { return m_ExpReward; }
-    uint32_t GetMoneyReward() const { return m_MoneyReward; }
+    // The experience reward under the table's experience event: the ceiling of reward x factor.
+    uint32_t GetRewardExp() const;
+    uint32_t GetRewardMoney() const { return m_MoneyReward; }
+    uint8_t GetSkipFlag() const { return m_Hidden; }
+    uint8_t GetNoLevelListFlag() const { return m_ExtraFlag1; }
     uint8_t IsRepeatable() const { return m_Repeatable; }
-    uint8_t GetClassChange() const { return m_ClassChange; }
-    int32_t GetTypeCode() const { return m_TypeCode; }
-    uint8_t GetNewDialogs() const { return m_NewDialogs; }
+    uint8_t GetNameTag1() const { return m_Tag11009; }
+    uint8_t GetNameTag2() const { return m_Tag11014; }
+    uint8_t GetRestrictFlag() const { return m_Tag7578; }
+    uint8_t IsGuildCreationQuest() const { return m_ExtraFlag2; }
+    uint8_t IsAdvancementQuest() const { return m_ClassChange; }
+    int32_t GetAdvancementCode() const { return m_TypeCode; }
+    uint8_t GetAltWindowFlag() const { return m_NewDialogs; }
     int32_t GetRewardChoiceCount() const { return m_RewardChoiceCount; }
     int32_t GetTimeLimit() const { return m_TimeLimit; }
-    uint8_t GetTimeAttack() const { return m_TimeAttack; }
-    int32_t GetTimeAttackLimit() const { return m_TimeAttackLimit; }
-    const std::string& GetName() const { return m_Name; }
-    const std::vector<QuestRewardItem>& GetRewards() const { return m_Rewards; }
-    size_t GetRewardCount() const { return m_Rewards.size(); }
+    const std::vector<QuestRewardItem>& GetRewardItems() const { return m_Rewards; }
+    int32_t GetRewardItemCount() const;
+    bool HasRewardItems() const { return GetRewardItemCount() != 0; }
     const std::map<int32_t, uint16_t>& GetRequiredItems() const { return m_RequiredItems; }
+    uint32_t GetRequiredItemCount() const { return static_cast<uint32_t>(m_RequiredItems.size()); }
+    const std::vector<std::unique_ptr<SubQuestDataRecord>>& GetSubQuests() const { return m_SubQuests; }
     size_t GetSubQuestCount() const { return m_SubQuests.size(); }
     const std::vector<QuestCondition>& GetConditions() const { return m_Conditions; }
     const QuestSpecialReward& GetSpecialReward() const { return m_SpecialReward; }
+    uint8_t IsScheduledQuest() const { return m_TimeAttack; }
+    int32_t GetScheduledTimeLimit() const { return m_TimeAttackLimit; }
+    // Copies the seven weekday bytes into buf (no terminator) and returns buf.
+    uint8_t* GetWeekdays(uint8_t* buf) const;
     const std::map<int32_t, QuestRankReward>& GetRankRewards() const { return m_RankRewards; }
+    int32_t GetListedMoney() const { return m_TimeAttackValue4; }
+    const std::array<std::string, 3>& GetScheduledNotices() const { return m_TimeAttackDialogs; }
+    const std::string& GetName() const { return m_Name; }
+
+    // The table's experience event; null reads as off.
+    const QuestExpEvent* m_pExpEvent = nullptr;
 
     std::string m_Name;
     std::string m_SecondText;
@@ -272,6 +302,11 @@ public:
     // The file does not follow the format: nothing of it is kept.
     static constexpr int kMalformed = 3;
 
+    CQuestDataTable() = default;
+    // Its records point at the table's experience event, so the table stays where it was made.
+    CQuestDataTable(CQuestDataTable&&) = delete;
+    CQuestDataTable& operator=(CQuestDataTable&&) = delete;
+
     // 1 loaded, 2 not opened, -1 version above 23, 3 malformed (the table is then empty).
     int Load(const std::string& path);
     int LoadBytes(const uint8_t* data, size_t size);
@@ -286,12 +321,10 @@ public:
     const std::map<uint32_t, std::unique_ptr<QuestDataRecord>>& Quests() const { return m_Quests; }
     const std::string& GetPath() const { return m_Path; }
 
-    // What the last complete load set (the multiplier off with factor 1 before one).
+    // What the last complete load set; the event stays as it was when the header carries none.
     uint32_t GetDataVersion() const { return m_DataVersion; }
-    bool IsExpMultiplierOn() const { return m_ExpMultiplierOn; }
-    float GetExpMultiplier() const { return m_ExpMultiplier; }
-    // The experience reward as shown: ceil(reward x factor) while the multiplier is on.
-    uint32_t ShownExpReward(uint32_t reward) const;
+    bool IsExpMultiplierOn() const { return m_ExpEvent.on; }
+    float GetExpMultiplier() const { return m_ExpEvent.factor; }
 
     std::map<uint32_t, std::unique_ptr<QuestDataRecord>> m_Quests;
     std::map<int32_t, std::vector<int32_t>> m_QuestsByGroup;
@@ -299,6 +332,5 @@ public:
 
 private:
     uint32_t m_DataVersion = 0;
-    bool m_ExpMultiplierOn = false;
-    float m_ExpMultiplier = 1.0f;
+    QuestExpEvent m_ExpEvent;
 };

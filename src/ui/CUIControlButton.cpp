@@ -108,14 +108,14 @@ bool CUIControlButton::OnMouseHover() {
     return false;
 }
 
-void CUIControlButton::ShowToolTip() {
+void CUIControlButton::ShowToolTip(const std::string& extra) {
     CUIToolTipBox* tip = CUIToolTipBox::GetInstance();
     const InputDeviceClass* input = InputDeviceClass::GetInstance();
     if (!tip || !input) return;
     tip->Hide();
     tip->Show();
     tip->SetPosition(input->m_CursorX, input->m_CursorY);
-    std::string text = m_ToolTip;
+    std::string text = m_ToolTip + extra;
     if (ButtonShowsTextIds() && m_ToolTipTextId != 0) {
         char id[24];
         std::snprintf(id, sizeof(id), "[%d]", m_ToolTipTextId);

@@ -43,8 +43,9 @@ public:
     uint8_t m_DrawEmptyFrame = 1;
     int32_t m_ToolTipTextId = 0;
 
-    // The tooltip box at the mouse with the tooltip text (and its text id where the console asks for ids).
-    void ShowToolTip();
+    // The tooltip box at the mouse with the tooltip text, then the extra text (and the text id where the
+    // console asks for ids).
+    void ShowToolTip(const std::string& extra = std::string());
 
 private:
     bool IsLive() const { return m_Enabled && m_Visible; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/CUIControlButton.h"
 #include "ui/CUITextureMgr.h"
 #include "ui/UI2DBatcher.h"
 
@@ -12,6 +13,11 @@ HalixTexture* UIGetTexture(int32_t textureId) {
     ResHandle handle = textures->GetTexture(textureId);
     if (handle.IsNull()) return nullptr;
     return GetUI2DBatcher().GetTexture(handle);
+}
+
+HalixTexture* UIButtonPicture(const CUIControlBase* button) {
+    const CUIControlBase* image = button ? button->GetChild(CUIControlButton::kNormalImage) : nullptr;
+    return image ? UIGetTexture(image->GetImageTextureId()) : nullptr;
 }
 
 void UIDrawTexture(HalixTexture* texture, int x, int y) {

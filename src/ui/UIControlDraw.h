@@ -5,10 +5,24 @@
 
 #include "platform/win32/WinDefs.h"
 
+class CUIControlBase;
 class HalixTexture;
 
 // Null when the id is 0 or unknown, or the texture cannot be had.
 HalixTexture* UIGetTexture(int32_t textureId);
+// A button's normal picture (its first child image); null when it has none.
+HalixTexture* UIButtonPicture(const CUIControlBase* button);
+// A blink shared by the buttons that pulse: 20 a step up to 255, then down to 0, and up again.
+struct UIPulse {
+    int alpha = 0;
+    bool rising = true;
+    int Step() {
+        alpha += rising ? 20 : -20;
+        if (alpha >= 255) alpha = 255, rising = false;
+        if (alpha <= 0) alpha = 0, rising = true;
+        return alpha;
+    }
+};
 // The whole texture at (x, y).
 void UIDrawTexture(HalixTexture* texture, int x, int y);
 // The source rectangle (0, 0, width, height) at (x, y); nothing for an empty rectangle.

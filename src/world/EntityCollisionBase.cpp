@@ -312,6 +312,11 @@ void CModelCollisionBase::RenderBox(SceneGraphEntity* entity) {
         return;
     }
     if (!entity->IsSceneActorLoaded()) return;
+    D3DXVECTOR3 minimum, maximum;
+    HalixMultiRender* render = BoxDebugRender();
+    if (render != nullptr && entity->GetSceneActorBounds(&minimum, &maximum))
+        render->DrawBox(minimum, maximum, 123, 125, 0, 122,
+                        MakeCollisionWorldMatrix(entity->GetScenePosition(), entity->GetSceneRotation()));
     mesh->Render();
 }
 

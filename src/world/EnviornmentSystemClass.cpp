@@ -48,7 +48,7 @@ HalixD3DDevice* EnvDevice() {
     return system ? system->GetDevice() : nullptr;
 }
 
-HalixSkyLayer* EnvSkyLayer() {
+HalixCloudDome* EnvSkyLayer() {
     Halix3DClass* system = Halix3DClass::Get();
     HalixRenderResources* resources = system ? system->GetRenderResources() : nullptr;
     return resources ? resources->GetCloudDome() : nullptr;
@@ -153,7 +153,7 @@ void EnviornmentSystemClass::UpdateWeather(float elapsed) {
     if (m_TransitionFlags != 0) m_Progress = std::min(100.0f, m_Progress + kTransitionSpeed * elapsed);
 
     if (m_TransitionFlags & kSkyBlending) {
-        if (HalixSkyLayer* sky = EnvSkyLayer()) sky->SetTransition(m_WeatherType == 0, m_Progress);
+        if (HalixCloudDome* sky = EnvSkyLayer()) sky->SetLayer(m_WeatherType == 0, m_Progress);
         if (m_Progress >= 100.0f) {
             m_TransitionFlags = 0;
             m_Progress = 0.0f;

@@ -52,7 +52,7 @@ public:
     }
 
     // Draws of 0..32767 for the random weather change; the runtime rand() unless replaced (tests).
-    void SetRandomSource(std::function<int()> source) { m_Random = std::move(source); }
+    void SetRandomSourceForTesting(std::function<int()> source) { m_Random = std::move(source); }
     // Effect A plays with weather 2, effect B with weather 3 (not owned).
     void SetWeatherEffects(EnvWeatherEffect* a, EnvWeatherEffect* b) {
         m_pEffectA = a;
@@ -69,7 +69,7 @@ public:
     int32_t GetMinute() const { return m_Minute; }
     int32_t GetSecond() const { return m_Second; }
     int32_t GetDayCount() const { return m_DayCount; }
-    void SetHour(int32_t hour) { m_Hour = hour; }
+    void SetHourForTesting(int32_t hour) { m_Hour = hour; }
     bool IsFixedTimeMode() const { return m_FixedTimeMode != 0; }
     int GetWeatherType() const { return m_WeatherType; }
     int GetTransitionFlags() const { return m_TransitionFlags; }

@@ -97,6 +97,10 @@ public:
     virtual bool HasSceneActor() const { return false; }
     // All part models loaded.
     virtual bool IsSceneActorLoaded() const { return false; }
+    // The bounding box of the actor's model core, in the model's own frame; false before it is known.
+    virtual bool GetSceneActorBounds(D3DXVECTOR3* /*minimum*/, D3DXVECTOR3* /*maximum*/) const {
+        return false;
+    }
     virtual const EntityScript* GetSceneScript() const { return nullptr; }
     virtual uint32_t GetSceneState() const { return 0; }
     // The current target; the attackable one is empty when the rules forbid attacking it.
@@ -235,7 +239,8 @@ public:
     void Render();
     void RenderReflections();
     void AddAlwaysDrawn(SceneGraphEntity* entity) { m_AlwaysDrawn.push_back(entity); }
-    void SetCamera(HalixCamera* camera) { m_pCamera = camera; }
+    // Graphs built without a 3D system take their camera here.
+    void SetCameraForTesting(HalixCamera* camera) { m_pCamera = camera; }
     uint8_t m_bDecorationsOn = 1;
     uint8_t m_bDrawWorldEntities = 1;
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -49,7 +50,7 @@ protected:
     }
 
     // A virtual screen of that size for this test alone, the user's config folder in the test's own
-    // folder, then the client started on it. Use with ASSERT_NO_FATAL_FAILURE.
+    // folder, then the client started on it. Use with ASSERT_NO_FATAL_FAILURE, then end a skipped test.
     void StartOn(int width, int height) {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under scripts/own-display)";
         int fds[2];
@@ -79,7 +80,9 @@ protected:
         setenv("XDG_CONFIG_HOME", m_Config.c_str(), 1);
         EndToEnd::SetUp();
         // The device is made and draws: the window is the client's to resize from here on.
-        if (m_Window) ASSERT_TRUE(WaitForFrames(3)) << m_Client->Log();
+        if (m_Window) {
+            ASSERT_TRUE(WaitForFrames(3)) << m_Client->Log();
+        }
     }
 
     // The road of the 1024 x 768 tests, in frame points: login, into the world, the character window by
@@ -162,8 +165,38 @@ const uint8_t* ScaledPixel(const testsupport::WindowImage& image, int x, int y) 
                        4];
 }
 
+// Whether two pictures of the frame show the same first columns (the view stands still there).
+bool SameLeftEdge(const testsupport::WindowImage& a, const testsupport::WindowImage& b) {
+    if (a.width != b.width || a.height != b.height) return false;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < 8; ++x)
+            if (!std::equal(ScaledPixel(a, x, y), ScaledPixel(a, x, y) + 3, ScaledPixel(b, x, y)))
+                return false;
+    return true;
+}
+
+// The middle row of the longest stretch of grass down the frame's first columns; -1 without one.
+int GrassRowAtLeftEdge(const testsupport::WindowImage& frame) {
+    int best = 0, middle = -1, run = 0;
+    for (int y = 0; y <= frame.height; ++y) {
+        bool grass = y < frame.height;
+        for (int x = 0; x < 8 && grass; ++x) {
+            const uint8_t* p = ScaledPixel(frame, x, y);
+            grass = p[1] > p[0] + 40 && p[1] > p[2] + 40 && p[1] < 0xC0;
+        }
+        if (grass) {
+            ++run;
+            continue;
+        }
+        if (run > best) best = run, middle = y - (run + 1) / 2;
+        run = 0;
+    }
+    return best >= 16 ? middle : -1;
+}
+
 TEST_F(AnyScreen, AWindowDraggedTo2048By1536ShowsTheFrameTwiceAsLargeAndTheMouseLandsOnItsPlaces) {
     ASSERT_NO_FATAL_FAILURE(StartOn(2560, 1600));
+    if (IsSkipped()) return;
     ASSERT_TRUE(m_Display->ResizeWindow(m_Window, 2048, 1536, 10000));
     m_Display->ViewFrame(kFrameWidth, kFrameHeight);
     ASSERT_NO_FATAL_FAILURE(WalkTheRoad("any-screen-2048x1536.png"));
@@ -187,10 +220,9 @@ TEST_F(AnyScreen, AWindowDraggedTo2048By1536ShowsTheFrameTwiceAsLargeAndTheMouse
     CloseAndExpectCleanExit();
 }
 
-// Off for now: full screen, bars and kept mode hold, but on the selection screen the click on the first
-// character selects nothing at this scale (the login's buttons at the same scale take their clicks).
-TEST_F(AnyScreen, DISABLED_FullScreenOnA1920By1080DesktopKeepsTheFramesShapeWithBarsThatTakeNoClicks) {
+TEST_F(AnyScreen, FullScreenOnA1920By1080DesktopKeepsTheFramesShapeWithBarsThatTakeNoClicks) {
     ASSERT_NO_FATAL_FAILURE(StartOn(1920, 1080));
+    if (IsSkipped()) return;
     m_Display->Key("Alt_L", true);
     m_Display->PressKey("Return");
     m_Display->Key("Alt_L", false);
@@ -214,15 +246,29 @@ TEST_F(AnyScreen, DISABLED_FullScreenOnA1920By1080DesktopKeepsTheFramesShapeWith
     EXPECT_GT(PixelsIn(m_Whole, Area{1679, 0, 1680, 1080}, [&](size_t at) { return !unlit(at); }), 500u);
     EXPECT_GT(PixelsIn(m_Whole, frame, [&](size_t at) { return !unlit(at); }), 1400u * 1000u);
 
-    // A click on the left bar beside the grass: no marker at the frame's edge next to it.
+    // A click on the left bar beside the grass: no marker at the frame's edge next to it. Where the grass
+    // meets that edge depends on where the walk to the click above ended: it is looked for once the view
+    // stands still.
     m_Display->PressKey("c");
     ASSERT_TRUE(
         WaitUntil([&] { return CountColour(m_Display->Capture(m_Window), Colours::kPanel) == 0u; }, 5000));
-    const Area edge{0, 250, 200, 450};
-    const size_t before =
-        FindShadedColourIn(m_Display->Capture(m_Window), testsupport::kSampleGroundColour, edge);
+    testsupport::WindowImage still = m_Display->Capture(m_Window);
+    int row = -1;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            WaitForFrames(10);
+            const testsupport::WindowImage next = m_Display->Capture(m_Window);
+            const bool steady = SameLeftEdge(still, next);
+            still = next;
+            row = GrassRowAtLeftEdge(still);
+            return steady && row >= 0;
+        },
+        20000))
+        << "no grass at the frame's left edge";
+    const Area edge{0, row - 100, 240, row + 100};
+    const size_t before = FindShadedColourIn(still, testsupport::kSampleGroundColour, edge);
     m_Display->ViewFrame(0, 0);
-    m_Display->Click(m_Window, 120, 490);
+    m_Display->Click(m_Window, 120, (row * 1080 + 540) / kFrameHeight);
     m_Display->ViewFrame(kFrameWidth, kFrameHeight);
     WaitForFrames(20);
     const testsupport::WindowImage after = m_Display->Capture(m_Window);
@@ -231,7 +277,7 @@ TEST_F(AnyScreen, DISABLED_FullScreenOnA1920By1080DesktopKeepsTheFramesShapeWith
     size_t marked = 0;
     EXPECT_TRUE(WaitUntil(
         [&] {
-            m_Display->Click(m_Window, 4, 350);
+            m_Display->Click(m_Window, 2, row);
             return WaitUntil(
                 [&] {
                     marked = FindShadedColourIn(m_Display->Capture(m_Window),

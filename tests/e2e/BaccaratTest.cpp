@@ -176,7 +176,9 @@ TEST_F(EndToEnd, BaccaratOpensFromTheCardGameChannelAndPlaysOneRound) {
     ASSERT_TRUE(seated) << m_Client->Log();
 
     // The table's chat has the keys: a typed line goes out as the room's chat and comes back into it.
-    const Area chat = BaccaratArea(tableAt, table.controls[kBaccaratChat]);
+    // Its lines stand at the top of its box; the input line at the bottom shows only while it has the keys.
+    const Area chatBox = BaccaratArea(tableAt, table.controls[kBaccaratChat]);
+    const Area chat{chatBox.left, chatBox.top, chatBox.right, (chatBox.top + chatBox.bottom) / 2};
     const size_t chatBefore = TextPixelsIn(screen, chat);
     m_Display->Type("good luck");
     m_Display->PressKey("Return");

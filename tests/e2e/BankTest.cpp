@@ -142,7 +142,9 @@ TEST_F(EndToEnd, TheBankerStoresTheSwordAndSomeMoneyAndGivesThemBack) {
         ASSERT_TRUE(WaitUntil([&] { return GateBodies(gate, 0x8005).size() == wrong; }, 5000))
             << m_Client->Log();
         WaitForFrames(14);
-        if (wrong < 3) EXPECT_TRUE(panelShown(entryArea, true)) << "still open after wrong PIN " << wrong;
+        if (wrong < 3) {
+            EXPECT_TRUE(panelShown(entryArea, true)) << "still open after wrong PIN " << wrong;
+        }
     }
     EXPECT_EQ(GateBodies(gate, 0x8005).front(), std::string(1, '\x01') + PinField(kMd5A));
     const bool entryClosed = panelShown(entryArea, false);

@@ -227,8 +227,9 @@ TEST_F(DisplayOptionsEndToEnd, ShadowsShoreAndScreenshotsInTheWorld) {
         if (capture > 0) WaitForFrames(17);
         const testsupport::WindowImage image = m_Display->Capture(m_Window);
         treeShade = std::max(treeShade, TreeFootShade(image, &tree));
-        if (capture == 0 || treeShade >= 40)
+        if (capture == 0 || treeShade >= 40) {
             EXPECT_TRUE(image.SavePng(ScreenFolder() + "/22-tree-shadow.png"));
+        }
     }
     EXPECT_GE(treeShade, 40u) << "no shadow at the tree's foot; the tree's columns " << tree.left << " to "
                               << tree.right << ", foot at " << tree.bottom << " (" << tree.count

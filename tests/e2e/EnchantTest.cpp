@@ -38,7 +38,9 @@ TEST_F(EndToEnd, TheEnchanterLowersTheStrengthOfASwordDroppedFromTheBag) {
             return StatusPanelShows(screen) && CreatureCentre(screen, enchanterColour).first >= 0;
         },
         30000);
-    if (!seen) EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/150-enchanter-not-seen.png"));
+    if (!seen) {
+        EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/150-enchanter-not-seen.png"));
+    }
     ASSERT_TRUE(seen) << m_Client->Log();
     WaitForFrames(34);
 

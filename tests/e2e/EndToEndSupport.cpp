@@ -285,6 +285,8 @@ ColourBlob FindShadedColour(const testsupport::WindowImage& image, uint32_t argb
     ColourBlob blob;
     blob.left = image.width;
     blob.top = image.height;
+    std::vector<size_t> columns(static_cast<size_t>(std::max(image.width, 0)));
+    std::vector<size_t> rows(static_cast<size_t>(std::max(image.height, 0)));
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
             const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
@@ -292,11 +294,21 @@ ColourBlob FindShadedColour(const testsupport::WindowImage& image, uint32_t argb
                                            4];
             if (!IsShadeOf(p, argb, minShade)) continue;
             ++blob.count;
+            ++columns[static_cast<size_t>(x)];
+            ++rows[static_cast<size_t>(y)];
             blob.left = std::min(blob.left, x);
             blob.top = std::min(blob.top, y);
             blob.right = std::max(blob.right, x);
             blob.bottom = std::max(blob.bottom, y);
         }
+    auto median = [&](const std::vector<size_t>& counts) {
+        size_t seen = 0;
+        for (size_t i = 0; i < counts.size(); ++i)
+            if ((seen += counts[i]) * 2 > blob.count) return static_cast<int>(i);
+        return -1;
+    };
+    blob.medianX = median(columns);
+    blob.medianY = median(rows);
     return blob;
 }
 
@@ -307,6 +319,7 @@ void EndToEnd::SetUp() {
     m_Display = std::make_unique<testsupport::XDisplayDriver>();
     ASSERT_TRUE(m_Display->Opened());
     m_World = std::make_unique<testsupport::SampleWorld>(m_Dir.Path());
+    PrepareSample();
     m_Client = std::make_unique<ClientProcess>(*m_World, program);
     SetWatchedClient(m_Client.get());
     m_Window = m_Display->WaitForWindow("Zerav", 60000);
@@ -632,8 +645,7 @@ void EndToEnd::StartGameWithFirstCharacter(std::vector<int>* loadingFrames) {
         },
         20000))
         << m_Client->Log();
-    const auto [x, y] = blob.Middle();
-    m_Display->Click(m_Window, x, y);
+    m_Display->Click(m_Window, blob.medianX, blob.medianY);
     WaitForFrames(17);
     const fixtures::UiLayout panel = testsupport::SelectPlayerLayout();
     // The map server keeps its first answer while the loading window is watched, as a busy server would:
@@ -776,6 +788,50 @@ bool EndToEnd::WaitForWorld(testsupport::WindowImage& screen, int timeoutMs) {
         timeoutMs);
 }
 
+bool EndToEnd::WaitForQuickBarPotions(testsupport::WindowImage& screen, int timeoutMs) {
+    return WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColourIn(screen, testsupport::SampleItems::kPotionColour, Area{0, 600, 1024, 768}) >
+                   500u;
+        },
+        timeoutMs);
+}
+
+void EndToEnd::DoubleClickAt(int x, int y) {
+    m_Display->MoveMouse(m_Window, x, y);
+    WaitForFrames(7);
+    for (int i = 0; i < 2; ++i) {
+        m_Display->Button(1, true);
+        m_Display->Button(1, false);
+    }
+}
+
+void EndToEnd::DragFromTo(int x, int y, int toX, int toY) {
+    m_Display->MoveMouse(m_Window, x, y);
+    WaitForFrames(7);
+    m_Display->Button(1, true);
+    WaitForFrames(7);
+    m_Display->MoveMouse(m_Window, toX, toY);
+    WaitForFrames(7);
+    m_Display->Button(1, false);
+}
+
+void EndToEnd::DragOntoQuickSlot(int x, int y, int slot) {
+    const Area target = QuickBarSlot(slot);
+    m_Display->MoveMouse(m_Window, x, y);
+    WaitForFrames(7);
+    m_Display->Button(1, true);
+    WaitForFrames(4);
+    m_Display->MoveMouse(m_Window, x + 4, y - 2);
+    WaitForFrames(7);
+    m_Display->MoveMouse(m_Window, target.left + 16, target.top + 16);
+    WaitForFrames(7);
+    m_Display->Button(1, false);
+    WaitForFrames(10);
+    m_Display->MoveMouse(m_Window, 900, 500);
+}
+
 size_t TextPixelsIn(const testsupport::WindowImage& image, const Area& area) {
     return LitPixelsIn(image, area, 400);
 }
@@ -893,6 +949,30 @@ bool RightClickForPanel(testsupport::XDisplayDriver& display, unsigned long wind
                 5000);
         },
         30000);
+}
+
+bool PressKeyUntil(testsupport::XDisplayDriver& display, const char* key, const std::function<bool()>& shown) {
+    return WaitUntil(
+        [&] {
+            display.PressKey(key);
+            return WaitUntil(shown, 2000);
+        },
+        10000);
+}
+
+bool PressKeyForPanel(testsupport::XDisplayDriver& display, unsigned long window, const char* key,
+                      uint32_t panelArgb, testsupport::WindowImage& screen, std::pair<int, int>& corner) {
+    return PressKeyUntil(display, key, [&] {
+        screen = display.Capture(window);
+        corner = PanelCorner(screen, panelArgb);
+        return corner.first >= 0;
+    });
+}
+
+int32_t BodyI32(const std::string& body, size_t at) {
+    int32_t v = 0;
+    if (body.size() >= at + 4) std::memcpy(&v, body.data() + at, 4);
+    return v;
 }
 
 std::pair<int, int> NpcMenuLastEntry(const testsupport::WindowImage& screen, std::pair<int, int> corner,

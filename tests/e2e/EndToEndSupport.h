@@ -194,6 +194,9 @@ std::vector<std::string> GateBodies(testsupport::FakeGateServer& gate, uint16_t 
 struct ColourBlob {
     size_t count = 0;
     int left = 0, top = 0, right = -1, bottom = -1;
+    // The median column and row of its pixels: inside the body even where a smoothly scaled frame leaves a
+    // few stray pixels of that shade at other colours' edges, which stretch the box.
+    int medianX = -1, medianY = -1;
     std::pair<int, int> Middle() const { return {(left + right) / 2, (top + bottom) / 2}; }
 };
 // Where button pixels (plain or hovered) appeared between two captures: the buttons of a new dialog.
@@ -243,6 +246,15 @@ bool RightClickForPanel(testsupport::XDisplayDriver& display, unsigned long wind
 bool RightClickForPanel(testsupport::XDisplayDriver& display, unsigned long window,
                         const std::function<std::pair<int, int>(const testsupport::WindowImage&)>& locate,
                         uint32_t panelArgb, testsupport::WindowImage& screen, std::pair<int, int>& corner);
+// Presses the key until shown() holds, asking it for two seconds after each press: a press made before the
+// world's keyboard exists (or in a slow frame) is lost.
+bool PressKeyUntil(testsupport::XDisplayDriver& display, const char* key, const std::function<bool()>& shown);
+// Presses the key until a panel of panelArgb shows; the last capture and the panel's corner are left in
+// screen and corner.
+bool PressKeyForPanel(testsupport::XDisplayDriver& display, unsigned long window, const char* key,
+                      uint32_t panelArgb, testsupport::WindowImage& screen, std::pair<int, int>& corner);
+// The little-endian 32-bit value at a message body's offset, or 0 past its end.
+int32_t BodyI32(const std::string& body, size_t at);
 // A right click held over a few frames, so that a slow frame still sees the button down.
 void RightClickAt(testsupport::XDisplayDriver& display, unsigned long window, int x, int y);
 // The text lines written inside an area (white or coloured), top to bottom: the first and last row of each.
@@ -253,6 +265,8 @@ class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Changes to the fresh sample before the client starts.
+    virtual void PrepareSample() {}
 
     // Clicks the middle of a control of a centred layout and lets a few frames pass.
     void Click(const WindowOrigin& origin, const fixtures::UiRecord& control);
@@ -293,6 +307,16 @@ protected:
         testsupport::WindowImage screen;
         return WaitForWorld(screen);
     }
+    // Waits until the quick-slot bar at the foot of the screen shows the sample's potions, which is when
+    // the character's items are in; screen holds the last capture.
+    bool WaitForQuickBarPotions(testsupport::WindowImage& screen, int timeoutMs = 30000);
+    // Double-clicks at the point after the pointer has rested there for a few frames.
+    void DoubleClickAt(int x, int y);
+    // Presses the left button at one point, drags to the other and lets go there, a few frames apart.
+    void DragFromTo(int x, int y, int toX, int toY);
+    // Drags what lies at a point (a window button, an icon) onto a quick slot of the bar, with a first small
+    // move that starts the drag, and moves the pointer out of the way.
+    void DragOntoQuickSlot(int x, int y, int slot);
     // Return opens the chat window's input line; waits until its row is drawn focused (false when it did
     // not show in 5 s), so that the keys typed next reach it.
     bool OpenChatInput();

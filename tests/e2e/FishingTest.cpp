@@ -52,19 +52,7 @@ void FishingDoubleClick(testsupport::XDisplayDriver& display, unsigned long wind
 // The sample with the fishing world: page (6, 0) holds the pond (SampleFishing).
 class FishingEndToEnd : public EndToEnd {
 protected:
-    void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under scripts/with-display)";
-        const std::string program = ClientProgram();
-        if (program.empty()) GTEST_SKIP() << "the client is not built beside the tests";
-        m_Display = std::make_unique<testsupport::XDisplayDriver>();
-        ASSERT_TRUE(m_Display->Opened());
-        m_World = std::make_unique<testsupport::SampleWorld>(m_Dir.Path());
-        testsupport::WriteSampleFishingWorld(m_Dir.Path());
-        m_Client = std::make_unique<ClientProcess>(*m_World, program);
-        SetWatchedClient(m_Client.get());
-        m_Window = m_Display->WaitForWindow("Zerav", 60000);
-        ASSERT_NE(m_Window, 0u) << m_Client->Log();
-    }
+    void PrepareSample() override { testsupport::WriteSampleFishingWorld(m_Dir.Path()); }
 };
 
 TEST_F(FishingEndToEnd, FishingCatchesAFishStrikesWithSpaceAndTheRouletteDeliversThePrize) {

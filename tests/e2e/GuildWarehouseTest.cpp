@@ -46,7 +46,9 @@ TEST_F(EndToEnd, TheGuildMasterStoresTheSwordInTheGuildWarehouse) {
             return CreatureCentre(screen, steward).first >= 0;
         },
         10000);
-    if (!placed) EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/309-guild-steward-missing.png"));
+    if (!placed) {
+        EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/309-guild-steward-missing.png"));
+    }
     ASSERT_TRUE(placed) << m_Client->Log();
 
     // The guild paper that the founding opened (top left, its OK at the bottom) would cover the menu.
@@ -59,7 +61,9 @@ TEST_F(EndToEnd, TheGuildMasterStoresTheSwordInTheGuildWarehouse) {
     std::pair<int, int> corner{-1, -1};
     const bool menu = RightClickForPanel(*m_Display, m_Window, steward, testsupport::NpcMenuColours::kPanel,
                                          screen, corner);
-    if (!menu) EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/309-guild-steward-no-menu.png"));
+    if (!menu) {
+        EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/309-guild-steward-no-menu.png"));
+    }
     ASSERT_TRUE(menu) << m_Client->Log();
     const Area list{corner.first + NpcGeometry::kListX, corner.second + NpcGeometry::kListY,
                     corner.first + NpcGeometry::kListX + NpcGeometry::kListWidth - 12,

@@ -26,13 +26,7 @@ TEST_F(EndToEnd, InventoryKeyShowsTheBagWhereADoubleClickDrinksAndADragMoves) {
     const Area swordCell = InventoryCell(Items::kSwordBagSlot);
     testsupport::WindowImage screen;
     // In the world once the quick-slot bar shows the items.
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            screen = m_Display->Capture(m_Window);
-            return CountColourIn(screen, Items::kPotionColour, Area{0, 600, 1024, 768}) > 500u;
-        },
-        30000))
-        << m_Client->Log();
+    ASSERT_TRUE(WaitForQuickBarPotions(screen)) << m_Client->Log();
     WaitForFrames(17);
     m_Display->PressKey("i");
     const bool shown = WaitUntil(
@@ -59,12 +53,7 @@ TEST_F(EndToEnd, InventoryKeyShowsTheBagWhereADoubleClickDrinksAndADragMoves) {
     EXPECT_TRUE(tooltip) << m_Client->Log();
 
     // A double click drinks a potion: its use record goes out as from the quick-slot bar.
-    m_Display->MoveMouse(m_Window, potionCell.left + 16, potionCell.top + 16);
-    WaitForFrames(7);
-    for (int i = 0; i < 2; ++i) {
-        m_Display->Button(1, true);
-        m_Display->Button(1, false);
-    }
+    DoubleClickAt(potionCell.left + 16, potionCell.top + 16);
     ASSERT_TRUE(WaitUntil([&] { return GateBodies(gate, 0x1413).size() == 1u; }, 5000)) << m_Client->Log();
     ByteWriter use;
     use.U32(Items::kPotion).U32(Items::kPotionId).U8(Items::kBag).U8(Items::kPotionBagSlot);
@@ -72,13 +61,7 @@ TEST_F(EndToEnd, InventoryKeyShowsTheBagWhereADoubleClickDrinksAndADragMoves) {
     WaitForFrames(27);
 
     const Area target = InventoryCell(5);
-    m_Display->MoveMouse(m_Window, potionCell.left + 16, potionCell.top + 16);
-    WaitForFrames(7);
-    m_Display->Button(1, true);
-    WaitForFrames(7);
-    m_Display->MoveMouse(m_Window, target.left + 16, target.top + 16);
-    WaitForFrames(7);
-    m_Display->Button(1, false);
+    DragFromTo(potionCell.left + 16, potionCell.top + 16, target.left + 16, target.top + 16);
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1507); }, 5000)) << m_Client->Log();
     ByteWriter move;
     move.U32(Items::kPotion)

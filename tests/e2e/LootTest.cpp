@@ -44,13 +44,7 @@ TEST_F(EndToEnd, AFallenMonstersLootBoxHandsItsRingToTheBagAndSettlesItsRecord) 
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::WindowImage screen;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            screen = m_Display->Capture(m_Window);
-            return CountColourIn(screen, Items::kPotionColour, Area{0, 600, 1024, 768}) > 500u;
-        },
-        30000))
-        << m_Client->Log();
+    ASSERT_TRUE(WaitForQuickBarPotions(screen)) << m_Client->Log();
 
     testsupport::FakeGateServer& gate = m_World->Gate(0);
     gate.World().DropLootBox();

@@ -37,18 +37,29 @@ TEST_F(EndToEnd, TheOtherPlayerShowsItsGuildTagAndName) {
     const uint32_t other = testsupport::FindSampleLook(testsupport::WorldScript::kPlayerType)->argb;
 
     // Above the other player's body: the tag "<Rovers>" in the green of a guild outside the guild war,
-    // and its name in white.
-    testsupport::WindowImage screen;
-    Area above{};
+    // and its name in white. From the first frame the body shows, the tag never stands on the lower
+    // body (a label placed before the model's pose is known falls to the feet).
+    testsupport::WindowImage screen, low;
+    Area above{}, lowerBody{};
+    size_t tagLow = 0;
     auto labelled = [&] {
         screen = m_Display->Capture(m_Window);
         const ColourBlob body = FindPlayerBody(screen, other, 0.42f);
         if (body.count < 40u) return false;
         above = Area{body.left - 80, body.top - 90, body.right + 80, body.top + 5};
+        lowerBody = Area{body.left - 80, (body.top + body.bottom) / 2, body.right + 80, body.bottom + 20};
+        if (const size_t n = TagPixelsIn(screen, lowerBody); n > tagLow) {
+            tagLow = n;
+            low = screen;
+        }
         return TagPixelsIn(screen, above) > 15u && WhitePixelsIn(screen, above) > 15u;
     };
     const bool shown = WaitUntil(labelled, 30000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/15-guild-tag-and-name.png"));
+    if (tagLow > 0) {
+        EXPECT_TRUE(low.SavePng(ScreenFolder() + "/15-guild-tag-at-the-feet.png"));
+    }
+    EXPECT_LE(tagLow, 5u) << "the tag stood on the lower body";
     ASSERT_TRUE(shown) << TagPixelsIn(screen, above) << " tag and " << WhitePixelsIn(screen, above)
                        << " name pixels\n"
                        << m_Client->Log();

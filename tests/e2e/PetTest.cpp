@@ -94,13 +94,7 @@ TEST_F(EndToEnd, TheLootPetIsSummonedFedFollowsLootsAndIsSentAway) {
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::FakeGateServer& gate = m_World->Gate(0);
     testsupport::WindowImage screen;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            screen = m_Display->Capture(m_Window);
-            return CountColourIn(screen, Items::kPotionColour, Area{0, 600, 1024, 768}) > 500u;
-        },
-        30000))
-        << m_Client->Log();
+    ASSERT_TRUE(WaitForQuickBarPotions(screen)) << m_Client->Log();
     WaitForFrames(17);
     const Area petCell = InventoryCell(Items::kLootPetBagSlot);
     const Area foodCell = InventoryCell(Items::kPetFoodBagSlot);
@@ -117,12 +111,7 @@ TEST_F(EndToEnd, TheLootPetIsSummonedFedFollowsLootsAndIsSentAway) {
     const testsupport::WindowImage bagScreen = screen;
 
     // A double click summons the pet: its item goes out, and the pet and its window appear.
-    m_Display->MoveMouse(m_Window, petCell.left + 16, petCell.top + 16);
-    WaitForFrames(7);
-    for (int i = 0; i < 2; ++i) {
-        m_Display->Button(1, true);
-        m_Display->Button(1, false);
-    }
+    DoubleClickAt(petCell.left + 16, petCell.top + 16);
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x0102); }, 5000)) << m_Client->Log();
     const std::string petRef = ItemRef(Items::kLootPet, Items::kLootPetId, Items::kLootPetBagSlot);
     EXPECT_EQ(GateBody(gate, 0x0102), petRef);
@@ -180,13 +169,7 @@ TEST_F(EndToEnd, TheLootPetIsSummonedFedFollowsLootsAndIsSentAway) {
 
     // The food dropped on the pet window's food slot, then the feed button.
     const std::pair<int, int> slot = PetControl(2);
-    m_Display->MoveMouse(m_Window, foodCell.left + 16, foodCell.top + 16);
-    WaitForFrames(7);
-    m_Display->Button(1, true);
-    WaitForFrames(7);
-    m_Display->MoveMouse(m_Window, slot.first, slot.second);
-    WaitForFrames(7);
-    m_Display->Button(1, false);
+    DragFromTo(foodCell.left + 16, foodCell.top + 16, slot.first, slot.second);
     WaitForFrames(10);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/174-pet-food-placed.png"));

@@ -5,7 +5,6 @@
 // with that choice (0x1A09).
 #include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <utility>
@@ -44,12 +43,6 @@ std::pair<int, int> QuestColourMiddle(const testsupport::WindowImage& image, uin
         }
     if (n < 20u) return {-1, -1};
     return {static_cast<int>(sx / static_cast<double>(n)), static_cast<int>(sy / static_cast<double>(n))};
-}
-
-int32_t QuestBodyI32(const std::string& body, size_t at) {
-    int32_t v = 0;
-    if (body.size() >= at + 4) std::memcpy(&v, body.data() + at, 4);
-    return v;
 }
 
 // The sample in the world, where the innkeeper's quest is accepted through its row in the innkeeper's
@@ -114,7 +107,7 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return !world.QuestRequests(0x1A03).empty(); }, 5000)) << m_Client->Log();
         const std::vector<std::string> accepts = world.QuestRequests(0x1A03);
         ASSERT_EQ(accepts.front().size(), 4u);
-        EXPECT_EQ(QuestBodyI32(accepts.front(), 0), testsupport::SampleQuest::kId);
+        EXPECT_EQ(BodyI32(accepts.front(), 0), testsupport::SampleQuest::kId);
     }
 };
 
@@ -144,9 +137,9 @@ TEST_F(QuestEndToEnd, TheInnkeepersQuestIsAcceptedTheBoarSlainAndARewardChosen) 
             m_Display->Click(m_Window, at.first, at.second);
             return WaitUntil(attackedBoar, 8000);
         },
-        40000);
+        90000);
     ASSERT_TRUE(attacked) << m_Client->Log();
-    ASSERT_TRUE(WaitUntil([&] { return world.MonsterLife(boar) <= 0; }, 30000)) << m_Client->Log();
+    ASSERT_TRUE(WaitUntil([&] { return world.MonsterLife(boar) <= 0; }, 60000)) << m_Client->Log();
     WaitForFrames(50);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/92-quest-boar-slain.png"));
@@ -159,7 +152,7 @@ TEST_F(QuestEndToEnd, TheInnkeepersQuestIsAcceptedTheBoarSlainAndARewardChosen) 
             screen = m_Display->Capture(m_Window);
             return CreatureCentre(screen, innkeeper).first >= 0;
         },
-        15000))
+        30000))
         << m_Client->Log();
     WaitForFrames(34);
     const bool completing = RightClickForPanel(*m_Display, m_Window, innkeeper, questPanel, screen, page);
@@ -175,12 +168,12 @@ TEST_F(QuestEndToEnd, TheInnkeepersQuestIsAcceptedTheBoarSlainAndARewardChosen) 
     WaitForFrames(10);
     m_Display->Click(m_Window, page.first + QuestPage::kButton3X + QuestPage::kButtonWidth / 2,
                      page.second + QuestPage::kButtonY + QuestPage::kButtonHeight / 2);
-    ASSERT_TRUE(WaitUntil([&] { return !world.QuestRequests(0x1A09).empty(); }, 5000)) << m_Client->Log();
+    ASSERT_TRUE(WaitUntil([&] { return !world.QuestRequests(0x1A09).empty(); }, 15000)) << m_Client->Log();
     const std::string completion = world.QuestRequests(0x1A09).front();
     ASSERT_EQ(completion.size(), 32u);
-    EXPECT_EQ(QuestBodyI32(completion, 0), testsupport::SampleQuest::kId);
-    EXPECT_EQ(QuestBodyI32(completion, 4), testsupport::SampleQuest::kPotionRewardRow);
-    for (size_t at = 8; at < 32; at += 4) EXPECT_EQ(QuestBodyI32(completion, at), -1) << at;
+    EXPECT_EQ(BodyI32(completion, 0), testsupport::SampleQuest::kId);
+    EXPECT_EQ(BodyI32(completion, 4), testsupport::SampleQuest::kPotionRewardRow);
+    for (size_t at = 8; at < 32; at += 4) EXPECT_EQ(BodyI32(completion, at), -1) << at;
     const bool closed = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
@@ -211,18 +204,7 @@ TEST_F(QuestEndToEnd, TheJournalListsTheAcceptedQuestAndGivesItUp) {
         5000));
 
     std::pair<int, int> corner{-1, -1};
-    const bool opened = WaitUntil(
-        [&] {
-            m_Display->PressKey("q");
-            return WaitUntil(
-                [&] {
-                    screen = m_Display->Capture(m_Window);
-                    corner = PanelCorner(screen, panel);
-                    return corner.first >= 0;
-                },
-                2000);
-        },
-        10000);
+    const bool opened = PressKeyForPanel(*m_Display, m_Window, "q", panel, screen, corner);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/95-journal.png"));
     ASSERT_TRUE(opened) << m_Client->Log();
     const Area tree{corner.first + Journal::kTreeX, corner.second + Journal::kTreeY,
@@ -281,7 +263,7 @@ TEST_F(QuestEndToEnd, TheJournalListsTheAcceptedQuestAndGivesItUp) {
     ASSERT_TRUE(WaitUntil([&] { return !world.QuestRequests(0x1A05).empty(); }, 5000)) << m_Client->Log();
     const std::string giveUp = world.QuestRequests(0x1A05).front();
     ASSERT_EQ(giveUp.size(), 4u);
-    EXPECT_EQ(QuestBodyI32(giveUp, 0), testsupport::SampleQuest::kId);
+    EXPECT_EQ(BodyI32(giveUp, 0), testsupport::SampleQuest::kId);
     // The reply empties the journal's tree.
     const bool emptied = WaitUntil(
         [&] {

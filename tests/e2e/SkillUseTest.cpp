@@ -126,19 +126,30 @@ TEST_F(EndToEnd, TheQuickSlotKeyUsesTheSkillRefusedWithoutATargetAndSentOnTheSel
          },
          3u},
         {"44-skill-cooling.png", sweepPixels, 100u},
-        {"45-skill-state-guard.png", guardPixels, 400u}};
+        {"45-skill-state-guard.png", guardPixels, 400u},
+        // The boar itself: where the character has walked in front of it, the camera behind the character
+        // sees neither the boar nor the number over it.
+        {"", [&](const testsupport::WindowImage& image) { return FindShadedColour(image, boarColour).count; },
+         200u}};
+    const size_t boarSight = strike.size() - 1;
     WatchedFrames frames;
     WatchFrames(strike, 20000, &frames);
     // The flight is short, and straight away from the camera behind the character once it has left the bow:
-    // a client drawing fewer than four frames a second may draw no frame of it in the open.
-    if (frames.PerSecond() >= 4.0)
+    // a client drawing fewer than eight frames a second may draw no frame of it in the open (on two loaded
+    // cores one drew 83 frames in 20.6 s, and none of them in the flight).
+    if (frames.PerSecond() >= 8.0)
         EXPECT_TRUE(strike[0].seen) << strike[0].most << " bolt pixels at most, " << frames.Describe();
     else if (!strike[0].seen)
         std::printf("the bolt fell between the frames: %s\n", frames.Describe().c_str());
-    for (size_t i = 1; i < strike.size(); ++i)
+    if (!strike[boarSight].seen)
+        std::printf("the boar stood behind the character; its number was not looked for: %s\n",
+                    frames.Describe().c_str());
+    for (size_t i = 1; i < boarSight; ++i) {
+        if (i == 1 && !strike[boarSight].seen) continue;
         EXPECT_TRUE(strike[i].seen) << strike[i].png << ": " << strike[i].most << " pixels at most, "
                                     << frames.Describe() << "\n"
                                     << m_Client->Log();
+    }
 
     const bool cooled = WaitUntil(
         [&] {

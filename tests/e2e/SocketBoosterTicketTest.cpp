@@ -54,13 +54,7 @@ TEST_F(EndToEnd, TheBoosterRaisesASocketAndTheTicketerMovesThePlayer) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::WindowImage screen;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            screen = m_Display->Capture(m_Window);
-            return CountColourIn(screen, Items::kPotionColour, Area{0, 600, 1024, 768}) > 500u;
-        },
-        30000))
-        << m_Client->Log();
+    ASSERT_TRUE(WaitForQuickBarPotions(screen)) << m_Client->Log();
     WaitForFrames(17);
     const Area bladeCell = InventoryCell(Items::kSocketBladeBagSlot);
     const Area boosterCell = InventoryCell(Items::kBoosterBagSlot);
@@ -113,13 +107,7 @@ TEST_F(EndToEnd, TheBoosterRaisesASocketAndTheTicketerMovesThePlayer) {
     // The booster dropped on the first socket asks for a confirmation.
     const Area socket0 = BoosterSocket(0);
     const testsupport::WindowImage beforeDrop = screen;
-    m_Display->MoveMouse(m_Window, boosterCell.left + 16, boosterCell.top + 16);
-    WaitForFrames(7);
-    m_Display->Button(1, true);
-    WaitForFrames(7);
-    m_Display->MoveMouse(m_Window, socket0.left + 16, socket0.top + 16);
-    WaitForFrames(7);
-    m_Display->Button(1, false);
+    DragFromTo(boosterCell.left + 16, boosterCell.top + 16, socket0.left + 16, socket0.top + 16);
     WaitForFrames(10);
     // Onto the booster's title, so that the gem's tooltip does not cover the dialog.
     m_Display->MoveMouse(m_Window, kBoosterLeft + 60, kBoosterTop + 8);
@@ -247,13 +235,7 @@ TEST_F(EndToEnd, TheBoosterRaisesASocketAndTheTicketerMovesThePlayer) {
         5000))
         << m_Client->Log();
 
-    m_Display->MoveMouse(m_Window, ticketCell.left + 16, ticketCell.top + 16);
-    WaitForFrames(7);
-    m_Display->Button(1, true);
-    WaitForFrames(7);
-    m_Display->MoveMouse(m_Window, kTicketCell.left + 16, kTicketCell.top + 16);
-    WaitForFrames(7);
-    m_Display->Button(1, false);
+    DragFromTo(ticketCell.left + 16, ticketCell.top + 16, kTicketCell.left + 16, kTicketCell.top + 16);
     WaitForFrames(10);
     m_Display->MoveMouse(m_Window, 600, 700);
     const bool placed = WaitUntil(

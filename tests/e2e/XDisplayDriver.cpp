@@ -2,14 +2,18 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <mutex>
 #include <thread>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -57,7 +61,47 @@ unsigned ChannelOf(unsigned long pixel, unsigned long mask) {
     return static_cast<unsigned>(((pixel & mask) >> shift) * 255 / bits);
 }
 
+// Buffers below this size come and go through the allocator as usual.
+constexpr size_t kPooledBytes = 256 * 1024;
+constexpr size_t kPoolBuffers = 16;
+
+struct PixelPool {
+    std::mutex lock;
+    std::vector<std::pair<size_t, void*>> free;
+};
+
+PixelPool& Pool() {
+    static PixelPool* pool = new PixelPool;  // outlives every image, whatever the order of exit
+    return *pool;
+}
+
 }  // namespace
+
+void* TakePixelBuffer(size_t bytes) {
+    if (bytes >= kPooledBytes) {
+        PixelPool& pool = Pool();
+        std::lock_guard hold(pool.lock);
+        for (auto it = pool.free.begin(); it != pool.free.end(); ++it)
+            if (it->first == bytes) {
+                void* buffer = it->second;
+                pool.free.erase(it);
+                return buffer;
+            }
+    }
+    return ::operator new(bytes);
+}
+
+void GivePixelBuffer(void* buffer, size_t bytes) {
+    if (buffer && bytes >= kPooledBytes) {
+        PixelPool& pool = Pool();
+        std::lock_guard hold(pool.lock);
+        if (pool.free.size() < kPoolBuffers) {
+            pool.free.emplace_back(bytes, buffer);
+            return;
+        }
+    }
+    ::operator delete(buffer);
+}
 
 size_t WindowImage::CountPixelsUnlike(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
@@ -80,7 +124,24 @@ XDisplayDriver::XDisplayDriver() : m_Display(XOpenDisplay(nullptr)) {
 }
 
 XDisplayDriver::~XDisplayDriver() {
+    ReleaseShared();
     if (m_Display) XCloseDisplay(AsDisplay(m_Display));
+}
+
+void XDisplayDriver::ReleaseShared() {
+    auto* info = static_cast<XShmSegmentInfo*>(m_SharedInfo);
+    if (m_Shared) {
+        XShmDetach(AsDisplay(m_Display), info);
+        XSync(AsDisplay(m_Display), False);
+        static_cast<XImage*>(m_Shared)->data = nullptr;  // the segment's, not the heap's
+        XDestroyImage(static_cast<XImage*>(m_Shared));
+        m_Shared = nullptr;
+    }
+    if (info) {
+        if (info->shmaddr && info->shmaddr != reinterpret_cast<char*>(-1)) shmdt(info->shmaddr);
+        delete info;
+        m_SharedInfo = nullptr;
+    }
 }
 
 unsigned long XDisplayDriver::WaitForWindow(const std::string& title, int timeoutMs) {
@@ -151,13 +212,52 @@ WindowImage XDisplayDriver::Capture(unsigned long window) {
     return frame;
 }
 
+void* XDisplayDriver::SharedImage(int width, int height, void* visual, int depth) {
+    Display* display = AsDisplay(m_Display);
+    auto* shared = static_cast<XImage*>(m_Shared);
+    if (shared && shared->width == width && shared->height == height) return shared;
+    ReleaseShared();
+    if (m_SharedFailed || !XShmQueryExtension(display)) {
+        m_SharedFailed = true;
+        return nullptr;
+    }
+    auto* info = new XShmSegmentInfo{};
+    m_SharedInfo = info;
+    shared = XShmCreateImage(display, static_cast<Visual*>(visual), static_cast<unsigned>(depth), ZPixmap,
+                             nullptr, info, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    if (shared) {
+        info->shmid = shmget(IPC_PRIVATE, static_cast<size_t>(shared->bytes_per_line) * shared->height,
+                             IPC_CREAT | 0600);
+        info->shmaddr = info->shmid >= 0 ? static_cast<char*>(shmat(info->shmid, nullptr, 0))
+                                         : reinterpret_cast<char*>(-1);
+        // Marked for removal at once: the segment goes with the last process detached, even after a crash.
+        if (info->shmid >= 0) shmctl(info->shmid, IPC_RMID, nullptr);
+        info->readOnly = False;
+        shared->data = info->shmaddr;
+        if (info->shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(display, info)) {
+            XSync(display, False);
+            m_Shared = shared;
+            return shared;
+        }
+        shared->data = nullptr;
+        XDestroyImage(shared);
+    }
+    ReleaseShared();
+    m_SharedFailed = true;
+    return nullptr;
+}
+
 WindowImage XDisplayDriver::CaptureWindow(unsigned long window) {
     WindowImage image;
     Display* display = AsDisplay(m_Display);
     XWindowAttributes attributes;
     if (!display || !XGetWindowAttributes(display, window, &attributes)) return image;
-    XImage* x = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                          static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    auto* shared = static_cast<XImage*>(
+        SharedImage(attributes.width, attributes.height, attributes.visual, attributes.depth));
+    const bool fromShared = shared && XShmGetImage(display, window, shared, 0, 0, AllPlanes);
+    XImage* x = fromShared ? shared
+                           : XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                                       static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
     if (!x) return image;
     image.width = attributes.width;
     image.height = attributes.height;
@@ -176,7 +276,7 @@ WindowImage XDisplayDriver::CaptureWindow(unsigned long window) {
                 out[3] = 255;
             }
         }
-        XDestroyImage(x);
+        if (!fromShared) XDestroyImage(x);
         return image;
     }
     for (int y = 0; y < image.height; ++y)
@@ -188,7 +288,7 @@ WindowImage XDisplayDriver::CaptureWindow(unsigned long window) {
             out[2] = static_cast<uint8_t>(ChannelOf(pixel, x->blue_mask));
             out[3] = 255;
         }
-    XDestroyImage(x);
+    if (!fromShared) XDestroyImage(x);
     return image;
 }
 

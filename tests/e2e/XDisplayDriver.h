@@ -1,18 +1,48 @@
 #pragma once
 // Drives another program's window on the X display the tests run under (Xvfb): finds it by title,
 // reads its pixels, types and clicks through XTest, and asks it to close as a window manager would.
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace testsupport {
 
+// The tests look at the screen several times a second, a few megabytes each time: the buffers of those
+// looks go back to a small pool for the next one instead of to the instrumented allocator (which maps
+// and unmaps them each time), and their bytes are not zeroed first, since a capture writes every one.
+void* TakePixelBuffer(size_t bytes);
+void GivePixelBuffer(void* buffer, size_t bytes);
+
+template <class T>
+struct PixelAllocator {
+    using value_type = T;
+    PixelAllocator() = default;
+    template <class U>
+    PixelAllocator(const PixelAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(TakePixelBuffer(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) { GivePixelBuffer(p, n * sizeof(T)); }
+    template <class U>
+    void construct(U* p) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    template <class U>
+    bool operator==(const PixelAllocator<U>&) const {
+        return true;
+    }
+};
+
 struct WindowImage {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;
+    std::vector<uint8_t, PixelAllocator<uint8_t>> rgba;
 
     // How many pixels differ from the colour of the top-left one: 0 means nothing was drawn.
     size_t CountPixelsUnlike(int x, int y) const;
@@ -81,6 +111,14 @@ private:
         double left = 0, top = 0, scale = 1;
     };
     bool FrameIn(unsigned long window, FrameInWindow* fit);
+
+    // The shared-memory image captures land in (the display's copy without a trip through the socket);
+    // made again when the window's size changes. Null while the extension cannot be used.
+    void* m_Shared = nullptr;
+    void* m_SharedInfo = nullptr;
+    bool m_SharedFailed = false;
+    void* SharedImage(int width, int height, void* visual, int depth);
+    void ReleaseShared();
 
     void* m_Display = nullptr;
     int m_FrameWidth = 0;

@@ -115,7 +115,8 @@ TEST(EffectResourceMgr, InPackModeTheEffectPackListsTheModels) {
     // Loose files are not looked at while packs are on.
     world.dir.Write("model/effect/bin/loose.gbf", world.model);
     EffectResourceMgr& effects = world.Start();
-    EXPECT_EQ(effects.GetModelNames(), (Names{"ring.gbf", "wave.gbf"}));
+    // A pack entry holding ".gbf" anywhere in its name is a model too, under its whole name.
+    EXPECT_EQ(effects.GetModelNames(), (Names{"ring.gbf", "ring.gbf.bak", "wave.gbf"}));
     ASSERT_NE(effects.FindModel("ring.gbf"), nullptr);
     EXPECT_TRUE(effects.FindModel("ring.gbf")->GetFlags() & 0x10000000u);
 }

@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "effect/BoneTraceLineEmitter.h"
+#include "effect/EffectAnchors.h"
 #include "effect/EffectBinaryFile.h"
 #include "effect/EffectFileSource.h"
 #include "effect/EffectInstance.h"
@@ -80,6 +82,27 @@ TEST_F(EmitterParticleSystemTest, EachSystemTicksOnItsOwnSummedFrameTime) {
     // A frame time that is not a number is no time.
     a->Update(NAN);
     EXPECT_TRUE(std::isfinite(a->GetAccumulator()));
+}
+
+// A projectile's system follows the projectile's own position, not an entity query on it.
+TEST_F(EmitterParticleSystemTest, TheOwnersKindPicksWhereTheSystemStands) {
+    testsupport::FakeEffectWorld::Owner& o = world.At(&owner);
+    o.position = {5, 0, 0};
+    o.flying = true;
+    o.objectPosition = {0, 0, 7};
+    ParticleSystemTemplate system;
+    system.particleQuota = 10;
+    ParticleEmitter* e = AddPoint(system, 100.0f);
+    e->SetOffset({0, 1, 0});
+    for (const auto& [kind, expected] :
+         {std::pair{0, D3DXVECTOR3{5, 1, 0}}, std::pair{kEffectOwnerFlyingObject, D3DXVECTOR3{0, 1, 7}}}) {
+        EmitterParticleSystem s(&system, nullptr, HalixVector3(0, 0, 0), &owner, kind);
+        s.Update(0.03f);
+        ASSERT_GT(s.GetParticleCount(), 0u) << kind;
+        HalixVector3 at;
+        e->GetPosition(&at);
+        ExpectNear(at, expected, kind == 0 ? "an entity owner" : "a flying owner");
+    }
 }
 
 TEST_F(EmitterParticleSystemTest, SlowRatesCarryTheirTimeUntilAWholeParticle) {

@@ -94,8 +94,12 @@ TEST_F(ManagerTest, ALaterFactoryReplacesAndEveryCreationIsANewObject) {
     EXPECT_EQ(10.0f, second->GetEmissionRate());
     EXPECT_NE(nullptr, dynamic_cast<PointEmitter*>(first.get()));
 
-    m_Manager->AddEmitterFactory(new PointAsSphereFactory);
+    auto* later = new PointAsSphereFactory;
+    m_Manager->AddEmitterFactory(later);
     EXPECT_EQ(10u, m_Manager->GetEmitterFactoryCount());
+    EXPECT_NE(nullptr, dynamic_cast<SphereEmitter*>(Emitter("Point").get()));
+    // The same factory registered again is kept, not deleted under its own entry.
+    m_Manager->AddEmitterFactory(later);
     EXPECT_NE(nullptr, dynamic_cast<SphereEmitter*>(Emitter("Point").get()));
     // Objects already made outlive the manager.
     m_Manager.reset();

@@ -274,6 +274,38 @@ TEST_F(TypedParticleTest, RingParticlesTakeTheirSlotOnTheCircle) {
     ExpectVecNear(D3DXVECTOR3(1.0f, 0.0f, 0.0f), p.Direction, 1e-4f);
 }
 
+TEST_F(TypedParticleTest, RingDirectionModesPointAlongTheDescriptionTheAxisOrTheCircle) {
+    // The particle sits at +X of an emitter at (0, 5, 0) on a ring about +Z (as above).
+    struct Case {
+        uint32_t mode;
+        D3DXVECTOR3 direction;
+    } cases[] = {
+        {0, {0.6f, 0.0f, 0.8f}},  {1, {0.0f, 0.0f, 1.0f}},  {2, {0.0f, 0.0f, -1.0f}}, {3, {1.0f, 0.0f, 0.0f}},
+        {4, {-1.0f, 0.0f, 0.0f}}, {5, {0.0f, -1.0f, 0.0f}}, {9, {0.0f, 0.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ParticleDescFields f;
+        f.systemType = 6;
+        f.rate = 1.0f;
+        f.ringBurst = 1;
+        f.ringRadius = 10.0f;
+        f.ringSlots = 4;
+        f.ringAxis = {0, 0, 1};
+        f.direction = {3, 0, 4};
+        f.directionMode = c.mode;
+        auto ring = Make(f);
+        D3DXMatrixTranslation(&ring->WorldMatrix, 0.0f, 5.0f, 0.0f);
+        ring->Scale = D3DXVECTOR3(1.0f, 1.0f, 1.0f);
+        SeedRandWithOne();
+        Step(*ring);
+        ASSERT_EQ(ring->ParticleIndices.size(), 1u);
+        const Particle& p = *pool.Get(ring->ParticleIndices[0]);
+        ExpectVecNear(D3DXVECTOR3(10.0f, 5.0f, 0.0f), p.Position, 1e-4f);
+        ExpectVecNear(c.direction, p.Direction, 1e-4f);
+    }
+}
+
 TEST_F(TypedParticleTest, ARingWithoutAnAxisTurnsAboutTheVertical) {
     ParticleDescFields f;
     f.systemType = 6;

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "entity/ActorCacheManager.h"
 #include "entity/EntityKindHooks.h"
@@ -159,6 +161,15 @@ TEST_F(CacheFixture, SuspendedLoadingBuildsBeforeTheRequestReturns) {
     HalixActorInst* inst = cache.GetPartInstance(preview, 0);
     ASSERT_NE(inst, nullptr);
     EXPECT_EQ(testsupport::FakeActorModel::I(inst)->playing, "ani_char_stand");
+    // Kinds with no named first animation (a mount, an object) start the model's first by index.
+    for (uint32_t type : {0x39u, 0x60001u}) {
+        const HalixID2 part = cache.RequestActorPart(HalixID2(type, 5), false, 30, "m_v_horse.gbf", "f",
+                                                     {0, 0, 0}, {0, 0, 0}, false, nullptr, 0);
+        HalixActorInst* built = cache.GetPartInstance(part, 0);
+        ASSERT_NE(built, nullptr) << std::hex << type;
+        EXPECT_EQ(testsupport::FakeActorModel::I(built)->played, std::vector<std::string>{"first animation"});
+        EXPECT_TRUE(testsupport::FakeActorModel::I(built)->loop);
+    }
     cache.SuspendLoading(false, false);
     EXPECT_FALSE(cache.IsLoadingSuspended());
 }

@@ -930,6 +930,14 @@ TEST_F(StateWorld, TransformedPlayersBorrowPooledInstancesUntilTheTimerEndsTheir
     manager.Alloc(0x38104, 1, 1090, 2, 5000, 1000);
     ASSERT_NE(manager.Find(HalixID2(0x38104, 1)), nullptr);
     EXPECT_EQ(manager.PoolSize(), 9u);
+    // Pooled instances start with clean render data and get it cleaned again on their way back.
+    const auto resets = [](HalixActorInst* inst) {
+        const auto& calls = testsupport::FakeActorModel::I(inst)->calls;
+        return std::count(calls.begin(), calls.end(), "reset render data");
+    };
+    HalixActorInst* borrowed = manager.Find(HalixID2(0x38104, 1));
+    const auto lentResets = resets(borrowed);
+    EXPECT_GE(lentResets, 1);
 
     // The player's drawn instance is the borrowed one.
     AddScript(0x38104);
@@ -941,6 +949,7 @@ TEST_F(StateWorld, TransformedPlayersBorrowPooledInstancesUntilTheTimerEndsTheir
     EXPECT_EQ(manager.LentCount(), 0u);
     const auto& ownCalls = testsupport::FakeActorModel::I(p->GetActor()->GetActorInstance())->calls;
     EXPECT_EQ(std::count(ownCalls.begin(), ownCalls.end(), "advance x100"), 1);
+    EXPECT_EQ(resets(borrowed), lentResets + 1);
     manager.Alloc(0x38104, 1, 1090, 2, 5000, 1000);
     ASSERT_EQ(manager.LentCount(), 1u);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -12,12 +13,17 @@
 #include <vector>
 
 #include "core/ByteReader.h"
+#include "core/CVariableManagerClass.h"
 #include "core/ClientLog.h"
 #include "core/HalixSystemClass.h"
 #include "core/PerformanceTime.h"
+#include "effect/EffectEngine.h"
+#include "effect/EffectInstance.h"
+#include "effect/EntityEffectList.h"
 #include "entity/ActorCacheManager.h"
 #include "entity/CD3DTextureDeleter.h"
 #include "entity/CEntityFactory.h"
+#include "entity/EntityKindHooks.h"
 #include "entity/EntityKinds.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorClass.h"
@@ -34,6 +40,7 @@
 #include "support/SyntheticTerrain.h"
 #include "tables/AnimationNameTable.h"
 #include "tables/CEntityScriptTable.h"
+#include "tables/EntityScript.h"
 #include "world/CStaticProjectShadowManager.h"
 #include "world/EntityCollisionBase.h"
 #include "world/EntityManagerClass.h"
@@ -430,6 +437,15 @@ TEST_F(EntityWorld, LifeManaSequenceAndStatBlock) {
     e->ApplyLifeMana(5, 99, 1, 1);
     EXPECT_EQ(e->GetHP(), 80);
 
+    // The display scale's target is clamped to 0.5-2.0, and the drawn scale steps onto it.
+    for (auto [in, out] : {std::pair{3.0f, 2.0f}, {0.1f, 0.5f}, {1.5f, 1.5f}, {std::nanf(""), 1.5f}}) {
+        e->SetTargetDisplayScale(in);
+        EXPECT_EQ(e->GetTargetDisplayScale(), out) << in;
+    }
+    e->SetTargetDisplayScale(1.12f);
+    for (int i = 0; i < 40; ++i) e->StepDisplayScale();
+    EXPECT_FLOAT_EQ(e->GetDisplayScale(), 1.12f) << "a partial last step lands on the target";
+
     // Stat block written field by field: A1, A2, A5, A3, A4, A6 order and the point clamps.
     ByteWriter w;
     for (int16_t v : {11, 12, 13, 14, 15, 16}) w.I16(v);
@@ -527,7 +543,7 @@ TEST_F(EntityWorld, ActorsStandingInALargeStaticShadowAreDrawnDarker) {
     const D3DXVECTOR3 foot(20000.0f, 50.0f, 10000.0f);
     camera->SetLookAt(foot.x, foot.y + 3000.0f, foot.z - 3000.0f, foot.x, foot.y, foot.z);
     camera->GetFrustum()->Update(*camera);
-    graph.SetCamera(camera);
+    graph.SetCameraForTesting(camera);
     CStaticProjectShadowManager shadows(headless.system.get());
     Tower tower(foot);
     graph.AddEntity(&tower);
@@ -696,6 +712,119 @@ TEST_F(EntityWorld, ThePlainActorUpdateAndDraw) {
     const int before = propInst->updates;
     prop->UpdateActor();
     EXPECT_EQ(propInst->updates, before);
+}
+
+// The draw pass queues an entity's effects only for the normal pass, within 5000 units of the local
+// player (12000 for kind 71), with the actor loaded and opaque and a sphere of 400 around it in view.
+TEST_F(EntityWorld, EffectsAreQueuedByTheDrawNearTheLocalPlayerAndInView) {
+    rendertest::Headless3D headless;
+    ASSERT_TRUE(headless.created);
+    HalixCamera* camera = headless.system->GetCamera();
+    EntityObjectClass* player = Create(0x30104, 1);
+    graph.SetLocalPlayerKey(player->GetID());
+    auto* monster = static_cast<NetEntityClass2*>(Create(0x40001, 2));
+    auto* statue = static_cast<NetEntityClass2*>(Create(0x470001, 3));
+    for (EntityObjectClass* e :
+         {static_cast<EntityObjectClass*>(monster), static_cast<EntityObjectClass*>(statue)}) {
+        ASSERT_TRUE(e->IsActorReady());
+        e->GetEffectList()->InsertEffect(std::make_unique<EffectInstance>());
+    }
+    const auto queued = [&](NetEntityClass2* e, float playerDistance, uint32_t renderType = 0) {
+        const D3DXVECTOR3 at = e->GetPosition();
+        player->SetPosition(D3DXVECTOR3(at.x, at.y, at.z - playerDistance));
+        camera->SetLookAt(at.x, at.y + 1000.0f, at.z - 1000.0f, at.x, at.y, at.z);
+        camera->GetFrustum()->Update(*camera);
+        NetEntityClass2::SetViewerPosition(at);
+        UnregisterEffectList(e->GetEffectList());
+        e->Update();
+        e->Render(1, 0, renderType, 0);
+        return IsEffectListRegistered(e->GetEffectList());
+    };
+    EXPECT_TRUE(queued(monster, 4999.0f));
+    EXPECT_FALSE(queued(monster, 5000.0f));
+    EXPECT_FALSE(queued(monster, 100.0f, 9)) << "only the normal pass";
+    EXPECT_TRUE(queued(statue, 11999.0f));
+    EXPECT_FALSE(queued(statue, 12000.0f));
+
+    // A translucent actor keeps its effects back.
+    monster->GetActor()->GetFade().SetTranslucent(true);
+    EXPECT_FALSE(queued(monster, 100.0f));
+    monster->GetActor()->GetFade().SetTranslucent(false);
+
+    // Out of the camera's view: the camera turned away from the monster.
+    const D3DXVECTOR3 at = monster->GetPosition();
+    player->SetPosition(at);
+    UnregisterEffectList(monster->GetEffectList());
+    camera->SetLookAt(at.x, at.y + 100.0f, at.z - 3000.0f, at.x, at.y + 100.0f, at.z - 6000.0f);
+    camera->GetFrustum()->Update(*camera);
+    monster->Render(1, 0, 0, 0);
+    EXPECT_FALSE(IsEffectListRegistered(monster->GetEffectList()));
+
+    // Without a local player nothing is queued.
+    graph.SetLocalPlayerKey(HalixID2());
+    EXPECT_FALSE(queued(monster, 100.0f));
+    UnregisterEffectList(monster->GetEffectList());
+    UnregisterEffectList(statue->GetEffectList());
+    NetEntityClass2::SetViewerPosition(D3DXVECTOR3(0, 0, 0));
+}
+
+// The collision flag of the draw draws the entity's collision shape, when it has one.
+TEST_F(EntityWorld, TheCollisionFlagDrawsTheCollisionShape) {
+    struct CountingCollision : EntityCollisionBase {
+        void RenderBox(SceneGraphEntity* entity) override { drawn.push_back(entity); }
+        std::vector<SceneGraphEntity*> drawn;
+    } counting;
+    auto* monster = static_cast<NetEntityClass2*>(Create(0x40001, 1));
+    NetEntityClass2::SetViewerPosition(monster->GetPosition());
+    EntityCollisionBase* own = monster->GetCollisionBase();
+    monster->SetCollisionBase(&counting);
+    monster->Render(1, 0, 0, 0);
+    EXPECT_TRUE(counting.drawn.empty());
+    monster->Render(1, 1, 0, 0);
+    EXPECT_EQ(counting.drawn, std::vector<SceneGraphEntity*>{monster});
+    monster->SetCollisionBase(nullptr);
+    monster->Render(1, 1, 0, 0);  // nothing to draw, nothing fails
+    monster->SetCollisionBase(own);
+    NetEntityClass2::SetViewerPosition(D3DXVECTOR3(0, 0, 0));
+}
+
+// "SHOW_SOUND": an ambient sound object prints its sound, ranges and channel over itself.
+TEST_F(EntityWorld, TheSoundSwitchPrintsAnAmbientObjectsSoundOverIt) {
+    rendertest::Headless3D headless;
+    ASSERT_TRUE(headless.created);
+    HalixCamera* camera = headless.system->GetCamera();
+    camera->SetLookAt(0.0f, 500.0f, -1000.0f, 0.0f, 0.0f, 0.0f);
+    auto script = std::make_unique<EtcSoundScript>();
+    script->m_Text104 = "bird.wav";
+    script->m_Words156[0] = std::bit_cast<uint32_t>(300.0f);
+    script->m_Words156[1] = std::bit_cast<uint32_t>(1.5f);
+    scripts.RegisterScript(0x110001, std::move(script));
+    CVariableManagerClass variables;
+    CVariableManagerClass* const before = CVariableManagerClass::GetInstance();
+    CVariableManagerClass::SetInstance(&variables);
+    variables.RegisterVariable(std::make_unique<CVariable>("SHOW_SOUND", "0"));
+    std::vector<std::string> lines;
+    GetEntityKindHooks().debugText = [&](int font, int, int, const std::string& text) {
+        EXPECT_EQ(font, 2);
+        lines.push_back(text);
+    };
+    EntityObjectClass sound;
+    const HalixID2 id(0x110001, 1);
+    const D3DXVECTOR3 origin(0, 0, 0), one(1, 1, 1);
+    sound.Setup(&id, "s", &origin, &origin, &one, 0, StateID());
+    sound.Render(1, 0, 0, 0);
+    EXPECT_TRUE(lines.empty()) << "switched off";
+    variables.SetString("SHOW_SOUND", "1");
+    sound.GetAmbientSound().channel = 7;
+    sound.Render(1, 0, 0, 0);
+    sound.GetAmbientSound().playing = true;
+    sound.Render(1, 0, 0, 0);
+    sound.GetAmbientSound().channel = -1;
+    sound.GetAmbientSound().playing = false;
+    EXPECT_EQ(lines, (std::vector<std::string>{"bird.wav[300.000000,1.500000] : (D)-(CH:7)",
+                                               "bird.wav[300.000000,1.500000] : (A)-(CH:7)"}));
+    GetEntityKindHooks().debugText = nullptr;
+    CVariableManagerClass::SetInstance(before);
 }
 
 }  // namespace

@@ -108,11 +108,11 @@ TEST_F(PlayerAnimationWorld, MissingAnimationsAreReportedAndPlayed) {
     // No weapon selected yet: the combo of -1 animations steps onto 0.
     CPlayer* p = Player();
     EXPECT_EQ(Choose(p, 0x20001), 0);
-    p->SetPendingSocialMotion(-1);
+    p->SetPendingSocialMotionId(-1);
     EXPECT_EQ(Choose(p, 0x70001), 77) << "no motion: nothing played";
-    p->SetPendingSocialMotion(0);
+    p->SetPendingSocialMotionId(0);
     EXPECT_EQ(Choose(p, 0x70001), 0);
-    p->SetPendingSocialMotion(505);
+    p->SetPendingSocialMotionId(505);
     EXPECT_EQ(Choose(p, 0x70001), 505);
     EXPECT_FALSE(Looping(p));
     std::vector<testsupport::BugReportCapture::Report> sent = reports.Reports();

@@ -34,8 +34,10 @@ std::vector<TableRecordBuilder> GoodRecords(CraftFile file) {
                     CollectGradeRow(-5, -3), CollectGradeRow(INT32_MIN, 1)};
         case CraftFile::CraftAction:
             return {CraftActionRow(5, 2, 4242, "hammer")};
+        default:
+            // The recipe list and experience files have readers of their own, checked elsewhere.
+            return {};
     }
-    return {};
 }
 
 constexpr CraftFile kFiles[] = {CraftFile::ConversionOption, CraftFile::Decomposition, CraftFile::RecipeInfo,

@@ -74,7 +74,9 @@ protected:
         server.sent.clear();
         EXPECT_EQ(request(), sent);
         EXPECT_EQ(chat.lines, lines);
-        if (!lines.empty()) EXPECT_EQ(chat.kinds.back(), kind);
+        if (!lines.empty()) {
+            EXPECT_EQ(chat.kinds.back(), kind);
+        }
         EXPECT_EQ(server.sent.size(), sent ? 1u : 0u);
         items.FinishRequest();
     }

@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "core/InitialRequestChain.h"
 #include "fixtures/SocialMessageBuilders.h"
 #include "net/CPacketWriter.h"
 #include "net/messages/GuildMessages.h"
-#include "support/MinimalSocialReceivers.h"
 #include "support/BugReportScope.h"
+#include "support/MinimalSocialReceivers.h"
 
 namespace {
 
@@ -18,12 +19,17 @@ class GuildMessagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // The guild windows (not built yet) are the neighbour this isolates: a recording guild stands in;
-        // the map login chain's next request is counted instead of sent to a server.
+        // the map login chain's next request is counted from the chain's index.
         SocialMessageHooks& hooks = GetSocialMessageHooks();
         hooks.guild = [this] { return guildPresent ? &guild : nullptr; };
-        hooks.sendMapLoginStep = [this] { ++chainSteps; };
+        stepBase = GetInitialRequestStep();
     }
-    void TearDown() override { GetSocialMessageHooks() = SocialMessageHooks(); }
+    void TearDown() override {
+        GetSocialMessageHooks() = SocialMessageHooks();
+        ResetInitialRequestStep();
+    }
+    // The chain's index moves on with every step the readers send, whether or not a request goes out.
+    int ChainSteps() const { return GetInitialRequestStep() - stepBase; }
 
     static int Feed(int (*fn)(CPacketReader*), const std::string& body) {
         CPacketReader reader(static_cast<int>(body.size()), body.data());
@@ -32,7 +38,7 @@ protected:
 
     MinimalGuildData guild;
     bool guildPresent = true;
-    int chainSteps = 0;
+    int32_t stepBase = 0;
 };
 
 TEST_F(GuildMessagesTest, MemberRecordsAreReadFromTheirOffsets) {
@@ -117,7 +123,7 @@ TEST_F(GuildMessagesTest, DirectoryAndAlliances) {
     EXPECT_EQ(guild.m_Alliances.size(), 20u);
     guildPresent = false;
     Feed(Unflat_D10B, std::string());
-    EXPECT_EQ(chainSteps, 3);  // the chain goes on in every case
+    EXPECT_EQ(ChainSteps(), 3);  // the chain goes on in every case
 }
 
 TEST_F(GuildMessagesTest, InfoPageFieldsAndUnknownPages) {

@@ -7,9 +7,9 @@
 #include "fixtures/SocialMessageBuilders.h"
 #include "net/CPacketWriter.h"
 #include "net/messages/MapLoginChain.h"
+#include "net/messages/SocialMessages.h"
 #include "support/MinimalSocialReceivers.h"
 #include "support/RecordingPlayerFinder.h"
-#include "net/messages/SocialMessages.h"
 #include "support/RecordingServices.h"
 
 namespace {
@@ -22,13 +22,18 @@ protected:
     void SetUp() override {
         // Recording stand-ins for the player-finder pages and the PvP state, the neighbours this isolates
         // (chat and social, guild war: not built yet); the map login chain's next request is counted
-        // instead of sent to a server.
+        // from the chain's index.
         SocialMessageHooks& hooks = GetSocialMessageHooks();
         hooks.playerFinder = [this] { return finderPresent ? &finder : nullptr; };
         hooks.pvpState = [this] { return &pvp; };
-        hooks.sendMapLoginStep = [this] { ++chainSteps; };
+        stepBase = GetInitialRequestStep();
     }
-    void TearDown() override { GetSocialMessageHooks() = SocialMessageHooks(); }
+    void TearDown() override {
+        GetSocialMessageHooks() = SocialMessageHooks();
+        ResetInitialRequestStep();
+    }
+    // The chain's index moves on with every step the readers send, whether or not a request goes out.
+    int ChainSteps() const { return GetInitialRequestStep() - stepBase; }
 
     static int Feed(int (*fn)(CPacketReader*), const std::string& body) {
         CPacketReader reader(static_cast<int>(body.size()), body.data());
@@ -38,7 +43,7 @@ protected:
     testsupport::RecordingPlayerFinder finder;
     MinimalPvPState pvp;
     bool finderPresent = true;
-    int chainSteps = 0;
+    int32_t stepBase = 0;
 };
 
 TEST_F(SocialMessagesTest, FriendListEntriesAreReadFromTheirOffsets) {
@@ -87,17 +92,16 @@ TEST_F(SocialMessagesTest, ChainRepliesContinueTheLoginEvenOnErrorOrWithoutTheWi
     Feed(Unflat_D10C, fixtures::FriendListBody(0, 1, {{1, 1, "a", 1, 0, 0, 0}}));
     Feed(Unflat_D10D, fixtures::BlockListBody(0, 0, {}));
     Feed(Unflat_D10F, std::string(1, '\0'));
-    EXPECT_EQ(chainSteps, 5);
+    EXPECT_EQ(ChainSteps(), 5);
     EXPECT_EQ(finder.m_Calls, (std::vector<std::string>{"PrintError 3 0", "PrintError 4 0"}));
     // 0x1001 is not a chain step.
     Feed(Unflat_1001, fixtures::FriendListBody(0, 0, {}));
-    EXPECT_EQ(chainSteps, 5);
+    EXPECT_EQ(ChainSteps(), 5);
 }
 
 TEST_F(SocialMessagesTest, ChainRepliesAnswerTheLoadingSheetAndAdvanceTheChainWithoutItsSender) {
     testsupport::RecordingScreens screens;  // the frame manager, with the loading sheet current
     screens.sheetId = kLoadingSheetId;
-    GetSocialMessageHooks().sendMapLoginStep = nullptr;
     BuildInitialRequestChain();
     int32_t before = GetInitialRequestStep();
     Feed(Unflat_D10F, std::string(1, '\0'));

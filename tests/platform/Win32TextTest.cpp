@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ZeravVersion.h"
 #include "platform/win32/CodePage.h"
 #include "platform/win32/CommandLine.h"
 #include "platform/win32/Crt.h"

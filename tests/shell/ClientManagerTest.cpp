@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <memory>
@@ -244,6 +245,10 @@ TEST_F(ClientManagerTest, CreatesEveryManagerInTheLoggedOrder) {
                                                "(all managers created)"};
     EXPECT_EQ(Steps(), expected);
     EXPECT_EQ(CBugReport::Current().GetStepText(), "");
+    // The action master's file is loaded and its module set between these two lines.
+    const auto start = std::find(m_Log.begin(), m_Log.end(), "action master start ");
+    EXPECT_NE(start, m_Log.end());
+    EXPECT_NE(std::find(start, m_Log.end(), "action master end "), m_Log.end());
 
     // 768 MB and 64 MB of video memory: the middle column, class 2, and the summary names the memory.
     const MemoryBudgets& budgets = m_Manager->GetBudgets();
@@ -728,7 +733,7 @@ TEST_F(ClientManagerTest, StartUpConnectsTheWebErrorBoxTheChannelCheckAndTheCurs
     {
         CUIBaccaratData room;
         EXPECT_FALSE(baccarat());
-        room.SetInGameChannel(true);
+        room.SetInGame(true);
         EXPECT_TRUE(baccarat());
     }
 }

@@ -42,7 +42,7 @@ TEST(CombatSoundWiring, TheGameHourCarriesItsMinutes) {
     EnviornmentSystemClass environment;
     environment.SetTime(6, 30, 0);
     EXPECT_FLOAT_EQ(GameTimeOfDay(), 6.5f);
-    environment.SetHour(-1);
+    environment.SetHourForTesting(-1);
     EXPECT_FLOAT_EQ(GameTimeOfDay(), 0.0f);
 }
 

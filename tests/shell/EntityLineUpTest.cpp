@@ -5,9 +5,13 @@
 #include <memory>
 
 #include "core/ClientLog.h"
+#include "entity/CPlayer.h"
 #include "entity/EntityLineUp.h"
 #include "shell/GameClientManagerClass.h"
 #include "support/HeadlessClient.h"
+#include "support/TextTables.h"
+#include "tables/CTextTable.h"
+#include "windows/chat/CSlashCommandMgr.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -48,6 +52,54 @@ TEST(EntityLineUp, TemplatesOfOneKindComeTenAFrameAndTheRowWaitsForItsModels) {
     scenery.Update();
     EXPECT_FALSE(scenery.IsActive()) << "every template taken";
     EXPECT_EQ(scenery.Remove(6, 0), 0);
+
+    client.reset();
+    SetClientLogToStderr(true);
+}
+
+// The staff types the tool's commands: kind, then first and last together or neither.
+TEST(EntityLineUp, TheTypedCommandsStartTheToolAndRefuseAHalfRange) {
+    SetClientLogToStderr(false);
+    auto client = std::make_unique<testsupport::HeadlessClient>();
+    ASSERT_TRUE(client->Manager()->IsReady());
+    for (uint32_t n = 1; n <= 4; ++n) client->AddEntityScript(0x40000 | n);
+    client->AddEntityScript(0x30081);
+    ASSERT_TRUE(
+        client->CreateLocalPlayer(testsupport::HeadlessClient::Character(0x30081, 7, "gm", 1000, 1000)));
+    auto* hero = dynamic_cast<CPlayer*>(SceneGraphClass::GetInstance()->GetLocalPlayer());
+    ASSERT_NE(hero, nullptr);
+    hero->SetGrade(250);
+
+    CTextTable words{"nodata"};
+    testsupport::AddText(words, 110057, "lineup");
+    testsupport::AddText(words, 110059, "lineupnpc");
+    testsupport::AddText(words, 110058, "lineupdel");
+    CTextTable* const saved = g_pTextTable;
+    g_pTextTable = &words;
+    CSlashCommandMgr slash(nullptr);
+    g_pTextTable = saved;
+
+    EntityLineUp lineUp;
+    for (const char* refused : {"lineup", "lineup 4 1", "lineup -4", "lineup 4 -1 2"}) {
+        slash.ExecuteCommand(refused, nullptr);
+        EXPECT_FALSE(lineUp.IsActive()) << refused;
+    }
+    slash.ExecuteCommand("lineup 4 1 2", nullptr);
+    EXPECT_TRUE(lineUp.IsActive());
+    EXPECT_EQ(lineUp.GetNameCount(), 4u);
+    lineUp.Update();
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    EXPECT_NE(graph->FindEntity(HalixID2(0x40002, EntityLineUp::kFirstSerial)), nullptr);
+    EXPECT_EQ(graph->FindEntity(HalixID2(0x40004, EntityLineUp::kFirstSerial + 2)), nullptr)
+        << "past the last";
+
+    slash.ExecuteCommand("lineupdel 4", nullptr);
+    EXPECT_TRUE(lineUp.IsActive()) << "no removal while it runs";
+    EXPECT_NE(graph->FindEntity(HalixID2(0x40002, EntityLineUp::kFirstSerial)), nullptr);
+
+    EntityLineUp npcs;
+    slash.ExecuteCommand("lineupnpc 4", nullptr);
+    EXPECT_TRUE(npcs.IsActive()) << "the monster-and-NPC word starts the tool too";
 
     client.reset();
     SetClientLogToStderr(true);

@@ -19,7 +19,6 @@
 #include "net/CProtocolDataPool.h"
 #include "net/CServerPacketManager.h"
 #include "net/messages/MapLoginChain.h"
-#include "support/MinimalSocialReceivers.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "net/messages/SocialMessageHooks.h"
 #include "shell/CompositionRoot.h"
@@ -31,6 +30,7 @@
 #include "support/FakeGameServer.h"
 #include "support/FlatEntityWorld.h"
 #include "support/FrontEndLayouts.h"
+#include "support/MinimalSocialReceivers.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
 #include "support/TextTables.h"
@@ -233,6 +233,7 @@ TEST_F(MsgBoxAnswerWorld, EachRequestKindSendsItsBodyByteForByte) {
         {22, kOk, 9, {{0x8001, B(2) + w2 + W(0)}}},
         {32, kOk, 0, {{0x1C1A, ""}}},
         {35, kOk, 0, {{0x1C24, B(1) + w2}}},
+        {35, kCancel, 0, {{0x1C24, B(0) + w2}}},
         {40, kCancel, 0, {{0x210E, B(0) + w2}}},
         {41, kOk, 0, {{0x2110, ""}}},
         {43, kOk, 0, {{0x2111, w2 + B(0) + W(0)}}},
@@ -397,7 +398,10 @@ TEST_F(MsgBoxAnswerWorld, TheEntryFeeChecksPartyRangeReadinessAndMoney) {
     ScopedFeatures killPoints({{194, 1}});
     RebuildWindows();
     for (const Case& c : cases) {
-        CPartyData::Instance().SetPartyId(c.party ? HalixID2(0, 5) : HalixID2());
+        if (c.party)
+            CPartyData::Instance().SetParty({{HalixID2(0, 5), "Ally"}}, -1, false);
+        else
+            CPartyData::Instance().Clear();
         const HalixID2 key = AddNpc(c.distance);
         hero.SetPlayerFlags(c.pvp ? CPlayer::kPvpOn : 0);
         hero.GetStats()->m_Level = static_cast<uint8_t>(c.level);

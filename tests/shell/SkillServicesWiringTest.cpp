@@ -157,10 +157,10 @@ TEST_F(SkillServicesWiring, RunningShowsTheRunEffectOnceAndTheSprintWhileItsSkil
     EXPECT_EQ(Running(kSprintEffect), 0);
 
     // The social motion 610 shows its own effect while it plays.
-    me->SetPendingSocialMotion(612);
+    me->SetPendingSocialMotionId(612);
     me->StartSocialMotionEffect();
     EXPECT_EQ(Running(kFartEffect), 0);
-    me->SetPendingSocialMotion(610);
+    me->SetPendingSocialMotionId(610);
     me->StartSocialMotionEffect();
     EXPECT_EQ(Running(kFartEffect), 1);
     me->StopSocialMotionEffect();

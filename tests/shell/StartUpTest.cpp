@@ -14,6 +14,7 @@
 
 #include "FailingProgramFolder.h"
 #include "ScratchProgramFolder.h"
+#include "ZeravVersion.h"
 #include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
@@ -340,9 +341,10 @@ TEST_F(StartUpTest, ProgramExitCodes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.environment) + " " + c.argument);
         // A client that runs is ended as the desktop would end it, with a TERM. A TERM that comes before
-        // start-up has finished ends it with 143: a loaded machine gets a longer wait.
+        // start-up has finished ends it with 143: a loaded machine gets a longer wait (a client starting
+        // beside the end-to-end runs on two cores has taken over thirty seconds).
         int status = 0;
-        for (int seconds : {3, 10, 30}) {
+        for (int seconds : {3, 10, 30, 90}) {
             std::string command = "cd '" + m_Dir.Path() + "' && env ZERAV_HEADLESS=1 ZERAV_D3D9=null " +
                                   c.environment + " timeout --preserve-status -k 20 -s TERM " +
                                   std::to_string(seconds) + " '" + program + "' " + c.argument +

@@ -168,7 +168,7 @@ TEST_F(EffectObjectTest, TheHourWindowAndTheRangeDecideWhetherTheObjectIsOn) {
     for (const Case& c : cases) {
         Script(kWisp, c.start, c.end);
         object->SetPosition(D3DXVECTOR3(c.x, 0, 0));
-        environment.SetHour(c.hour);
+        environment.SetHourForTesting(c.hour);
         object->Update();
         EXPECT_EQ(object->IsActive(), c.active) << c.start << "-" << c.end << " at " << c.hour << ", " << c.x;
     }
@@ -245,13 +245,13 @@ TEST_F(EffectObjectTest, TheGuildWarHoldsAWarObjectInItsStateAndUndrawn) {
 
 TEST_F(EffectObjectTest, TheStatusLineShowsTheWindowAndEffectsOfObjectsInView) {
     Script(kWisp, 22, 4);
-    environment.SetHour(23);
+    environment.SetHourForTesting(23);
     Frame();
     EXPECT_TRUE(lines.empty()) << "only with the switch on";
 
     SetVariable("SHOW_ALL_EFFECT_ENTITY_STATUS", "1");
     Frame();
-    environment.SetHour(12);
+    environment.SetHourForTesting(12);
     Frame();
     const std::string left = std::to_string(Effects().GetEffectCount());
     EXPECT_EQ(lines, (std::vector<std::string>{"2@40,60 wisp[22.000000,4.000000] : (A)-(1)",
@@ -259,7 +259,7 @@ TEST_F(EffectObjectTest, TheStatusLineShowsTheWindowAndEffectsOfObjectsInView) {
 
     // Behind the camera: neither drawn nor described.
     lines.clear();
-    environment.SetHour(23);
+    environment.SetHourForTesting(23);
     object->SetPosition(D3DXVECTOR3(-1000, 0, 0));
     Frame();
     EXPECT_TRUE(object->IsActive());

@@ -12,6 +12,7 @@
 #include "skill/CombatSoundFixture.h"
 #include "skill/EtcEffectTables.h"
 #include "skill/FarDistanceAmbientSoundGenerator.h"
+#include "support/FakeEffectClock.h"
 #include "support/SoundTableWriters.h"
 #include "support/TempDir.h"
 #include "tables/CEntityScriptTable.h"
@@ -160,7 +161,7 @@ TEST_F(AmbienceTest, SoundsComeFromTheRegionsListByTimeOfDayAroundThePlayer) {
     StandAt(kInRegion20);
     EXPECT_TRUE(Attempt(generator, 0.5f).empty()) << "region 20 has no list of its own";
 
-    generator.CancelUpdate();
+    generator.Deactivate();
     StandAt(kInRegion5);
     EXPECT_TRUE(Attempt(generator, 0.5f).empty());
 }
@@ -219,7 +220,6 @@ constexpr uint32_t kAmbientObject = (17u << 16) | 4;
 struct AmbientObjectTest : CombatSoundTest {
     AmbientObjectTest() {
         EffectSynthesizerHooks& hooks = GetEffectSynthesizerHooks();
-        hooks.effectClock = [this] { return now; };
         hooks.cameraEye = [this](D3DXVECTOR3* eye) {
             *eye = cameraEye;
             return true;
@@ -230,7 +230,6 @@ struct AmbientObjectTest : CombatSoundTest {
     }
     ~AmbientObjectTest() override {
         EffectSynthesizerHooks& hooks = GetEffectSynthesizerHooks();
-        hooks.effectClock = nullptr;
         hooks.cameraEye = nullptr;
         EntityTemplateDb::SetScriptTable(nullptr);
     }
@@ -248,7 +247,7 @@ struct AmbientObjectTest : CombatSoundTest {
         scripts->RegisterScript(kAmbientObject, std::move(script));
     }
     void Frame(double seconds = 0.5) {
-        now += seconds;
+        clock.Advance(seconds);
         EffectSynthesizer::UpdateAmbientObject(&object);
     }
 
@@ -256,7 +255,7 @@ struct AmbientObjectTest : CombatSoundTest {
     std::unique_ptr<CEntityScriptTable> scripts;
     EnviornmentSystemClass environment;
     EntityObjectClass object;
-    double now = 100.0;
+    testsupport::FakeEffectTimer clock;
     D3DXVECTOR3 cameraEye{0, 0, 0};
 };
 
@@ -321,7 +320,7 @@ TEST_F(AmbientObjectTest, TheHourWindowDecidesWhetherTheObjectIsActive) {
     };
     for (const Case& c : cases) {
         Script(c.start, c.end, 0.0f);
-        environment.SetHour(c.hour);
+        environment.SetHourForTesting(c.hour);
         Frame();
         EXPECT_EQ(object.IsActive(), c.active) << c.start << "-" << c.end << " at " << c.hour;
     }

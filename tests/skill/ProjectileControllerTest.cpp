@@ -308,7 +308,7 @@ TEST_F(ProjectileTest, VolleysFanOutInTheirFixedOrder) {
     };
 
     // Spread volleys go on where the last one stopped: 0, pi, pi/4, then 5pi/4.
-    MultiShotArrow::SetSpreadCounter(0);
+    MultiShotArrow::SetSpreadCounterForTesting(0);
     const D3DXVECTOR3 first = volley(310, 3);
     EXPECT_EQ(MultiShotArrow::GetSpreadCounter(), 3);
     const D3DXVECTOR3 next = volley(310, 1);

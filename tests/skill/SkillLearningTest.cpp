@@ -318,6 +318,17 @@ TEST_F(SkillLearningTest, AGuildSkillReplyGoesToTheGuildPointsWithTheGuildFeatur
     EXPECT_EQ(removed, std::vector<uint32_t>{kBanner}) << "its quick-slot entries go with it";
 }
 
+TEST_F(SkillLearningTest, EnablingGuildSkillsMarksOnlyGuildSkillsAndRedrawsTheirIcons) {
+    int iconRefreshes = 0;
+    GetSkillWindowHooks().refreshGuildSkillIcons = [&iconRefreshes] { ++iconRefreshes; };
+    Learn(kBanner, 0)->m_Enabled = 0;
+    Learn(kStrike, 1)->m_Enabled = 0;
+    skills->EnableGuildSkills();
+    EXPECT_EQ(iconRefreshes, 1);
+    EXPECT_EQ(skills->FindSkill(kBanner)->m_Enabled, 1);
+    EXPECT_EQ(skills->FindSkill(kStrike)->m_Enabled, 0) << "an ordinary skill is no guild skill";
+}
+
 TEST_F(SkillLearningTest, ABonusLevelMessageSetsTheBonusAndClearsItsExpiry) {
     RegisterSkillLearnMessages();
     LearnedSkill* strike = Learn(kStrike, 1);
@@ -369,18 +380,15 @@ TEST_F(SkillLearningTest, TheResetKindsTakeTheBaseTreeOrTheClassTree) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         for (uint16_t id : {kStrike, kAura, kRush}) Learn(id, 1);
-        SkillRequest queued;
-        queued.skillId = kStrike;
-        skills->RequestQueue().push_back(queued);
+        ASSERT_EQ(skills->UseSkill(kStrike), 1) << "a use waits in the queue";
         removedIcons.clear();
         skills->ResetSkills(c.kind);
         std::vector<uint16_t> kept;
         for (uint16_t id : {kStrike, kAura, kRush})
             if (skills->FindSkill(id)) kept.push_back(id);
         EXPECT_EQ(kept, c.kept);
-        EXPECT_EQ(skills->RequestQueue().empty(), c.kind != 3);
+        EXPECT_EQ(skills->GetFirstQueuedSkill() == -1, c.kind != 3);
         EXPECT_EQ(removedIcons.empty(), c.kind == 3) << "every reset takes the icons off the quick slots";
-        skills->RequestQueue().clear();
     }
 }
 

@@ -25,6 +25,7 @@
 #include "skill/EffectSynthesizer.h"
 #include "skill/GameEffectStart.h"
 #include "skill/GameEffectTable.h"
+#include "skill/GameEffectUtility.h"
 #include "skill/SkillSlotHooks.h"
 #include "skill/SkillUseRecord.h"
 #include "support/FlatEntityWorld.h"
@@ -208,6 +209,36 @@ TEST_F(SkillPresentationTest, AnEndingSkillStopsTheMonsterEntryOfTheEndingPhase)
     record.phase = SkillUseRecord::kEnd;
     EffectSynthesizer::PresentSkillEvent(record);
     EXPECT_EQ(Running(caster), std::list<uint32_t>{kMonsterFireEffect});
+}
+
+// Another player who stands in a fishing zone shows no skill effects; the local player always does.
+TEST_F(SkillPresentationTest, OtherPlayersWhoFishShowNoSkillEffects) {
+    bool fishing = true;
+    GetGameEffectUtilityHooks().inFishingZone = [&fishing](NetEntityClass2*) { return fishing; };
+    SkillUseRecord record;
+    record.owner = caster->GetID();
+    record.skillId = kPresentedBolt;
+    record.target = first->GetID();
+    record.phase = SkillUseRecord::kCast;
+    const struct {
+        const char* what;
+        bool fishing, local;
+        bool shown;
+    } cases[] = {
+        {"another player fishing", true, false, false},
+        {"another player not fishing", false, false, true},
+        {"the local player fishing", true, true, true},
+    };
+    for (const auto& c : cases) {
+        caster->GetEffectList()->DeleteAll();
+        fishing = c.fishing;
+        world.graph.SetLocalPlayerKey(c.local ? caster->GetID() : HalixID2());
+        EffectSynthesizer::PresentSkillEvent(record);
+        EXPECT_EQ(Running(caster), c.shown ? std::list<uint32_t>{kCastEffect} : std::list<uint32_t>{})
+            << c.what;
+    }
+    world.graph.SetLocalPlayerKey(HalixID2());
+    GetGameEffectUtilityHooks().inFishingZone = nullptr;
 }
 
 }  // namespace

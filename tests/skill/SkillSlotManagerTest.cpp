@@ -399,12 +399,15 @@ TEST_F(SkillSlotTest, RestrictionKindFollowsTheLowestMatchingEffect) {
         std::vector<uint16_t> effects;
         int kind;
         uint32_t next;
-    } cases[] = {{{1056, 130}, 3, 0x120004}, {{1072}, 4, 0}, {{130}, 1, 0x120001}, {{172}, 2, 0x120002},
-                 {{174}, 1, 0x120001},       {{500}, 0, 0},  {{}, 0, 0},           {{1072, 172}, 4, 0}};
+    } cases[] = {
+        {{1056, 130}, 1, 0x120001}, {{1056, 2060}, 3, 0x120004}, {{1072}, 4, 0}, {{130}, 1, 0x120001},
+        {{172}, 2, 0x120002},       {{174}, 1, 0x120001},        {{500}, 0, 0},  {{}, 0, 0},
+        {{1072, 172}, 2, 0x120002}, {{500, 1072, 2060}, 4, 0}};
     for (const Case& c : cases) {
         TestEntity owner;
         CSkillSlotManager manager(&owner);
         for (uint16_t id : c.effects) manager.InsertSkillEffect(Effect(id));
+        SCOPED_TRACE(::testing::PrintToString(manager.GetSkillEffectIds()));
         EXPECT_EQ(manager.ClassifySkillEffect(), c.kind);
         EXPECT_EQ(manager.SendEffectStateMessage(), c.kind);
         EXPECT_EQ(owner.GetNextState().Get(), c.next) << c.kind;

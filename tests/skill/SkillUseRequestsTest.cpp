@@ -221,16 +221,35 @@ TEST_F(SkillUseRequestsTest, AFailedSendLeavesNothingPendingAndUnanswerdRequests
     EXPECT_FALSE(skills->IsRequestLocked());
 
     sendResult = 0;
+    // A skill of the exclusive group cooling down: ending the timed-out request restarts the group.
+    LearnedSkill* grouped = Learn(1078);
+    grouped->m_State = LearnedSkill::kCooling;
     ASSERT_EQ(skills->UseSkill(kStrike), 1) << "a failed send does not block the next use";
     skills->ProcessRequestQueue();
     ASSERT_NE(skills->GetPendingRequest(), nullptr);
     world.clock.Advance(3.0);
     skills->Update();
     EXPECT_NE(skills->GetPendingRequest(), nullptr);
+    EXPECT_EQ(grouped->m_State, LearnedSkill::kCooling);
     world.clock.Advance(1.5);
     skills->Update();
     EXPECT_EQ(skills->GetPendingRequest(), nullptr) << "no answer within four seconds";
     EXPECT_EQ(skills->GetFirstQueuedSkill(), -1);
+    EXPECT_EQ(grouped->m_State, LearnedSkill::kIdle)
+        << "the client ends the skill: the group takes its state";
+}
+
+TEST_F(SkillUseRequestsTest, WithoutTheMainInterfaceAUseDoesNothing) {
+    bool interfaceExists = false;
+    GetSkillRequestHooks().mainInterfaceExists = [&interfaceExists] { return interfaceExists; };
+    Target(monster->GetID());
+    EXPECT_EQ(skills->UseSkill(kStrike), 0);
+    EXPECT_EQ(skills->UseSkill(kAura), 0);
+    EXPECT_EQ(skills->GetFirstQueuedSkill(), -1);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(chat.lines.empty());
+    interfaceExists = true;
+    EXPECT_EQ(skills->UseSkill(kStrike), 1);
 }
 
 TEST_F(SkillUseRequestsTest, TogglesSwitchOnAndOffAtOnceWithoutAPendingRequest) {

@@ -177,29 +177,45 @@ TEST_F(SpecialEffectsTest, WalkPointsLieAlongTheHeadingJitteredByThirtyAndOnTheG
     }
 }
 
-TEST_F(SpecialEffectsTest, WalkStartsOneStepPerIntervalAndCatchesUpAfterALongFrame) {
-    CStraightEffect* walk = AddWalk(kWalkSkill, 1000.0f, 1000.0f, 1300.0f, 1400.0f, 600.0f, 6);
-    ASSERT_DOUBLE_EQ(walk->GetStepInterval(), 5.0 / 6.0);
-    std::vector<D3DXVECTOR3> points;
-    for (int i = 0; i < 6; ++i) points.push_back(walk->GetStepPoint(i));
-
-    const struct {
+TEST_F(SpecialEffectsTest, WalkStepsEveryUpdateAtWholeSecondIntervalsAndCatchesUpAfterALongFrame) {
+    struct Frame {
         double advance;
         size_t started;
-    } frames[] = {{0.0, 0}, {0.5, 0}, {0.4, 1}, {0.5, 1}, {2.6, 4}, {0.9, 5}, {0.9, 6}};
-    for (const auto& f : frames) {
-        timer.Advance(f.advance);
+    };
+    const struct {
+        int steps;
+        double interval;
+        std::vector<Frame> frames;
+    } walks[] = {
+        // Five seconds over six steps is 0 whole seconds: one step per update, however long the frame.
+        {6, 0.0, {{0.0, 0}, {0.02, 1}, {0.02, 2}, {3.0, 3}, {0.02, 4}, {0.02, 5}, {0.02, 6}}},
+        {7, 0.0, {{0.02, 1}, {0.02, 2}}},
+        // Three steps: one second each; a long frame starts every step it owes.
+        {3, 1.0, {{0.5, 0}, {0.6, 1}, {0.5, 1}, {2.5, 3}}},
+    };
+    for (const auto& w : walks) {
+        Casters().DeleteAll();
+        Locals().DeleteAll();
+        CStraightEffect* walk = AddWalk(kWalkSkill, 1000.0f, 1000.0f, 1300.0f, 1400.0f, 600.0f, w.steps);
+        ASSERT_DOUBLE_EQ(walk->GetStepInterval(), w.interval) << w.steps;
+        std::vector<D3DXVECTOR3> points;
+        for (int i = 0; i < w.steps; ++i) points.push_back(walk->GetStepPoint(i));
+        for (const Frame& f : w.frames) {
+            timer.Advance(f.advance);
+            Casters().Update();
+            EXPECT_EQ(Locals().GetEffects().size(), f.started) << w.steps << " steps, after " << f.advance;
+        }
+        size_t i = 0;
+        for (const auto& step : Locals().GetEffects()) {
+            EXPECT_EQ(step->GetHandle() >> 16, kStepEntryId);
+            EXPECT_EQ(step->GetPosition(), points[i++]);
+        }
+        if (Locals().GetEffects().size() != static_cast<size_t>(w.steps)) continue;
+        ASSERT_EQ(Casters().GetSpecialEffects().size(), 1u);
+        timer.Advance(0.02);
         Casters().Update();
-        EXPECT_EQ(Locals().GetEffects().size(), f.started) << "after " << f.advance;
+        EXPECT_TRUE(Casters().GetSpecialEffects().empty()) << "all steps made: the list drops the walk";
     }
-    size_t i = 0;
-    for (const auto& step : Locals().GetEffects()) {
-        EXPECT_EQ(step->GetHandle() >> 16, kStepEntryId);
-        EXPECT_EQ(step->GetPosition(), points[i++]);
-    }
-    ASSERT_EQ(Casters().GetSpecialEffects().size(), 1u);
-    Casters().Update();
-    EXPECT_TRUE(Casters().GetSpecialEffects().empty()) << "all steps made: the list drops the walk";
 }
 
 TEST_F(SpecialEffectsTest, WalksThatCannotAdvanceEndOrWaitForTheLocalPlayer) {

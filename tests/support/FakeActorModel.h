@@ -112,6 +112,14 @@ public:
                 : std::string(" off")));
         return true;
     }
+    // Recorded as "first animation" (every model has one) and "reset render data".
+    bool PlayFirstAnimation(HalixActorInst* inst, bool loop, float) override {
+        I(inst)->playing = "first animation";
+        I(inst)->loop = loop;
+        I(inst)->played.push_back("first animation");
+        return true;
+    }
+    void ResetRenderData(HalixActorInst* inst) override { I(inst)->calls.push_back("reset render data"); }
     void AdvanceByElapsed(HalixActorInst* inst, bool, float speed) override {
         I(inst)->calls.push_back("advance x" + std::to_string(static_cast<int>(speed)));
     }

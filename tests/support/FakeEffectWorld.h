@@ -17,6 +17,8 @@ public:
         std::map<std::string, D3DXVECTOR3> bones;
         bool struckOk = true;
         D3DXVECTOR3 struck{0, 0, 0};
+        bool flying = false;
+        D3DXVECTOR3 objectPosition{0, 0, 0};
     };
 
     Owner& At(void* owner) { return m_Owners[owner]; }
@@ -33,6 +35,12 @@ public:
     bool EEM_GetEntityPosition(void* owner, D3DXVECTOR3* out) override {
         *out = Find(owner) ? Find(owner)->position : D3DXVECTOR3{0, 0, 0};
         return Find(owner) != nullptr;
+    }
+    // A flying object's position is its own; an owner placed with objectPosition set answers it here only.
+    bool EEM_GetObjectPosition(void* object, D3DXVECTOR3* out) override {
+        const Owner* o = Find(object);
+        *out = o && o->flying ? o->objectPosition : D3DXVECTOR3{0, 0, 0};
+        return o && o->flying;
     }
     bool EEM_GetEntityAngle(void* owner, D3DXVECTOR3* out) override {
         *out = Find(owner) ? Find(owner)->angles : D3DXVECTOR3{0, 0, 0};

@@ -85,7 +85,7 @@ HandBuiltGround::HandBuiltGround(const std::function<float(float x, float z)>& h
     CVariableManagerClass::SetInstance(&variables);
     SceneGraphClass::SetInstance(&graph);
     engine.CreateCamera(0.785398f, kWidth, kHeight, 10.0f, 100000.0f);
-    graph.SetCamera(engine.GetCamera());
+    graph.SetCameraForTesting(engine.GetCamera());
 
     win32::WNDCLASS cls;
     cls.lpfnWndProc = &GroundWindowProc;

@@ -82,6 +82,10 @@ struct SampleNpcMenu {
     static constexpr int32_t kGuildStewardMenuType = 7;
     static constexpr int32_t kGuildWareHouseTextId = 140017;
     static constexpr const char* kGuildWareHouseText = "Guild warehouse";
+    // The recaller's menu type offers the recall recharge (function 36, text 404).
+    static constexpr int32_t kRecallerMenuType = 5;
+    static constexpr int32_t kRechargeTextId = 404;
+    static constexpr const char* kRechargeText = "Recharge a recall";
 };
 
 // The ticket window (NpcQuest_Ticket.ui) at a fixed place right of the conversation window: 0 title,

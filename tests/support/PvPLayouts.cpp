@@ -169,6 +169,8 @@ std::vector<std::pair<int32_t, const char*>> SamplePvPTexts() {
             {400021, "Recall to this player."},
             {400022, "Uses one recall."},
             {401, "The recall is recharged."},
+            {400, "Recharge the recall for"},
+            {405, "gold?"},
             {1400022, "Wait until the item in use is done."},
             {1650, "The player cannot be reached."},
             {1651, "The player is in a closed area."},

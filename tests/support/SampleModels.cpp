@@ -182,6 +182,11 @@ constexpr SampleBox kSampleShield = {{-kSampleBodyHalfWidth - 20, -26, 50},
 constexpr const char* kSampleSwordMesh = "w_sample_sword.gmf";
 constexpr const char* kSampleShieldMesh = "w_sample_shield.gmf";
 
+// The item pet's collar: a band around the body's middle, worn by its young look.
+constexpr SampleBox kSamplePetCollar = {{-kSampleBodyHalfWidth - 8, -kSampleBodyHalfDepth - 8, 70},
+                                        {kSampleBodyHalfWidth + 8, kSampleBodyHalfDepth + 8, 110}};
+constexpr const char* kSamplePetCollarMesh = "c_sample_pet_collar.gmf";
+
 // A creature is the body block alone, with the players' skeleton and animations.
 // attacks: the trap's one attack animation besides.
 std::string SampleCreatureModel(const std::string& name, const std::string& body, bool attacks = false) {
@@ -298,6 +303,11 @@ void WriteSampleItemTables(const std::string& folder) {
     TableRecordBuilder gem =
         items::ItemRecord(ItemFile::Etc, SampleItems::kSocketGem, "sample_gem", "Sample gem");
     gem.I32(128, 10).Text(164, 52, "sample_gem.gtx");
+    TableRecordBuilder ruby =
+        items::ItemRecord(ItemFile::Socket, SampleItems::kSocketRuby, "sample_ruby", "Sample ruby");
+    ruby.I32(128, 10).I32(132, 1).I32(144, SampleItems::kRubyStrength).Text(188, 52, "sample_gem.gtx");
+    const ItemFileInfo& socketStones = GetItemFileInfo(ItemFile::Socket);
+    AppendSampleItemRecords(data, socketStones.name, socketStones.recordSize, {ruby});
     TableRecordBuilder ring =
         items::ItemRecord(ItemFile::Etc, SampleItems::kLootRing, "sample_loot_ring", "Loot ring");
     ring.I32(128, 1).Text(164, 52, "sample_loot_ring.gtx");
@@ -433,7 +443,7 @@ void WriteSampleCreatures(const std::string& folder) {
           SampleCreatures::kOreNode, SampleCreatures::kTrap, SampleCreatures::kSmith,
           SampleCreatures::kEnchanter, SampleCreatures::kTicketer, SampleCreatures::kLootBox,
           SampleCreatures::kCrafter, SampleCreatures::kWarHerald, SampleCreatures::kWarGatekeeper,
-          SampleCreatures::kGuildSteward}) {
+          SampleCreatures::kGuildSteward, SampleCreatures::kRecaller}) {
         std::string kindFolder = folder + "/model/monster";
         if ((c.typeWord >> 16) == 65) {
             TableRecordBuilder r(212);
@@ -475,7 +485,8 @@ void WriteSampleCreatures(const std::string& folder) {
                       ? SampleNpcMenu::kWarGatekeeperMenuType
                   : c.typeWord == SampleCreatures::kGuildSteward.typeWord
                       ? SampleNpcMenu::kGuildStewardMenuType
-                      : SampleNpcMenu::kFerrymanMenuType);
+                  : c.typeWord == SampleCreatures::kRecaller.typeWord ? SampleNpcMenu::kRecallerMenuType
+                                                                      : SampleNpcMenu::kFerrymanMenuType);
             for (size_t at : {239u, 289u, 339u}) r.Text(at, 50, SampleNpcMenu::kGreetingFile);
             npcs.push_back(r);
         }
@@ -497,11 +508,30 @@ void WriteSampleCreatures(const std::string& folder) {
         r.Text(104, 50, SampleItemPet::kModel).Text(172, 52, "ITEM_PET_LOOT");
         items::WriteRecords(data, "PetAsItem.bin", 224, {r});
         const std::string kindFolder = folder + "/model/monster";
+        fixtures::GbfModel pet;
+        pet.box1 = {kSampleBody.low[0], 0, kSampleBody.low[1], kSampleBody.high[0], kSampleBodyHeight,
+                    kSampleBody.high[1]};
+        pet.box2 = pet.box1;
+        pet.bounds = {{"c_sample_pet_body.gmf", kSampleBody.low, kSampleBody.high},
+                      {kSamplePetCollarMesh, kSamplePetCollar.low, kSamplePetCollar.high}};
+        pet.lines = {"skeleton = sample.gsf",
+                     "mesh = c_sample_pet_body.gmf",
+                     std::string("mesh = ") + kSamplePetCollarMesh,
+                     "material = sample_pet.crf",
+                     "material = sample_pet_collar.crf",
+                     "animation = sample_stand.gaf : ani_char_stand",
+                     "animation = sample_idle.gaf : ani_char_idle",
+                     "animation = sample_run.gaf : ani_char_run",
+                     "animation = sample_die.gaf : ani_die1",
+                     "animation = sample_died.gaf : ani_died1"};
         WriteSampleModelFile(kindFolder + "/bin/" + SampleItemPet::kModel,
-                             SampleCreatureModel("sample_pet", "c_sample_pet_body.gmf"));
+                             fixtures::WriteGbf(pet, kSampleModelKey));
         WriteSampleModelFile(kindFolder + "/Mesh/c_sample_pet_body.gmf",
                              SampleBlockMesh("sample_pet", kSampleBody));
+        WriteSampleModelFile(kindFolder + "/Mesh/" + kSamplePetCollarMesh,
+                             SampleBlockMesh("sample_pet_collar", kSamplePetCollar));
         WriteSampleMaterial(kindFolder, "sample_pet", SampleItemPet::kArgb);
+        WriteSampleMaterial(kindFolder, "sample_pet_collar", SampleItemPet::kCollarArgb);
     }
     // The mounts' models, which the client loads ahead at the start: one block body for them all.
     {
@@ -607,8 +637,9 @@ void WriteSampleStyleDefinitions(const std::string& folder) {
     }
 }
 
-// The item pets' looks: one variant record per pet level (list 0), without meshes of their own, so a
-// summoned pet finds the look of its level.
+// The item pets' looks: one variant record per pet level (list 0), so a summoned pet finds the look of
+// its level. The first is the young pet's collar; the others have no meshes of their own, so a pet that
+// grows takes its collar off.
 void WriteSamplePetDefinitions(const std::string& folder) {
     for (const char* file : {"p_cat.ief", "p_bear.ief", "p_rabbit.ief", "p_monkey.ief", "p_puma.ief",
                              "p_dragon.ief", "p_hawk.ief", "p_maid.ief", "p_duck.ief"}) {
@@ -618,6 +649,7 @@ void WriteSamplePetDefinitions(const std::string& folder) {
             fixtures::IefRecord record;
             record.id = level;
             record.parts[0].name = "body";
+            if (level == 1) record.parts[0].meshes = {{kSamplePetCollarMesh, {"sample_pet_collar"}}};
             looks.records.push_back(record);
         }
         fixtures::IefFile definition;

@@ -100,6 +100,10 @@ struct SampleItems {
     static constexpr int32_t kGemValue = 1;
     // The gem's value once the booster has raised its socket.
     static constexpr int32_t kBoostValue = 5;
+    // A socket stone (ItemSocket.bin) whose base option 1 (strength) is kRubyStrength: a socket holding it
+    // adds a socket line to the holder's tooltip.
+    static constexpr uint32_t kSocketRuby = 0x320020;
+    static constexpr int32_t kRubyStrength = 4;
     // A ticket (kind 98) to the lamp portal in bag slot 14, taken by the ticketer (its NPC kind, 15).
     static constexpr uint32_t kTicket = 0x620001;
     static constexpr uint32_t kTicketId = 642;
@@ -175,6 +179,9 @@ struct SampleItemPet {
     static constexpr uint32_t kTypeWord = 0x3E0104;
     static constexpr const char* kModel = "m_sample_pet.gbf";
     static constexpr uint32_t kArgb = 0xFF00A0FF;
+    // A young pet's look (level 1) is a collar around its middle, which the grown looks (level 2 on) have
+    // not.
+    static constexpr uint32_t kCollarArgb = 0xFF00FFA0;
 };
 
 // The four looks of the sample's characters, then the look the creation test picks (look button 0).
@@ -223,6 +230,10 @@ struct SampleCreatures {
     // Its menu (type 7) opens the guild warehouse; it appears only once asked for.
     static constexpr SampleCreature kGuildSteward = {0x5000C, "Sample guild steward",
                                                      "n_sample_guildbank.gbf", 0xFF0000FF};
+    // Its menu (type 5) recharges used PvP recalls, and it offers the recall quest; it appears only once
+    // asked for.
+    static constexpr SampleCreature kRecaller = {0x5000D, "Sample recaller", "n_sample_recall.gbf",
+                                                 0xFF4000C0};
     // A gathering node (kind 76): a miner (gathering type 1) with a pick for it gathers it for 1.5 s.
     static constexpr SampleCreature kOreNode = {0x4C0001, "Sample ore", "i_sample_ore.gbf", 0xFF40F080};
     static constexpr int32_t kOreGatheringType = 1;

@@ -1,6 +1,7 @@
 #include "support/SampleQuests.h"
 
 #include "fixtures/CraftTableWriter.h"
+#include "fixtures/TableWriter.h"
 #include "platform/win32/Paths.h"
 #include "support/QuestDialogLayouts.h"
 #include "support/QuestFileWriter.h"
@@ -56,8 +57,25 @@ void WriteSampleQuests(const std::string& folder) {
     quest.rewards = {sword, potions};
     quest.rewardChoiceCount = 1;
     quest.moneyReward = 40;
+    questfile::Quest recall;
+    recall.questId = SampleRecallQuest::kId;
+    recall.name = SampleRecallQuest::kName;
+    recall.startNpc = static_cast<int32_t>(SampleCreatures::kRecaller.typeWord);
+    recall.endNpc = static_cast<int32_t>(SampleCreatures::kInnkeeper.typeWord);
+    recall.questLevel = SampleQuest::kLevel;
+    recall.minLevel = SampleQuest::kMinLevel;
+    recall.stateDialogs = {{0, "recall_offer.txt"}, {7, "recall_done.txt"}};
+    questfile::SubQuest rings;
+    rings.kind = 3;
+    rings.name = "Loot rings";
+    rings.valueKind = 101;
+    rings.valueA = static_cast<int32_t>(SampleItems::kLootRing);
+    rings.valueB = SampleRecallQuest::kRings;
+    recall.subQuests = {rings};
+    recall.specialKind = SampleRecallQuest::kRechargeRewardKind;
+    recall.specialValue = SampleRecallQuest::kRechargeRewardValue;
     win32::CreateDirectories(folder + "/data");
-    WriteSampleFile(folder + "/data/quest.bin", questfile::FileBytes(23, {quest}));
+    WriteSampleFile(folder + "/data/quest.bin", questfile::FileBytes(23, {quest, recall}));
     // The experience table the quest pages measure a reward against (and the craft windows read).
     std::vector<TableRecordBuilder> levels;
     for (int16_t level = 1; level <= 60; ++level)
@@ -66,6 +84,13 @@ void WriteSampleQuests(const std::string& folder) {
     win32::CreateDirectories(folder + "/QuestDialog");
     WriteSampleFile(folder + "/QuestDialog/boar_offer.txt", SampleQuest::kOfferText);
     WriteSampleFile(folder + "/QuestDialog/boar_done.txt", SampleQuest::kDoneText);
+    WriteSampleFile(folder + "/QuestDialog/recall_offer.txt", SampleRecallQuest::kOfferText);
+    WriteSampleFile(folder + "/QuestDialog/recall_done.txt", SampleRecallQuest::kDoneText);
+    // The money recharge's price at the recaller, for either race.
+    TableWriter reserved(312);
+    reserved.AppendRecord(tables::ReservedDefRecord(
+        "KEY_RECALL_RECHARGE", "SKEY_SPECIES_DANDEKAN = 100; SKEY_SPECIES_NORMAL = 100;"));
+    reserved.WriteTo(folder + "/data/ReservedDef.bin");
 }
 
 void WriteSampleQuestPages(const std::string& folder, fixtures::CitWriter& list) {

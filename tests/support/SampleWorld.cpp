@@ -28,6 +28,7 @@
 #include "support/InventoryLayouts.h"
 #include "support/ItemExplainLayouts.h"
 #include "support/ItemMallLayouts.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/NpcMenuLayouts.h"
 #include "support/PartyLayouts.h"
 #include "support/PartyMatchingLayouts.h"
@@ -93,6 +94,7 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {SampleNpcMenu::kTicketTextId, SampleNpcMenu::kTicketText},
     {SampleNpcMenu::kAreaWarTextId, SampleNpcMenu::kAreaWarText},
     {SampleNpcMenu::kGuildWareHouseTextId, SampleNpcMenu::kGuildWareHouseText},
+    {SampleNpcMenu::kRechargeTextId, SampleNpcMenu::kRechargeText},
     {70261, "Guilds may apply for the area war."},
     {70263, "The area war has begun."},
     {70273, "may be entered by your guild."},
@@ -575,6 +577,13 @@ SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {
         return response;
     });
     SetSampleVariable(folder, "salesite", m_Market->BaseUrl());
+    // The help window's FAQ host is configured but unreachable: a loopback port nobody listens on any more.
+    std::string closedHost;
+    {
+        const LoopbackHttpServer closed;
+        closedHost = closed.BaseUrl() + "/";
+    }
+    SetSampleVariable(folder, "GM_FAQ_HOST", closedHost);
 }
 
 std::string SampleWorld::LauncherArgument() const {

@@ -152,7 +152,7 @@ void WorldScript::Attach(FakeGameServer& wire) {
                {0x1701, 0x170C, 0x1705, 0x1001, 0x1002, 0x1003, 0x1006, 0x1007, 0x100C, 0x1F16, 0x1F19,
                 0x170F, 0x1710, 0x1F05},
                [this](uint16_t id, const std::string& body) { return AnswerSocial(id, body); });
-    AnswerWith(wire, {0x1A03, 0x1A05, 0x1A09},
+    AnswerWith(wire, {0x1A03, 0x1A04, 0x1A05, 0x1A09},
                [this](uint16_t id, const std::string& body) { return AnswerQuest(id, body); });
     AnswerWith(wire, {0x1D2A, 0x1D2B, 0x1D0E, 0x1D0F, 0x1D10, 0x1D11},
                [this](uint16_t id, const std::string& body) { return AnswerBank(id, body); });
@@ -195,7 +195,7 @@ void WorldScript::Attach(FakeGameServer& wire) {
                [this](uint16_t id, const std::string& body) { return AnswerBaccarat(id, body); });
     AnswerWith(wire, {0x030C, 0x030D, 0x030E, 0x0310, 0x0312, 0x0314},
                [this](uint16_t id, const std::string& body) { return AnswerFishing(id, body); });
-    AnswerWith(wire, {0x1A01, 0x1303},
+    AnswerWith(wire, {0x1A01, 0x1303, 0x1306},
                [this](uint16_t id, const std::string& body) { return AnswerPvP(id, body); });
     wire.OnReceive(0x1A1B, [](const FakeMessage&) {
         FakeGameServer::Reply reply;
@@ -621,13 +621,15 @@ std::vector<FakeMessage> WorldScript::AnswerSocketInfo(const std::string& reques
     ByteReader r(request);
     r.Skip(4);
     const uint32_t type = r.U32(), id = r.U32();
-    if (type != SampleItems::kSocketBlade || id != SampleItems::kSocketBladeId) return {};
+    const bool traded = id == kTradeBladeId;
+    if (type != SampleItems::kSocketBlade || (id != SampleItems::kSocketBladeId && !traded)) return {};
     ByteWriter w;
     w.U8(0).U32(0).U32(type).U32(id).U8(SampleItems::kSocketCount);
     for (int k = 0; k < 5; ++k) {
         const bool gem = k == 0;
         w.U8(static_cast<uint8_t>(k))
-            .U32(gem                             ? SampleItems::kSocketGem
+            .U32(gem && traded                   ? SampleItems::kSocketRuby
+                 : gem                           ? SampleItems::kSocketGem
                  : k < SampleItems::kSocketCount ? 0xFFFFFFFFu
                                                  : 0u)
             .I32(gem ? SampleItems::kGemValue : 0);
@@ -660,6 +662,13 @@ void WorldScript::DropLoot() {
     w.F32(0).F32(0).F32(0).U32(0).U32(0).U32(SampleItems::kPotion).Zeros(4);
     std::lock_guard lock(m_Lock);
     m_Queued.push_back({0x1201, w.Str()});
+}
+
+void WorldScript::GrowPet() {
+    std::lock_guard lock(m_Lock);
+    ByteWriter w;
+    w.U32(m_OwnId).Zeros(6).U8(1);
+    m_Queued.push_back({0x0110, w.Str()});
 }
 
 std::vector<FakeMessage> WorldScript::AnswerPet(uint16_t id, const std::string& request) {
@@ -1088,7 +1097,20 @@ std::vector<FakeMessage> WorldScript::AnswerTrade(uint16_t id, const std::string
             offer.U8(0).U32(kPlayerId).U8(0);
             offer.Bytes(gift.Bytes().data(), gift.Bytes().size());
             money.U8(0).U32(kPlayerId).U32(static_cast<uint32_t>(kTradeMoney)).U32(0);
-            return {{0x1902, accepted.Str()}, {0x1903, offer.Str()}, {0x1904, money.Str()}};
+            std::vector<FakeMessage> answer{{0x1902, accepted.Str()}, {0x1903, offer.Str()}};
+            if (m_TradeBladeOffered) {
+                const std::string blade = GrItemBuilder(SampleItems::kSocketBlade, kTradeBladeId)
+                                              .Inven(SampleItems::kBag)
+                                              .Slot(SampleItems::kSocketBladeBagSlot)
+                                              .Option(0, 75, SampleItems::kSocketSelector)
+                                              .Bytes();
+                ByteWriter second;
+                second.U8(0).U32(kPlayerId).U8(1);
+                second.Bytes(blade.data(), blade.size());
+                answer.push_back({0x1903, second.Str()});
+            }
+            answer.push_back({0x1904, money.Str()});
+            return answer;
         }
         case 0x1903: {
             if (request.size() != 10) return {};
@@ -1131,6 +1153,11 @@ std::vector<FakeMessage> WorldScript::AnswerTrade(uint16_t id, const std::string
         default:
             return {};
     }
+}
+
+void WorldScript::OfferSocketedBladeInTrade() {
+    std::lock_guard lock(m_Lock);
+    m_TradeBladeOffered = true;
 }
 
 std::vector<FakeMessage> WorldScript::AnswerSocial(uint16_t id, const std::string& request) {
@@ -1298,6 +1325,13 @@ std::vector<FakeMessage> WorldScript::AnswerQuest(uint16_t id, const std::string
     if (request.size() < 4) return {};
     ByteReader r(request);
     const int32_t quest = r.I32();
+    if (id == 0x1A04) {
+        // A step the client counted done (its items held) is confirmed.
+        if (request.size() != 5u) return {};
+        ByteWriter done;
+        done.U8(0).I32(quest).U8(r.U8());
+        return {{id, done.Str()}};
+    }
     std::lock_guard lock(m_Lock);
     std::vector<std::string>& kept = id == 0x1A03   ? m_QuestAccepts
                                      : id == 0x1A09 ? m_QuestCompletions

@@ -38,27 +38,28 @@
 // registration (0x170F) is taken. SayAsPartner queues a chat line of it for the next keep-alive. After
 // PlaceTrap a trap appears (0x120B); the first position report (0x1207) that puts the character on it brings
 // the trap's shot at the character (0x1301, kTrapDamage). Quests: an accept (0x1A03) is granted, and once the
-// boar falls the accepted quest's kill is counted (0x1A06) and its sub-quest done (0x1A04); a completion
-// (0x1A09) and a give-up (0x1A05) are granted. A banker stands near the start, whose bank keeps what the
-// character stores: the open request (0x1D2A) is answered with the bank's money and no items, a deposit
-// (0x1D0E) is granted into the slot asked for, a take-out (0x1D0F) sends the item back to the bag place it
-// came from, and money put in or taken out (0x1D10, 0x1D11) is granted with the bank's new money (0x1D13);
-// with the exchange balance the open request is 0x1D2B. The bank PIN is kept as the digest field the client
-// sends: a change (0x8006) sets or clears it, an entered PIN (0x8005) is accepted only when its field matches
-// (else code 36), and the lock state (0x1D18) says whether one is set. The personal shop: opening, closing
-// and stopping it (0x1D01, 0x1D03, 0x1D07) are granted, and a sale start (0x1D05) with a 417-byte record is
-// granted; the other player then buys the record's first entry, whose sale notice (0x1D0A: its shop slot, the
-// character's money plus the price) comes with the next keep-alive. After PlaceBroker a broker appears (at
-// kBankerOffset), whose market sells the sample market's sword: a purchase (0x1D1C) is granted with
-// the money less its price. The skill and automation items: a skill reinforcement (0x1606) is granted, the
-// skill one step up and the item used up; a point reset by item (0x1417, 0x1418, 0x1433) is granted with the
-// character's stat block and kResetStatPoints free points, the item used up; the hunting settings (0x1A1B)
-// are taken (result 1). The first monster the character's blows kill, and after DropLootOnKill the next one,
-// leaves a potion on the ground (0x1201, kLootGroundId) where it stood; a pick-up of it (0x1504) puts it in
-// bag slot SampleItems::kLootBagSlot and takes it off the ground (0x1204). The world-map memos: an add
-// (0x1E01), change (0x1E04) or delete (0x1E02) is granted and kept, at most kMaxMemos, for as long as the
-// script lives (across the client's reconnections); the list request (0x1E03) returns what is kept.
-// Attachable to any FakeGameServer (the sample's gates attach it beside the map login script).
+// boar falls the accepted quest's kill is counted (0x1A06) and its sub-quest done (0x1A04); a step the client
+// reports done (0x1A04) is confirmed; a completion (0x1A09) and a give-up (0x1A05) are granted. A banker
+// stands near the start, whose bank keeps what the character stores: the open request (0x1D2A) is answered
+// with the bank's money and no items, a deposit (0x1D0E) is granted into the slot asked for, a take-out
+// (0x1D0F) sends the item back to the bag place it came from, and money put in or taken out (0x1D10, 0x1D11)
+// is granted with the bank's new money (0x1D13); with the exchange balance the open request is 0x1D2B. The
+// bank PIN is kept as the digest field the client sends: a change (0x8006) sets or clears it, an entered PIN
+// (0x8005) is accepted only when its field matches (else code 36), and the lock state (0x1D18) says whether
+// one is set. The personal shop: opening, closing and stopping it (0x1D01, 0x1D03, 0x1D07) are granted, and a
+// sale start (0x1D05) with a 417-byte record is granted; the other player then buys the record's first entry,
+// whose sale notice (0x1D0A: its shop slot, the character's money plus the price) comes with the next
+// keep-alive. After PlaceBroker a broker appears (at kBankerOffset), whose market sells the sample market's
+// sword: a purchase (0x1D1C) is granted with the money less its price. The skill and automation items: a
+// skill reinforcement (0x1606) is granted, the skill one step up and the item used up; a point reset by item
+// (0x1417, 0x1418, 0x1433) is granted with the character's stat block and kResetStatPoints free points, the
+// item used up; the hunting settings (0x1A1B) are taken (result 1). The first monster the character's blows
+// kill, and after DropLootOnKill the next one, leaves a potion on the ground (0x1201, kLootGroundId) where it
+// stood; a pick-up of it (0x1504) puts it in bag slot SampleItems::kLootBagSlot and takes it off the ground
+// (0x1204). The world-map memos: an add (0x1E01), change (0x1E04) or delete (0x1E02) is granted and kept, at
+// most kMaxMemos, for as long as the script lives (across the client's reconnections); the list request
+// (0x1E03) returns what is kept. Attachable to any FakeGameServer (the sample's gates attach it beside the
+// map login script).
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -150,6 +151,11 @@ public:
     static constexpr uint32_t kTradeGiftId = 8201;
     static constexpr uint8_t kTradeGiftSlot = 5;
     static constexpr uint64_t kTradeMoney = 250;
+    // With OfferSocketedBladeInTrade the other player's next offer also holds a socketed blade (trade slot 1)
+    // whose first socket holds the ruby (SampleItems::kSocketRuby); its sockets (0x2311) are answered for
+    // the other player as its owner.
+    static constexpr uint32_t kTradeBladeId = 8202;
+    void OfferSocketedBladeInTrade();
     static constexpr const char* kTalkReply = "Hello, friend!";
     static constexpr const char* kPartnerLine = "Can anyone hear me?";
     // The character's stat points at entry; each raise (0x1807) spends one.
@@ -309,6 +315,8 @@ public:
     bool ReplyHeld() const;
     void ReleaseReply();
     static constexpr float kPetLootOffset[2] = {260.0f, 120.0f};
+    // The character's pet grows to grade 1 (0x0110), its second look, with the next keep-alive's answer.
+    void GrowPet();
     static constexpr uint32_t kPetLootGroundType = 0xB0002, kPetLootGroundId = 9302;
     // The character is placed on the sample's safe ground (SampleMap::kSafeGroundX/Z, 0x1206) with the next
     // keep-alive's answer.
@@ -400,6 +408,20 @@ public:
     static constexpr const char* kPvPOfflineKillerName = "Drifter";
     static constexpr const char* kPvPVictimName = "Straggler";
     static constexpr float kPvPKillerOffset[2] = {1600.0f, 900.0f};
+    // Both killers' recalls are used from now on (0x1A01 lists them so). A money recharge (0x1306) at the
+    // recaller of a used recall is granted (result 0 and the killer's id) and lists it recharged afterwards;
+    // any other is refused (code 3).
+    void UsePvPRecalls();
+    // The recaller (menu type 5: the recall recharge) appears kRecallerOffset from the centre, and the
+    // character is placed kRecallerStandOffset from the centre, before it, at the next keep-alive: more than
+    // 1000 units from the innkeeper.
+    void PlaceRecaller();
+    static constexpr uint32_t kRecallerId = 7030;
+    static constexpr float kRecallerOffset[2] = {-1300.0f, 560.0f};
+    static constexpr float kRecallerStandOffset[2] = {-1500.0f, 300.0f};
+    // A loot ring given for a quest (0x1511 with the count of rings given so far) lands in the next bag slot
+    // from SampleItems::kLootRingBagSlot at the next keep-alive.
+    void GiveQuestRing();
 
 private:
     void AnswerWith(FakeGameServer& wire, std::initializer_list<uint16_t> ids,
@@ -418,8 +440,8 @@ private:
     // The 20-byte use: mode, skill, target id, force byte, position.
     std::vector<FakeMessage> AnswerSkill(const std::string& use);
     static std::vector<FakeMessage> AnswerLearn(const std::string& request);
-    // The socketed blade's sockets (0x2311: all empty), the booster on one of them (0x2310: raised) and
-    // the ticket's use (0x1414).
+    // The socketed blades' sockets (0x2311: the gem, or for the traded blade the ruby, in the first, the
+    // others empty), the booster on one of them (0x2310: raised) and the ticket's use (0x1414).
     static std::vector<FakeMessage> AnswerSocketInfo(const std::string& request);
     static std::vector<FakeMessage> AnswerBoost(const std::string& request);
     static std::vector<FakeMessage> AnswerTicket(const std::string& request);
@@ -528,6 +550,9 @@ private:
     std::vector<FakeMessage> m_BaccaratRequests;
     std::vector<FakeMessage> m_FishingRequests;
     bool m_PvPRecallUsed = false;
+    bool m_PvPRecallsAllUsed = false;
+    std::vector<uint32_t> m_PvPRecharged;
+    int m_QuestRingsGiven = 0;
     // The baccarat chips once the game was entered (-1 before): the money exchange (0x0304) buys them then.
     int64_t m_BaccaratChips = -1;
     uint32_t m_BlowSequence = 100;
@@ -545,6 +570,7 @@ private:
     // The character's offers in the running trade: item records and money.
     std::vector<std::string> m_TradeItems;
     uint64_t m_TradeOffer = 0;
+    bool m_TradeBladeOffered = false;
     bool m_PartnerFriend = false;
     std::vector<std::string> m_QuestAccepts, m_QuestCompletions, m_QuestGiveUps;
     int32_t m_AcceptedQuest = -1;

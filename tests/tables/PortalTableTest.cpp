@@ -61,7 +61,7 @@ TEST_F(PortalTableTest, FileNamesIdsAndPositions) {
 
     uint32_t draws = 0;
     uint32_t next = 1;
-    table.SetRandomSource([&] {
+    table.SetRandomSourceForTesting([&] {
         ++draws;
         return next;
     });
@@ -185,7 +185,7 @@ TEST_F(PortalTableTest, RaceHomeDungeonAndLaconRules) {
     EXPECT_EQ(table.GetLacon04ExitName(5), "PORTAL_EXT_LACON_04_02");
     EXPECT_EQ(table.GetLacon04ExitName(-5), "");
     EXPECT_EQ(table.GetLacon04ExitName(0), "PORTAL_EXT_LACON_04_01");
-    table.SetRandomSource([] { return 7u; });
+    table.SetRandomSourceForTesting([] { return 7u; });
     EXPECT_EQ(table.GetLacon04ExitName(-1), "PORTAL_EXT_LACON_04_04");
     EXPECT_TRUE(CPortalTable::IsLacon04Exit("PORTAL_EXT_LACON_04_09"));
     EXPECT_FALSE(CPortalTable::IsLacon04Exit("PORTAL_EXT_LACON_04"));

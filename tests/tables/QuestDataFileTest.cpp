@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ByteReader.h"
 #include "support/QuestFileWriter.h"
 #include "support/TempDir.h"
 #include "tables/QuestDataRecord.h"
@@ -121,11 +122,11 @@ TEST_P(QuestDataFileTest, EveryVersionLoadsItsLayout) {
     const QuestDataRecord* q = table.Find(7);
     ASSERT_NE(q, nullptr);
     EXPECT_EQ(q->m_Name, "Wolves");
-    EXPECT_EQ(q->GetEndNpc(), 501);
+    EXPECT_EQ(q->GetEndNpcId(), 501);
     EXPECT_EQ(q->GetTimeLimit(), -1);
 
-    ASSERT_EQ(q->GetRewards().size(), 2u);
-    const QuestRewardItem& r0 = q->GetRewards()[0];
+    ASSERT_EQ(q->GetRewardItems().size(), 2u);
+    const QuestRewardItem& r0 = q->GetRewardItems()[0];
     EXPECT_EQ(r0.count, v >= 22 ? 300 : 300 & 0xFF);
     EXPECT_EQ(r0.rewardValue, v >= 18 ? 9 : (v >= 1 ? 77 : 0));
     EXPECT_EQ(r0.optionCount, v >= 18 ? 2 : 0);
@@ -167,17 +168,17 @@ TEST_P(QuestDataFileTest, EveryVersionLoadsItsLayout) {
         EXPECT_EQ(q->GetConditions()[1].maximum, 0xFFFFFFFFu);
     }
     EXPECT_EQ(q->GetSpecialReward().kind, v >= 2 ? 204 : 0);
-    EXPECT_EQ(q->GetTypeCode(), v == 23 ? 12 : 255);
-    EXPECT_EQ(q->GetTimeAttack(), v >= 8 ? 1 : 0);
+    EXPECT_EQ(q->GetAdvancementCode(), v == 23 ? 12 : 255);
+    EXPECT_EQ(q->IsScheduledQuest(), v >= 8 ? 1 : 0);
     EXPECT_EQ(q->GetRankRewards().size(), v >= 8 ? 1u : 0u);
     if (v >= 8) {
         const QuestRankReward& rank = q->GetRankRewards().at(1);
         EXPECT_EQ(rank.money, 11) << "a repeated rank overwrites";
-        EXPECT_EQ(q->m_TimeAttackDialogs[1], "ta1.txt");
+        EXPECT_EQ(q->GetScheduledNotices()[1], "ta1.txt");
         EXPECT_EQ(q->m_TimeAttackDays[2], 1);
     }
-    EXPECT_EQ(q->GetNewDialogs(), v >= 9 ? 1 : 0);
-    EXPECT_EQ(q->m_Tag7578, v >= 17 ? 1 : 0);
+    EXPECT_EQ(q->GetAltWindowFlag(), v >= 9 ? 1 : 0);
+    EXPECT_EQ(q->GetRestrictFlag(), v >= 17 ? 1 : 0);
     EXPECT_EQ(q->m_ExtraFlag3, v >= 20 ? 0 : 1);
     EXPECT_EQ(q->m_ExtraFlag6, v >= 21 ? 1 : 0);
 }
@@ -260,15 +261,85 @@ TEST(QuestDataFileTest, HeaderVersionsAndMultiplier) {
         EXPECT_EQ(table.GetExpMultiplier(), c.factor) << c.version;
         EXPECT_EQ(table.Count(), c.result == 1 ? 1u : 0u);
     }
+}
+
+// The experience reward reads through the table's event: the ceiling of reward x factor while it is on.
+TEST(QuestDataFileTest, RewardExpFollowsTheTablesEvent) {
+    std::vector<Quest> quests;
+    for (uint32_t exp : {3u, 2u, 0u, 0xFFFFFFFFu}) {
+        quests.push_back(MakeQuest(static_cast<int32_t>(quests.size()) + 1));
+        quests.back().expReward = exp;
+    }
+    auto exps = [](const CQuestDataTable& table) {
+        std::vector<uint32_t> out;
+        for (int32_t id = 1; id <= 4; ++id) out.push_back(table.Find(id)->GetRewardExp());
+        return out;
+    };
     CQuestDataTable table;
-    EXPECT_EQ(table.ShownExpReward(3), 3u) << "off before a file sets it";
-    ASSERT_EQ(LoadString(table, questfile::FileBytes(16, {}, {0, true, 1.5f})), 1);
-    EXPECT_EQ(table.ShownExpReward(3), 5u);
-    EXPECT_EQ(table.ShownExpReward(0xFFFFFFFFu), 0xFFFFFFFFu);
+    ASSERT_EQ(LoadString(table, questfile::FileBytes(16, quests, {0, false, 1.5f})), 1);
+    EXPECT_EQ(exps(table), (std::vector<uint32_t>{3, 2, 0, 0xFFFFFFFFu})) << "off: the factor is not read";
+    ASSERT_EQ(LoadString(table, questfile::FileBytes(16, quests, {0, true, 1.5f})), 1);
+    EXPECT_EQ(exps(table), (std::vector<uint32_t>{5, 3, 0, 0xFFFFFFFFu})) << "4.5 gives 5, 3.0 stays 3";
+    ASSERT_EQ(LoadString(table, questfile::FileBytes(6, quests, {3, false, 1.0f})), 1);
+    EXPECT_EQ(exps(table), (std::vector<uint32_t>{9, 6, 0, 0xFFFFFFFFu}));
+    // A header without event data leaves the event as the last table set it.
+    ASSERT_EQ(LoadString(table, questfile::FileBytes(5, quests)), 1);
+    EXPECT_EQ(exps(table), (std::vector<uint32_t>{9, 6, 0, 0xFFFFFFFFu}));
     // A malformed file keeps what the last complete load set.
     EXPECT_EQ(LoadString(table, questfile::FileBytes(16, {}, {0, true, 1.5f}).substr(0, 10)),
               CQuestDataTable::kMalformed);
-    EXPECT_EQ(table.ShownExpReward(3), 5u);
+    EXPECT_TRUE(table.IsExpMultiplierOn());
+    EXPECT_EQ(table.GetExpMultiplier(), 3.0f);
+
+    CQuestDataTable fresh;
+    ASSERT_EQ(LoadString(fresh, questfile::FileBytes(15, quests, {1, false, 1.0f})), 1);
+    EXPECT_EQ(exps(fresh), (std::vector<uint32_t>{3, 2, 0, 0xFFFFFFFFu})) << "a factor of 1 is no event";
+    QuestDataRecord loose;
+    loose.m_ExpReward = 7;
+    EXPECT_EQ(loose.GetRewardExp(), 7u) << "a record outside a table reads its stored value";
+}
+
+TEST(QuestDataFileTest, WeekdaysCopyIntoTheCallersBufferWithoutTerminator) {
+    Quest q = MakeQuest(1);
+    q.timeAttack = 1;
+    const uint8_t days[7] = {1, 0, 1, 0, 0, 1, 1};
+    std::memcpy(q.days, days, sizeof(days));
+    CQuestDataTable table;
+    ASSERT_EQ(LoadString(table, questfile::FileBytes(23, {q})), 1);
+    uint8_t buf[9];
+    std::memset(buf, 0xEE, sizeof(buf));
+    EXPECT_EQ(table.Find(1)->GetWeekdays(buf + 1), buf + 1);
+    EXPECT_EQ(buf[0], 0xEE);
+    EXPECT_EQ(std::memcmp(buf + 1, days, 7), 0);
+    EXPECT_EQ(buf[8], 0xEE);
+}
+
+TEST(QuestDataFileTest, DefaultsAndRewardItemCounts) {
+    QuestDataRecord empty;
+    EXPECT_EQ(empty.GetQuestId(), -1);
+    EXPECT_EQ(empty.GetMinLevel(), 0);
+    EXPECT_EQ(empty.GetMaxLevel(), 100);
+    EXPECT_EQ(empty.GetQuestLevel(), 1);
+    EXPECT_EQ(empty.GetAdvancementCode(), 255);
+    EXPECT_EQ(empty.GetTimeLimit(), -1);
+    EXPECT_EQ(empty.GetRewardItemCount(), 0);
+    EXPECT_FALSE(empty.HasRewardItems());
+
+    const QuestRewardItem item;
+    EXPECT_EQ(item.itemType, -1);
+    EXPECT_EQ(item.count, 0);
+    EXPECT_EQ(item.optionCount, 0);
+    for (const auto& [id, value] : item.options) EXPECT_TRUE(id == 0 && value == 0);
+
+    Quest q = MakeQuest(1);
+    q.rewards = {MakeReward(0x100, 2)};
+    q.requiredItems = {{0x200, 3}, {0x201, 1}};
+    CQuestDataTable table;
+    ASSERT_EQ(LoadString(table, questfile::FileBytes(23, {q})), 1);
+    const QuestDataRecord* one = table.Find(1);
+    EXPECT_EQ(one->GetRewardItemCount(), 1);
+    EXPECT_TRUE(one->HasRewardItems());
+    EXPECT_EQ(one->GetRequiredItemCount(), 2u);
 }
 
 TEST(QuestDataFileTest, TableKeepsFirstIdAndIndexesVisibleQuestsByGiver) {
@@ -310,8 +381,8 @@ TEST(QuestDataFileTest, OptionCountsAreClampedAndSubQuestLookupsBounded) {
     CQuestDataTable table;
     ASSERT_EQ(LoadString(table, questfile::FileBytes(23, {q})), 1);
     const QuestDataRecord* r = table.Find(1);
-    EXPECT_EQ(r->GetRewards()[0].optionCount, 10);
-    EXPECT_EQ(r->GetRewards()[1].optionCount, 0);
+    EXPECT_EQ(r->GetRewardItems()[0].optionCount, 10);
+    EXPECT_EQ(r->GetRewardItems()[1].optionCount, 0);
     EXPECT_EQ(r->GetRankRewards().at(2).item.optionCount, 10);
     EXPECT_NE(r->GetSubQuestData(0), nullptr);
     EXPECT_EQ(r->GetSubQuestData(1), nullptr);
@@ -330,3 +401,50 @@ TEST(QuestDataFileTest, ZoneMatchTakesAnyAreaForMinusOneAndZero) {
 }
 
 }  // namespace
+
+// Each sub-quest kind writes itself in the newest layout, byte for byte as the file stands.
+TEST(QuestDataFileTest, SubQuestRecordsWriteTheNewestLayout) {
+    Quest q = MakeQuest(12);
+    SubQuest talk = Sub(0, 0);
+    talk.targetNpc = 501;
+    talk.handIn = {{0x350001, 300}};
+    talk.secondItems = {{0x350002, 1}};
+    talk.talkDialog = "talk.txt";
+    talk.retalkDialog = "again.txt";
+    SubQuest get = Sub(1, 1);
+    get.prerequisites = {0, 3};
+    get.targetItem = 0x300;
+    get.groups = {{0x300, 0}, {-5}};
+    get.requiredCount = 4;
+    SubQuest kill = Sub(2, 2);
+    kill.monsters = {0x6001, 0, -1};
+    kill.requiredCount = 3;
+    SubQuest value = Sub(3, 3);
+    value.valueKind = 101;
+    value.valueA = 0x300;
+    value.valueB = 2;
+    SubQuest zone = Sub(4, 4);
+    zone.zones = {{10, -1}, {11, 7}};
+    SubQuest listen = Sub(6, 5);
+    listen.texts = {"a", "bc"};
+    q.subQuests = {talk, get, kill, value, zone, listen};
+    // A stored limit below 1 reads as -1 and an empty prerequisite list as {255}; every step here carries
+    // both as the record keeps them.
+    for (SubQuest& sub : q.subQuests) {
+        sub.timeLimit = 5 + sub.index;
+        if (sub.prerequisites.empty()) sub.prerequisites = {255};
+    }
+    const std::string file = questfile::FileBytes(23, {q});
+    CQuestDataTable table;
+    ASSERT_EQ(LoadString(table, file), CQuestDataTable::kLoaded);
+    const QuestDataRecord* record = table.Find(12);
+    ASSERT_NE(record, nullptr);
+    ByteWriter w;
+    w.I16(static_cast<int16_t>(record->GetSubQuests().size()));
+    for (const auto& sub : record->GetSubQuests()) {
+        w.U8(static_cast<uint8_t>(sub->GetKind()));
+        sub->Write(w);
+    }
+    EXPECT_NE(file.find(w.Str()), std::string::npos)
+        << "the written sub-quests stand in the file as they are";
+}

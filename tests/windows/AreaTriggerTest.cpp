@@ -243,7 +243,7 @@ TEST_F(AreaTriggers, ThePartyExitFollowsThePartyValue) {
     for (const auto& [value, x] :
          std::vector<std::pair<int32_t, float>>{{0, 100}, {6, 300}, {7, 400}, {9, 200}}) {
         SCOPED_TRACE(value);
-        CPartyData::Instance().SetPortalNumber(value);
+        CPartyData::Instance().SetParty({}, value, false);
         StandAt(1000, kGround, 1000);
         Frame();
         StandAt(2000, kGround, 2000);

@@ -12,6 +12,7 @@
 #include "entity/EntityTemplateDb.h"
 #include "fixtures/AreaWarMessageBuilders.h"
 #include "fixtures/GrItemBuilder.h"
+#include "fixtures/UiLayoutWriter.h"
 #include "item/HalixItemSlotManager.h"
 #include "net/CDisposer.h"
 #include "net/CProtocolDataPool.h"
@@ -27,8 +28,10 @@
 #include "tables/CEntityScriptTable.h"
 #include "tables/CTextTable.h"
 #include "tables/EntityScript.h"
+#include "ui/CUIControlBase.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/FontClass.h"
+#include "ui/UiControlTestEnv.h"
 #include "windows/InteractionWiringReset.h"
 #include "windows/guild/GuildDataManager.h"
 #include "windows/guildwar/AreaWarEntrance.h"
@@ -36,6 +39,8 @@
 #include "windows/guildwar/AreaWarPossession.h"
 #include "windows/guildwar/AreaWarWindows.h"
 #include "windows/guildwar/CUIAreaOccupyGuildWarNpcMgr.h"
+#include "windows/hud/CMainInterface.h"
+#include "windows/hud/CQuestItemDisplayer.h"
 #include "windows/npc/CUINpcMenu.h"
 
 namespace {
@@ -109,6 +114,17 @@ protected:
     size_t Mark() { return server.Received().size(); }
     void MakeFounder() { GuildDataManager::Instance().SetGuildId(static_cast<int32_t>(kHeroId)); }
     bool SaidLast(int32_t id) { return !chat->lines.empty() && chat->lines.back() == AreaWarText(id); }
+    // A test's own window manager (made after its layouts were written). Each manager's chat set takes
+    // the chat slot: the recorder leaves before and comes back after, so the slot never keeps a freed set.
+    void RebuildWindows() {
+        DropWindows();
+        windows = std::make_unique<CUIWindowMgr>();
+        chat = std::make_unique<testsupport::RecordingChat>();
+    }
+    void DropWindows() {
+        chat.reset();
+        windows.reset();
+    }
 
     testsupport::FlatEntityWorld world;
     CTextTable texts{"nodata"};
@@ -179,8 +195,11 @@ TEST_F(AreaWarTest, GuildListsPageInKeepTheFirstEntryAndBoundTheCount) {
 }
 
 TEST_F(AreaWarTest, ResultCodesPrintTheirTextOrAnEmptyLine) {
-    for (auto [code, line] : std::vector<std::pair<uint32_t, std::string>>{
-             {167, AreaWarText(70271)}, {190, AreaWarText(70398)}, {11, AreaWarText(70255)}, {6, ""}, {255, ""}}) {
+    for (auto [code, line] : std::vector<std::pair<uint32_t, std::string>>{{167, AreaWarText(70271)},
+                                                                           {190, AreaWarText(70398)},
+                                                                           {11, AreaWarText(70255)},
+                                                                           {6, ""},
+                                                                           {255, ""}}) {
         chat->lines.clear();
         CUIAreaOccupyGuildWarNpcMgr::PrintResultMessage(code);
         ASSERT_EQ(chat->lines.size(), 1u) << code;
@@ -220,6 +239,46 @@ TEST_F(AreaWarTest, PhaseMessageSetsThePhaseTheStatuesTheDisplayAndTheGuildFlags
     hero.SetItemPetKey(HalixID2(0x90001, 7));
     EXPECT_EQ(CUINpcMenu::Hooks().playerValue(NpcPlayerValue::kHasItemPet), 1);
     hero.SetItemPetKey(HalixID2());
+}
+
+// The information window (8 text fields) and the observer board (10) as files, so that both can open.
+fixtures::UiLayout AreaWarTextLayout(int fields) {
+    fixtures::UiLayout layout;
+    layout.width = 200;
+    layout.height = 20 * fields;
+    for (int i = 0; i < fields; ++i) layout.controls.push_back(fixtures::UiPlacedText(0, 20 * i, 200, 20));
+    return layout;
+}
+
+TEST_F(AreaWarTest, PhaseOutsideTheZoneResetsTheInformationWindowAndLeavesTheObserverBoard) {
+    uitest::UiEnv env;
+    env.dir.Write("bitmaps/interface4/UI/GuildWar_info.ui", fixtures::WriteUiLayout(AreaWarTextLayout(8)));
+    env.dir.Write("bitmaps/interface4/UI/guildwar_info_ob.ui",
+                  fixtures::WriteUiLayout(AreaWarTextLayout(10)));
+    testsupport::ScopedFeatures board{{122, 1}};
+    RebuildWindows();
+
+    auto* info = CUIAreaOccupyGuildWarInfo::Find();
+    ASSERT_TRUE(info);
+    windows->OpenWindowById(CUIAreaOccupyGuildWarInfo::kWindowId, 0);
+    ASSERT_TRUE(windows->IsWindowOpen(CUIAreaOccupyGuildWarInfo::kWindowId));
+    info->SetFieldText(2, "Last war");
+    Deliver(0x2201, fixtures::AreaWarPhaseBody(1, 5));
+    EXPECT_FALSE(windows->IsWindowOpen(CUIAreaOccupyGuildWarInfo::kWindowId));
+    EXPECT_EQ(info->GetFieldText(2), "Unknown") << "the next war must not show the last war's guilds";
+
+    constexpr int32_t kObserverBoard = 201;
+    hero.SetPlayerFlags(CPlayer::kObserver);
+    windows->OpenWindowById(kObserverBoard, 0);
+    ASSERT_TRUE(windows->IsWindowOpen(kObserverBoard));
+    for (uint8_t phase : {2, 3}) {
+        Deliver(0x2201, fixtures::AreaWarPhaseBody(phase, 5));
+        EXPECT_TRUE(windows->IsWindowOpen(kObserverBoard)) << "outside the zone phase " << int(phase);
+    }
+    Deliver(0x2201, fixtures::AreaWarPhaseBody(4, 5));
+    EXPECT_FALSE(windows->IsWindowOpen(kObserverBoard));
+    hero.SetPlayerFlags(0);
+    DropWindows();
 }
 
 TEST_F(AreaWarTest, StateDisplayKeepsItsPictureSixSecondsFromTheLastEvent) {
@@ -283,6 +342,46 @@ TEST_F(AreaWarTest, ScoreBoardCountsOwnObjectsCountsDownAndBlinksKnownRows) {
     for (int row = 0; row < CUIAreaOccupyGuildWarScore::kRows; ++row)
         EXPECT_FLOAT_EQ(score->GetBlinkTimer(row), row == 2 ? 20.0f : 0.0f) << row;
     EXPECT_FLOAT_EQ(score->GetBlinkTimer(10), 0.0f);
+}
+
+TEST_F(AreaWarTest, ABlinkingRowDrawsItsPictureWithOnePulsingAlphaWhileItsButtonShows) {
+    uitest::UiEnv env;
+    fixtures::UiLayout layout = AreaWarTextLayout(5);
+    for (int row = 0; row < 9; ++row)
+        layout.controls.push_back(fixtures::UiPictureButton(0, 100 + 20 * row, 20, 20, 100 + row));
+    env.dir.Write("bitmaps/interface4/UI/Score.ui", fixtures::WriteUiLayout(layout));
+    RebuildWindows();
+    auto* board = CUIAreaOccupyGuildWarScore::Find();
+    ASSERT_TRUE(board);
+    ASSERT_EQ(board->GetControlCount(), 14);
+    board->SetRowVisible(1, true);
+    board->SetRowVisible(2, true);
+    board->SetBlinkTimer(2, 20.0f);
+    board->SetBlinkTimer(3, 20.0f);  // its button is hidden: nothing drawn, the pulse does not move
+
+    std::vector<int> alphas;
+    for (int frame = 0; frame < 16; ++frame) {
+        env.batcher.sprites.clear();
+        board->Draw();
+        int blinking = 0, steady = 0;
+        for (const auto& sprite : env.batcher.sprites) {
+            const int32_t id = env.IdOf(sprite.texture);
+            EXPECT_NE(id, 103);
+            if (id == 101) ++steady;
+            if (id != 102) continue;
+            ++blinking;
+            alphas.push_back(sprite.alpha);
+            EXPECT_EQ(sprite.x, board->GetControl(7)->m_X);
+            EXPECT_EQ(sprite.y, board->GetControl(7)->m_Y);
+            EXPECT_EQ(sprite.layer, 2);
+        }
+        EXPECT_EQ(blinking, 1) << "the tinted picture instead of the button";
+        EXPECT_EQ(steady, 1);
+    }
+    const std::vector<int> expected{20,  40,  60,  80,  100, 120, 140, 160,
+                                    180, 200, 220, 240, 255, 235, 215, 195};
+    EXPECT_EQ(alphas, expected);
+    DropWindows();
 }
 
 TEST_F(AreaWarTest, PossessionPageOnlyForTheGuildFounder) {
@@ -520,6 +619,46 @@ TEST_F(AreaWarTest, AllianceQuestionOpensOnThePushAndAnswersWithTheRequester) {
                                                               std::string(1, '\1') + AreaLe32(4242)}));
 }
 
+TEST_F(AreaWarTest, ACaptureByTheOwnGuildShowsTheCentreNoticeAndBothLines) {
+    for (int32_t id : {2402, 2403, 2404, 70310}) testsupport::AddText(texts, id, AreaWarText(id));
+    CEntityScriptTable scripts{""};
+    auto script = std::make_unique<EntityScript>();
+    script->m_Text2 = "North Statue";
+    scripts.RegisterScript(0x470001, std::move(script));
+    const CEntityScriptTable* savedScripts = EntityTemplateDb::GetScriptTable();
+    EntityTemplateDb::SetScriptTable(&scripts);
+    // The main interface brings its own window manager: the war windows below are its.
+    DropWindows();
+    auto hud = std::make_unique<CMainInterface>();
+    chat = std::make_unique<testsupport::RecordingChat>();
+    CQuestItemDisplayer* notice = hud->GetNoticeDisplayer(0);
+    ASSERT_TRUE(notice && CUIAreaOccupyGuildWarNpcMgr::Find());
+    Deliver(0x2201, fixtures::AreaWarPhaseBody(3, 5));
+
+    chat->lines.clear();
+    Deliver(0x221B, AreaLe32(0x470001) + AreaLe32(9) + AreaLe32(kOwnGuild) + AreaLe32(5));
+    ASSERT_TRUE(notice->IsShowing());
+    EXPECT_EQ(notice->GetText(), "North Statue " + AreaWarText(70310));
+    EXPECT_FLOAT_EQ(notice->GetDuration(), 6.0f);
+    EXPECT_EQ(chat->lines,
+              (std::vector<std::string>{"North Statue " + AreaWarText(2404), AreaWarText(2402)}));
+
+    // The losing guild hears of it in the chat only.
+    chat.reset();
+    hud.reset();
+    hud = std::make_unique<CMainInterface>();
+    chat = std::make_unique<testsupport::RecordingChat>();
+    Deliver(0x2201, fixtures::AreaWarPhaseBody(3, 5));
+    chat->lines.clear();
+    Deliver(0x221B, AreaLe32(0x470001) + AreaLe32(9) + AreaLe32(5) + AreaLe32(kOwnGuild));
+    EXPECT_FALSE(hud->GetNoticeDisplayer(0)->IsShowing());
+    EXPECT_EQ(chat->lines,
+              (std::vector<std::string>{"North Statue " + AreaWarText(2404), AreaWarText(2403)}));
+    chat.reset();
+    hud.reset();
+    EntityTemplateDb::SetScriptTable(savedScripts);
+}
+
 TEST_F(AreaWarTest, PossessionKeepsWholeAmountsAndSendsRatesWithinTheirLimits) {
     CEntityScriptTable scripts{""};
     for (uint32_t type : {0x50010u, 0x50011u}) {
@@ -595,6 +734,17 @@ TEST_F(AreaWarTest, PossessionKeepsWholeAmountsAndSendsRatesWithinTheirLimits) {
     from = Mark();
     page.ApplyRates(0);
     EXPECT_EQ(SentOf(0x2228, from).size(), 1u);
+
+    // While a rate page is shown the reply leaves list 14 alone, but the pickers and rates still follow it.
+    buy.Show();
+    from = Mark();
+    Deliver(0x2210, fixtures::AreaWarNpcListBody(0, 6, 2, 7, {{0x50011, 2, 1, 1, 1}, {0x77777, 3, 1, 1, 1}}));
+    EXPECT_EQ(page.GetRows().Count(), 2);
+    EXPECT_EQ(page.GetCategoryCode(), 6);
+    EXPECT_EQ(page.GetNpcList().size(), 2u);
+    EXPECT_EQ(buy.GetNpcPickerRows().size(), 2u) << "the picker stops at the NPC without a script";
+    EXPECT_EQ(SentOf(0x2227, from), (std::vector<std::string>{std::string(1, '\6')}));
+    buy.Hide();
     EntityTemplateDb::SetScriptTable(savedScripts);
 }
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/ClientGlobals.h"
@@ -14,8 +17,8 @@
 #include "net/CServerPacketManager.h"
 #include "net/messages/MapLoginChain.h"
 #include "net/messages/ProtocolCatalogue.h"
-#include "render/RenderTestSupport.h"
 #include "render/HalixTexture.h"
+#include "render/RenderTestSupport.h"
 #include "shell/CompositionRoot.h"
 #include "support/FakeGameServer.h"
 #include "support/FlatEntityWorld.h"
@@ -25,6 +28,7 @@
 #include "support/SyncedDelivery.h"
 #include "support/TextTables.h"
 #include "tables/CTextTable.h"
+#include "ui/CUIControlListBox.h"
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
@@ -48,6 +52,20 @@ std::string Bytes(std::initializer_list<int> values) {
     return out;
 }
 
+// The picture packed with the header fields given; the others are the packer's own.
+fixtures::PackedPicture Packed(std::string image, bool compress = true,
+                               std::optional<uint32_t> magic = std::nullopt,
+                               std::optional<uint32_t> packedSize = std::nullopt,
+                               std::optional<uint32_t> unpackedSize = std::nullopt) {
+    fixtures::PackedPicture picture;
+    picture.image = std::move(image);
+    picture.compress = compress;
+    picture.magic = magic;
+    picture.packedSize = packedSize;
+    picture.unpackedSize = unpackedSize;
+    return picture;
+}
+
 // A 4 x 2 picture file.
 std::string SmallPicture() {
     return fixtures::Tga32(4, 2, std::vector<uint32_t>(8, 0xFF336699u));
@@ -60,14 +78,14 @@ TEST(QuestionPicture, UnpacksOnlyWhatHoldsUpAndNeverBeyondItsCap) {
         fixtures::PackedPicture picture;
         bool unpacks;
     } cases[] = {
-        {"zlib", {image, true}, true},
-        {"stored", {image, false}, true},
-        {"wrong magic", {image, true, 0x12345678u}, false},
-        {"packed size beyond the buffer", {image, true, std::nullopt, std::nullopt, 9000u}, false},
-        {"unpacked size of 4 GB", {image, true, std::nullopt, std::nullopt, std::nullopt, 0xFFFFFFF0u}, false},
-        {"just over the cap", {std::string((1u << 20) + 1, 'a'), true}, false},
-        {"unpacks to less than it says", {image, true, std::nullopt, std::nullopt, std::nullopt, 100u}, false},
-        {"stored but claims more", {image, false, std::nullopt, std::nullopt, std::nullopt, 1000u}, false},
+        {"zlib", Packed(image), true},
+        {"stored", Packed(image, false), true},
+        {"wrong magic", Packed(image, true, 0x12345678u), false},
+        {"packed size beyond the buffer", Packed(image, true, std::nullopt, 9000u), false},
+        {"unpacked size of 4 GB", Packed(image, true, std::nullopt, std::nullopt, 0xFFFFFFF0u), false},
+        {"just over the cap", Packed(std::string((1u << 20) + 1, 'a')), false},
+        {"unpacks to less than it says", Packed(image, true, std::nullopt, std::nullopt, 100u), false},
+        {"stored but claims more", Packed(image, false, std::nullopt, std::nullopt, 1000u), false},
     };
     for (const auto& c : cases) {
         const std::string packed = fixtures::PackPicture(c.picture);
@@ -75,7 +93,9 @@ TEST(QuestionPicture, UnpacksOnlyWhatHoldsUpAndNeverBeyondItsCap) {
         EXPECT_EQ(UnpackQuestionPicture(reinterpret_cast<const uint8_t*>(packed.data()), packed.size(), &out),
                   c.unpacks)
             << c.what;
-        if (c.unpacks) EXPECT_EQ(std::string(out.begin(), out.end()), image) << c.what;
+        if (c.unpacks) {
+            EXPECT_EQ(std::string(out.begin(), out.end()), image) << c.what;
+        }
     }
     std::vector<uint8_t> out;
     const uint8_t shortHeader[15] = {0x98, 0xBA, 0xDC, 0xFE};
@@ -149,7 +169,7 @@ protected:
 TEST_P(AutoQuestionTest, AQuestionOutsideItsBoundsIsDroppedAndAGoodOneOpensTheWindow) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(dynamic_cast<CUIAutoSystem2*>(window) != nullptr, newer);
-    const std::string packed = fixtures::PackPicture({SmallPicture(), true});
+    const std::string packed = fixtures::PackPicture(Packed(SmallPicture()));
     for (uint32_t length : {0u, 15u, 8001u, 0xFFFFFFFFu}) {
         Deliver(0x142B, fixtures::QuestionBody(5, packed, length));
         EXPECT_FALSE(Open()) << length;
@@ -165,12 +185,23 @@ TEST_P(AutoQuestionTest, AQuestionOutsideItsBoundsIsDroppedAndAGoodOneOpensTheWi
     EXPECT_TRUE(Open());
     EXPECT_EQ(window->GetQuestionId(), 9u);
     EXPECT_FALSE(window->HasPicture()) << "no device here: the question stands without its picture";
-    if (newer) EXPECT_EQ(chat->lines.back(), "T1899996");
+    if (newer) {
+        EXPECT_EQ(chat->lines.back(), "T1899996");
+    }
+}
+
+TEST_P(AutoQuestionTest, TheOlderWindowExplainsItselfInSixRows) {
+    if (newer) GTEST_SKIP() << "the newer window has no explanation list";
+    auto* list = dynamic_cast<CUIControlListBox*>(window->GetControl(CUIAutoSystem::kExplanation));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetRowCount(), 6);
+    EXPECT_EQ(list->m_RowGap, 10);
+    EXPECT_EQ(list->m_TopOffset, 7) << "its extra height";
 }
 
 TEST_P(AutoQuestionTest, TheAnswerIsCountedInBytesAgainstItsField) {
     ASSERT_NE(window, nullptr);
-    Deliver(0x142B, fixtures::QuestionBody(9, fixtures::PackPicture({SmallPicture(), false})));
+    Deliver(0x142B, fixtures::QuestionBody(9, fixtures::PackPicture(Packed(SmallPicture(), false))));
     const struct {
         std::string answer;
         bool sent;
@@ -188,7 +219,9 @@ TEST_P(AutoQuestionTest, TheAnswerIsCountedInBytesAgainstItsField) {
         const auto sent = testsupport::SentSinceSync(server, mark, c.sent ? 1 : 0);
         if (!c.sent) {
             EXPECT_TRUE(sent.empty());
-            if (!c.answer.empty()) EXPECT_EQ(chat->lines.at(lines), "T1900006");
+            if (!c.answer.empty()) {
+                EXPECT_EQ(chat->lines.at(lines), "T1900006");
+            }
             continue;
         }
         ASSERT_EQ(sent.size(), 1u);
@@ -201,7 +234,7 @@ TEST_P(AutoQuestionTest, TheAnswerIsCountedInBytesAgainstItsField) {
 
 TEST_P(AutoQuestionTest, TheServersResultsCloseOrKeepTheWindow) {
     ASSERT_NE(window, nullptr);
-    Deliver(0x142B, fixtures::QuestionBody(9, fixtures::PackPicture({SmallPicture(), true})));
+    Deliver(0x142B, fixtures::QuestionBody(9, fixtures::PackPicture(Packed(SmallPicture()))));
     ASSERT_TRUE(Open());
     if (!newer) {
         // The older window counts 120 seconds down and closes the frame after it shows 0.
@@ -240,7 +273,9 @@ TEST_P(AutoQuestionTest, TheServersResultsCloseOrKeepTheWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothGenerations, AutoQuestionTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? std::string("Newer") : std::string("Older"); });
+                         [](const auto& info) {
+                             return info.param ? std::string("Newer") : std::string("Older");
+                         });
 
 TEST(QuestionPictureOnADevice, ADecodedPictureTakesItsOwnSizeAndATintOfItsOwn) {
     rendertest::Headless3D device;
@@ -252,7 +287,7 @@ TEST(QuestionPictureOnADevice, ADecodedPictureTakesItsOwnSizeAndATintOfItsOwn) {
     std::srand(7);
     AutoQuestion question;
     question.questionId = 4;
-    const std::string packed = fixtures::PackPicture({SmallPicture(), true});
+    const std::string packed = fixtures::PackPicture(Packed(SmallPicture()));
     question.packed.assign(packed.begin(), packed.end());
     window.SetQuestion(question);
     ASSERT_TRUE(window.HasPicture());

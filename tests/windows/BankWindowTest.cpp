@@ -661,5 +661,41 @@ TEST_F(BankManagerTest, ASplitOnTheSecondTabWaitsForTheBanksOwnRequest) {
     EXPECT_TRUE(bank->IsBankRequestPending());
 }
 
+// A reply cut short applies nothing, but the request it answers is over: the item library, the bank
+// and the deposited item are free for the next one.
+TEST_F(BankManagerTest, ACutReplyAppliesNothingButEndsTheRequestItAnswers) {
+    OpenWith({GrItemBuilder(kSword, 1).Slot(0), GrItemBuilder(kPotion, 2).Slot(1).Stack(2)});
+    DragTo(0, CellOf(9));
+    ASSERT_EQ(TakeSent().size(), 1u);
+    ASSERT_TRUE(bank->IsBankRequestPending());
+    for (uint16_t id : {0x1D14, 0x1D15, 0x1D16, 0x1D17}) {
+        SCOPED_TRACE(id);
+        slots.MarkRequestPending();
+        FakeItemDisposer::Deliver(id, B(0));
+        EXPECT_FALSE(slots.IsRequestPending());
+        EXPECT_FALSE(bank->IsBankRequestPending());
+    }
+    EXPECT_EQ(IdAt(0), 1u) << "nothing moved";
+    EXPECT_EQ(IdAt(9), 0u);
+
+    HalixItem* sword = kit.Put(slots, kSword, 32, 1, 5);
+    DropFromBags(sword, 20);
+    ASSERT_EQ(TakeSent().size(), 1u);
+    ASSERT_TRUE(sword->IsInUse());
+    FakeItemDisposer::Deliver(0x1D0E, B(0) + Le32(32));
+    EXPECT_FALSE(sword->IsInUse());
+    EXPECT_FALSE(slots.IsRequestPending());
+    EXPECT_FALSE(bank->IsBankRequestPending());
+    EXPECT_EQ(slots.GetItem(1, 5), sword) << "still in its bag";
+    EXPECT_EQ(bank->GetBankItem(20), nullptr);
+    EXPECT_EQ(bank->RemoveBankItem(sword), bank->GetSlotCount()) << "not the bank's to give";
+
+    ASSERT_TRUE(slots.TryGetFromBank(kBankerType, kBankerId, 1, -1));
+    TakeSent();
+    FakeItemDisposer::Deliver(0x1D0F, B(0) + B(1));
+    EXPECT_FALSE(slots.IsRequestPending());
+    EXPECT_EQ(IdAt(1), 2u) << "still in the bank";
+}
+
 }  // namespace
 }  // namespace banktest

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/ClientGlobals.h"
 #include "entity/CBioticTarget.h"
 #include "entity/CPlayer.h"
+#include "fixtures/RegionFileWriter.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemSlotHooks.h"
@@ -24,11 +26,19 @@
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
 #include "support/SyncedDelivery.h"
+#include "support/TempDir.h"
 #include "support/TextTables.h"
 #include "ui/CIconBase.h"
+#include "ui/CUIBase.h"
+#include "ui/CUIGameWindow.h"
+#include "ui/CUIInfoBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
+#include "windows/hud/CUIQuickSlotMgr.h"
+#include "windows/minigames/CFishManager.h"
 #include "windows/skill/CBasicAction.h"
+#include "world/CRegionAttrMap.h"
+#include "world/RegionSystem.h"
 
 namespace basicaction {
 namespace {
@@ -136,6 +146,50 @@ TEST_F(BasicActionTest, EmotesSendTheirMotionCodeWithTheSelectedTarget) {
     EXPECT_TRUE(Do(32, 0).empty());
 }
 
+// While one of the crafting windows that hold the player is open, no action starts.
+TEST_F(BasicActionTest, AnOpenBusyWindowStopsEveryAction) {
+    me.GetBioticTarget().SetSelectedTarget(partner.GetID());
+    for (int32_t id : {320, 333, 324, 323}) {
+        SCOPED_TRACE(id);
+        CUIBase* busy = windows->FindWindowById(id);
+        if (!busy) windows->RegisterWindow(busy = new CUIGameWindow(windows.get(), id, "busy"));
+        busy->m_Openable = 1;  // as the craft flow allows it while it runs
+        windows->OpenWindowById(id, 0);
+        ASSERT_TRUE(windows->IsWindowOpen(id));
+        EXPECT_TRUE(Do(13, 0).empty());
+        EXPECT_TRUE(Do(CBasicAction::kTrade, 0).empty());
+        windows->CloseWindowById(id);
+    }
+    EXPECT_EQ(Do(13, 1).size(), 1u) << "with the windows shut the emote goes out";
+}
+
+// A quick-slot action entry under the mouse shows the action's name in the info box; an action without a
+// name shows nothing.
+TEST_F(BasicActionTest, AnActionEntrysTooltipIsTheActionsName) {
+    itemtest::ScopedTexts names{801, 805, 811, 826, 829};
+    const auto& tooltip = CUIQuickSlotMgr::Hooks().tooltip;
+    ASSERT_TRUE(tooltip);
+    const auto shown = [&](int32_t action) {
+        windows->CloseWindowById(CUIInfoBox::kWindowId);
+        const CActionIcon icon(nullptr, 0, 0, 32, 32, 0, 0, action);
+        tooltip(icon);
+        const auto* box = dynamic_cast<CUIInfoBox*>(windows->FindWindowById(CUIInfoBox::kWindowId));
+        if (!box || !windows->IsWindowOpen(CUIInfoBox::kWindowId) || box->GetLines().empty())
+            return std::string();
+        return box->GetLines().back()->text;
+    };
+    const struct {
+        int32_t action;
+        const char* name;
+    } cases[] = {{CBasicAction::kSitStand, "T801"},
+                 {CBasicAction::kTrade, "T805"},
+                 {13, "T811"},
+                 {28, "T826"},
+                 {CBasicAction::kDance, "T829"},
+                 {32, ""}};
+    for (const auto& c : cases) EXPECT_EQ(shown(c.action), c.name) << c.action;
+}
+
 TEST_F(BasicActionTest, TheTradeActionAsksTheSelectedPlayer) {
     me.GetBioticTarget().SetSelectedTarget(partner.GetID());
     const auto sent = Do(CBasicAction::kTrade, 1);
@@ -222,6 +276,23 @@ TEST_F(BasicActionTest, TheOwnStoreWaitsForLevelFifteenWithItsSwitch) {
     EXPECT_EQ(chat->kinds[0], 12);
 }
 
+TEST_F(BasicActionTest, InPrisonTradingAndTheOwnStoreAreRefused) {
+    testsupport::AddText(*g_pTextTable, 1900094, "no trade in prison");
+    testsupport::AddText(*g_pTextTable, 1900095, "no store in prison");
+    testsupport::TempDir regions;
+    regions.Write("5-0.rdf", testsupport::BuildRdf([](int, int) { return static_cast<uint16_t>(124); }));
+    ASSERT_TRUE(CreateRegionSystem("", regions.Path().c_str()));
+    me.SetPosition(
+        D3DXVECTOR3(5 * CRegionAttrMap::kTileSize + 10 * 512.0f + 1, testsupport::FlatGround::kGround, 1));
+    me.GetBioticTarget().SetSelectedTarget(partner.GetID());
+    EXPECT_TRUE(Do(CBasicAction::kTrade, 0).empty());
+    EXPECT_TRUE(Do(CBasicAction::kOwnStore, 0).empty());
+    EXPECT_EQ(chat->lines, (std::vector<std::string>{"no trade in prison", "no store in prison"}));
+    EXPECT_EQ(chat->kinds, (std::vector<int>{12, 12}));
+    EXPECT_FALSE(windows->IsWindowOpen(31));
+    DestroyRegionSystem();
+}
+
 TEST_F(BasicActionTest, TheSwitchFlipsAndATargetChangeTurnsItOff) {
     ASSERT_FALSE(CBasicAction::Get().IsSwitchOn());
     Do(CBasicAction::kSwitch, 0);
@@ -229,6 +300,76 @@ TEST_F(BasicActionTest, TheSwitchFlipsAndATargetChangeTurnsItOff) {
     me.GetBioticTarget().SetCurrentTarget(partner.GetID());
     me.GetBioticTarget().ClearTargets();
     EXPECT_FALSE(CBasicAction::Get().IsSwitchOn());
+}
+
+// While the local player fishes no action starts at all; after the fishing mode ends they start again.
+TEST_F(BasicActionTest, NoActionStartsWhileTheLocalPlayerFishes) {
+    testsupport::TempDir regions;
+    regions.Write("6-0.rdf", testsupport::BuildRdf([](int, int) { return static_cast<uint16_t>(141); }));
+    ASSERT_TRUE(CreateRegionSystem("", regions.Path().c_str()));
+    me.SetPosition(
+        D3DXVECTOR3(6 * CRegionAttrMap::kTileSize + 10 * 512.0f + 1, testsupport::FlatGround::kGround, 1));
+    me.GetBioticTarget().SetSelectedTarget(partner.GetID());
+    CFishManager* fishing = CFishManager::OfLocalPlayer();
+    ASSERT_NE(fishing, nullptr);
+    fishing->OnEnterZoneResult();
+    ASSERT_TRUE(fishing->IsFishingMode());
+    EXPECT_TRUE(Do(13, 0).empty());
+    EXPECT_TRUE(Do(CBasicAction::kSitStand, 0).empty());
+    EXPECT_TRUE(Do(CBasicAction::kTrade, 0).empty());
+    Do(CBasicAction::kSwitch, 0);
+    EXPECT_FALSE(CBasicAction::Get().IsSwitchOn());
+    Do(CBasicAction::kPosition, 0);
+    EXPECT_TRUE(chat->lines.empty());
+
+    fishing->OnLeaveZoneResult();
+    EXPECT_EQ(Do(13, 1).size(), 1u);
+    Do(CBasicAction::kSwitch, 0);
+    EXPECT_TRUE(CBasicAction::Get().IsSwitchOn());
+    CFishManager::Forget(me.GetID());
+    DestroyRegionSystem();
+}
+
+// Next NPC walks the monsters around by distance, nearest first; switch 74 turns the action off.
+TEST_F(BasicActionTest, NextNpcWalksTheNearbyMonstersNearestFirst) {
+    NetEntityClass2 wolf, bear;
+    const HalixID2 wolfKey(0x40001, 5), bearKey(0x40001, 6);
+    const D3DXVECTOR3 wolfAt(1300, testsupport::FlatGround::kGround, 1000),
+        bearAt(1100, testsupport::FlatGround::kGround, 1000), rot(0, 0, 0), scale(1, 1, 1);
+    wolf.Setup(&wolfKey, "wolf", &wolfAt, &rot, &scale, 0, StateID(0x60006));
+    bear.Setup(&bearKey, "bear", &bearAt, &rot, &scale, 0, StateID(0x60006));
+    world.graph.AddEntity(&wolf);
+    world.graph.AddEntity(&bear);
+
+    std::vector<HalixID2> targets;
+    for (int press = 0; press < 3; ++press) {
+        Do(CBasicAction::kNextNpc, 0);
+        targets.push_back(me.GetBioticTarget().GetTarget());
+    }
+    EXPECT_EQ(targets, (std::vector<HalixID2>{bearKey, wolfKey, bearKey}));
+
+    {
+        testsupport::ScopedFeatures off({{74, 1}});
+        Do(CBasicAction::kNextNpc, 0);
+        EXPECT_EQ(me.GetBioticTarget().GetTarget(), bearKey) << "switch 74: nothing";
+    }
+    world.graph.RemoveEntity(&wolf);
+    world.graph.RemoveEntity(&bear);
+}
+
+// Next target walks the players around by distance; one beyond 2000 units is never chosen.
+TEST_F(BasicActionTest, NextTargetWalksThePlayersAroundWithinReach) {
+    CPlayer stranger;
+    AddPlayer(stranger, 99, "Stranger", {4000, testsupport::FlatGround::kGround, 1000});
+    std::vector<HalixID2> targets;
+    for (int press = 0; press < 4; ++press) {
+        Do(CBasicAction::kNextTarget, 0);
+        targets.push_back(me.GetBioticTarget().GetTarget());
+    }
+    EXPECT_EQ(targets[1], partner.GetID())
+        << "the local player comes first (no target on oneself), then the nearest other";
+    EXPECT_EQ(std::count(targets.begin(), targets.end(), stranger.GetID()), 0);
+    world.graph.RemoveEntity(&stranger);
 }
 
 TEST(BasicActionIcons, TheTableAndItsSwitchedEntries) {

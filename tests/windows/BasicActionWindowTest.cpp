@@ -14,6 +14,7 @@
 #include "ui/CMouseHandler.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIWindowMgr.h"
+#include "ui/UIScreen.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/skill/CUIBasicActionTab.h"
 
@@ -77,6 +78,37 @@ protected:
     std::unique_ptr<testsupport::RecordingChat> chat;
     Tab* tab = nullptr;
 };
+
+TEST_F(BasicActionWindowTest, AScreenResizeMovesBothPagesWithTheWindowAndAResetPutsThemAtTheLayoutPlace) {
+    Build();
+    const int32_t width = g_UIScreenWidth, height = g_UIScreenHeight;
+    const int32_t refWidth = g_UIReferenceScreenWidth, refHeight = g_UIReferenceScreenHeight;
+    g_UIReferenceScreenWidth = width;
+    g_UIReferenceScreenHeight = height;
+    const int homeX = tab->m_X, homeY = tab->m_Y;
+    auto pagesFollow = [&](const char* what) {
+        for (int n = 0; n < 2; ++n) {
+            EXPECT_EQ(tab->GetPage(n)->m_X, tab->m_X) << what << ", page " << n;
+            EXPECT_EQ(tab->GetPage(n)->m_Y, tab->m_Y) << what << ", page " << n;
+        }
+    };
+    tab->SetPosition(200, 150);
+    g_UIScreenWidth = width * 2;
+    g_UIScreenHeight = height * 2;
+    windows->RescaleWindowsToScreen();
+    EXPECT_GT(tab->m_X, 200);
+    EXPECT_GT(tab->m_Y, 150);
+    pagesFollow("rescaled");
+
+    g_UIScreenWidth = width;
+    g_UIScreenHeight = height;
+    windows->ResetWindowPositions();
+    EXPECT_EQ(tab->m_X, homeX);
+    EXPECT_EQ(tab->m_Y, homeY);
+    pagesFollow("reset");
+    g_UIReferenceScreenWidth = refWidth;
+    g_UIReferenceScreenHeight = refHeight;
+}
 
 TEST_F(BasicActionWindowTest, AClickPerformsTheActionAndAPressHoldsItForAQuickSlot) {
     Build();

@@ -32,6 +32,7 @@
 #include "windows/chat/CChatOption.h"
 #include "windows/chat/CChatWindow.h"
 #include "windows/chat/CChatWindows.h"
+#include "windows/chat/CPartyData.h"
 #include "windows/chat/CUIChatListBox.h"
 #include "windows/chat/CUIChatWindowSize.h"
 #include "windows/guild/GuildDataManager.h"
@@ -295,22 +296,26 @@ TEST_F(ChatWindowTest, ChannelWordsNeedTheirConditions) {
         int32_t feature28;
         bool switches;
         uint16_t kind;
+        bool guildData = true;  // the guild's data has arrived
     } cases[] = {
-        {"/gnotice", 7, 1, true, 18},  // the guild's founder, with guild notices on
-        {"/gnotice", 7, 0, false, 0},  // notices off
-        {"/gnotice", 8, 1, false, 0},  // a member who did not found the guild
-        {"/gnotice", 0, 1, false, 0},  // no guild
-        {"/table", 0, 1, false, 0},    // a room word outside the rooms
-        {"/unknown", 0, 1, false, 0}, {"/", 0, 1, false, 0}, {"party", 0, 1, false, 0},  // no slash
+        {"/gnotice", 7, 1, true, 18},         // the guild's founder, with guild notices on
+        {"/gnotice", 7, 1, false, 0, false},  // the founder before the guild's data arrived
+        {"/gnotice", 7, 0, false, 0},         // notices off
+        {"/gnotice", 8, 1, false, 0},         // a member who did not found the guild
+        {"/gnotice", 0, 1, false, 0},         // no guild
+        {"/table", 0, 1, false, 0},           // a room word outside the rooms
+        {"/unknown", 0, 1, false, 0},        {"/", 0, 1, false, 0}, {"party", 0, 1, false, 0},  // no slash
         {"/party   ", 0, 1, true, 1},
     };
     for (const auto& c : cases) {
         ScopedFeatures features({{28, c.feature28}});
         player.SetGuild(c.guild, "Guild");
+        GuildDataManager::Instance().SetGuildNameText(c.guildData ? "Guild" : "");
         chat->SetChatKind(0);
         EXPECT_EQ(chat->ParseChannelCommand(c.text), c.switches) << c.text << " " << c.guild;
         EXPECT_EQ(chat->GetChatKind(), c.kind) << c.text;
     }
+    GuildDataManager::Instance().SetGuildNameText("");
 }
 
 TEST_F(ChatWindowTest, HistoryKeepsTenLinesAndTheArrowKeysWalkIt) {
@@ -439,7 +444,20 @@ TEST_F(ChatWindowTest, ListKeepsSixtyRowsScrollsAndTheLineCountPopupResizesUpwar
 
 TEST_F(ChatWindowTest, TabsSwitchKindsUnderTheirConditionsAndGiveWayToOpenChannelWindows) {
     ScopedFeatures features({{16, 0}, {51, 0}});
-    EXPECT_TRUE(Click(CChatWindow::kTabParty));
+    EXPECT_FALSE(Click(CChatWindow::kTabParty)) << "not in a party";
+    EXPECT_EQ(chat->GetCurrentTab(), 0);
+    EXPECT_TRUE(sound.sounds.empty());
+    {
+        // The party's own lines stay out of this window's test.
+        testsupport::RecordingChat partyLines;
+        CPartyData::MemberRecord leader;
+        leader.key = HalixID2(0x30100, 88);
+        leader.name = "Leader";
+        CPartyData::Instance().SetParty({leader}, 0, false);
+        ASSERT_TRUE(CPartyData::Instance().IsInParty());
+        EXPECT_TRUE(Click(CChatWindow::kTabParty));
+        CPartyData::Instance().Clear();
+    }
     EXPECT_EQ(chat->GetChatKind(), 1);
     EXPECT_EQ(chat->GetCurrentTab(), 1);
     EXPECT_EQ(sound.sounds.back(), "click.wav");

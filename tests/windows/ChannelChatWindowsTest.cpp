@@ -137,8 +137,9 @@ TEST(ChannelChatWindows, PartyAndAllianceLabelTheirKindsFromTheirOwnTable) {
 }
 
 TEST(ChannelChatWindows, ALayoutOfTheWrongSizeOrNoneLeavesTheWindowClosed) {
-    for (const chattest::ChatWorldOptions& options : {chattest::ChatWorldOptions{{}, {}, /*layouts=*/false},
-                                                      chattest::ChatWorldOptions{{}, {}, true, 15}}) {
+    for (const chattest::ChatWorldOptions& options :
+         {chattest::ChatWorldOptions{{}, {}, /*layouts=*/false, 16, {}},
+          chattest::ChatWorldOptions{{}, {}, true, 15, {}}}) {
         ChatTestWorld chat(options);
         for (int32_t id : {kParty, kAlliance, kSystem}) {
             if (options.layouts && id != kParty) continue;

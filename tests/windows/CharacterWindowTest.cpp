@@ -276,7 +276,8 @@ TEST_F(CharacterWindowTest, AStatRaiseIsSentOnceAndPressesWaitForTheStatUpdate) 
     EXPECT_EQ(window->GetCurrentTab(), window->GetEquipmentWindow());
 
     // The stat update: points stored, base stats to the calculator, presses taken again.
-    std::string update = CharacterLe32(kCharacterHeroType) + CharacterLe32(kCharacterHeroId) + CharacterLe32(1) + std::string(50, '\0');
+    std::string update = CharacterLe32(kCharacterHeroType) + CharacterLe32(kCharacterHeroId) +
+                         CharacterLe32(1) + std::string(50, '\0');
     update[12] = 11;  // strength
     Deliver(0x1808, update);
     EXPECT_FALSE(status->IsWaiting());
@@ -332,7 +333,8 @@ TEST_F(CharacterWindowTest, TheSinglePageWindowRaisesOneStatAtATimeUntilItsAnswe
     EXPECT_TRUE(SentSince(mark).empty());
     EXPECT_TRUE(windows->IsWindowOpen(Info::kWindowId));
 
-    Deliver(0x1808, CharacterLe32(kCharacterHeroType) + CharacterLe32(kCharacterHeroId) + CharacterLe32(2) + std::string(50, '\0'));
+    Deliver(0x1808, CharacterLe32(kCharacterHeroType) + CharacterLe32(kCharacterHeroId) + CharacterLe32(2) +
+                        std::string(50, '\0'));
     EXPECT_FALSE(info->IsRaisePending());
     info->Draw();
     EXPECT_EQ(Text(info, info->GetControlIndexByName("CO_POINTTEXT")), "2");
@@ -767,4 +769,22 @@ TEST_F(CharacterWindowTest, TheEquipmentPageShowsStacksAndFourCappedRecordValues
     delete arrowsItem;
     window->Draw();
     EXPECT_EQ(frame(11), 1);
+}
+
+TEST_F(CharacterWindowTest, TheSinglePageWindowDrawsTheEmptyFrameOnlyOverEmptySlots) {
+    using Info = CUICharacterInfoWindow;
+    auto* info = dynamic_cast<Info*>(windows->FindWindowById(Info::kWindowId));
+    ASSERT_NE(info, nullptr);
+    const auto frame = [&](int slot) {
+        return dynamic_cast<const CUIControlButton&>(*info->GetControl(Info::kFirstSlot + slot))
+            .m_DrawEmptyFrame;
+    };
+    HalixItem* blade = kit.Put(slots, kBlade, 96, 0, 5, 1);
+    info->Draw();
+    EXPECT_EQ(frame(5), 0) << "the frame would cover the weapon's icon";
+    EXPECT_EQ(frame(0), 1);
+    slots.RemoveItem(0, 5);
+    delete blade;
+    info->Draw();
+    EXPECT_EQ(frame(5), 1);
 }

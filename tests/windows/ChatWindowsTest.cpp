@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "net/messages/SocialMessageHooks.h"
 #include "support/RecordingServices.h"
 #include "support/WorldScript.h"
+#include "ui/CUIWindowMgr.h"
 #include "windows/ChatTestWorld.h"
 #include "windows/chat/ChatWindowServices.h"
 
@@ -207,13 +209,25 @@ TEST_F(ChatWorld, WhisperNamesFollowTheConversation) {
     EXPECT_EQ(set->GetKindPrefix(5), "Bob" + Tx(100066));
 
     // Refused whispers are dropped; a failed whisper prints its code's text (an unknown code an empty line).
-    set->SetChatOption(false);
+    set->SetWhispersAccepted(false);
     main.lines.clear();
     Deliver(0x1F05, fixtures::WhisperBody({0, "Ann", "again", {}}));
     EXPECT_TRUE(main.lines.empty());
     Deliver(0x1F05, fixtures::WhisperBody({4, "", "", {}}));
     Deliver(0x1F05, fixtures::WhisperBody({5, "", "", {}}));
     EXPECT_EQ(Texts(main), (std::vector<std::string>{Tx(1304), ""}));
+
+    // At the baccarat table the error shows once more in the table's pane.
+    auto& baccarat = CUIWindowMgr::Hooks().baccaratRunning;
+    const std::function<bool()> savedBaccarat = baccarat;
+    baccarat = [] { return true; };
+    main.lines.clear();
+    Deliver(0x1F05, fixtures::WhisperBody({17, "", "", {}}));
+    baccarat = savedBaccarat;
+    ASSERT_EQ(main.lines.size(), 2u);
+    EXPECT_EQ(main.lines[0].kind, 12);
+    EXPECT_EQ(main.lines[1].kind, 19);
+    EXPECT_EQ(main.lines[1].text, Tx(1305));
 }
 
 TEST_F(ChatWorld, LocalModeShowsTypedLinesAtOnce) {

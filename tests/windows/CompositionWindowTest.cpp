@@ -50,6 +50,7 @@
 #include "windows/hud/CUIEffect_SF.h"
 #include "windows/hud/CUIGauge.h"
 #include "windows/npc/CUINpcMenu.h"
+#include "windows/quest/CTutorialMgr.h"
 
 namespace compositiontest {
 namespace {
@@ -330,6 +331,12 @@ TEST_F(CompositionWindowTest, MaterialsAreCheckedAgainstTheRowTheFirstOneFixed) 
     HalixItem* wrongGuard = kit.Put(slots, kWrongGuard, 44, 1, 5);
     HalixItem* worn = kit.Put(slots, kOre, 45, 0, 5);
 
+    // An item another window holds is refused, but the row it chose stays chosen.
+    bar->SetInUse(true);
+    Drop(*window, bar, window->Cell(1, Window::kMainB));
+    EXPECT_EQ(window->GetChosenRow(), 1);
+    EXPECT_EQ(window->GetMaterial(Window::kMainB), nullptr);
+    bar->SetInUse(false);
     // A wrong type releases the row it fixed: another row can be used next.
     Drop(*window, bar, window->Cell(1, Window::kMainA));
     EXPECT_EQ(window->GetChosenRecipe(), nullptr);
@@ -453,6 +460,89 @@ TEST_F(CompositionWindowTest, TheShieldWindowSendsItsThreeCellsAndAKeptBaseLoses
     EXPECT_TRUE(chat->lines.empty());
 }
 
+TEST_F(CompositionWindowTest,
+       WithOneMainMaterialTheRareShieldReturnsItThroughTheRequestAndStillSoundsTheStart) {
+    const struct {
+        int32_t type;
+        bool startSound;
+    } cases[] = {{6, true}, {1, false}};  // the weapon window checks first, as the unique shield does
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        testsupport::RecordingSound sound;
+        Window* window = OpenAtSmith(c.type);
+        ASSERT_NE(window, nullptr);
+        HalixItem* ore = kit.Put(slots, kOre, 81, 1, 2);
+        Drop(*window, ore, window->Cell(0, Window::kMainA));
+        ASSERT_TRUE(ore->IsInUse());
+        sound.sounds.clear();
+        Click(*window, window->ComposeControl());
+        EXPECT_TRUE(TakeSent().empty());
+        EXPECT_FALSE(ore->IsInUse());
+        EXPECT_EQ(window->GetMaterial(Window::kMainA), nullptr);
+        EXPECT_EQ(Manager()->GetGauge(), nullptr);
+        bool started = false;
+        for (const std::string& name : sound.sounds) started = started || name == "ing.wav";
+        EXPECT_EQ(started, c.startSound);
+        windows->CloseWindowById(CCompositionWindowMgr::kWindowId);
+        slots.Reset(nullptr);
+    }
+}
+
+TEST_F(CompositionWindowTest, TheWeaponWindowsTellTheTutorialWhereTheyAre) {
+    CTutorialMgr tutorial(false);
+    Window* window = OpenAtSmith(1);
+    ASSERT_NE(window, nullptr);
+    Manager()->MoveAllWindows(40, 30);
+    window->Show();
+    EXPECT_EQ(tutorial.m_CompositionPos, (CTutorialMgr::Point{40, 30})) << "the rare window, when shown";
+    Manager()->MoveAllWindows(123, 45);
+    window->Draw();
+    EXPECT_EQ(tutorial.m_CompositionPos, (CTutorialMgr::Point{123, 45})) << "and on every draw";
+
+    windows->CloseWindowById(CCompositionWindowMgr::kWindowId);
+    Window* shield = OpenAtSmith(6);
+    ASSERT_NE(shield, nullptr);
+    Manager()->MoveAllWindows(7, 8);
+    shield->Draw();
+    EXPECT_EQ(tutorial.m_CompositionPos, (CTutorialMgr::Point{123, 45})) << "the shield windows do not";
+}
+
+TEST_F(CompositionWindowTest, WithoutFeature80TheWeaponProductIconsLieARowOfCellsApartTheShieldsSideBySide) {
+    const struct {
+        int32_t type;
+        int feature80;
+        int row2;  // the control of screen row 2's product icon
+    } cases[] = {{1, 1, 41}, {1, 0, 47}, {2, 0, 54}, {6, 1, 23}, {6, 0, 23}, {7, 0, 23}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " feature 80 " << c.feature80);
+        testsupport::ScopedFeatures wide{{80, c.feature80}};
+        ASSERT_NE(OpenAtSmith(c.type), nullptr);
+        auto* window = dynamic_cast<Window*>(Manager()->GetWindow(c.type));
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->ProductIconControl(2), c.row2);
+        windows->CloseWindowById(CCompositionWindowMgr::kWindowId);
+    }
+}
+
+TEST_F(CompositionWindowTest, OnlyTheWeaponWindowsDrawTheirSelectedTabPressed) {
+    // Control 3 is the first tab of a weapon window and the first cell of a shield window.
+    for (const auto& [type, pressed] : {std::pair{1, true}, std::pair{6, false}}) {
+        SCOPED_TRACE(type);
+        Window* window = OpenAtSmith(type);
+        ASSERT_NE(window, nullptr);
+        const CUIControlBase* control = window->GetControl(3);
+        ASSERT_NE(control, nullptr);
+        env.batcher.Clear();
+        window->Draw();
+        bool drawnPressed = false;
+        for (const auto& sprite : env.batcher.sprites)
+            if (sprite.x == control->m_X && sprite.y == control->m_Y && env.IdOf(sprite.texture) == 101)
+                drawnPressed = true;
+        EXPECT_EQ(drawnPressed, pressed);
+        windows->CloseWindowById(CCompositionWindowMgr::kWindowId);
+    }
+}
+
 TEST_F(CompositionWindowTest, WithTheNewRepliesAKeptBaseWithoutProtectionSays614UnderTheEffectElseNothing) {
     testsupport::ScopedFeatures ex{{117, 1}};
     testsupport::FlatEntityWorld world;
@@ -571,6 +661,19 @@ TEST_F(CompositionWindowTest, PotionRowsPastTheTenOrdersTakeNothingAndTheUnsentE
     for (uint32_t id : {91u, 93u}) EXPECT_EQ(slots.FindItemByID2(HalixID2(kHerb, id)), nullptr) << id;
     for (uint32_t id : {92u, 94u}) EXPECT_EQ(slots.FindItemByID2(HalixID2(kWater, id)), nullptr) << id;
     EXPECT_EQ(slots.FindItemByID2(HalixID2(kBooster, 95)), booster) << "never sent, so not used up";
+    EXPECT_FALSE(booster->IsInUse());
+    EXPECT_FALSE(slots.IsRequestPending());
+
+    // An extra item alone completes no pair: the request goes out with no order.
+    Drop(*window, booster, Potion::ExtraControl(1));
+    ASSERT_TRUE(booster->IsInUse());
+    Click(*window, Potion::kCompose);
+    sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, Le32(kSmith.m_ID) + B(0) + std::string(440, '\0'));
+    std::string refused = B(3);
+    refused.resize(553, '\0');
+    Deliver(0x1D29, refused);
     EXPECT_FALSE(booster->IsInUse());
     EXPECT_FALSE(slots.IsRequestPending());
 }
@@ -822,7 +925,7 @@ TEST_F(OptionItemTest, TheManagerKeepsToItsNpcAndPrintsResultCodes) {
     }
 }
 
-TEST_F(OptionItemTest, TheAscentWindowSendsFiveFreeStonesMarkedAndTakesItsFeeOnEveryCodeZeroResult) {
+TEST_F(OptionItemTest, TheAscentWindowSendsFiveFreeStonesMarkedAndTakesItsFeeForAProductOrAFailure) {
     using Ascent = CCompositionAscentSkill;
     constexpr uint32_t kStone = 0x280040, kOddStone = 0x280041, kUnknown = 0x2C0999;
     kit.AddScript(kStone, Ascent::kStoneKind, {}, "stone");
@@ -858,11 +961,11 @@ TEST_F(OptionItemTest, TheAscentWindowSendsFiveFreeStonesMarkedAndTakesItsFeeOnE
     for (size_t i = 1; i < stones.size(); ++i) EXPECT_TRUE(stones[i]->IsInUse()) << i;
     EXPECT_EQ(slots.GetBusyState(), Ascent::kBusyCode);
 
-    // Granted, but the product is no known item: the stones and the fee are gone all the same.
+    // Granted, but the product is no known item: the stones are gone, the fee is not taken.
     Deliver(0x1442, B(0) + B(1) + GrItemBuilder(kUnknown, 970).Inven(1).Slot(20).Bytes());
     EXPECT_EQ(slots.GetBusyState(), 0);
     RunFrames();
-    EXPECT_EQ(player->GetStats()->m_Money, kMoney - 400);
+    EXPECT_EQ(player->GetStats()->m_Money, kMoney);
     for (uint32_t id = 102; id <= 106; ++id)
         EXPECT_EQ(slots.FindItemByID2(HalixID2(kStone, id)), nullptr) << id;
     EXPECT_EQ(slots.FindItemByID2(held->GetID()), held);
@@ -878,8 +981,19 @@ TEST_F(OptionItemTest, TheAscentWindowSendsFiveFreeStonesMarkedAndTakesItsFeeOnE
     Deliver(0x1442, B(3) + B(0) + GrItemBuilder(kUnknown, 971).Bytes());
     for (HalixItem* stone : more) EXPECT_FALSE(stone->IsInUse());
     EXPECT_FALSE(slots.IsRequestPending());
-    EXPECT_EQ(player->GetStats()->m_Money, kMoney - 400);
+    EXPECT_EQ(player->GetStats()->m_Money, kMoney);
     EXPECT_EQ(Manager()->GetSender(), nullptr);
+
+    // A failed composition takes the stones and the fee.
+    std::vector<HalixID2> ids;
+    for (const HalixItem* stone : more) ids.push_back(stone->GetID());
+    Click(*window, Ascent::kCompose);
+    ASSERT_EQ(TakeSent().size(), 1u);
+    Deliver(0x1442, B(0) + B(0) + GrItemBuilder(kUnknown, 972).Bytes());
+    RunFrames();
+    EXPECT_EQ(LastLine(), "T601");
+    EXPECT_EQ(player->GetStats()->m_Money, kMoney - 400);
+    for (const HalixID2& id : ids) EXPECT_EQ(slots.FindItemByID2(id), nullptr);
     g_pReservedDefTable = saved;
 }
 
@@ -924,8 +1038,9 @@ protected:
                      {i(kAncientAxe), i(kSword), kStoneEntity},
                      {i(kAncientShield), i(kBuckler), kStoneEntity},
                      {i(kGreatBreastplate), i(kBreastplate), kStoneEntity, 0, kUpgradeSet}});
-        std::vector<testsupport::ItemSetRow> sets = {{kUpgradeSet, 11, "upgrade set"}};
-        for (int n = 0; n < 14; ++n) sets.push_back({kArmorSet + n, 3, "armor set " + std::to_string(n)});
+        std::vector<testsupport::ItemSetRow> sets = {{kUpgradeSet, 11, "upgrade set", "", 0}};
+        for (int n = 0; n < 14; ++n)
+            sets.push_back({kArmorSet + n, 3, "armor set " + std::to_string(n), "", 0});
         testsupport::WriteItemSetTable(folder, sets);
         std::vector<testsupport::ItemCombinationRow> recipes;
         for (int n = 0; n < 4; ++n) recipes.push_back({i(kFirstPiece + n), i(kOre), i(kBar), kArmorSet});
@@ -955,6 +1070,12 @@ TEST_F(UpgradeCompositionTest, TheAncientWindowChecksItsRowSendsTheUpgradeAndAKe
     auto* window = Open<Upgrade>(8);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetTabKind(), 1);
+    {
+        CTutorialMgr tutorial(false);
+        Manager()->MoveAllWindows(61, 62);
+        window->Draw();
+        EXPECT_EQ(tutorial.m_CompositionPos, (CTutorialMgr::Point{61, 62})) << "drawing tells the tutorial";
+    }
     HalixItem* sword = PutItem(kSword, 11, 1, 2);
     HalixItem* stone = PutItem(kStone, 12, 1, 3);
     HalixItem* odd = PutItem(kOddStone, 13, 1, 4);
@@ -1004,8 +1125,8 @@ TEST_F(UpgradeCompositionTest, TheAncientWindowChecksItsRowSendsTheUpgradeAndAKe
 TEST_F(UpgradeCompositionTest, TheArmorUpgradeTakesItsSetsEntryAndARefusalReturnsEverything) {
     auto* window = Open<Upgrade>(10);
     ASSERT_NE(window, nullptr);
-    ASSERT_NE(window->GetRecipe(0), nullptr) << "the first set of kind 11 is selected";
-    EXPECT_EQ(window->GetRecipe(1), nullptr);
+    ASSERT_NE(window->GetUpgradeEntry(0), nullptr) << "the first set of kind 11 is selected";
+    EXPECT_EQ(window->GetUpgradeEntry(1), nullptr);
     HalixItem* plate = PutItem(kBreastplate, 21, 1, 2);
     HalixItem* stone = PutItem(kStone, 22, 1, 3);
     HalixItem* seal = PutItem(kSeal, 23, 1, 4);
@@ -1015,6 +1136,20 @@ TEST_F(UpgradeCompositionTest, TheArmorUpgradeTakesItsSetsEntryAndARefusalReturn
     Click(*window, Upgrade::kCompose);
     EXPECT_EQ(LastLine(), "T603") << "the upgrade material is missing";
     EXPECT_TRUE(TakeSent().empty());
+    Drop(*window, stone, Upgrade::Cell(0, Upgrade::kMaterial));
+    Drop(*window, seal, Upgrade::Cell(0, Upgrade::kExtra));
+
+    // Another item request still out: the request returns everything, the start still sounds.
+    {
+        testsupport::RecordingSound sound;
+        slots.MarkRequestPending();
+        Click(*window, Upgrade::kCompose);
+        EXPECT_TRUE(TakeSent().empty());
+        EXPECT_FALSE(plate->IsInUse() || stone->IsInUse() || seal->IsInUse());
+        EXPECT_EQ(sound.sounds.back(), "ing.wav");
+        slots.ReleaseRequest();
+    }
+    Drop(*window, plate, Upgrade::Cell(0, Upgrade::kBase));
     Drop(*window, stone, Upgrade::Cell(0, Upgrade::kMaterial));
     Drop(*window, seal, Upgrade::Cell(0, Upgrade::kExtra));
 
@@ -1182,6 +1317,19 @@ TEST_F(UpgradeCompositionTest, ArmorSetComposeRefusesMissingGuardsAndHalfRowsAnd
     RunFrames();
     EXPECT_EQ(LastLine(), "");
     EXPECT_FALSE(Gone(oreA) || Gone(barA));
+
+    // A guard alone names no order; the request still goes out, and the guard it did not name comes back.
+    HalixItem* lone = PutItem(kGuard, 77, 1, 7);
+    Drop(*window, lone, ArmorSet::Cell(2, ArmorSet::kProtection));
+    ASSERT_TRUE(lone->IsInUse());
+    Click(*window, ArmorSet::kCompose);
+    sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, Le32(kSmith.m_Type) + Le32(kSmith.m_ID) + std::string(5 * 54, '\0'));
+    Deliver(0x143C, reply);
+    RunFrames();
+    EXPECT_FALSE(Gone(lone));
+    EXPECT_FALSE(lone->IsInUse());
 }
 
 TEST_F(UpgradeCompositionTest, ArmorSetGridScrollsBySixAndTheSwitchButtonOpensTheUniqueWindow) {

@@ -566,6 +566,26 @@ TEST_F(CraftServiceTest, ReinforceSendsAfterTheGaugeAndClosesOnlyWithTheAnswer) 
     EXPECT_FALSE(slots.IsRequestPending());
 }
 
+TEST_F(CraftServiceTest, TheReinforceCloseButtonsToggleTheWindowShutAndLetTheItemsGo) {
+    for (int button : {CUIEquipMentReinforce::kClose, CUIEquipMentReinforce::kCloseLower}) {
+        const int slot = button == CUIEquipMentReinforce::kClose ? 1 : 3;
+        HalixItem* booster = kit.Put(slots, kBoost, 80 + button * 10, 1, slot);
+        ASSERT_TRUE(slots.TryUseEquipmentReinforceItem(booster));
+        CUIEquipMentReinforce* window = CUIEquipMentReinforce::Find();
+        ASSERT_NE(window, nullptr);
+        HalixItem* blade = kit.Put(slots, kBlade, 81 + button * 10, 1, slot + 1);
+        Drop(*window, blade, CUIEquipMentReinforce::kWorkSlot);
+        ASSERT_EQ(window->GetWorkItem(), blade);
+        testsupport::RecordingSound sound;
+        Click(*window, button);
+        EXPECT_EQ(sound.sounds, (std::vector<std::string>{"click.wav", "openwindow.wav"})) << button;
+        EXPECT_FALSE(windows->IsWindowOpen(CUIEquipMentReinforce::kWindowId)) << button;
+        EXPECT_FALSE(blade->IsInUse()) << button;
+        EXPECT_FALSE(booster->IsInUse()) << button;
+        EXPECT_EQ(window->GetWorkItem(), nullptr) << button;
+    }
+}
+
 TEST_F(CraftServiceTest, AReinforceWithoutAWorkItemSendsNothingAndAnUnansweredOneClosesAfterItsTimeOut) {
     HalixItem* booster = kit.Put(slots, kBoost, 80, 1, 5);
     ASSERT_TRUE(slots.TryUseEquipmentReinforceItem(booster));
@@ -603,7 +623,7 @@ TEST_F(CraftTablesTest, ProcessingSendsWhenTheGaugeIsFullAndKeepsItsMarksUntilTh
     info->SetRecipe(kRecipe);
     windows->OpenWindowById(CUIProcessingInfo::kWindowId, 0);
     ASSERT_TRUE(windows->IsWindowOpen(CUIProcessingInfo::kWindowId));
-    EXPECT_EQ(info->GetProduct().id, kIngot);
+    EXPECT_EQ(info->GetProduct().m_Id, static_cast<int32_t>(kIngot));
     kit.Put(slots, kOre, 90, 1, 2, 2);
     info->Update(0.03f);
     EXPECT_EQ(info->GetMaxCount(), 0);
@@ -669,11 +689,57 @@ TEST_F(CraftServiceTest, TheProcessingListKeepsTheFirst128RecipesAndScrollsOverA
     EXPECT_EQ(list->GetTotal(), 130);
     EXPECT_EQ(list->GetShownCount(), 130);
     EXPECT_EQ(list->GetShown(127).type, 0x2A0000u + 127);
+    Click(*list, CUIProcessingList::kFirstRow);
+    ASSERT_EQ(list->GetSelectedRecipe(), 0x2A0000u);
+    Click(*list, CUIProcessingList::kScroll);
+    EXPECT_EQ(list->GetSelectedRecipe(), 0u) << "a press on the scroll bar";
     Click(*list, CUIProcessingList::kFirstTab + 2);
     EXPECT_EQ(list->GetShownCount(), 64) << "grade 2 of the first 128";
     Click(*list, CUIProcessingList::kFirstRow + 1);
     EXPECT_EQ(list->GetSelectedRecipe(), 0x2A0000u + 3);
+    Click(*list, CUIProcessingList::kFirstTab + 1);
+    EXPECT_EQ(list->GetSelectedRow(), -1);
+    EXPECT_EQ(list->GetSelectedRecipe(), 0x2A0000u + 3) << "another tab keeps the chosen recipe";
+    Click(*list, CUIProcessingList::kProcess);
+    windows->ProcessCloseRequests();
+    windows->ProcessOpenRequests();
+    EXPECT_FALSE(windows->IsWindowOpen(CUIProcessingList::kWindowId));
+    ASSERT_TRUE(windows->IsWindowOpen(CUIProcessingInfo::kWindowId));
+    EXPECT_EQ(CUIProcessingInfo::Find()->GetRecipe(), 0x2A0000u + 3) << "even when it is no longer listed";
     scripts->m_RecipeLists[3].clear();
+}
+
+TEST_F(CraftServiceTest, TheProcessingWindowsCloseOnceTheNpcIsLeftBehind) {
+    CUINpcMenu::Hooks().processingAtNpc(kNpc, 1);
+    for (float away : {300.0f, 1000.0f, 1000.5f}) {
+        SCOPED_TRACE(away);
+        npc.SetPosition(D3DXVECTOR3(1000 + away, 0, 1000));
+        for (int32_t id : {CUIProcessingList::kWindowId, CUIProcessingInfo::kWindowId}) {
+            windows->OpenWindowById(id, 0);
+            ASSERT_TRUE(windows->IsWindowOpen(id));
+            windows->Update(0.1f);
+            windows->ProcessCloseRequests();
+            EXPECT_EQ(windows->IsWindowOpen(id), away <= 1000.0f) << id;
+            windows->CloseWindowById(id);
+        }
+    }
+}
+
+TEST_F(CraftServiceTest, TheProcessingWindowsGoBackToTheirLayoutPlace) {
+    for (CUIBase* window : std::vector<CUIBase*>{CUIProcessingList::Find(), CUIProcessingInfo::Find()}) {
+        ASSERT_NE(window, nullptr);
+        SCOPED_TRACE(window->GetId());
+        const int x = window->m_X, y = window->m_Y;
+        const CUIControlBase* title = window->GetControl(0);
+        ASSERT_NE(title, nullptr);
+        const int dx = title->m_X - x, dy = title->m_Y - y;
+        window->SetPosition(x + 37, y + 21);
+        windows->ResetWindowPositions();
+        EXPECT_EQ(window->m_X, x);
+        EXPECT_EQ(window->m_Y, y);
+        EXPECT_EQ(title->m_X - window->m_X, dx) << "the controls come along";
+        EXPECT_EQ(title->m_Y - window->m_Y, dy);
+    }
 }
 
 // ---- steal ----

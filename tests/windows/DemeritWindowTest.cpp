@@ -245,6 +245,7 @@ TEST_F(DemeritWindowTest, PagesSwitchByTheirButtonsAndADraggedHelpPageCarriesThe
     ASSERT_NE(rules, nullptr);
     ASSERT_EQ(rules->GetRowCount(), 11);
     EXPECT_STREQ(rules->GetRowText(1), "R49");
+    EXPECT_EQ(rules->m_TopOffset, 7) << "the rules' extra height";
 
     Click(demerit->GetControl(CUIMyDemerit::kHelp));
     EXPECT_EQ(manager->GetPageIndex(), CUIMyDemeritManager::kHelpPage);
@@ -370,6 +371,7 @@ TEST_F(ReportManagerTest, AReportIsRefusedInOrderAndItsGrantStartsTenMinutesOfCo
     ASSERT_NE(list, nullptr);
     ASSERT_GE(list->GetRowCount(), 5);
     EXPECT_STREQ(list->GetRowText(4), "Next report in : 00 : 10 : 00");
+    EXPECT_EQ(list->m_TopOffset, 7);
 
     // During the cooldown even a report of oneself is refused for the wait first.
     chat->lines.clear();
@@ -475,6 +477,7 @@ TEST_F(AccusationWindowTest, TheAccusationTravelsWithTheItemAndTheReplyClosesThe
     auto* list = dynamic_cast<CUIControlListBox*>(window->GetControl(CUIAutoCheckWindow::kExplanation));
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->GetRowCount(), 5);
+    EXPECT_EQ(list->m_TopOffset, 7);
     EXPECT_STREQ(list->GetRowText(0), "E4");
     EXPECT_STREQ(list->GetRowText(4), "E58");
 

@@ -39,6 +39,7 @@
 #include "windows/market/CUIDownEnchant.h"
 #include "windows/market/CUIDownEnchantItem.h"
 #include "windows/npc/CUINpcMenu.h"
+#include "windows/quest/CTutorialMgr.h"
 
 namespace enchanttest {
 namespace {
@@ -374,6 +375,26 @@ TEST_F(EnchantWindowTest, TheRankPageTakesAnItemOnlyOneStepBelowItsRankAndSwitch
     EXPECT_EQ(reports.Count("Rank Enchant Item Slot Duplicate"), 1u);
 }
 
+// The tutorial's marks on the stat cells follow the stat page wherever it is shown or dragged; the rank
+// page is not what they point into.
+TEST_F(EnchantWindowTest, TheTutorialPointsIntoTheStatPageWhereverItStands) {
+    CTutorialMgr tutorial(false);
+    const int32_t strength = tutorial.TargetIndex("CSTRINC");
+    ASSERT_GE(strength, 0);
+    using Point = CTutorialMgr::Point;
+    Open(CDownEnchantMgr::kStatPage);
+    EXPECT_EQ(tutorial.GetTargetScreenPos(strength, true), (Point{Page().m_X + 41, Page().m_Y + 69}));
+    manager->SetPosition(Page().m_X + 30, Page().m_Y + 20);
+    manager->Draw();
+    const Point moved{Page().m_X + 41, Page().m_Y + 69};
+    EXPECT_EQ(tutorial.GetTargetScreenPos(strength, true), moved);
+    Click(CDownEnchantPage::kPageButton);
+    ASSERT_EQ(manager->GetCurrentPage(), manager->GetRankPage());
+    manager->SetPosition(Page().m_X + 50, Page().m_Y + 50);
+    manager->Draw();
+    EXPECT_EQ(tutorial.GetTargetScreenPos(strength, true), moved);
+}
+
 TEST_F(EnchantWindowTest, ClosingOrLeavingTheNpcLetsTheItemGoAndALateReplyIsStillApplied) {
     Open(CDownEnchantMgr::kStatPage);
     HalixItem* sword = Sword(41, kStr, 4);
@@ -581,7 +602,9 @@ TEST_F(LevelDownTest, OnlyEquipmentWhoseLevelCanDropByTheStepIsTaken) {
         DropOn(item, c.step);
         EXPECT_EQ(window->GetTargetItem() == item, c.line == nullptr);
         EXPECT_EQ(item->IsInUse(), c.line == nullptr);
-        if (c.line) EXPECT_EQ(LastLine(), c.line);
+        if (c.line) {
+            EXPECT_EQ(LastLine(), c.line);
+        }
         // Another cell's click does nothing; the item's own cell gives it back.
         PressControl(CUIDownEnchant::kFirstCell + c.step % 3);
         EXPECT_EQ(window->GetTargetItem() == item, c.line == nullptr);
@@ -664,6 +687,20 @@ TEST_F(LevelDownTest, ClosingWhileARequestWaitsLetsGoAndTheLateReplyIsKept) {
     FakeItemDisposer::Deliver(0x1403, LevelReply(32, kHelm, 81, 1, 1, 1, 0));
     EXPECT_EQ(LastLine(), "T703");
     EXPECT_EQ(helm->GetAttribute(5), 34);
+}
+
+TEST_F(LevelDownTest, TheTutorialPointsIntoTheWindowWhereverItStands) {
+    windows->CloseWindowById(CUIDownEnchant::kWindowId);
+    CTutorialMgr tutorial(false);
+    const int32_t firstStep = tutorial.TargetIndex("CDOWNINC1");
+    ASSERT_GE(firstStep, 0);
+    using Point = CTutorialMgr::Point;
+    ASSERT_TRUE(OpenNpcServiceWindow(*windows, CUIDownEnchant::kWindowId, HalixID2(kNpcType, kNpcId), 0,
+                                     false, true));
+    EXPECT_EQ(tutorial.GetTargetScreenPos(firstStep, true), (Point{window->m_X + 19, window->m_Y + 72}));
+    window->SetPosition(window->m_X + 40, window->m_Y + 10);
+    window->Draw();
+    EXPECT_EQ(tutorial.GetTargetScreenPos(firstStep, true), (Point{window->m_X + 19, window->m_Y + 72}));
 }
 
 // A conservation item (kind 101) dropped on a cell pays instead of money: the request is 0x142E (30 bytes)

@@ -1,7 +1,7 @@
 // The game master's notice box as the chat family's notices drive it: a new notice replaces the text
 // and places the box, an appended one adds to it, a text past its bounds changes nothing, and the
 // close button empties the box; the help window opens the FAQ page with its values encoded, says so
-// when the page does not come and scrolls a long one.
+// when the page does not come, wraps and scrolls a long one and follows its links.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -25,6 +25,8 @@
 #include "tables/CTextTable.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIGameWindow.h"
+#include "ui/CUIWindowMgr.h"
+#include "ui/InputDeviceClass.h"
 #include "windows/chat/CChatWindows.h"
 #include "windows/chat/CUIChatBaseWindow.h"
 #include "windows/chat/ChatMessages.h"
@@ -277,6 +279,285 @@ TEST(GmHelpWindow, APageThatDoesNotComeSaysSoAndALongPageScrollsWithTheWheel) {
     chat.manager->OpenWindowById(CUIGMWebRequest::kWindowId, 0);
     EXPECT_EQ(help->GetFirstLine(), 0u) << "a page opened again starts at its top";
     chat.manager->CloseWindowById(CUIGMWebRequest::kWindowId);
+}
+
+TEST(GmHelpWindow, TheWheelOverTheWindowReachesTheEndOfThePageAndANewPageStartsAtItsTop) {
+    chattest::ChatWorldOptions options;
+    options.beforeWindows = [](const std::string& folder) {
+        InstallGmWindows();
+        std::ofstream(folder + "/bitmaps/interface4/UI/GM_Help.ui", std::ios::binary)
+            << fixtures::WriteUiLayout(testsupport::GmHelpLayout());
+    };
+    ChatTestWorld chat(options);
+    std::atomic<int> lineCount{40};
+    testsupport::LoopbackHttpServer server;
+    server.SetHandler([&lineCount](const testsupport::LoopbackHttpServer::Request&) {
+        testsupport::LoopbackHttpServer::Response response;
+        const int count = lineCount;
+        for (int i = 0; i < count; ++i)
+            response.body += "<p>page" + std::to_string(count) + " " + std::to_string(i) + "</p>";
+        return response;
+    });
+    chat.world.variables.SetString("GM_FAQ_HOST", server.BaseUrl());
+    chat.manager->SetUIActive(true);
+    InputDeviceClass input;
+    auto* help = chat.Window<CUIGMWebRequest>(CUIGMWebRequest::kWindowId);
+    ASSERT_NE(help, nullptr);
+    auto open = [&] {
+        chat.manager->OpenWindowById(CUIGMWebRequest::kWindowId, 0);
+        for (int i = 0; i < 500 && help->IsPageShown() && help->GetPageLines().empty(); ++i) {
+            help->Draw();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(help->IsPageShown());
+    };
+    auto over = [&] {
+        input.SetMousePosition(help->m_X + help->m_Width / 2, help->m_Y + help->m_Height / 2);
+    };
+
+    open();
+    ASSERT_EQ(help->GetPageLines().size(), 40u);
+    over();
+    // The 260-pixel box holds 18 lines: the page ends with line 39 at the bottom when line 22 is on top.
+    for (int i = 0; i < 30; ++i) chat.manager->OnMouseWheel(-1);
+    EXPECT_EQ(help->GetFirstLine(), 22u);
+    EXPECT_EQ(help->GetPageLines().back(), "page40 39");
+    chat.manager->OnMouseWheel(2);
+    EXPECT_EQ(help->GetFirstLine(), 20u);
+    // Away from the window the wheel is not the page's.
+    input.SetMousePosition(help->m_X + help->m_Width + 50, help->m_Y + help->m_Height + 50);
+    EXPECT_FALSE(chat.manager->OnMouseWheel(-5));
+    EXPECT_EQ(help->GetFirstLine(), 20u);
+
+    // Closed while scrolled and opened again, the new page shows from its first line.
+    chat.manager->CloseWindowById(CUIGMWebRequest::kWindowId);
+    lineCount = 25;
+    open();
+    EXPECT_EQ(help->GetPageLines().front(), "page25 0");
+    EXPECT_EQ(help->GetFirstLine(), 0u);
+    over();
+    EXPECT_TRUE(chat.manager->OnMouseWheel(-100));
+    EXPECT_EQ(help->GetFirstLine(), 7u);
+    chat.manager->CloseWindowById(CUIGMWebRequest::kWindowId);
+}
+
+chattest::ChatWorldOptions HelpOptions() {
+    chattest::ChatWorldOptions options;
+    options.beforeWindows = [](const std::string& folder) {
+        InstallGmWindows();
+        std::ofstream(folder + "/bitmaps/interface4/UI/GM_Help.ui", std::ios::binary)
+            << fixtures::WriteUiLayout(testsupport::GmHelpLayout());
+    };
+    return options;
+}
+
+// Opens the help window and waits until its page has come.
+void OpenHelpPage(ChatTestWorld& chat, CUIGMWebRequest& help) {
+    chat.manager->OpenWindowById(CUIGMWebRequest::kWindowId, 0);
+    for (int i = 0; i < 500 && help.IsPageShown() && help.GetPageLines().empty(); ++i) {
+        help.Draw();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+std::string Repeat(const std::string& piece, int count, const std::string& between = "") {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += (i ? between : "") + piece;
+    return out;
+}
+
+TEST(GmHelpWindow, LongLinesWrapToTheBoxAtSpacesAndNeverInsideATwoByteCharacter) {
+    ChatTestWorld chat(HelpOptions());
+    // The box is 380 pixels wide, 372 inside its margins: 62 one-byte characters of 6 pixels, or 31
+    // two-byte characters of 12.
+    const std::string ga = "\xB0\xA1";
+    const struct {
+        const char* name;
+        std::string line;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"a space right at the edge",
+         Repeat("word00", 20, " "),
+         {Repeat("word00", 9, " "), Repeat("word00", 9, " "), "word00 word00"}},
+        {"back to the last space",
+         Repeat("aaaaaaaaaa", 12, " "),
+         {Repeat("aaaaaaaaaa", 5, " "), Repeat("aaaaaaaaaa", 5, " "), "aaaaaaaaaa aaaaaaaaaa"}},
+        {"a word wider than the box", std::string(100, 'x'), {std::string(62, 'x'), std::string(38, 'x')}},
+        {"a long word after a short one",
+         "go " + std::string(70, 'y'),
+         {"go", std::string(62, 'y'), std::string(8, 'y')}},
+        {"two-byte characters after an odd byte",
+         "a" + Repeat(ga, 40),
+         {"a" + Repeat(ga, 30), Repeat(ga, 10)}},
+        {"a short line", "Short", {"Short"}},
+    };
+    std::string page;
+    std::vector<std::string> expected;
+    for (const auto& c : cases) {
+        page += "<p>" + c.line + "</p>";
+        expected.insert(expected.end(), c.rows.begin(), c.rows.end());
+    }
+    testsupport::LoopbackHttpServer server;
+    server.SetHandler([&page](const testsupport::LoopbackHttpServer::Request&) {
+        testsupport::LoopbackHttpServer::Response response;
+        response.body = page;
+        return response;
+    });
+    chat.world.variables.SetString("GM_FAQ_HOST", server.BaseUrl());
+    auto* help = chat.Window<CUIGMWebRequest>(CUIGMWebRequest::kWindowId);
+    ASSERT_NE(help, nullptr);
+    OpenHelpPage(chat, *help);
+    ASSERT_TRUE(help->IsPageShown());
+    ASSERT_EQ(help->GetPageLines().size(), std::size(cases));
+
+    std::vector<std::string> rows;
+    for (size_t i = 0; i < help->GetPageRows().size(); ++i) rows.push_back(help->RowText(i));
+    size_t at = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& row : c.rows) {
+            ASSERT_LT(at, rows.size());
+            EXPECT_EQ(rows[at++], row);
+            EXPECT_LE(chat.env.font->GetTextWidth(row.c_str(), 2), 372);
+        }
+    }
+    EXPECT_EQ(rows.size(), expected.size());
+
+    // A narrower box wraps the page again when the window is placed; 195 pixels hold no whole number of
+    // one-byte characters.
+    CUIControlBase* box = help->GetControl(CUIGMWebRequest::kPageBox);
+    ASSERT_NE(box, nullptr);
+    box->m_Width = 203;
+    help->SetRect(help->m_X, help->m_Y, help->m_Width, help->m_Height);
+    ASSERT_FALSE(help->GetPageRows().empty());
+    EXPECT_EQ(help->RowText(help->GetPageRows().size() - 1), "Short");
+    EXPECT_EQ(help->RowText(help->GetPageRows().size() - 3), Repeat(ga, 16))
+        << "195 pixels hold 16 two-byte characters";
+    EXPECT_EQ(help->RowText(help->GetPageRows().size() - 2), Repeat(ga, 9));
+    for (size_t i = 0; i < help->GetPageRows().size(); ++i)
+        EXPECT_LE(chat.env.font->GetTextWidth(help->RowText(i).c_str(), 2), 195) << help->RowText(i);
+    chat.manager->CloseWindowById(CUIGMWebRequest::kWindowId);
+}
+
+TEST(GmHelpWindow, ALinkShowsInItsOwnColourAndAClickOpensItsPageFromTheTop) {
+    ChatTestWorld chat(HelpOptions());
+    testsupport::LoopbackHttpServer server;
+    server.SetHandler([](const testsupport::LoopbackHttpServer::Request& request) {
+        testsupport::LoopbackHttpServer::Response response;
+        if (request.Path() == "/customboard/answer.asp") {
+            response.body = "<p>The answer page</p>";
+            return response;
+        }
+        // Thirty questions of two rows each, then the links on the last row.
+        for (int i = 0; i < 30; ++i) response.body += "<p>" + Repeat("question", 10, " ") + "</p>";
+        response.body +=
+            "<p>See <a href=\"answer.asp?id=7&amp;x=1\">the answer</a> or <a "
+            "href='javascript:alert(1)'>this</a></p>";
+        return response;
+    });
+    chat.world.variables.SetString("GM_FAQ_HOST", server.BaseUrl());
+    chat.manager->SetUIActive(true);
+    auto* help = chat.Window<CUIGMWebRequest>(CUIGMWebRequest::kWindowId);
+    ASSERT_NE(help, nullptr);
+    OpenHelpPage(chat, *help);
+    ASSERT_TRUE(help->IsPageShown());
+    const size_t rowCount = help->GetPageRows().size();
+    ASSERT_EQ(rowCount, 61u);
+    const CUIControlBase* box = help->GetControl(CUIGMWebRequest::kPageBox);
+    ASSERT_NE(box, nullptr);
+
+    // The wheel counts rows: the last row can be brought into the box's 18.
+    chat.env.MoveMouse(help->m_X + help->m_Width / 2, help->m_Y + help->m_Height / 2);
+    for (int i = 0; i < 50; ++i) chat.manager->OnMouseWheel(-1);
+    EXPECT_EQ(help->GetFirstLine(), rowCount - 18);
+    EXPECT_EQ(help->RowText(rowCount - 1), "See the answer or this");
+
+    chat.env.batcher.Clear();
+    help->Draw();
+    const int rowY = box->m_Y + 2 + 17 * 14;
+    const int textX = box->m_X + 4;
+    auto drawn = [&](const std::string& text) -> const testsupport::Recording2DBatcher::Text* {
+        for (const auto& t : chat.env.batcher.texts)
+            if (t.text == text && t.rect.top == rowY) return &t;
+        return nullptr;
+    };
+    const auto* plain = drawn("See ");
+    const auto* link = drawn("the answer");
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(link, nullptr);
+    EXPECT_NE(link->colour, plain->colour) << "a link shows in its own colour";
+    EXPECT_EQ(link->rect.left, textX + 4 * 6) << "after the text before it";
+
+    auto click = [&](int x) {
+        chat.env.MoveMouse(x, rowY + 5);
+        chat.manager->OnLButtonDown();
+        chat.env.MoveMouse(x, rowY + 5);
+        chat.manager->OnLButtonUp();
+    };
+    click(textX + 2);                                                                   // "See"
+    click(textX + static_cast<int>(std::string("See the answer or ").size()) * 6 + 2);  // javascript:
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(server.Requests().size(), 1u) << "no page for plain text or a script link";
+    EXPECT_EQ(help->GetFirstLine(), rowCount - 18);
+
+    click(textX + 4 * 6 + 3);
+    ASSERT_TRUE(server.WaitForRequests(2, std::chrono::seconds(5)));
+    EXPECT_EQ(server.Requests()[1].target, "/customboard/answer.asp?id=7&x=1");
+    for (int i = 0; i < 500 && help->IsPageShown() && help->GetPageLines().empty(); ++i) {
+        help->Draw();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(help->GetPageLines(), std::vector<std::string>{"The answer page"});
+    EXPECT_EQ(help->GetFirstLine(), 0u);
+    EXPECT_TRUE(help->GetPageLinks().empty());
+    chat.manager->CloseWindowById(CUIGMWebRequest::kWindowId);
+}
+
+TEST(GmHelpWindow, LinksResolveAgainstThePageAndOnlyWebPagesAreFollowed) {
+    const std::string base = "http://faq.example:8080/customboard/faq_list.asp?strid=a&serverid=3";
+    const struct {
+        std::string href;
+        std::string address;
+    } cases[] = {
+        {"answer.asp?id=7", "http://faq.example:8080/customboard/answer.asp?id=7"},
+        {"  /top.asp  ", "http://faq.example:8080/top.asp"},
+        {"../help/./a.asp#part2", "http://faq.example:8080/help/a.asp"},
+        {"../../../x", "http://faq.example:8080/x"},
+        {"?page=2", "http://faq.example:8080/customboard/faq_list.asp?page=2"},
+        {"//other.example/a", "http://other.example/a"},
+        {"HTTPS://other.example/a b", "https://other.example/a%20b"},
+        {"\xB0\xA1.asp", "http://faq.example:8080/customboard/%B0%A1.asp"},
+        {"javascript:alert(1)", ""},
+        {"mailto:gm@faq.example", ""},
+        {"file:///etc/passwd", ""},
+        {"http:no-slashes", ""},
+        {"#top", ""},
+        {"", ""},
+        {"a\x01"
+         "b.asp",
+         ""},
+        {std::string(CUIGMWebRequest::kMaxLinkAddress + 1, 'a'), ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CUIGMWebRequest::ResolveLink(base, c.href), c.address) << c.href;
+    EXPECT_EQ(CUIGMWebRequest::ResolveLink("http://faq.example", "a.asp"), "http://faq.example/a.asp");
+    EXPECT_EQ(CUIGMWebRequest::ResolveLink("file:///faq/list.html", "a.asp"), "");
+
+    // Links beyond the cap stay plain text; a link's text is kept across a line break.
+    std::string page = "<a href=a.asp>one<br>two</a>";
+    for (size_t i = 0; i < CUIGMWebRequest::kMaxPageLinks + 5; ++i) page += "<p><a href=x.asp>x</a></p>";
+    const CUIGMWebRequest::PageText text = CUIGMWebRequest::ReadPage(page);
+    ASSERT_EQ(text.links.size(), CUIGMWebRequest::kMaxPageLinks);
+    EXPECT_EQ(text.lines.size(), CUIGMWebRequest::kMaxPageLinks + 7);
+    EXPECT_EQ(text.links[0].line, 0u);
+    EXPECT_EQ(text.links[1].line, 1u);
+    EXPECT_EQ(text.links[1].end, 3u);
+    EXPECT_EQ(text.links[1].href, "a.asp");
+    EXPECT_EQ(CUIGMWebRequest::ReadPage(std::string("a\0b\x01"
+                                                    "c",
+                                                    5))
+                  .lines,
+              std::vector<std::string>{"abc"})
+        << "control bytes are no text";
 }
 
 TEST(WebPageView, OperationsWithoutAViewFailAndTheHistoryGoesBackAndForth) {

@@ -17,6 +17,7 @@
 #include "ui/CUIControlCheckBox.h"
 #include "ui/CUIControlListBox.h"
 #include "ui/CUIWindowMgr.h"
+#include "ui/UIWindowFrame.h"
 #include "windows/GuildWiringFixture.h"
 #include "windows/guild/CGuildWindowMgr.h"
 #include "windows/guild/CUIGuildHelp.h"
@@ -214,6 +215,17 @@ TEST_F(GuildMasterView, TheHelpPageListsItsTextsAndLeadsToTheOtherPages) {
     window->Draw();
     Click(*window, help->GetControl(3));
     EXPECT_EQ(window->GetCurrentPage(), page);
+}
+
+// The member view leaves only the tree's images to the tree; its other controls are drawn.
+TEST_F(GuildMasterView, TheMemberViewDrawsItsOwnControlsButNotTheTreeImages) {
+    OwnGuild(static_cast<int32_t>(kHeroId));
+    windows->OpenWindowById(CGuildWindowMgr3::kWindowId, 0);
+    CUIGuildMember* view = page->GetMemberView();
+    ASSERT_EQ(page->GetCurrentView(), view);
+    for (int c : {19, 33, 36}) SetControlText(*view, c, "frame " + std::to_string(c));
+    window->Draw();
+    for (int c : {19, 33, 36}) EXPECT_NE(Find("frame " + std::to_string(c)), nullptr) << c;
 }
 
 TEST_F(GuildMasterView, LayoutsWithAnotherControlCountCannotOpen) {

@@ -399,6 +399,12 @@ TEST_F(GuildPages, WarNpcListsGuildsAndWarSituations) {
     CUIGuildWarNpcPage* situation = npc->GetPage(CUIGuildWarNpc_SituationPage::kWindowId);
     ASSERT_EQ(situation->GetRowCount(), 1);
     EXPECT_EQ(situation->RowTexts(0)[3], "1 ( 2 )");
+    EXPECT_NE(situation->RowColours(0)[0], 0xFFFF8000u);
+    // A guild at war with the own guild is named in orange.
+    guilds.AddWarPair(int32_t(kHeroId), 0, 500, 0);
+    npc->OnWarExtra(0, {WarEntry(500, 83, 1, 86400)});
+    EXPECT_EQ(situation->RowColours(0)[0], 0xFFFF8000u);
+    guilds.ResetWarData();
     // With switch 47 off the proposal buttons open nothing.
     npc->ShowPage(CUIGuildWarNpc_SituationPage::kWindowId);
     Click(*npc, situation->GetControl(7));

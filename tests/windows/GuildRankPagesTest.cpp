@@ -82,13 +82,16 @@ protected:
             }
         FAIL() << "no reader for " << id;
     }
-    void Click(CUIBase& through, const CUIBase& page, int control) {
+    void Click(CUIBase& through, const CUIBase& page, int control) { ClickTaken(through, page, control); }
+    // Whether the window took the click (a click not taken goes on to the world under it).
+    bool ClickTaken(CUIBase& through, const CUIBase& page, int control) {
         const CUIControlBase* c = page.GetControl(control);
-        ASSERT_NE(c, nullptr);
+        EXPECT_NE(c, nullptr);
+        if (!c) return false;
         MoveMouse(c->m_X + c->m_Width / 2, c->m_Y + c->m_Height / 2);
         through.OnMouseMove();
         through.OnLButtonDown();
-        through.OnLButtonUp();
+        return through.OnLButtonUp();
     }
     static std::string U32(uint32_t v) {
         ByteWriter w;
@@ -260,7 +263,7 @@ TEST_F(GuildRankPages, ShowAndReloadAskOnceUntilTheReply) {
     f.chain = {M(kGuildId, "Boss")};
     f.subordinates = {M(81, "Ann")};
     Deliver(0x1C18, testsupport::FormationReplyBody(f));
-    formation->SetSelectedKey(HalixID2(81, 81));
+    formation->SelectKeyForTesting(HalixID2(81, 81));
     Click(*window, *formation, 10);
     ASSERT_NE(formation->GetRemoveDialog(), nullptr);
     formation->GetRemoveDialog()->SetResult(CUIChildDlg::kOk);
@@ -388,16 +391,18 @@ TEST_F(GuildRankPages, GradeButtonsAskOnlyBelowThePlayersGrade) {
     EXPECT_EQ(sent[0].body, U32(81));
 }
 
-// Button 6 of the own list invites the selected member to the party by name.
+// Button 6 of the own list invites the selected member to the party by name; with nobody selected the
+// member buttons leave the click to what lies under the window.
 TEST_F(GuildRankPages, TheOwnListInvitesTheSelectedMemberToTheParty) {
     OwnGuild(kGuildId);
     window->ShowPage(CGuildWindowMgr2::kMemberListPage);
     CRankMemberList_2* own = lists->GetOwnList();
     Deliver(0x1C26, testsupport::RankListBody(2, 0, {R(81, "Ann", 1, 2), R(82, "Bob", 1, 4)}));
-    Click(*window, *own, 6);
-    EXPECT_TRUE(Sent(0x170C).empty()) << "nobody selected";
+    EXPECT_FALSE(ClickTaken(*window, *own, 6)) << "nobody selected";
+    EXPECT_FALSE(ClickTaken(*window, *own, 5)) << "nobody selected";
+    EXPECT_TRUE(Sent(0x170C).empty());
     own->GetListBox()->SetSelectedIndex(0);
-    Click(*window, *own, 6);
+    EXPECT_TRUE(ClickTaken(*window, *own, 6));
     const auto sent = Sent(0x170C);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(sent[0].body.find("Ann"), std::string::npos);

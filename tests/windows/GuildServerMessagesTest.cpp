@@ -18,6 +18,7 @@
 #include "shell/GuildWiring.h"
 #include "skill/CSkillSlotManager.h"
 #include "skill/SkillSlotHooks.h"
+#include "support/GuildRankBuilders.h"
 #include "support/ScopedFeatures.h"
 #include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
@@ -26,6 +27,7 @@
 #include "windows/guild/GuildDataManager.h"
 #include "windows/guild/GuildServerMessages.h"
 #include "windows/hud/CPlayerFloatMenu.h"
+#include "windows/quest/QuestWorld.h"
 
 namespace {
 
@@ -305,6 +307,21 @@ TEST_F(GuildServerMessages, OwnGuildInfoFillsTheStoreAndAsksForBothDirectoryEntr
     EXPECT_EQ(guilds.GetAllianceName(), "Owls");
     EXPECT_EQ(guilds.GetAllianceMasterName(), "Hoot");
     EXPECT_EQ(guilds.FindGuild(510)->memberCount, 14);
+}
+
+// Guild-value quest steps count the members placed in the formation (the second counter of the member
+// summaries), not the points that guild point items bring.
+TEST_F(GuildServerMessages, GuildValueQuestStepsFollowTheRankedMemberCount) {
+    ByteWriter points;
+    points.U32(0).U32(40);
+    Deliver(0x2129, points.Str());
+    ASSERT_EQ(guilds.GetGuildPoints(), 40u);
+    Deliver(0x1C26, testsupport::RankListBody(9, 3, {}));
+    EXPECT_EQ(guilds.GetRankedMemberCount(), 3);
+    EXPECT_EQ(questworld::GuildValue(), 3);
+    guilds.SetRankedMemberCount(-2);
+    EXPECT_EQ(questworld::GuildValue(), 0);
+    guilds.SetRankedMemberCount(0);
 }
 
 TEST_F(GuildServerMessages, RequestsAreBuiltByteForByte) {

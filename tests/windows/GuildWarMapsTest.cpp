@@ -291,6 +291,10 @@ TEST_F(GuildWarMapsTest, TheMapButtonOpensTheGuildWarMapInsideTheZone) {
     hero.SetScenePosition(D3DXVECTOR3(1000, 0, 1000));
     testsupport::ScopedFeatures on({{102, 1}});
     EXPECT_EQ(minimap->WorldMapForHere(), CUIMiniMap::kWorldMapWindow);
+    // Before the local player exists the button opens nothing.
+    world.graph.SetLocalPlayerKey(HalixID2());
+    EXPECT_EQ(minimap->WorldMapForHere(), 0);
+    world.graph.SetLocalPlayerKey(hero.GetID());
 }
 
 TEST_F(GuildWarMapsTest, AStatueWhoseGuildHasNoNameAsksForItOnce) {

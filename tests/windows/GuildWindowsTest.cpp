@@ -16,6 +16,7 @@
 #include "net/CProtocolDataPool.h"
 #include "net/CServerPacketManager.h"
 #include "net/messages/ProtocolCatalogue.h"
+#include "platform/d3d9/D3DXFont.h"
 #include "shell/GuildWiring.h"
 #include "support/FakeGameServer.h"
 #include "support/FlatEntityWorld.h"
@@ -134,9 +135,23 @@ TEST_F(GuildWindows, InformationTabAsksOnlyWithAGuild) {
     EXPECT_EQ(guilds.GetGuildName(), "Lions");
     body[1] = 0;
     body.replace(24, 4, "Olaf");
+    body.replace(2, 4, std::string("\x2A\x01\x00\x00", 4));
     manager->ApplyGuildInfo(reinterpret_cast<const uint8_t*>(body.data()), body.size());
     EXPECT_EQ(guilds.GetGuildName(), "Bears");
     EXPECT_EQ(guilds.GetGuildMasterName(), "Olaf");
+    EXPECT_EQ(guilds.GetGuildId(), 0x12A);
+
+    // The notice is wrapped into control 1's rectangle.
+    const std::string notice = "Meet at the well after the siege and bring potions for everyone";
+    body.replace(49, notice.size(), notice);
+    manager->ApplyGuildInfo(reinterpret_cast<const uint8_t*>(body.data()), body.size());
+    manager->GetInfoTab()->Draw();
+    const uitest::RecordedText* drawn = Find(notice);
+    const CUIControlBase* area = manager->GetInfoTab()->GetControl(1);
+    ASSERT_TRUE(drawn && area);
+    EXPECT_NE(drawn->format & DT_WORDBREAK, 0u);
+    EXPECT_EQ(drawn->rect.left, area->m_X);
+    EXPECT_EQ(drawn->rect.right, area->m_X + area->m_Width);
 }
 
 TEST_F(GuildWindows, GradeTabMarksAndTheMastersRate) {

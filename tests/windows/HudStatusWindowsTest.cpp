@@ -50,8 +50,10 @@ struct Targeting : testsupport::FakeTargeting {
         target = HalixID2();
         ++clears;
     }
+    void ClearSelectedTarget(NetEntityClass2*) override { ++selectedClears; }
     HalixID2 target;
     int clears = 0;
+    int selectedClears = 0;
 };
 
 // The panels as the client builds them: the sample's layouts, the HUD wiring and the real window
@@ -293,6 +295,7 @@ TEST_F(HudStatusTest, LosingTheTargetClosesThePanelAndClosingClearsTheTarget) {
     windows->Update(0.1f);
     EXPECT_FALSE(windows->IsWindowOpen(CTargetWindow::kWindowId));
     EXPECT_EQ(targeting.clears, 1);
+    EXPECT_EQ(targeting.selectedClears, 0) << "closing the panel leaves the selected target alone";
     EXPECT_TRUE(target->m_TargetNotice);
 
     // Its close button: a click sound, closed at once.
@@ -305,7 +308,7 @@ TEST_F(HudStatusTest, LosingTheTargetClosesThePanelAndClosingClearsTheTarget) {
 
 TEST_F(HudStatusTest, TheKillCounterBlinksOneShortOfItsStepWithOneSound) {
     Build();
-    CCharacterMiniStatus::ResetBlinkPhase();
+    CCharacterMiniStatus::ResetBlinkPhaseForTesting();
     const auto* box =
         dynamic_cast<const CUIControlTextBox*>(status->GetControl(CCharacterMiniStatus::kKillText));
     ASSERT_NE(box, nullptr);

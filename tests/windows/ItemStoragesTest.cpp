@@ -99,7 +99,9 @@ TEST_F(ItemStoragesTest, TabCodesAndGroupsMapBothWays) {
                                          {172, 11}, {173, 255}, {150, 255}, {255, 255}};
     for (const auto& [code, tab] : codes) {
         EXPECT_EQ(CGuildWareHouse::TabOfCode(code), tab) << code;
-        if (tab != 255) EXPECT_EQ(CGuildWareHouse::CodeOfTab(tab), code) << tab;
+        if (tab != 255) {
+            EXPECT_EQ(CGuildWareHouse::CodeOfTab(tab), code) << tab;
+        }
     }
     EXPECT_EQ(CGuildWareHouse::CodeOfTab(12), 255);
     EXPECT_EQ(CGuildWareHouse::CodeOfTab(255), 255);

@@ -20,7 +20,9 @@
 #include "fixtures/SkillTableWriter.h"
 #include "fixtures/TableWriter.h"
 #include "item/SkillTables.h"
+#include "platform/win32/Paths.h"
 #include "render/HalixTexture.h"
+#include "render/RenderTestSupport.h"
 #include "shell/CompositionRoot.h"
 #include "shell/GameKeyboardPartner.h"
 #include "skill/CSkillSlotManager.h"
@@ -48,6 +50,7 @@
 #include "windows/maps/CUIWorldMap_Tutorial.h"
 #include "windows/maps/CWorldMapManager.h"
 #include "windows/maps/CWorldMapManager2.h"
+#include "windows/npc/CUINpcMenu.h"
 #include "world/CRegionAttrMap.h"
 #include "world/RegionSystem.h"
 
@@ -302,23 +305,32 @@ TEST_F(MapLayersTest, StaffDoubleClickingTheMinimapGoToThatPointAndPlayersDoNot)
 TEST_F(MapLayersTest, TheDestinationPointerNeedsFiveHundredUnitsAndPointsTheWay) {
     auto* world13 = dynamic_cast<CWorldMapManager*>(windows->FindWindowById(CWorldMapManager::kWindowId));
     ASSERT_NE(world13, nullptr);
+    // The docks get a town map, so the store search of page 11 finds the east NPC there.
+    DestroyRegionSystem();
+    testsupport::TableWriter rooms(CRegionTable::kRoomRecordSize);
+    rooms.Add().U32(0, 10).Text(54, 50, "Fields").I32(356, 0);
+    rooms.Add().U32(0, 30).Text(54, 50, "Docks").I32(356, 5).U8(360, 1);
+    rooms.WriteTo(data.Join("Room.bin"));
+    win32::FlushPathIndex();
+    ASSERT_TRUE(CreateRegionSystem(data.Path().c_str(), regions.Path().c_str()));
+    world13->FindNpcOnTownMap(11, 0);
     WorldMapSearchResult found;
-    found.active = 1;
-    found.x = hero.GetPosition().x + 499.9f;
-    found.y = hero.GetPosition().y;
-    found.z = hero.GetPosition().z;
-    world13->SetSearchResult(found);
+    ASSERT_TRUE(world13->GetDestination(found));
+    ASSERT_EQ(found.key.m_Type, 0x50002u);
+    const D3DXVECTOR3 npc(found.x, found.y, found.z);
+    const auto standWestOfIt = [&](float distance) {
+        hero.SetPosition(D3DXVECTOR3(npc.x - distance, npc.y, npc.z));
+    };
+    standWestOfIt(499.9f);
     Frames(2);
     EXPECT_FALSE(minimap->HasDestinationPointer());
-    found.x = hero.GetPosition().x + 500;
-    world13->SetSearchResult(found);
+    standWestOfIt(500);
     Frames(1);
     EXPECT_TRUE(minimap->HasDestinationPointer());
 
     // 40000 east: off the minimap, so image 24 is drawn turned toward it.
-    found.x = hero.GetPosition().x + 40000;
-    world13->SetSearchResult(found);
-    Frames(1);
+    standWestOfIt(40000);
+    Frames(ZeravMapManager::kRecomposeEvery);  // the minimap's view follows the player
     ASSERT_TRUE(minimap->HasDestinationPointer());
     EXPECT_NEAR(minimap->GetDestinationPointer().yaw, 3.14159265f / 2, 1e-4);
     EXPECT_NEAR(minimap->GetDestinationPointer().direction.x, 1.0f, 1e-5);
@@ -331,8 +343,8 @@ TEST_F(MapLayersTest, TheDestinationPointerNeedsFiveHundredUnitsAndPointsTheWay)
             drawn || (s.x == dir->m_X && s.y == dir->m_Y && std::fabs(s.rotation - 3.14159265f / 2) < 1e-4f);
     EXPECT_TRUE(drawn);
 
-    found.active = 0;
-    world13->SetSearchResult(found);
+    // The NPC's menu opening ends the search, and the pointer with it.
+    CUINpcMenu::Hooks().clearMapMarker(0x50002);
     Frames(1);
     EXPECT_FALSE(minimap->HasDestinationPointer());
 }
@@ -471,6 +483,23 @@ TEST_F(MapLayersTest, TheTutorialMapPlacesThePlayerOnItsAreaPictureAndDragsTheWo
     ASSERT_NE(world13->GetMapWindow(0), nullptr);
     EXPECT_EQ(world13->GetMapWindow(0)->m_X, tutorial->m_X);
     EXPECT_EQ(tutorial->GetOriginX(), tutorial->GetMapBox()->m_X + 122);
+
+    // While the renderer's device is lost the map neither follows the player nor draws.
+    rendertest::Headless3D headless;
+    ASSERT_TRUE(headless.created);
+    hero.SetPosition(AtCell(250, 2));
+    headless.system->GetDevice()->SetLost(true);
+    tutorial->Update(0.03f);
+    EXPECT_EQ(tutorial->GetMarkerOffsetX(), 0);
+    env.batcher.Clear();
+    tutorial->Draw();
+    world13->GetMapWindow(0)->Draw();
+    EXPECT_TRUE(env.batcher.sprites.empty());
+    headless.system->GetDevice()->SetLost(false);
+    tutorial->Update(0.03f);
+    EXPECT_EQ(tutorial->GetMarkerOffsetX(), static_cast<int>(tutorial->GetScaleX() * (p.x - left)));
+    tutorial->Draw();
+    EXPECT_FALSE(env.batcher.sprites.empty());
 }
 
 TEST_F(MapLayersTest, TheTileImageMapLaysBlocksNorthUpScrollsWithinItsBoundsAndCollectsNpcsInView) {

@@ -11,14 +11,17 @@
 #include <utility>
 #include <vector>
 
+#include "core/CVariableManagerClass.h"
 #include "core/ClientLog.h"
 #include "fixtures/BookmarkFileWriter.h"
 #include "platform/d3d9/D3D9.h"
 #include "render/HalixTexture.h"
 #include "render/RenderTestSupport.h"
+#include "support/FlatEntityWorld.h"
 #include "support/MinimapImages.h"
 #include "support/SampleFiles.h"
 #include "support/TempDir.h"
+#include "ui/CUITextureMgr.h"
 #include "windows/maps/ZeravMapManager.h"
 
 namespace {
@@ -170,6 +173,19 @@ TEST_F(MinimapManagerTest, PositionsMapToTexelsOnlyInsideTheViewAndTheZoomedCirc
     // A position nobody can truncate leaves the canvas as it was.
     for (int i = 0; i < 10; ++i) maps.Update(D3DXVECTOR3(nan, 0, std::numeric_limits<float>::infinity()));
     EXPECT_EQ(maps.GetView().x0, v.x0);
+}
+
+// A point clicked on the minimap (a ping, a staff teleport) lies on the ground there, not at height 0.
+TEST_F(MinimapManagerTest, AClickedPointTakesTheGroundHeightUnderIt) {
+    m_Images.images["minimapnoimage.gtx"] = TaggedImage(0);
+    ZeravMapManager& maps = Make();
+    testsupport::FlatGround ground;
+    maps.Update(D3DXVECTOR3(3200, 0, 3200));
+    D3DXVECTOR3 world;
+    ASSERT_TRUE(maps.CanvasToWorld(64, 64, world));
+    EXPECT_FLOAT_EQ(world.x, 3200.0f);
+    EXPECT_FLOAT_EQ(world.z, 3200.0f - 32768.0f + 65536.0f * 63 / 128);
+    EXPECT_FLOAT_EQ(world.y, testsupport::FlatGround::kGround);
 }
 
 TEST_F(MinimapManagerTest, RoomViewIsAQuarterOfTheRoomPinnedToItsEdgesAndABadCopyIsLoggedOnce) {
@@ -349,24 +365,27 @@ TEST_F(MinimapManagerTest, BookmarkFilesAreReadBoundedAndWrittenInNameOrder) {
          {"ok"}},
         {"a cut header", std::string("\x01\0", 2), {}},
     };
+    // The bookmarks live in the program's folder and are kept in developer mode only.
+    CUITextureMgr textures(dir.Path());
+    CVariableManagerClass variables;
+    CVariableManagerClass* const before = CVariableManagerClass::GetInstance();
+    CVariableManagerClass::SetInstance(&variables);
+    variables.RegisterVariable(std::make_unique<CVariable>("LOCALMODE", "0"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ZeravMapManager& maps = Make();
-        maps.SetBookmarkSwitch(true);
-        maps.SetBookmarkPath(dir.Path() + "/none.bmk");
         const std::string path = dir.Write("in.bmk", c.file);
         ASSERT_TRUE(maps.ReadBookmarks(path));
         std::vector<std::string> names;
         for (const auto& [name, mark] : maps.GetBookmarks()) names.push_back(name);
         EXPECT_EQ(names, c.names);
-        maps.SetBookmarkSwitch(false);
     }
 
     // Added b, a, c: the file holds 3 records in name order; a removal reaches the file at the next write.
+    variables.SetString("LOCALMODE", "1");
     ZeravMapManager& maps = Make();
-    maps.SetBookmarkSwitch(true);
+    ASSERT_TRUE(maps.IsBookmarkSwitchOn());
     const std::string out = dir.Path() + "/PositionBookMark.bmk";
-    maps.SetBookmarkPath(out);
     ASSERT_TRUE(maps.AddBookmark("b", D3DXVECTOR3(1, 1, 1)));
     ASSERT_TRUE(maps.AddBookmark("a", D3DXVECTOR3(1.5f, 2.25f, 3)));
     ASSERT_TRUE(maps.AddBookmark("c", D3DXVECTOR3(3, 3, 3)));
@@ -380,12 +399,18 @@ TEST_F(MinimapManagerTest, BookmarkFilesAreReadBoundedAndWrittenInNameOrder) {
     m_Manager.reset();  // the manager writes its table when it goes
     EXPECT_EQ(ReadWhole(out), testsupport::BuildBookmarkFile(2, {{"a", 1.5f, 2.25f, 3}, {"c", 3, 3, 3}}));
 
-    // Outside developer mode nothing is kept or written.
+    // The next manager in developer mode reads them back.
+    EXPECT_EQ(Make().GetBookmarks().size(), 2u);
+    m_Manager.reset();
+
+    // Outside developer mode nothing is read, kept or written.
+    variables.SetString("LOCALMODE", "0");
     ZeravMapManager& plain = Make();
-    plain.SetBookmarkPath(out);
+    EXPECT_TRUE(plain.GetBookmarks().empty());
     EXPECT_FALSE(plain.AddBookmark("d", D3DXVECTOR3(0, 0, 0)));
     m_Manager.reset();
     EXPECT_EQ(ReadWhole(out).size(), 4u + 2 * 256);
+    CVariableManagerClass::SetInstance(before);
 }
 
 }  // namespace

@@ -258,11 +258,13 @@ TEST_F(MinimapWindowTest, MapAroundThePlayerShowsNearNpcsWithTooltipsAndZoomsAnd
     EXPECT_TRUE(far == nullptr || !far->m_Visible);
 
     // Hovering the marker names the NPC above it and leaves the move to the other windows.
+    auto* tooltip = dynamic_cast<CUIControlTextBox*>(minimap->GetControl(CUIMiniMap::kTooltip));
+    ASSERT_NE(tooltip, nullptr);
+    tooltip->m_Colour = 0xFF00FF00;  // as another marker's line may have left it
     env.MoveMouse(near->m_X + 1, near->m_Y + 1);
     EXPECT_FALSE(minimap->OnMouseMove());
-    const auto* tooltip = dynamic_cast<const CUIControlTextBox*>(minimap->GetControl(CUIMiniMap::kTooltip));
-    ASSERT_NE(tooltip, nullptr);
     EXPECT_TRUE(tooltip->m_Visible);
+    EXPECT_EQ(tooltip->m_Colour, 0xFFFFFFFFu) << "the NPC's name in white";
     EXPECT_EQ(tooltip->GetText(), minimap->GetNpcEntries()[0].info.m_Name);
     EXPECT_EQ(tooltip->GetText(), "Placed NPC");
 

@@ -3,10 +3,8 @@
 // dispatcher for the sends. Replies are written field by field from their layouts.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "InteractionWiringReset.h"
@@ -15,6 +13,7 @@
 #include "entity/CEntityFactory.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityTemplateDb.h"
+#include "entity/HalixActorClass.h"
 #include "entity/ItemPetEntity.h"
 #include "entity/NetEntityStateHooks.h"
 #include "entity/SceneNetEntityLink.h"
@@ -39,6 +38,7 @@
 #include "ui/CMouseHandler.h"
 #include "ui/CUIControlCheckBox.h"
 #include "ui/CUIControlListBox.h"
+#include "ui/CUIControlTextBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlTestEnv.h"
 #include "windows/hud/CUIMiniMapSub.h"
@@ -322,11 +322,12 @@ TEST_F(PetWindowsTest, ALookUpgradeShowsAtOnceWhileThePetFollows) {
     ASSERT_NO_FATAL_FAILURE(Summon());
     ItemPetEntity* pet = FindItemPet(&me);
     ASSERT_NE(pet, nullptr);
-    // The model loads on the loader's thread.
-    for (int i = 0; i < 400 && looks.empty(); ++i) {
-        pet->ProcessUpdateEvent();
-        if (looks.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    // With loading suspended the model is built as the pet is made: nothing waits on the loader's
+    // thread (a wall-clock wait for it failed on a busy machine). The look comes on the first frame.
+    ASSERT_TRUE(cache.IsLoadingSuspended());
+    ASSERT_NE(pet->GetActor(), nullptr);
+    ASSERT_TRUE(pet->GetActor()->CheckLoaded());
+    pet->ProcessUpdateEvent();
     ASSERT_EQ(looks, (std::vector<std::pair<int32_t, int32_t>>{{-1, 1}})) << "the summoned look";
     me.SetPosition(D3DXVECTOR3(1800, testsupport::FlatGround::kGround, 1000));
     UpdateItemPetFollow(&me);
@@ -398,6 +399,8 @@ TEST_F(PetWindowsTest, FoldingUnlocksTheStripsPetButtonWhichReopensTheWindow) {
     EXPECT_EQ(strip->m_PetLocked, 0) << "the strip's pet button reopens the window";
     LootWindow()->ClearHungerAlarm();
     EXPECT_EQ(strip->m_PetLocked, 1);
+    FakeItemDisposer::Deliver(0x0111, B(0));
+    EXPECT_EQ(strip->m_PetLocked, 0) << "a hungry pet's alarm frees the strip's pet button";
 }
 
 TEST_F(PetWindowsTest, BodiesOfTheFamilyAreReadAtTheirOwnSize) {
@@ -526,6 +529,58 @@ TEST_F(PetWindowsTest, CountdownsAndTheAbilityList) {
     ASSERT_GE(list->GetRowCount(), 10);
     EXPECT_STREQ(list->GetRowText(8), "T5099 3 / 5") << "five rebirths, two used";
     EXPECT_EQ(list->GetRow(9)->m_ColourIndex, 15) << "the enabled pet's status";
+}
+
+// A satiety time whose seconds read 00 blinks: five frames as it was, then white and green by turns,
+// five frames each (the toggle set gives white, cleared gives green); 01 : 30 stays white.
+TEST_F(PetWindowsTest, TheSatietyTimeBlinksWhileItsSecondsReadZero) {
+    ASSERT_NO_FATAL_FAILURE(Summon());
+    FakeItemDisposer::Deliver(0x0101, Info(0, 0, 0, 90500, 0));
+    CUIPetAbilityWindow& window = *LootWindow();
+    auto* time = dynamic_cast<CUIControlTextBox*>(window.GetControl(4));
+    ASSERT_NE(time, nullptr);
+    window.Draw();
+    EXPECT_EQ(time->GetText(), std::string("01 : 30"));
+    EXPECT_EQ(time->m_Colour, 0xFFFFFFFFu);
+    window.SetSatietyTime(60000);
+    std::vector<uint32_t> colours;
+    for (int frame = 1; frame <= 15; ++frame) {
+        window.Draw();
+        colours.push_back(time->m_Colour);
+    }
+    EXPECT_EQ(time->GetText(), std::string("01 : 00"));
+    const std::vector<uint32_t> expected = {
+        0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,  // counting, then set: white
+        0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFF00FF00,  // cleared: green
+        0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFFFFFFFF};
+    EXPECT_EQ(colours, expected);
+}
+
+// The loot pet's list, row by row: level, what the ability does now and at the next level (with the
+// bonus rows indented by 9 and 22 blanks), the starvation countdown, the rebirths and the status.
+TEST_F(PetWindowsTest, TheLootPetsAbilityListReadsRowByRow) {
+    itemtest::ScopedTexts rowTexts{5032, 5033, 5034, 5037, 1400026, 3020, 5042, 5038, 5099, 5053, 5054, 5055};
+    ASSERT_NO_FATAL_FAILURE(Summon());
+    FakeItemDisposer::Deliver(0x0101, Info(0, 0, 0, 0, 2));
+    CUIPetAbilityWindow& window = *LootWindow();
+    window.Draw();
+    auto* list = dynamic_cast<CUIControlListBox*>(window.GetControl(7));
+    ASSERT_NE(list, nullptr);
+    const std::vector<std::string> expected = {
+        "T5032 1 T5033",
+        "",
+        "T5034 T1400026",
+        std::string(9, ' ') + "T3020 5 % T5042",
+        "T5037 T1400026",
+        std::string(22, ' ') + "T3020 0 % T5042",
+        "",
+        "T5038 00 : 00 : 00",
+        "T5099 3 / 5",
+        "T5053 T5054",
+    };
+    ASSERT_EQ(list->GetRowCount(), static_cast<int>(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(std::string(list->GetRowText(static_cast<int>(i))), expected[i]) << "row " << i;
 }
 
 TEST_F(PetWindowsTest, LootOptionsAreLimitedByTheLevelAndConfirmedByTheServer) {
@@ -692,6 +747,21 @@ TEST_F(PetWindowsTest, TheRevivalWindowTakesOnlyADeadPetAndPreviewsItsValueUntil
     EXPECT_EQ(pet->GetOption(42), 2);
     EXPECT_EQ(pet->GetOption(44), 3);
     EXPECT_EQ(me.GetStats()->m_Money, 1234u + (uint64_t{1} << 32));
+}
+
+// The position reset puts all nine windows back where the layout put them, after the player moved them.
+TEST_F(PetWindowsTest, ThePositionResetBringsTheWindowsBackToTheirLayoutPlace) {
+    CUIPetMgr* manager = Mgr();
+    ASSERT_NE(manager, nullptr);
+    const int x = manager->m_winarray[0]->m_X, y = manager->m_winarray[0]->m_Y;
+    manager->SetPosition(x + 40, y + 30);
+    ASSERT_EQ(LootWindow()->m_X, x + 40);
+    manager->ResetToLayoutPosition();
+    for (int kind = 1; kind <= 9; ++kind)
+        if (const CUIPetAbilityWindow* window = manager->WindowOfKind(kind)) {
+            EXPECT_EQ(window->m_X, x) << "kind " << kind;
+            EXPECT_EQ(window->m_Y, y) << "kind " << kind;
+        }
 }
 
 // A pet window found near an edge is reported once with its place, size and index, then put flush.

@@ -27,6 +27,7 @@
 #include "net/NetEntityLink.h"
 #include "shell/CompositionRoot.h"
 #include "shell/MsgBoxAnswerWiring.h"
+#include "support/BugReportCapture.h"
 #include "support/ConsignPages.h"
 #include "support/FakeItemDisposer.h"
 #include "support/FlatEntityWorld.h"
@@ -44,6 +45,7 @@
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIControlTree.h"
 #include "ui/CUIDisCount.h"
+#include "ui/CUIInfoBox.h"
 #include "ui/CUIItemCountInput.h"
 #include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
@@ -188,6 +190,16 @@ protected:
         ASSERT_TRUE(windows->IsWindowOpen(CUIOtherClientStore::kWindowId));
     }
 
+    // The item tooltip a draw left open: its first line (the item's name), or "" when none is shown;
+    // the box is closed again for the next look.
+    std::string TooltipName() {
+        auto* box = dynamic_cast<CUIInfoBox*>(windows->FindWindowById(CUIInfoBox::kWindowId));
+        if (!box || !windows->IsWindowOpen(CUIInfoBox::kWindowId)) return "";
+        std::string name = box->GetLines().empty() ? "(no lines)" : box->GetLines().front()->text;
+        windows->CloseWindowById(CUIInfoBox::kWindowId);
+        return name;
+    }
+
     EntityMessagePool pool;
     CEntityMessageRouter router{pool};
     StateRecorder recorder;
@@ -317,6 +329,9 @@ TEST_F(PlayerStoreTest, TakingBackAndClosingFollowTheSaleState) {
     EXPECT_TRUE(slots.IsRequestPending());
     Click(*mine, CUIMyClientStore::kTakeOutButton);
     EXPECT_TRUE(TakeSent().empty());
+    FakeItemDisposer::Deliver(0x1D0B, B(0));
+    EXPECT_FALSE(slots.IsRequestPending()) << "a cut reply still ends the request";
+    slots.MarkRequestPending();
     FakeItemDisposer::Deliver(0x1D0B, B(0) + B(18));
     EXPECT_FALSE(slots.IsRequestPending()) << "a bad slot still ends the request";
     EXPECT_EQ(mine->GetSlotItem(0), sword);
@@ -437,6 +452,11 @@ TEST_F(PlayerStoreTest, AnotherPlayersShopListsItsGoodsAndSellsOne) {
     EXPECT_EQ(sent[0].id, 0x1D09);
     EXPECT_EQ(sent[0].body, Le32(kOwner) + B(2) + Le32(kSword) + Le32(901));
     EXPECT_TRUE(slots.IsRequestPending());
+    // A reply cut short buys nothing but ends the request.
+    FakeItemDisposer::Deliver(0x1D09, B(0) + B(1));
+    EXPECT_FALSE(slots.IsRequestPending());
+    EXPECT_NE(other->GetSlotItem(2), nullptr);
+    slots.MarkRequestPending();
 
     // The reply replaces what lay at the bought item's place.
     HalixItem* old = kit.Put(slots, kPotion, 55, 1, 6);
@@ -636,29 +656,40 @@ TEST_F(TradeSearchTest, ASearchIsSentTrimmedAndItsOffersAreListed) {
     EXPECT_EQ(search->GetResultCount(), 0) << "an error clears the list";
 }
 
-TEST_F(TradeSearchTest, SortingFlipsItsDirectionAndTheSelectionFollowsItsOffer) {
+TEST_F(TradeSearchTest, TheOfferUnderTheMouseShowsItsItemsTooltip) {
+    ListThree();
+    for (const auto& [row, name] :
+         std::vector<std::pair<int, std::string>>{{0, "sword"}, {1, "potion"}, {2, ""}}) {
+        Over(*search, CUITradeSearch::kFirstRow + 5 * row);
+        search->Draw();
+        EXPECT_EQ(TooltipName(), name) << "row " << row << " (an offer without an item shows none)";
+    }
+    Over(*search, CUITradeSearch::kSearchButton);
+    search->Draw();
+    EXPECT_EQ(TooltipName(), "") << "not over an icon";
+}
+
+TEST_F(TradeSearchTest, SortingFlipsItsDirectionAndTheSelectionStaysInItsPlace) {
     ListThree();
     Click(*search, CUITradeSearch::kFirstRow + 5 * 1 + 2);  // Ann's seller box selects row 1
     ASSERT_EQ(search->GetSelectedResult(), 1);
     ClickSearch(CUITradeSearch::kSortPrice);
     EXPECT_EQ(Sellers(), (std::vector<std::string>{"Cid", "Bob", "Ann"})) << "first click: descending";
-    EXPECT_EQ(search->GetSelectedResult(), 2);
-    EXPECT_EQ(search->GetSelectedRow(), 2);
+    EXPECT_EQ(search->GetSelectedResult(), 1) << "the selection is a place in the list";
+    EXPECT_EQ(search->GetSelectedRow(), 1);
     ClickSearch(CUITradeSearch::kSortPrice);
     EXPECT_EQ(Sellers(), (std::vector<std::string>{"Ann", "Bob", "Cid"}));
-    EXPECT_EQ(search->GetSelectedResult(), 0);
+    EXPECT_EQ(search->GetSelectedResult(), 1);
     ClickSearch(CUITradeSearch::kSortSeller);
     EXPECT_EQ(Sellers(), (std::vector<std::string>{"Cid", "Bob", "Ann"}));
     ClickSearch(CUITradeSearch::kSortPlace);
     EXPECT_EQ(Sellers(), (std::vector<std::string>{"Ann", "Cid", "Bob"}))
         << "by place id when a region is missing";
 
-    ASSERT_EQ(search->GetSelectedResult(), 0);
-
     // A row past the offers keeps the selected offer.
     Click(*search, CUITradeSearch::kFirstRow + 5 * 4 + 2);
-    EXPECT_EQ(search->GetSelectedResult(), 0);
-    EXPECT_EQ(search->GetResult(search->GetSelectedResult()).seller, "Ann");
+    EXPECT_EQ(search->GetSelectedResult(), 1);
+    EXPECT_EQ(search->GetResult(search->GetSelectedResult()).seller, "Cid");
 }
 
 TEST_F(TicketSearchTest, ATicketIsSpentOnTheChosenOfferAndEveryReplyEndsTheRequest) {
@@ -985,6 +1016,61 @@ TEST_F(ConsignmentTest, StorageTakesEverythingOneByOneAndWithdrawsTheMoney) {
     EXPECT_TRUE(TakeSent().empty());
 }
 
+// Every page shows the tooltip of the item whose icon is under the mouse, drawn by the page itself.
+TEST_F(ConsignmentTest, EachPageShowsTheTooltipOfTheItemUnderTheMouse) {
+    FakeItemDisposer::Deliver(0x1D19, ConsignList(201, 0, 2,
+                                                  {{GrItemBuilder(kSword, 801), 125, 1000},
+                                                   {GrItemBuilder(kPotion, 802), 60, 20}}));
+    Over(*reg, CUIConsignmentRegisteItem::kFirstRow + CUIConsignmentRegisteItem::kRowStride);
+    reg->Draw();
+    EXPECT_EQ(TooltipName(), "potion") << "the second registration";
+    Over(*reg, CUIConsignmentRegisteItem::kRegisterSlot);
+    reg->Draw();
+    EXPECT_EQ(TooltipName(), "") << "an empty register slot";
+    DropOnRegisterSlot(kit.Put(slots, kSword, 501, 1, 3));
+    Over(*reg, CUIConsignmentRegisteItem::kRegisterSlot);
+    reg->Draw();
+    EXPECT_EQ(TooltipName(), "sword") << "the item waiting for its price";
+    Over(*reg, CUIConsignmentRegisteItem::kPriceEdit);
+    reg->Draw();
+    EXPECT_EQ(TooltipName(), "");
+
+    market->ShowPage(CUIConsignmentStorage::kWindowId);
+    FakeItemDisposer::Deliver(
+        0x1D19,
+        ConsignList(202, 0, 2, {{GrItemBuilder(kSword, 901), 60, 0}, {GrItemBuilder(kPotion, 902), 60, 0}}));
+    Over(*storage, CUIConsignmentStorage::kFirstEntry + 2);
+    storage->Draw();
+    EXPECT_EQ(TooltipName(), "potion");
+    Over(*storage, CUIConsignmentStorage::kFirstEntry + 4);
+    storage->Draw();
+    EXPECT_EQ(TooltipName(), "") << "no third entry";
+}
+
+TEST_F(ConsignmentTest, TheSearchPagesTooltipGivesWayToItsQuestion) {
+    testsupport::ConsignRowFields sword;
+    sword.seller = "Cid";
+    sword.sellerId = 4242;
+    sword.itemId = 951;
+    sword.itemType = kSword;
+    sword.price = 1000;
+    sword.minutes = 125;
+    ServeResults({sword}, 1, 1);
+    market->ShowPage(CUIConsignmentSellSearch::kWindowId);
+    TypeInto(*search, CUIConsignmentSellSearch::kNameEdit, "sword");
+    ClickPage(*search, CUIConsignmentSellSearch::kSearchButton);
+    ASSERT_TRUE(FinishSearch());
+    Over(*search, CUIConsignmentSellSearch::kFirstRow);
+    search->Draw();
+    EXPECT_EQ(TooltipName(), "sword");
+    ClickPage(*search, CUIConsignmentSellSearch::kFirstRow);
+    ClickPage(*search, CUIConsignmentSellSearch::kBuyButton);
+    ASSERT_TRUE(search->IsConfirmShown());
+    Over(*search, CUIConsignmentSellSearch::kFirstRow);
+    search->Draw();
+    EXPECT_EQ(TooltipName(), "") << "the open question is drawn instead";
+}
+
 TEST_F(ConsignmentTest, TheMarketStaysWhereItWasMoved) {
     EXPECT_EQ(reg->m_X, market->m_X) << "every page stands where the market does";
     market->SetRect(40, 30, market->m_Width, market->m_Height);
@@ -1057,10 +1143,28 @@ TEST_F(ConsignmentTest, TheSearchPageFindsGoodsOnTheListServiceAndBuysOneAfterIt
     CUIChildDlg* question = search->GetConfirmDialog();
     const CUIControlBase* ok = question->GetControl(0);
     ASSERT_NE(ok, nullptr);
-    MoveMouse(ok->m_X + ok->m_Width / 2, ok->m_Y + ok->m_Height / 2);
-    market->OnMouseMove();
-    market->OnLButtonDown();
-    market->OnLButtonUp();
+    auto answerOk = [&] {
+        MoveMouse(ok->m_X + ok->m_Width / 2, ok->m_Y + ok->m_Height / 2);
+        market->OnMouseMove();
+        market->OnLButtonDown();
+        market->OnLButtonUp();
+    };
+    {
+        // A purchase that cannot go out is reported and told; the question can be asked again.
+        testsupport::BugReportCapture reports;
+        items->FailSends(1);
+        answerOk();
+        EXPECT_FALSE(search->IsConfirmShown());
+        EXPECT_TRUE(TakeSent().empty());
+        EXPECT_EQ(LastLine(), "T2503");
+        const auto sentReports = reports.Reports();
+        ASSERT_EQ(sentReports.size(), 1u);
+        EXPECT_EQ(sentReports[0].subject, "UIConsignmentSellSearch::TryBuyItem");
+        EXPECT_EQ(sentReports[0].body, "item Add:951, Name:sword");
+    }
+    ClickPage(*search, CUIConsignmentSellSearch::kBuyButton);
+    ASSERT_TRUE(search->IsConfirmShown());
+    answerOk();
     EXPECT_FALSE(search->IsConfirmShown());
     auto sent = TakeSent();
     ASSERT_EQ(sent.size(), 1u);

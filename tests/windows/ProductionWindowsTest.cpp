@@ -38,6 +38,7 @@
 #include "windows/craft/CUIRecipeInfo.h"
 #include "windows/craft/CUIRecipeSortList.h"
 #include "windows/hud/CharacterWindowLinks.h"
+#include "windows/npc/CUINpcMenu.h"
 
 namespace {
 
@@ -225,6 +226,53 @@ TEST_F(ProductionWindowsTest, RecipeListShowsTheCraftTypesCategoriesAndFiltersBy
     EXPECT_EQ(info->GetRecipe(), static_cast<int32_t>(kShieldRecipe));
     windows->ProcessCloseRequests();
     EXPECT_FALSE(windows->IsWindowOpen(List::kWindowId));
+}
+
+// At a crafting NPC the recipe windows close once the NPC is farther than 1000 and the info window offers
+// make; opened from the character window's craft page they follow no NPC and make is gone.
+TEST_F(ProductionWindowsTest, OnlyRecipeWindowsOpenedAtTheNpcFollowItAndOfferMake) {
+    CPlayer npc;
+    const HalixID2 npcKey(0x40100, 31);
+    D3DXVECTOR3 pos(1000, testsupport::FlatGround::kGround, 1000), rot(0, 0, 0), scale(1, 1, 1);
+    npc.Setup(&npcKey, "Smith", &pos, &rot, &scale, 0, StateID(0x60006));
+    world.graph.AddEntity(&npc);
+    const struct {
+        const char* name;
+        bool atNpc;
+        float away;
+        bool stays;
+    } cases[] = {{"at the npc, 1000 away", true, 1000.0f, true},
+                 {"at the npc, just beyond", true, 1000.5f, false},
+                 {"from the character window", false, 5000.0f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        npc.SetPosition(D3DXVECTOR3(1000 + c.away, testsupport::FlatGround::kGround, 1000));
+        if (c.atNpc)
+            CUINpcMenu::Hooks().recipeWindowsAtNpc(npcKey);
+        else
+            GetCharacterWindowLinks().resetRecipeList();
+        Deliver(0x2307, msg::RecipeListReply(0, {static_cast<int32_t>(kBladeRecipe)}));
+        ASSERT_TRUE(windows->IsWindowOpen(List::kWindowId));
+        windows->Update(0.1f);
+        windows->ProcessCloseRequests();
+        EXPECT_EQ(windows->IsWindowOpen(List::kWindowId), c.stays);
+        if (c.stays) {
+            Click(*list, List::kFirstCell);
+            Click(*list, List::kFirstRow);
+            Click(*list, List::kMake);
+            windows->ProcessCloseRequests();
+        }
+        OpenInfo();
+        const CUIControlBase* make = info->GetControl(Info::kMake);
+        ASSERT_NE(make, nullptr);
+        EXPECT_EQ(make->m_Visible != 0, c.atNpc);
+        windows->Update(0.1f);
+        windows->ProcessCloseRequests();
+        EXPECT_EQ(windows->IsWindowOpen(Info::kWindowId), c.stays);
+        windows->CloseWindowById(Info::kWindowId);
+        windows->CloseWindowById(List::kWindowId);
+    }
+    world.graph.RemoveEntity(&npc);
 }
 
 TEST_F(ProductionWindowsTest, ProductionUsesUpTheMaterialsButLeavesItemsInUseElsewhere) {

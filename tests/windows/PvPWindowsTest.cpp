@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -281,13 +282,14 @@ TEST_F(PvPWindowsTest, RechargeRefusalsSendNothing) {
     EXPECT_EQ(chatHolder->lines.back(), PvpTx(402));
     EXPECT_FALSE(recharge->HasDialog());
 
-    // Without the reserved table the cost is unknown: refused, not charged at -1.
+    // Without the reserved table the cost is unknown: refused as too dear, not charged at -1.
     g_pReservedDefTable = nullptr;
     hero.GetStats()->m_Money = 0xFFFFFFFFFFull;
     const size_t lines = chatHolder->lines.size();
     recharge->Confirm();
     EXPECT_FALSE(recharge->HasDialog());
-    EXPECT_EQ(chatHolder->lines.size(), lines);
+    ASSERT_EQ(chatHolder->lines.size(), lines + 1);
+    EXPECT_EQ(chatHolder->lines.back(), PvpTx(402));
     g_pReservedDefTable = &reserved;
     EXPECT_TRUE(SentSince(before).empty());
 }
@@ -376,12 +378,24 @@ TEST_F(PvPWindowsTest, PickModeHandsTheChosenKillerToTheQuestDialog) {
     EXPECT_EQ(recharge->GetPickedCharacterId(), 33u);
     EXPECT_FALSE(recharge->HasDialog());
     EXPECT_TRUE(SentSince(before).empty()) << "no money recharge";
+    // The older completion page reads the pick once the window is closed.
+    recharge->Hide();
+    EXPECT_EQ(GetQuestHooks().rechargeSelection(), 33);
 }
 
-TEST_F(PvPWindowsTest, ChallengeStoresItsValues) {
-    Deliver(0x1304, PvpStr(fixtures::BuildChallenge(88, 1, 2, 3, "Rival")));
-    const std::array<uint32_t, 3> expected{1, 2, 3};
+// The three values are the destination the box's OK moves the player to; a non-finite one keeps the old.
+TEST_F(PvPWindowsTest, ChallengeStoresItsValuesAndTheDestinationOfItsBox) {
+    const uint32_t x = std::bit_cast<uint32_t>(1500.5f), y = std::bit_cast<uint32_t>(20.0f),
+                   z = std::bit_cast<uint32_t>(-300.25f);
+    Deliver(0x1304, PvpStr(fixtures::BuildChallenge(88, x, y, z, "Rival")));
+    const std::array<uint32_t, 3> expected{x, y, z};
     EXPECT_EQ(Pvp().GetChallenge(), expected);
+    EXPECT_EQ(hero.GetSummonsPosition().x, 1500.5f);
+    EXPECT_EQ(hero.GetSummonsPosition().y, 20.0f);
+    EXPECT_EQ(hero.GetSummonsPosition().z, -300.25f);
+
+    Deliver(0x1304, PvpStr(fixtures::BuildChallenge(88, 0x7FC00000u, y, z, "Rival")));
+    EXPECT_EQ(hero.GetSummonsPosition().x, 1500.5f);
 }
 
 // The same with the sample's layouts and the screen: the window as the status panel's PvP button opens it.

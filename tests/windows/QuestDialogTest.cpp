@@ -53,12 +53,16 @@ constexpr int32_t kManyRewards = 12;
 constexpr int32_t kAllRewards = 13;
 constexpr int32_t kTimeAttackHigh = 14;
 constexpr int32_t kTimeAttackLow = 15;
+// A time-attack quest above every level, given by an NPC that is not in the scene.
+constexpr int32_t kTimeAttackLocked = 16;
 // Chains: 20 -> 21 (above the player's level), 22 -> 23 (open), 30 -> 31 (guild creation).
 constexpr int32_t kChainToHigh = 20, kHighNext = 21, kChainToOpen = 22, kOpenNext = 23;
 constexpr int32_t kGuildFirst = 30, kGuildFounding = 31;
 constexpr uint32_t kAbsentGiver = 0x50099;
 constexpr uint32_t kRewardBase = 0x280100;
 constexpr float kHeroX = 1000.0f, kHeroZ = 1000.0f;
+// The one option pair of the offer quest's second reward.
+constexpr int32_t kRewardPairId = 33;
 
 questfile::Reward Reward(uint32_t type, uint16_t count) {
     questfile::Reward r;
@@ -79,6 +83,8 @@ std::vector<Quest> QuestBook() {
     kill.requiredCount = 1;
     offer.subQuests = {kill};
     offer.rewards = {Reward(kRewardBase, 1), Reward(kRewardBase + 1, 3), Reward(kRewardBase + 2, 9)};
+    offer.rewards[1].optionCount = 1;
+    offer.rewards[1].options = {{kRewardPairId, 7}};
     offer.rewardChoiceCount = 1;
     offer.moneyReward = 50;
 
@@ -149,6 +155,12 @@ std::vector<Quest> QuestBook() {
         attack.subQuests = {SubQuest()};  // a value sub-quest that only the server closes
         book.push_back(attack);
     }
+    Quest locked = book.back();
+    locked.questId = kTimeAttackLocked;
+    locked.name = "race 16";
+    locked.startNpc = kAbsentGiver;
+    locked.minLevel = locked.maxLevel = 200;
+    book.push_back(locked);
     return book;
 }
 
@@ -192,7 +204,7 @@ protected:
         host = dynamic_cast<CUINpcQuest*>(windows->FindWindowById(CUINpcQuest::kWindowId));
         ASSERT_NE(host, nullptr);
         manager().Initialize(env.dir.Join("data/quest.bin"), nullptr, true);
-        ASSERT_EQ(manager().GetTable().Count(), 12u);
+        ASSERT_EQ(manager().GetTable().Count(), 13u);
     }
     void TearDown() override {
         manager().Reset();
@@ -342,6 +354,9 @@ TEST_F(QuestDialogTest, CompletionWaitsForTheChosenRewardThenSendsIt) {
     ASSERT_NE(page->GetRewardItem(1), nullptr);
     EXPECT_EQ(page->GetRewardItem(1)->GetCurStack(), 3) << "the item allows a stack of 5";
     EXPECT_NE(page->GetRewardItem(2)->GetCurStack(), 9) << "a stack of 9 is more than the item allows";
+    int32_t pair = 0;
+    EXPECT_TRUE(page->GetRewardItem(1)->FindAttribute(kRewardPairId, &pair) && pair == 7)
+        << "the older page sets the pairs as attributes";
 
     ClickButton(3);
     EXPECT_EQ(CountSent(0x1A09), 0) << "no reward picked yet";
@@ -389,8 +404,9 @@ TEST_F(QuestDialogTest, RewardRowsStopAtSixAndFollowTheChoiceCount) {
 TEST_F(QuestDialogTest, TheRecallPickIsAwaitedKeptByThePageAndTheCompletionPlaysItsEffect) {
     constexpr int32_t kRecallWindow = 116;
     itemtest::RecordingEtcEffects effects;
+    // The killer row selected in window 116; it hides its OK and close buttons for the pick.
     int32_t picked = 0;
-    GetQuestHooks().rechargePicked = [&picked] { return picked; };
+    GetQuestHooks().rechargeSelection = [&picked] { return picked; };
     AcceptAndFinish(kManyRewards);
     manager().TalkToNpc(static_cast<int32_t>(kEnd));
     CUINpcQuestComplete* page = CompletionPage();
@@ -398,15 +414,20 @@ TEST_F(QuestDialogTest, TheRecallPickIsAwaitedKeptByThePageAndTheCompletionPlays
     EXPECT_TRUE(windows->IsWindowOpen(kRecallWindow)) << "the recall reward asks where to recharge";
     page->ToggleReward(0);
     page->ToggleReward(1);
+    picked = 2;
     ClickButton(3);
     EXPECT_EQ(CountSent(0x1A09), 0) << "nothing while the recall window shows";
+    picked = 0;
     windows->CloseWindowById(kRecallWindow);
     ClickButton(3);
     EXPECT_EQ(CountSent(0x1A09), 0) << "closed without a pick: the page waits";
     EXPECT_TRUE(windows->IsWindowOpen(CUINpcQuest::kWindowId));
     EXPECT_TRUE(effects.played.empty());
 
+    // The row stays selected when the window is closed (Escape); that is the pick.
+    windows->OpenWindowById(kRecallWindow, 0);
     picked = 2;
+    windows->CloseWindowById(kRecallWindow);
     ClickButton(3);
     ASSERT_EQ(CountSent(0x1A09), 1);
     EXPECT_EQ(I32At(sent.back().second, 28), 2);
@@ -427,7 +448,7 @@ TEST_F(QuestDialogTest, TheRecallPickIsAwaitedKeptByThePageAndTheCompletionPlays
     EXPECT_EQ(I32At(sent.back().second, 0), kOfferQuest);
     EXPECT_EQ(I32At(sent.back().second, 28), 2);
     EXPECT_EQ(effects.played.size(), 2u);
-    GetQuestHooks().rechargePicked = nullptr;
+    GetQuestHooks().rechargeSelection = nullptr;
 }
 
 TEST_F(QuestDialogTest, AChainOffersItsNextQuestOnlyWhenItIsAvailableAtThatNpc) {
@@ -528,6 +549,10 @@ TEST_F(QuestDialogTest, TimeAttackListFromTheNpcMenuChecksItsRow) {
     EXPECT_EQ(CountSent(0x1A05), 1);
     Deliver(0x1819, Body({{4, kTimeAttackLow}, {4, 8}}));  // cut short
     EXPECT_EQ(CountSent(0x1A05), 1);
+    // Events of a quest the player may not take are not shown.
+    const size_t lines = chat.lines.size();
+    Deliver(0x1819, Body({{4, kTimeAttackLocked}, {4, 1}, {4, 0}}));
+    EXPECT_EQ(chat.lines.size(), lines);
 }
 
 // The newer pages (feature 118): the same quests through the offer, completion and talk-file pages of the
@@ -570,6 +595,11 @@ TEST_F(NewQuestDialogTest, OfferPagesItsTextListsTheRewardsAndWaitsForTheReply) 
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(ListRows(page->GetTextList()), std::vector<std::string>{"Wolvesat the well"});
     EXPECT_EQ(page->GetRewardCount(), 3u);
+    ASSERT_NE(page->GetRewardItem(1), nullptr);
+    int32_t pair = 0;
+    EXPECT_TRUE(page->GetRewardItem(1)->FindOption(kRewardPairId, &pair) && pair == 7)
+        << "the newer page sets the pairs as options";
+    EXPECT_FALSE(page->GetRewardItem(1)->FindAttribute(kRewardPairId, &pair));
     const std::vector<std::string> rewardRows = ListRows(page->GetRewardList());
     EXPECT_EQ(rewardRows.size(), 2u + 1u + 3u * 3u) << "choice and money lines, a blank, three rows a reward";
     EXPECT_EQ(page->GetFirstRewardRow(), 2);

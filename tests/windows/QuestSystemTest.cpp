@@ -354,8 +354,8 @@ TEST_F(QuestSystemTest, ValueSubQuestCountsItemsAndFallsBackWhenTheyDrop) {
 
 TEST_F(QuestSystemTest, AGuildValueSubQuestFollowsTheGuildValueAndReportsOnceItIsReached) {
     GuildDataManager& guild = GuildDataManager::Instance();
-    const uint32_t keptPoints = guild.GetGuildPoints();
-    guild.SetGuildPoints(3);
+    const int32_t keptRanked = guild.GetRankedMemberCount();
+    guild.SetRankedMemberCount(3);
     QuestSystem* quest = Accept(kGuildValueQuest);
     ASSERT_NE(quest, nullptr);
     SubQuestSystem* points = quest->GetSubQuest(0);
@@ -367,7 +367,7 @@ TEST_F(QuestSystemTest, AGuildValueSubQuestFollowsTheGuildValueAndReportsOnceItI
     points->GetProgressText(shown);
     EXPECT_NE(shown.find("( 3 / 5 )"), std::string::npos) << shown;
 
-    guild.SetGuildPoints(9);
+    guild.SetRankedMemberCount(9);
     manager().UpdateSubQuests(3, -1);
     EXPECT_EQ(points->GetProgress(), 5) << "held at the required value";
     ASSERT_EQ(CountSent(0x1A04), 1);
@@ -389,7 +389,7 @@ TEST_F(QuestSystemTest, AGuildValueSubQuestFollowsTheGuildValueAndReportsOnceItI
     manager().RestoreQuestEx(running.Bytes(true).data(), QuestSystemManager::kLongEntrySize);
     manager().OnEnterGame();
     EXPECT_EQ(CountSent(0x1A04), 1);
-    guild.SetGuildPoints(keptPoints);
+    guild.SetRankedMemberCount(keptRanked);
 }
 
 TEST_F(QuestSystemTest, GiveUpAndTimeOverRemoveTheQuest) {

@@ -770,12 +770,12 @@ TEST_F(QuestWindowsTest, QuestTimesListEveryQuestAndTickOnlyTheirTimeRows) {
     EXPECT_EQ(std::string(list.GetRowText(1)), "gone");
 }
 
-// Items and guild points counted by value sub-quests show at once in the open quest windows, as the
+// Items and ranked guild members counted by value sub-quests show at once in the open quest windows, as the
 // item and guild messages report them.
 TEST_F(QuestWindowsTest, ValueSubQuestsRewriteTheirCountsInTheOpenWindows) {
     GuildDataManager& guild = GuildDataManager::Instance();
-    const uint32_t keptPoints = guild.GetGuildPoints();
-    guild.SetGuildPoints(0);
+    const int32_t keptRanked = guild.GetRankedMemberCount();
+    guild.SetRankedMemberCount(0);
     Accept(kHoard);
     Accept(kRenown);
     windows->OpenWindowById(CUIQuestTimer::kWindowId, 0);
@@ -805,10 +805,10 @@ TEST_F(QuestWindowsTest, ValueSubQuestsRewriteTheirCountsInTheOpenWindows) {
     EXPECT_TRUE(shows(timerRows(), "( 1 / 2 )"));
     EXPECT_TRUE(shows(DetailRows(doing), "( 1 / 2 )"));
 
-    guild.SetGuildPoints(3);
+    guild.SetRankedMemberCount(3);
     manager().UpdateSubQuests(3, -1);
     EXPECT_TRUE(shows(timerRows(), "( 3 / 5 )"));
-    guild.SetGuildPoints(keptPoints);
+    guild.SetRankedMemberCount(keptRanked);
 }
 
 // The sample's text table carries the journal's and the recommended list's words for its quest.

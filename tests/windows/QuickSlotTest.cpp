@@ -435,6 +435,72 @@ TEST_F(QuickSlotTest, EntriesAreDraggedBetweenSlotsAndOntoTheWorld) {
     EXPECT_EQ(saves, 2);
 }
 
+// A right click on an entry opens its explain window: an item's, or for a socketed item the socket
+// window, which waits with its values while the server is asked for the socket record. A window shortcut
+// ends the search even when its window is gone; a basic action lets the next slot answer.
+TEST_F(QuickSlotTest, ARightClickOpensTheEntrysExplainWindow) {
+    windows.reset();
+    for (const char* name : {"CItemExplain", "CItemSocketExplain"})
+        CUIWindowMgr::RegisterWindowClass(
+            name, [](CUIWindowMgr&, int32_t id, const CUIWindowMgr::WindowRect&, uint32_t) -> CUIBase* {
+                return new CUIBase(id);
+            });
+    std::vector<const HalixItem*> asked;
+    bool socketKnown = false;
+    CUIQuickSlotMgr::Hooks().socketInfoReady = [&](const HalixItem*) { return socketKnown; };
+    CUIQuickSlotMgr::Hooks().requestSocketInfo = [&](const HalixItem* item) { asked.push_back(item); };
+    windows = std::make_unique<CUIWindowMgr>();
+    slots = dynamic_cast<CUIQuickSlotMgr*>(windows->FindWindowById(CUIQuickSlotMgr::kWindowId));
+    ASSERT_NE(slots, nullptr);
+    constexpr int32_t kItemExplain = 42, kSocketExplain = 341;
+    CUIBase* itemExplain = windows->FindWindowById(kItemExplain);
+    CUIBase* socketExplain = windows->FindWindowById(kSocketExplain);
+    ASSERT_NE(itemExplain, nullptr);
+    ASSERT_NE(socketExplain, nullptr);
+
+    HalixItem* potion = Carry(kPotionType, 77, 2, 24);
+    HalixItem* socketed = Carry(kPotionType, 78, 3, 24);
+    socketed->SetOption(75, 1);
+    for (HalixItem* item : {potion, socketed}) item->SetInven(1);
+    potion->SetSlot(2);
+    socketed->SetSlot(3);
+    slots->SetEntry(0, 0, kPotionType, 77);
+    slots->SetEntry(0, 1, kPotionType, 78);
+    slots->SetEntry(0, 2, CUIQuickSlotMgr::kWindowType, CUIQuickSlotMgr::kWindowId);
+    auto rightClick = [&](int slot) {
+        MoveOver(Frame(0, slot));
+        slots->OnRButtonDown();
+        return slots->OnRButtonUp();
+    };
+
+    EXPECT_TRUE(rightClick(0));
+    EXPECT_TRUE(windows->IsWindowOpen(kItemExplain));
+    EXPECT_EQ(itemExplain->m_Values[0], 1);
+    EXPECT_EQ(itemExplain->m_Values[1], 2);
+    EXPECT_EQ(sound.sounds.back(), "openwindow.wav");
+
+    sound.sounds.clear();
+    EXPECT_TRUE(rightClick(1));
+    EXPECT_FALSE(windows->IsWindowOpen(kSocketExplain)) << "the socket record is not known yet";
+    EXPECT_EQ(asked, std::vector<const HalixItem*>{socketed});
+    EXPECT_EQ(socketExplain->m_Values[0], 1);
+    EXPECT_EQ(socketExplain->m_Values[1], 3);
+    EXPECT_EQ(std::count(sound.sounds.begin(), sound.sounds.end(), "openwindow.wav"), 1);
+    socketKnown = true;
+    EXPECT_TRUE(rightClick(1));
+    EXPECT_TRUE(windows->IsWindowOpen(kSocketExplain));
+    EXPECT_EQ(asked.size(), 1u);
+
+    // Window 44 does not exist here: the shortcut opens nothing, still answers and plays its click.
+    sound.sounds.clear();
+    EXPECT_TRUE(rightClick(2));
+    EXPECT_EQ(sound.sounds, std::vector<std::string>{"click.wav"});
+    // An empty slot opens nothing and still answers.
+    sound.sounds.clear();
+    EXPECT_TRUE(rightClick(7));
+    EXPECT_TRUE(sound.sounds.empty());
+}
+
 TEST_F(QuickSlotTest, HeldItemsSkillsAndActionsDropOntoASlot) {
     g_pTextTable = nullptr;
     HalixItem* potion = Carry(kPotionType, 77, 0, 24);

@@ -18,8 +18,6 @@
 #include "net/CProtocolDataPool.h"
 #include "net/CServerPacketManager.h"
 #include "net/messages/MapLoginChain.h"
-#include "windows/InteractionWiringReset.h"
-#include "windows/hud/CUIMurdererRevive.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "shell/CompositionRoot.h"
 #include "shell/MapLoginReceivers.h"
@@ -37,6 +35,8 @@
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
+#include "windows/InteractionWiringReset.h"
+#include "windows/hud/CUIMurdererRevive.h"
 #include "windows/hud/CUIRespawn.h"
 #include "windows/npc/TeleportMessages.h"
 #include "world/EnviornmentSystemClass.h"
@@ -351,7 +351,9 @@ TEST_F(RespawnWorld, TheMurdererPicksARevivePlaceOrGetsTheFirstWhenTheTimeRunsOu
     sent = SentSince(before, 2);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].body, Bytes({0}) + Le32(14) + Bytes({0, 0}));
-    EXPECT_EQ(hero.GetReturnPortalId(), 14);
+    EXPECT_EQ(hero.GetReturnPortalId(), 13) << "running out of time stores no revive place";
+    windows->Update(0.1f);
+    EXPECT_FALSE(windows->IsWindowOpen(CUIMurdererRevive::kWindowId));
 }
 
 TEST_F(RespawnWorld, ServerMovesTheLocalPlayerOnlyWithANoticeCode) {

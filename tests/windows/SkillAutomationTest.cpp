@@ -39,6 +39,8 @@
 #include "tables/CTextTable.h"
 #include "ui/CUIChildDlg.h"
 #include "ui/CUIControlCheckBox.h"
+#include "ui/CUIGameWindow.h"
+#include "ui/CUIInfoBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlTestEnv.h"
 #include "windows/InteractionWiringReset.h"
@@ -57,7 +59,7 @@ namespace sk = testsupport::skills;
 
 constexpr uint32_t kKnight = 0x30104;
 constexpr uint32_t kMe = 77;
-constexpr int32_t kSkill = 156, kOtherSkill = 129, kPortal = 4115;
+constexpr int32_t kSkill = 156, kOtherSkill = 129, kPortal = 4115, kBanner = 36871;
 constexpr uint32_t kStep1Item = 0x340001, kStep2Item = 0x340002, kReturnItem = 0x340003, kPotion = 0x340004,
                    kScroll = 0x340005, kOtherScroll = 0x340006, kSecondScroll = 0x340007;
 
@@ -140,10 +142,10 @@ protected:
 
     void LoadSkills() {
         std::vector<testsupport::TableRecordBuilder> records, levels;
-        for (int32_t id : {kSkill, kOtherSkill, kPortal}) {
+        for (int32_t id : {kSkill, kOtherSkill, kPortal, kBanner}) {
             sk::SkillFields fields;
             fields.id = static_cast<uint16_t>(id);
-            fields.textA = id == kSkill ? "Guard" : "Other";
+            fields.textA = id == kSkill ? "Guard" : id == kBanner ? "Banner" : "Other";
             fields.kind = 8;
             records.push_back(sk::SkillRecord(fields));
             sk::SkillLevelFields level;
@@ -230,6 +232,21 @@ TEST_F(SkillAutomationTest, AReinforcementIsLockedConfirmedTimedSentByteForByteA
     EXPECT_FALSE(stone->IsInUse());
     EXPECT_FALSE(slots.IsRequestPending());
     EXPECT_EQ(skillWindow->m_ReinforceSkill1, 0);
+}
+
+TEST_F(SkillAutomationTest, AReinforcementReplyCutShortIsNotAppliedButEndsItsWait) {
+    ASSERT_NE(skillWindow, nullptr);
+    ASSERT_TRUE(Connect());
+    LearnedSkill* skill = Learn(kSkill, 0, 0);
+    kit.Put(slots, kStep1Item, 501, 1, 3, 2);
+    skillWindow->PrepareReinforce(kSkill, 1, 3);
+    skillWindow->OpenReinforceConfirm();
+    ConfirmAndRunGauge();
+    ASSERT_TRUE(Pending(0x1606));
+    Deliver(0x1606, ReinforceReply(0, true, HalixID2(kStep1Item, 501), 1).substr(0, 6));
+    EXPECT_FALSE(Pending(0x1606));
+    EXPECT_EQ(skill->m_BonusLevel, 0);
+    EXPECT_EQ(slots.GetItem(1, 3)->GetCurStack(), 2);
 }
 
 TEST_F(SkillAutomationTest, ReinforcementDropsThatDoNotFitAreRefusedWithTheirCode) {
@@ -535,6 +552,36 @@ TEST_F(AutoHuntTest, TheCycleTargetsAttacksWaitsForTheFightToEndAndLeavesTheSlot
     settings->UseSkillSlot(3);
 }
 
+TEST_F(AutoHuntTest, AHoveredSlotShowsTheGuildTooltipForAGuildSkillAndTheSkillTooltipOtherwise) {
+    Learn(kBanner, 0, 0)->m_Enabled = 2;
+    const LearnedSkill* guard = Learn(kSkill, 0, 0);
+    ASSERT_TRUE(settings->PlaceSkill(0, kBanner));
+    ASSERT_TRUE(settings->PlaceSkill(1, kSkill));
+    auto texts = [](const std::vector<CSkillSlotManager::TooltipLine>& lines) {
+        std::vector<std::string> out;
+        for (const auto& line : lines) out.push_back(line.text);
+        return out;
+    };
+    const std::vector<std::string> guildTip = texts(Skills()->ComposeGuildSkillTooltip(kBanner));
+    ASSERT_NE(guildTip, texts(Skills()->ComposeSkillTooltip(kBanner, Skills()->FindSkill(kBanner))));
+    const struct {
+        int slot;
+        std::vector<std::string> lines;
+    } cases[] = {{0, guildTip}, {1, texts(Skills()->ComposeSkillTooltip(kSkill, guard))}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        const CUIControlBase* cell = settings->GetControl(CAutoControlSystem::kFirstSkillCell + c.slot);
+        MoveMouse(cell->m_X + 2, cell->m_Y + 2);
+        windows->CloseWindowById(CUIInfoBox::kWindowId);
+        settings->Draw();
+        auto* box = dynamic_cast<CUIInfoBox*>(windows->FindWindowById(CUIInfoBox::kWindowId));
+        ASSERT_NE(box, nullptr);
+        std::vector<std::string> shown;
+        for (const auto& line : box->GetLines()) shown.push_back(line->text);
+        EXPECT_EQ(shown, c.lines);
+    }
+}
+
 TEST_F(AutoHuntTest, WithTheHomeKeyOffTheHuntStillPicksTheNearestMonsterAndAttacksIt) {
     world.SetFeature(74, true);
     world.SetFeature(151, true);
@@ -603,6 +650,27 @@ TEST_F(PortalWarpWindowTest, WithoutScrollsOrWithoutTheSkillTheWindowCloses) {
     Learn(kPortal, 0, 0);
     windows->OpenWindowById(CUIPortalWarp::kWindowId, 0);
     EXPECT_EQ(LastLine(), "T9070");
+}
+
+// With feature 149 a card game in progress (window 306) keeps the window shut too; without it only
+// baccarat is asked.
+TEST_F(PortalWarpWindowTest, ARunningCardGameKeepsTheWindowShutWhileItsFeatureIsOn) {
+    Learn(kPortal, 0, 0);
+    kit.Put(slots, kScroll, 701, 1, 0, 5);
+    // The card-game root window as the manager builds it while feature 149 is on.
+    auto* cardGame = new CUIGameWindow(windows.get(), CUIWindowMgr::kCardGame, "CUICardGame");
+    windows->RegisterWindow(cardGame);
+    cardGame->m_GameRunning = 1;
+    for (bool on : {true, false}) {
+        testsupport::ScopedFeatures feature{{149, on ? 1 : 0}};
+        windows->OpenWindowById(CUIPortalWarp::kWindowId, 0);
+        EXPECT_EQ(windows->IsWindowOpen(CUIPortalWarp::kWindowId), !on) << on;
+        windows->CloseWindowById(CUIPortalWarp::kWindowId);
+    }
+    cardGame->m_GameRunning = 0;
+    testsupport::ScopedFeatures feature{{149, 1}};
+    windows->OpenWindowById(CUIPortalWarp::kWindowId, 0);
+    EXPECT_TRUE(windows->IsWindowOpen(CUIPortalWarp::kWindowId)) << "a card game not under way";
 }
 
 TEST_F(PortalWarpWindowTest, ARunningBaccaratGameKeepsTheWindowShut) {

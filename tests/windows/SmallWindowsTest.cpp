@@ -6,11 +6,13 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "ChannelChatWorld.h"
 #include "core/CTimer.h"
 #include "core/ClientGlobals.h"
 #include "entity/CPlayer.h"
@@ -19,6 +21,7 @@
 #include "item/ItemStorageLinks.h"
 #include "item/ItemTestKit.h"
 #include "item/ItemUseLinks.h"
+#include "item/PlayerItemHooks.h"
 #include "item/ScrollUseHooks.h"
 #include "net/CDisposer.h"
 #include "net/CEntityMessageRouter.h"
@@ -45,6 +48,7 @@
 #include "ui/CUIControlScrollBar.h"
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIWindowMgr.h"
+#include "ui/UIScreen.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/InteractionWiringReset.h"
 #include "windows/hud/CBeginAdviser.h"
@@ -57,6 +61,7 @@
 #include "windows/hud/CUIMagicBox.h"
 #include "windows/hud/CUIMeetPlace.h"
 #include "windows/hud/CUIMiniMapSub.h"
+#include "windows/hud/CUIMiniPartyMemberStatus.h"
 #include "windows/hud/CUIWatch.h"
 #include "world/SceneGraphClass.h"
 
@@ -221,6 +226,20 @@ TEST_F(SmallWindowsTest, TheServersClockRefreshesTheWatchAtOnceOpenOrNot) {
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->GetText(), "2026 Y 12 M 14 D 9 h 5 m");
     EXPECT_FALSE(windows->IsWindowOpen(CUIWatch::kWindowId));
+}
+
+TEST_F(SmallWindowsTest, TheWatchIsBuiltOnTheScreen) {
+    const CUIWatch* placed = Find<CUIWatch>(CUIWatch::kWindowId);
+    ASSERT_NE(placed, nullptr);
+    // A screen whose right edge lies just short of where the layout puts the watch: built, it stands flush
+    // against that edge instead of hanging over it.
+    const int savedWidth = g_UIScreenWidth;
+    g_UIScreenWidth = placed->m_X + placed->m_Width - 3;
+    const CUIWatch watch(nullptr);
+    const int screenWidth = g_UIScreenWidth;
+    g_UIScreenWidth = savedWidth;
+    ASSERT_TRUE(watch.m_Width > 0);
+    EXPECT_EQ(watch.m_X + watch.m_Width, screenWidth);
 }
 
 TEST_F(SmallWindowsTest, TheWatchLineIsCutToItsBufferOnAWholeCharacter) {
@@ -718,6 +737,55 @@ TEST_F(SmallWindowsTest, TheCostumePreviewZoomsATenthOfASecondAtATimeAndJumpsBac
     EXPECT_NEAR(preview->GetEye().y, 100.0f, 0.01f);
     windows->CloseWindowById(CCharacterCostumePreview::kWindowId);
     EXPECT_FALSE(windows->IsWindowOpen(CCharacterCostumePreview::kWindowId));
+}
+
+// The portrait hides the hair (and leaves out the placeholder) for the member's own costume of looks
+// 22 to 24 in equipment slot 28.
+TEST(MiniPartyPortraitTest, TheMembersOwnCostumeOfLooks22To24HidesTheHair) {
+    testsupport::FlatEntityWorld world;
+    itemtest::ItemTestKit kit;
+    InstallPlayerItemHooks();
+    auto member = std::make_unique<CPlayer>();
+    HalixID2 id(0x30100, 123);
+    D3DXVECTOR3 zero(0, 0, 0), one(1, 1, 1);
+    member->Setup(&id, "m", &zero, &zero, &one, 0, StateID(0x60006));
+    ASSERT_NE(member->GetItemSlots(), nullptr);
+    EXPECT_FALSE(CUIMiniPartyMemberStatus::IsHairHiddenByCostume(*member)) << "no costume";
+    const struct {
+        uint32_t type;
+        int32_t look;
+        bool hides;
+    } cases[] = {{0x300101, 21, false}, {0x300102, 22, true}, {0x300103, 24, true}, {0x300104, 25, false}};
+    uint32_t serial = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.look);
+        kit.AddScript(c.type, 109).m_PackedField = c.look;
+        HalixItemSlotManager& slots = *member->GetItemSlots();
+        slots.DeleteEquippedItem(28);
+        kit.Put(slots, c.type, serial++, 0, 28);
+        EXPECT_EQ(CUIMiniPartyMemberStatus::IsHairHiddenByCostume(*member), c.hides);
+    }
+    member.reset();
+    GetPlayerHooks() = {};
+}
+
+// The level-up notice stands above the system chat window while that is attached to the main chat window,
+// above the main chat window while it is free.
+TEST(LevelUpPlacement, AboveTheSystemWindowOnlyWhileItIsAttached) {
+    chattest::ChatTestWorld chat(std::set<uint32_t>{191});
+    auto* system = chat.Window<CSystemChatWindow>(6);
+    const CUIBase* main = chat.manager->FindWindowById(2);
+    ASSERT_NE(system, nullptr);
+    ASSERT_NE(main, nullptr);
+    CUILevelUp levelUp(chat.manager.get());
+    chat.manager->OpenWindowById(6, 0);
+    ASSERT_TRUE(system->IsFree());
+    levelUp.Show();
+    EXPECT_EQ(levelUp.m_X, 20);
+    EXPECT_EQ(levelUp.m_Y, main->m_Y - 35) << "an open but free system window";
+    system->SetPlacement(false);
+    levelUp.Show();
+    EXPECT_EQ(levelUp.m_Y, system->m_Y - 35);
 }
 
 }  // namespace small_windows_test

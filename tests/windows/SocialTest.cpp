@@ -14,6 +14,7 @@
 #include "net/messages/ProtocolCatalogue.h"
 #include "net/messages/SocialMessageHooks.h"
 #include "shell/CompositionRoot.h"
+#include "support/ChatLayouts.h"
 #include "support/FakeGameServer.h"
 #include "support/FlatEntityWorld.h"
 #include "support/FrontEndLayouts.h"
@@ -32,6 +33,7 @@
 #include "ui/EditControlTestEnv.h"
 #include "windows/InteractionWiringReset.h"
 #include "windows/ScriptedServerWorld.h"
+#include "windows/chat/CChatWindow.h"
 #include "windows/chat/CChatWindows.h"
 #include "windows/chat/CPartyData.h"
 #include "windows/chat/CPlayerFindMgr.h"
@@ -89,6 +91,8 @@ protected:
     void SetUp() override {
         EditFixture::SetUp();
         testsupport::WriteSocialLayouts(env.dir.Path());
+        env.dir.Write("bitmaps/interface4/UI/Chatting_common.ui",
+                      fixtures::WriteUiLayout(testsupport::ChatCommonLayout()));
         SetUpWorld({1626, 2323, 6118, 7802,  7805,  7811,  7814,  7815,  7818,  7820,  7821,  7822,
                     7823, 7826, 7830, 61000, 61001, 61002, 61004, 61005, 61008, 61013, 61014, 61015});
         InstallWindows();
@@ -307,6 +311,13 @@ TEST_F(SocialWorld, TheWhisperButtonsOfTheFriendAndSearchPagesWhisperToTheSelect
     FriendList({{kAnn, kPlayerType, "Ann", 10, 1, 0, 0}});
     Deliver(0x100C, fixtures::SearchResultsBody(
                         0, 2, {{kMe, kPlayerType, "Me", 0, 0}, {kBob, kPlayerType, "Bob", 0, 0}}));
+    // Only while a chat input line is in use; the main chat window's line is the one shown at start.
+    finder->Friends().SelectRow(0);
+    ClickOn(finder->Friends(), CFriendList::kWhisper);
+    EXPECT_EQ(chats->m_WhisperName, "");
+    CChatWindow* main = CChatWindow::Find();
+    ASSERT_NE(main, nullptr);
+    main->Show();
     const struct {
         CPlayerFindPage* page;
         int button;
@@ -323,6 +334,9 @@ TEST_F(SocialWorld, TheWhisperButtonsOfTheFriendAndSearchPagesWhisperToTheSelect
         EXPECT_EQ(chats->m_WhisperName, c.name);
         if (!*c.name) {
             EXPECT_EQ(LastLine(), "T7830") << "oneself is refused";
+        } else {
+            EXPECT_EQ(main->GetChatKind(), 5);
+            main->SetChatKind(0);
         }
     }
 }

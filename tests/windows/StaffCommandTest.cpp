@@ -14,10 +14,13 @@
 #include "ChatTestWorld.h"
 #include "core/ByteReader.h"
 #include "entity/CPlayer.h"
+#include "entity/EntityTemplateDb.h"
 #include "shell/CompositionRoot.h"
 #include "support/ChatSample.h"
 #include "support/MinimapImages.h"
 #include "support/ScopedFeatures.h"
+#include "support/TempDir.h"
+#include "tables/CEntityScriptTable.h"
 #include "windows/chat/CSlashCommandMgr.h"
 #include "windows/chat/OperatorMessages.h"
 #include "world/HCamera.h"
@@ -146,6 +149,7 @@ TEST_F(StaffWorld, EachCommandSendsItsRequestByteForByte) {
         {"setpk 9", 0x1B16, Body().Name("Bob", 29).I32(9).Str()},
         {"guildauth Ann_x 3 4", 0x1B13, Body().Name("Ann_x", 29).I32(3).I32(4).Str()},
         {"presentring Ann Bob", 0x1B2A, Body().Name("Ann", 21).Name("Bob", 21).Str()},
+        {"presentring abcdefghijklmnopqrst Bob", 0x1B2A, Body().Name("", 21).Name("Bob", 21).Str()},
         {"statuereset whatever", 0x1B2F, Body().I32(kBobId).Str()},
         // Switches, values and notices.
         {"chatban off", 0x1F1C, Body().U8(0).Str()},
@@ -164,6 +168,13 @@ TEST_F(StaffWorld, EachCommandSendsItsRequestByteForByte) {
         {"setskill 99", 0x1B0F, Body().U16(99).Str()},
         {"setclock 2026 12 13 22 5 300", 0x1B12, Body().U16(2026).U8(12).U8(13).U8(22).U8(5).U8(44).Str()},
         {"moveto 1.5 -2 3e2", 0x1B02, Body().F32(1.5f).F32(-2.0f).F32(300.0f).Str()},
+        // Numbers as the runtime's conversion reads them: up to the first other character, none gives 0;
+        // another word than a switch word sends 0.
+        {"mute Ann 6x", 0x1F1B, Body().Name("Ann", 21).I32(6).Str()},
+        {"setlevel Ann 3.5", 0x1B08, Body().Name("Ann", 29).U8(3).Str()},
+        {"partyout 12x", 0x1B2E, Body().I32(12).I32(0).I32(0).Str()},
+        {"warset 1,x,3,c", 0x1B29, Body().I32(1).I32(0).I32(3).U8(3).Str()},
+        {"invisible maybe", 0x1B1E, Body().U8(0).Str()},
     };
     for (const auto& c : cases) {
         const auto sent = SentFor(c.line);
@@ -178,19 +189,15 @@ TEST_F(StaffWorld, MalformedOrMissingArgumentsSendNothing) {
     testsupport::ScopedFeatures features({{31, 1}, {148, 1}, {42, 1}});
     const std::string notice161(161, 'n');
     for (const std::string& line : std::vector<std::string>{
-             "summon",  // no argument and no target
-             "kick",    // the same for a target name
-             "mute Ann",
-             "mute Ann 6x",       // a missing or malformed number
-             "setlevel Ann 3.5",  //
+             "summon",    // no argument and no target
+             "kick",      // the same for a target name
+             "mute Ann",  // a missing number
              "hideplayer maybe",
              "hideplayer on",                             // no switch word; no target for the short form
              "hideplayer abcdefghijklmnopqrstuvwxyz on",  // a name longer than its field
              "presentring Ann",
-             "presentring abcdefghijklmnopqrst Bob",
              "statuereset",
              "chatban yes",
-             "invisible maybe",
              "notice",
              "notice " + notice161,
              "warrank 0",
@@ -204,7 +211,6 @@ TEST_F(StaffWorld, MalformedOrMissingArgumentsSendNothing) {
              "warset 1,2,3",
              "warset 1,2,3,f",
              "warset 1,2,3,c ",
-             "warset 1,x,3,c",
              "givemoney 100000000000000",
              "givemoney -1",
              "givemoney",
@@ -296,6 +302,22 @@ TEST_F(StaffWorld, TheCameraCommandsTurnTheFixedViewAndChooseTheCamera) {
               (std::vector<std::string>{
                   "New Camera - \xc5\xd7\xbd\xba\xc6\xae \xb8\xf0\xb5\xe5 \xc0\xd4\xb4\xcf\xb4\xd9.",
                   "camera - \xbf\xc0\xb8\xae\xc1\xf6\xb3\xce \xb8\xf0\xb5\xe5 \xc0\xd4\xb4\xcf\xb4\xd9."}));
+}
+
+// The NPC teleport composes "telenpc <name>" from its script and runs it as a typed line. When "telenpc"
+// is this command's own word, the composed line runs once and does not run itself again.
+TEST_F(StaffWorld, TheNpcTeleportRunsItsComposedLineOnce) {
+    AddText(110065, "telenpc");
+    testsupport::TempDir data;
+    CEntityScriptTable scripts(data.Path().c_str());
+    auto guide = std::make_unique<EntityScript>();
+    guide->m_Text2 = "Guide";
+    scripts.RegisterScript(0x50258, std::move(guide));
+    EntityTemplateDb::SetScriptTable(&scripts);
+    CSlashCommandMgr words(nullptr);
+    EXPECT_TRUE(words.ExecuteCommand("telenpc", nullptr));
+    EntityTemplateDb::SetScriptTable(nullptr);
+    EXPECT_TRUE(words.ExecuteCommand("telenpc", nullptr)) << "no script record: nothing to run";
 }
 
 TEST_F(StaffWorld, RepliesPrintTheirLines) {

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ChannelChatWorld.h"
@@ -454,6 +454,27 @@ TEST_F(WorldMapTest, TownPagesConvertRegionPointsByTheirOwnRules) {
     Click(maps->GetCurrentMap()->GetControl(13));
     maps->Update(0.016f);
     EXPECT_EQ(maps->GetCurrentIndex(), 4);
+}
+
+// A town page puts up its name label only while the manager shows a marker's name; Vena also while the
+// player's own page is followed (a party member's name).
+TEST_F(WorldMapTest, TownPagesShowTheirNameLabelByTheirOwnRule) {
+    for (const int page : {10, 11}) {
+        auto* town = dynamic_cast<CUIWorldMapTown*>(maps->GetMapWindow(page));
+        ASSERT_NE(town, nullptr) << page;
+        CUIControlBase* label = town->GetNameTextBox();
+        ASSERT_NE(label, nullptr) << page;
+        ASSERT_FALSE(maps->IsBrowsing());
+        ASSERT_FALSE(maps->IsMarkerLabelShown());
+        label->SetVisible(false);
+        town->m_NameLabelShown = 1;
+        town->Draw();
+        EXPECT_EQ(label->m_Visible != 0, page == 11) << page;
+        label->SetVisible(true);
+        town->m_NameLabelShown = 0;
+        town->Draw();
+        EXPECT_EQ(label->m_Visible != 0, page != 11) << page << ": the Einhorn page leaves it alone";
+    }
 }
 
 TEST(WorldMapTeleport, CursorPointsBecomeWorldPointsThroughTheReferenceCell) {

@@ -16,6 +16,7 @@
 #include "entity/CPlayer.h"
 #include "fixtures/RegionFileWriter.h"
 #include "fixtures/TableWriter.h"
+#include "net/CPacketWriter.h"
 #include "shell/DisplayOptionsWiring.h"
 #include "shell/ZoneMusicWiring.h"
 #include "sound/CZoneBgmPlayer.h"
@@ -24,8 +25,10 @@
 #include "tables/CRegionTable.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
+#include "windows/guildwar/AreaOccupyMessages.h"
 #include "windows/hud/CMainInterface.h"
 #include "windows/hud/CRegionNameDisplayer.h"
+#include "windows/minigames/CUICardGame.h"
 #include "windows/quest/QuestSystemManager.h"
 #include "world/RegionSystem.h"
 
@@ -66,6 +69,9 @@ public:
     }
     void ResetReverb() override { log.push_back("reverb off"); }
     void SetMusicVolume(float volume) override { volumes.push_back(volume); }
+    void SetEntitySoundsEnabled(bool on) override { entitySounds = on; }
+    // As the client's own services answer it: from the zone player.
+    std::string GetCurrentBackgroundMusic() override { return ::GetCurrentBackgroundMusic(); }
 
     void Finish(const std::string& name) { playing.erase(name); }
     // The log since the last call.
@@ -74,6 +80,7 @@ public:
     std::vector<std::string> log;
     std::set<std::string> playing;
     std::vector<float> volumes;
+    bool entitySounds = true;
 
 private:
     static std::string Fade(float fade) {
@@ -257,11 +264,36 @@ TEST_F(ZoneMusicTest, OnlySomeRoomsCutIntoPlayingMusic) {
     EXPECT_TRUE(sound.playing.count("room70.mp3"));
 }
 
+TEST_F(ZoneMusicTest, TheCardGamesStopTheAreaStreamAndTheRoomTrackForTheirChannelMusic) {
+    Settle(kHarbour);
+    MoveTo(InBand(kHall70));
+    Run(7.5f);
+    ASSERT_TRUE(sound.playing.count("room70.mp3"));
+    ASSERT_TRUE(sound.playing.count("waves.mp3"));
+
+    CUIWindowMgr windows;
+    CUICardGame root(&windows);
+    root.ShowScreen(1);
+    EXPECT_EQ(sound.playing, std::set<std::string>{"MiniCardGame\\channel_bgm.mp3"});
+    EXPECT_FALSE(sound.entitySounds);
+    // While the games are open, a world track that starts again is stopped on the next frame.
+    ChangeBackgroundMusic("zone05.mp3", 0);
+    root.Update(0.25f);
+    EXPECT_FALSE(sound.playing.count("zone05.mp3"));
+    EXPECT_TRUE(sound.playing.count("MiniCardGame\\channel_bgm.mp3"));
+}
+
 TEST_F(ZoneMusicTest, TheGuildWarZoneFillsSilenceWithItsThreeTracksInTurn) {
     MoveTo(kGuildWarZone);
     Run(1.25f);
     sound.Finish(GetCurrentBackgroundMusic());
-    zone->ClearGuildWarSilenceTime();
+    // The war start plays its fanfare and starts the silence count over.
+    const std::string warStart(5, '\0');
+    CPacketReader startReader(static_cast<int>(warStart.size()), warStart.data());
+    Unflat_2209(&startReader);
+    EXPECT_EQ(GetCurrentBackgroundMusic(), "guildwar_bgm_start.mp3");
+    EXPECT_EQ(zone->GetGuildWarSilenceTime(), 0.0f);
+    sound.Finish("guildwar_bgm_start.mp3");
     sound.Take();
     std::vector<std::string> started;
     for (int track = 0; track < 4; ++track) {

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "fixtures/CollisionFileWriter.h"
+#include "render/HalixMultiRender.h"
+#include "render/RenderTestSupport.h"
+#include "support/BugReportCapture.h"
 #include "tables/EntityScript.h"
 #include "world/CollisionQuadTree.h"
 #include "world/CollisionTriangle.h"
@@ -252,6 +255,62 @@ TEST(EntityCollisionTest, ModelObjectResolvesItsMeshOnceLoadedAndReleasesIt) {
         GiveBackQueryTriangles(list);
     }
     EXPECT_EQ(source.released, std::vector<uint32_t>{1});
+    CollisionMeshSource::Install(nullptr);
+}
+
+// An entity whose actor may be missing, loading or loaded with known model bounds.
+class ActorTestEntity : public CollisionTestEntity {
+public:
+    using CollisionTestEntity::CollisionTestEntity;
+    bool HasSceneActor() const override { return hasActor; }
+    bool IsSceneActorLoaded() const override { return loaded; }
+    bool GetSceneActorBounds(D3DXVECTOR3* minimum, D3DXVECTOR3* maximum) const override {
+        *minimum = D3DXVECTOR3(-10, 0, -10);
+        *maximum = D3DXVECTOR3(10, 40, 10);
+        return true;
+    }
+    bool hasActor = true;
+    bool loaded = false;
+};
+
+TEST(EntityCollisionTest, ModelDebugDrawShowsTheActorBoundsThenTheMeshOnceTheActorIsLoaded) {
+    rendertest::Headless3D headless;
+    ASSERT_TRUE(headless.created);
+    std::vector<D3D9DrawRecord>& draws = headless.D3D()->NullControl().draws;
+    CollisionTestMeshSource source;
+    CollisionMeshSource::Install(&source);
+    std::string file = BuildCollisionFile(kCollisionFloor);
+    ASSERT_TRUE(source.mesh.LoadFromMemory(reinterpret_cast<const uint8_t*>(file.data()), file.size(),
+                                           D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 0)));
+    source.loaded = true;
+    {
+        CModelCollisionBase model;
+        model.RequestModel("\\collision\\rock.col", D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 0),
+                           D3DXVECTOR3(1, 1, 1));
+        ActorTestEntity e({0, 0, 0}, {0, 0, 0}, false);
+        draws.clear();
+        model.RenderBox(&e);
+        EXPECT_TRUE(draws.empty()) << "parts still loading";
+
+        e.loaded = true;
+        model.RenderBox(&e);
+        // The bounding box's 12 edges in (123, 125, 0, 122), then the two triangles' outlines.
+        ASSERT_EQ(draws.size(), 12u + 6u);
+        for (size_t i = 0; i < 12; ++i)
+            EXPECT_EQ(draws[i].renderStates[D3DRS_TEXTUREFACTOR], 0x7B7D007Au) << i;
+        for (size_t i = 12; i < draws.size(); ++i)
+            EXPECT_EQ(draws[i].renderStates[D3DRS_TEXTUREFACTOR], 0x7BFFFFFFu) << i;
+
+        testsupport::BugReportCapture reports;
+        e.hasActor = false;
+        draws.clear();
+        model.RenderBox(&e);
+        EXPECT_TRUE(draws.empty());
+        const auto sent = reports.Reports();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].subject, "actor null");
+        EXPECT_EQ(sent[0].body, "CModelCollisionBase::RenderBox");
+    }
     CollisionMeshSource::Install(nullptr);
 }
 

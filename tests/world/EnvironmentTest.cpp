@@ -13,7 +13,7 @@ struct EnvironmentFixture : ::testing::Test {
     // Draws come from the script; an exhausted script fails the test instead of looping.
     void Script(std::deque<int> draws) {
         script = std::move(draws);
-        env.SetRandomSource([this] {
+        env.SetRandomSourceForTesting([this] {
             if (script.empty()) {
                 ADD_FAILURE() << "draw script exhausted";
                 return 1;
@@ -89,7 +89,7 @@ TEST_F(EnvironmentFixture, TimeOfDayIsZeroForANegativeHour) {
     env.SetFixedTimeMode(false);
     env.SetTime(13, 30, 0);
     EXPECT_NEAR(env.GetTimeOfDay(), 13.0f + 30.0f * 0.01667f, 1e-5f);
-    env.SetHour(-1);
+    env.SetHourForTesting(-1);
     EXPECT_EQ(env.GetTimeOfDay(), 0.0f);
 }
 
@@ -132,7 +132,7 @@ TEST_F(EnvironmentFixture, RandomChangeRedrawsUntilAnAllowedTypeAndWaitsForTheIn
 
     EnviornmentSystemClass quiet;
     scene.variables.SetFloat("DoNotDisrupt_WeatherAndTime", 1.0f);
-    quiet.SetRandomSource([this] { return ++drawn, 1; });
+    quiet.SetRandomSourceForTesting([this] { return ++drawn, 1; });
     scene.clock.Advance(1000.0);
     drawn = 0;
     quiet.UpdateWeather(0.0f);

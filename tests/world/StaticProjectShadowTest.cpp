@@ -74,7 +74,7 @@ struct StaticShadowFixture : ::testing::Test {
         HalixCamera* camera = headless.system->GetCamera();
         camera->SetProjection(camera->GetFov(), 800.0f, 600.0f, 10.0f, 40000.0f);
         Look(D3DXVECTOR3(20000.0f, 3000.0f, 5000.0f), D3DXVECTOR3(20000.0f, 3000.0f, 20000.0f));
-        graph.SetCamera(camera);
+        graph.SetCameraForTesting(camera);
     }
     ~StaticShadowFixture() override {
         for (auto& e : owned) graph.RemoveEntity(e.get());

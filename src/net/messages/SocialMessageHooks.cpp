@@ -88,10 +88,5 @@ void MarkSocialChainStepAnswered() {
 }
 
 void SendSocialMapLoginStep() {
-    const SocialMessageHooks& hooks = GetSocialMessageHooks();
-    if (hooks.sendMapLoginStep) {
-        hooks.sendMapLoginStep();
-        return;
-    }
     SendMapLoginStep();
 }

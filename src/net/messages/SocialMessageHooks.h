@@ -247,8 +247,6 @@ struct SocialMessageHooks {
     Hook<std::function<PlayerStateLink*()>> playerState{"SocialMessageHooks.playerState"};
     // A chain reply arrived: the loading sheet, when it is current, stops waiting for its step.
     void MarkSocialChainStepAnswered();
-    // The next request of the map login chain; without it the chain's step is sent from here.
-    Hook<std::function<void()>> sendMapLoginStep{"SocialMessageHooks.sendMapLoginStep", HookSeam{}};
     // Local hour 0..23 for the play-time notice; without it the C library's local time.
     Hook<std::function<int()>> localHour{"SocialMessageHooks.localHour", HookSeam{}};
 };

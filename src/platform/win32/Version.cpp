@@ -1,5 +1,7 @@
 #include "platform/win32/Version.h"
 
+#include "ZeravVersion.h"
+
 namespace win32 {
 
 bool GetModuleFileVersion(FileVersion* version) {

@@ -73,7 +73,7 @@ CChannelChatWindow::CChannelChatWindow(CUIWindowMgr* manager, const Design& desi
     : CUIChatBaseWindow(design.id, 0, 0, 0, 0), m_pWindowMgr(manager), m_Prefixes(design.prefixes) {
     m_ChatKind = design.sendKind;
     m_pOptions = std::make_unique<CChatOption>(this);
-    for (CChatOption::Box box : design.defaultFilters) m_pOptions->SetShown(box, true);
+    for (auto setFilter : design.defaultFilters) (m_pOptions.get()->*setFilter)(true);
     LoadWindowLayout(*this, design.layoutFile);
     if (design.requiredControls >= 0 && GetControlCount() != design.requiredControls) {
         m_Openable = 0;  // the rest of the client works without this window
@@ -417,45 +417,48 @@ bool CChannelChatWindow::OnControlClick(int index) {
 }
 
 CPartyChatWindow::CPartyChatWindow(CUIWindowMgr* manager)
-    : CChannelChatWindow(manager, {kWindowId,
-                                   1,
-                                   "Chatting_Party.ui",
-                                   16,
-                                   {CChatOption::kBoxKind1, CChatOption::kBoxWhisper, CChatOption::kBoxLock},
-                                   Prefixes::kOwnTable,
-                                   true,
-                                   kFrameReference,
-                                   kFirstFrameTexture}) {}
+    : CChannelChatWindow(
+          manager, {kWindowId,
+                    1,
+                    "Chatting_Party.ui",
+                    16,
+                    {&CChatOption::SetKind1Shown, &CChatOption::SetWhisperShown, &CChatOption::SetLocked},
+                    Prefixes::kOwnTable,
+                    true,
+                    kFrameReference,
+                    kFirstFrameTexture}) {}
 
 CGuildChatWindow::CGuildChatWindow(CUIWindowMgr* manager)
-    : CChannelChatWindow(manager, {kWindowId,
-                                   2,
-                                   "Chatting_Guild_2.ui",
-                                   -1,
-                                   {CChatOption::kBoxKind2, CChatOption::kBoxWhisper, CChatOption::kBoxLock},
-                                   Prefixes::kChatWindowSet,
-                                   true,
-                                   kFrameReference,
-                                   kFirstFrameTexture}) {}
+    : CChannelChatWindow(
+          manager, {kWindowId,
+                    2,
+                    "Chatting_Guild_2.ui",
+                    -1,
+                    {&CChatOption::SetKind2Shown, &CChatOption::SetWhisperShown, &CChatOption::SetLocked},
+                    Prefixes::kChatWindowSet,
+                    true,
+                    kFrameReference,
+                    kFirstFrameTexture}) {}
 
 CAllianceChatWindow::CAllianceChatWindow(CUIWindowMgr* manager)
-    : CChannelChatWindow(manager, {kWindowId,
-                                   4,
-                                   "Chatting_Formation.ui",
-                                   16,
-                                   {CChatOption::kBoxKind4, CChatOption::kBoxWhisper, CChatOption::kBoxLock},
-                                   Prefixes::kOwnTable,
-                                   true,
-                                   kFrameReference,
-                                   kFirstFrameTexture}) {}
+    : CChannelChatWindow(
+          manager, {kWindowId,
+                    4,
+                    "Chatting_Formation.ui",
+                    16,
+                    {&CChatOption::SetKind4Shown, &CChatOption::SetWhisperShown, &CChatOption::SetLocked},
+                    Prefixes::kOwnTable,
+                    true,
+                    kFrameReference,
+                    kFirstFrameTexture}) {}
 
 CRankChatWindow::CRankChatWindow(CUIWindowMgr* manager)
     : CChannelChatWindow(manager, {kWindowId,
                                    17,
                                    "Chatting_Guild.ui",
                                    -1,
-                                   {CChatOption::kBoxKind2, CChatOption::kBoxKind17, CChatOption::kBoxWhisper,
-                                    CChatOption::kBoxLock},
+                                   {&CChatOption::SetKind2Shown, &CChatOption::SetKind17Shown,
+                                    &CChatOption::SetWhisperShown, &CChatOption::SetLocked},
                                    Prefixes::kChatWindowSet,
                                    true,
                                    kFrameReference,
@@ -466,8 +469,8 @@ CSystemChatWindow::CSystemChatWindow(CUIWindowMgr* manager)
                                    0,
                                    "Chatting_System.ui",
                                    17,
-                                   {CChatOption::kBoxKinds7To9, CChatOption::kBoxKind10,
-                                    CChatOption::kBoxKinds11To12, CChatOption::kBoxLock},
+                                   {&CChatOption::SetKinds7To9Shown, &CChatOption::SetKind10Shown,
+                                    &CChatOption::SetKinds11To12Shown, &CChatOption::SetLocked},
                                    Prefixes::kNone,
                                    false,
                                    kSystemFrameReference,

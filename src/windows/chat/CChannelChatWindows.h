@@ -28,7 +28,7 @@ public:
         uint16_t sendKind;
         const char* layoutFile;  // under \bitmaps\interface4\UI\ of the program folder
         int requiredControls;    // -1: no count test
-        std::initializer_list<CChatOption::Box> defaultFilters;
+        std::initializer_list<void (CChatOption::*)(bool)> defaultFilters;
         Prefixes prefixes;
         bool hasInput;
         int frameReference;     // the control whose place gives the frame's margins

@@ -26,6 +26,7 @@
 #include "windows/chat/CChannelChatWindows.h"
 #include "windows/chat/CChatOption.h"
 #include "windows/chat/CChatWindows.h"
+#include "windows/chat/CPartyData.h"
 #include "windows/chat/CSlashCommandMgr.h"
 #include "windows/chat/CUIChatListBox.h"
 #include "windows/chat/CUIChatWindowSize.h"
@@ -480,8 +481,14 @@ void CChatWindow::ScrollPage(int direction) {
 }
 
 void CChatWindow::KeySelectKind(int32_t kind) {
-    if (CChatWindow* chat = Find(); chat && kind >= 0 && kind <= 2)
-        chat->SelectKind(static_cast<uint16_t>(kind));
+    CChatWindow* chat = Find();
+    if (!chat) return;
+    if (kind == 0)
+        chat->SelectPublicKind();
+    else if (kind == 1)
+        chat->SelectPartyKind();
+    else if (kind == 2)
+        chat->SelectGuildKind();
 }
 
 void CChatWindow::KeyPrepareWhisper() {
@@ -544,8 +551,9 @@ bool CChatWindow::TabAllowed(int control) const {
             return guild != 0;
         case kTabAlliance:
             return GuildDataManager::Instance().HasAlliance();
+        case kTabParty:
+            return CPartyData::Instance().IsInParty();
         default:
-            // The party tab stays open without a party: the party data lives for the whole session.
             return true;
     }
 }

@@ -18,6 +18,8 @@
 #include "tables/CTextTable.h"
 #include "ui/CUIControlEditBox.h"
 #include "ui/CUIWindowMgr.h"
+#include "ui/EditTextInputClass.h"
+#include "ui/EditTextInputPoolClass.h"
 #include "windows/chat/CUIChatBaseWindow.h"
 #include "windows/hud/CEntityInfoSpriteInWorldMgr.h"
 
@@ -195,7 +197,7 @@ void CChatWindows::AddSystemMessageF(int kind, const char* format, ...) {
     if (length >= 0) AddSystemMessage(line.c_str(), kind);
 }
 
-void CChatWindows::ShowChatError(int code) {
+void CChatWindows::PrintWhisperError(int code) {
     int32_t text = 0;
     switch (code) {
         case 4:
@@ -219,7 +221,11 @@ void CChatWindows::ShowChatError(int code) {
         default:
             break;
     }
-    AddSystemMessage(text ? GameText(text) : "", ChatNoticeKind());
+    const char* line = text ? GameText(text) : "";
+    AddSystemMessage(line, ChatNoticeKind());
+    // The baccarat table shows it in its own pane as well.
+    const auto& baccarat = CUIWindowMgr::Hooks().baccaratRunning;
+    if (baccarat && baccarat()) AddSystemMessage(line, 19);
 }
 
 void CChatWindows::PrintActionRefusal(int code) {
@@ -402,18 +408,20 @@ void CChatWindows::SetWhisperReplyName(const char* name) {
 }
 
 void CChatWindows::StartWhisper(const char* name) {
+    // Only while a chat input line is in use; only the main window's line is found by its handle.
+    EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance();
+    EditTextInputClass* active = pool ? pool->GetChatInput() : nullptr;
+    if (!active) return;
     SetWhisperName(name);
     SetWhisperReplyName(name);
-    if (!CPlayer::GetLocalPlayer()) return;
-    for (CUIChatBaseWindow* window : *this) {
-        CUIControlEditBox* input = window ? window->GetInputEditBox() : nullptr;
-        if (!input || !input->GetEditControl()) continue;
-        window->SetChatKind(5);
-        window->RefreshChatKind();
-        input->GetEditControl()->ClearText();
-        input->SetFocus();
-        return;
-    }
+    active->SetFocus();
+    CUIChatBaseWindow* window = FindWindowByEditHwnd(active->GetWindow());
+    CUIControlEditBox* input = window ? window->GetInputEditBox() : nullptr;
+    if (!input || !input->GetEditControl()) return;
+    window->SetChatKind(5);
+    window->RefreshChatKind();
+    input->GetEditControl()->ClearText();
+    input->SetFocus();
 }
 
 void CChatWindows::PromoteReplyName() {
@@ -454,7 +462,7 @@ void CChatWindows::StartMute(int minutes) {
     AddSystemMessageF(12, "%s %d %s", GameText(35), minutes, GameText(36));
 }
 
-void CChatWindows::SetChatOption(bool accepted) {
+void CChatWindows::SetWhispersAccepted(bool accepted) {
     m_WhispersAccepted = accepted;
     const char* line = GameText(accepted ? 69 : 70);
     if (line[0]) AddSystemMessage(line, 12);

@@ -30,7 +30,8 @@ public:
     // A feedback line in every chat window whose filter accepts the kind (text is never a format).
     void AddSystemMessage(const char* text, int kind);
     void AddSystemMessageF(int kind, const char* format, ...) __attribute__((format(printf, 3, 4)));
-    void ShowChatError(int code);
+    void PrintWhisperError(int code);
+    void ShowChatError(int code) { PrintWhisperError(code); }
     void PrintActionRefusal(int code);
     void PrintNameCheckResult(int code);
     void PrintServerNotice(int code);
@@ -43,14 +44,14 @@ public:
     void SetWhisperName(const char* name);
     void SetWhisperReplyName(const char* name);
     void PromoteReplyName();
-    // Whisper buttons: both names become the player's and the first input line switches to the
-    // whisper kind, emptied and focused, so the next typed line goes out as a whisper.
+    // Whisper buttons: while a chat input line is in use both names become the player's, and the main
+    // window's line switches to the whisper kind, emptied and focused.
     void StartWhisper(const char* name);
     std::string GetKindPrefix(uint16_t kind);
     void GetKindPrefix(uint16_t kind, std::string* out) { *out = GetKindPrefix(kind); }
 
     void StartMute(int minutes);
-    void SetChatOption(bool accepted);
+    void SetWhispersAccepted(bool accepted);
 
     std::string m_WhisperName;
     std::string m_ReplyName;

@@ -71,8 +71,6 @@ public:
     void SetLootMode(uint32_t mode) { m_LootMode = mode; }
     // -1 when the party information gave none; the portal exits then pick at random.
     int32_t GetPortalNumber() const { return m_PortalNumber; }
-    void SetPortalNumber(int32_t number) { m_PortalNumber = number; }
-    void SetPartyId(const HalixID2& id) { m_PartyId = id; }
     void SetLeader(const HalixID2& key) { m_Leader = key; }
 
     // Changes.

@@ -397,9 +397,22 @@ bool CFriendList::OnButton(int control) {
         case kRefresh:
             RequestList();
             break;
+        case kFirstSort:
+            SortByLevel();
+            break;
+        case kFirstSort + 1:
+            SortByName();
+            break;
+        case kFirstSort + 2:
+            SortByClass();
+            break;
+        case kFirstSort + 3:
+            SortByPlace();
+            break;
+        case kFirstSort + 4:
+            SortByOnline();
+            break;
         default:
-            if (control >= kFirstSort && control < kFirstSort + 5)
-                Sort(control - kFirstSort, control == kFirstSort);
             break;
     }
     return true;
@@ -525,8 +538,13 @@ bool CInterception::OnButton(int control) {
         case kMemo:
             EditSelectedMemo();
             break;
+        case kFirstSort:
+            SortByName();
+            break;
+        case kFirstSort + 1:
+            SortByMemo();
+            break;
         default:
-            if (control >= kFirstSort && control < kFirstSort + 2) Sort(control - kFirstSort);
             break;
     }
     return true;
@@ -695,8 +713,16 @@ bool CPlayerFind::OnButton(int control) {
         case kOption:
             ToggleOptionFlag();
             break;
+        case kFirstSort:
+            SortByName();
+            break;
+        case kFirstSort + 1:
+            SortByClass();
+            break;
+        case kFirstSort + 2:
+            SortByPlace();
+            break;
         default:
-            if (control >= kFirstSort && control < kFirstSort + 3) Sort(control - kFirstSort);
             break;
     }
     return true;

@@ -93,6 +93,11 @@ public:
     void TalkToSelected();
     void InviteSelectedToParty();
     void WhisperToSelected();
+    void SortByLevel() { Sort(0, true); }
+    void SortByName() { Sort(1); }
+    void SortByClass() { Sort(2); }
+    void SortByPlace() { Sort(3); }
+    void SortByOnline() { Sort(4); }
 
     struct Friend {
         uint32_t id = 0;
@@ -132,6 +137,8 @@ public:
     void RemoveSelected();
     void EditSelectedMemo();
     void SetSelectedMemo(const std::string& memo);
+    void SortByName() { Sort(0); }
+    void SortByMemo() { Sort(1); }
     const std::vector<BlockEntry>& GetBlocks() const { return m_Blocks; }
 
 protected:
@@ -169,6 +176,9 @@ public:
     void BlockSelected();
     void WhisperSelected();
     void TalkSelected();
+    void SortByName() { Sort(0); }
+    void SortByClass() { Sort(1); }
+    void SortByPlace() { Sort(2); }
     bool GetOptionFlag() const { return m_OptionFlag; }
     // The class code a class text names (-1: none).
     static int32_t ClassCodeOf(const std::string& text);

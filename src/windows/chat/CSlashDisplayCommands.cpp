@@ -3,6 +3,7 @@
 // diagnostic logging library and a few printed values.
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -45,6 +46,14 @@ bool DisplayNumber(const char* token, int32_t* out) {
         if (value <= INT32_MAX) value = value * 10 + (*p - '0');
     }
     *out = value > INT32_MAX ? INT32_MAX : static_cast<int32_t>(value);
+    return true;
+}
+
+// An integer as the C conversion reads it (none gives 0); false only for a missing token.
+bool DisplayInteger(const char* token, int32_t* out) {
+    if (token == nullptr) return false;
+    const long value = std::strtol(token, nullptr, 10);
+    *out = static_cast<int32_t>(std::clamp<long>(value, INT32_MIN, INT32_MAX));
     return true;
 }
 
@@ -170,7 +179,7 @@ bool CSlashCommandMgr::RunDisplayCommand(int32_t id, Arguments& args) {
             return false;
         case 89: {
             int32_t mode = -1;
-            if (!DisplayNumber(args.NextToken(), &mode)) return false;
+            if (!DisplayInteger(args.NextToken(), &mode)) return false;
             if (mode == 1)
                 CDiagnosticLogLibrary::Instance().Load();
             else if (mode == 0)
@@ -193,7 +202,7 @@ bool CSlashCommandMgr::RunDisplayCommand(int32_t id, Arguments& args) {
         }
         case 108: {
             int32_t size = 0;
-            if (!DisplayNumber(args.NextToken(), &size)) size = 0;
+            if (!DisplayInteger(args.NextToken(), &size)) size = 0;
             size = size >= 1 && size <= 8 ? size : size == 9 ? 15 : 0;
             const CMainInterface* ui = CMainInterface::GetInstance();
             CQuestItemDisplayer* notice = ui ? ui->GetNoticeDisplayer(0) : nullptr;

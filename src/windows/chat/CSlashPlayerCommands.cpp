@@ -66,10 +66,7 @@ bool CSlashCommandMgr::RunPlayerCommand(int32_t id, Arguments& args, CUIChatBase
                               : nullptr;
             const CPlayer* player = SlashLocalPlayer();
             if (!trade || !player) return true;
-            // The current target: the selected one, else the one picked last.
-            const CBioticTarget& targets = player->GetBioticTarget();
-            HalixID2 target = targets.GetSelectedTarget();
-            if (target.IsNull()) target = targets.GetPendingTarget();
+            const HalixID2 target = player->GetBioticTarget().GetPendingTarget();
             trade->RequestTrade(target.m_Type, target.m_ID);
             return true;
         }

@@ -1,7 +1,7 @@
 // The staff commands: requests about one player named by the game master (or taken from its target),
 // switches, values and notices, and the test moves of the local player. The client only builds and
-// sends the requests; a malformed argument refuses the command, so nothing half-formed is sent.
-#include <cerrno>
+// sends the requests; a missing argument refuses the command, and numbers are read as the runtime's
+// conversion reads them.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -80,17 +80,12 @@ std::string TypedStaffName(const char* token, size_t bound, bool underscoresToBl
     return CutStaffName(std::move(name), bound);
 }
 
-// A whole decimal integer (optional sign, digits, nothing else); anything else is no number.
+// An integer as the runtime's decimal conversion reads it: leading blanks, a sign, the digits up to the
+// first other character; no digits give 0. Only a missing token is no number. Beyond 64 bits it stays at
+// the limit.
 std::optional<int64_t> StaffInteger(const char* token) {
-    if (!token || !*token) return std::nullopt;
-    const char* digits = token + (*token == '-' || *token == '+' ? 1 : 0);
-    if (!*digits) return std::nullopt;
-    for (const char* p = digits; *p; ++p)
-        if (*p < '0' || *p > '9') return std::nullopt;
-    errno = 0;
-    const long long value = std::strtoll(token, nullptr, 10);
-    if (errno == ERANGE) return std::nullopt;
-    return value;
+    if (!token) return std::nullopt;
+    return static_cast<int64_t>(std::strtoll(token, nullptr, 10));
 }
 
 std::optional<int32_t> StaffInteger32(const char* token) {
@@ -270,10 +265,13 @@ bool CSlashCommandMgr::RunNamedPlayerCommand(int32_t id, Arguments& args) {
         case 84: {
             if (!StaffFeatureOn(148)) return false;
             const char* second = args.NextToken();
-            if (!token || !second || std::strlen(token) >= kStaffShortName ||
-                std::strlen(second) >= kStaffShortName)
-                return false;
-            return SendStaffRequest(0x1B2A, StaffPayload().Name(token, 21).Name(second, 21).Bytes());
+            if (!token || !second) return false;
+            // A name of 20 characters or more leaves its field empty; the request still goes.
+            const auto field = [](const char* name) {
+                return std::strlen(name) < kStaffShortName ? std::string(name) : std::string();
+            };
+            return SendStaffRequest(0x1B2A,
+                                    StaffPayload().Name(field(token), 21).Name(field(second), 21).Bytes());
         }
         case 92: {
             SceneGraphEntity* target = StaffPendingTarget();
@@ -296,11 +294,13 @@ bool CSlashCommandMgr::RunSwitchCommand(int32_t id, Arguments& args) {
         }
         case 41:
         case 42: {
-            const std::optional<uint8_t> on = id == 41 ? StaffSwitchWord(args.NextToken(), 110034, 110035)
-                                                       : StaffSwitchWord(args.NextToken(), 110036, 110037);
-            if (!on) return false;
-            SlashPrint(SlashText(*on ? 140040 : 140041), kStaffFeedbackKind);
-            return SendStaffRequest(0x1B1E, {*on});
+            // Another word than the two switch words sends 0 without a line.
+            const char* token = args.NextToken();
+            if (!token) return false;
+            const std::optional<uint8_t> on =
+                id == 41 ? StaffSwitchWord(token, 110034, 110035) : StaffSwitchWord(token, 110036, 110037);
+            if (on) SlashPrint(SlashText(*on ? 140040 : 140041), kStaffFeedbackKind);
+            return SendStaffRequest(0x1B1E, {on.value_or(uint8_t{0})});
         }
         case 48:
             return SendStaffRequest(0x1B06, {});
@@ -415,12 +415,12 @@ bool CSlashCommandMgr::RunSwitchCommand(int32_t id, Arguments& args) {
 
 namespace {
 
-// A finite real written in full (sign, digits, fraction, exponent); anything else is no number.
+// A real as the runtime's conversion reads it (no number gives 0); only a missing token or a value that
+// is not finite is refused.
 std::optional<float> StaffReal(const char* token) {
-    if (!token || !*token) return std::nullopt;
-    char* end = nullptr;
-    const float value = std::strtof(token, &end);
-    if (end == token || *end != '\0' || !std::isfinite(value)) return std::nullopt;
+    if (!token) return std::nullopt;
+    const float value = std::strtof(token, nullptr);
+    if (!std::isfinite(value)) return std::nullopt;
     return value;
 }
 
@@ -511,7 +511,12 @@ bool CSlashCommandMgr::RunMovementCommand(int32_t id, Arguments& args) {
         case 67: {
             const CEntityScriptTable* scripts = EntityTemplateDb::GetScriptTable();
             const EntityScript* npc = scripts ? scripts->FindScript(kTeleNpcScript) : nullptr;
-            if (npc) ExecuteCommand(("telenpc " + npc->m_Text2).c_str(), nullptr);
+            // "telenpc" may be this command's own word: the composed line must not compose itself again.
+            static bool s_Composing = false;
+            if (!npc || s_Composing) return true;
+            s_Composing = true;
+            ExecuteCommand(("telenpc " + npc->m_Text2).c_str(), nullptr);
+            s_Composing = false;
             return true;
         }
         case 82:
@@ -540,14 +545,14 @@ bool CSlashCommandMgr::RunMinimapCalibration(int32_t id, Arguments& args) {
     if (id == 23) {
         const std::optional<float> step = StaffReal(args.NextToken());
         if (keyboard) keyboard->SetNumpadMapSwitch(step.has_value());
-        if (!maps) return false;
+        if (!maps) return true;
         if (step) {
             maps->SetCalibrationStep(*step);
             maps->PrintCalibration();
         } else {
             maps->ResetCalibration();
         }
-        return false;
+        return true;
     }
     float rect[4];
     for (float& value : rect) {
@@ -556,11 +561,11 @@ bool CSlashCommandMgr::RunMinimapCalibration(int32_t id, Arguments& args) {
         value = *number;
     }
     if (keyboard) keyboard->SetNumpadMapSwitch(false);
-    if (!maps) return false;
+    if (!maps) return true;
     maps->ResetCalibration();
     maps->SetCalibrationRect(rect[0], rect[1], rect[2], rect[3]);
     maps->PrintCalibration();
-    return false;
+    return true;
 }
 
 bool CSlashCommandMgr::RunBookmarkCommand(int32_t id, Arguments& args) {

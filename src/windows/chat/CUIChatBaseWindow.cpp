@@ -17,6 +17,7 @@
 #include "windows/chat/CChatWindows.h"
 #include "windows/chat/CSlashCommandMgr.h"
 #include "windows/chat/CUIChatWindowSize.h"
+#include "windows/guild/GuildDataManager.h"
 #include "windows/minigames/CVietnamGame1Doc.h"
 
 namespace {
@@ -136,7 +137,8 @@ bool CUIChatBaseWindow::ParseChannelCommand(const char* text) {
         // Only the guild's founder may post its notice.
         const CPlayer* player = CPlayer::GetLocalPlayer();
         const int32_t guild = player ? player->GetGuildId() : 0;
-        if (guild == 0 || static_cast<uint32_t>(guild) != player->GetID().m_ID || InRoomGame() ||
+        if (guild == 0 || !GuildDataManager::Instance().HasGuild() ||
+            static_cast<uint32_t>(guild) != player->GetID().m_ID || InRoomGame() ||
             !CFeatureSwitch::Instance().IsEnabled(28))
             return false;
         m_ChatKind = 18;

@@ -425,7 +425,7 @@ CUIOneToOneChatWindow* CUIOneToOneChatMgr::OpenConversation(uint32_t partnerId, 
     return m_Conversations.back().get();
 }
 
-void CUIOneToOneChatMgr::OnRequestAnswer(uint8_t result, uint32_t partnerId, const std::string& partnerName) {
+void CUIOneToOneChatMgr::OnRequestResult(uint8_t result, uint32_t partnerId, const std::string& partnerName) {
     CUIOneToOneChatWindow* window = FindByPartnerName(partnerName);
     if (!window) return;
     window->SetRequestPending(false);
@@ -437,7 +437,7 @@ void CUIOneToOneChatMgr::OnRequestAnswer(uint8_t result, uint32_t partnerId, con
     window->SendPendingMessage();
 }
 
-void CUIOneToOneChatMgr::OnInvitation(uint32_t requesterId, const std::string& requesterName) {
+void CUIOneToOneChatMgr::OnIncomingRequest(uint32_t requesterId, const std::string& requesterName) {
     if (m_Conversations.size() >= kMaxConversations) {
         ClientLogOnce("talk.full", "one-to-one chat: %zu conversations open; a further request is refused",
                       m_Conversations.size());
@@ -463,7 +463,7 @@ void CUIOneToOneChatMgr::OnInvitation(uint32_t requesterId, const std::string& r
     Services().Sound().PlayInterfaceSound("mail_bell.wav");
 }
 
-void CUIOneToOneChatMgr::OnSessionAnswer(uint8_t result, uint32_t partnerId) {
+void CUIOneToOneChatMgr::OnAnswerResult(uint8_t result, uint32_t partnerId) {
     CUIOneToOneChatWindow* window = FindByPartnerId(partnerId);
     if (!window) return;
     if (result != 0)
@@ -491,13 +491,14 @@ void CUIOneToOneChatMgr::RestoreByKey(int32_t key) {
     }
 }
 
-void CUIOneToOneChatMgr::AddLine(uint32_t senderId, const std::string& senderName, const std::string& text) {
+void CUIOneToOneChatMgr::OnMessage(uint32_t senderId, const std::string& senderName,
+                                   const std::string& text) {
     CUIOneToOneChatWindow* window = FindByPartnerId(senderId);
     if (!window || senderName.empty() || text.empty()) return;
     window->AddLine(text, false);
 }
 
-void CUIOneToOneChatMgr::CloseSession(uint8_t /*reason*/, uint32_t partnerId) {
+void CUIOneToOneChatMgr::OnPartnerLeft(uint32_t partnerId) {
     CUIOneToOneChatWindow* window = FindByPartnerId(partnerId);
     if (!window) return;
     window->ShowResultText(15);

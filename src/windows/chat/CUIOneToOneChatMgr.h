@@ -105,11 +105,11 @@ public:
     static CUIOneToOneChatMgr* Find();
 
     CUIOneToOneChatWindow* OpenConversation(uint32_t partnerId, const char* partnerName);
-    void OnRequestAnswer(uint8_t result, uint32_t partnerId, const std::string& partnerName);
-    void OnInvitation(uint32_t requesterId, const std::string& requesterName);
-    void OnSessionAnswer(uint8_t result, uint32_t partnerId);
-    void AddLine(uint32_t senderId, const std::string& senderName, const std::string& text);
-    void CloseSession(uint8_t reason, uint32_t partnerId);
+    void OnRequestResult(uint8_t result, uint32_t partnerId, const std::string& partnerName);
+    void OnIncomingRequest(uint32_t requesterId, const std::string& requesterName);
+    void OnAnswerResult(uint8_t result, uint32_t partnerId);
+    void OnMessage(uint32_t senderId, const std::string& senderName, const std::string& text);
+    void OnPartnerLeft(uint32_t partnerId);
     // The minimap's talk button with its count: the conversation that went there under that count comes
     // back (a waiting request opens its answer dialog).
     void RestoreByKey(int32_t key);

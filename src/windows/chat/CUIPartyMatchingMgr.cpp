@@ -376,6 +376,9 @@ void CUIPartyMatchingSystem::WhisperSelected() {
     const PartyMatchingEntry* entry = GetSelectedEntry();
     CChatWindows* chat = CChatWindows::GetInstance();
     if (!entry || !chat) return;
+    // The names are taken even when no chat input line is in use.
+    chat->SetWhisperName(entry->name.c_str());
+    chat->SetWhisperReplyName(entry->name.c_str());
     chat->StartWhisper(entry->name.c_str());
 }
 

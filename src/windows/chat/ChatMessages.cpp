@@ -340,7 +340,7 @@ int Unflat_1F16(CPacketReader* reader) {
     uint8_t body[26];
     CUIOneToOneChatMgr* talks = CUIOneToOneChatMgr::Find();
     if (!ReadChatHead(reader, body) || !talks) return 0;
-    talks->OnRequestAnswer(body[0], TalkU32At(body + 1), ChatFieldText(body + 5, ChatSizes::kNameField));
+    talks->OnRequestResult(body[0], TalkU32At(body + 1), ChatFieldText(body + 5, ChatSizes::kNameField));
     return 0;
 }
 
@@ -348,7 +348,7 @@ int Unflat_1F17(CPacketReader* reader) {
     uint8_t body[25];
     CUIOneToOneChatMgr* talks = CUIOneToOneChatMgr::Find();
     if (!ReadChatHead(reader, body) || !talks) return 0;
-    talks->OnInvitation(TalkU32At(body), ChatFieldText(body + 4, ChatSizes::kNameField));
+    talks->OnIncomingRequest(TalkU32At(body), ChatFieldText(body + 4, ChatSizes::kNameField));
     return 0;
 }
 
@@ -356,7 +356,7 @@ int Unflat_1F18(CPacketReader* reader) {
     uint8_t body[9];
     CUIOneToOneChatMgr* talks = CUIOneToOneChatMgr::Find();
     if (!ReadChatHead(reader, body) || !talks) return 0;
-    talks->OnSessionAnswer(body[0], TalkU32At(body + 1));
+    talks->OnAnswerResult(body[0], TalkU32At(body + 1));
     return 0;
 }
 
@@ -367,7 +367,7 @@ int Unflat_1F19(CPacketReader* reader) {
     const int length = static_cast<int16_t>(head[51] | (head[52] << 8));
     if (!ReadChatText(reader, length, ChatSizes::kMaxReadText, &text, "0x1F19")) return 0;
     if (CUIOneToOneChatMgr* talks = CUIOneToOneChatMgr::Find())
-        talks->AddLine(TalkU32At(head + 1), ChatFieldText(head + 5, ChatSizes::kNameField), text);
+        talks->OnMessage(TalkU32At(head + 1), ChatFieldText(head + 5, ChatSizes::kNameField), text);
     return 0;
 }
 
@@ -375,7 +375,7 @@ int Unflat_1F1A(CPacketReader* reader) {
     uint8_t body[6];
     CUIOneToOneChatMgr* talks = CUIOneToOneChatMgr::Find();
     if (!ReadChatHead(reader, body) || !talks || body[0] != 0) return 0;
-    talks->CloseSession(body[1], TalkU32At(body + 2));
+    talks->OnPartnerLeft(TalkU32At(body + 2));
     return 0;
 }
 
@@ -402,7 +402,7 @@ int Unflat_1F1B(CPacketReader* reader) {
 int Unflat_1F1C(CPacketReader* reader) {
     uint8_t body[2];
     if (!ReadChatHead(reader, body) || body[0] != 0) return 0;
-    if (CChatWindows* chat = ChatSet()) chat->SetChatOption(body[1] != 0);
+    if (CChatWindows* chat = ChatSet()) chat->SetWhispersAccepted(body[1] != 0);
     return 0;
 }
 

@@ -192,11 +192,6 @@ bool CCompositionArmorSetWindow::RequestComposition() {
             sent[row * kColumns + kProtection] = true;
         }
     }
-    if (orders == 0) {
-        ResetComposition();
-        ChatText(603, 12);
-        return false;
-    }
     if (!SendRequest(*slots, Feature(117) ? 0x143C : 0x1428, &request, sizeof request, kBusyCode))
         return false;
     for (int slot = 0; slot < kSlots; ++slot) m_Sent[slot] = sent[slot];

@@ -172,14 +172,16 @@ void CCompositionAscentSkill::ApplyCompositionResult() {
         id = HalixID2();
     }
     m_Stones.clear();
-    // The server took the fee with the stones: every code-0 result pays, made or not.
-    const int64_t fee = Fee();
-    if (EntityStatRecord* stats = AscentStats(); stats && fee > 0)
-        stats->m_Money = stats->m_Money > static_cast<uint64_t>(fee) ? stats->m_Money - fee : 0;
+    const auto payFee = [this] {
+        const int64_t fee = Fee();
+        if (EntityStatRecord* stats = AscentStats(); stats && fee > 0)
+            stats->m_Money = stats->m_Money > static_cast<uint64_t>(fee) ? stats->m_Money - fee : 0;
+    };
     if (m_Success) {
         const HalixItemManager* catalogue = HalixItemManager::GetInstance();
         HalixItem* made = catalogue ? catalogue->CreateAndAddItem(m_Result.Item(0), *slots, false) : nullptr;
         if (made) {
+            payFee();
             AscentSound("suces.wav");
             AscentChat(615, 6);
             if (CUIEffectMgr* effects = CUIEffectMgr::GetInstance()) {
@@ -191,6 +193,7 @@ void CCompositionAscentSkill::ApplyCompositionResult() {
                 AscentSound(script->m_Sound1.c_str());
         }
     } else {
+        payFee();
         AscentSound("fail.wav");
         AscentChat(601, 12);
         if (CUIEffectMgr* effects = CUIEffectMgr::GetInstance()) {

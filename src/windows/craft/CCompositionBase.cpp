@@ -472,10 +472,12 @@ bool CCompositionRowWindow<Entry>::CheckMaterial(int control, HalixItem* item) {
 template <class Entry>
 bool CCompositionRowWindow<Entry>::PutMaterial(int control, HalixItem* item) {
     if (!item || !LocalSlots() || !IsCell(control)) return false;
-    if (!CheckMaterial(control, item) || item->IsInUse()) {
+    if (!CheckMaterial(control, item)) {
         DeselectIfEmpty();
         return false;
     }
+    // An item another window holds is refused; the row it chose stays chosen.
+    if (item->IsInUse()) return false;
     HoldMaterial((control - m_Layout.firstCell) % m_Layout.slots, item, m_Layout.pickupWhenSilent);
     return true;
 }
@@ -599,6 +601,12 @@ bool CCompositionRowWindow<Entry>::OnMouseWheel(int delta) {
 }
 
 template <class Entry>
+int CCompositionRowWindow<Entry>::ProductIconControl(int row) const {
+    const bool apart = m_Layout.productIconsFollowCells && !Feature(80);
+    return m_Layout.firstProductIcon + (apart ? m_Layout.slots * row : row);
+}
+
+template <class Entry>
 void CCompositionRowWindow<Entry>::DrawRows() {
     HalixItemManager* catalogue = HalixItemManager::GetInstance();
     if (!catalogue) return;
@@ -606,8 +614,7 @@ void CCompositionRowWindow<Entry>::DrawRows() {
     const bool wide = Feature(80);
     for (int row = 0; row < kRows; ++row) {
         const Entry* entry = GetRecipe(FirstRow() + row);
-        const CUIControlBase* at =
-            GetControl(m_Layout.firstProductIcon + (wide ? row : m_Layout.slots * row));
+        const CUIControlBase* at = GetControl(ProductIconControl(row));
         if (!entry || !at) continue;
         if (HalixTexture* icon =
                 batcher.GetTexture(catalogue->GetIconHandleByID(static_cast<uint32_t>(entry->m_ItemType))))

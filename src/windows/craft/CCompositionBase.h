@@ -209,6 +209,9 @@ struct CompositionRowLayout {
     int listScroll;
     int firstDeletedWhenKept;  // the first slot a base-kept result still uses up
     bool pickupWhenSilent;     // "pickup.wav" on placing an item whose script names no sound
+    // Without feature 80 the product icons of the older layouts lie one row of cells apart; the shield
+    // windows keep theirs side by side.
+    bool productIconsFollowCells;
 };
 
 template <class Entry>
@@ -224,6 +227,8 @@ public:
     virtual const Entry* GetRecipe(int index) const = 0;
     const Entry* GetChosenRecipe() const { return m_pRecipe; }
     int32_t GetChosenRow() const { return m_ChosenRow; }
+    // The control the product icon of screen row `row` is drawn at.
+    int ProductIconControl(int row) const;
     bool IsCell(int control) const {
         return control >= m_Layout.firstCell && control < m_Layout.firstCell + kRows * m_Layout.slots;
     }

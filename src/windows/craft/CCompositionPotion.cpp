@@ -185,10 +185,6 @@ bool CCompositionPotion::RequestComposition() {
         order.m_Materials[0] = CompositionMaterialRef::Of(a);
         order.m_Materials[1] = CompositionMaterialRef::Of(b);
     }
-    if (request.m_Count == 0) {
-        ResetComposition();
-        return false;
-    }
     return SendRequest(*slots, Feature(117) ? kRequestIdEx : kRequestId, &request, sizeof request, kBusyCode);
 }
 

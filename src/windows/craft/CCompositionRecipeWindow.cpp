@@ -12,6 +12,7 @@
 #include "ui/CUIControlScrollBar.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/craft/CCompositionWindowMgr.h"
+#include "windows/quest/CTutorialMgr.h"
 
 namespace {
 
@@ -25,7 +26,13 @@ CompositionRowLayout RecipeRowLayout(const CompositionRecipeWindowKind& kind) {
             kind.inertScroll,
             kind.recipeScroll,
             CCompositionRecipeWindow::kFirstCatalyst,
-            true};
+            true,
+            kind.tabs > 0};
+}
+
+void TellTutorial(const CUIBase& window) {
+    if (CTutorialMgr* tutorial = CTutorialMgr::GetInstance())
+        tutorial->m_CompositionPos = {window.m_X, window.m_Y};
 }
 
 }  // namespace
@@ -34,16 +41,16 @@ CompositionRowLayout RecipeRowLayout(const CompositionRecipeWindowKind& kind) {
 // clang-format off
 const CompositionRecipeWindowKind CCompositionRecipeWindow::kWeaponRare{
     1, 2, "Collate_W_R.ui", 3, 0, 4, 1, 89, 0x1427, 0x143B, 5,
-    CompositionReply::WeaponShield, CompositionReply::WeaponShieldEx, false, 12, 15, 35, 36, 37, 38, 39, 44, false};
+    CompositionReply::WeaponShield, CompositionReply::WeaponShieldEx, false, 12, 15, 35, 36, 37, 38, 39, 44, false, true, false};
 const CompositionRecipeWindowKind CCompositionRecipeWindow::kWeaponUnique{
     2, 1, "Collate_W_U.ui", 4, 0, 5, 2, 90, 0x1427, 0x143B, 5,
-    CompositionReply::WeaponShield, CompositionReply::WeaponShieldEx, true, 12, 15, 40, 41, 42, 43, 44, 49, false};
+    CompositionReply::WeaponShield, CompositionReply::WeaponShieldEx, true, 12, 15, 40, 41, 42, 43, 44, 49, false, false, false};
 const CompositionRecipeWindowKind CCompositionRecipeWindow::kShieldRare{
     6, 7, "Collate_D_R.ui", 3, 18, 3, 0, 89, 0x1427, 0x143B, 5,
-    CompositionReply::WeaponShield, CompositionReply::WeaponShieldEx, false, 0, 3, 18, 19, -1, 20, 21, 26, true};
+    CompositionReply::WeaponShield, CompositionReply::WeaponShieldEx, false, 0, 3, 18, 19, -1, 20, 21, 26, true, false, true};
 const CompositionRecipeWindowKind CCompositionRecipeWindow::kShieldUnique{
     7, 6, "Collate_D_U.ui", 4, 18, 3, 0, 90, 0x1427, 0x143B, 5,
-    CompositionReply::WeaponShield, CompositionReply::WeaponShieldEx, false, 0, 3, 18, 19, -1, 20, 21, 26, true};
+    CompositionReply::WeaponShield, CompositionReply::WeaponShieldEx, false, 0, 3, 18, 19, -1, 20, 21, 26, true, false, false};
 // clang-format on
 
 CCompositionRecipeWindow::CCompositionRecipeWindow(CCompositionWindowMgr* owner,
@@ -133,6 +140,10 @@ void CCompositionRecipeWindow::ClearSelection() {
 void CCompositionRecipeWindow::Compose() {
     Sound("click.wav");
     if (m_RequestPending || !AnyMaterialPlaced() || !m_pRecipe) return;
+    if (m_Kind.composeChecksInRequest) {
+        ComposeChecked();
+        return;
+    }
     HalixItemSlotManager* slots = LocalSlots();
     if (!slots || slots->IsRequestPending() || !GetMaterial(kMainA) || !GetMaterial(kMainB)) {
         ResetComposition();
@@ -193,10 +204,16 @@ void CCompositionRecipeWindow::HandleClick(int control) {
     }
 }
 
+void CCompositionRecipeWindow::Show() {
+    CCompositionRowWindow::Show();
+    if (m_Kind.tellsTutorialOnShow) TellTutorial(*this);
+}
+
 void CCompositionRecipeWindow::Draw() {
     if (!DrawBack()) return;
+    if (m_Kind.tabs > 0) TellTutorial(*this);
     DrawRows();
-    DrawControls(m_SelectedTab);
+    DrawControls(m_Kind.tabs > 0 ? m_SelectedTab : -1);
     HalixItemManager* catalogue = HalixItemManager::GetInstance();
     if (catalogue && m_pHoveredRecipe) {
         HalixItem* hovered = m_HoveredSlot >= 0 ? GetMaterial(m_HoveredSlot) : nullptr;

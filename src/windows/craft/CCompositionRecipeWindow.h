@@ -36,6 +36,11 @@ struct CompositionRecipeWindowKind {
     // A reset keeps the chosen recipe and the list where it is (the shield windows); a refused drop with
     // no material placed lets the recipe go.
     bool keepsRecipeOnReset;
+    // The weapon windows tell the tutorial where they are: the rare one when shown, both when drawn.
+    bool tellsTutorialOnShow;
+    // The compose button leaves the material and pending-request checks to the request, which returns
+    // the materials (the rare shield window); the others check first and reset without a start.
+    bool composeChecksInRequest;
 };
 
 class CCompositionRecipeWindow : public CCompositionRowWindow<ItemCombinationEntry> {
@@ -74,6 +79,8 @@ public:
 
     bool RequestComposition() override;
     bool TakesReply(CompositionReply kind) const override;
+
+    void Show() override;
 
     void Draw() override;
 

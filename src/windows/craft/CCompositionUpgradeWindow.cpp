@@ -17,6 +17,7 @@
 #include "ui/UI2DBatcher.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/craft/CCompositionWindowMgr.h"
+#include "windows/quest/CTutorialMgr.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ CompositionRowLayout UpgradeRowLayout(const CompositionUpgradeWindowKind& kind) 
             W::kInertScroll,
             W::kListScroll,
             kind.firstDeletedWhenKept,
-            kind.pickupWhenSilent};
+            kind.pickupWhenSilent,
+            true};
 }
 
 }  // namespace
@@ -179,8 +181,9 @@ void CCompositionUpgradeWindow::Compose() {
         if (m_Kind.textWhenEmpty) ChatText(603, 6);
         return;
     }
+    // The armor window leaves a pending item request to the request, which returns the materials.
     HalixItemSlotManager* slots = LocalSlots();
-    if (!slots || slots->IsRequestPending()) {
+    if (m_Kind.selector != CompositionUpgradeSelector::Sets && (!slots || slots->IsRequestPending())) {
         ResetComposition();
         return;
     }
@@ -323,6 +326,9 @@ void CCompositionUpgradeWindow::DrawTooltips() {
 
 void CCompositionUpgradeWindow::Draw() {
     if (!DrawBack()) return;
+    // The ancient window tells the tutorial where it is.
+    if (m_Kind.selector == CompositionUpgradeSelector::Tabs)
+        if (CTutorialMgr* tutorial = CTutorialMgr::GetInstance()) tutorial->m_CompositionPos = {m_X, m_Y};
     DrawSelectors();
     DrawRows();
     int selectedControl = -1;

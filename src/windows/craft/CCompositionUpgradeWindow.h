@@ -69,6 +69,11 @@ public:
     int32_t GetSelected() const { return m_Selected; }
     const SetItemRecord* GetSetEntry(int index) const;
     const ItemUpgradeEntry* GetRecipe(int index) const override;
+    // The upgrade windows' names for the row steps: the n-th entry, the material check and letting the
+    // chosen entry go when no material remains.
+    const ItemUpgradeEntry* GetUpgradeEntry(int index) const { return GetRecipe(index); }
+    bool CanPutMaterial(int control, HalixItem* item) { return CheckMaterial(control, item); }
+    void ReleaseEntry() { DeselectIfEmpty(); }
     int32_t GetFirstRow() const { return FirstRow(); }
     bool AnyMaterialPlaced() const;
 
@@ -105,6 +110,7 @@ private:
     int32_t m_SetKey = 0;
 };
 
-// Composition types 8 and 10 are kinds of this window.
+// Composition types 8, 9 and 10 are kinds of this window.
 using CCompositionWeaponAncient = CCompositionUpgradeWindow;
+using CCompositionShieldUpgrade = CCompositionUpgradeWindow;
 using CCompositionArmorUpgrade = CCompositionUpgradeWindow;

@@ -51,6 +51,18 @@ public:
     // A reply the network read: its record goes to the sending window when the window takes it;
     // otherwise it is dropped with a log line.
     bool OnResult(const CompositionResult& result);
+    // The result operations of the replies, one per message; each hands its record on as OnResult does.
+    bool OnWeaponShieldResult(const CompositionResult& result) { return OnResult(result); }
+    bool OnWeaponShieldResultEx(const CompositionResult& result) { return OnResult(result); }
+    bool OnArmorResult(const CompositionResult& result) { return OnResult(result); }
+    bool OnArmorResultEx(const CompositionResult& result) { return OnResult(result); }
+    bool OnUpgradeResult(const CompositionResult& result) { return OnResult(result); }
+    bool OnUpgradeResultEx(const CompositionResult& result) { return OnResult(result); }
+    bool OnPotionResult(const CompositionResult& result) { return OnResult(result); }
+    bool OnPotionItemResult(const CompositionResult& result) { return OnResult(result); }
+    bool OnPotionResultEx(const CompositionResult& result) { return OnResult(result); }
+    bool OnAscentSkillResult(const CompositionResult& result) { return OnResult(result); }
+    bool OnOptionItemResult(const CompositionResult& result) { return OnResult(result); }
     // A refusal (or a reply that could not be read) of that reply: the sending window resets when it waits
     // for it.
     bool OnCompositionRefused(int32_t code, CompositionReply kind);

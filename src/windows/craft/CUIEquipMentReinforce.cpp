@@ -262,7 +262,7 @@ bool CUIEquipMentReinforce::OnLButtonUp() {
             ReinforceSound("click.wav");
             if (index == kClose || index == kCloseLower) {
                 ClearItems();
-                if (m_pWindows) m_pWindows->CloseWindowById(kWindowId);
+                if (m_pWindows) m_pWindows->ToggleWindowById(kWindowId);
             } else if (index == kWorkSlot) {
                 Release(m_Work);
             } else if (index == kSideSlot) {

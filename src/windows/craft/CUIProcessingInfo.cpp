@@ -22,7 +22,6 @@
 #include "ui/CUIControlScrollBar.h"
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIWindowMgr.h"
-#include "ui/UI2DBatcher.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/craft/CUIProcessingList.h"
 #include "windows/hud/CUIEffectMgr.h"
@@ -34,13 +33,12 @@ void ProcessingChat(int32_t text) {
     Services().Chat().AddSystemMessage(GameText(text), 12);
 }
 
-ProcessingEntry ProcessingEntryOf(uint32_t type) {
-    ProcessingEntry entry;
-    entry.id = type;
-    const HalixItemManager* catalogue = HalixItemManager::GetInstance();
-    if (!catalogue) return entry;
-    entry.icon = GetUI2DBatcher().GetTexture(catalogue->GetIconHandleByID(type));
-    if (const CItemScript* script = catalogue->FindScript(type)) entry.name = script->m_Name;
+// An entry of the item type: its icon and name.
+CraftListEntry ProcessingEntryOf(int32_t type) {
+    CraftListEntry entry;
+    entry.m_Id = type;
+    entry.m_Icon = CraftIconOf(type);
+    if (const CItemScript* script = CraftItemScript(type)) entry.m_Name = script->m_Name;
     return entry;
 }
 
@@ -57,6 +55,7 @@ bool ReadProcessingReply(const uint8_t* body, size_t size, ProcessingReply& out)
 
 CUIProcessingInfo::CUIProcessingInfo(CUIWindowMgr* windows) : CUIBase(kWindowId), m_pWindows(windows) {
     if (!LoadCountedLayout(*this, kLayoutFile, kControlCount)) return;
+    m_Layout.Keep(*this);
     if (auto* bar = dynamic_cast<CUIControlScrollBar*>(GetControl(kScroll))) bar->SetRange(0, 5, 5, 0);
 }
 
@@ -73,22 +72,22 @@ int CUIProcessingInfo::ScrollPosition() const {
 }
 
 void CUIProcessingInfo::LoadProcessing() {
-    m_Product = ProcessingEntry{};
-    m_Materials.fill(ProcessingEntry{});
+    m_Product.Clear();
+    for (CraftListEntry& material : m_Materials) material.Clear();
     m_ProcessingTime = 0;
     const CraftSystemMgr* craft = CraftSystemMgr::GetInstance();
     const ItemRecipeInfoRecord* recipe =
         craft ? craft->FindRecipeInfo(static_cast<int32_t>(m_Recipe)) : nullptr;
     if (!recipe) return;
-    m_Product = ProcessingEntryOf(static_cast<uint32_t>(recipe->m_ProductType));
-    m_Product.value1 = recipe->m_ProcessValue1;
+    m_Product = ProcessingEntryOf(recipe->m_ProductType);
+    m_Product.m_Value1 = recipe->m_ProcessValue1;
     m_ProcessingTime = recipe->m_ProcessValue2;
     size_t next = 0;
     for (int k = 0; k < kRecipeMaterials; ++k) {
         const RecipeMaterial& material = recipe->m_Materials[static_cast<size_t>(k)];
         if (material.m_ItemType == 0) continue;
-        ProcessingEntry entry = ProcessingEntryOf(static_cast<uint32_t>(material.m_ItemType));
-        entry.value1 = material.m_Count;
+        CraftListEntry entry = ProcessingEntryOf(material.m_ItemType);
+        entry.m_Value1 = material.m_Count;
         m_Materials[next++] = entry;
     }
 }
@@ -96,16 +95,17 @@ void CUIProcessingInfo::LoadProcessing() {
 void CUIProcessingInfo::UpdateOwnedCounts() {
     const HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     for (int k = 0; k < kRecipeMaterials; ++k) {
-        ProcessingEntry& entry = m_Materials[static_cast<size_t>(k)];
-        entry.value2 = slots && entry.id != 0 ? slots->CountItemsOfType(entry.id) : 0;
+        CraftListEntry& entry = m_Materials[static_cast<size_t>(k)];
+        entry.m_Value2 =
+            slots && entry.m_Id != 0 ? slots->CountItemsOfType(static_cast<uint32_t>(entry.m_Id)) : 0;
     }
 }
 
 void CUIProcessingInfo::ComputeMaxCount() {
     int32_t most = 9999;
     for (int k = 0; k < kRecipeMaterials; ++k) {
-        const ProcessingEntry& entry = m_Materials[static_cast<size_t>(k)];
-        if (entry.id != 0 && entry.value1 > 0) most = std::min(most, entry.value2 / entry.value1);
+        const CraftListEntry& entry = m_Materials[static_cast<size_t>(k)];
+        if (entry.m_Id > 0 && entry.m_Value1 > 0) most = std::min(most, entry.m_Value2 / entry.m_Value1);
     }
     m_MaxCount = most;
 }
@@ -137,6 +137,14 @@ void CUIProcessingInfo::SetPosition(int x, int y) {
     m_X = x;
     m_Y = y;
     ArrangeControls();
+}
+
+void CUIProcessingInfo::KeepPositionOnResize() {
+    CraftKeepPosition(*this);
+}
+
+void CUIProcessingInfo::ResetToLayoutPosition() {
+    m_Layout.Restore(*this);
 }
 
 void CUIProcessingInfo::StartProcessing() {
@@ -171,7 +179,7 @@ void CUIProcessingInfo::Send() {
 void CUIProcessingInfo::AbandonRequest() {
     if (!m_Waiting) return;
     m_Waiting = false;
-    m_SentMaterials.fill(ProcessingEntry{});
+    for (CraftListEntry& sent : m_SentMaterials) sent.Clear();
     ReleaseMarks();
 }
 
@@ -192,7 +200,7 @@ void CUIProcessingInfo::Update(float elapsedSeconds) {
         if (m_pGauge->IsFull()) Send();
         return;
     }
-    if (!m_Running && !IsProcessingNpcNear(m_Npc) && m_pWindows) m_pWindows->RequestCloseWindow(kWindowId);
+    if (!m_Running && !CraftNpcInRange(m_Npc) && m_pWindows) m_pWindows->RequestCloseWindow(kWindowId);
 }
 
 void CUIProcessingInfo::OnProcessingResult(const ProcessingReply& reply) {
@@ -222,7 +230,7 @@ void CUIProcessingInfo::OnProcessingResult(const ProcessingReply& reply) {
         if (m_Waiting) ConsumeMaterials();
     }
     m_Waiting = false;
-    m_SentMaterials.fill(ProcessingEntry{});
+    for (CraftListEntry& sent : m_SentMaterials) sent.Clear();
     ReleaseMarks();
     m_Running = false;
 }
@@ -230,11 +238,11 @@ void CUIProcessingInfo::OnProcessingResult(const ProcessingReply& reply) {
 void CUIProcessingInfo::ConsumeMaterials() {
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (!slots) return;
-    for (const ProcessingEntry& entry : m_SentMaterials) {
-        if (entry.id == 0 || entry.value1 <= 0) continue;
-        int32_t left = entry.value1;
+    for (const CraftListEntry& entry : m_SentMaterials) {
+        if (entry.m_Id == 0 || entry.m_Value1 <= 0) continue;
+        int32_t left = entry.m_Value1;
         while (left > 0) {
-            HalixItem* item = slots->FindItemByType(entry.id);
+            HalixItem* item = slots->FindItemByType(static_cast<uint32_t>(entry.m_Id));
             if (!item) break;
             const int32_t stack = std::max(item->GetCurStack(), 1);
             if (stack > left) {
@@ -298,10 +306,10 @@ bool CUIProcessingInfo::OnMouseMove() {
     for (int index = 0; index < GetControlCount(); ++index) {
         CUIControlBase* control = GetControl(index);
         if (!control || !control->OnMouseHover()) continue;
-        if (index == kProductIcon) m_HoveredType = m_Product.id;
+        if (index == kProductIcon) m_HoveredType = m_Product.m_Id;
         if (index >= kFirstMaterialIcon && index < kFirstMaterialIcon + kRecipeMaterials) {
             const int k = ScrollPosition() + index - kFirstMaterialIcon;
-            if (k < kMaterials) m_HoveredType = m_Materials[static_cast<size_t>(k)].id;
+            if (k < kMaterials) m_HoveredType = m_Materials[static_cast<size_t>(k)].m_Id;
         }
         return true;
     }
@@ -310,39 +318,35 @@ bool CUIProcessingInfo::OnMouseMove() {
 
 void CUIProcessingInfo::Draw() {
     for (CUIControlBase* control : m_BackControls) DrawControl(control);
-    UI2DBatcher& batcher = GetUI2DBatcher();
-    auto icon = [&](HalixTexture* texture, int index) {
-        const CUIControlBase* at = GetControl(index);
-        if (texture && at) batcher.DrawTexture(texture, at->m_X, at->m_Y, 2);
-    };
-    icon(m_Product.icon, kProductIcon);
+    CraftDrawIcon(m_Product.m_Icon, GetControl(kProductIcon));
     UpdateOwnedCounts();
     ComputeMaxCount();
     char text[64];
     for (int r = 0; r < kRecipeMaterials; ++r) {
         const int k = ScrollPosition() + r;
         if (k >= kMaterials) break;
-        const ProcessingEntry& entry = m_Materials[static_cast<size_t>(k)];
-        icon(entry.icon, kFirstMaterialIcon + r);
-        if (entry.id == 0) {
+        const CraftListEntry& entry = m_Materials[static_cast<size_t>(k)];
+        CraftDrawIcon(entry.m_Icon, GetControl(kFirstMaterialIcon + r));
+        if (entry.m_Id == 0) {
             SetControlText(*this, kFirstOwned + r, "");
             SetControlText(*this, kFirstNeeded + r, "");
             continue;
         }
-        std::snprintf(text, sizeof text, "%d", entry.value2);
+        std::snprintf(text, sizeof text, "%d", entry.m_Value2);
         SetControlText(*this, kFirstOwned + r, text);
         if (auto* owned = dynamic_cast<CUIControlTextBox*>(GetControl(kFirstOwned + r)))
-            owned->m_Colour = entry.value1 > entry.value2 ? 0xFFFF0000u : 0xFFC8FF0Bu;
-        std::snprintf(text, sizeof text, "%d", entry.value1);
+            owned->m_Colour = entry.m_Value1 > entry.m_Value2 ? 0xFFFF0000u : 0xFFC8FF0Bu;
+        std::snprintf(text, sizeof text, "%d", entry.m_Value1);
         SetControlText(*this, kFirstNeeded + r, text);
     }
-    SetControlText(*this, kProductName, m_Product.name);
+    SetControlText(*this, kProductName, m_Product.m_Name);
     std::snprintf(text, sizeof text, "%d", m_MaxCount);
     SetControlText(*this, kMaxCountText, text);
     SetControlText(*this, kTimeText, std::to_string(m_ProcessingTime) + " " + GameText(111005));
     if (m_HoveredType > 0)
         if (HalixItemManager* catalogue = HalixItemManager::GetInstance())
-            catalogue->ShowItemTypeToolTip(m_HoveredType, 1, 0, 0, nullptr, nullptr, 0, 0);
+            catalogue->ShowItemTypeToolTip(static_cast<uint32_t>(m_HoveredType), 1, 0, 0, nullptr, nullptr, 0,
+                                           0);
     for (int index = 0; index < GetControlCount(); ++index) DrawControl(GetControl(index));
     if (m_pGauge) m_pGauge->Draw();
 }

@@ -11,20 +11,12 @@
 #include "core/HalixID2.h"
 #include "item/GR_Item.h"
 #include "ui/CUIBase.h"
+#include "windows/craft/CraftWindowKit.h"
 
 class CPacketWriter;
 using CPacketReader = CPacketWriter;
 class CUIWindowMgr;
 class CUIGauge;
-class HalixTexture;
-
-struct ProcessingEntry {
-    uint32_t id = 0;
-    int32_t value1 = 0;
-    int32_t value2 = 0;
-    std::string name;
-    HalixTexture* icon = nullptr;
-};
 
 struct ProcessingReply {
     static constexpr size_t kSize = 56;
@@ -34,9 +26,6 @@ struct ProcessingReply {
 };
 
 bool ReadProcessingReply(const uint8_t* body, size_t size, ProcessingReply& out);
-
-// Whether the NPC is in the scene within 1000 units of the local player.
-bool IsProcessingNpcNear(const HalixID2& npc);
 
 class CUIProcessingInfo : public CUIBase {
 public:
@@ -87,14 +76,16 @@ public:
     void Hide() override;
     void SetPosition(int x, int y) override;
     bool CanOpen() override { return m_Openable != 0; }
+    void KeepPositionOnResize() override;
+    void ResetToLayoutPosition() override;
 
     uint32_t GetRecipe() const { return m_Recipe; }
     int32_t GetMaxCount() const { return m_MaxCount; }
     int32_t GetProcessingTime() const { return m_ProcessingTime; }
     bool IsRunning() const { return m_Running; }
     bool IsWaiting() const { return m_Waiting; }
-    const ProcessingEntry& GetMaterial(int k) const { return m_Materials[static_cast<size_t>(k)]; }
-    const ProcessingEntry& GetProduct() const { return m_Product; }
+    const CraftListEntry& GetMaterial(int k) const { return m_Materials[static_cast<size_t>(k)]; }
+    const CraftListEntry& GetProduct() const { return m_Product; }
     CUIGauge* GetGauge() const { return m_pGauge.get(); }
 
 private:
@@ -103,13 +94,14 @@ private:
     void ReleaseMarks();
 
     CUIWindowMgr* m_pWindows;
+    CraftLayoutRect m_Layout;
     int32_t m_DragX = 0;
     int32_t m_DragY = 0;
-    ProcessingEntry m_Product;
-    std::array<ProcessingEntry, kMaterials> m_Materials{};
+    CraftListEntry m_Product;
+    std::array<CraftListEntry, kMaterials> m_Materials{};
     // What the request in flight uses up when it succeeds.
-    std::array<ProcessingEntry, kRecipeMaterials> m_SentMaterials{};
-    uint32_t m_HoveredType = 0;
+    std::array<CraftListEntry, kRecipeMaterials> m_SentMaterials{};
+    int32_t m_HoveredType = 0;
     int32_t m_ProcessingTime = 0;
     uint32_t m_Recipe = 0;
     int32_t m_MaxCount = 0;

@@ -1,7 +1,6 @@
 #include "windows/craft/CUIProcessingList.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/ClientLog.h"
 #include "core/ServiceHub.h"
@@ -17,21 +16,8 @@
 #include "ui/UIWindowFrame.h"
 #include "windows/craft/CUIProcessingInfo.h"
 #include "windows/npc/CUINpcMenu.h"
-#include "world/SceneGraphClass.h"
 
 namespace {
-
-bool ProcessingNpcNear(const HalixID2& key) {
-    const SceneGraphClass* scene = SceneGraphClass::GetInstance();
-    if (!scene || key.IsNull()) return false;
-    const SceneGraphEntity* npc = scene->FindEntity(key);
-    const SceneGraphEntity* player = scene->GetLocalPlayer();
-    if (!npc || !player) return false;
-    const auto& a = npc->GetScenePosition();
-    const auto& b = player->GetScenePosition();
-    const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz) <= 1000.0;
-}
 
 // The player's collect type lives with the player's crafting values, reached through the NPC menu's link.
 int32_t ProcessingCollectType() {
@@ -41,12 +27,9 @@ int32_t ProcessingCollectType() {
 
 }  // namespace
 
-bool IsProcessingNpcNear(const HalixID2& npc) {
-    return ProcessingNpcNear(npc);
-}
-
 CUIProcessingList::CUIProcessingList(CUIWindowMgr* windows) : CUIBase(kWindowId), m_pWindows(windows) {
     if (!LoadCountedLayout(*this, kLayoutFile, kControlCount)) return;
+    m_Layout.Keep(*this);
     SetScroll(kEntries);
     for (int t = 0; t < 6; ++t)
         if (CUIControlBase* image = GetControl(kFirstTabImage + t)) image->SetVisible(false);
@@ -147,13 +130,27 @@ void CUIProcessingList::SetPosition(int x, int y) {
     ArrangeControls();
 }
 
+void CUIProcessingList::KeepPositionOnResize() {
+    CraftKeepPosition(*this);
+}
+
+void CUIProcessingList::ResetToLayoutPosition() {
+    m_Layout.Restore(*this);
+}
+
 bool CUIProcessingList::OnLButtonDown() {
-    const int pressed = PressFirstControl(kTitle, m_DragX, m_DragY);
-    if (pressed == kScroll) {
-        m_SelectedRow = -1;
-        m_SelectedRecipe = 0;
+    bool taken = false;
+    for (int index = 0; index < GetControlCount(); ++index) {
+        CUIControlBase* control = GetControl(index);
+        if (!control || !control->OnLButtonDown()) continue;
+        taken = true;
+        if (index == kTitle) GrabWindow(*this, m_DragX, m_DragY);
+        if (index == kScroll) {
+            m_SelectedRow = -1;
+            m_SelectedRecipe = 0;
+        }
     }
-    return pressed >= 0;
+    return taken;
 }
 
 bool CUIProcessingList::OnLButtonDblClk() {
@@ -213,7 +210,7 @@ bool CUIProcessingList::OnMouseMove() {
 }
 
 void CUIProcessingList::Update(float) {
-    if (!ProcessingNpcNear(m_Npc) && m_pWindows) m_pWindows->RequestCloseWindow(kWindowId);
+    if (!CraftNpcInRange(m_Npc) && m_pWindows) m_pWindows->RequestCloseWindow(kWindowId);
 }
 
 void CUIProcessingList::Draw() {

@@ -7,6 +7,7 @@
 
 #include "core/HalixID2.h"
 #include "ui/CUIBase.h"
+#include "windows/craft/CraftWindowKit.h"
 
 class CUIWindowMgr;
 class HalixTexture;
@@ -58,6 +59,8 @@ public:
     void Hide() override;
     void SetPosition(int x, int y) override;
     bool CanOpen() override { return m_Openable != 0; }
+    void KeepPositionOnResize() override;
+    void ResetToLayoutPosition() override;
 
     int GetTotal() const { return m_Total; }
     int GetShownCount() const { return m_ShownCount; }
@@ -70,6 +73,7 @@ private:
     void SetScroll(int maximum);
 
     CUIWindowMgr* m_pWindows;
+    CraftLayoutRect m_Layout;
     int32_t m_DragX = 0;
     int32_t m_DragY = 0;
     int m_Total = 0;

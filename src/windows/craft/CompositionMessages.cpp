@@ -50,6 +50,34 @@ uint32_t FeatureOf(CompositionReply kind) {
     }
 }
 
+bool RouteResult(CCompositionWindowMgr& manager, const CompositionResult& result) {
+    switch (result.kind) {
+        case CompositionReply::WeaponShield:
+            return manager.OnWeaponShieldResult(result);
+        case CompositionReply::WeaponShieldEx:
+            return manager.OnWeaponShieldResultEx(result);
+        case CompositionReply::Armor:
+            return manager.OnArmorResult(result);
+        case CompositionReply::ArmorEx:
+            return manager.OnArmorResultEx(result);
+        case CompositionReply::Upgrade:
+            return manager.OnUpgradeResult(result);
+        case CompositionReply::UpgradeEx:
+            return manager.OnUpgradeResultEx(result);
+        case CompositionReply::PotionList:
+            return manager.OnPotionResult(result);
+        case CompositionReply::PotionItem:
+            return manager.OnPotionItemResult(result);
+        case CompositionReply::PotionListEx:
+            return manager.OnPotionResultEx(result);
+        case CompositionReply::AscentSkill:
+            return manager.OnAscentSkillResult(result);
+        case CompositionReply::OptionItem:
+            return manager.OnOptionItemResult(result);
+    }
+    return manager.OnResult(result);
+}
+
 int ReadComposition(CPacketReader* reader, CompositionReply kind, const char* what) {
     const CompositionReplyLayout& layout = LayoutOf(kind);
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, layout.size, what);
@@ -64,7 +92,7 @@ int ReadComposition(CPacketReader* reader, CompositionReply kind, const char* wh
     std::memcpy(result.bytes, body.data(), layout.size);
     if (!manager) return 0;
     if (kind == CompositionReply::OptionItem) {
-        manager->OnResult(result);  // the window judges the code
+        RouteResult(*manager, result);  // the window judges the code
         return 0;
     }
     bool forcedFailure = false;
@@ -77,7 +105,7 @@ int ReadComposition(CPacketReader* reader, CompositionReply kind, const char* wh
     if (LogsOutcome(kind)) WriteItemLog("Try Composition Item Result true\n");
     const uint32_t feature = FeatureOf(kind);
     if (feature && !CFeatureSwitch::Instance().IsEnabled(feature)) return 0;
-    manager->OnResult(result);
+    RouteResult(*manager, result);
     return 0;
 }
 

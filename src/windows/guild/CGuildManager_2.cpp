@@ -42,6 +42,9 @@ constexpr int32_t kGuildWarWindow = 174;
 constexpr uint32_t kGuildWarSwitch = 47;
 constexpr uint32_t kLeaveAltSwitch = 16;
 constexpr int kNoticeFont = 2;
+// Word-wrapped from the top left.
+constexpr int kNoticeWrap = 5;
+constexpr uint32_t kNoticeColour = 0xFFFFFFFF;
 constexpr size_t kMgrNameBodySize = 21;
 constexpr size_t kGuildInfoBlock = 168;
 
@@ -65,13 +68,15 @@ void MgrDrawLayout(CUIBase& window, int skipControl = -1) {
         if (i != skipControl) window.DrawControl(window.GetControl(i));
 }
 
-// A notice written into a text control's rectangle with that control's colour; nothing without it.
+// A notice wrapped into a control's rectangle, in the control's font and colour when it is a text box.
 void MgrDrawNotice(CUIBase& window, int control, const std::string& text) {
-    const auto* box = dynamic_cast<const CUIControlTextBox*>(window.GetControl(control));
+    const CUIControlBase* area = window.GetControl(control);
     FontClass* fonts = FontClass::GetInstance();
-    if (!box || !fonts || text.empty()) return;
-    const RECT rect{box->m_X, box->m_Y, box->m_X + box->m_Width, box->m_Y + box->m_Height};
-    fonts->PutStringToRectText(kNoticeFont, rect, 0, box->m_Colour, 2, text.c_str());
+    if (!area || !fonts || text.empty()) return;
+    const auto* box = dynamic_cast<const CUIControlTextBox*>(area);
+    const RECT rect{area->m_X, area->m_Y, area->m_X + area->m_Width, area->m_Y + area->m_Height};
+    fonts->PutStringToRectText(box ? box->m_FontIndex : kNoticeFont, rect, kNoticeWrap,
+                               box ? box->m_Colour : kNoticeColour, 2, text.c_str());
 }
 
 std::string MgrFieldText(const uint8_t* field, size_t width) {
@@ -334,7 +339,10 @@ void CGuildManager_2::ApplyGuildInfo(const uint8_t* body, size_t size) {
     GuildDataManager& guilds = GuildDataManager::Instance();
     guilds.ApplyInfoPage(kind, MgrFieldText(block + 6, 18), MgrFieldText(block + 24, 21), members,
                          MgrFieldText(block + 49, 101), guildId);
-    if (kind == 0) guilds.SetAllianceName(MgrFieldText(block + 150, 18));
+    if (kind == 0) {
+        guilds.SetGuildId(guildId);
+        guilds.SetAllianceName(MgrFieldText(block + 150, 18));
+    }
 }
 
 void CGuildManager_2::ApplyMemberAuthority(const uint8_t* body, size_t size) {

@@ -46,9 +46,9 @@ Window* FindGuildWindow(int32_t id) {
 
 CGuildWindowMgr2::CGuildWindowMgr2(CUIWindowMgr* owner) : CUIBase(kWindowId, 0, 0, 0, 0), m_pOwner(owner) {
     LoadOwnerLayout(*this);
-    m_pGuildManager = std::make_unique<CGuildManager_2>(this);
     m_pFormation = std::make_unique<CRankManager_2>(this);
     m_pMemberLists = std::make_unique<CRankMemberListMgr>(this);
+    m_pGuildManager = std::make_unique<CGuildManager_2>(this);
     m_pHelp = std::make_unique<CGuildHelp_2>(this);
     m_pCurrent = m_pFormation.get();
     MovePages(m_X, m_Y);
@@ -56,9 +56,9 @@ CGuildWindowMgr2::CGuildWindowMgr2(CUIWindowMgr* owner) : CUIBase(kWindowId, 0, 
 
 CGuildWindowMgr2::~CGuildWindowMgr2() {
     m_pCurrent = nullptr;
-    m_pGuildManager.reset();
     m_pFormation.reset();
     m_pMemberLists.reset();
+    m_pGuildManager.reset();
     m_pHelp.reset();
     CloseConfirmDialog();
 }
@@ -88,9 +88,9 @@ void CGuildWindowMgr2::ShowPage(int32_t pageId) {
 void CGuildWindowMgr2::MovePages(int x, int y) {
     SnapWindowPosToScreen(x, y, m_Width, m_Height);
     CUIBase::SetPosition(x, y);
-    if (m_pGuildManager) m_pGuildManager->SetPosition(x, y);
     if (m_pFormation) m_pFormation->SetPosition(x, y);
     if (m_pMemberLists) m_pMemberLists->SetPosition(x, y);
+    if (m_pGuildManager) m_pGuildManager->SetPosition(x, y);
     if (m_pHelp) m_pHelp->SetPosition(x, y);
 }
 
@@ -232,8 +232,8 @@ void CGuildWindowMgr3::MovePages(int x, int y) {
     SnapWindowPosToScreen(x, y, m_Width, m_Height);
     CUIBase::SetPosition(x, y);
     if (m_pMembers) m_pMembers->SetPosition(x, y);
-    if (m_pSkills) m_pSkills->SetPosition(x, y);
     if (m_pMessages) m_pMessages->SetPosition(x, y);
+    if (m_pSkills) m_pSkills->SetPosition(x, y);
     if (m_pHelp) m_pHelp->SetPosition(x, y);
 }
 

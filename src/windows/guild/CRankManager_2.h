@@ -67,7 +67,7 @@ public:
     const std::vector<GuildRankMemberRecord>& GetOtherFormation() const { return m_OtherFormation; }
     const GuildRankMemberRecord& GetMasterInfo() const { return m_MasterInfo; }
     const HalixID2& GetSelectedKey() const { return m_SelectedKey; }
-    void SetSelectedKey(const HalixID2& key) { m_SelectedKey = key; }
+    void SelectKeyForTesting(const HalixID2& key) { m_SelectedKey = key; }
     CUIChildDlg* GetRemoveDialog() const { return m_pRemoveDialog.get(); }
     CUIChildDlg* GetSearchDialog() const { return m_pSearchDialog.get(); }
     // The texts the chart gives a member's box.

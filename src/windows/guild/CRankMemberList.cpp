@@ -185,13 +185,12 @@ bool CRankMemberListBase::OnLButtonUp() {
     m_Dragging = false;
     const int clicked = FirstControlTaking(&CUIControlBase::OnLButtonUp);
     if (clicked < 0) return false;
-    OnControlClicked(clicked);
-    return true;
+    return OnControlClicked(clicked);
 }
 
-void CRankMemberListBase::OnControlClicked(int control) {
+bool CRankMemberListBase::OnControlClicked(int control) {
     if (control == 0 || control == 2 || control == 10 || control == kList || (control >= 13 && control <= 17))
-        return;
+        return true;
     if (control != 18) RankListClick();
     const GuildRankMemberRecord* member = GetSelectedMember();
     CGuildWindowMgr2* window = m_pOwner ? m_pOwner->GetOwner() : nullptr;
@@ -208,13 +207,16 @@ void CRankMemberListBase::OnControlClicked(int control) {
         case 12:
             if (window) window->ShowPage(CGuildWindowMgr2::kHelpPage);
             break;
-        case 5:
-            if (CUIOneToOneChatMgr* chats = CUIOneToOneChatMgr::Find(); chats && member)
-                chats->OpenConversation(0, member->name.c_str());
+        case 5: {
+            CUIOneToOneChatMgr* chats = CUIOneToOneChatMgr::Find();
+            if (!chats || !member) return false;
+            chats->OpenConversation(0, member->name.c_str());
             break;
+        }
         case 6:
-            if (m_OwnList && member)
-                CPartyData::Instance().InviteByName(member->key.m_ID, member->name.c_str());
+            if (!m_OwnList) break;
+            if (!member) return false;
+            CPartyData::Instance().InviteByName(member->key.m_ID, member->name.c_str());
             break;
         case 7:
             SendRefresh();
@@ -247,6 +249,7 @@ void CRankMemberListBase::OnControlClicked(int control) {
         default:
             break;
     }
+    return true;
 }
 
 bool CRankMemberListBase::OnMouseMove() {

@@ -43,7 +43,8 @@ public:
 
 protected:
     const std::vector<GuildRankMemberRecord>& StoreList() const;
-    virtual void OnControlClicked(int control);
+    // False when the click is not taken (a member button with nobody selected).
+    virtual bool OnControlClicked(int control);
     void SetPageButton();
     void SendRefresh() const;
 

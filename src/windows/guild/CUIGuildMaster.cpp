@@ -313,7 +313,7 @@ void CUIGuildMaster::Update(float elapsedSeconds) {
 void CUIGuildMaster::Draw() {
     if (!m_Visible) return;
     for (CUIControlBase* control : m_BackControls) DrawControl(control);
-    if (m_pOwner) m_pOwner->DrawTreePanel(*this);
+    if (m_pOwner) m_pOwner->DrawTreePanel(GetPanelControl());
     SetControlText(*this, kSlots20, std::to_string(m_FreeSlots20));
     SetControlText(*this, kSlots80, std::to_string(m_FreeSlots80));
     for (int i = 0; i < GetControlCount(); ++i)

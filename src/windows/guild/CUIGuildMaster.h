@@ -18,6 +18,7 @@ public:
     static constexpr int kFirstPermissionBox = 34, kFirstGradeBox = 39, kSlots20 = 49, kSlots80 = 50,
                          kApply = 51;
     static constexpr int kFirstZoomLabel = 63, kFirstLevelLabel = 71, kLinkButton = 83;
+    CUIControlBase* GetPanelControl() const { return GetControl(kPanel); }
     static constexpr uint16_t kGradeRequest = 0x2113;
     // Permission bits in box order 34..38.
     static constexpr uint8_t kPermissionBits[5] = {0x20, 0x04, 0x40, 0x02, 0x80};

@@ -21,9 +21,9 @@
 #include "ui/UIWindowFrame.h"
 #include "windows/chat/CChatWindows.h"
 #include "windows/guild/CGuildWindowMgr.h"
+#include "windows/guild/CUIGuildMaster.h"
 #include "windows/guild/CUINewGuildBoxes.h"
 #include "windows/guild/CUINewGuildViewUserLink.h"
-#include "windows/guild/CUIGuildMaster.h"
 #include "windows/guild/GuildChildDialog.h"
 #include "windows/guild/GuildDataManager.h"
 
@@ -199,13 +199,14 @@ void CUIGuildMember::Update(float elapsedSeconds) {
 void CUIGuildMember::Draw() {
     if (!m_Visible) return;
     for (CUIControlBase* control : m_BackControls) DrawControl(control);
-    if (m_pOwner) m_pOwner->DrawTreePanel(*this);
+    if (m_pOwner) m_pOwner->DrawTreePanel(GetPanelControl());
     const bool master = GuildDataManager::Instance().IsMaster();
     const uint32_t dragged = master && m_ListPressed ? GetSelectedRowMember() : 0;
     const GuildMemberRecord* shown = dragged ? GuildDataManager::Instance().FindMember(dragged) : nullptr;
     SetControlText(*this, kDragText, shown ? shown->name : "");
     for (int i = 0; i < GetControlCount(); ++i) {
-        const bool image = (i >= kFirstSmallRank && i <= 47) || i == kEmptySlot || i == 67;
+        const bool image = (i >= kFirstSmallRank && i < kFirstSmallRank + 10) || (i >= kMarker && i <= 47) ||
+                           i == kEmptySlot || i == 67;
         if (!image && i != kSortBox) DrawControl(GetControl(i));
     }
     DrawControl(GetControl(kSortBox));
@@ -270,7 +271,7 @@ std::pair<int, int> CUIGuildMemberMgr::DotOffset(int node) {
 }
 
 bool CUIGuildMemberMgr::PanelRect(int& x, int& y, int& w, int& h) const {
-    const CUIControlBase* panel = m_pMemberView ? m_pMemberView->GetControl(CUIGuildMember::kPanel) : nullptr;
+    const CUIControlBase* panel = m_pMemberView ? m_pMemberView->GetPanelControl() : nullptr;
     if (!panel) return false;
     x = panel->m_X;
     y = panel->m_Y;
@@ -423,9 +424,8 @@ void CUIGuildMemberMgr::RecountPermissionSlots() {
     if (m_pMasterView) m_pMasterView->RecountPermissionSlots();
 }
 
-void CUIGuildMemberMgr::DrawTreePanel(CUIBase& view) {
+void CUIGuildMemberMgr::DrawTreePanel(const CUIControlBase* panel) {
     int x = 0, y = 0;
-    const CUIControlBase* panel = view.GetControl(CUIGuildMember::kPanel);
     if (!panel || !m_pMemberView) return;
     x = panel->m_X;
     y = panel->m_Y;

@@ -33,6 +33,7 @@ public:
     static constexpr int kFirstSmallRank = 23, kMarker = 37, kFirstLargeRank = 38, kEmptySlot = 66;
     static constexpr int kSortBox = 11, kOfflineBox = 13, kSearchEdit = 15, kList = 17, kDragText = 18;
     static constexpr int kSortKeys = 6;
+    CUIControlBase* GetPanelControl() const { return GetControl(kPanel); }
     // One sort state for every member view: key 0 level, 1 rank, 2 name, 3 class, 4 value, 5 grade.
     struct SortState {
         int key = 0;
@@ -134,7 +135,8 @@ public:
     void ClearBoxLabels();
     void RemoveMember(uint32_t characterId);
     void RecountPermissionSlots();
-    void DrawTreePanel(CUIBase& view);
+    // Draws the tree panel in the rectangle of the calling view's panel control.
+    void DrawTreePanel(const CUIControlBase* panel);
 
     bool OnTreePanelClick(int x, int y);
     bool OnTreePanelRightClick(int x, int y);

@@ -100,7 +100,7 @@ void CUIGuildMemberSearch::ResetSearchNode() {
                       "guild member search: no member view holds a search node yet");
 }
 
-CUIGuildMemberSearch::Check CUIGuildMemberSearch::RunSearch() {
+CUIGuildMemberSearch::Check CUIGuildMemberSearch::CheckSearchInput() {
     const int rank = ReadNumber(GetBoxText(kRankBox));
     const int position = ReadNumber(GetBoxText(kPositionBox));
     ResetSearchNode();
@@ -149,7 +149,7 @@ bool CUIGuildMemberSearch::OnLButtonUp() {
         if (c == kSearchClose || c == kSearchCloseB) {
             if (m_pWindows) m_pWindows->CloseWindowById(kWindowId);
         } else if (c == kSearchButton) {
-            RunSearch();
+            CheckSearchInput();
         } else if (c == kSearchHelpButton) {
             if (m_pWindows) m_pWindows->OpenWindowById(CUIGuildMemberSearchHelp::kWindowId, 0);
         }

@@ -36,7 +36,7 @@ public:
     std::string GetBoxText(int control) const;
     void SetBoxText(int control, const std::string& text);
     // The search button: prints the refusal and empties the wrong box.
-    Check RunSearch();
+    Check CheckSearchInput();
 
     void Show() override;
     void Hide() override;

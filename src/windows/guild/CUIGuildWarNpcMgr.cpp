@@ -390,7 +390,7 @@ void CUIGuildWarNpc_SituationPage::SendShowRequest() {
 void CUIGuildWarNpc_SituationPage::Fill(const std::vector<GuildWarNpcEntry>& entries) {
     FillEntries(entries, [](const GuildWarNpcEntry& e, const GuildDirectoryRecord& g) -> std::vector<Cell> {
         const GuildDataManager& guilds = WarNpcGuilds();
-        const bool hostile = guilds.IsAlliedGuild(guilds.GetGuildId(), e.guildId);
+        const bool hostile = guilds.IsHostileToPartner(guilds.GetGuildId(), e.guildId);
         return {{WarNpcNameCell(g), hostile ? kWarNpcOrange : kWarNpcWhite},
                 {WarNpcMasterCell(g)},
                 {WarNpcAllianceCell(g)},

@@ -389,7 +389,7 @@ void CUINpcGuildWareHouseMgr::DragTo() {
 
 void CUINpcGuildWareHouseMgr::Show() {
     GuildDataManager& guild = GuildDataManager::Instance();
-    guild.WareHouse();
+    guild.CreateWareHouse();
     if (!guild.HasGuild()) {
         guild.ShowResultMessage(kWhNoGuildResult);
         if (m_pWindows) m_pWindows->RequestCloseWindow(kWindowId);

@@ -423,8 +423,12 @@ bool GuildDataManager::SetGuildMark(int32_t guildId, int width, int height, cons
     return true;
 }
 
-CGuildWareHouse& GuildDataManager::WareHouse() {
+void GuildDataManager::CreateWareHouse() {
     if (!m_pWareHouse) m_pWareHouse = std::make_unique<CGuildWareHouse>();
+}
+
+CGuildWareHouse& GuildDataManager::WareHouse() {
+    CreateWareHouse();
     return *m_pWareHouse;
 }
 

@@ -132,6 +132,8 @@ public:
     // b is hostile to a: at war with a or a's partner, or the partner of a guild at war with either.
     bool IsAlliedGuild(int32_t a, int32_t b) const;
     bool IsAlliedWithMyGuild(int32_t guildId) const;
+    // The war NPC's situation list asks the same question under this name.
+    bool IsHostileToPartner(int32_t a, int32_t b) const { return IsAlliedGuild(a, b); }
 
     const GuildDirectoryRecord* FindGuild(int32_t guildId) const;
     // Null for id 0 (or when the directory cannot make room).
@@ -312,6 +314,7 @@ public:
     void SetGuildPoints(uint32_t points) { m_GuildPoints = points; }
 
     // The guild warehouse, made on first need.
+    void CreateWareHouse();
     CGuildWareHouse& WareHouse();
     // Items move inside the warehouse while the guild id is 0, or the player has a guild it founded.
     bool MayMoveWareHouseItems() const;

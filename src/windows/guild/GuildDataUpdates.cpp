@@ -240,8 +240,8 @@ std::vector<uint32_t> GuildDataManager::RebuildMemberTree() {
         if (m.online) ++online;
         if (m.rank > 0) ++ranked;
     }
-    m_MemberCount = online;
-    m_RankedMemberCount = ranked;
+    SetMemberCount(online);
+    SetRankedMemberCount(ranked);
     return nodes;
 }
 

@@ -374,8 +374,9 @@ void GuildDataManager::ShowGuildProposal(int32_t guildId, const std::string& nam
 }
 
 void GuildDataManager::AnswerGuildProposal(int32_t guildId, bool answer) {
+    // The answer byte leads, as every answer of a request box does.
     ByteWriter body;
-    body.I32(guildId).U8(answer ? 1 : 0);
+    body.U8(answer ? 1 : 0).I32(guildId);
     ReqSend(0x1C24, body);
 }
 

@@ -21,6 +21,7 @@
 #include "net/CEntityMessageRouter.h"
 #include "net/CPacketWriter.h"
 #include "net/messages/ProtocolCatalogue.h"
+#include "sound/CZoneBgmPlayer.h"
 #include "tables/CTextTable.h"
 #include "tables/EntityScript.h"
 #include "ui/CUIWindowMgr.h"
@@ -33,6 +34,7 @@
 #include "windows/guildwar/AreaWarWindows.h"
 #include "windows/guildwar/CUIAreaOccupyGuildWarNpcMgr.h"
 #include "windows/guildwar/ObserverWindows.h"
+#include "windows/hud/CQuestItemDisplayer.h"
 #include "windows/maps/CUIMiniMap.h"
 #include "windows/maps/CUIWorldMap_GuildWar.h"
 #include "windows/npc/PortalWarps.h"
@@ -42,6 +44,7 @@ namespace {
 
 constexpr int kWarChatKind = 6;
 constexpr int kWarNoticeKind = 12;
+constexpr float kCaptureNoticeSeconds = 6.0f;
 constexpr int32_t kCardGameWindow = 306;
 constexpr int32_t kInfoWindow = 196;
 constexpr int32_t kItemRegisterWindow = 194;
@@ -218,7 +221,8 @@ int Unflat_2209(CPacketReader* reader) {
     if (body.empty()) return 0;
     if (auto* entrance = CUIAreaOccupyGuildWarEntrance::Find()) entrance->OnEnterResult(body[0]);
     if (body[0] != 0) return 0;
-    Services().Sound().PlayMusic("guildwar_bgm_start.mp3");
+    ChangeBackgroundMusic("guildwar_bgm_start.mp3", 0);
+    if (CZoneBgmPlayer* zone = CZoneBgmPlayer::GetInstance()) zone->ClearGuildWarSilenceTime();
     if (auto* score = CUIAreaOccupyGuildWarScore::Find()) {
         ByteReader r(body.data(), body.size());
         r.Seek(1);
@@ -352,10 +356,15 @@ int Unflat_221B(CPacketReader* reader) {
         windows->RequestCloseWindow(kItemRegisterWindow);
     WarLine(script->m_Text2 + " " + Text(2404), kWarNoticeKind);
     const int32_t own = GuildDataManager::Instance().GetGuildId();
-    if (own != 0 && own == winner)
+    if (own != 0 && own == winner) {
+        const CUIAreaOccupyGuildWarNpcMgr* manager = CUIAreaOccupyGuildWarNpcMgr::Find();
+        if (CQuestItemDisplayer* notice = manager ? manager->GetNoticeDisplay() : nullptr)
+            notice->ShowText(script->m_Text2 + " " + Text(70310), kCaptureNoticeSeconds,
+                             CQuestItemDisplayer::kDefaultFont);
         WarLine(Text(2402), kWarNoticeKind);
-    else if (own != 0 && own == loser)
+    } else if (own != 0 && own == loser) {
         WarLine(Text(2403), kWarNoticeKind);
+    }
     return 0;
 }
 

@@ -14,6 +14,7 @@ int Unflat_2223(CPacketReader* reader);
 int Unflat_222A(CPacketReader* reader);
 int Unflat_222C(CPacketReader* reader);
 int Unflat_222D(CPacketReader* reader);
+int Unflat_2209(CPacketReader* reader);
 int Unflat_220A(CPacketReader* reader);
 int Unflat_221C(CPacketReader* reader);
 // A war entity's occupation state (0x181F): any state but the one that keeps the owner clears it.

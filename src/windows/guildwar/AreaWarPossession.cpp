@@ -389,9 +389,6 @@ void CUIAreaOccupyGuildWarNpc_NpcPossession::OnNpcList(const uint8_t* block, siz
         }
         m_HighlightedCode = code;
         if (box) box->ScrollToRow(0);
-    } else {
-        for (const Entry& e : entries)
-            if (!EntityTemplateDb::FindScript(e.key.m_Type)) return;
     }
     m_Npcs.clear();
     for (const Entry& e : entries) m_Npcs.push_back(e.key);

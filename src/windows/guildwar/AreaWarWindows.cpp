@@ -12,9 +12,12 @@
 #include "entity/CPlayer.h"
 #include "net/CDisposer.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUIControlButton.h"
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/FontClass.h"
+#include "ui/UI2DBatcher.h"
+#include "ui/UIControlDraw.h"
 #include "ui/UIWindowFrame.h"
 #include "world/CRegionAttrMap.h"
 
@@ -313,10 +316,11 @@ void CUIAreaOccupyGuildWarScore::Draw() {
         if (row >= 0 && GetBlinkTimer(row) > 0.0f) {
             if (!control || !control->m_Visible) continue;
             // One pulse shared by every blinking row: up to 255, then down to 0.
-            m_BlinkAlpha += m_BlinkRising ? 20 : -20;
-            if (m_BlinkAlpha >= 255) m_BlinkAlpha = 255, m_BlinkRising = false;
-            if (m_BlinkAlpha <= 0) m_BlinkAlpha = 0, m_BlinkRising = true;
-            if (m_BlinkAlpha < 128) continue;
+            const int alpha = m_BlinkPulse.Step();
+            if (HalixTexture* texture = UIButtonPicture(control))
+                GetUI2DBatcher().DrawTextureColor(texture, control->m_X, control->m_Y, alpha, 255, 255, 255,
+                                                  2);
+            continue;
         }
         DrawControl(control);
     }

@@ -9,6 +9,7 @@
 
 #include "core/HalixID2.h"
 #include "ui/CUIBase.h"
+#include "ui/UIControlDraw.h"
 
 // True while the local player stands in the guild-war zone (false without a player or region map).
 bool LocalPlayerInGuildWarZone();
@@ -119,6 +120,5 @@ private:
     double m_ReceivedAt = 0.0;
     int32_t m_Counter = 0;
     int32_t m_Owned = 0;
-    int32_t m_BlinkAlpha = 0;
-    bool m_BlinkRising = true;
+    UIPulse m_BlinkPulse;
 };

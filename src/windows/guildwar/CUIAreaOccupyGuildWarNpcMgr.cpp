@@ -16,9 +16,11 @@
 #include "ui/InputDeviceClass.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/guild/GuildDataManager.h"
+#include "windows/guildwar/AreaWarEntrance.h"
 #include "windows/guildwar/AreaWarPages.h"
 #include "windows/guildwar/AreaWarPossession.h"
 #include "windows/guildwar/AreaWarWindows.h"
+#include "windows/hud/CMainInterface.h"
 #include "world/CRegionAttrMap.h"
 #include "world/SceneGraphClass.h"
 
@@ -120,8 +122,15 @@ void CUIAreaOccupyGuildWarNpcMgr::PrintResultMessage(uint32_t code) {
     Services().Chat().AddSystemMessage(text ? text : "", kMgrChatKind);
 }
 
+CQuestItemDisplayer* CUIAreaOccupyGuildWarNpcMgr::GetNoticeDisplay() const {
+    if (!m_NoticeTaken) return nullptr;
+    CMainInterface* ui = CMainInterface::GetInstance();
+    return ui ? ui->GetNoticeDisplayer(0) : nullptr;
+}
+
 void CUIAreaOccupyGuildWarNpcMgr::SetWarPhase(uint8_t phase, uint8_t side) {
     m_WarPhase = phase;
+    m_NoticeTaken = true;
     CPlayer* player = CPlayer::GetLocalPlayer();
     if (player) {
         player->SetGuildWarPhase(phase);
@@ -154,8 +163,10 @@ void CUIAreaOccupyGuildWarNpcMgr::SetWarPhase(uint8_t phase, uint8_t side) {
     CUIWindowMgr* windows = MgrWindows();
     if (!windows) return;
     if (player && player->IsObserver()) {
-        if ((phase == 2 || phase == 3) && inZone) {
-            if (!windows->IsWindowOpen(kMgrObserverBoard)) windows->OpenWindowById(kMgrObserverBoard, 0);
+        // Outside the zone phases 2 and 3 leave the board as it is.
+        if (phase == 2 || phase == 3) {
+            if (inZone && !windows->IsWindowOpen(kMgrObserverBoard))
+                windows->OpenWindowById(kMgrObserverBoard, 0);
         } else {
             MgrCloseIfOpen(kMgrObserverBoard);
         }
@@ -167,6 +178,7 @@ void CUIAreaOccupyGuildWarNpcMgr::SetWarPhase(uint8_t phase, uint8_t side) {
             windows->OpenWindowById(CUIAreaOccupyGuildWarScore::kWindowId, 0);
         return;
     }
+    if (CUIAreaOccupyGuildWarInfo* info = CUIAreaOccupyGuildWarInfo::Find()) info->Reset();
     MgrCloseIfOpen(kMgrInfoWindow);
     if (CUIAreaOccupyGuildWarScore* score = CUIAreaOccupyGuildWarScore::Find()) score->Reset();
     MgrCloseIfOpen(CUIAreaOccupyGuildWarScore::kWindowId);

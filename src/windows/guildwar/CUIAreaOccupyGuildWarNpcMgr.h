@@ -24,6 +24,7 @@ struct AreaWarGuildEntry {
 };
 
 class CAreaWarNpcPage;
+class CQuestItemDisplayer;
 class CUIAreaOccupyGuildWarNpc_Application;
 class CUIAreaOccupyGuildWarNpc_Order;
 class CUIAreaOccupyGuildWarNpc_NpcPossession;
@@ -55,6 +56,9 @@ public:
     void SetWarPhase(uint8_t phase, uint8_t side);
     void SetWarState(uint8_t phase, uint8_t side) { SetWarPhase(phase, side); }
     int32_t GetWarPhase() const { return m_WarPhase; }
+    // The main interface's centre-screen notice, taken up with the first phase message (null before);
+    // the owner-change message shows its notice there.
+    CQuestItemDisplayer* GetNoticeDisplay() const;
 
     // 0x2204 / 0x2216: the whole block as received (its length bounds the entries read).
     void AddApplicationList(const uint8_t* block, size_t size);
@@ -115,6 +119,8 @@ private:
     int m_ApplicationVersion = 0;
     int m_AllianceVersion = 0;
     int32_t m_WarPhase = 0;
+    // Looked up again at each use: the main interface may be rebuilt while the manager lives on.
+    bool m_NoticeTaken = false;
     int32_t m_CurrentPage = 0;
     uint8_t m_ApplyResult = 0;
     uint8_t m_CancelResult = 0;

@@ -25,9 +25,28 @@ public:
     static constexpr int32_t kPrisonText = 1900077;
     static constexpr uint32_t kLevelBonusColour = 0xFFBAC9FF;
     enum Control {
-        kHuman = 0, kElf, kHalfElf, kDan, kPvPButton, kTitleBar, kMoney, kExpImage, kKillText, kMoneyText,
-        kHPImage, kMPImage, kNameText, kExpText, kFaceRegion, kExp10, kExp100 = kExp10 + 9, kImage, kLevelText,
-        kHPText, kMPText, kControlCount
+        kHuman = 0,
+        kElf,
+        kHalfElf,
+        kDan,
+        kPvPButton,
+        kTitleBar,
+        kMoney,
+        kExpImage,
+        kKillText,
+        kMoneyText,
+        kHPImage,
+        kMPImage,
+        kNameText,
+        kExpText,
+        kFaceRegion,
+        kExp10,
+        kExp100 = kExp10 + 9,
+        kImage,
+        kLevelText,
+        kHPText,
+        kMPText,
+        kControlCount
     };
     static constexpr int kBlinkFrames = 5;
 
@@ -53,7 +72,7 @@ public:
     bool IsTransformCostumeWorn(const NetEntityClass2& player) const;
     const CFaceMgr& GetFaceMgr() const { return m_FaceMgr; }
     static bool BlinkPhase() { return s_BlinkOn; }
-    static void ResetBlinkPhase() { s_BlinkOn = false; }
+    static void ResetBlinkPhaseForTesting() { s_BlinkOn = false; }
 
     CUIWindowMgr* m_pWindows;
     int32_t m_DragX = 0;

@@ -138,10 +138,8 @@ void CTargetWindow::Update(float) {
 }
 
 void CTargetWindow::Hide() {
-    if (NetEntityClass2* local = TargetLocalPlayer()) {
-        Services().Targeting().ClearTargets(local);
-        Services().Targeting().ClearSelectedTarget(local);
-    }
+    // Clearing the targets drops the pending one too; the selected target an attack goes on with stays.
+    if (NetEntityClass2* local = TargetLocalPlayer()) Services().Targeting().ClearTargets(local);
     m_TargetNotice = true;
 }
 

@@ -135,6 +135,7 @@ void CUIAutoCheckSystemStatement::BuildText() {
     auto* list = dynamic_cast<CUIControlListBox*>(GetControl(kList));
     if (!list) return;
     list->Clear();
+    list->m_TopOffset = 7;
     auto row = [list](int gap, const std::string& text, int colour = kCheckRowColour) {
         list->SetRowGap(gap);
         list->AddText(text.c_str(), colour, 0);
@@ -168,6 +169,7 @@ CUIAutoCheckSystemHelp::CUIAutoCheckSystemHelp(CUIAutoCheckSystemMgr* manager)
     auto* list = dynamic_cast<CUIControlListBox*>(GetControl(kList));
     if (!list) return;
     list->Clear();
+    list->m_TopOffset = 7;
     list->SetRowGap(10);
     for (int32_t id = 1900300; id <= 1900305; ++id) list->AddText(CheckText(id).c_str(), kCheckRowColour, 0);
     list->SetTopRow(0);

@@ -79,6 +79,7 @@ void CUIAutoCheckWindow::Prepare() {
     auto* list = dynamic_cast<CUIControlListBox*>(GetControl(kExplanation));
     if (!list) return;
     list->Clear();
+    list->m_TopOffset = 7;
     list->SetRowGap(10);
     for (int32_t id : {1900004, 1900055, 1900056, 1900057, 1900058})
         list->AddText(AccuseText(id).c_str(), kAccuseRowColour, 0);

@@ -198,6 +198,7 @@ void CUIAutoQuestion::SetRect(int x, int y, int width, int height) {
 CUIAutoSystem::CUIAutoSystem(CUIWindowMgr* windows) : CUIAutoQuestion(windows, "Auto_2.ui", kEdit) {
     if (auto* list = dynamic_cast<CUIControlListBox*>(GetControl(kExplanation))) {
         list->Clear();
+        list->m_TopOffset = 7;
         list->SetRowGap(10);
         for (int32_t id : {1900007, 1900011, 1900055, 1900056, 1900057, 1900058})
             list->AddText(AutoText(id).c_str(), 13, 0);

@@ -16,6 +16,7 @@
 #include "ui/CMouseCursor.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUIControlButton.h"
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/FontClass.h"
@@ -28,23 +29,102 @@
 namespace {
 
 const char* const kInfoControlNames[CUICharacterInfoWindow::kControlCount] = {
-    "CO_TITLEBAR", "CO_CLOSE", "CO_STRENGTHUP", "CO_HEALTHUP", "CO_INTELLIGENCEUP", "CO_DEXTERITYUP",
-    "CO_MENTALITYUP", "CO_QUICKNESSUP", "CO_HELMET", "CO_UPPER", "CO_LOWER", "CO_GLOVES", "CO_BOOTS",
-    "CO_WEAPON", "CO_SHIELD", "CO_DECO1", "CO_DECO2", "CO_ACCESSORY1", "CO_ACCESSORY2", "CO_ACCESSORY3",
-    "CO_ACCESSORY4", "CO_ARROW", "CO_PET", "CO_LEVELNAMETEXT", "CO_RACETEXT", "CO_RANKTEXT",
-    "CO_GUILDNAMETEXT", "CO_CLASSTEXT", "CO_GUILDGRADETEXT", "CO_STATICSTRTEXT", "CO_CURSTRTEXT",
-    "CO_STATICHEALTHTEXT", "CO_CURHEALTHTEXT", "CO_STATICINTTEXT", "CO_CURINTTEXT", "CO_STATICDEXTEXT",
-    "CO_CURDEXTEXT", "CO_STATICMENTALTEXT", "CO_CURMENTALTEXT", "CO_STATICQUICKTEXT", "CO_CURQUICKTEXT",
-    "CO_POINTTEXT", "CO_STATICTEXT11", "CO_LIFETEXT1", "CO_LIFETEXT2", "CO_STATICTEXT12", "CO_LIFERECOVERY1",
-    "CO_LIFERECOVERY2", "CO_STATICTEXT13", "CO_MANATEXT1", "CO_MANATEXT2", "CO_STATICTEXT14",
-    "CO_MANARECOVERY1", "CO_MANARECOVERY2", "CO_ATTR1_BTN", "CO_ATTR1", "CO_ATTR2_BTN", "CO_ATTR2",
-    "CO_ATTR3_BTN", "CO_ATTR3", "CO_ATTR4_BTN", "CO_ATTR4", "CO_STATICTEXT15", "CO_MELEEATTACK1",
-    "CO_MELEEATTACK2", "CO_STATICTEXT16", "CO_LONGATTACK1", "CO_LONGATTACK2", "CO_STATICTEXT17",
-    "CO_MAGICATTACK1", "CO_MAGICATTACK2", "CO_STATICTEXT18", "CO_PHYSICDEFENCE1", "CO_PHYSICDEFENCE2",
-    "CO_STATICTEXT19", "CO_MAGICDEFENCE1", "CO_MAGICDEFENCE2", "CO_STATICTEXT20", "CO_STATICTEXT201",
-    "CO_WHOLERESISTANCE1", "CO_WHOLERESISTANCE2", "CO_STATICTEXT21", "CO_ACCURACY1", "CO_ACCURACY2",
-    "CO_STATICTEXT22", "CO_EVADE1", "CO_EVADE2", "CO_STATICTEXT24", "CO_MOVESPEED1", "CO_MOVESPEED2",
-    "CO_STATICTEXT23", "CO_ATTACKSPEED1", "CO_ATTACKSPEED2", "CO_WEIGHTTEXT", "CO_POINTBTN", "CO_WEIGHTBTN",
+    "CO_TITLEBAR",
+    "CO_CLOSE",
+    "CO_STRENGTHUP",
+    "CO_HEALTHUP",
+    "CO_INTELLIGENCEUP",
+    "CO_DEXTERITYUP",
+    "CO_MENTALITYUP",
+    "CO_QUICKNESSUP",
+    "CO_HELMET",
+    "CO_UPPER",
+    "CO_LOWER",
+    "CO_GLOVES",
+    "CO_BOOTS",
+    "CO_WEAPON",
+    "CO_SHIELD",
+    "CO_DECO1",
+    "CO_DECO2",
+    "CO_ACCESSORY1",
+    "CO_ACCESSORY2",
+    "CO_ACCESSORY3",
+    "CO_ACCESSORY4",
+    "CO_ARROW",
+    "CO_PET",
+    "CO_LEVELNAMETEXT",
+    "CO_RACETEXT",
+    "CO_RANKTEXT",
+    "CO_GUILDNAMETEXT",
+    "CO_CLASSTEXT",
+    "CO_GUILDGRADETEXT",
+    "CO_STATICSTRTEXT",
+    "CO_CURSTRTEXT",
+    "CO_STATICHEALTHTEXT",
+    "CO_CURHEALTHTEXT",
+    "CO_STATICINTTEXT",
+    "CO_CURINTTEXT",
+    "CO_STATICDEXTEXT",
+    "CO_CURDEXTEXT",
+    "CO_STATICMENTALTEXT",
+    "CO_CURMENTALTEXT",
+    "CO_STATICQUICKTEXT",
+    "CO_CURQUICKTEXT",
+    "CO_POINTTEXT",
+    "CO_STATICTEXT11",
+    "CO_LIFETEXT1",
+    "CO_LIFETEXT2",
+    "CO_STATICTEXT12",
+    "CO_LIFERECOVERY1",
+    "CO_LIFERECOVERY2",
+    "CO_STATICTEXT13",
+    "CO_MANATEXT1",
+    "CO_MANATEXT2",
+    "CO_STATICTEXT14",
+    "CO_MANARECOVERY1",
+    "CO_MANARECOVERY2",
+    "CO_ATTR1_BTN",
+    "CO_ATTR1",
+    "CO_ATTR2_BTN",
+    "CO_ATTR2",
+    "CO_ATTR3_BTN",
+    "CO_ATTR3",
+    "CO_ATTR4_BTN",
+    "CO_ATTR4",
+    "CO_STATICTEXT15",
+    "CO_MELEEATTACK1",
+    "CO_MELEEATTACK2",
+    "CO_STATICTEXT16",
+    "CO_LONGATTACK1",
+    "CO_LONGATTACK2",
+    "CO_STATICTEXT17",
+    "CO_MAGICATTACK1",
+    "CO_MAGICATTACK2",
+    "CO_STATICTEXT18",
+    "CO_PHYSICDEFENCE1",
+    "CO_PHYSICDEFENCE2",
+    "CO_STATICTEXT19",
+    "CO_MAGICDEFENCE1",
+    "CO_MAGICDEFENCE2",
+    "CO_STATICTEXT20",
+    "CO_STATICTEXT201",
+    "CO_WHOLERESISTANCE1",
+    "CO_WHOLERESISTANCE2",
+    "CO_STATICTEXT21",
+    "CO_ACCURACY1",
+    "CO_ACCURACY2",
+    "CO_STATICTEXT22",
+    "CO_EVADE1",
+    "CO_EVADE2",
+    "CO_STATICTEXT24",
+    "CO_MOVESPEED1",
+    "CO_MOVESPEED2",
+    "CO_STATICTEXT23",
+    "CO_ATTACKSPEED1",
+    "CO_ATTACKSPEED2",
+    "CO_WEIGHTTEXT",
+    "CO_POINTBTN",
+    "CO_WEIGHTBTN",
 };
 
 // The record's value of base stat i (strength, health, intelligence, dexterity, mentality, quickness).
@@ -83,8 +163,10 @@ CUICharacterInfoWindow::CUICharacterInfoWindow(CUIWindowMgr* windows, int x, int
         if (CUIControlBase* control = GetControl(i); control && control->m_Type == kUIControlButton)
             m_RaiseButtons.push_back(control);
     for (int i = kFirstSlot; i <= kLastSlot; ++i)
-        if (CUIControlBase* control = GetControl(i); control && control->m_Type == kUIControlButton)
+        if (CUIControlBase* control = GetControl(i); control && control->m_Type == kUIControlButton) {
             m_SlotButtons.push_back(control);
+            if (auto* button = dynamic_cast<CUIControlButton*>(control)) button->m_DrawEmptyFrame = 0;
+        }
 }
 
 CUICharacterInfoWindow::~CUICharacterInfoWindow() = default;
@@ -141,7 +223,8 @@ void CUICharacterInfoWindow::ExpirePending() {
     if (!m_RaisePending) return;
     const CPlayer* player = CPlayer::GetLocalPlayer();
     // The answer for another character, or one that never comes, leaves the window usable again.
-    if (!player || player->GetID().m_ID != m_PendingPlayer || win32::timeGetTime() - m_PendingStart >= kWaitTimeoutMs)
+    if (!player || player->GetID().m_ID != m_PendingPlayer ||
+        win32::timeGetTime() - m_PendingStart >= kWaitTimeoutMs)
         m_RaisePending = 0;
 }
 
@@ -233,7 +316,8 @@ bool CUICharacterInfoWindow::OnLButtonDblClk() {
         }
         Services().Chat().AddSystemMessage(InfoText(kInfoBagsFullText).c_str(), 6);
         Services().Sound().PlaySystemVoice(kInfoBagsFullVoice);
-        Services().Chat().AddSystemMessage((item->GetItemName() + InfoText(kInfoBagsFullNameText)).c_str(), 6);
+        Services().Chat().AddSystemMessage((item->GetItemName() + InfoText(kInfoBagsFullNameText)).c_str(),
+                                           6);
         return true;
     }
     return false;
@@ -266,7 +350,8 @@ void CUICharacterInfoWindow::FillTexts(const CPlayer& player, const EntityStatRe
     const auto named = [this](const char* name) { return GetControlIndexByName(name); };
     const uint32_t type = player.GetID().m_Type;
     char line[160];
-    std::snprintf(line, sizeof line, "Lv.%d %s", static_cast<int>(player.GetEffectiveLevel()), player.GetName().c_str());
+    std::snprintf(line, sizeof line, "Lv.%d %s", static_cast<int>(player.GetEffectiveLevel()),
+                  player.GetName().c_str());
     SetBoxText(named("CO_LEVELNAMETEXT"), line);
     if (const char* race = g_pTextTable ? g_pTextTable->GetRaceText(type) : nullptr)
         SetBoxText(named("CO_RACETEXT"), race);
@@ -274,12 +359,15 @@ void CUICharacterInfoWindow::FillTexts(const CPlayer& player, const EntityStatRe
         SetBoxText(named("CO_CLASSTEXT"), job);
     SetBoxText(named("CO_GUILDNAMETEXT"), player.GetGuildName());
     CharacterWindowLinks& links = GetCharacterWindowLinks();
-    SetBoxText(named("CO_RANKTEXT"), links.guildRankName ? links.guildRankName(player.GetGuildRank()) : std::string());
+    SetBoxText(named("CO_RANKTEXT"),
+               links.guildRankName ? links.guildRankName(player.GetGuildRank()) : std::string());
     const bool inGuild = GuildDataManager::Instance().HasGuild();
-    SetBoxText(named("CO_GUILDGRADETEXT"), inGuild && links.guildGradeName ? links.guildGradeName() : std::string());
-    const char* const statBoxes[6] = {"CO_CURSTRTEXT",  "CO_CURHEALTHTEXT", "CO_CURINTTEXT",
-                                      "CO_CURDEXTEXT",  "CO_CURMENTALTEXT", "CO_CURQUICKTEXT"};
-    for (int i = 0; i < 6; ++i) SetBoxText(named(statBoxes[i]), InfoNumber(stats.m_A[kInfoRecordIndexOfStat[i]]));
+    SetBoxText(named("CO_GUILDGRADETEXT"),
+               inGuild && links.guildGradeName ? links.guildGradeName() : std::string());
+    const char* const statBoxes[6] = {"CO_CURSTRTEXT", "CO_CURHEALTHTEXT", "CO_CURINTTEXT",
+                                      "CO_CURDEXTEXT", "CO_CURMENTALTEXT", "CO_CURQUICKTEXT"};
+    for (int i = 0; i < 6; ++i)
+        SetBoxText(named(statBoxes[i]), InfoNumber(stats.m_A[kInfoRecordIndexOfStat[i]]));
     SetBoxText(named("CO_POINTTEXT"), InfoNumber(stats.m_StatPoints));
     const CCharacterStatCalculator& bonus = *m_pBonuses;
     const auto pair = [&](const char* first, const char* second, int32_t value, int32_t part) {
@@ -325,6 +413,8 @@ void CUICharacterInfoWindow::Draw() {
     for (CUIControlBase* slot : m_SlotButtons) {
         const int32_t equipSlot = GetControlIndex(slot) - kFirstSlot;
         const HalixItem* item = items ? items->GetItem(0, equipSlot) : nullptr;
+        // The empty-slot picture would cover the icon, which is drawn before the controls.
+        if (auto* button = dynamic_cast<CUIControlButton*>(slot)) button->m_DrawEmptyFrame = item ? 0 : 1;
         if (!item) continue;
         if (HalixTexture* icon = catalogue ? batcher.GetTexture(catalogue->GetItemIconHandle(item)) : nullptr)
             batcher.DrawTexture(icon, slot->m_X, slot->m_Y, 2);

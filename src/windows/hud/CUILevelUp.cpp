@@ -4,6 +4,7 @@
 #include "ui/CUIControlBase.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UIWindowFrame.h"
+#include "windows/chat/CChannelChatWindows.h"
 
 namespace {
 
@@ -22,9 +23,11 @@ void CUILevelUp::PlaceAboveChat() {
     m_PlaceX = 20;
     m_PlaceY = -35;
     if (!m_pWindows) return;
-    const CUIBase* system = m_pWindows->FindWindowById(kLevelUpSystemChat);
+    // Attached, the system window sits on top of the main chat window; free, it is elsewhere.
+    const auto* system =
+        dynamic_cast<const CSystemChatWindow*>(m_pWindows->FindWindowById(kLevelUpSystemChat));
     const CUIBase* chat = m_pWindows->FindWindowById(kLevelUpMainChat);
-    if (system && m_pWindows->IsWindowOpen(kLevelUpSystemChat))
+    if (system && !system->IsFree())
         m_PlaceY = system->m_Y - 35;
     else if (chat)
         m_PlaceY = chat->m_Y - 35;

@@ -178,7 +178,7 @@ void CUIMagicBox::Update(float) {
         const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
         keep = std::sqrt(dx * dx + dy * dy + dz * dz) <= kMaxDistance;
     }
-    if (!keep && m_pWindows) m_pWindows->CloseWindowById(kWindowId);
+    if (!keep && m_pWindows) m_pWindows->RequestCloseWindow(kWindowId);
 }
 
 void CUIMagicBox::Draw() {

@@ -7,6 +7,9 @@
 #include "entity/CBioticTarget.h"
 #include "entity/CPlayer.h"
 #include "entity/NetEntityClass2.h"
+#include "item/HalixItem.h"
+#include "item/HalixItemSlotManager.h"
+#include "tables/CItemScript.h"
 #include "ui/CUIControlButton.h"
 #include "ui/CUIControlImage.h"
 #include "ui/CUIWindowMgr.h"
@@ -32,6 +35,24 @@ constexpr int kFaceBackground = 1, kFacePlaceholder = 2;
 NetEntityClass2* RowEntity(const HalixID2& key) {
     SceneGraphClass* graph = SceneGraphClass::GetInstance();
     return graph ? dynamic_cast<NetEntityClass2*>(graph->FindEntity(key)) : nullptr;
+}
+
+constexpr int kRowFaceSlot = 7;
+constexpr int kRowCostumeSlot = 28;
+constexpr int32_t kRowGlassesKind = 22;
+constexpr int32_t kRowEyeBandKind = 97;
+constexpr int32_t kRowMaleValue = 60;
+constexpr uint32_t kRowMaleBit = 0x80;
+
+// The member's own worn item and its script; null when the member carries no item slots.
+const HalixItem* RowEquipped(const NetEntityClass2& entity, int slot) {
+    const auto* player = dynamic_cast<const CPlayer*>(&entity);
+    const HalixItemSlotManager* slots = player ? player->GetItemSlots() : nullptr;
+    return slots ? slots->GetItem(0, slot) : nullptr;
+}
+
+const CItemScript* RowScript(const HalixItem* item) {
+    return item ? item->GetScript() : nullptr;
 }
 
 bool IsLocalKey(const HalixID2& key) {
@@ -180,22 +201,31 @@ void CUIMiniPartyMemberStatus::DrawBar(int control, int row, int32_t value, int3
                       image->m_Y + row * m_LayoutHeight);
 }
 
+bool CUIMiniPartyMemberStatus::IsHairHiddenByCostume(const NetEntityClass2& entity) {
+    const CItemScript* script = RowScript(RowEquipped(entity, kRowCostumeSlot));
+    const int32_t image = script ? script->GetPackedField() : 0;
+    return image >= 22 && image <= 24;
+}
+
 void CUIMiniPartyMemberStatus::DrawPlaceholder(int row) {
     const CUIControlBase* anchor = GetControl(kPortrait);
     CUIControlBase* picture = m_FaceMgr.GetControl(kFacePlaceholder);
-    if (anchor && picture) {
-        picture->SetPosition(anchor->m_X, m_Y + row * m_LayoutHeight + picture->m_OffsetY);
-        DrawControl(picture);
-    }
+    if (!anchor || !picture) return;
+    picture->SetPosition(anchor->m_X, m_Y + row * m_LayoutHeight + picture->m_OffsetY);
+    DrawControl(picture);
+}
+
+void CUIMiniPartyMemberStatus::DrawHotKeyLabel(int row) {
     char label[16];
     std::snprintf(label, sizeof label, "F%d", row + 2);
     DrawText(kHotKey, row, kRowWhite, label);
 }
 
-// Every row places the shared face pictures at its own slot before drawing them.
-bool CUIMiniPartyMemberStatus::DrawMemberPortrait(const NetEntityClass2& entity, int row) {
+// Every row places the shared face pictures at its own slot before drawing them. The costume that hides
+// the hair is the member's own (the player's portrait in the mini status reads the player's).
+void CUIMiniPartyMemberStatus::DrawMemberPortrait(const NetEntityClass2& entity, int row) {
     const CUIControlBase* anchor = GetControl(kPortrait);
-    if (!anchor) return false;
+    if (!anchor) return;
     const int top = m_Y + row * m_LayoutHeight;
     auto place = [&](CUIControlBase* picture) {
         if (!picture) return false;
@@ -208,15 +238,30 @@ bool CUIMiniPartyMemberStatus::DrawMemberPortrait(const NetEntityClass2& entity,
     const bool face = place(m_FaceMgr.GetFaceControl(type, entity.GetStyleNumber2(), true));
     if (CFeatureSwitch::Instance().IsEnabled(CFaceMgr::kStyleFeature))
         place(m_FaceMgr.GetStyleControl(type, entity.GetStyleKey(), entity.GetStyleRow(), true));
-    const bool hair = place(m_FaceMgr.GetHairControl(type, entity.GetStyleNumber(), true));
-    return back && face && hair;
+    const HalixItem* accessory = RowEquipped(entity, kRowFaceSlot);
+    if (const CItemScript* script = RowScript(accessory)) {
+        const int32_t kind = accessory->GetAttribute(kItemAttrKind);
+        if (kind == kRowGlassesKind)
+            place(m_FaceMgr.GetGlassesControl(script->GetPackedField(), true, script->m_LookList,
+                                              (type & kRowMaleBit) != 0));
+        else if (kind == kRowEyeBandKind)
+            place(m_FaceMgr.GetEyeBandControl(script->GetPackedField(), true));
+    }
+    const bool hairHidden = IsHairHiddenByCostume(entity);
+    const bool hair = !hairHidden && place(m_FaceMgr.GetHairControl(type, entity.GetStyleNumber(), true));
+    if (const CItemScript* costume = RowScript(RowEquipped(entity, kRowCostumeSlot)))
+        place(m_FaceMgr.GetHalloweenControl(costume->GetPackedField(), true,
+                                            costume->GetAttribute(kRowMaleValue) != 0));
+    if (back && face && hair) return;
+    if (hairHidden) return;
+    DrawPlaceholder(row);
+    DrawHotKeyLabel(row);
 }
 
 void CUIMiniPartyMemberStatus::DrawMemberInView(const CPartyMember& member, const NetEntityClass2& entity,
                                                 int row) {
-    const bool complete = DrawMemberPortrait(entity, row);
+    DrawMemberPortrait(entity, row);
     DrawRowBack(row * m_LayoutHeight);
-    if (!complete) DrawPlaceholder(row);
     const auto* hp = dynamic_cast<const CUIControlImage*>(GetControl(kHpBar));
     const int width = hp ? hp->m_Width : 0;
     DrawBar(kHpBar, row, entity.GetHP(), entity.GetMaxHP(), width);
@@ -231,6 +276,7 @@ void CUIMiniPartyMemberStatus::DrawMemberInView(const CPartyMember& member, cons
 void CUIMiniPartyMemberStatus::DrawMemberOutOfView(const CPartyMember& member, int row) {
     DrawPlaceholder(row);
     DrawRowBack(row * m_LayoutHeight);
+    DrawHotKeyLabel(row);
     char level[16];
     std::snprintf(level, sizeof level, "%d", member.GetLevel());
     DrawText(kLevel, row, kRowWhite, level);

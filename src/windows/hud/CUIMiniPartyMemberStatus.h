@@ -44,6 +44,9 @@ public:
     // position 1 (F2) .. 5 (F6), counting every member, the player's own entry too.
     void SelectMemberAt(int position);
 
+    // The member's costume (equipment slot 28) is one whose look (22-24) hides the hair.
+    static bool IsHairHiddenByCostume(const NetEntityClass2& entity);
+
     const HalixID2& GetSelectedMember() const { return m_SelectedMember; }
     const std::array<float, 3>& GetSelectedPosition() const { return m_SelectedPosition; }
     size_t GetRowCount() const { return m_RowButtons.size(); }
@@ -54,8 +57,9 @@ private:
     void DrawRowBack(int rowY);
     void DrawMemberInView(const CPartyMember& member, const NetEntityClass2& entity, int row);
     void DrawMemberOutOfView(const CPartyMember& member, int row);
-    bool DrawMemberPortrait(const NetEntityClass2& entity, int row);
+    void DrawMemberPortrait(const NetEntityClass2& entity, int row);
     void DrawPlaceholder(int row);
+    void DrawHotKeyLabel(int row);
     void DrawText(int control, int row, uint32_t colour, const char* text);
     void DrawBar(int control, int row, int32_t value, int32_t maximum, int fullWidth);
     uint32_t NameColour(const HalixID2& key) const;

@@ -129,7 +129,11 @@ bool CUIMurdererRevive::OnMouseWheel(int delta) {
 
 void CUIMurdererRevive::Update(float elapsedSeconds) {
     m_Elapsed += elapsedSeconds;
-    if (m_Elapsed > kTimeLimit) Choose(0);
+    // Time up: the first place, without making it the player's revive place.
+    if (m_Elapsed <= kTimeLimit || m_bChosen) return;
+    m_bChosen = true;
+    Revive(GetPlaceId(0));
+    if (m_pWindows) m_pWindows->RequestCloseWindow(kWindowId);
 }
 
 void CUIMurdererRevive::Draw() {

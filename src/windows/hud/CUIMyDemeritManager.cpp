@@ -199,6 +199,7 @@ void CUIMyDemeritHelp::BuildText() {
     const CFeatureSwitch& features = CFeatureSwitch::Instance();
     auto on = [&](int feature) { return features.IsEnabled(feature); };
     list->Clear();
+    list->m_TopOffset = 7;
     list->SetRowGap(10);
     auto row = [&](int32_t first, int32_t second = 0) {
         const std::string text = DemeritText(first) + (second ? DemeritText(second) : std::string());

@@ -59,14 +59,14 @@ std::pair<int, int> BarMousePosition() {
     return input ? std::pair<int, int>{input->GetMouseX(), input->GetMouseY()} : std::pair<int, int>{0, 0};
 }
 
-// An explain window gets its two values, then opens after its sound.
-void BarOpenExplain(CUIWindowMgr* windows, int32_t id, int32_t first, int32_t second) {
+// An explain window gets its two values and its sound; it opens unless told to wait.
+void BarOpenExplain(CUIWindowMgr* windows, int32_t id, int32_t first, int32_t second, bool open = true) {
     CUIBase* window = windows ? windows->FindWindowById(id) : nullptr;
     if (!window) return;
     window->m_Values[0] = first;
     window->m_Values[1] = second;
     BarSound("openwindow.wav");
-    windows->OpenWindowById(id, 0);
+    if (open) windows->OpenWindowById(id, 0);
 }
 
 }  // namespace
@@ -370,11 +370,10 @@ void CUIQuickSlot::OpenExplainWindow(const CIconBase& icon, bool* done) {
         *done = true;
         if (item->GetOption(kBarSocketOption) != 0) {
             CUIQuickSlotHooks& hooks = CUIQuickSlotMgr::Hooks();
-            if (!hooks.socketInfoReady || !hooks.socketInfoReady(item)) {
-                if (hooks.requestSocketInfo) hooks.requestSocketInfo(item);
-                return;
-            }
-            BarOpenExplain(windows, kBarSocketExplainWindow, item->GetInven(), item->GetSlot());
+            const bool ready = hooks.socketInfoReady && hooks.socketInfoReady(item);
+            // Not known yet: the window waits with its values for the server's socket record.
+            BarOpenExplain(windows, kBarSocketExplainWindow, item->GetInven(), item->GetSlot(), ready);
+            if (!ready && hooks.requestSocketInfo) hooks.requestSocketInfo(item);
             return;
         }
         BarOpenExplain(windows, kBarItemExplainWindow, item->GetInven(), item->GetSlot());
@@ -386,10 +385,11 @@ void CUIQuickSlot::OpenExplainWindow(const CIconBase& icon, bool* done) {
         BarOpenExplain(windows, kBarSkillExplainWindow, skill->m_SkillId, skill->m_Level);
         return;
     }
-    if (key.m_Type == CUIQuickSlotMgr::kWindowType && windows &&
-        windows->FindWindowById(static_cast<int32_t>(key.m_ID))) {
+    if (key.m_Type == CUIQuickSlotMgr::kWindowType) {
+        // A shortcut ends the search even when its window is gone.
         *done = true;
-        OpenMenuExplain(windows, static_cast<int32_t>(key.m_ID), icon.GetNormalImage());
+        if (windows && windows->FindWindowById(static_cast<int32_t>(key.m_ID)))
+            OpenMenuExplain(windows, static_cast<int32_t>(key.m_ID), icon.GetNormalImage());
     }
 }
 

@@ -32,7 +32,9 @@ size_t WatchWholeCharacters(const char* text, size_t length) {
 
 CUIWatch::CUIWatch(CUIWindowMgr* windows) : CUIBase(kWindowId), m_pWindows(windows) {
     if (!LoadCountedLayout(*this, "watch.ui", kControlCount)) return;
-    SetPosition(m_X, m_Y);
+    int x = m_X, y = m_Y;
+    SnapWindowPosToScreen(x, y, m_Width, m_Height);
+    SetPosition(x, y);
 }
 
 CUIWatch* CUIWatch::Find() {
@@ -52,11 +54,12 @@ std::string CUIWatch::ComposeTimeText(int64_t seconds) {
     }
     // Unit words come from the text table and may be of any length: the line is cut, never overrun.
     char text[kTextSize];
-    const int written = std::snprintf(text, sizeof text, "%d %s %d %s %d %s %d %s %d %s", year, WatchUnit(500011),
-                                      month, WatchUnit(500012), day, WatchUnit(517), hour, WatchUnit(600025),
-                                      minute, WatchUnit(5036));
+    const int written = std::snprintf(text, sizeof text, "%d %s %d %s %d %s %d %s %d %s", year,
+                                      WatchUnit(500011), month, WatchUnit(500012), day, WatchUnit(517), hour,
+                                      WatchUnit(600025), minute, WatchUnit(5036));
     if (written < 0) return std::string();
-    const size_t length = static_cast<size_t>(written) < sizeof text ? static_cast<size_t>(written) : sizeof text - 1;
+    const size_t length =
+        static_cast<size_t>(written) < sizeof text ? static_cast<size_t>(written) : sizeof text - 1;
     return std::string(text, WatchWholeCharacters(text, length));
 }
 

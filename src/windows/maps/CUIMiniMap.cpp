@@ -23,6 +23,7 @@
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlButton.h"
 #include "ui/CUIControlImage.h"
+#include "ui/CUIControlTextBox.h"
 #include "ui/CUITextureMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/InputDeviceClass.h"
@@ -197,7 +198,10 @@ bool CUIMiniMap::MouseToTexel(int mx, int my, int& px, int& py) const {
 int32_t CUIMiniMap::WorldMapForHere() const {
     const CPlayer* local = CPlayer::GetLocalPlayer();
     CRegionAttrMap* regions = GetRegionAttrMap();
-    if (!CFeatureSwitch::Instance().IsEnabled(102) || !local || !regions) return kWorldMapWindow;
+    if (!CFeatureSwitch::Instance().IsEnabled(102)) return kWorldMapWindow;
+    // Nobody to place on a map yet: the button does nothing.
+    if (!local) return 0;
+    if (!regions) return kWorldMapWindow;
     const D3DXVECTOR3 at = local->GetPosition();
     if (regions->IsInGuildWarZone(at)) return CUIWorldMap_GuildWar::kWindowId;
     if (regions->IsInAreas191To194(at)) return CUIWorldMap_Tutorial::kWindowId;
@@ -232,8 +236,7 @@ bool CUIMiniMap::OnLButtonUp() {
     if (index < 0) return false;
     switch (index) {
         case kWorldMapButton:
-            if (m_pWindows) {
-                const int32_t map = WorldMapForHere();
+            if (const int32_t map = m_pWindows ? WorldMapForHere() : 0) {
                 if (m_pWindows->IsWindowOpen(map))
                     m_pWindows->CloseWindowById(map);
                 else
@@ -294,6 +297,7 @@ bool CUIMiniMap::OnMouseMove() {
         if (!tooltip || !c || !c->m_Visible || !IsMouseInRect(c->m_X, c->m_Y, c->m_Width, c->m_Height))
             continue;
         SetControlText(*this, kTooltip, npc.info.m_Name);
+        if (auto* text = dynamic_cast<CUIControlTextBox*>(tooltip)) text->m_Colour = 0xFFFFFFFF;
         tooltip->SetPosition(c->m_X + c->m_Width / 2 - tooltip->m_Width / 2,
                              c->m_Y - tooltip->m_Height / 2 - 5);
         tooltip->SetVisible(true);
@@ -652,6 +656,7 @@ void CUIMiniMap::UpdateTutorialPointer() {
 }
 
 void CUIMiniMap::Update(float elapsedSeconds) {
+    if (IsMapDeviceLost()) return;
     const bool party = CPartyData::Instance().GetMemberCount() > 0;
     if (party) {
         for (int i = kPartyMember1; i <= kLastControl; ++i)
@@ -660,28 +665,17 @@ void CUIMiniMap::Update(float elapsedSeconds) {
     }
     RebuildNpcMarkers();
     PlaceNpcMarkers();
+    RebuildStatueMarkers();
+    PlaceStatueMarkers();
     if (Feature(32)) {
         PlaceDetectionMarkers(m_TreasureBoxes, kTreasureBoxKind, TreasureBoxRange());
         PlaceDetectionMarkers(m_Kind76, kDetectableKind, m_DetectionRange);
     }
-    RebuildStatueMarkers();
-    PlaceStatueMarkers();
+    UpdateDestinationPointer();
+    if (IsTutorialPointerActive()) UpdateTutorialPointer();
     RebuildGuildPlayerMarkers();
     PlaceGuildPlayerMarkers();
     PlaceFlagMarkers();
-    if (const CPlayer* moved = CPlayer::GetLocalPlayer()) {
-        const D3DXVECTOR3& at = moved->GetScenePosition();
-        if (std::fabs(at.x - m_LastPlayerPosition.x) >= kMovedEpsilon ||
-            std::fabs(at.y - m_LastPlayerPosition.y) >= kMovedEpsilon ||
-            std::fabs(at.z - m_LastPlayerPosition.z) >= kMovedEpsilon) {
-            UpdateGuildTargetDirection();
-            m_LastPlayerPosition = at;
-        }
-        UpdateStatueAlerts();
-    }
-    if (Feature(kBattleFeature)) UpdateBattleOverlays();
-    UpdateDestinationPointer();
-    if (IsTutorialPointerActive()) UpdateTutorialPointer();
     CUIControlBase* in = GetControl(kZoomIn);
     CUIControlBase* out = GetControl(kZoomOut);
     ShowControl(in, m_Zoom != 2.0f);
@@ -695,7 +689,18 @@ void CUIMiniMap::Update(float elapsedSeconds) {
     const bool hidden = Hooks().hidePlayers && Hooks().hidePlayers();
     ShowControl(GetControl(kPlayerShow1), hidden);
     ShowControl(GetControl(kPlayerShow2), !hidden);
-    if (player) ++m_FrameCounter;
+    if (player) {
+        const D3DXVECTOR3& at = player->GetScenePosition();
+        if (std::fabs(at.x - m_LastPlayerPosition.x) >= kMovedEpsilon ||
+            std::fabs(at.y - m_LastPlayerPosition.y) >= kMovedEpsilon ||
+            std::fabs(at.z - m_LastPlayerPosition.z) >= kMovedEpsilon) {
+            m_LastPlayerPosition = at;
+            UpdateGuildTargetDirection();
+        }
+        ++m_FrameCounter;
+        UpdateStatueAlerts();
+    }
+    if (Feature(kBattleFeature)) UpdateBattleOverlays();
 }
 
 void CUIMiniMap::SetHidePlayers(bool on) {
@@ -794,6 +799,7 @@ void CUIMiniMap::DrawBlink(int index, int& alpha, bool& rising) {
 }
 
 void CUIMiniMap::Draw() {
+    if (IsMapDeviceLost()) return;
     const CUIControlBase* box = GetControl(kRenderBox);
     if (m_pMaps && m_pMaps->HasCanvas() && box) {
         static const RECT kSource{0, 0, 127, 127};

@@ -112,7 +112,7 @@ public:
     // Staff (a non-zero grade) double-clicking the map go to that point and tell the server (0x1B02).
     bool OnLButtonDblClk() override;
     // The world map the map button opens here: the guild-war map in the war zone, the tutorial map in
-    // areas 191-194 (feature 102), else window 13.
+    // areas 191-194 (feature 102), else window 13; 0 (nothing) with feature 102 and no local player.
     int32_t WorldMapForHere() const;
     bool OnMouseMove() override;
     void Update(float elapsedSeconds) override;

@@ -84,10 +84,11 @@ void CUIWorldMap_Tutorial::TrackPlayer() {
 }
 
 void CUIWorldMap_Tutorial::Update(float) {
-    TrackPlayer();
+    if (!IsMapDeviceLost()) TrackPlayer();
 }
 
 void CUIWorldMap_Tutorial::Draw() {
+    if (IsMapDeviceLost()) return;
     for (CUIControlBase* control : m_BackControls) DrawControl(control);
     for (int i = 0; i < GetControlCount(); ++i)
         if (i != kMapBox && i != kNameText) DrawControl(GetControl(i));

@@ -11,6 +11,7 @@
 #include "ui/InputDeviceClass.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/maps/CWorldMapPages.h"
+#include "windows/maps/MapTextures.h"
 #include "world/CRegionAttrMap.h"
 
 namespace {
@@ -131,6 +132,7 @@ bool CUIWorldMapTile::OnMouseMove() {
 }
 
 void CUIWorldMapTile::Draw() {
+    if (IsMapDeviceLost()) return;
     for (CUIControlBase* control : m_BackControls) DrawControl(control);
     const int box = m_Row.first + kMapBox, label = m_Row.first + kNameLabel;
     for (int i = 0; i < GetControlCount(); ++i) {

@@ -151,7 +151,6 @@ struct WorldMapSearchResult {
     HalixID2 key;
 };
 
-
 class CWorldMapManager : public CWorldMapParent {
 public:
     static constexpr int kMaxMemos = 15;
@@ -191,7 +190,6 @@ public:
     int GetPlayerMapX() const { return m_PlayerMapX; }
     int GetPlayerMapY() const { return m_PlayerMapY; }
     CWorldMapParent* GetMapWindow(int index) const;
-    void SetSearchResult(const WorldMapSearchResult& result) { m_SearchResult = result; }
 
     // Memos: the server keeps them; the list changes only on a success reply to the request in flight,
     // which remembers the memo it is about. False when nothing was sent.

@@ -21,6 +21,7 @@
 #include "ui/EditControlClass.h"
 #include "ui/InputDeviceClass.h"
 #include "ui/UIWindowFrame.h"
+#include "windows/maps/MapTextures.h"
 #include "windows/npc/TeleportMessages.h"
 #include "world/CRegionAttrMap.h"
 
@@ -237,6 +238,7 @@ bool CUIWorldMapPartMain::OnMouseMove() {
 }
 
 void CUIWorldMapPartMain::Draw() {
+    if (IsMapDeviceLost()) return;
     for (CUIControlBase* control : m_BackControls) DrawControl(control);
     for (int i = 0; i < GetControlCount(); ++i) {
         CUIControlBase* control = GetControl(i);
@@ -260,7 +262,6 @@ void CUIWorldMapPartMain::SetRect(int x, int y, int width, int height) {
 }
 
 // ---- town maps ----
-
 
 CUIWorldMapTown::CUIWorldMapTown(CWorldMapManager* manager, const WorldMapTownRow& row, int x, int y,
                                  int width, int height)
@@ -383,11 +384,12 @@ bool CUIWorldMapTown::OnMouseMove() {
             button->m_ShowToolTip = m_pManager->AreTooltipsAllowed() ? 1 : 0;
         return true;
     }
-    if (m_Row.windowId == 68) WriteRegionText();
+    if (m_Row.windowId == kVenaWindowId) WriteRegionText();
     return IsMouseOver();
 }
 
 void CUIWorldMapTown::Draw() {
+    if (IsMapDeviceLost()) return;
     for (CUIControlBase* control : m_BackControls) DrawControl(control);
     const bool counted = m_Openable != 0;
     for (int i = 0; i < GetControlCount(); ++i) {
@@ -397,11 +399,17 @@ void CUIWorldMapTown::Draw() {
         DrawControl(control);
     }
     WriteRegionText();
-    if (m_pManager->IsMarkerLabelShown() || m_NameLabelShown)
-        if (CUIControlBase* label = GetControl(kNameLabel)) {
-            label->SetVisible(m_NameLabelShown != 0);
-            DrawControl(label);
-        }
+    CUIControlBase* label = GetControl(kNameLabel);
+    if (!label) return;
+    // Vena also shows a party member's name while the player's own page is followed.
+    if (m_Row.windowId == kVenaWindowId && !m_pManager->IsBrowsing()) {
+        label->SetVisible(m_NameLabelShown != 0);
+        DrawControl(label);
+    }
+    if (m_pManager->IsMarkerLabelShown()) {
+        label->SetVisible(m_NameLabelShown != 0);
+        DrawControl(label);
+    }
 }
 
 void CUIWorldMapTown::SetRect(int x, int y, int width, int height) {

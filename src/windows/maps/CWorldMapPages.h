@@ -121,6 +121,7 @@ inline constexpr WorldMapTownRow kWorldMapTownRows[8] = {
 class CUIWorldMapTown : public CWorldMapParent {
 public:
     enum Role : int { kTitleBar = 0, kClose = 1, kMapBox = 2, kReturn = 3, kUp = 4, kNameLabel = 5 };
+    static constexpr int32_t kVenaWindowId = 68;
 
     CUIWorldMapTown(CWorldMapManager* manager, const WorldMapTownRow& row, int x, int y, int width,
                     int height);

@@ -2,6 +2,7 @@
 
 #include "platform/win32/Module.h"
 #include "render/Halix3DClass.h"
+#include "render/HalixD3DDevice.h"
 #include "ui/CUITextureMgr.h"
 #include "ui/UI2DBatcher.h"
 
@@ -20,4 +21,9 @@ ResHandle LoadMapTexture(const std::string& pathBelowProgramFolder) {
 
 HalixTexture* GetMapTexture(ResHandle handle) {
     return handle.IsNull() ? nullptr : GetUI2DBatcher().GetTexture(handle);
+}
+
+bool IsMapDeviceLost() {
+    const HalixD3DDevice* device = HalixD3DDevice::Get();
+    return device && device->IsLost();
 }

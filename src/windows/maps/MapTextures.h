@@ -11,3 +11,5 @@ std::string MapProgramFolder();
 ResHandle LoadMapTexture(const std::string& pathBelowProgramFolder);
 // Null for the null handle or a picture not loaded.
 HalixTexture* GetMapTexture(ResHandle handle);
+// The renderer's device is lost: the map pages neither follow the player nor draw.
+bool IsMapDeviceLost();

@@ -11,6 +11,7 @@
 #include "core/ClientLog.h"
 #include "core/DebugTrace.h"
 #include "core/GemFileSystem.h"
+#include "core/HalixID2.h"
 #include "core/HalixResourceManager.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
@@ -25,6 +26,7 @@
 #include "windows/chat/SlashCommandSupport.h"
 #include "windows/maps/MapTextures.h"
 #include "world/CRegionAttrMap.h"
+#include "world/PhysicsClass.h"
 
 namespace {
 
@@ -519,6 +521,9 @@ bool ZeravMapManager::CanvasToWorld(int px, int py, D3DXVECTOR3& position) const
     position.x = m_View.x0 + (m_View.x1 - m_View.x0) * static_cast<float>(px) / kSize;
     position.z = m_View.zBottom + (m_View.zTop - m_View.zBottom) * static_cast<float>(127 - py) / kSize;
     position.y = 0;
+    // A ping clicked on the map lies on the ground there.
+    if (PhysicsClass* physics = PhysicsClass::GetInstance())
+        physics->GetGroundHeight(HalixID2(), &position, nullptr, 100);
     return true;
 }
 

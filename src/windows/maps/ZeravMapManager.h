@@ -153,12 +153,11 @@ public:
     void PrintCalibration() const;
     bool IsCalibrationPrintPending() const { return m_CalPrint != 0; }
 
-    // Developer-mode position bookmarks, kept in the file named by BookmarkPath().
+    // Developer-mode position bookmarks, kept in "\PositionBookMark.bmk" in the program's folder.
     static constexpr size_t kBookmarkRecordSize = 256;
     static constexpr size_t kBookmarkNameSize = 244;
     static constexpr size_t kMaxBookmarks = 4096;
     const std::string& BookmarkPath() const { return m_BookmarkPath; }
-    void SetBookmarkPath(std::string path) { m_BookmarkPath = std::move(path); }
     void LoadBookmarks();
     void SaveBookmarks() const;
     // Reads the file's records into the table; false when it cannot be opened.
@@ -173,7 +172,6 @@ public:
     std::vector<std::string> ListBookmarks() const;
     const std::map<std::string, PositionBookmark>& GetBookmarks() const { return m_Bookmarks; }
     bool IsBookmarkSwitchOn() const { return m_BookmarkSwitch != 0; }
-    void SetBookmarkSwitch(bool on) { m_BookmarkSwitch = on ? 1 : 0; }
     // At most 243 bytes, cut before a split double-byte character.
     static std::string BookmarkName(const std::string& name);
 

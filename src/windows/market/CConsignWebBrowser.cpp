@@ -1,9 +1,14 @@
 #include "windows/market/CConsignWebBrowser.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
+#include "core/CBugReport.h"
 #include "core/ClientLog.h"
 #include "platform/inet/Inet.h"
 #include "platform/win32/CodePage.h"
@@ -44,26 +49,35 @@ bool StartsWithNoCase(std::string_view text, size_t at, std::string_view word) {
     return true;
 }
 
-// The value of an attribute inside a tag's text (quoted with ' or ", or bare), or false without it.
-bool TagAttribute(std::string_view tag, std::string_view name, std::string& value) {
-    for (size_t at = 0; at + name.size() < tag.size(); ++at) {
-        if (!StartsWithNoCase(tag, at, name)) continue;
-        if (at > 0 && tag[at - 1] != ' ' && tag[at - 1] != '\t' && tag[at - 1] != '\n' && tag[at - 1] != '\r')
-            continue;
-        size_t p = at + name.size();
-        while (p < tag.size() && tag[p] == ' ') ++p;
-        if (p >= tag.size() || tag[p] != '=') continue;
-        ++p;
-        while (p < tag.size() && tag[p] == ' ') ++p;
-        if (p >= tag.size()) return false;
-        const char quote = tag[p] == '"' || tag[p] == '\'' ? tag[p] : 0;
-        if (quote) ++p;
-        size_t end = p;
-        while (end < tag.size() && (quote ? tag[end] != quote : tag[end] != ' ' && tag[end] != '>')) ++end;
-        value.assign(tag.substr(p, end - p));
-        return true;
+// Whether a tag's text begins with the name as a whole word (the name is followed by its end, a blank or
+// "/").
+bool TagIs(std::string_view tag, std::string_view name) {
+    if (!StartsWithNoCase(tag, 0, name)) return false;
+    if (tag.size() == name.size()) return true;
+    const char next = tag[name.size()];
+    return next == ' ' || next == '\t' || next == '\r' || next == '\n' || next == '/';
+}
+
+bool IsLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The page reader's last failure, as the system's last error code of the thread.
+constexpr int kErrorInvalidParameter = 87;
+constexpr int kErrorInsufficientBuffer = 122;
+constexpr int kErrorInvalidFlags = 1004;
+thread_local int t_LastError = 0;
+
+int32_t PageTotal(std::string_view text) {
+    const int64_t value = ConsignDecimal(text);
+    const int64_t kept = std::clamp<int64_t>(value, 0, INT32_MAX);
+    static bool s_Logged = false;
+    if (kept != value && !s_Logged) {
+        s_Logged = true;
+        ClientLog("consign page: total %lld out of range, %lld kept", static_cast<long long>(value),
+                  static_cast<long long>(kept));
     }
-    return false;
+    return static_cast<int32_t>(kept);
 }
 
 // The text of a cell: tags dropped, the few entities the service writes decoded, blanks at the ends cut.
@@ -250,6 +264,11 @@ std::string CWebBrowser::TakePage() {
     return std::move(m_Page);
 }
 
+std::string CWebBrowser::CopyPage() {
+    std::lock_guard lock(m_Lock);
+    return m_Page;
+}
+
 // ---- the consignment search ----
 
 CConsignWebBrowser::CConsignWebBrowser() {
@@ -261,8 +280,10 @@ CConsignWebBrowser::~CConsignWebBrowser() {
 }
 
 bool CConsignWebBrowser::Init(const std::string& address) {
+    // A hidden one-pixel view without bars: the search only reads its pages.
+    if (Create(1, 1, 1, 1) != 1) return false;
+    SetBars(0, 0, 0, 0, 0);
     m_Address = address;
-    m_Open = true;
     return true;
 }
 
@@ -293,37 +314,65 @@ bool CConsignWebBrowser::RequestSearch(const ConsignSearchQuery& query) {
 }
 
 std::vector<std::string> CConsignWebBrowser::ScanPage(const std::string& html, int32_t* totalCount,
-                                                      int32_t* totalPages) {
+                                                      int32_t* totalPages, int* errorLine) {
     std::vector<std::string> cells;
+    if (errorLine) *errorLine = 0;
     const char* endText = g_pTextTable ? g_pTextTable->GetText(kEndOfListText) : nullptr;
     int tables = 0;
     for (size_t at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1)) {
+        // A comment, and a script's or style's body, hold no elements.
+        if (html.compare(at, 4, "<!--") == 0) {
+            at = html.find("-->", at + 4);
+            if (at == std::string::npos) break;
+            at += 2;
+            continue;
+        }
         const size_t close = html.find('>', at);
         if (close == std::string::npos) break;
         const std::string_view tag(html.data() + at + 1, close - at - 1);
-        if (StartsWithNoCase(tag, 0, "input")) {
-            std::string name, value;
-            if (TagAttribute(tag, "name", name) && TagAttribute(tag, "value", value)) {
-                if (name == "TotalCount" && totalCount)
-                    *totalCount = static_cast<int32_t>(ConsignDecimal(value));
-                if (name == "TotalPage" && totalPages)
-                    *totalPages = static_cast<int32_t>(ConsignDecimal(value));
+        if (TagIs(tag, "script") || TagIs(tag, "style")) {
+            const std::string_view closing = TagIs(tag, "script") ? "</script" : "</style";
+            size_t end = close;
+            while ((end = html.find('<', end + 1)) != std::string::npos &&
+                   !StartsWithNoCase(html, end, closing)) {
             }
-        } else if (StartsWithNoCase(tag, 0, "table")) {
+            if (end == std::string::npos) break;
+            at = end;
+            continue;
+        }
+        if (!tag.empty() && IsLetter(tag[0])) {
+            const size_t nameEnd = tag.find_first_of(" \t\r\n/");
+            if ((nameEnd == std::string_view::npos ? tag.size() : nameEnd) > kTagNameBytes) {
+                t_LastError = kErrorInsufficientBuffer;
+                if (errorLine) *errorLine = kTagNameErrorLine;
+                break;
+            }
+        }
+        if (TagIs(tag, "input")) {
+            std::string name, value;
+            if (HtmlTagAttribute(tag, "name", name)) {
+                // An input without a value reads as an empty one.
+                if (!HtmlTagAttribute(tag, "value", value)) value.clear();
+                if (name == "TotalCount" && totalCount) *totalCount = PageTotal(value);
+                if (name == "TotalPage" && totalPages) *totalPages = PageTotal(value);
+            }
+        } else if (TagIs(tag, "table")) {
             ++tables;
-        } else if (StartsWithNoCase(tag, 0, "/table")) {
+        } else if (TagIs(tag, "/table")) {
             if (tables > 0) --tables;
-        } else if (tables > 0 && (StartsWithNoCase(tag, 0, "td") || StartsWithNoCase(tag, 0, "th")) &&
-                   (tag.size() == 2 || tag[2] == ' ' || tag[2] == '\t')) {
+        } else if (tables > 0 && (TagIs(tag, "td") || TagIs(tag, "th"))) {
             // The cell ends at its closing tag, the next cell or row, or the table's end.
             size_t end = close + 1;
             while (end < html.size()) {
                 end = html.find('<', end);
                 if (end == std::string::npos) break;
-                if (StartsWithNoCase(html, end + 1, "/td") || StartsWithNoCase(html, end + 1, "/th") ||
-                    StartsWithNoCase(html, end + 1, "td") || StartsWithNoCase(html, end + 1, "th") ||
-                    StartsWithNoCase(html, end + 1, "tr") || StartsWithNoCase(html, end + 1, "/tr") ||
-                    StartsWithNoCase(html, end + 1, "/table"))
+                // Enough of the next tag to tell "/table" from a longer name.
+                std::string_view next(html.data() + end + 1, std::min<size_t>(html.size() - end - 1, 8));
+                next = next.substr(0, next.find('>'));
+                static constexpr std::string_view kCellEnds[] = {"td",  "th",  "tr",    "/td",
+                                                                 "/th", "/tr", "/table"};
+                if (std::any_of(std::begin(kCellEnds), std::end(kCellEnds),
+                                [next](std::string_view name) { return TagIs(next, name); }))
                     break;
                 ++end;
             }
@@ -340,13 +389,29 @@ std::vector<std::string> CConsignWebBrowser::ScanPage(const std::string& html, i
 }
 
 bool CConsignWebBrowser::ParseRow(const std::string& text, ConsignSearchRow& row) {
-    std::vector<std::string_view> fields;
+    // Two separators in a row hold a "*" between them, a leading or trailing one a "*" at that end;
+    // three or more in a row count as one.
+    static constexpr std::string_view kPlaceholder = "*";
+    constexpr size_t npos = std::string_view::npos;
     const std::string_view all(text);
-    for (size_t at = 0;;) {
-        const size_t bar = all.find('|', at);
-        fields.push_back(all.substr(at, bar == std::string_view::npos ? std::string_view::npos : bar - at));
-        if (bar == std::string_view::npos || fields.size() > kFieldCount) break;
-        at = bar + 1;
+    std::vector<std::string_view> fields;
+    size_t p = 0;
+    bool more = true;
+    while (more && fields.size() <= kFieldCount) {
+        const size_t s = p == npos ? npos : all.find('|', p);
+        more = s != npos;
+        if (s == p) {
+            fields.push_back(kPlaceholder);
+            p = s + 1;
+        } else if (s == npos) {
+            fields.push_back(all.substr(p));
+        } else {
+            fields.push_back(all.substr(p, s - p));
+            p = s + 1;
+        }
+        if (!more) break;
+        p = all.find_first_not_of('|', p);
+        if (p == s + 2) fields.push_back(kPlaceholder);
     }
     if (fields.size() != kFieldCount) return false;
     row = ConsignSearchRow{};
@@ -371,13 +436,54 @@ bool CConsignWebBrowser::ParseRow(const std::string& text, ConsignSearchRow& row
     return true;
 }
 
+void CConsignWebBrowser::ReadPage() {
+    if (!IsOpen() || GetReadyState() != kReadyComplete) return;
+    int errorLine = 0;
+    m_CellTexts = ScanPage(CopyPage(), &m_TotalCount, &m_TotalPages, &errorLine);
+    // The reading ended there; what it gathered before still counts.
+    if (errorLine) ReportError(errorLine);
+}
+
 void CConsignWebBrowser::LoadResults() {
     m_CellTexts.clear();
     m_Rows.clear();
-    if (GetReadyState() != kReadyComplete) return;
-    m_CellTexts = ScanPage(TakePage(), &m_TotalCount, &m_TotalPages);
+    ReadPage();
     for (const std::string& text : m_CellTexts) {
         ConsignSearchRow row;
         if (ParseRow(text, row)) m_Rows.push_back(std::move(row));
     }
+}
+
+void CConsignWebBrowser::ReportError(int line) {
+    const int code = t_LastError;
+    const char* name = code == kErrorInvalidParameter     ? "ERROR_INVALID_PARAMETER"
+                       : code == kErrorInsufficientBuffer ? "ERROR_INSUFFICIENT_BUFFER"
+                       : code == kErrorInvalidFlags       ? "ERROR_INVALID_FLAGS"
+                                                          : "Unknown ErrorCode";
+    char body[160];
+    std::snprintf(body, sizeof body, "ErrorCode:%d, ErrorStr:%s, ErrorLine:%d", code, name, line);
+    SendBugReport(0, "ConsignWebBrowser Error Report!!", body);
+}
+
+bool HtmlTagAttribute(std::string_view tag, std::string_view name, std::string& value) {
+    for (size_t at = 1; at + name.size() < tag.size(); ++at) {
+        const char before = tag[at - 1];
+        if (before != ' ' && before != '\t' && before != '\n' && before != '\r') continue;
+        if (!StartsWithNoCase(tag, at, name)) continue;
+        size_t p = at + name.size();
+        while (p < tag.size() && tag[p] == ' ') ++p;
+        if (p >= tag.size() || tag[p] != '=') continue;
+        ++p;
+        while (p < tag.size() && tag[p] == ' ') ++p;
+        if (p >= tag.size()) return false;
+        const char quote = tag[p] == '"' || tag[p] == '\'' ? tag[p] : 0;
+        if (quote) ++p;
+        size_t end = p;
+        while (end < tag.size() &&
+               (quote ? tag[end] != quote : tag[end] != ' ' && tag[end] != '\t' && tag[end] != '>'))
+            ++end;
+        value.assign(tag.substr(p, end - p));
+        return true;
+    }
+    return false;
 }

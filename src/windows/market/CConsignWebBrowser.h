@@ -9,8 +9,12 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
+
+// The value of an attribute inside a tag's text (quoted with ' or ", or bare); false without it.
+bool HtmlTagAttribute(std::string_view tag, std::string_view name, std::string& value);
 
 class CWebBrowser {
 public:
@@ -38,8 +42,9 @@ public:
     // Starts fetching the address; false when no browser is open or the address is empty.
     bool Navigate(const std::string& address);
     int GetReadyState() const { return m_ReadyState.load(); }
-    // The last page fetched (empty until complete, and after a failed fetch).
+    // The last page fetched (empty until complete, and after a failed fetch); TakePage leaves it empty.
     std::string TakePage();
+    std::string CopyPage();
 
     void SetVisible(bool visible);
     bool IsVisible() const { return m_Open && m_Visible; }
@@ -138,13 +143,22 @@ public:
     static std::string BuildSearchAddress(const std::string& listAddress, const ConsignSearchQuery& query);
     bool RequestSearch(const ConsignSearchQuery& query);
 
-    // Scans the completed page into cell texts and rows (the totals change only when the page has them).
+    // Reads the completed page again into cell texts and rows (the totals change only when the page has
+    // them).
     void LoadResults();
-    // The page's cell texts up to "EMPTY" (or the end-of-list text), the inputs' totals into the arguments.
+    // The completed page's cell texts and totals; nothing without a browser.
+    void ReadPage();
+    // The page's cell texts up to "EMPTY" (or the end-of-list text), the inputs' totals (0 .. INT32_MAX)
+    // into the arguments. An element whose tag name is longer than kTagNameBytes ends the reading, and
+    // errorLine gets the line the error report names (0 when the page was read to its end).
     static std::vector<std::string> ScanPage(const std::string& html, int32_t* totalCount,
-                                             int32_t* totalPages);
-    // A cell text of exactly 39 "|"-separated fields (empty fields included) into a row.
+                                             int32_t* totalPages, int* errorLine = nullptr);
+    // A cell text that splits into exactly 39 "|"-separated fields into a row.
     static bool ParseRow(const std::string& text, ConsignSearchRow& row);
+    // Reports the page reader's last error code with the line as a bug report.
+    static void ReportError(int line);
+    static constexpr size_t kTagNameBytes = 1024;
+    static constexpr int kTagNameErrorLine = 557;
 
     int32_t GetTotalPages() const { return m_TotalPages; }
     int32_t GetTotalCount() const { return m_TotalCount; }

@@ -136,6 +136,7 @@ public:
     static constexpr int kCells = 12;
     explicit CAbilityDown(CDownEnchantMgr* owner);
     void Show() override;
+    void Draw() override;
     // The stat attribute (6, 7, 8) of a cell.
     static int32_t StatOfCell(int cell);
 
@@ -152,6 +153,9 @@ protected:
     int32_t EnchantItemKind() const override { return 100; }
     void ApplyReply(int slot) override;
     int OtherPage() const override { return 2; }
+
+private:
+    void StoreTutorialPosition() const;
 };
 
 class CRankDown : public CDownEnchantPage {

@@ -21,6 +21,7 @@
 #include "windows/hud/CUIEffect_SF.h"
 #include "windows/hud/CUIGauge.h"
 #include "windows/market/CDownEnchantMgr.h"
+#include "windows/quest/CTutorialMgr.h"
 
 namespace {
 
@@ -450,6 +451,17 @@ CAbilityDown::CAbilityDown(CDownEnchantMgr* owner) : CDownEnchantPage(owner, 3) 
 
 void CAbilityDown::Show() {
     CUIBase::Show();
+    StoreTutorialPosition();
+}
+
+void CAbilityDown::Draw() {
+    StoreTutorialPosition();
+    CDownEnchantPage::Draw();
+}
+
+void CAbilityDown::StoreTutorialPosition() const {
+    // The tutorial points at the stat page's controls from its corner; the rank page is not one of its marks.
+    if (CTutorialMgr* tutorial = CTutorialMgr::GetInstance()) tutorial->m_AbilityDownPos = {m_X, m_Y};
 }
 
 int32_t CAbilityDown::StatOfCell(int cell) {

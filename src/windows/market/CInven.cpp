@@ -30,7 +30,9 @@
 #include "ui/UI2DBatcher.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/hud/CMainInterface.h"
+#include "windows/market/CItemExplain.h"
 #include "windows/market/CItemInventory.h"
+#include "windows/market/CItemSocketExplain.h"
 #include "windows/market/CPetExplain.h"
 
 // Layout, control count, capacity, percentage, money drop, money, spare, money cursor, spare, tab
@@ -375,8 +377,14 @@ void CInven::OpenExplainFor(int32_t bag, int32_t slot) {
         if (!window) return nullptr;
         if (windows->IsWindowOpen(id) && (window->m_Values[0] != bag || window->m_Values[1] != slot))
             windows->CloseWindowById(id);
-        window->m_Values[0] = bag;
-        window->m_Values[1] = slot;
+        if (auto* explain = dynamic_cast<CItemExplain*>(window))
+            explain->SetItemSlot(bag, slot);
+        else if (auto* socket = dynamic_cast<CItemSocketExplain*>(window))
+            socket->SetItemSlot(bag, slot);
+        else {
+            window->m_Values[0] = bag;
+            window->m_Values[1] = slot;
+        }
         InvenSound("openwindow.wav");
         return window;
     };

@@ -908,7 +908,14 @@ bool CUIConsignmentSellSearch::TryBuyItem() {
         body[28] = static_cast<uint8_t>(coupon->GetInven());
         body[29] = static_cast<uint8_t>(coupon->GetSlot());
     }
-    if (SendItemMessage(kBuyMessage, body, sizeof body) != 0) return false;
+    if (SendItemMessage(kBuyMessage, body, sizeof body) != 0) {
+        char report[256];
+        std::snprintf(report, sizeof report, "item Add:%d, Name:%s",
+                      static_cast<int>(listing->item->GetID().m_ID), listing->item->GetItemName().c_str());
+        SendBugReport(0, "UIConsignmentSellSearch::TryBuyItem", report);
+        MarketLine(MarketText(2503));
+        return false;
+    }
     if (coupon) {
         coupon->SetInUse(true);
         m_SentCoupon = coupon->GetID();

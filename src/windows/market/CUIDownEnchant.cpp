@@ -20,6 +20,7 @@
 #include "windows/hud/CUIEffect_SF.h"
 #include "windows/hud/CUIGauge.h"
 #include "windows/market/CDownEnchantMgr.h"
+#include "windows/quest/CTutorialMgr.h"
 
 namespace {
 
@@ -304,7 +305,13 @@ void CUIDownEnchant::Update(float elapsedSeconds) {
     }
 }
 
+void CUIDownEnchant::StoreTutorialPosition() const {
+    // The tutorial points at this window's controls from its corner.
+    if (CTutorialMgr* tutorial = CTutorialMgr::GetInstance()) tutorial->m_DownEnchantPos = {m_X, m_Y};
+}
+
 void CUIDownEnchant::Draw() {
+    StoreTutorialPosition();
     for (int i = 0; i < GetBackControlCount(); ++i) DrawControl(GetBackControl(i));
     for (int i = 0; i < 3; ++i) SetControlText(*this, kFirstLabel + i, "");
     HalixItem* target = GetTargetItem();
@@ -321,6 +328,7 @@ void CUIDownEnchant::Draw() {
 
 void CUIDownEnchant::Show() {
     CUIBase::Show();
+    StoreTutorialPosition();
 }
 
 void CUIDownEnchant::Hide() {

@@ -65,6 +65,7 @@ public:
     void Hide() override;
 
 private:
+    void StoreTutorialPosition() const;
     void StartRequest() override { StartLevelDown(); }
     bool Drop(int control) override;
     void OnButton(int control) override;

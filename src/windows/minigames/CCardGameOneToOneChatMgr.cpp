@@ -339,6 +339,11 @@ int CCardGameOneToOneChatMgr::CountMinimized() const {
         std::count_if(m_Windows.begin(), m_Windows.end(), [](const auto& w) { return w->m_Minimized != 0; }));
 }
 
+int CCardGameOneToOneChatMgr::CountUnread() const {
+    return static_cast<int>(
+        std::count_if(m_Windows.begin(), m_Windows.end(), [](const auto& w) { return w->m_Unread != 0; }));
+}
+
 void CCardGameOneToOneChatMgr::RestoreMinimized() {
     for (auto it = m_Windows.rbegin(); it != m_Windows.rend(); ++it) {
         CUICardGameOneToOneChat* w = it->get();

@@ -109,6 +109,8 @@ public:
     void HideAll();
     void DropAll();
     int CountMinimized() const;
+    // Conversations with a line that came while they were minimised.
+    int CountUnread() const;
     void RestoreMinimized();
     void OpenConversation(uint32_t characterId, uint32_t playerNumber, const std::string& name);
     void CloseConversation(CUICardGameOneToOneChat* window);

@@ -70,24 +70,6 @@ bool DeepBelowWater(TerrainSystemClass* terrain, const D3DXVECTOR3& p, float* gr
     return ground < level - 10.0f;
 }
 
-// v turned by angle about a random axis perpendicular to it.
-D3DXVECTOR3 TiltRandomly(const D3DXVECTOR3& v, float angle) {
-    D3DXVECTOR3 axis;
-    const D3DXVECTOR3 up(0.0f, 1.0f, 0.0f);
-    D3DXVec3Cross(&axis, &v, &up);
-    if (D3DXVec3Length(&axis) < 1e-4f) axis = D3DXVECTOR3(1.0f, 0.0f, 0.0f);
-    D3DXVec3Normalize(&axis, &axis);
-    // Spin the axis about v by a random angle, so the tilt goes any way around v.
-    const float spin = static_cast<float>(std::rand() % 360) * kPi / 180.0f;
-    D3DXVECTOR3 cross;
-    D3DXVec3Cross(&cross, &v, &axis);
-    axis = axis * std::cos(spin) + cross * std::sin(spin);
-    D3DXVec3Cross(&cross, &axis, &v);
-    D3DXVECTOR3 out = v * std::cos(angle) + cross * std::sin(angle);
-    D3DXVec3Normalize(&out, &out);
-    return out;
-}
-
 }  // namespace
 
 int32_t FishingErrorText(int32_t code) {
@@ -101,6 +83,15 @@ int32_t FishingErrorText(int32_t code) {
 void PrintFishingError(int32_t code) {
     const int32_t text = FishingErrorText(code);
     Services().Chat().AddSystemMessage(text ? GameText(text) : "Undefined Error Message!!", kFishingChatKind);
+}
+
+HalixItem* GetFishingBait() {
+    const CUIFishing* window = FishingWindow();
+    return window ? window->GetBaitItem() : nullptr;
+}
+
+void SetupFishingGauge(int32_t cursorStart, int32_t zoneStart, int32_t timeLimit) {
+    if (CUIFishing* window = FishingWindow()) window->SetupGauge(cursorStart, zoneStart, timeLimit);
 }
 
 void CFishManager::PrintFishingError(int32_t code) {
@@ -165,7 +156,6 @@ void CFishManager::Update() {
     if (m_inzone) {
         RefreshFishingZone();
         if (!m_inzone && m_fishingmode) SendRequest(kLeaveZoneMessage);
-        if (!m_inzone) return;
         CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
         const auto* jukebox =
             windows ? dynamic_cast<CUIJukeBox*>(windows->FindWindowById(kJukeBoxWindow)) : nullptr;
@@ -206,7 +196,9 @@ bool CFishManager::FindCastPoint() {
     D3DXVec3Normalize(&facing, &facing);
     const D3DXVECTOR3& at = owner->GetPosition();
     for (int i = 0; i < 5; ++i) {
-        const D3DXVECTOR3 side = TiltRandomly(facing, 0.2f * kPi / 2.0f);
+        HalixVector3 side;
+        HalixVector3(facing).RandomPerpendicular(&side, 0.2f * kPi / 2.0f, HalixVector3::Zero);
+        NormalizeInPlace(&side);
         D3DXVECTOR3 candidate = at + facing * static_cast<float>(100 * i + 1) + side * 30.0f;
         float ground = 0.0f;
         if (!DeepBelowWater(terrain, candidate, &ground)) continue;
@@ -242,7 +234,7 @@ void CFishManager::UpdateRodOffset() {
     m_rodoffset = D3DXVECTOR3(o.x, o.y, o.z);
 }
 
-void CFishManager::RaiseRate(int32_t percent) {
+void CFishManager::RaiseZonePause(int32_t percent) {
     m_zonepause += static_cast<float>(percent) * 0.01f * m_zonepause;
 }
 
@@ -282,8 +274,10 @@ void CFishManager::StopStateSound(uint32_t state) {
 }
 
 void CFishManager::OnEnterZoneResult() {
-    RefreshFishingZone();
-    if (!m_inzone) return;
+    if (!GetRegionAttrMap() || !RefreshFishingZone()) {
+        m_inzone = 0;
+        return;
+    }
     m_fishingmode = 1;
     Services().Sound().PlayInterfaceSound("FishingGame\\fish_in.wav");
     Services().Sound().PlayInterfaceSound("FishingGame\\fish_amb.wav", true);

@@ -11,6 +11,7 @@
 
 class NetEntityClass2;
 class CQuestItemDisplayer;
+class HalixItem;
 struct GR_Item;
 
 class CFishManager {
@@ -45,8 +46,8 @@ public:
     void OpenFishingWindow();
     void CloseFishingWindow();
     void UpdateRodOffset();
-    void RaiseRate(int32_t percent);
-    void ResetRate() { m_zonepause = kZonePause; }
+    void RaiseZonePause(int32_t percent);
+    void ResetZonePause() { m_zonepause = kZonePause; }
     void PlayStateSound(uint32_t state);
     void StopStateSound(uint32_t state);
 
@@ -88,5 +89,9 @@ private:
 };
 
 void PrintFishingError(int32_t code);
+// The bait of the fishing window; null without the window or a bait.
+HalixItem* GetFishingBait();
+// The cast reply's gauge values for the fishing window, when it exists.
+void SetupFishingGauge(int32_t cursorStart, int32_t zoneStart, int32_t timeLimit);
 // The text id of a fishing result code; 0 for the codes that have none.
 int32_t FishingErrorText(int32_t code);

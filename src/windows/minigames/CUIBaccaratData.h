@@ -87,7 +87,6 @@ public:
     void SetInGame(bool on) { m_InGame = on ? 1 : 0; }
     // Kept for the older callers: the channel page's in-game flag.
     bool IsInGameChannel() const { return IsInGame(); }
-    void SetInGameChannel(bool on) { SetInGame(on); }
 
     uint8_t m_InGame = 0;
     uint8_t m_ReplyPending = 0;

@@ -158,8 +158,7 @@ void CUIBadugiPokerPlay::StartDealAnimation() {
 
 void CUIBadugiPokerPlay::AdvanceCardAnimation() {
     const uint32_t now = win32::timeGetTime();
-    // The first frame after a reset has no previous time: it moves nothing.
-    m_ElapsedMs = m_PreviousTime ? now - m_PreviousTime : 0;
+    m_ElapsedMs = now - m_PreviousTime;
     m_LastTime = m_PreviousTime = now;
     m_Step = m_ElapsedMs * 0.0025f;
     DrawCards();

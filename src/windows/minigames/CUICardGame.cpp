@@ -3,6 +3,7 @@
 #include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
 #include "core/ServiceHub.h"
+#include "sound/CZoneBgmPlayer.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIChildDlg.h"
 #include "ui/CUIWindowMgr.h"
@@ -45,10 +46,10 @@ CUICardGame::CUICardGame(CUIWindowMgr* windows)
     m_pBadugiPlay = std::make_unique<CUIBadugiPokerPlay>(this);
     m_p20BadugiPlay = std::make_unique<CUI20BadugiPokerPlay>(this);
     m_pImageSet = std::make_unique<CCardImageSet>();
-    if (CFeatureSwitch::Instance().IsEnabled(173))
-        m_pChatMgr = std::make_unique<CCardGameOneToOneChatMgr>(this);
     m_pHelp = std::make_unique<CUICardGameHelp>(this);
     m_pBanish = std::make_unique<CUICardGameBanish>(this);
+    if (CFeatureSwitch::Instance().IsEnabled(173))
+        m_pChatMgr = std::make_unique<CCardGameOneToOneChatMgr>(this);
 }
 
 CUICardGame::~CUICardGame() {
@@ -113,11 +114,8 @@ CUIBase* CUICardGame::WindowOfScreen(int32_t state) const {
 }
 
 void CUICardGame::StopWorldMusic() {
-    SoundServices& sound = Services().Sound();
-    const std::string music = sound.GetCurrentBackgroundMusic();
     // The card games' own music is never the world's.
-    if (music.empty() || music == kRootChannelMusic || music == "MiniCardGame\\card_bgm01.mp3") return;
-    if (sound.IsMusicPlaying(music.c_str())) sound.StopMusic(music.c_str(), 0.0f);
+    StopZoneMusic({kRootChannelMusic, "MiniCardGame\\card_bgm01.mp3"});
 }
 
 void CUICardGame::ShowScreen(int32_t state) {
@@ -149,9 +147,9 @@ void CUICardGame::ShowScreen(int32_t state) {
 
 bool CUICardGame::OnLButtonDown() {
     if (m_pPopup) return m_pPopup->OnLButtonDown();
-    if (m_pChatMgr && m_pChatMgr->OnLButtonDown()) return true;
     if (m_HelpOpen && m_pHelp) return m_pHelp->OnLButtonDown();
     if (m_BanishOpen && m_pBanish) return m_pBanish->OnLButtonDown();
+    if (m_pChatMgr && m_pChatMgr->OnLButtonDown()) return true;
     return m_pCurrent && m_pCurrent->OnLButtonDown();
 }
 
@@ -159,20 +157,20 @@ bool CUICardGame::OnLButtonUp() {
     if (m_pPopup) {
         if (m_pPopup->OnLButtonUp() && m_pPopup->GetResult() == CUIChildDlg::kOk) {
             ClosePopup();
+            if (m_ScreenState == 11 && m_pMall) m_pMall->ClearGoods();
             LeaveCardGame();
         }
         return true;
     }
-    if (m_pChatMgr && m_pChatMgr->OnLButtonUp()) return true;
     if (m_HelpOpen && m_pHelp) return m_pHelp->OnLButtonUp();
     if (m_BanishOpen && m_pBanish) return m_pBanish->OnLButtonUp();
+    if (m_pChatMgr && m_pChatMgr->OnLButtonUp()) return true;
     return m_pCurrent && m_pCurrent->OnLButtonUp();
 }
 
 bool CUICardGame::OnMouseMove() {
     if (m_pPopup) return m_pPopup->OnMouseMove();
     if (m_pChatMgr && m_pChatMgr->OnMouseMove()) return true;
-    if (m_HelpOpen && m_pHelp) return m_pHelp->OnMouseMove();
     return m_pCurrent && m_pCurrent->OnMouseMove();
 }
 
@@ -185,8 +183,8 @@ bool CUICardGame::OnRButtonUp() {
 }
 
 bool CUICardGame::OnMouseWheel(int delta) {
-    if (m_pChatMgr && m_pChatMgr->OnMouseWheel(delta)) return true;
     if (m_HelpOpen && m_pHelp) return m_pHelp->OnMouseWheel(delta);
+    if (m_pChatMgr && m_pChatMgr->OnMouseWheel(delta)) return true;
     if (m_ScreenState >= 2 && m_ScreenState <= 10 && m_pCurrent) return m_pCurrent->OnMouseWheel(delta);
     return false;
 }

@@ -94,6 +94,10 @@ void CUICardGameChannel::RequestWebMoney() {
         manager->RequestWebRechargeInfo();
 }
 
+void CUICardGameChannel::OpenMall() {
+    if (CCardGameManager* manager = m_pRoot ? m_pRoot->GetManager() : nullptr) manager->OpenMall();
+}
+
 void CUICardGameChannel::OnFreeRecharged(int64_t amount, int64_t money) {
     if (!m_FreeRechargeOpen || !m_pFreeRecharge) return;
     m_pFreeRecharge->ShowRechargeResult(amount);
@@ -167,7 +171,7 @@ bool CUICardGameChannel::Click(int index) {
         case 18:
         case 19:
             ChannelClickSound();
-            manager->OpenMall();
+            OpenMall();
             m_MallButtonDown = 0;
             for (int i : {18, 19})
                 if (CUIControlBase* c = GetControl(i)) c->m_Pressed = 0;
@@ -211,11 +215,17 @@ bool CUICardGameChannel::OnMouseMove() {
     return IsMouseOver();
 }
 
-void CUICardGameChannel::Update(float) {
-    if (!m_ExchangeOpen && OpenMoneyWindow()) return;
-    if (m_MallButtonDown && m_MallButtonHover)
-        for (int i : {18, 19})
-            if (CUIControlBase* c = GetControl(i)) c->m_Pressed = 1;
+void CUICardGameChannel::Update(float seconds) {
+    CUICardGameMoneyWindow* money = OpenMoneyWindow();
+    if (money) money->Update(seconds);
+    if (!money || m_ExchangeOpen) PressMallButtons();
+}
+
+void CUICardGameChannel::PressMallButtons() {
+    // Held on either mall button, both look pressed.
+    if (!m_MallButtonDown || !m_MallButtonHover) return;
+    for (int i : {18, 19})
+        if (CUIControlBase* c = GetControl(i)) c->m_Pressed = 1;
 }
 
 void CUICardGameChannel::Draw() {

@@ -38,6 +38,8 @@ public:
     void CloseFreeRecharge();
     void CloseWebRecharge();
     void RequestWebMoney();
+    void OpenMall();
+    void PressMallButtons();
     int64_t GetCardMoney() const { return m_CardMoney; }
     CUICardGameExchangeMoney* GetExchange() const { return m_pExchange.get(); }
     CUICardGameFreeRechargeMoney* GetFreeRecharge() const { return m_pFreeRecharge.get(); }

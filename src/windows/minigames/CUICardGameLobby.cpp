@@ -10,6 +10,7 @@
 #include "ui/CUIControlImage.h"
 #include "ui/CUIControlItemListBox.h"
 #include "ui/CUIControlListBox.h"
+#include "ui/CUIControlScrollBar.h"
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIListBoxItem2.h"
 #include "ui/CUIMsgBox.h"
@@ -157,6 +158,14 @@ CUIControlImage* CUICardGameLobby::BindImage(int index) {
 
 CUIControlButton* CUICardGameLobby::BindButton(int index) {
     return dynamic_cast<CUIControlButton*>(GetControl(index));
+}
+
+void CUICardGameLobby::BindRoomList() {
+    m_pRoomList = dynamic_cast<CUIControlItemListBox*>(GetControl(6));
+    if (!m_pRoomList) return;
+    m_pRoomList->Arrange();
+    m_pRoomList->m_Sortable = 0;
+    if (m_pRoomList->m_pScrollBar) m_pRoomList->m_pScrollBar->SetVisible(false);
 }
 
 CUIControlBase* CUICardGameLobby::BindBox(int index) {

@@ -130,6 +130,8 @@ protected:
     CUIControlImage* BindImage(int index);
     CUIControlButton* BindButton(int index);
     CUIControlBase* BindBox(int index);
+    // The room list pages through the server's rooms: no header sorting, no scroll bar.
+    void BindRoomList();
     void FillRoomList();
     bool ShowsStakeTiers() const;
     void AddTierCell(CUIListBoxItem2* row, int32_t stakeKind);

@@ -3,7 +3,6 @@
 #include "core/CFeatureSwitch.h"
 #include "core/ServiceHub.h"
 #include "ui/CUIControlButton.h"
-#include "ui/CUIControlItemListBox.h"
 #include "ui/CUIControlTextBox.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/minigames/CCardGameManager.h"
@@ -46,7 +45,7 @@ CUICardGameLobbyHighRanking::CUICardGameLobbyHighRanking(CUICardGame* root, int3
         return;
     }
     if (!LoadCountedLayout(*this, file, kControlCount)) return;
-    m_pRoomList = dynamic_cast<CUIControlItemListBox*>(GetControl(6));
+    BindRoomList();
     m_pTitleText = BindTextBox(12, true);
     m_pStateText = BindTextBox(13, true);
     m_pStakeText = BindTextBox(14, true);

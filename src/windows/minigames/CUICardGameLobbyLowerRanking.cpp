@@ -4,7 +4,6 @@
 #include "core/ServiceHub.h"
 #include "ui/CUIControlButton.h"
 #include "ui/CUIControlImage.h"
-#include "ui/CUIControlItemListBox.h"
 #include "ui/CUIControlListBox.h"
 #include "ui/CUIControlTextBox.h"
 #include "ui/UIWindowFrame.h"
@@ -46,7 +45,7 @@ CUICardGameLobbyLowerRanking::CUICardGameLobbyLowerRanking(CUICardGame* root, in
             m_pMemberList->SetVisible(false);
         }
     }
-    m_pRoomList = dynamic_cast<CUIControlItemListBox*>(GetControl(6));
+    BindRoomList();
     m_pTitleText = BindTextBox(12, true);
     m_pStateText = BindTextBox(13, true);
     m_pStakeText = BindTextBox(14, true);

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/CFeatureSwitch.h"
-#include "core/ClientLog.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
 #include "item/CInventorySlotManager.h"

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/CFeatureSwitch.h"
 #include "core/ServiceHub.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIChildDlg.h"
@@ -14,6 +15,8 @@
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/FontClass.h"
+#include "ui/UI2DBatcher.h"
+#include "ui/UIControlDraw.h"
 #include "ui/UIScreen.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/minigames/CCardGameManager.h"
@@ -28,6 +31,7 @@ namespace {
 // Shared by every table window.
 bool g_PlayTurnToggle = false;
 bool g_PlayCountdownColourToggle = false;
+UIPulse g_PlayChatHighlight;
 
 void PlaySetText(CUIControlTextBox* box, const std::string& text) {
     if (box) box->SetText(text);
@@ -173,12 +177,18 @@ void CUICardGamePlay::Update(float seconds) {
 
 void CUICardGamePlay::Draw() {
     UpdateActionButtons();
+    const bool chatFeature = CFeatureSwitch::Instance().IsEnabled(173);
     for (CUIControlBase* c : m_BackControls) DrawControl(c);
-    for (CUIControlBase* c : m_Controls) DrawControl(c);
+    for (CUIControlBase* c : m_Controls)
+        if (!(chatFeature && m_ChatHighlight && c == m_pChatButton)) DrawControl(c);
     if (m_WinSplashOn) DrawWinSplash();
     DrawChips();
     if (m_pRoomChat) m_pRoomChat->Draw();
-    RefreshChatCount();
+    if (chatFeature) {
+        RefreshChatCount();
+        DrawChatHighlight();
+        ShowChatTooltip();
+    }
 }
 
 void CUICardGamePlay::Show() {
@@ -675,6 +685,23 @@ void CUICardGamePlay::RefreshChatCount() {
     CCardGameOneToOneChatMgr* chats = m_pRoot ? m_pRoot->GetChatManager() : nullptr;
     if (!chats || !m_pChatCountText) return;
     m_pChatCountText->SetText(std::to_string(chats->CountMinimized()));
+}
+
+void CUICardGamePlay::DrawChatHighlight() {
+    if (!m_ChatHighlight || !m_pChatButton) return;
+    HalixTexture* texture = UIButtonPicture(m_pChatButton);
+    if (!texture) return;
+    GetUI2DBatcher().DrawTextureColor(texture, m_pChatButton->m_X, m_pChatButton->m_Y,
+                                      g_PlayChatHighlight.Step(), 255, 255, 255, 2);
+}
+
+void CUICardGamePlay::ShowChatTooltip() {
+    CUIControlButton* button = m_pChatButton;
+    if (!button || !button->m_Enabled || !IsMouseOverControl(button) || button->m_ToolTip.empty() ||
+        !button->m_ShowToolTip)
+        return;
+    CCardGameOneToOneChatMgr* chats = m_pRoot ? m_pRoot->GetChatManager() : nullptr;
+    button->ShowToolTip(chats && chats->CountUnread() > 9 ? GameText(19099) : "");
 }
 
 void CUICardGamePlay::OpenOneToOneChat() {

@@ -42,6 +42,9 @@ public:
     // The one-to-one chat: the count of minimised conversations and the button that restores one.
     void RefreshChatCount();
     void OpenOneToOneChat();
+    // The chat button pulses while a minimised conversation has unread lines; its tooltip counts them.
+    void DrawChatHighlight();
+    void ShowChatTooltip();
     void Show() override;
     void Hide() override;
 

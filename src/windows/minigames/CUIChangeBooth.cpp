@@ -3,6 +3,7 @@
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
 #include "tables/CTextTable.h"
+#include "ui/CMouseHandler.h"
 #include "ui/CUIItemCountInput.h"
 #include "ui/InputDeviceClass.h"
 #include "ui/UIWindowFrame.h"
@@ -84,9 +85,14 @@ bool CUIChangeBooth::OnLButtonUp() {
 }
 
 bool CUIChangeBooth::OnMouseMove() {
-    // Over the prompt the mouse belongs to the interface.
-    if (m_CountInput && m_CountInput->OnMouseMove()) return true;
-    return baccaratpage::HoverAll(*this);
+    if (m_CountInput) {
+        m_CountInput->OnMouseMove();
+        if (m_CountInput->IsMouseOver())
+            if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->SetUITookMouse(true);
+    }
+    baccaratpage::HoverAll(*this);
+    // The prompt may stand beyond the booth: over it the mouse still belongs to the interface.
+    return IsMouseOver();
 }
 
 void CUIChangeBooth::Update(float elapsedSeconds) {

@@ -16,12 +16,15 @@
 #include "tables/CTextTable.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUIIMECommon.h"
 #include "ui/CUIWindowMgr.h"
+#include "ui/FontClass.h"
 #include "ui/InputDeviceClass.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/craft/CraftWindowKit.h"
 #include "windows/hud/CQuestItemDisplayer.h"
 #include "windows/minigames/CFishManager.h"
+#include "windows/minigames/FishingRoulette.h"
 #include "world/EnviornmentSystemClass.h"
 
 namespace {
@@ -29,6 +32,9 @@ namespace {
 constexpr int kFishingChatKind = 6;
 constexpr int32_t kTimeLimitAttr = 78;
 constexpr uint32_t kTimeLimitFeature = 150;
+constexpr int kBaitCountFont = 2;
+constexpr int kBaitCountAlign = 1;
+constexpr int kBaitCountLayer = 2;
 
 const FishingBait* BaitRecord(const HalixItem* item) {
     const HalixItemManager* items = HalixItemManager::GetInstance();
@@ -296,8 +302,8 @@ bool CUIFishing::OnLButtonUp() {
                         Chat(1900208);
                         break;
                     }
-                    CUIBase* roulette = m_winmgr ? m_winmgr->FindWindowById(kRouletteWindowId) : nullptr;
-                    if (HalixItemSlotManager::GetLocal() && roulette && roulette->IsVisible()) {
+                    const CUIFishingRoulette* roulette = CUIFishingRoulette::Find(m_winmgr);
+                    if (HalixItemSlotManager::GetLocal() && roulette && roulette->IsActive()) {
                         Chat(1900205);
                         break;
                     }
@@ -399,7 +405,7 @@ void CUIFishing::ShrinkTimeBar() {
 }
 
 void CUIFishing::Update(float dt) {
-    if (!std::isfinite(dt) || dt < 0.0f) return;
+    if (CUIIMECommon::IsDeviceLost() || !std::isfinite(dt) || dt < 0.0f) return;
     CFishManager* manager = CFishManager::OfLocalPlayer();
     const float pause = manager ? manager->GetZonePause() : CFishManager::kZonePause;
     if (m_gaugeactive && m_reeling && m_period > 0) {
@@ -443,6 +449,7 @@ void CUIFishing::Update(float dt) {
 }
 
 void CUIFishing::Draw() {
+    if (CUIIMECommon::IsDeviceLost()) return;
     for (int i = 0; i < GetBackControlCount(); ++i) DrawControl(GetBackControl(i));
     const bool odd = static_cast<int64_t>(std::trunc(m_reeltime)) % 2 != 0;
     for (int i = 0; i < GetControlCount(); ++i) {
@@ -450,9 +457,19 @@ void CUIFishing::Draw() {
         if (odd && (i == kZone || i == kCursor)) continue;
         DrawControl(GetControl(i));
     }
-    if (const HalixItem* bait = GetBaitItem()) {
-        const HalixItemManager* items = HalixItemManager::GetInstance();
-        if (items) CraftDrawIcon(items->GetItemIconHandle(bait), GetControl(kBaitSlot));
+    const CUIControlBase* slot = GetControl(kBaitSlot);
+    HalixItem* bait = GetBaitItem();
+    HalixItemManager* items = HalixItemManager::GetInstance();
+    if (bait && items && slot) {
+        CraftDrawIcon(items->GetItemIconHandle(bait), slot);
+        FontClass* fonts = FontClass::GetInstance();
+        if (const int32_t stack = bait->GetCurStack(); stack > 1 && fonts) {
+            const RECT rect{slot->m_X + 2, slot->m_Y + 22, slot->m_X + 32, slot->m_Y + 32};
+            fonts->PutWholeStringToRect(kBaitCountFont, rect, kBaitCountAlign, kBaitCountLayer, "%d",
+                                        static_cast<int>(stack));
+        }
+        if (m_winmgr && m_winmgr->GetWindowUnderMouse() == this && MouseIn(slot))
+            items->ShowItemToolTip(bait, 0, 1, 0, 0, -1);
     }
     if (CFishManager* manager = CFishManager::OfLocalPlayer())
         if (CQuestItemDisplayer* notice = manager->GetNotice()) notice->Draw();

@@ -59,7 +59,7 @@ public:
     int32_t GetZoneDrift() const { return m_zonedrift; }
     bool IsCursorUp() const { return m_cursorup != 0; }
     bool IsZoneDown() const { return m_zonedown != 0; }
-    void SetZoneDown(bool down) { m_zonedown = down ? 1 : 0; }
+    void SetZoneDownForTesting(bool down) { m_zonedown = down ? 1 : 0; }
 
 private:
     void HideGaugeImages(bool hidden);

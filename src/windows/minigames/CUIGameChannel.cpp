@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/ServiceHub.h"
+#include "sound/CZoneBgmPlayer.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlListBox.h"
@@ -129,10 +130,8 @@ void CUIGameChannel::Draw() {
 void CUIGameChannel::Show() {
     m_Visible = 1;
     if (m_Owner) m_Owner->SetInGame(true);
-    SoundServices& sound = Services().Sound();
-    sound.SetEntitySoundsEnabled(false);
-    const std::string music = sound.GetCurrentBackgroundMusic();
-    if (!music.empty() && sound.IsMusicPlaying(music.c_str())) sound.StopMusic(music.c_str(), 0.0f);
+    Services().Sound().SetEntitySoundsEnabled(false);
+    StopZoneMusic();
 }
 
 void CUIGameChannel::SetPosition(int, int) {

@@ -132,6 +132,8 @@ void CUIRoomChat::CreateChatParts() {
                                       m_InputBox->m_Height, kMaxInput);
         if ((m_Input = m_InputBox->GetEditControl())) {
             m_Input->SetOwnerWindowId(GetId());
+            // A chat line: not drawn while it does not hold the keyboard.
+            m_Input->SetHideWhenInactive(true);
             m_Input->SetTextColor(255, 221, 221, 221);
         }
     }

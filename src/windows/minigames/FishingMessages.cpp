@@ -90,8 +90,7 @@ int Unflat_030E(CPacketReader* reader) {
     const int32_t cursorStart = r.I32();
     const int32_t zoneStart = r.I32();
     const int32_t timeLimit = r.I32();
-    if (CUIFishing* window = CUIFishing::Find(CUIWindowMgr::GetInstance()))
-        window->SetupGauge(cursorStart, zoneStart, timeLimit);
+    SetupFishingGauge(cursorStart, zoneStart, timeLimit);
     if (CFishManager* manager = CFishManager::OfLocalPlayer()) manager->OnCastStarted();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "item/HalixItemSlotManager.h"
 #include "render/HalixTexture.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUIIMECommon.h"
 #include "ui/CUITextureMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/InputDeviceClass.h"
@@ -100,6 +101,18 @@ bool CUIFishingRoulette::Start(const GR_Item& record, int32_t prizeKind, int ext
     return true;
 }
 
+bool CUIFishingRoulette::Start(const GR_Item& record) {
+    const int extraSteps = std::rand() % 2 + 2;
+    const int spinMode = std::rand() % 3 + 1;
+    const HalixItemManager* items = HalixItemManager::GetInstance();
+    const std::unique_ptr<HalixItem> prize(items ? items->CreateItemFromGR(record) : nullptr);
+    if (!prize) {
+        m_active = 0;
+        return false;
+    }
+    return Start(record, prize->GetAttribute(kItemKindAttr), extraSteps, spinMode);
+}
+
 void CUIFishingRoulette::Show() {
     CUIBase::Show();
     Services().Sound().PlayInterfaceSound("FishingGame\\v_rullet01.wav");
@@ -119,7 +132,7 @@ void CUIFishingRoulette::Deliver(bool closeNow) {
 }
 
 void CUIFishingRoulette::Update(float dt) {
-    if (!m_active || !std::isfinite(dt) || dt < 0.0f) return;
+    if (CUIIMECommon::IsDeviceLost() || !m_active || !std::isfinite(dt) || dt < 0.0f) return;
     m_spintime += dt;
     if (m_fastspin && m_spintime - m_spinstep > FastDelay(m_spintime)) {
         m_spinstep = m_spintime;
@@ -176,7 +189,7 @@ bool CUIFishingRoulette::OnLButtonUp() {
 }
 
 void CUIFishingRoulette::Draw() {
-    if (!m_active) return;
+    if (CUIIMECommon::IsDeviceLost() || !m_active) return;
     for (int i = 0; i < GetBackControlCount(); ++i) DrawControl(GetBackControl(i));
     for (int i = 0; i < GetControlCount(); ++i)
         if (i != kHighlight && i != kPointer) DrawControl(GetControl(i));
@@ -222,13 +235,8 @@ void CUIFishingRoulette::Draw() {
 
 void DeliverFishingPrize(const GR_Item& record) {
     CUIFishingRoulette* roulette = CUIFishingRoulette::Find(CUIWindowMgr::GetInstance());
-    const HalixItemManager* items = HalixItemManager::GetInstance();
-    std::unique_ptr<HalixItem> prize(items ? items->CreateItemFromGR(record) : nullptr);
     // A prize still spinning is not overwritten: the new one goes straight to the inventory.
-    if (roulette && roulette->CanOpen() && !roulette->IsActive() && prize) {
-        roulette->Start(record, prize->GetAttribute(kItemKindAttr), std::rand() % 2 + 2, std::rand() % 3 + 1);
-        return;
-    }
+    if (roulette && roulette->CanOpen() && !roulette->IsActive() && roulette->Start(record)) return;
     if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal())
         slots->ExchangeFishingItemResult(record);
 }

@@ -28,6 +28,9 @@ public:
     static int32_t SlotOfKind(int32_t kind);
     static float AngleOfSlot(int32_t slot);
 
+    // Draws the slow steps and the spin mode and builds the prize; false (and inactive) when the record
+    // makes no item.
+    bool Start(const GR_Item& record);
     // The prize's kind picks the slot; the record's item, when it can be made, is drawn after the stop.
     bool Start(const GR_Item& record, int32_t prizeKind, int extraSteps, int spinMode);
     bool OnLButtonDown() override;

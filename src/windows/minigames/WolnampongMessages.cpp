@@ -99,7 +99,7 @@ int Flat_WOLNAMPONG_START(CPacketWriter*, const void*) {
 int Flat_WOLNAMPONG_BETTING(CPacketWriter* writer, const void* payload) {
     if (payload && LogOn()) {
         const auto* p = static_cast<const uint8_t*>(payload);
-        Log("send WOLNAMPONG_BETTING money:%" PRId64, I64(std::vector<uint8_t>(p, p + 8), 0));
+        Log("send WOLNAMPONG_BETTING money:%u", U32(std::vector<uint8_t>(p, p + 4), 0));
     }
     return WriteFixedPayload(writer, payload, 8);
 }
@@ -127,8 +127,8 @@ int Unflat_WOLNAMPONG_CREATE_BROADCAST(CPacketReader* reader) {
     if (!ToDocument<&CVietnamGame1Doc::OnCreateBroadcast>(body) || !LogOn()) return 0;
     std::string title(reinterpret_cast<const char*>(body.data() + 4), CVietnamGame1Doc::kTitleSize);
     title.resize(title.find('\0') == std::string::npos ? title.size() : title.find('\0'));
-    Log("recv WOLNAMPONG_CREATE_BROADCAST: Leader:%x, %s, stakes:%" PRId64, U32(body, 0), title.c_str(),
-        I64(body, 55));
+    Log("recv WOLNAMPONG_CREATE_BROADCAST: Leader:%x, %s, stakes:%u", U32(body, 0), title.c_str(),
+        U32(body, 55));
     return 0;
 }
 
@@ -175,9 +175,9 @@ int Unflat_WOLNAMPONG_START(CPacketReader* reader) {
 int Unflat_WOLNAMPONG_START_ROOM_BROADCAST(CPacketReader* reader) {
     const std::vector<uint8_t> body = Body(reader, 72, "start room broadcast");
     if (!ToDocument<&CVietnamGame1Doc::OnStartRoomBroadcast>(body) || !LogOn()) return 0;
-    Log("recv WOLNAMPONG_START_ROOM_BROADCAST first:%x, stake:%" PRId64, U32(body, 8), I64(body, 0));
+    Log("recv WOLNAMPONG_START_ROOM_BROADCAST first:%x, stake:%u", U32(body, 8), U32(body, 0));
     for (size_t i = 0; i < 5; ++i)
-        Log("continue Player:%x, PlayerMoney:%" PRId64, U32(body, 12 + 12 * i), I64(body, 16 + 12 * i));
+        Log("continue Player:%x, PlayerMoney:%u", U32(body, 12 + 12 * i), U32(body, 16 + 12 * i));
     return 0;
 }
 
@@ -211,9 +211,9 @@ int Unflat_WOLNAMPONG_BETTING(CPacketReader* reader) {
 int Unflat_WOLNAMPONG_BETTING_ROOM_BROADCAST(CPacketReader* reader) {
     const std::vector<uint8_t> body = Body(reader, 23, "betting broadcast");
     if (ToDocument<&CVietnamGame1Doc::OnBettingBroadcast>(body) && LogOn())
-        Log("recv WOLNAMPONG_BETTING_ROOM_BROADCAST player:%x, Card1:%d %d, Money:%" PRId64
-            ", Ret:%d, Stakes:%" PRId64,
-            U32(body, 0), body[4], body[5], I64(body, 15), body[6], I64(body, 7));
+        Log("recv WOLNAMPONG_BETTING_ROOM_BROADCAST player:%x, Card1:%d %d, Money:%u, Ret:%d, Stakes:%u",
+            U32(body, 0), body[4], body[5], U32(body, 15), static_cast<int32_t>(U32(body, 19)),
+            static_cast<uint32_t>(body[6]));
     return 0;
 }
 

@@ -143,9 +143,9 @@ void CUIBankBase::SetBankItem(HalixItem* item, int32_t slot, int32_t source) {
             char body[512];
             std::snprintf(body, sizeof body,
                           "Add Item To Bank Error(ITEM) Slot:%d not Empty..NewItemName: %s(%u)  OldItemName: "
-                          "%s(%u) %s(%d)",
+                          "%s(%u)%s(%d)",
                           slot, item->GetItemName().c_str(), item->GetID().m_ID, cell->GetItemName().c_str(),
-                          cell->GetID().m_ID, m_Traits.reportTag, source);
+                          cell->GetID().m_ID, m_Traits.itemReportTag, source);
             SendBugReport(kBankReportCode, "Add Item To Bank Error", body);
         }
         delete ReleaseBankItem(slot);
@@ -177,6 +177,15 @@ HalixItem* CUIBankBase::ReleaseBankItem(int32_t slot) {
     if (CMouseHandler* mouse = CMouseHandler::GetInstance(); mouse && mouse->m_pHeldItem == item)
         mouse->ResetHeld();
     return item;
+}
+
+int32_t CUIBankBase::RemoveBankItem(const HalixItem* item) {
+    for (int32_t slot = 0; item && slot < m_SlotCount && slot < kMaxSlots; ++slot)
+        if (m_Items[static_cast<size_t>(slot)].get() == item) {
+            ReleaseBankItem(slot);
+            return slot;
+        }
+    return m_SlotCount;
 }
 
 void CUIBankBase::MoveBankItem(int32_t source, int32_t target) {
@@ -620,13 +629,14 @@ int ReadRemoteBankOpen(CPacketReader* reader, bool withExchange) {
     return 0;
 }
 
-// The move replies first free the item slot manager, then print an error or apply the change.
+// The move replies first free the item slot manager, then print an error or apply the change. A cut
+// reply is not applied, but the request it answers still ends.
 CUIBankBase* BankMoveReply(const std::vector<uint8_t>& body) {
-    if (body.empty()) return nullptr;
     if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal()) slots->ReleaseRequest();
     CUIBankBase* bank = CUIBankBase::Find();
     if (!bank) return nullptr;
     bank->ClearBankRequest();
+    if (body.empty()) return nullptr;
     if (body[0] != 0) {
         CUIBankBase::PrintBankError(body[0]);
         return nullptr;

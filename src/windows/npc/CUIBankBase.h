@@ -53,6 +53,9 @@ public:
     HalixItem* GetBankItem(int32_t slot) const;
     // The window lets go of the slot's item: the caller owns it.
     HalixItem* ReleaseBankItem(int32_t slot);
+    // Empties the cell holding the item, which the caller then owns; its slot, the slot count when the
+    // bank does not hold it.
+    int32_t RemoveBankItem(const HalixItem* item);
     bool IsNpcInRange() const;
 
     void SetOwner(const HalixID2& owner) { m_Owner = owner; }
@@ -95,8 +98,9 @@ protected:
         int32_t windowId;
         // What the deposit reply names as the caller taking the item out of the bags.
         const char* callerFile;
-        // The tail of the bad-slot reports.
+        // The tails of the bad-slot and occupied-slot reports (the windows space them differently).
         const char* reportTag;
+        const char* itemReportTag;
         // The bank manager also keeps its own request flag.
         bool tracksRequests;
     };

@@ -144,7 +144,8 @@ CUIBank_54Slot::CUIBank_54Slot(CUIBankMgr* manager)
 // ---- the manager ----
 
 CUIBankMgr::CUIBankMgr(CUIWindowMgr* windows)
-    : CUIBankBase(windows, {kWindowId, "Interface3/UIBankMgr", "errinfoORdeposiTab: ", true}) {
+    : CUIBankBase(windows, {kWindowId, "Interface3/UIBankMgr",
+                            "errinfoORdeposiTab: ", "  errinfoORdeposiTab: ", true}) {
     m_Pages[0] = std::make_unique<CUIBank_18Slot>(this);
     m_Pages[1] = std::make_unique<CUIBank_36Slot>(this);
     m_Pages[2] = std::make_unique<CUIBank_54Slot>(this);

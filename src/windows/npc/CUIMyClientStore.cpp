@@ -629,10 +629,10 @@ int Unflat_1D0A(CPacketReader* reader) {
 
 int Unflat_1D0B(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 2, "own shop take back");
-    if (body.empty()) return 0;
+    // Even a cut reply answers the take-back: the item request is over.
     if (HalixItemSlotManager* slots = StoreSlots()) slots->ReleaseRequest();
     CUIMyClientStore* store = CUIMyClientStore::Find();
-    if (!store) return 0;
+    if (body.empty() || !store) return 0;
     if (body[0] != 0) {
         CUIMyClientStore::ShowStoreError(body[0]);
         return 0;

@@ -13,7 +13,8 @@
 #include "ui/UIWindowFrame.h"
 
 CUINpcBanker::CUINpcBanker(CUIWindowMgr* windows)
-    : CUIBankBase(windows, {kWindowId, "Interface3/UINpcBanker", "errinfoORdeposit:", false}) {
+    : CUIBankBase(windows,
+                  {kWindowId, "Interface3/UINpcBanker", "errinfoORdeposit:", " errinfoORdeposit:", false}) {
     CUITextureMgr* textures = CUITextureMgr::GetInstance();
     const std::string folder = textures ? textures->GetProgramFolder() : win32::GetModuleFolder();
     m_BankCosts.Load((folder + "\\Data\\BankCost.bin").c_str());

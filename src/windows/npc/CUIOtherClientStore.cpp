@@ -348,10 +348,10 @@ int Unflat_1D0C(CPacketReader* reader) {
 int Unflat_1D09(CPacketReader* reader) {
     const std::vector<uint8_t> body =
         ReadItemReplyBody(reader, CUIOtherClientStore::kBuyReplySize, "other shop buy");
-    if (body.empty()) return 0;
+    // Even a cut reply answers the purchase: the item request is over.
     if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal()) slots->ReleaseRequest();
     CUIOtherClientStore* store = CUIOtherClientStore::Find();
-    if (!store) return 0;
+    if (body.empty() || !store) return 0;
     if (body[0] != 0) {
         CUIOtherClientStore::PrintStoreError(body[0]);
         return 0;

@@ -304,7 +304,7 @@ void CUIStyleShopBase::Zoom(int steps) {
     m_ZoomSteps += steps;
 }
 
-void CUIStyleShopBase::StepCamera(double now) {
+void CUIStyleShopBase::StepZoom(double now) {
     if (m_ZoomingIn) {
         if (m_ZoomSteps > kMaxZoomSteps) {
             m_ZoomingIn = 0;
@@ -323,6 +323,10 @@ void CUIStyleShopBase::StepCamera(double now) {
             if (m_ZoomSteps <= 0) m_ZoomingOut = 0;
         }
     }
+}
+
+void CUIStyleShopBase::StepCamera(double now) {
+    StepZoom(now);
     if (m_TurningUp) m_Rotation.y += kTurnStep;
     if (m_TurningDown) m_Rotation.y -= kTurnStep;
 }

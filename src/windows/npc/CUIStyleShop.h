@@ -49,6 +49,8 @@ public:
     void StepColour(int delta);
     // Builds the purchase: false (with its text) when nothing is to be bought.
     bool BuildPurchase(uint8_t& colourType, uint8_t& colourRow, uint16_t& style);
+    // One zoom step at most every kZoomInterval while a zoom button is held.
+    void StepZoom(double now);
     // The zoom and turn of one frame at that performance time.
     void StepCamera(double now);
     void UpdateTexts();

@@ -212,15 +212,9 @@ void CUITradeSearch::Sort(int flag, Before before) {
             Result& b = m_Results[static_cast<size_t>(j)];
             if (ascending ? !before(b, a) : !before(a, b)) continue;
             std::swap(a, b);
-            // The selection follows its offer.
-            if (m_Selected == i)
-                m_Selected = j;
-            else if (m_Selected == j)
-                m_Selected = i;
         }
+    // The selection is a place in the list: it stays there, on whatever offer now lies there.
     m_SortAscending[static_cast<size_t>(flag)] = ascending ? 0 : 1;
-    const int row = m_Selected - GetScrollPosition();
-    m_SelectedRow = m_Selected >= 0 && row >= 0 && row < kRows ? row : -1;
 }
 
 void CUITradeSearch::SortByItemName() {

@@ -411,8 +411,9 @@ void CUIPetAbilityWindow::DrawPetStatus() {
             if (box) box->m_Colour = 0xFFFFFFFF;
         } else if (++m_blinkframes >= 5) {
             m_blinkframes = 0;
-            m_BlinkGreen = m_BlinkGreen ? 0 : 1;
-            if (box) box->m_Colour = m_BlinkGreen ? 0xFF00FF00 : 0xFFFFFFFF;
+            // The toggle going clear turns the time green; going set turns it white.
+            m_BlinkToggle = m_BlinkToggle ? 0 : 1;
+            if (box) box->m_Colour = m_BlinkToggle ? 0xFFFFFFFF : 0xFF00FF00;
         }
     } else {
         SetControlText(*this, m_Layout.satietyText, "100%");

@@ -111,7 +111,7 @@ protected:
     HalixID2 m_fooditem;
     bool m_Built = false;
     bool m_RebirthRowMade = false;
-    uint8_t m_BlinkGreen = 0;
+    uint8_t m_BlinkToggle = 0;
     uint16_t m_AlarmCounter = 0;
     CUIIconData m_IconData;
 };

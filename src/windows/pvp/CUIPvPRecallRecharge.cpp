@@ -173,8 +173,10 @@ void CUIPvPRecallRecharge::Confirm() {
     if (m_PickMode) return FinishPick(record.GetSerial());
     uint64_t cost = 0;
     if (!RechargeCost(&cost)) {
+        // No price is more than any purse: the player hears the not-enough-money refusal.
         ClientLogOnce("pvp.recharge.cost",
                       "pvp: the recall recharge cost is not in the reserved table; refused");
+        CUIPvPWindow::PrintResult(12);
         return;
     }
     CPlayer* player = CPlayer::GetLocalPlayer();

@@ -1,5 +1,7 @@
 #include "windows/pvp/PvPRecordMessages.h"
 
+#include <bit>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,12 @@ int Unflat_1304(CPacketReader* reader) {
         }
     }
     if (CClientPvPSystem* pvp = pvpui::LocalPvPSystem()) pvp->SetChallenge(a, b, c);
+    // The three values are the destination (x, y, z) that the box's OK moves the player to.
+    const D3DXVECTOR3 destination(std::bit_cast<float>(a), std::bit_cast<float>(b), std::bit_cast<float>(c));
+    if (CPlayer* player = CPlayer::GetLocalPlayer(); player && std::isfinite(destination.x) &&
+                                                     std::isfinite(destination.y) &&
+                                                     std::isfinite(destination.z))
+        player->SetSummonsPosition(destination);
     return 0;
 }
 

@@ -178,7 +178,7 @@ void CUINpcQuestBase::SetPosition(int x, int y) {
 
 int32_t CUINpcQuestRequest::DistanceNpc() const {
     const QuestSystem* quest = GetQuest();
-    return quest ? quest->GetRecord()->GetStartNpc() : -1;
+    return quest ? quest->GetRecord()->GetStartNpcId() : -1;
 }
 
 void CUINpcQuestRequest::OnOutOfRange() {
@@ -263,7 +263,7 @@ CUINpcQuestText::CUINpcQuestText(CUINpcQuest* host, int32_t id, int x, int y, in
 
 void CUINpcQuestText::SetQuest(QuestSystem* quest) {
     CUINpcQuestBase::SetQuest(quest);
-    if (quest) m_NpcType = quest->GetRecord()->GetStartNpc();
+    if (quest) m_NpcType = quest->GetRecord()->GetStartNpcId();
 }
 
 void CUINpcQuestText::Show() {

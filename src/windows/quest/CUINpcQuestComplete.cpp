@@ -44,7 +44,7 @@ CUINpcQuestComplete::~CUINpcQuestComplete() = default;
 
 int32_t CUINpcQuestComplete::DistanceNpc() const {
     const QuestSystem* quest = GetQuest();
-    return quest ? quest->GetRecord()->GetEndNpc() : -1;
+    return quest ? quest->GetRecord()->GetEndNpcId() : -1;
 }
 
 void CUINpcQuestComplete::OnOutOfRange() {
@@ -89,7 +89,7 @@ void CUINpcQuestComplete::FillRewards() {
     if (!quest) return;
     const QuestDataRecord& definition = *quest->GetRecord();
     const HalixItemManager* catalogue = HalixItemManager::GetInstance();
-    const std::vector<QuestRewardItem>& rewards = definition.GetRewards();
+    const std::vector<QuestRewardItem>& rewards = definition.GetRewardItems();
     // The page has six reward rows; further rewards are not shown.
     const int shown = static_cast<int>(std::min<size_t>(rewards.size(), kRewardRows));
     for (int i = 0; i < shown; ++i) {
@@ -112,10 +112,10 @@ void CUINpcQuestComplete::FillRewards() {
     if (m_RewardCount > 0 && m_ChoiceCount == m_RewardCount)
         std::fill(m_Selected, m_Selected + m_RewardCount, 1);
     QuestSystemManager& manager = QuestSystemManager::Instance();
-    if (definition.GetMoneyReward() != 0) {
+    if (definition.GetRewardMoney() != 0) {
         const std::string money = questworld::Text(kCompleteTextMoney);
         m_MoneyLine =
-            questworld::Format("%s : %u %s", money.c_str(), definition.GetMoneyReward(), money.c_str());
+            questworld::Format("%s : %u %s", money.c_str(), definition.GetRewardMoney(), money.c_str());
         AddText(m_MoneyLine, kCompleteColourText, 0);
     }
     manager.BuildExpLine(definition, m_ExpLine);
@@ -136,7 +136,7 @@ void CUINpcQuestComplete::CheckRechargeReward() {
     windows->OpenWindowById(kCompleteRechargeWindow, 0);
     if (const auto& pick = GetQuestHooks().startRechargePick;
         pick && windows->IsWindowOpen(kCompleteRechargeWindow)) {
-        const SceneGraphEntity* endNpc = FindNpc(quest->GetRecord()->GetEndNpc());
+        const SceneGraphEntity* endNpc = FindNpc(quest->GetRecord()->GetEndNpcId());
         pick(endNpc ? endNpc->GetSceneKey() : HalixID2());
     }
 }
@@ -188,10 +188,11 @@ bool CUINpcQuestComplete::OnLButtonUp() {
     if (m_ChoiceCount > 0) quest->SetChosenRewardsFromFlags(m_Selected, kRewardRows);
     CUIWindowMgr* windows = m_pHost ? m_pHost->GetWindows() : nullptr;
     if (m_RechargeMode) {
-        // The recall window writes its pick when it closes; until then, and without one, the page waits.
+        // The killer is chosen in the recall window; once it is closed, the row it kept selected is the
+        // pick. Without one the page waits, keeping the choice of an earlier completion.
         if (windows && windows->IsWindowOpen(kCompleteRechargeWindow)) return false;
-        if (const auto& picked = GetQuestHooks().rechargePicked)
-            if (const int32_t choice = picked(); choice != 0) m_RechargeChoice = choice;
+        if (const auto& selection = GetQuestHooks().rechargeSelection)
+            if (const int32_t choice = selection(); choice != 0) m_RechargeChoice = choice;
         if (m_RechargeChoice == 0 || m_RechargeChoice == -1) return false;
     }
     // The last recall choice stays with the page and goes with every later completion.

@@ -117,7 +117,7 @@ CUIQuestDlg_Base::CUIQuestDlg_Base(CUINpcQuest* host, int32_t id, const char* la
 
 void CUIQuestDlg_Base::SetQuest(QuestSystem* quest) {
     CUIQuestPage::SetQuest(quest);
-    m_NpcType = quest && quest->GetRecord() ? quest->GetRecord()->GetStartNpc() : -1;
+    m_NpcType = quest && quest->GetRecord() ? quest->GetRecord()->GetStartNpcId() : -1;
 }
 
 CUIControlListBox* CUIQuestDlg_Base::GetTextList() const {
@@ -299,7 +299,7 @@ void CUIQuestDlg_RewardPage::FillRewards() {
     const QuestSystem* quest = GetQuest();
     if (!quest || !quest->GetRecord()) return;
     const HalixItemManager* catalogue = HalixItemManager::GetInstance();
-    const std::vector<QuestRewardItem>& rewards = quest->GetRecord()->GetRewards();
+    const std::vector<QuestRewardItem>& rewards = quest->GetRecord()->GetRewardItems();
     for (size_t i = 0; i < rewards.size(); ++i) {
         const QuestRewardItem& reward = rewards[i];
         std::unique_ptr<HalixItem> item(
@@ -309,8 +309,8 @@ void CUIQuestDlg_RewardPage::FillRewards() {
         if (item) {
             item->SetAttribute(kItemAttrStack, reward.count);
             for (int k = 0; k < std::clamp(reward.optionCount, 0, QuestRewardItem::kMaxOptions); ++k)
-                item->SetAttribute(reward.options[static_cast<size_t>(k)].first,
-                                   reward.options[static_cast<size_t>(k)].second);
+                item->SetOption(reward.options[static_cast<size_t>(k)].first,
+                                reward.options[static_cast<size_t>(k)].second);
         }
         // A reward whose item cannot be made keeps its row, so the rows stay the rewards' indexes.
         m_Items.push_back(std::move(item));
@@ -467,13 +467,13 @@ CUIQuestDlg_Complete::CUIQuestDlg_Complete(CUINpcQuest* host, int32_t id, int x,
 
 bool CUIQuestDlg_Complete::CheckNpcDistance() const {
     const QuestSystem* quest = GetQuest();
-    return quest && quest->GetRecord() && NpcInRange(quest->GetRecord()->GetEndNpc());
+    return quest && quest->GetRecord() && NpcInRange(quest->GetRecord()->GetEndNpcId());
 }
 
 void CUIQuestDlg_Complete::DrawNpcPortrait() {
     const QuestSystem* quest = GetQuest();
     if (quest && quest->GetRecord() && m_pHost)
-        m_pHost->DrawNpcPortrait(m_X + kDlgPortraitX, m_Y + kDlgPortraitY, quest->GetRecord()->GetEndNpc());
+        m_pHost->DrawNpcPortrait(m_X + kDlgPortraitX, m_Y + kDlgPortraitY, quest->GetRecord()->GetEndNpcId());
 }
 
 void CUIQuestDlg_Complete::OnOutOfRange() {
@@ -528,7 +528,7 @@ void CUIQuestDlg_Complete::CheckRechargeReward() {
     windows->OpenWindowById(kDlgRechargeWindow, 0);
     if (const auto& pick = GetQuestHooks().startRechargePick;
         pick && windows->IsWindowOpen(kDlgRechargeWindow)) {
-        const SceneGraphEntity* endNpc = FindNpc(quest->GetRecord()->GetEndNpc());
+        const SceneGraphEntity* endNpc = FindNpc(quest->GetRecord()->GetEndNpcId());
         pick(endNpc ? endNpc->GetSceneKey() : HalixID2());
     }
 }

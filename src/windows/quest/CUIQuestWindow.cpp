@@ -101,11 +101,11 @@ void CUIQuestWindowTab::Rebuild() {
     if (m_Page == 0) {
         for (const auto& quest : manager.GetActiveQuests())
             if (const QuestDataRecord* record = quest->GetRecord())
-                if (QuestCategory(record->GetStartNpc(), category))
+                if (QuestCategory(record->GetStartNpcId(), category))
                     index[category][record->GetQuestLevel()].push_back(record->GetQuestId());
     } else {
         for (const QuestDataRecord* record : manager.GetCompletedQuests())
-            if (record && QuestCategory(record->GetStartNpc(), category))
+            if (record && QuestCategory(record->GetStartNpcId(), category))
                 index[category][record->GetQuestLevel()].push_back(record->GetQuestId());
     }
     for (const auto& [category, levels] : index) {

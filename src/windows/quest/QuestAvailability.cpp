@@ -78,7 +78,7 @@ bool QuestSystemManager::IsLevelInRange(const QuestDataRecord& definition) const
 
 bool QuestSystemManager::IsPreviousQuestDone(const QuestDataRecord* definition) const {
     if (!definition) return false;
-    return definition->GetChainFlag() == 0 || definition->GetPrevQuestId() == -1 ||
+    return definition->IsChainQuest() == 0 || definition->GetPrevQuestId() == -1 ||
            IsQuestCompleted(definition->GetPrevQuestId());
 }
 
@@ -89,12 +89,12 @@ bool QuestSystemManager::HasRequiredItems(const QuestDataRecord& definition) con
 }
 
 bool QuestSystemManager::ChainHasClassChange(const QuestDataRecord* definition) const {
-    return WalkChain(*this, definition, [](const QuestDataRecord& d) { return d.GetClassChange() != 0; });
+    return WalkChain(*this, definition, [](const QuestDataRecord& d) { return d.IsAdvancementQuest() != 0; });
 }
 
 bool QuestSystemManager::ChainHasGuildFlag(int32_t questId) const {
     return WalkChain(*this, FindDefinition(questId),
-                     [](const QuestDataRecord& d) { return d.m_ExtraFlag2 != 0; });
+                     [](const QuestDataRecord& d) { return d.IsGuildCreationQuest() != 0; });
 }
 
 bool QuestSystemManager::HasActiveClassChangeQuest() const {
@@ -105,7 +105,7 @@ bool QuestSystemManager::HasActiveClassChangeQuest() const {
 
 const QuestDataRecord* QuestSystemManager::FindCompletedClassChangeQuest() const {
     for (const QuestDataRecord* definition : m_CompletedQuests)
-        if (definition && definition->GetClassChange() != 0) return definition;
+        if (definition && definition->IsAdvancementQuest() != 0) return definition;
     return nullptr;
 }
 
@@ -113,14 +113,14 @@ const QuestSystem* QuestSystemManager::FindActiveClassChangeQuest() const {
     const questworld::PlayerFacts player = questworld::Player();
     if (!player.exists || player.level < 50 || !player.baseClass) return nullptr;
     for (const auto& quest : m_ActiveQuests)
-        if (quest->GetRecord()->GetClassChange() != 0) return quest.get();
+        if (quest->GetRecord()->IsAdvancementQuest() != 0) return quest.get();
     return nullptr;
 }
 
 bool QuestSystemManager::GetClassChangeStep(int32_t* step) const {
     const QuestSystem* quest = FindActiveClassChangeQuest();
     if (!quest) return false;
-    *step = quest->GetRecord()->GetTypeCode();
+    *step = quest->GetRecord()->GetAdvancementCode();
     return true;
 }
 
@@ -140,7 +140,7 @@ bool QuestSystemManager::IsClassChangeAllowed(const QuestDataRecord& definition)
 }
 
 bool QuestSystemManager::IsLeaderConditionMet(const QuestDataRecord& definition) const {
-    if (definition.m_Tag7578 == 0) return true;
+    if (definition.GetRestrictFlag() == 0) return true;
     const questworld::PlayerFacts player = questworld::Player();
     return player.exists && player.guildId == player.serial;
 }
@@ -227,8 +227,8 @@ void QuestSystemManager::RefreshQuestNpcMarks(int32_t questId) const {
             definition->GetSubQuestData(static_cast<uint8_t>(i)));
         if (talk) RefreshNpcMark(talk->GetTargetNpc());
     }
-    RefreshNpcMark(definition->GetStartNpc());
-    RefreshNpcMark(definition->GetEndNpc());
+    RefreshNpcMark(definition->GetStartNpcId());
+    RefreshNpcMark(definition->GetEndNpcId());
 }
 
 int QuestSystemManager::GetNpcMapMark(int32_t npcType) const {
@@ -292,13 +292,13 @@ std::vector<int> QuestSystemManager::FillNpcQuestList(int32_t npcType, CUIContro
         BuildTitle(*definition, title, 0);
         std::string line = "[" + std::to_string(definition->GetQuestLevel()) + "] " + title + " ";
         if (timeAttackTags) {
-            if (definition->GetTimeAttack() != 0) line += "[" + questworld::Text(kTextTimeAttackTag) + "]";
+            if (definition->IsScheduledQuest() != 0) line += "[" + questworld::Text(kTextTimeAttackTag) + "]";
         } else {
             line += questworld::Text(isActive ? kTextActive : kTextOfferable);
         }
         line += BuildConditionTag(*definition);
         const int colour =
-            newDialogs && definition->GetNewDialogs() != 0 ? kNewDialogLineColour : kLineColour;
+            newDialogs && definition->GetAltWindowFlag() != 0 ? kNewDialogLineColour : kLineColour;
         const int taken = box.AddText(line.c_str(), colour, 1, 15, 0, 0, 2);
         // A line that took no row cannot be picked; leaving it out keeps rows and quests in step.
         if (taken <= 0) return;
@@ -384,7 +384,7 @@ void AddRecommendLine(CUIControlListBox& list, const std::string& text, int colo
 void QuestSystemManager::BuildRecommendedQuests() {
     const int32_t level = questworld::Player().effectiveLevel;
     for (const auto& [key, definition] : m_Table.Quests()) {
-        if (definition->m_ExtraFlag1 != 0) continue;
+        if (definition->GetNoLevelListFlag() != 0) continue;
         const int32_t minLevel = definition->GetMinLevel();
         if (minLevel < level - kRecommendBelow || minLevel > level + kRecommendAbove) continue;
         const int32_t questId = definition->GetQuestId();
@@ -437,7 +437,7 @@ void QuestSystemManager::FillQuestListPart(CUIControlListBox& list,
         BuildRewardLines(*definition, lines);
         for (const std::string& line : lines) AddRecommendLine(list, line, rewardColour, style);
         bool found = false;
-        std::string name = questworld::NpcName(definition->GetStartNpc(), &found);
+        std::string name = questworld::NpcName(definition->GetStartNpcId(), &found);
         if (found) {
             if (name.size() < kRecommendNameWidth) name.resize(kRecommendNameWidth, ' ');
             AddRecommendLine(list,
@@ -446,7 +446,8 @@ void QuestSystemManager::FillQuestListPart(CUIControlListBox& list,
                                                     static_cast<int>(definition->GetMinLevel())),
                              colour, style);
             AddRecommendLine(
-                list, questworld::Text(kTextPlace) + " " + questworld::NpcCategory(definition->GetStartNpc()),
+                list,
+                questworld::Text(kTextPlace) + " " + questworld::NpcCategory(definition->GetStartNpcId()),
                 colour, style);
         }
         AddRecommendLine(list, " ", kRecommendColourBlank, 2);

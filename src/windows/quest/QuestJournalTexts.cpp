@@ -81,15 +81,15 @@ void QuestSystemManager::BuildClassLine(const QuestDataRecord& definition, std::
 void QuestSystemManager::BuildNpcLine(const QuestDataRecord& definition, std::string& out) {
     out.clear();
     bool found = false;
-    const std::string name = questworld::NpcName(definition.GetStartNpc(), &found);
+    const std::string name = questworld::NpcName(definition.GetStartNpcId(), &found);
     if (found) out = questworld::Text(kJournalTextNpc) + " " + name;
 }
 
 void QuestSystemManager::BuildTimeLimitLine(const QuestDataRecord& definition, std::string& out) {
     out = questworld::Text(kJournalTextTimeLimit) + " ";
     std::string time;
-    if (definition.GetTimeAttack()) {
-        FormatHm(definition.GetTimeAttackLimit(), time);
+    if (definition.IsScheduledQuest()) {
+        FormatHm(definition.GetScheduledTimeLimit(), time);
         out += time;
     } else if (definition.GetTimeLimit() >= 60) {
         FormatHms(definition.GetTimeLimit(), time);

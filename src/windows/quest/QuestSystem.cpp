@@ -45,7 +45,7 @@ int32_t QuestSecondSetDialog(int32_t id) {
 }
 
 bool QuestUsesSecondSet(const QuestDataRecord* record) {
-    return record && record->GetNewDialogs() && questworld::Feature(QuestIds::kFeatureNewDialogs);
+    return record && record->GetAltWindowFlag() && questworld::Feature(QuestIds::kFeatureNewDialogs);
 }
 
 }  // namespace
@@ -133,8 +133,8 @@ bool SubQuestSystem::UpdateValue() {
         } else if (m_State == kReported) {
             // It had been reported done, and the count dropped again.
             if (m_pQuest && m_pQuest->GetRecord()) {
-                manager.RefreshNpcMark(m_pQuest->GetRecord()->GetStartNpc());
-                manager.RefreshNpcMark(m_pQuest->GetRecord()->GetEndNpc());
+                manager.RefreshNpcMark(m_pQuest->GetRecord()->GetStartNpcId());
+                manager.RefreshNpcMark(m_pQuest->GetRecord()->GetEndNpcId());
             }
             if (m_pQuest && m_pQuest->GetState() == QuestSystem::kCompletionRefused)
                 m_pQuest->StoreState(QuestSystem::kRestored);
@@ -280,7 +280,7 @@ bool GotoType_SubQuestSystem::CheckHandInItems(std::vector<int32_t>& delivered) 
 void GotoType_SubQuestSystem::MarkDeliveredItems(const std::vector<int32_t>& delivered) const {
     const QuestDataRecord* definition = m_pQuest ? m_pQuest->GetRecord() : nullptr;
     if (!definition) return;
-    for (const auto& record : definition->m_SubQuests) {
+    for (const auto& record : definition->GetSubQuests()) {
         if (record->GetKind() != SubQuestDataRecord::kValue) continue;
         const QuestValueRecord& value = record->GetValueRecord();
         if (value.kind != QuestValueRecord::kItemValue) continue;
@@ -405,7 +405,7 @@ QuestSystem::QuestSystem(const QuestDataRecord* record) : m_pRecord(record) {
         return;
     }
     m_RemainingSeconds = LimitSeconds();
-    for (const auto& sub : record->m_SubQuests) {
+    for (const auto& sub : record->GetSubQuests()) {
         std::unique_ptr<SubQuestSystem> made;
         switch (sub ? sub->GetKind() : -1) {
             case SubQuestDataRecord::kTalk:
@@ -435,12 +435,12 @@ QuestSystem::QuestSystem(const QuestDataRecord* record) : m_pRecord(record) {
 }
 
 int32_t QuestSystem::LimitSeconds() const {
-    if (IsTimeAttack()) return m_pRecord->GetTimeAttackLimit() * 60;
+    if (IsTimeAttack()) return m_pRecord->GetScheduledTimeLimit() * 60;
     return m_pRecord->GetTimeLimit() == -1 ? 0 : m_pRecord->GetTimeLimit() * 60;
 }
 
 bool QuestSystem::IsTimeAttack() const {
-    return m_pRecord && m_pRecord->GetTimeAttack() && questworld::Feature(QuestIds::kFeatureTimeAttack);
+    return m_pRecord && m_pRecord->IsScheduledQuest() && questworld::Feature(QuestIds::kFeatureTimeAttack);
 }
 
 SubQuestSystem* QuestSystem::GetSubQuest(size_t position) const {
@@ -571,7 +571,7 @@ void QuestSystem::Tick() {
 void QuestSystem::SetRemainingTime(int32_t seconds, int32_t index) {
     if (!m_pRecord) return;
     if (IsTimeAttack()) {
-        const int32_t limit = m_pRecord->GetTimeAttackLimit() * 60;
+        const int32_t limit = m_pRecord->GetScheduledTimeLimit() * 60;
         if (limit >= seconds) {
             m_RemainingSeconds = seconds;
             m_TimerStarted = true;
@@ -608,24 +608,24 @@ void QuestSystem::RefreshTargetMarks() const {
 }
 
 void QuestSystem::SetChosenRewardsFromFlags(const uint8_t* flags, size_t count) {
-    if (!m_pRecord || m_pRecord->GetRewards().empty()) return;
+    if (!m_pRecord || m_pRecord->GetRewardItems().empty()) return;
     m_ChosenRewards.clear();
-    const size_t n = std::min(count, m_pRecord->GetRewards().size());
+    const size_t n = std::min(count, m_pRecord->GetRewardItems().size());
     for (size_t i = 0; i < n; ++i)
         if (flags[i]) m_ChosenRewards.push_back(static_cast<int32_t>(i));
 }
 
 void QuestSystem::SetChosenRewardsFromBits(const uint32_t* words, size_t wordCount) {
-    if (!m_pRecord || m_pRecord->GetRewards().empty()) return;
+    if (!m_pRecord || m_pRecord->GetRewardItems().empty()) return;
     m_ChosenRewards.clear();
-    const size_t n = std::min(wordCount * 32, m_pRecord->GetRewards().size());
+    const size_t n = std::min(wordCount * 32, m_pRecord->GetRewardItems().size());
     for (size_t i = 0; i < n; ++i)
         if (words[i / 32] >> (i % 32) & 1u) m_ChosenRewards.push_back(static_cast<int32_t>(i));
 }
 
 void QuestSystem::GetRewardChoices(int32_t out[kMaxRewardChoices]) const {
     std::fill(out, out + kMaxRewardChoices, -1);
-    if (!m_pRecord || m_pRecord->GetRewards().empty()) return;
+    if (!m_pRecord || m_pRecord->GetRewardItems().empty()) return;
     const size_t limit =
         static_cast<size_t>(std::clamp(m_pRecord->GetRewardChoiceCount(), 0, kMaxRewardChoices));
     const size_t n = std::min(limit, m_ChosenRewards.size());

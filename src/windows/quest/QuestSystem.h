@@ -124,7 +124,7 @@ public:
 
     const QuestDataRecord* GetRecord() const { return m_pRecord; }
     int32_t GetQuestId() const { return m_pRecord ? m_pRecord->GetQuestId() : -1; }
-    bool IsEndNpc(int32_t npcType) const { return m_pRecord && m_pRecord->GetEndNpc() == npcType; }
+    bool IsEndNpc(int32_t npcType) const { return m_pRecord && m_pRecord->GetEndNpcId() == npcType; }
     bool IsTimeAttack() const;
     int32_t GetState() const { return m_State; }
     int32_t GetRemainingSeconds() const { return m_RemainingSeconds; }

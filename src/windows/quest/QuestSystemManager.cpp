@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <set>
 
 #include "core/ByteReader.h"
@@ -168,14 +169,14 @@ bool QuestSystemManager::IsSubQuestDoneFlagSet(int32_t questId, int32_t position
 
 int32_t QuestSystemManager::GetCompletedGuildQuestId() const {
     for (const QuestDataRecord* record : m_CompletedQuests)
-        if (record->m_ExtraFlag2) return record->GetQuestId();
+        if (record->IsGuildCreationQuest()) return record->GetQuestId();
     return -1;
 }
 
 int32_t QuestSystemManager::GetGuildQuestId() const {
     for (const auto& quest : m_ActiveQuests)
         if (const QuestDataRecord* record = quest ? quest->GetRecord() : nullptr;
-            record && record->m_ExtraFlag2)
+            record && record->IsGuildCreationQuest())
             return record->GetQuestId();
     return -1;
 }
@@ -262,7 +263,7 @@ void QuestSystemManager::OnAcceptResult() {
     QuestSystem* added = quest.get();
     AddActiveQuest(std::move(quest));
     added->SetState(QuestSystem::kRunning);
-    const int32_t giver = added->GetRecord()->GetStartNpc();
+    const int32_t giver = added->GetRecord()->GetStartNpcId();
     RefreshNpcMark(giver);
     added->UpdateSubQuests(SubQuestDataRecord::kTalk, giver);
     added->UpdateSubQuests(SubQuestDataRecord::kValue, 0);
@@ -304,9 +305,9 @@ void QuestSystemManager::OnCompleteResult(int32_t questId) {
         return;
     }
     const QuestDataRecord* definition = quest->GetRecord();
-    const int32_t giver = definition->GetStartNpc();
-    const int32_t end = definition->GetEndNpc();
-    const int32_t next = definition->GetChainFlag() ? definition->GetNextQuestId() : -1;
+    const int32_t giver = definition->GetStartNpcId();
+    const int32_t end = definition->GetEndNpcId();
+    const int32_t next = definition->IsChainQuest() ? definition->GetNextQuestId() : -1;
     if (!definition->IsRepeatable() && !IsQuestCompleted(questId)) AddCompletedRecord(definition);
     RemoveActiveQuest(questId);
     if (next != -1) OfferNextQuest(end, next);
@@ -398,13 +399,13 @@ void QuestSystemManager::SetCompletedQuests(const std::vector<int32_t>& questIds
 // The journal leaves out the quests of a giver without a script record.
 bool QuestSystemManager::HasGiverScript(const QuestDataRecord& definition) {
     bool found = false;
-    questworld::NpcName(definition.GetStartNpc(), &found);
+    questworld::NpcName(definition.GetStartNpcId(), &found);
     return found;
 }
 
 void QuestSystemManager::AddCompletedRecord(const QuestDataRecord* definition) {
     if (!HasGiverScript(*definition))
-        ClientLog("Invalide NPC Type: %d", static_cast<int>(definition->GetStartNpc()));
+        ClientLog("Invalide NPC Type: %d", static_cast<int>(definition->GetStartNpcId()));
     m_CompletedQuests.push_back(definition);
 }
 
@@ -481,7 +482,7 @@ void QuestSystemManager::RestoreEntry(const uint8_t* entry, size_t size, int pos
                 break;
         }
     }
-    RefreshNpcMark(definition->GetStartNpc());
+    RefreshNpcMark(definition->GetStartNpcId());
     RefreshQuestWindows(true);
 }
 
@@ -536,8 +537,8 @@ void QuestSystemManager::OfferNextQuest(int32_t npcType, int32_t questId) {
         return;
     }
     if (next->GetSkipFlag()) return;
-    if (next->GetStartNpc() != npcType) {
-        RefreshNpcMark(next->GetStartNpc());
+    if (next->GetStartNpcId() != npcType) {
+        RefreshNpcMark(next->GetStartNpcId());
         return;
     }
     SceneGraphClass* scene = SceneGraphClass::GetInstance();
@@ -607,18 +608,18 @@ uint32_t QuestSystemManager::ClassChangeTarget(uint32_t typeWord, int32_t typeCo
 }
 
 void QuestSystemManager::RequestClassChange(const QuestDataRecord& definition) const {
-    if (!definition.GetClassChange() || definition.GetQuestId() == -1) return;
+    if (!definition.IsAdvancementQuest() || definition.GetQuestId() == -1) return;
     const questworld::PlayerFacts player = questworld::Player();
     if (!player.exists || player.level < 50 || !player.baseClass) return;
     QuestClassChangeRequest body;
-    body.npcType = static_cast<uint32_t>(definition.GetEndNpc());
+    body.npcType = static_cast<uint32_t>(definition.GetEndNpcId());
     SceneGraphClass* scene = SceneGraphClass::GetInstance();
     if (const SceneGraphEntity* npc = scene ? scene->FindNetEntityByType(body.npcType) : nullptr) {
         body.npcType = npc->GetSceneKey().m_Type;
         body.npcSerial = npc->GetSceneKey().m_ID;
     }
     body.questId = definition.GetQuestId();
-    body.newType = ClassChangeTarget(player.typeWord, definition.GetTypeCode());
+    body.newType = ClassChangeTarget(player.typeWord, definition.GetAdvancementCode());
     Send(QuestIds::kClassChange, &body, sizeof(body));
 }
 
@@ -691,13 +692,13 @@ bool QuestSystemManager::LoadQuestDialogText(const QuestDataRecord& definition, 
 
 void QuestSystemManager::BuildTitle(const QuestDataRecord& definition, std::string& out, int32_t maxLength) {
     out = definition.GetName() + " ";
-    if (definition.m_Tag11009)
+    if (definition.GetNameTag1())
         out += questworld::Text(11009);
-    else if (definition.m_Tag11014)
+    else if (definition.GetNameTag2())
         out += questworld::Text(11014);
-    if (questworld::Feature(QuestIds::kFeatureNewDialogs) && definition.GetNewDialogs())
+    if (questworld::Feature(QuestIds::kFeatureNewDialogs) && definition.GetAltWindowFlag())
         out += questworld::Text(100084);
-    if (definition.m_Tag7578) out += questworld::Text(7578);
+    if (definition.GetRestrictFlag()) out += questworld::Text(7578);
     if (maxLength <= 0 || static_cast<size_t>(maxLength) >= out.size()) return;
     size_t cut = 0;
     while (cut < static_cast<size_t>(maxLength)) cut += static_cast<unsigned char>(out[cut]) >= 0x80 ? 2 : 1;
@@ -717,7 +718,7 @@ void QuestSystemManager::FormatHm(int32_t seconds, std::string& out) {
 
 void QuestSystemManager::BuildExpLine(const QuestDataRecord& definition, std::string& out) const {
     out.clear();
-    const uint32_t reward = m_Table.ShownExpReward(definition.GetExpReward());
+    const uint32_t reward = definition.GetRewardExp();
     if (reward == 0) return;
     const int32_t level = questworld::PlayerLevel();
     const ExpEntry* now = m_pExpTable ? m_pExpTable->GetLevelRecord(level) : nullptr;
@@ -743,22 +744,22 @@ void QuestSystemManager::BuildSpecialRewardLine(const QuestDataRecord& definitio
 
 void QuestSystemManager::BuildRewardChoiceLine(const QuestDataRecord& definition, std::string& out) {
     out = questworld::Text(1100002);
-    const size_t rewards = definition.GetRewardCount();
-    if (rewards > 0 && static_cast<size_t>(std::max(definition.GetRewardChoiceCount(), 0)) != rewards)
+    const int32_t rewards = definition.GetRewardItemCount();
+    if (definition.HasRewardItems() && definition.GetRewardChoiceCount() != rewards)
         out = questworld::Format("%s (%s %d)", out.c_str(), questworld::Text(1600006).c_str(),
                                  static_cast<int>(definition.GetRewardChoiceCount()));
 }
 
 void QuestSystemManager::BuildMoneyLine(const QuestDataRecord& definition, std::string& out) {
     out.clear();
-    if (definition.GetMoneyReward() == 0) return;
+    if (definition.GetRewardMoney() == 0) return;
     const std::string money = questworld::Text(205);
-    out = questworld::Format("%s : %u%s", money.c_str(), definition.GetMoneyReward(), money.c_str());
+    out = questworld::Format("%s : %u%s", money.c_str(), definition.GetRewardMoney(), money.c_str());
 }
 
 void QuestSystemManager::BuildRewardItemLines(const QuestDataRecord& definition,
                                               std::vector<std::string>& out) {
-    for (const QuestRewardItem& reward : definition.GetRewards()) {
+    for (const QuestRewardItem& reward : definition.GetRewardItems()) {
         bool known = false;
         const std::string name = questworld::ItemName(reward.itemType, &known);
         if (known)
@@ -790,25 +791,27 @@ void QuestSystemManager::BuildRewardLinesWithoutItems(const QuestDataRecord& def
 
 void QuestSystemManager::BuildPeriodText(const QuestDataRecord& definition, std::string& out) {
     out.clear();
-    if (definition.m_TimeAttackValue4 > 0)
-        out = questworld::Format("%s: %d%s", questworld::Text(1400035).c_str(),
-                                 static_cast<int>(definition.m_TimeAttackValue4),
-                                 questworld::Text(205).c_str());
+    if (definition.GetListedMoney() > 0)
+        out =
+            questworld::Format("%s: %d%s", questworld::Text(1400035).c_str(),
+                               static_cast<int>(definition.GetListedMoney()), questworld::Text(205).c_str());
 }
 
 void QuestSystemManager::BuildTimeAttackInfo(const QuestDataRecord& definition,
                                              std::vector<std::string>& out) {
     out.clear();
-    if (!definition.GetTimeAttack() || !questworld::Feature(QuestIds::kFeatureTimeAttack)) return;
+    if (!definition.IsScheduledQuest() || !questworld::Feature(QuestIds::kFeatureTimeAttack)) return;
     std::string days = questworld::Text(600004) + ": ";
-    const bool everyDay = std::all_of(definition.m_TimeAttackDays.begin(), definition.m_TimeAttackDays.end(),
-                                      [](uint8_t d) { return d == 1; });
+    uint8_t weekdays[7];
+    definition.GetWeekdays(weekdays);
+    const bool everyDay =
+        std::all_of(std::begin(weekdays), std::end(weekdays), [](uint8_t d) { return d == 1; });
     if (everyDay) {
         days += questworld::Text(600012);
     } else {
         bool first = true;
-        for (size_t i = 0; i < definition.m_TimeAttackDays.size(); ++i) {
-            if (definition.m_TimeAttackDays[i] != 1) continue;
+        for (size_t i = 0; i < std::size(weekdays); ++i) {
+            if (weekdays[i] != 1) continue;
             if (!first) days += ",";
             days += questworld::Text(600005 + static_cast<int32_t>(i));
             first = false;
@@ -828,13 +831,13 @@ void QuestSystemManager::BuildTimeAttackInfo(const QuestDataRecord& definition,
                                      static_cast<int>(endHour), questworld::Text(600025).c_str(),
                                      static_cast<int>(endMinute), questworld::Text(5036).c_str()));
     out.push_back(questworld::Format("%s: %d%s", questworld::Text(600003).c_str(),
-                                     static_cast<int>(definition.GetTimeAttackLimit()),
+                                     static_cast<int>(definition.GetScheduledTimeLimit()),
                                      questworld::Text(5036).c_str()));
 }
 
 void QuestSystemManager::BuildRankRewardLines(const QuestDataRecord& definition,
                                               std::vector<std::string>& out) {
-    if (!definition.GetTimeAttack() || !questworld::Feature(QuestIds::kFeatureTimeAttack)) return;
+    if (!definition.IsScheduledQuest() || !questworld::Feature(QuestIds::kFeatureTimeAttack)) return;
     for (const auto& [rank, reward] : definition.GetRankRewards()) {
         std::string line = questworld::Format(
             "%-2d%s: %d%s, %s: %d", static_cast<int>(rank), questworld::Text(600000).c_str(),
@@ -855,7 +858,8 @@ std::vector<const QuestDataRecord*> QuestSystemManager::GetTimeAttackQuests(int3
     const std::vector<int32_t>* ids = m_Table.FindByGiver(npcType);
     if (!ids || !questworld::Feature(QuestIds::kFeatureTimeAttack)) return out;
     for (int32_t id : *ids)
-        if (const QuestDataRecord* definition = m_Table.Find(id); definition && definition->GetTimeAttack())
+        if (const QuestDataRecord* definition = m_Table.Find(id);
+            definition && definition->IsScheduledQuest())
             out.push_back(definition);
     std::stable_sort(out.begin(), out.end(), [](const QuestDataRecord* a, const QuestDataRecord* b) {
         return a->GetQuestLevel() < b->GetQuestLevel();
@@ -914,7 +918,7 @@ void QuestSystemManager::OnTimeAttackRanking(int32_t questId, int32_t rankingKin
 void QuestSystemManager::OnTimeAttackEvent(int32_t questId, int32_t eventKind) {
     if (!questworld::Feature(QuestIds::kFeatureTimeAttack)) return;
     const QuestDataRecord* definition = m_Table.Find(questId);
-    if (!definition || definition->GetSkipFlag()) return;
+    if (!IsAvailable(definition)) return;
     struct EventRow {
         int32_t kind, text, dialogue;
     };
@@ -932,6 +936,6 @@ void QuestSystemManager::OnTimeAttackEvent(int32_t questId, int32_t eventKind) {
     if (eventKind == 8 && quest) RequestGiveUp(quest);
     std::string dialogue;
     if (row->dialogue >= 0 &&
-        LoadDialogFile(definition->m_TimeAttackDialogs[static_cast<size_t>(row->dialogue)], dialogue))
+        LoadDialogFile(definition->GetScheduledNotices()[static_cast<size_t>(row->dialogue)], dialogue))
         questworld::ChatLine(dialogue);
 }

@@ -30,8 +30,6 @@ struct QuestHooks {
     // The recharge window, just opened by a completion dialog, only picks a killer for it; it stays
     // near the quest's end NPC (null when that NPC is not in the scene).
     Hook<std::function<void(const HalixID2& endNpc)>> startRechargePick{"QuestHooks.startRechargePick"};
-    // What the recharge window last picked for a completion, 0 when nothing was picked since it opened.
-    Hook<std::function<int32_t()>> rechargePicked{"QuestHooks.rechargePicked"};
 };
 
 QuestHooks& GetQuestHooks();

@@ -1,5 +1,6 @@
 #include "windows/quest/QuestWorld.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -26,9 +27,9 @@ int32_t CountItems(int32_t itemType) {
     return items ? items->CountItemsOfType(static_cast<uint32_t>(itemType)) : 0;
 }
 
+// Guild-value steps count the members placed in the guild's rank formation, not the guild points.
 int32_t GuildValue() {
-    const uint32_t points = GuildDataManager::Instance().GetGuildPoints();
-    return points > static_cast<uint32_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(points);
+    return std::max(GuildDataManager::Instance().GetRankedMemberCount(), 0);
 }
 
 bool HoldsItem(int32_t itemType) {

@@ -487,7 +487,13 @@ void CAutoControlSystem::Draw() {
     }
     if (hovered && (hovered->m_KeyWord1 >> 16) == 31 && skills) {
         const uint32_t id = hovered->m_KeyWord1 & 0xFFFF;
-        if (const LearnedSkill* skill = skills->FindSkill(id)) skills->BuildSkillTooltip(id, skill);
+        if (const LearnedSkill* skill = skills->FindSkill(id)) {
+            if (static_cast<int32_t>(id) >= kAutoFirstGuildSkill &&
+                static_cast<int32_t>(id) <= kAutoLastGuildSkill)
+                skills->BuildGuildSkillTooltip(id);
+            else
+                skills->BuildSkillTooltip(id, skill);
+        }
     }
     for (CUIControlBase* control : m_Controls) DrawControl(control);
 }

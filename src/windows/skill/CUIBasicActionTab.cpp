@@ -236,5 +236,21 @@ void CUIBasicActionTab::SetRect(int x, int y, int, int) {
     m_X = x;
     m_Y = y;
     ArrangeControls();
+    PlacePages();
+}
+
+void CUIBasicActionTab::PlacePages() {
     for (CUIBasicActionPage* page : {GetPage(0), GetPage(1)}) page->SetRect(m_X, m_Y, m_Width, m_Height);
+}
+
+void CUIBasicActionTab::KeepPositionOnResize() {
+    RescaleToScreen();
+    PlacePages();
+}
+
+void CUIBasicActionTab::ResetToLayoutPosition() {
+    // The manager's layout is the action page's: its anchor offsets, size and anchor kind.
+    CopyLayout(m_pAction.get());
+    ApplyAnchor(m_AnchorKind);
+    PlacePages();
 }

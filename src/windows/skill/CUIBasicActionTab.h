@@ -86,9 +86,13 @@ public:
     void Hide() override;
     void SetRect(int x, int y, int width, int height) override;
     void SetPosition(int x, int y) override { SetRect(x, y, m_Width, m_Height); }
+    void KeepPositionOnResize() override;
+    void ResetToLayoutPosition() override;
     bool CanOpen() override { return m_Openable != 0; }
 
 private:
+    void PlacePages();
+
     CUIWindowMgr* m_pWindows;
     std::unique_ptr<CUIBasicActionTab_Action> m_pAction;
     std::unique_ptr<CUIBasicActionTab_Expression> m_pExpression;

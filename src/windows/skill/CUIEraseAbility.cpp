@@ -124,7 +124,7 @@ void CUIEraseAbility::OnEraseResult(const uint8_t* record, size_t size) {
     if (!player || !record || size < kResultSize) return;
     if (record[0] == 0) {
         const int mode = record[1];
-        if (CSkillSlotManager* skills = player->GetSkillSlotManager()) skills->ResetSkills(mode);
+        if (CSkillSlotManager* skills = player->GetSkillSlotManager()) skills->ApplyAbilityErase(mode);
         player->ApplyStatBlock(record + 2, kEraseStatBlockSize);
         if (EntityStatRecord* stats = player->GetStats())
             stats->m_SkillPoints = static_cast<int16_t>(record[52] | record[53] << 8);

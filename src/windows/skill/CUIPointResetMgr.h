@@ -94,7 +94,9 @@ public:
     void StoreCompositionResult(const uint8_t* record, size_t size);
     void ApplyCompositionResult();
     void MovePages(int x, int y);
-    bool CanClose() const override { return !m_pGauge && !m_RequestPending; }
+    // Escape closes the window only while no gauge runs and no request waits for its reply.
+    bool CanCloseOnEscape() const { return !m_pGauge && !m_RequestPending; }
+    bool CanClose() const override { return CanCloseOnEscape(); }
     bool IsBusy() const override { return !CanClose(); }
 
     CUIPointResetBase* GetCurrentPage() const { return m_pCurrent; }

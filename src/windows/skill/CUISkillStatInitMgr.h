@@ -123,7 +123,9 @@ public:
     bool IsGaugeDone() const;
     CUIGauge* GetGauge() const { return m_pGauge.get(); }
     CUIChildDlg* GetConfirmDialog() const { return m_pConfirm.get(); }
-    bool CanClose() const override { return !m_pGauge && !m_RequestPending; }
+    // Escape closes the window only while no gauge runs and no request waits for its reply.
+    bool CanCloseOnEscape() const { return !m_pGauge && !m_RequestPending; }
+    bool CanClose() const override { return CanCloseOnEscape(); }
     bool IsBusy() const override { return !CanClose(); }
     void PrintInitError(int32_t code);
     // A reply of 0x1817 (skill) or 0x181B (stat): errors are printed and end the wait, a result goes

@@ -22,10 +22,13 @@
 #include "support/SyncedDelivery.h"
 #include "support/TextTables.h"
 #include "tables/CTextTable.h"
+#include "ui/CMouseHandler.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlListBox.h"
 #include "ui/CUIControlTextBox.h"
+#include "ui/CUIItemCountInput.h"
 #include "ui/CUIWindowMgr.h"
+#include "ui/EditControlClass.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/InteractionWiringReset.h"
 #include "windows/chat/CUIChatListBox.h"
@@ -207,7 +210,19 @@ TEST_F(BaccaratPagesTest, BoothExchangeChecksTheAmountBeforeSending) {
     EXPECT_TRUE(Click(booth, CUIChangeBooth::kToMoneyButton));
     EXPECT_EQ(host->calls, std::vector<std::string>{"to money 42"});
     EXPECT_TRUE(Click(booth, CUIChangeBooth::kToChipsButton));
-    EXPECT_NE(booth.GetCountInput(), nullptr);
+    CUIItemCountInput* prompt = booth.GetCountInput();
+    ASSERT_NE(prompt, nullptr);
+    // A prompt standing beyond the booth still holds the mouse over it.
+    prompt->SetPosition(booth.m_X + booth.m_Width + 40, booth.m_Y);
+    ASSERT_GT(prompt->m_Width, 0);
+    env.MoveMouse(prompt->m_X + prompt->m_Width / 2, prompt->m_Y + prompt->m_Height / 2);
+    ASSERT_FALSE(booth.IsPointInside(prompt->m_X + prompt->m_Width / 2, prompt->m_Y + prompt->m_Height / 2));
+    if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->SetUITookMouse(false);
+    EXPECT_TRUE(booth.OnMouseMove());
+    ASSERT_NE(CMouseHandler::GetInstance(), nullptr);
+    EXPECT_TRUE(CMouseHandler::GetInstance()->IsUITookMouse());
+    env.MoveMouse(booth.m_X + booth.m_Width + 30, booth.m_Y + booth.m_Height + 300);
+    EXPECT_FALSE(booth.OnMouseMove());
 }
 
 // 0x0304 belongs to the booth while the card games are off: its fields reach window 218 and the
@@ -261,8 +276,11 @@ TEST_F(BaccaratPagesTest, ChannelListSelectionEnterAndLeave) {
     EXPECT_EQ(sound.sounds.back(), "MiniCardGame\\b_click_01.wav");
 
     host->calls.clear();
+    sound.music = "zone01.mp3";
+    sound.stoppedMusic.clear();
     channel.Show();
     EXPECT_EQ(host->calls, std::vector<std::string>{"in game"});
+    EXPECT_EQ(sound.stoppedMusic, std::vector<std::string>{"zone01.mp3"}) << "the world's track stops";
     EXPECT_TRUE(Click(channel, CUIGameChannel::kHelpButton));
     EXPECT_EQ(host->calls.back(), "page 3");
 }
@@ -306,6 +324,8 @@ TEST_F(BaccaratPagesTest, TableChatShowsTheChannelPrefixAndItsOwnKinds) {
     ASSERT_NE(room.GetChatList(), nullptr);
     EXPECT_EQ(room.GetChatKind(), 19);
     EXPECT_EQ(room.GetPrefix(), "[C2]:");
+    ASSERT_NE(room.GetInputControl(), nullptr);
+    EXPECT_TRUE(room.GetInputControl()->IsChatInput()) << "its input line hides while it lacks the keyboard";
     for (uint16_t kind : {19, 5, 23}) room.AddChatLine(kind, "line", 1);
     EXPECT_EQ(room.GetChatList()->GetListBox()->GetRowCount(), 2);
     // Its list takes the mouse only while the mouse is over it.

@@ -49,7 +49,7 @@ protected:
         WriteBaccaratPageLayouts(env.dir.Path());
         for (int id : {13001, 13007, 13009, 13013, 13014, 13015, 13016, 13017, 13026, 13032,
                        13033, 13034, 13035, 13037, 13038, 13039, 13040, 13041, 13042, 13043,
-                       13044, 13045, 13050, 13051, 13058, 13061, 13064, 13065})
+                       13044, 13045, 13050, 13051, 13058, 13061, 13063, 13064, 13065})
             AddText(texts, id, "T" + std::to_string(id));
         savedTexts = g_pTextTable;
         g_pTextTable = &texts;
@@ -280,6 +280,35 @@ TEST_F(BaccaratTest, ACardOutsideTheCardTablesDropsTheDeal) {
     data.m_Winner = -1;
     Deliver(0x0306, BaccaratCardsMessage(1, 4, 9, {}, {}).substr(0, 14));
     EXPECT_EQ(data.m_Winner, -1);
+}
+
+// Joining a table in the middle of a round shows the round where it stands.
+TEST_F(BaccaratTest, EnteringATableFollowsTheRoundStateItReports) {
+    Deliver(0x0301, BaccaratEnterReply(0, {1, 2, 3, 4, 5, 6}, 10000000));
+    const struct {
+        uint8_t state;
+        int16_t phase;
+        bool closedEffect;
+        bool closedLine;
+    } cases[] = {{1, 2, false, false}, {2, 2, false, false}, {4, 2, true, true}, {5, 5, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        room->GetSheet()->StopEffect(6);
+        room->SetPhase(0);
+        data.m_Channel = 1;
+        data.RequestEnterChannel();
+        Deliver(0x0307, BaccaratEnterChannelReply(0, c.state));
+        EXPECT_EQ(manager->GetCurrentPage(), room);
+        EXPECT_EQ(room->GetPhase(), c.phase);
+        EXPECT_EQ(room->GetSheet()->IsEffectOn(6), c.closedEffect);
+        EXPECT_EQ(chat->lines.back(), c.closedLine ? "T13063" : "T13014 T13037");
+        EXPECT_EQ(data.m_TableMaxBet, 1000000);
+    }
+    // The result takes the "betting closed" picture away.
+    room->GetSheet()->StartEffect(6);
+    Deliver(0x030B, std::string(1, '\5'));
+    EXPECT_FALSE(room->GetSheet()->IsEffectOn(6));
+    EXPECT_EQ(room->GetPhase(), 0);
 }
 
 TEST_F(BaccaratTest, TheHistoryKeepsFiftyOutcomesAndTheSharesCountThem) {

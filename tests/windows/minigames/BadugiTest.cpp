@@ -20,6 +20,7 @@
 #include "support/FakeGameServer.h"
 #include "support/FlatEntityWorld.h"
 #include "support/FrontEndLayouts.h"
+#include "support/ManualClock.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
 #include "support/SyncedDelivery.h"
@@ -259,6 +260,38 @@ TEST_F(BadugiTest, AnExchangeStepChoosesCardsConfirmsAndFliesTheNewOnesIn) {
     // A seat nobody holds: no slide, no label.
     Deliver(0x0339, Key(99, 1) + B(1));
     EXPECT_EQ(play->m_LabelCounters[ann], 4);
+}
+
+// The first frame after the deal measures from no time at all and lands the first card at once; the
+// others follow one at a time, each after 200 ms of frames.
+TEST_F(BadugiTest, TheFirstDealLandsOneCardAtATime) {
+    testsupport::ManualClock clock;
+    CUIBadugiPokerPlay* play = StartRound(2);
+    ASSERT_NE(play, nullptr);
+    CCardGameRule* rule = play->GetRule();
+    ASSERT_NE(rule, nullptr);
+    auto landed = [&] {
+        int n = 0, dealt = 0;
+        for (int s = 0; s < CUICardGamePlay::kPositions; ++s)
+            for (int k = 0; k < 4; ++k)
+                if (rule->GetTurnCard(s, k) > 0) {
+                    ++dealt;
+                    n += play->m_Slides[k][s].done;
+                }
+        EXPECT_EQ(dealt, 8) << "two seats of four cards";
+        return n;
+    };
+    EXPECT_EQ(landed(), 0);
+    const struct {
+        double seconds;
+        int landed;
+    } frames[] = {{3600.0, 1}, {0.1, 1}, {0.1, 2}, {0.2, 3}, {0.05, 3}, {0.15, 4}};
+    for (const auto& f : frames) {
+        clock.Advance(f.seconds);
+        play->AdvanceCardAnimation();
+        EXPECT_EQ(landed(), f.landed) << f.seconds;
+    }
+    EXPECT_TRUE(Played("MiniCardGame\\b_card_dill.wav"));
 }
 
 TEST_F(BadugiTest, PassingKeepsTheChoiceAndARefusalEndsTheExchange) {

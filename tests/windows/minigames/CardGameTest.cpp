@@ -21,6 +21,7 @@
 #include "net/messages/ProtocolCatalogue.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Window.h"
+#include "render/HalixTexture.h"
 #include "shell/CompositionRoot.h"
 #include "support/BaccaratFixtures.h"
 #include "support/BaccaratPageLayouts.h"
@@ -30,6 +31,7 @@
 #include "support/FlatEntityWorld.h"
 #include "support/FrontEndLayouts.h"
 #include "support/ItemExplainLayouts.h"
+#include "support/ManualClock.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
 #include "support/SocialLayouts.h"
@@ -37,13 +39,16 @@
 #include "support/TextTables.h"
 #include "tables/CItemScript.h"
 #include "tables/CTextTable.h"
+#include "ui/CUIChildDlg.h"
 #include "ui/CUIControlButton.h"
 #include "ui/CUIControlEditBox.h"
 #include "ui/CUIControlItemListBox.h"
 #include "ui/CUIControlListBox.h"
+#include "ui/CUIControlScrollBar.h"
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIListBoxItem2.h"
 #include "ui/CUIMsgBoxMgr.h"
+#include "ui/CUIToolTipBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlClass.h"
 #include "ui/EditTextInputPoolClass.h"
@@ -118,8 +123,9 @@ std::string RoomRecord(int16_t number, uint8_t locked, uint8_t players, uint8_t 
     return Le(number, 2) + B(locked) + B(players) + B(max) + Field(title, 51) + B(0);
 }
 // One 0x0341 entry: key, four cards, new money, winner, replay.
-std::string ResultEntry(uint32_t id, uint32_t number, std::string cards, int64_t money, int winner) {
-    return Key(id, number) + cards + Le(money, 8) + Le(winner, 4) + Le(0, 4);
+std::string ResultEntry(uint32_t id, uint32_t number, std::string cards, int64_t money, int winner,
+                        int replay = 0) {
+    return Key(id, number) + cards + Le(money, 8) + Le(winner, 4) + Le(replay, 4);
 }
 
 // The headless main window the amount edits' text windows hang from.
@@ -551,6 +557,138 @@ TEST_F(CardGameTest, ASutdaRoundRunsToItsRankedResultInTheRoomLog) {
     EXPECT_EQ(sutda()->m_pHandText[0]->GetText(), "T19305");
 }
 
+// At most one sutda card is chosen, lifted to its button; confirming needs a choice, and the chosen card
+// flies in anew from the deck.
+TEST_F(CardGameTest, ASutdaExchangeChoosesOneCardAndConfirmsOnlyWithAChoice) {
+    EnterTable();
+    CUISutdaPlay* play = sutda();
+    ASSERT_TRUE(play->m_Openable != 0);
+    auto* rule = dynamic_cast<CSutdaRule*>(manager->GetSutdaRule());
+    ASSERT_NE(rule, nullptr);
+    Deliver(0x0334, Le(kAnn, 4) + Le(kMe, 4) + std::string(12, '\0') + Le(kAnnNumber, 4) + Le(kMyNumber, 4) +
+                        std::string(12, '\0'));
+    Deliver(0x0335, B(0));
+    Deliver(0x0337, B(0) + B(1) + B(8));
+    Deliver(0x0337, B(1) + B(2) + B(8));
+    Deliver(0x0349, B(1));
+    EXPECT_EQ(play->m_ExchangePhase, 1);
+    EXPECT_EQ(play->m_ExchangeMode, 1);
+    play->Click(37);
+    EXPECT_EQ(play->m_ChosenCard, 0) << "no choice before betting has started";
+
+    Deliver(0x033B, Key(kMe, kMyNumber) + B(0x25) + Le(100, 8));
+    const CUIControlBase* lifted[2] = {play->GetControl(37), play->GetControl(38)};
+    play->Click(37);
+    EXPECT_EQ(play->m_ChosenCard, 1);
+    EXPECT_EQ(play->m_Slides[0][0].targetY, lifted[0]->m_Y);
+    play->Click(38);
+    EXPECT_EQ(play->m_ChosenCard, 2);
+    EXPECT_EQ(rule->m_ChosenCard, 2);
+    EXPECT_EQ(play->m_CardToggles[0], 0);
+    EXPECT_EQ(play->m_Slides[0][0].targetY, play->m_pCardBoxes[0][0]->m_Y) << "the first card goes back";
+    EXPECT_EQ(play->m_Slides[1][0].targetY, lifted[1]->m_Y);
+    play->Click(38);
+    EXPECT_EQ(play->m_ChosenCard, 0);
+
+    size_t from = server.Received().size();
+    play->Click(78);
+    EXPECT_TRUE(SentAfter(from, 0).empty()) << "confirming without a choice";
+    EXPECT_EQ(play->m_ExchangePhase, 1);
+
+    play->Click(37);
+    from = server.Received().size();
+    play->Click(78);
+    const auto sent = SentAfter(from, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x033A);
+    EXPECT_EQ(sent[0].body, B(1));
+    EXPECT_EQ(play->m_ExchangePhase, 0);
+    EXPECT_EQ(play->m_ExchangeMode, 0);
+    EXPECT_EQ(play->m_ChosenCard, 0);
+    EXPECT_EQ(play->m_Slides[0][0].done, 0);
+    EXPECT_EQ(play->m_Slides[0][0].y, play->GetControl(CUISutdaPlay::kDeck)->m_Y) << "from the deck";
+    EXPECT_EQ(play->m_Slides[0][0].targetY, play->m_pCardBoxes[0][0]->m_Y);
+    EXPECT_EQ(play->m_ExchangeCount[0], 1);
+    EXPECT_NE(
+        std::find(sound.sounds.begin(), sound.sounds.end(), "MiniCardGame\\card_all\\card_all_exchange.wav"),
+        sound.sounds.end());
+
+    // The hand plates: kinds 1 and 2 share the first, 20 and 21 the nineteenth.
+    const struct {
+        int32_t kind, plate;
+    } plates[] = {{0, -1},  {1, 0},   {2, 0},   {3, 1},   {19, 17},
+                  {20, 18}, {21, 18}, {22, 19}, {24, 21}, {25, -1}};
+    for (const auto& p : plates) EXPECT_EQ(CUISutdaPlay::PlateOfKind(p.kind), p.plate) << p.kind;
+}
+
+// The sutda deal lands its first moving card in the first frame after the reset, then one card per
+// 200 ms of frames, in deal order.
+TEST_F(CardGameTest, TheSutdaDealLandsOneCardAtATime) {
+    testsupport::ManualClock clock;
+    EnterTable();
+    CUISutdaPlay* play = sutda();
+    CCardGameRule* rule = manager->GetSutdaRule();
+    Deliver(0x0334, Le(kAnn, 4) + Le(kMe, 4) + std::string(12, '\0') + Le(kAnnNumber, 4) + Le(kMyNumber, 4) +
+                        std::string(12, '\0'));
+    Deliver(0x0335, B(0));
+    Deliver(0x0337, B(0) + B(1) + B(8));
+    Deliver(0x0337, B(1) + B(2) + B(8));
+    int dealt = 0;
+    auto landed = [&] {
+        int n = 0;
+        dealt = 0;
+        for (int s = 0; s < CUICardGamePlay::kPositions; ++s)
+            for (int k = 0; k < 2; ++k)
+                if (rule->GetTurnCard(s, k) > 0) {
+                    ++dealt;
+                    n += play->m_Slides[k][s].done;
+                }
+        return n;
+    };
+    EXPECT_EQ(landed(), 0);
+    EXPECT_EQ(dealt, 4);
+    const struct {
+        double seconds;
+        int landed;
+    } frames[] = {{3600.0, 1}, {0.15, 1}, {0.05, 2}, {0.2, 3}, {0.2, 4}};
+    for (const auto& f : frames) {
+        clock.Advance(f.seconds);
+        play->AdvanceCardAnimation();
+        EXPECT_EQ(landed(), f.landed) << f.seconds;
+    }
+}
+
+// A result that asks for a replay marks every reported seat with the draw mark, still names the winner,
+// and the next sutda round keeps the pot and takes no ante.
+TEST_F(CardGameTest, ASutdaReplayMarksADrawAndTheNextRoundTakesNoAnte) {
+    EnterTable();
+    CCardGameRule* rule = manager->GetSutdaRule();
+    const std::string ready = Le(kAnn, 4) + Le(kMe, 4) + std::string(12, '\0') + Le(kAnnNumber, 4) +
+                              Le(kMyNumber, 4) + std::string(12, '\0');
+    Deliver(0x0334, ready);
+    Deliver(0x0335, B(0));
+    ASSERT_EQ(rule->m_Seats[2].money, 800);
+    Deliver(0x0337, B(0) + B(1) + B(8));
+    Deliver(0x0337, B(1) + B(2) + B(8));
+    const std::string mine = B(1) + B(8) + B(2) + B(8) + std::string(4, '\0');
+    Deliver(0x0341, ResultEntry(kAnn, kAnnNumber, std::string(8, '\0'), 900, 0, 1) + std::string(32, '\0') +
+                        ResultEntry(kMe, kMyNumber, mine, 800, 1, 1) + std::string(64, '\0'));
+    EXPECT_EQ(rule->m_ReplayPending, 1);
+    EXPECT_EQ(sutda()->m_ResultMark[0], 3);
+    EXPECT_EQ(sutda()->m_ResultMark[3], 3);
+    const auto log = RoomLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "[winner][12][Me] : - 100"), log.end())
+        << testing::PrintToString(log);
+    EXPECT_NE(std::find(sound.sounds.begin(), sound.sounds.end(), "MiniCardGame\\b_youwin.wav"),
+              sound.sounds.end());
+
+    const int64_t pot = rule->m_Pot;
+    Deliver(0x0334, ready);
+    EXPECT_EQ(rule->m_Pot, pot);
+    Deliver(0x0335, B(0));
+    EXPECT_EQ(rule->m_Seats[2].money, 800) << "no ante after a replay";
+}
+
 TEST_F(CardGameTest, ABadugiRoomTakesTheAnteEveryRoundAndCountsItsExchangeSteps) {
     Deliver(0x0328, B(0) + Le(5000, 8) + Le(kMyNumber, 4));
     manager->RequestSelectRoomType(4);
@@ -941,6 +1079,57 @@ TEST_F(CardMallTest, BuyingChecksTheUnitPriceAndSendsTheSlot) {
     EXPECT_EQ(sent[0].id, 0x034B);
 }
 
+// Held down on either mall button, both look pressed until the mouse moves onto another control; the
+// click opens the mall.
+TEST_F(CardMallTest, MallButtonsLookPressedTogetherWhileHeld) {
+    Deliver(0x0328, B(0) + Le(5000, 8) + Le(kMyNumber, 4));
+    CUICardGameChannel* channel = root->GetChannel();
+    ASSERT_EQ(root->GetCurrent(), channel);
+    auto moveOnto = [&](int index) {
+        const CUIControlBase* c = channel->GetControl(index);
+        env.MoveMouse(c->m_X + c->m_Width / 2, c->m_Y + c->m_Height / 2);
+        root->OnMouseMove();
+        root->Update(0.016f);
+    };
+    auto pressed = [&](int index) { return channel->GetControl(index)->m_Pressed != 0; };
+    moveOnto(18);
+    EXPECT_TRUE(root->OnLButtonDown());
+    moveOnto(19);
+    EXPECT_TRUE(pressed(18));
+    EXPECT_TRUE(pressed(19));
+    moveOnto(3);
+    EXPECT_FALSE(pressed(18));
+    EXPECT_FALSE(pressed(19));
+    moveOnto(18);
+    EXPECT_TRUE(root->OnLButtonDown());
+    EXPECT_TRUE(root->OnLButtonUp());
+    EXPECT_EQ(root->GetScreenState(), 11);
+    EXPECT_FALSE(pressed(18));
+    EXPECT_FALSE(pressed(19));
+}
+
+// The banish notice's button leaves the card game from any screen; in the mall the goods go first.
+TEST_F(CardMallTest, BanishNoticeLeavesTheCardGameAndClosesTheMall) {
+    Deliver(0x0328, B(0) + Le(5000, 8) + Le(kMyNumber, 4));
+    CUICardGameMall* mall = root->GetMall();
+    manager->OpenMall();
+    ASSERT_NE(mall->GoodsAt(0), nullptr);
+    Deliver(0x034F, B(0));
+    CUIChildDlg* popup = root->GetPopup();
+    ASSERT_NE(popup, nullptr);
+    // The notice takes every click while it stands.
+    const CUIControlBase* ok = popup->GetControl(0);
+    ASSERT_NE(ok, nullptr);
+    env.MoveMouse(ok->m_X + 2, ok->m_Y + 2);
+    root->OnMouseMove();
+    EXPECT_TRUE(root->OnLButtonDown());
+    EXPECT_TRUE(root->OnLButtonUp());
+    EXPECT_EQ(root->GetPopup(), nullptr);
+    EXPECT_EQ(mall->GoodsAt(0), nullptr);
+    EXPECT_FALSE(root->IsGameRunning());
+    EXPECT_FALSE(root->IsVisible());
+}
+
 TEST_F(CardMallTest, ExchangeOpenedFromTheMallTakesTheInputUntilClosed) {
     Deliver(0x0328, B(0) + Le(5000, 8) + Le(kMyNumber, 4));
     CUICardGameMall* mall = root->GetMall();
@@ -1010,6 +1199,13 @@ TEST_F(CardHighLobbyTest, StakeFilterRequestsItsTierAndResetsOnEveryVisit) {
     ASSERT_NE(lobby, nullptr);
     EXPECT_EQ(lobby->GetControlCount(), 41);
     EXPECT_NE(dynamic_cast<CUICardGameLobbyLowerRanking*>(root->GetLobby(1)), nullptr);
+    // Both lobbies page through the rooms: a header press does not sort and no scroll bar shows.
+    for (CUICardGameLobby* each : {root->GetLobby(3), root->GetLobby(1)}) {
+        ASSERT_NE(each->m_pRoomList, nullptr);
+        EXPECT_EQ(each->m_pRoomList->m_Sortable, 0);
+        ASSERT_NE(each->m_pRoomList->m_pScrollBar, nullptr);
+        EXPECT_EQ(each->m_pRoomList->m_pScrollBar->m_Visible, 0);
+    }
     Deliver(0x0328, B(0) + Le(5000, 8) + Le(kMyNumber, 4));
     manager->RequestSelectRoomType(3);
     Deliver(0x0329, B(0));
@@ -1267,4 +1463,54 @@ TEST_F(CardChatTest, MinimisedWindowsTakeNoClicksAndTheFrontWindowIsAskedFirst) 
     Line(kAnn, kAnnNumber, "Ann", "here");
     EXPECT_EQ(chats()->Windows().back().get(), ann);
     EXPECT_EQ(ann->m_Unread, 1);
+}
+
+// A minimised conversation with unread lines makes the table's chat button pulse in place of its own
+// drawing, 20 alpha steps a frame; the button's tooltip says when more than nine chats are unread.
+TEST_F(CardChatTest, UnreadMinimisedChatsPulseTheTableChatButtonAndFillItsTooltip) {
+    testsupport::AddText(texts, 19099, "T19099");
+    const ResHandle handle{0x320032, static_cast<uint32_t>(testsupport::CardGameTextureIds::kButton)};
+    (*env.textures)[testsupport::CardGameTextureIds::kButton] = handle;
+    HalixTexture picture;
+    env.batcher.AddTexture(handle, &picture);
+    EnterTable();
+    ASSERT_EQ(manager->m_GameKind, 1);
+    auto* button = dynamic_cast<CUIControlButton*>(sutda()->GetControl(157));
+    ASSERT_NE(button, nullptr);
+    auto alphasAtButton = [&] {
+        env.batcher.Clear();
+        sutda()->Draw();
+        std::vector<int> alphas;
+        for (const auto& s : env.batcher.sprites)
+            if (s.texture == &picture && s.x == button->m_X && s.y == button->m_Y) alphas.push_back(s.alpha);
+        return alphas;
+    };
+    EXPECT_EQ(alphasAtButton(), std::vector<int>{255}) << "no unread line: the button draws itself";
+
+    Line(kAnn, kAnnNumber, "Ann", "hello");
+    chats()->Update(0.0f);
+    ASSERT_EQ(sutda()->m_ChatHighlight, 1);
+    const std::vector<int> first = alphasAtButton(), second = alphasAtButton();
+    ASSERT_EQ(first.size(), 1u) << "only the pulse, not the button as well";
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_TRUE(second[0] == std::clamp(first[0] + 20, 0, 255) ||
+                second[0] == std::clamp(first[0] - 20, 0, 255))
+        << first[0] << " then " << second[0];
+    for (int frame = 0; frame < 30; ++frame)
+        for (int alpha : alphasAtButton()) EXPECT_TRUE(alpha >= 0 && alpha <= 255) << alpha;
+
+    // The tooltip: ten unread conversations add the notice.
+    std::unique_ptr<CUIToolTipBox> ownTip;
+    if (!CUIToolTipBox::GetInstance()) ownTip = std::make_unique<CUIToolTipBox>();
+    CUIToolTipBox* tip = CUIToolTipBox::GetInstance();
+    button->SetToolTip("Chat", 0);
+    env.MoveMouse(button->m_X + 2, button->m_Y + 2);
+    auto tooltip = [&] {
+        sutda()->Draw();
+        return tip->GetEntries().empty() ? std::string() : tip->GetEntries().front()->text;
+    };
+    EXPECT_EQ(tooltip(), "Chat");
+    for (uint32_t id = 100; id < 109; ++id) Line(id, 1, "P", "hi");
+    ASSERT_EQ(chats()->CountUnread(), 10);
+    EXPECT_EQ(tooltip(), "ChatT19099");
 }

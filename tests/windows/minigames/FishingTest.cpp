@@ -20,6 +20,7 @@
 #include "net/CProtocolDataPool.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "shell/CompositionRoot.h"
+#include "skill/GameEffectUtility.h"
 #include "support/FakeGameServer.h"
 #include "support/FishingLayouts.h"
 #include "support/FlatEntityWorld.h"
@@ -204,6 +205,17 @@ TEST_F(FishingTest, ZoneRequestsGoOncePerCrossingAndALateLeaveReplyDoesNotPingPo
     EXPECT_EQ(LastLine(), "T2307");
 }
 
+// An entry reply that cannot be checked against the zone map (the map is gone) leaves fishing mode off.
+TEST_F(FishingTest, AnEntryReplyWithoutTheRegionMapEntersNothing) {
+    UpdateTimes(1);
+    ASSERT_TRUE(manager->IsInZone());
+    DestroyRegionSystem();
+    Deliver(0x030C, B(0));
+    EXPECT_FALSE(manager->IsInZone());
+    EXPECT_FALSE(manager->IsFishingMode());
+    EXPECT_FALSE(Played("FishingGame\\fish_in.wav"));
+}
+
 TEST_F(FishingTest, CastBiteStrikeAndAMissEndTheCast) {
     CastAndBite(10, 20);
     EXPECT_TRUE(manager->IsCasting());
@@ -213,7 +225,7 @@ TEST_F(FishingTest, CastBiteStrikeAndAMissEndTheCast) {
     EXPECT_EQ(Control(CUIFishing::kZone)->m_Y, boxY + 20);
 
     // A period of 2000 ms over a 100-pixel box: a quarter second moves the cursor 25 pixels.
-    window->SetZoneDown(true);
+    window->SetZoneDownForTesting(true);
     for (int i = 0; i < 5; ++i) window->Update(0.05f);
     EXPECT_EQ(Control(CUIFishing::kCursor)->m_Y, boxY + 35);
 
@@ -240,6 +252,19 @@ TEST_F(FishingTest, CastBiteStrikeAndAMissEndTheCast) {
     EXPECT_FALSE(window->IsReeling());
     EXPECT_EQ(window->GetBaitItem(), nullptr);
     EXPECT_FALSE(bait->IsInUse());
+}
+
+// A catch puts the fish into the bag and takes one piece off the bait that was cast.
+TEST_F(FishingTest, ACatchBringsTheFishAndUsesOneBait) {
+    CastAndBite(10, 20);
+    ASSERT_TRUE(window->Strike());
+    Deliver(0x0310, B(0) + testsupport::GrItemBuilder(kBaitType, 60).Inven(1).Slot(5).Stack(1).Bytes());
+    EXPECT_NE(bag.FindItemByID2(HalixID2(kBaitType, 60)), nullptr);
+    const HalixItem* left = bag.FindItemByID2(HalixID2(kBaitType, kBaitId));
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->GetCurStack(), 2);
+    EXPECT_FALSE(manager->IsCasting());
+    EXPECT_EQ(window->GetBaitItem(), nullptr);
 }
 
 TEST_F(FishingTest, ACutCastAnswerStartsNothingButEndsTheItemRequest) {
@@ -304,6 +329,24 @@ TEST_F(FishingTest, OtherPlayersBroadcastsActOnTheirOwnManager) {
     CFishManager::Forget(key);
 }
 
+// The skill effects ask the player's own manager whether it stands in a fishing zone.
+TEST_F(FishingTest, SkillEffectsAskTheFishingZoneOfThePlayersOwnManager) {
+    const auto& inZone = GetGameEffectUtilityHooks().inFishingZone;
+    ASSERT_TRUE(inZone);
+    CPlayer ann;
+    const HalixID2 key(kPlayerType, kAnn);
+    const D3DXVECTOR3 rot(0, 0, 0), scale(1, 1, 1);
+    ann.Setup(&key, "Ann", &kInZone, &rot, &scale, 0, StateID(0x60006));
+    world.graph.AddEntity(&ann);
+    EXPECT_TRUE(inZone(&ann));
+    EXPECT_TRUE(CFishManager::Of(&ann)->IsInZone());
+    ann.SetPosition(kOutside);
+    EXPECT_FALSE(inZone(&ann));
+    EXPECT_FALSE(CFishManager::Of(&ann)->IsInZone());
+    world.graph.RemoveEntity(&ann);
+    CFishManager::Forget(key);
+}
+
 // A second exchange reply while the roulette still holds an undelivered prize goes straight to the bag;
 // the spinning prize is delivered when its spin ends. Neither is lost.
 TEST_F(FishingTest, ASecondPrizeReplyDoesNotOverwriteTheSpinningOne) {
@@ -326,6 +369,16 @@ TEST_F(FishingTest, ASecondPrizeReplyDoesNotOverwriteTheSpinningOne) {
     for (int i = 0; i < 600 && roulette->IsActive(); ++i) roulette->Update(0.05f);
     EXPECT_FALSE(roulette->IsActive());
     EXPECT_NE(bag.FindItemByID2(HalixID2(kBaitType, 41)), nullptr);
+}
+
+// A prize record the item manager cannot make into an item never starts the wheel.
+TEST_F(FishingTest, APrizeThatMakesNoItemLeavesTheRouletteClosed) {
+    CUIFishingRoulette* roulette = CUIFishingRoulette::Find(windows.get());
+    ASSERT_NE(roulette, nullptr);
+    const std::string unknown = testsupport::GrItemBuilder(0x50999, 41).Inven(1).Slot(1).Stack(1).Bytes();
+    Deliver(0x0314, B(0) + unknown);
+    EXPECT_FALSE(roulette->IsActive());
+    EXPECT_FALSE(roulette->IsVisible());
 }
 
 // After the stop the mouse on the prize shows its item tooltip; during the spin, or on another control
@@ -403,9 +456,9 @@ TEST(FishingManager, ErrorTextsZonePauseAndRodOffsets) {
     for (const auto& t : texts) EXPECT_EQ(FishingErrorText(t.code), t.text) << t.code;
 
     CFishManager manager{HalixID2(kPlayerType, kMe)};
-    manager.RaiseRate(50);
+    manager.RaiseZonePause(50);
     EXPECT_FLOAT_EQ(manager.GetZonePause(), 0.225f);
-    manager.ResetRate();
+    manager.ResetZonePause();
     EXPECT_FLOAT_EQ(manager.GetZonePause(), 0.15f);
 }
 

@@ -146,13 +146,13 @@ TEST_F(WolnampongTest, DebugLinesOnlyAtLevelTwoAndTitlesAreNotFormats) {
     EXPECT_EQ(doc.GetRoomFacts(kMe).title, title);
     Read(0x0318, Le(0, 1) + Ids({kMe, 2, 0, 0, 0}));
     EXPECT_EQ(chat.lines.size(), 7u);
-    // A bet: player, drawn card, bet result 3, room stake and the player's money past 32 bits.
+    // A bet: player, drawn card, stakes byte 2, room stake, and the player's money past 32 bits: the line
+    // shows the money's low half as "Money", its high half as "Ret" and the stakes byte.
     Read(0x0323,
-         Le(kMe, 4) + std::string{'\x05', '\x02'} + Le(3, 1) + Le(0x100000002LL, 8) + Le(0x300000004LL, 8));
+         Le(kMe, 4) + std::string{'\x05', '\x02'} + Le(2, 1) + Le(0x100000009LL, 8) + Le(0x300000004LL, 8));
     ASSERT_EQ(chat.lines.size(), 8u);
     EXPECT_EQ(chat.lines[7],
-              "recv WOLNAMPONG_BETTING_ROOM_BROADCAST player:7, Card1:5 2, Money:12884901892, Ret:3, "
-              "Stakes:4294967298");
+              "recv WOLNAMPONG_BETTING_ROOM_BROADCAST player:7, Card1:5 2, Money:4, Ret:3, Stakes:2");
     CVariableManagerClass::SetInstance(saved);
 }
 
