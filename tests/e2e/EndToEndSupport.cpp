@@ -951,7 +951,8 @@ bool RightClickForPanel(testsupport::XDisplayDriver& display, unsigned long wind
         30000);
 }
 
-bool PressKeyUntil(testsupport::XDisplayDriver& display, const char* key, const std::function<bool()>& shown) {
+bool PressKeyUntil(testsupport::XDisplayDriver& display, const char* key,
+                   const std::function<bool()>& shown) {
     return WaitUntil(
         [&] {
             display.PressKey(key);

@@ -217,9 +217,12 @@ TEST(ConsignWebSearch, ThePageScanReadsTheTotalsAndTheCellsUpToEmpty) {
     EXPECT_EQ(cells[2], ConsignRowText(second)) << "blanks at the ends cut";
 
     // Without the inputs the totals stay; cells without their closing tags and tags cut off end quietly.
+    // Entities are decoded in any case; one not known, or cut off, stays as written.
     const std::vector<std::string> loose = CConsignWebBrowser::ScanPage(
-        "<table><tr><td>a&amp;b<td><b>c</b><tr><td>d</table><td>outside<input name=x", &count, &pages);
-    EXPECT_EQ(loose, (std::vector<std::string>{"a&b", "c", "d"}));
+        "<table><tr><td>a&amp;b&#124;&AMP;&#39;<td><b>c&copy;</b><tr><td>d&am</table><td>outside<input "
+        "name=x",
+        &count, &pages);
+    EXPECT_EQ(loose, (std::vector<std::string>{"a&b|&'", "c&copy;", "d&am"}));
     EXPECT_EQ(count, 31);
     EXPECT_TRUE(CConsignWebBrowser::ScanPage("<table><tr><td", &count, &pages).empty());
 

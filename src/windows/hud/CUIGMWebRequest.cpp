@@ -32,22 +32,10 @@ std::string AsciiLower(std::string text) {
     return text;
 }
 
-// Decodes the entity at html[at] into out; the bytes it took, 0 for none known.
-size_t DecodeEntity(std::string_view html, size_t at, std::string& out) {
-    static constexpr std::pair<std::string_view, char> kEntities[] = {
-        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&nbsp;", ' '}, {"&#39;", '\''}};
-    for (const auto& [entity, value] : kEntities)
-        if (html.compare(at, entity.size(), entity) == 0) {
-            out += value;
-            return entity.size();
-        }
-    return 0;
-}
-
 std::string DecodeEntities(std::string_view text) {
     std::string out;
     for (size_t at = 0; at < text.size();) {
-        const size_t used = text[at] == '&' ? DecodeEntity(text, at, out) : 0;
+        const size_t used = text[at] == '&' ? DecodeHtmlEntity(text, at, out) : 0;
         if (used) {
             at += used;
         } else {
@@ -161,7 +149,7 @@ CUIGMWebRequest::PageText CUIGMWebRequest::ReadPage(const std::string& html) {
             continue;
         }
         if (c == '&') {
-            const size_t used = DecodeEntity(html, i, line);
+            const size_t used = DecodeHtmlEntity(html, i, line);
             if (used) {
                 i += used;
                 continue;

@@ -90,19 +90,9 @@ std::string CellText(std::string_view inner) {
             at = close;
             continue;
         }
-        if (inner[at] == '&') {
-            static constexpr std::pair<std::string_view, char> kEntities[] = {
-                {"&amp;", '&'},  {"&lt;", '<'},   {"&gt;", '>'},
-                {"&quot;", '"'}, {"&nbsp;", ' '}, {"&#124;", '|'}};
-            bool decoded = false;
-            for (const auto& [entity, c] : kEntities)
-                if (StartsWithNoCase(inner, at, entity)) {
-                    out += c;
-                    at += entity.size() - 1;
-                    decoded = true;
-                    break;
-                }
-            if (decoded) continue;
+        if (const size_t used = inner[at] == '&' ? DecodeHtmlEntity(inner, at, out) : 0) {
+            at += used - 1;
+            continue;
         }
         out += inner[at];
     }
@@ -463,6 +453,18 @@ void CConsignWebBrowser::ReportError(int line) {
     char body[160];
     std::snprintf(body, sizeof body, "ErrorCode:%d, ErrorStr:%s, ErrorLine:%d", code, name, line);
     SendBugReport(0, "ConsignWebBrowser Error Report!!", body);
+}
+
+size_t DecodeHtmlEntity(std::string_view html, size_t at, std::string& out) {
+    static constexpr std::pair<std::string_view, char> kEntities[] = {
+        {"&amp;", '&'},  {"&lt;", '<'},   {"&gt;", '>'},  {"&quot;", '"'},
+        {"&nbsp;", ' '}, {"&#39;", '\''}, {"&#124;", '|'}};
+    for (const auto& [entity, c] : kEntities)
+        if (StartsWithNoCase(html, at, entity)) {
+            out += c;
+            return entity.size();
+        }
+    return 0;
 }
 
 bool HtmlTagAttribute(std::string_view tag, std::string_view name, std::string& value) {

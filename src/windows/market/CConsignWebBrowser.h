@@ -15,6 +15,9 @@
 
 // The value of an attribute inside a tag's text (quoted with ' or ", or bare); false without it.
 bool HtmlTagAttribute(std::string_view tag, std::string_view name, std::string& value);
+// Appends the character of the entity at html[at] (the few that pages of the game's services write, any
+// case) to out; the bytes it took, 0 for none known.
+size_t DecodeHtmlEntity(std::string_view html, size_t at, std::string& out);
 
 class CWebBrowser {
 public:
