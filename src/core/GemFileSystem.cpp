@@ -18,15 +18,9 @@ namespace {
 
 thread_local int t_LastError = 0;
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = win32::CrtToLower(c);
-    return out;
-}
-
 // Paths and keys are matched in lower case with backslashes only.
 std::string MatchKey(std::string_view s) {
-    std::string out = Lower(s);
+    std::string out = win32::CrtToLower(s);
     for (char& c : out)
         if (c == '/') c = '\\';
     return out;
@@ -71,7 +65,7 @@ GemFileSystem::GemFileSystem(const GemFileSystemConfig& config, bool publish)
     m_HostBaseFolder = config.baseFolder;
     if (!m_HostBaseFolder.empty() && m_HostBaseFolder.back() != '\\' && m_HostBaseFolder.back() != '/')
         m_HostBaseFolder.push_back('\\');
-    m_BaseFolder = Lower(m_HostBaseFolder);
+    m_BaseFolder = win32::CrtToLower(m_HostBaseFolder);
     m_ConfigResult = LoadConfig();
     m_UseCounter = 0;
     if (publish) s_Instance.store(this);
@@ -125,9 +119,9 @@ bool GemFileSystem::ParseConfigLine(std::string_view line, GemConfigEntry& out) 
     }
     // An empty key would match every path; an empty file name names no pack.
     if (key.empty() || file.empty()) return false;
-    out.key = Lower(key);
-    out.file = Lower(file);
-    out.folder = Lower(folder);
+    out.key = win32::CrtToLower(key);
+    out.file = win32::CrtToLower(file);
+    out.folder = win32::CrtToLower(folder);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // The few C runtime behaviours of Windows that game code relies on, the same on every platform.
 #include <cstdint>
 #include <ctime>
+#include <string>
 #include <string_view>
 
 namespace win32 {
@@ -13,6 +14,11 @@ int CrtAtoi(std::string_view text);
 // ASCII letters to lower case; every other byte (code page 949 lead bytes too) as it is.
 inline char CrtToLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+inline std::string CrtToLower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = CrtToLower(c);
+    return out;
 }
 
 // stricmp: compares with ASCII letters folded to lower case; <0, 0 or >0 as strcmp.

@@ -10,6 +10,7 @@
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
 #include "platform/inet/Inet.h"
+#include "platform/win32/Crt.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/FontClass.h"
@@ -25,12 +26,6 @@ constexpr uint32_t kPageColour = 0xFFFFFFFF;
 constexpr uint32_t kLinkColour = 0xFF7FC8FF;
 // Bytes of a line measured at once when it is wrapped: far more than a row holds.
 constexpr size_t kWrapPiece = 512;
-
-std::string AsciiLower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 std::string DecodeEntities(std::string_view text) {
     std::string out;
@@ -104,14 +99,13 @@ CUIGMWebRequest::PageText CUIGMWebRequest::ReadPage(const std::string& html) {
         lineLinks.clear();
         line.clear();
     };
-    auto lower = AsciiLower;
     size_t i = 0;
     while (i < html.size()) {
         const char c = html[i];
         if (c == '<') {
             const size_t end = html.find('>', i);
             if (end == std::string::npos) break;
-            const std::string tag = lower(html.substr(i + 1, std::min<size_t>(end - i - 1, 16)));
+            const std::string tag = win32::CrtToLower(html.substr(i + 1, std::min<size_t>(end - i - 1, 16)));
             const size_t nameEnd = tag.find_first_of(" /\t\r\n", tag[0] == '/' ? 1 : 0);
             const std::string name = tag.substr(0, nameEnd);
             const std::string_view whole(html.data() + i + 1, end - i - 1);
@@ -120,7 +114,7 @@ CUIGMWebRequest::PageText CUIGMWebRequest::ReadPage(const std::string& html) {
                 // Their text is no page text: skip to their closing tag.
                 const std::string close = "</" + name;
                 size_t at = i;
-                while (at < html.size() && lower(html.substr(at, close.size())) != close) {
+                while (at < html.size() && win32::CrtToLower(html.substr(at, close.size())) != close) {
                     const size_t next = html.find('<', at + 1);
                     at = next == std::string::npos ? html.size() : next;
                 }
@@ -234,7 +228,7 @@ std::string CUIGMWebRequest::ResolveLink(const std::string& base, const std::str
     // The base's scheme and host ("http://host:port") and its path without the query.
     const size_t baseScheme = base.find("://");
     if (baseScheme == std::string::npos) return std::string();
-    const std::string scheme = AsciiLower(base.substr(0, baseScheme));
+    const std::string scheme = win32::CrtToLower(base.substr(0, baseScheme));
     if (scheme != "http" && scheme != "https") return std::string();
     const size_t hostEnd = std::min(base.find_first_of("/?#", baseScheme + 3), base.size());
     const std::string origin = base.substr(0, hostEnd);
@@ -244,7 +238,7 @@ std::string CUIGMWebRequest::ResolveLink(const std::string& base, const std::str
     std::string address;
     const size_t colon = link.find_first_of(":/?");
     if (colon != std::string::npos && link[colon] == ':') {
-        const std::string linkScheme = AsciiLower(link.substr(0, colon));
+        const std::string linkScheme = win32::CrtToLower(link.substr(0, colon));
         if ((linkScheme != "http" && linkScheme != "https") || link.compare(colon, 3, "://") != 0)
             return std::string();
         address = linkScheme + link.substr(colon);

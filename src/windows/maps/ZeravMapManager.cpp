@@ -37,11 +37,6 @@ bool TruncInt(double v, int& out) {
     return true;
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = win32::CrtToLower(c);
-    return text;
-}
-
 class ResourceImages : public MinimapImageSource {
 public:
     ResHandle Find(const std::string& path) override {
@@ -219,7 +214,7 @@ void ZeravMapManager::Upload(HalixTexture* texture, const std::vector<uint32_t>&
 
 void ZeravMapManager::LoadTiles() {
     const std::string folder = m_Folder + "\\World\\MiniMap\\";
-    const ResHandle noImage = m_pSource->Find(Lower(folder + "MinimapNoImage.gtx"));
+    const ResHandle noImage = m_pSource->Find(win32::CrtToLower(folder + "MinimapNoImage.gtx"));
     m_Tiles.clear();
     for (int z = 0; z <= 31; ++z) {
         for (int x = -4; x <= 31; ++x) {
@@ -257,7 +252,7 @@ void ZeravMapManager::RegisterTileImage(int a, int b, int c, const std::string& 
     auto found = m_Tiles.find(TileKey(x, z));
     if (found == m_Tiles.end()) return;
     MinimapTileEntry& entry = found->second;
-    entry.fileName = Lower(m_Folder + "\\World\\MiniMap\\" + name);
+    entry.fileName = win32::CrtToLower(m_Folder + "\\World\\MiniMap\\" + name);
     const ResHandle handle = m_pSource->Find(entry.fileName);
     if (handle.IsNull()) return;
     entry.texture = handle;
@@ -289,7 +284,7 @@ void ZeravMapManager::AddRoomImage(int32_t areaCode, const std::string& fileName
         return;
     }
     MinimapRoomEntry entry;
-    entry.fileName = Lower(m_Folder + "\\World\\MiniMap\\" + fileName);
+    entry.fileName = win32::CrtToLower(m_Folder + "\\World\\MiniMap\\" + fileName);
     entry.texture = m_pSource->Find(entry.fileName);
     if (entry.texture.IsNull()) return;
     entry.areaCode = areaCode;

@@ -12,6 +12,7 @@
 #include "core/ClientLog.h"
 #include "platform/inet/Inet.h"
 #include "platform/win32/CodePage.h"
+#include "platform/win32/Crt.h"
 #include "platform/win32/Thread.h"
 #include "tables/CTextTable.h"
 
@@ -38,14 +39,10 @@ int64_t ConsignDecimal(std::string_view text) {
     return negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
 }
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool StartsWithNoCase(std::string_view text, size_t at, std::string_view word) {
     if (at + word.size() > text.size()) return false;
     for (size_t i = 0; i < word.size(); ++i)
-        if (Lower(text[at + i]) != Lower(word[i])) return false;
+        if (win32::CrtToLower(text[at + i]) != win32::CrtToLower(word[i])) return false;
     return true;
 }
 
