@@ -138,6 +138,8 @@ TEST_F(EndToEnd, TheMinimapShowsTheGroundAndTheCharacterAndTheWorldMapKeyOpensIt
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     ASSERT_TRUE(WaitForWorld()) << m_Client->Log();
+    // As in the other world runs: a key pressed in the world's first frames can be lost.
+    WaitForFrames(17);
     m_Display->PressKey("m");
     const bool kept = WaitUntil(
         [&] {
@@ -174,6 +176,8 @@ TEST_F(EndToEnd, TheTileMapKeepsTheNpcNameUnderThePointer) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     ASSERT_TRUE(WaitForWorld()) << m_Client->Log();
+    // As in the other world runs: a key pressed in the world's first frames can be lost.
+    WaitForFrames(17);
     m_Display->PressKey("m");
     testsupport::WindowImage screen;
     ColourBlob marker;

@@ -3,8 +3,11 @@
 // fishing rod.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <list>
 #include <memory>
+#include <thread>
 
 #include "LoopingEffects.h"
 #include "core/ClientLog.h"
@@ -15,6 +18,8 @@
 #include "effect/EffectTemplateLibrary.h"
 #include "effect/EntityEffectList.h"
 #include "effect/SoundPartTemplate.h"
+#include "entity/ActorCache.h"
+#include "entity/ActorCacheManager.h"
 #include "entity/ActorModelPort.h"
 #include "entity/CPlayer.h"
 #include "fixtures/GameEffectFileWriter.h"
@@ -84,7 +89,25 @@ TEST_F(EquipSideWiring, TheCostumeEffectFollowsTheCostumeSlotAndItsShownFlag) {
     ASSERT_NE(equip, nullptr);
     // The item catalogue comes with the game data, which the headless client does not load.
     HalixItemManager catalogue;
-    // The test's actor is a fake record; the client gets its own model layer back for its teardown.
+    // The test's actor is a fake record; the client gets its own model layer back for its teardown. The
+    // client's loaders build with whatever layer is installed, and a record the fake made would later be
+    // freed through the client's own layer: the fake goes in only once they rest, and they build nothing
+    // while it is in.
+    ActorCacheManager* caches = ActorCacheManager::GetInstance();
+    ASSERT_NE(caches, nullptr);
+    auto loaded = [&] {
+        size_t executed = 0;
+        for (int i = 0; caches->GetCache(i); ++i) {
+            if (!caches->GetCache(i)->IsIdle()) return SIZE_MAX;
+            executed += caches->GetCache(i)->ExecutedCount();
+        }
+        return executed;
+    };
+    const auto restUntil = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (loaded() == SIZE_MAX && std::chrono::steady_clock::now() < restUntil)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const size_t loadedBefore = loaded();
+    ASSERT_NE(loadedBefore, SIZE_MAX) << "the actor loaders are still busy";
     struct RestorePort {
         ActorModelPort* port = ActorModelPort::Get();
         ~RestorePort() { ActorModelPort::Install(port); }
@@ -110,6 +133,7 @@ TEST_F(EquipSideWiring, TheCostumeEffectFollowsTheCostumeSlotAndItsShownFlag) {
     EXPECT_EQ(Running(kCostumeEffect), 0) << "hidden costumes show no effect";
     EXPECT_EQ(side.GetEntityEffectId(), 0);
     model.DestroyInstance(actor);
+    EXPECT_EQ(loaded(), loadedBefore) << "the loaders built with the test's model";
 }
 
 TEST_F(EquipSideWiring, SkillEffectsMotionsAndTheRodAreThePlayersOwn) {
