@@ -73,6 +73,7 @@
 #include "windows/quest/QuestSystemManager.h"
 #include "windows/siege/CSiegeCastleMgr.h"
 #include "windows/skill/CAutoBattleMgr.h"
+#include "windows/skill/CBasicAction.h"
 #include "world/CCircumstancesHandler.h"
 #include "world/CRegionAttrMap.h"
 #include "world/CameraMouseLook.h"
@@ -136,6 +137,9 @@ void GameDocFrameClass::InitializeQuests() {
 GameDocFrameClass::GameDocFrameClass(int32_t frameId) : m_pMessageToken(std::make_unique<CMessageToken>()) {
     m_nFrameId = frameId;
     s_pInstance = this;
+    // The basic actions and the guild data live with the frame: the next character starts without them.
+    CBasicAction::Get().Reset();
+    GuildDataManager::Instance().Clear();
     m_pMessageToken->Seed(0, 0);
     m_pMainInterface = std::make_unique<CMainInterface>();
     m_pRoomGameDoc = std::make_unique<CVietnamGame1Doc>();
@@ -182,6 +186,8 @@ GameDocFrameClass::~GameDocFrameClass() {
         }
     if (CCircumstancesHandler* circumstances = CCircumstancesHandler::GetInstance())
         circumstances->SetActive(false);
+    CBasicAction::Get().Reset();
+    GuildDataManager::Instance().Clear();
     if (s_pInstance == this) s_pInstance = nullptr;
 }
 

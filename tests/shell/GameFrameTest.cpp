@@ -51,9 +51,11 @@
 #include "ui/InputDeviceClass.h"
 #include "ui/UIScreen.h"
 #include "ui/UiControlTestEnv.h"
+#include "windows/guild/GuildDataManager.h"
 #include "windows/npc/PortalWarps.h"
 #include "windows/quest/CTutorialMgr.h"
 #include "windows/quest/CTutorialScript.h"
+#include "windows/skill/CBasicAction.h"
 #include "world/CCircumstancesHandler.h"
 #include "world/HalixWorldClass.h"
 #include "world/RegionSystem.h"
@@ -165,6 +167,27 @@ TEST_F(GameFrameTest, TheFrameHoldsTheTutorialRunsItAndTheClassStartWarpEndsIt) 
     EXPECT_EQ(CTutorialMgr::GetInstance(), nullptr) << "the frame's end takes the tutorial with it";
     GetTutorialSlotHooks() = TutorialSlotHooks{};
     GetPortalWarpHooks() = PortalWarpHooks{};
+}
+
+// The basic actions and the guild data belong to the frame: a character entering after another that
+// sat in a guild starts standing and without the other's guild.
+TEST_F(GameFrameTest, TheNextCharactersFrameStartsStandingAndWithoutTheLastGuild) {
+    GuildDataManager& guild = GuildDataManager::Instance();
+    {
+        GameDocFrameClass frame(3);
+        guild.SetGuildId(77);
+        guild.SetNotice("meet at the well");
+        CBasicAction::Get().SetStandingFlag(0);
+        ASSERT_FALSE(CBasicAction::Get().IsStanding());
+    }
+    EXPECT_EQ(guild.GetGuildId(), 0);
+    guild.SetGuildId(78);
+    guild.SetNotice("left over");
+    CBasicAction::Get().SetStandingFlag(0);
+    GameDocFrameClass next(3);
+    EXPECT_TRUE(CBasicAction::Get().IsStanding());
+    EXPECT_EQ(guild.GetGuildId(), 0);
+    EXPECT_EQ(guild.GetNotice(), "");
 }
 
 TEST_F(GameFrameTest, EachUpdateDrivesTheFarAmbience) {

@@ -189,8 +189,8 @@ protected:
     bool managed;
     testsupport::ScopedFeatures features;
     itemtest::ItemTestKit kit;
-    itemtest::ScopedTexts texts{2101, 2103, 2105, 2111, 2112, 2116,  2118,   2124,
-                                2136, 2911, 2912, 4004, 5610, 70393, 1905213};
+    itemtest::ScopedTexts texts{2101, 2103, 2105, 2111, 2112, 2116, 2118,  2120,
+                                2124, 2136, 2911, 2912, 4004, 5610, 70393, 1905213};
     HalixItemSlotManager slots;
     std::unique_ptr<FakeItemDisposer> items;
     std::unique_ptr<CUIWindowMgr> windows;
@@ -418,6 +418,12 @@ TEST_F(BankWindowTest, MoneyGoesInByTheDroppedMoneyAndOutByTheButtonAndTheServer
     EXPECT_EQ(bank->GetMoneyInput(), nullptr);
     // The player carries no money here: the item library refuses with its text and sends nothing.
     EXPECT_TRUE(TakeSent().empty());
+
+    // Nothing to withdraw: the library's refusal line, no request.
+    Click(CUINpcBanker::kWithdrawButton);
+    EnterCount("0");
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_EQ(LastLine(), "T2120");
 
     Click(CUINpcBanker::kWithdrawButton);
     ASSERT_NE(bank->GetMoneyInput(), nullptr);

@@ -1180,6 +1180,37 @@ TEST_F(UpgradeCompositionTest, TheArmorUpgradeTakesItsSetsEntryAndARefusalReturn
     EXPECT_EQ(LastLine(), "T602");
 }
 
+// A product's tooltip names the base as its material; without a stone in place the material line ends
+// with the window's hint: the ancient weapons' 3420, the shields' and armors' 3047.
+TEST_F(UpgradeCompositionTest, AProductsTooltipEndsItsMaterialLineWithTheHintUntilAStoneIsIn) {
+    itemtest::ScopedTexts hints{3045, 3047, 3420};
+    auto materialLine = [&](Upgrade& window, int icon) {
+        windows->CloseWindowById(CUIInfoBox::kWindowId);
+        MouseOn(window, icon);
+        Manager()->OnMouseMove();
+        window.Draw();
+        const auto* box = dynamic_cast<const CUIInfoBox*>(windows->FindWindowById(CUIInfoBox::kWindowId));
+        if (box && windows->IsWindowOpen(CUIInfoBox::kWindowId))
+            for (const auto& line : box->GetLines())
+                if (line->text.rfind("T3045", 0) == 0) return line->text;
+        return std::string("(no material line)");
+    };
+    auto* ancient = Open<Upgrade>(8);
+    ASSERT_NE(ancient, nullptr);
+    EXPECT_EQ(materialLine(*ancient, Upgrade::kFirstProductIcon), "T3045 : sword, T3420");
+    HalixItem* sword = PutItem(kSword, 41, 1, 2);
+    HalixItem* stone = PutItem(kStone, 42, 1, 3);
+    Drop(*ancient, sword, Upgrade::Cell(0, Upgrade::kBase));
+    Drop(*ancient, stone, Upgrade::Cell(0, Upgrade::kMaterial));
+    ASSERT_EQ(ancient->GetMaterial(Upgrade::kMaterial), stone);
+    EXPECT_EQ(materialLine(*ancient, Upgrade::kFirstProductIcon), "T3045 : sword");
+    Manager()->Hide();
+
+    auto* shield = Open<Upgrade>(9);
+    ASSERT_NE(shield, nullptr);
+    EXPECT_EQ(materialLine(*shield, Upgrade::kFirstProductIcon), "T3045 : buckler, T3047");
+}
+
 TEST_F(UpgradeCompositionTest, TheShieldUpgradeOffersOneRowForTheListedEntryAndSendsTheNewIdWith117) {
     testsupport::ScopedFeatures ex{{117, 1}};
     auto* window = Open<Upgrade>(9);

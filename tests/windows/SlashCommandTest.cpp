@@ -35,7 +35,9 @@ TEST(SlashCommands, LinesWithoutAKnownWordAreRefusedSilently) {
 
 TEST(SlashCommands, AWordGivenByTwoRowsKeepsTheIdOfTheFirst) {
     // Text 100012 (party) reads like text 100002 (say): the say row comes first in the table.
-    ChatTestWorld chat(chattest::ChatWorldOptions{{84, 85}, {{100012, "say"}}});
+    chattest::ChatWorldOptions options;
+    options.texts = {{100012, "say"}};
+    ChatTestWorld chat(options);
     const auto& words = CSlashCommandMgr::GetInstance()->GetCommandMap();
     EXPECT_EQ(words.at("say"), 2);
     EXPECT_EQ(words.at("sit"), 14) << "command 15 repeats command 14's words";

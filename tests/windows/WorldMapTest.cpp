@@ -255,6 +255,46 @@ TEST_F(WorldMapTest, OpensOnThePlayersMapFollowsHimAndBrowsesUntilToldToReturn) 
     EXPECT_FALSE(maps->IsBrowsing());
 }
 
+// A tile map dragged by its title bar takes its controls along, keeps its origin at its offset from its
+// map box, and every other map window lands in the same place.
+TEST_F(WorldMapTest, DraggingATileMapMovesItsControlsAndEveryMapWindowTogether) {
+    Toggle();
+    auto* tile = dynamic_cast<CUIWorldMapTile*>(maps->GetCurrentMap());
+    ASSERT_NE(tile, nullptr);
+    const CUIControlBase* title = tile->RoleControl(CUIWorldMapTile::kTitleBar);
+    const CUIControlBase* box = tile->GetMapBox();
+    ASSERT_TRUE(title && box);
+    const int x0 = tile->m_X, y0 = tile->m_Y, titleX = title->m_X, titleY = title->m_Y;
+    const int boxX = box->m_X, boxY = box->m_Y;
+    env.MoveMouse(title->m_X + 3, title->m_Y + 3);
+    env.input.m_LeftButton = 1;
+    windows->OnLButtonDown();
+    env.MoveMouse(title->m_X + 3 + 40, title->m_Y + 3 + 25);
+    windows->OnMouseMove();
+    env.input.m_LeftButton = 0;
+    windows->OnLButtonUp();
+
+    EXPECT_EQ(tile->m_X, x0 + 40);
+    EXPECT_EQ(tile->m_Y, y0 + 25);
+    EXPECT_EQ(title->m_X, titleX + 40);
+    EXPECT_EQ(title->m_Y, titleY + 25);
+    EXPECT_EQ(box->m_X, boxX + 40);
+    EXPECT_EQ(box->m_Y, boxY + 25);
+    EXPECT_EQ(tile->m_MapOriginX, box->m_X + tile->Row().originX);
+    EXPECT_EQ(tile->m_MapOriginY, box->m_Y + tile->Row().originY);
+    for (int i = 0; i < CWorldMapManager::kMapCount; ++i)
+        if (CWorldMapParent* map = maps->GetMapWindow(i)) {
+            EXPECT_EQ(map->m_X, tile->m_X) << i;
+            EXPECT_EQ(map->m_Y, tile->m_Y) << i;
+            if (auto* other = dynamic_cast<CUIWorldMapTile*>(map)) {
+                const CUIControlBase* otherBox = other->GetMapBox();
+                ASSERT_NE(otherBox, nullptr) << i;
+                EXPECT_EQ(other->m_MapOriginX, otherBox->m_X + other->Row().originX) << i;
+                EXPECT_EQ(otherBox->m_X - other->m_X, box->m_X - tile->m_X) << i;
+            }
+        }
+}
+
 TEST_F(WorldMapTest, MemosChangeOnlyOnTheReplyToTheirOwnRequest) {
     testsupport::AddText(texts, 2513, "Could not delete the memo");
     testsupport::AddText(texts, 2521, "No more memos");

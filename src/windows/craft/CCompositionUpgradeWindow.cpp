@@ -310,9 +310,8 @@ void CCompositionUpgradeWindow::DrawTooltips() {
     if (m_ProductHover) {
         // The entity type makes a missing material read as the column's hint text.
         catalogue->ShowItemTypeToolTip(static_cast<uint32_t>(m_pHoveredRecipe->m_ItemType), 1,
-                                       static_cast<uint32_t>(m_pHoveredRecipe->m_ItemType2),
-                                       ancient ? 0xB0010u : 0xB0021u, GetMaterial(kMaterial), nullptr, 0,
-                                       0.0);
+                                       static_cast<uint32_t>(m_pHoveredRecipe->m_ItemType2), 0,
+                                       GetMaterial(kMaterial), nullptr, ancient ? 0xB0010 : 0xB0021, 0.0);
     } else if (hovered && m_pHoveredRecipe == m_pRecipe) {
         catalogue->ShowItemToolTip(hovered, 1, 1, 0, 0, -1);
     } else if (m_HoveredColumn == kBase) {

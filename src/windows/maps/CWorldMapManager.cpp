@@ -53,6 +53,11 @@ CUIWorldMapTile::CUIWorldMapTile(CWorldMapManager* manager, const WorldMapTileRo
     m_Visible = 0;
 }
 
+void CUIWorldMapTile::SetRect(int x, int y, int width, int height) {
+    CUIBase::SetRect(x, y, width, height);
+    ArrangeControls();
+}
+
 void CUIWorldMapTile::SetupMapOrigin() {
     if (const CUIControlBase* box = GetMapBox()) {
         m_MapOriginX = box->m_X + m_Row.originX;

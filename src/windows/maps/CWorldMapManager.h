@@ -93,6 +93,7 @@ public:
     const WorldMapTileRow& Row() const { return m_Row; }
     CUIControlBase* RoleControl(int role) const { return GetControl(m_Row.first + role); }
 
+    void SetRect(int x, int y, int width, int height) override;
     void SetupMapOrigin() override;
     CUIControlBase* GetNameTextBox() override { return RoleControl(kNameLabel); }
     CUIControlBase* GetMapBox() override { return RoleControl(kMapBox); }

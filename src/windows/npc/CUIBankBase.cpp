@@ -323,7 +323,8 @@ void CUIBankBase::FinishMoneyInput() {
     const int64_t amount = m_pMoneyInput ? m_pMoneyInput->m_Count : 0;
     m_pMoneyInput.reset();
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    if (!slots || amount <= 0) return;
+    // Zero goes to the library too: it refuses a withdrawal of nothing with its text.
+    if (!slots || amount < 0) return;
     const auto low = static_cast<uint32_t>(static_cast<uint64_t>(amount));
     const auto high = static_cast<uint32_t>(static_cast<uint64_t>(amount) >> 32);
     if (m_MoneyDeposit)

@@ -24,6 +24,8 @@ public:
     static constexpr float kRetargetSeconds = 2.0f;
 
     static CBasicAction& Get();
+    // The state the game frame starts and ends with: standing, nothing acting, the switch off.
+    void Reset() { *this = CBasicAction(); }
 
     // The interface texture ids of entry 2n (its icon) and 2n + 1; 0 for an empty entry.
     int32_t GetIconTextureId(int32_t entry) const;

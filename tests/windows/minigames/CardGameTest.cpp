@@ -793,8 +793,9 @@ TEST_F(CardGameTest, RoomChatTakesTheKeyboardAndSendsTheRoomKind) {
     EXPECT_EQ(input->GetLabel(), "AnnT100066");
 
     room.ReleaseInput();
-    if (CChatWindow* main = CChatWindow::Find())
+    if (CChatWindow* main = CChatWindow::Find()) {
         EXPECT_EQ(EditTextInputPoolClass::GetInstance()->GetChatInput(), main->GetInputControl());
+    }
     // A room chat deleted while it holds the keyboard leaves no dangling chat input behind.
     const EditTextInputClass* gone = nullptr;
     {
@@ -878,7 +879,9 @@ TEST_F(CardGameTest, ExchangeConfirmsAndSendsTheSameAmount) {
             EXPECT_EQ(manager->m_RequestPending, 0);
         }
         EXPECT_EQ(chat.lines.size(), c.chatLines);
-        if (c.chatLines && !chat.lines.empty()) EXPECT_EQ(chat.lines[0], "T7619");
+        if (c.chatLines && !chat.lines.empty()) {
+            EXPECT_EQ(chat.lines[0], "T7619");
+        }
         channel->CloseExchangeMoney();
         EXPECT_EQ(channel->OpenMoneyWindow(), nullptr);
     }
@@ -1276,7 +1279,9 @@ TEST_F(CardHighLobbyTest, RoomLinesReachTheLobbyChatAndRowsShowTheirStakeTier) {
         ASSERT_EQ(row->GetCellCount(), info.cells) << info.stake;
         EXPECT_EQ(row->GetCell(1)->m_Text, "Hall") << "the title stays";
         EXPECT_EQ(row->GetCell(2)->m_Text, "1/5 ");
-        if (info.cells == 4) EXPECT_EQ(row->GetCell(3)->m_Colour, 0xFFFF00FFu);
+        if (info.cells == 4) {
+            EXPECT_EQ(row->GetCell(3)->m_Colour, 0xFFFF00FFu);
+        }
     }
 
     // A room line of the card game goes to the lobby's chat; leaving the lobby empties it.

@@ -289,7 +289,9 @@ TEST_F(FishingTest, BadGaugeSetUpsReportCode25AndLeaveTheGaugeInactive) {
     };
     for (const Case& c : cases) {
         window->ClearBait();
-        if (c.withBait) ASSERT_TRUE(window->TakeBait(bait));
+        if (c.withBait) {
+            ASSERT_TRUE(window->TakeBait(bait));
+        }
         Lines().clear();
         EXPECT_FALSE(window->SetupGauge(c.cursor, c.zone, c.limit)) << c.name;
         EXPECT_FALSE(window->IsGaugeActive()) << c.name;
