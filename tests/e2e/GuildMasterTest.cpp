@@ -68,16 +68,17 @@ TEST_F(EndToEnd, TheGuildMasterOpensTheMessagePage) {
         << m_Client->Log();
     const std::string notice = "Hold the bridge";
     m_Display->Type(notice);
-    // The letters come over several frames: the edit is taken once two captures in a row agree.
-    testsupport::WindowImage lastTyped = emptyNotice;
+    // The letters come over several frames: the edit is taken once it holds as much text three frames
+    // later (two captures without a frame between them agree on a half-typed line; the caret may blink).
     const bool typed = WaitUntil(
         [&] {
+            const size_t before = ChangedIn(emptyNotice, m_Display->Capture(m_Window), noticeEdit);
+            WaitForFrames(3);
             screen = m_Display->Capture(m_Window);
-            const bool settled = ChangedIn(lastTyped, screen, noticeEdit) == 0u;
-            lastTyped = screen;
-            return ChangedIn(emptyNotice, screen, noticeEdit) > 60u && settled;
+            const size_t after = ChangedIn(emptyNotice, screen, noticeEdit);
+            return after > 60u && after <= before + 20u && before <= after + 20u;
         },
-        5000);
+        10000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/302-guild-notice-typed.png"));
     ASSERT_TRUE(typed) << m_Client->Log();
     const testsupport::WindowImage typedNotice = screen;
