@@ -36,7 +36,12 @@ CEntityMessageRouter::CEntityMessageRouter(EntityMessagePool& pool) : m_Pool(poo
 
 CEntityMessageRouter::~CEntityMessageRouter() {
     if (s_pInstance == this) s_pInstance = nullptr;
+    DiscardPending();
+}
+
+void CEntityMessageRouter::DiscardPending() {
     for (EntityMessage* m : m_Pending) m_Pool.Release(m);
+    m_Pending.clear();
 }
 
 // The clock the entity code compares the stamps with.

@@ -67,6 +67,8 @@ public:
                                   const StateID& data);
     void DeliverDueMessages();
     size_t PendingCount() const { return m_Pending.size(); }
+    // Leaving the world: what was still pending was meant for entities that are gone.
+    void DiscardPending();
 
     // Where receivers are found (the entity code installs it). Messages are stamped with the system
     // clock's elapsed time (0 while there is no system clock).

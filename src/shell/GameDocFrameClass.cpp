@@ -188,6 +188,7 @@ GameDocFrameClass::~GameDocFrameClass() {
         circumstances->SetActive(false);
     CBasicAction::Get().Reset();
     GuildDataManager::Instance().Clear();
+    if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance()) router->DiscardPending();
     if (s_pInstance == this) s_pInstance = nullptr;
 }
 

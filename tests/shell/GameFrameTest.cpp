@@ -22,6 +22,7 @@
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemTestKit.h"
 #include "net/CDisposer.h"
+#include "net/CEntityMessageRouter.h"
 #include "net/CProtocol.h"
 #include "net/CProtocolDataPool.h"
 #include "net/NetMessageBoxes.h"
@@ -169,9 +170,9 @@ TEST_F(GameFrameTest, TheFrameHoldsTheTutorialRunsItAndTheClassStartWarpEndsIt) 
     GetPortalWarpHooks() = PortalWarpHooks{};
 }
 
-// The basic actions and the guild data belong to the frame: a character entering after another that
-// sat in a guild starts standing and without the other's guild.
-TEST_F(GameFrameTest, TheNextCharactersFrameStartsStandingAndWithoutTheLastGuild) {
+// The basic actions, the guild data and the pending entity messages belong to the frame: a character
+// entering after another that sat in a guild starts standing and without the other's guild.
+TEST_F(GameFrameTest, TheNextCharactersFrameStartsStandingWithoutTheLastGuildOrItsPendingMessages) {
     GuildDataManager& guild = GuildDataManager::Instance();
     {
         GameDocFrameClass frame(3);
@@ -184,6 +185,18 @@ TEST_F(GameFrameTest, TheNextCharactersFrameStartsStandingAndWithoutTheLastGuild
     guild.SetGuildId(78);
     guild.SetNotice("left over");
     CBasicAction::Get().SetStandingFlag(0);
+    // A timed entity message still pending when the world is left is not delivered in the next one.
+    EntityMessagePool messages;
+    CEntityMessageRouter router(messages);
+    const int freeMessages = messages.FreeCount();
+    {
+        GameDocFrameClass frame(3);
+        router.SendDelayedEntityMessage(1.0f, CEntityMessageRouter::kStateMessage, player.m_Key, player.m_Key,
+                                        StateID(0x60006));
+        ASSERT_EQ(router.PendingCount(), 1u);
+    }
+    EXPECT_EQ(router.PendingCount(), 0u);
+    EXPECT_EQ(messages.FreeCount(), freeMessages) << "the message goes back to the pool";
     GameDocFrameClass next(3);
     EXPECT_TRUE(CBasicAction::Get().IsStanding());
     EXPECT_EQ(guild.GetGuildId(), 0);
