@@ -126,9 +126,11 @@ TEST_F(EndToEnd, TheTradeSearchLetsEscapeCloseItOnceEnterHandsTheKeysBackAndRest
         5000))
         << m_Client->Log();
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/505-restart-count.png"));
+    // The count runs ten seconds, so each key is given a few frames only: a press that stopped the count
+    // takes the button away on the next one.
     for (const char* key : {"r", "Escape"}) {
         m_Display->PressKey(key);
-        WaitForFrames(10);
+        WaitForFrames(4);
         EXPECT_GT(NewButtonPixels(before, m_Display->Capture(m_Window)).count, 200u)
             << key << " stopped the count";
     }
