@@ -28,14 +28,11 @@ TEST_F(EndToEnd, InventoryKeyShowsTheBagWhereADoubleClickDrinksAndADragMoves) {
     // In the world once the quick-slot bar shows the items.
     ASSERT_TRUE(WaitForQuickBarPotions(screen)) << m_Client->Log();
     WaitForFrames(17);
-    m_Display->PressKey("i");
-    const bool shown = WaitUntil(
-        [&] {
-            screen = m_Display->Capture(m_Window);
-            return CountColourIn(screen, Items::kPotionColour, potionCell) > 500u &&
-                   CountColourIn(screen, Items::kSwordIconColour, swordCell) > 500u;
-        },
-        5000);
+    const bool shown = PressKeyUntil(*m_Display, "i", [&] {
+        screen = m_Display->Capture(m_Window);
+        return CountColourIn(screen, Items::kPotionColour, potionCell) > 500u &&
+               CountColourIn(screen, Items::kSwordIconColour, swordCell) > 500u;
+    });
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/100-inventory-open.png"));
     ASSERT_TRUE(shown) << m_Client->Log();
 

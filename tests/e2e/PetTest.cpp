@@ -98,14 +98,11 @@ TEST_F(EndToEnd, TheLootPetIsSummonedFedFollowsLootsAndIsSentAway) {
     WaitForFrames(17);
     const Area petCell = InventoryCell(Items::kLootPetBagSlot);
     const Area foodCell = InventoryCell(Items::kPetFoodBagSlot);
-    m_Display->PressKey("i");
-    const bool bag = WaitUntil(
-        [&] {
-            screen = m_Display->Capture(m_Window);
-            return CountColourIn(screen, Items::kLootPetColour, petCell) > 300u &&
-                   CountColourIn(screen, Items::kPetFoodColour, foodCell) > 500u;
-        },
-        5000);
+    const bool bag = PressKeyUntil(*m_Display, "i", [&] {
+        screen = m_Display->Capture(m_Window);
+        return CountColourIn(screen, Items::kLootPetColour, petCell) > 300u &&
+               CountColourIn(screen, Items::kPetFoodColour, foodCell) > 500u;
+    });
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/170-pet-bag.png"));
     ASSERT_TRUE(bag) << m_Client->Log();
     const testsupport::WindowImage bagScreen = screen;

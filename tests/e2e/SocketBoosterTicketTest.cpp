@@ -59,15 +59,12 @@ TEST_F(EndToEnd, TheBoosterRaisesASocketAndTheTicketerMovesThePlayer) {
     const Area bladeCell = InventoryCell(Items::kSocketBladeBagSlot);
     const Area boosterCell = InventoryCell(Items::kBoosterBagSlot);
     const Area ticketCell = InventoryCell(Items::kTicketBagSlot);
-    m_Display->PressKey("i");
-    const bool bag = WaitUntil(
-        [&] {
-            screen = m_Display->Capture(m_Window);
-            return CountColourIn(screen, Items::kSocketBladeColour, bladeCell) > 500u &&
-                   CountColourIn(screen, Items::kBoosterColour, boosterCell) > 500u &&
-                   CountColourIn(screen, Items::kTicketColour, ticketCell) > 500u;
-        },
-        5000);
+    const bool bag = PressKeyUntil(*m_Display, "i", [&] {
+        screen = m_Display->Capture(m_Window);
+        return CountColourIn(screen, Items::kSocketBladeColour, bladeCell) > 500u &&
+               CountColourIn(screen, Items::kBoosterColour, boosterCell) > 500u &&
+               CountColourIn(screen, Items::kTicketColour, ticketCell) > 500u;
+    });
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/160-socket-bag.png"));
     ASSERT_TRUE(bag) << m_Client->Log();
 
