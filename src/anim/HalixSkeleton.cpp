@@ -19,6 +19,8 @@ bool HalixSkeleton::create(HalixCoreSkeleton* coreSkeleton) {
         bone->setName(core ? core->m_Name : std::string());
         bone->setId(static_cast<int16_t>(i));
         bone->setSkeleton(this);
+        // A bone from the pool still holds the weights of the skeleton it came from.
+        bone->clearState();
         m_BonesByName[bone->getName()] = bone;
         if (core) m_CoreBoneCacheByName[core->m_Name] = core;
         m_Bones.push_back(bone);

@@ -33,9 +33,8 @@ public:
     EnviornmentSystemClass& operator=(const EnviornmentSystemClass&) = delete;
 
     static EnviornmentSystemClass* GetInstance() { return s_pInstance; }
-    // The front end's time-of-day lighting mark; the renderer's lighting follows SetFixedTimeMode.
-    void SetActive(bool on) { m_TimeOfDayActive = on ? 1 : 0; }
-    bool IsTimeOfDayActive() const { return m_TimeOfDayActive != 0; }
+    // The front end's name for the fixed-time mode: off in the character selection scene.
+    void SetActive(bool on) { SetFixedTimeMode(on); }
 
     void SetTime(uint8_t hour, uint8_t minute, uint8_t second);
     float GetTimeOfDay() const;
@@ -107,5 +106,4 @@ private:
     int32_t m_Second = 0;
     float m_ClockAccumulator = 0.0f;
     std::function<int()> m_Random;
-    uint8_t m_TimeOfDayActive = 1;
 };

@@ -309,6 +309,16 @@ TEST(ActorInstTest, RenderIdsAndUnskinnedCores) {
 // bone is then where the rest pose has it, not at the model's feet.
 TEST(ActorInstTest, ABoneBeforeTheFirstPoseIsWhereTheRestPoseHasIt) {
     RiggedWorld w;
+    {
+        // A model posed far off gives its bones back to the pool, pose and all.
+        auto gone = w.NewInstance();
+        HalixSkeleton* skeleton = gone->GetModel()->GetSkeletonInstance();
+        ASSERT_NE(skeleton, nullptr);
+        skeleton->clearState();
+        for (int i = 0; HalixBone* bone = skeleton->getBone(i); ++i)
+            bone->blendState(1.0f, D3DXVECTOR3(50, 50, 50), D3DXQUATERNION(0, 0, 0, 1));
+        skeleton->lockState();
+    }
     auto fresh = w.NewInstance();
     ASSERT_NE(fresh->GetModel()->GetSkeletonInstance(), nullptr);
     fresh->SetTransform(0, 0, 0, 0, 0, 0, 0, 0, 0, 1);

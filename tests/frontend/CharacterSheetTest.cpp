@@ -25,6 +25,7 @@
 #include "support/FakeGateServer.h"
 #include "support/RecordingServices.h"
 #include "ui/CUIChildDlg.h"
+#include "world/EnviornmentSystemClass.h"
 
 namespace {
 
@@ -236,9 +237,11 @@ TEST_F(CharacterSheetTest, SealAnswersShowTheirGateErrors) {
 }
 
 TEST_F(CharacterSheetTest, CharacterIndexStartsTheGameOnceTheListHasCome) {
+    EnviornmentSystemClass environment;
     variables.SetFloat("CharacterIndex", 2.0f);
     SetCharacters(3);
     select->Enter();
+    EXPECT_FALSE(environment.IsFixedTimeMode()) << "the selection scene keeps its own light";
     select->Update(0.0);
     EXPECT_EQ(g_ScreenChangeRequest.m_nKind, ScreenChangeRequest::kNone) << "the waiting box holds it";
     EXPECT_EQ(variables.GetFloat("CharacterIndex"), 2.0f);
@@ -251,6 +254,7 @@ TEST_F(CharacterSheetTest, CharacterIndexStartsTheGameOnceTheListHasCome) {
     EXPECT_EQ(g_ScreenChangeRequest.m_nKind, ScreenChangeRequest::kChangeSheet);
     EXPECT_EQ(g_ScreenChangeRequest.m_nSheetId, ScreenChangeRequest::kConnectGame);
     EXPECT_EQ(variables.GetFloat("CharacterIndex"), 0.0f);
+    EXPECT_TRUE(environment.IsFixedTimeMode()) << "back on for the game";
 
     g_ScreenChangeRequest.Clear();
     variables.SetFloat("CharacterIndex", 5.0f);

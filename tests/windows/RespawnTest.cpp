@@ -287,6 +287,16 @@ TEST_F(RespawnWorld, InTheFixedPvPModeAnUnknownReturnPortalGivesWayToTheMurderer
     EXPECT_TRUE(windows->IsWindowOpen(CUIRespawn::kWindowId)) << "the table lists the return portal";
     windows->CloseWindowById(CUIRespawn::kWindowId);
 
+    // A random portal's positions are portal records too.
+    portals.AddPortal("RANDOM_PORTAL_FISHING_AREA", {10, 0, 10});
+    portals.AddPortal("RANDOM_PORTAL_FISHING_AREA", {20, 0, 20});
+    portals.RegisterPortalId("RANDOM_PORTAL_FISHING_AREA", 88);
+    hero.SetReturnPortalId(88);
+    Die();
+    windows->Update(0.1f);
+    EXPECT_TRUE(windows->IsWindowOpen(CUIRespawn::kWindowId)) << "a random return portal";
+    windows->CloseWindowById(CUIRespawn::kWindowId);
+
     hero.SetReturnPortalId(99);
     Die();
     windows->Update(0.1f);

@@ -55,7 +55,8 @@ bool PortalTableKnows(int32_t portalId) {
     const CPortalTable* table = CPortalTable::GetInstance();
     if (!table) return false;
     const std::string name = CPortalTable::GetPortalNameById(portalId);
-    return !name.empty() && table->m_Portals.count(name) != 0;
+    // A random portal's records are portal records too.
+    return !name.empty() && (table->m_Portals.count(name) != 0 || table->m_RandomPortals.count(name) != 0);
 }
 
 }  // namespace
