@@ -16,6 +16,7 @@
 #include "ui/InputDeviceClass.h"
 #include "ui/UI2DBatcher.h"
 #include "ui/UIWindowFrame.h"
+#include "windows/minigames/BaccaratPageKit.h"
 
 namespace {
 
@@ -186,6 +187,20 @@ bool CUIFishingRoulette::OnLButtonUp() {
         return true;
     }
     return false;
+}
+
+bool CUIFishingRoulette::OnMouseMove() {
+    return baccaratpage::HoverAll(*this);
+}
+
+void CUIFishingRoulette::SetRect(int x, int y, int width, int height) {
+    CUIBase::SetRect(x, y, width, height);
+    ArrangeControls();
+}
+
+void CUIFishingRoulette::SetPosition(int x, int y) {
+    CUIBase::SetPosition(x, y);
+    ArrangeControls();
 }
 
 void CUIFishingRoulette::Draw() {

@@ -35,6 +35,9 @@ public:
     bool Start(const GR_Item& record, int32_t prizeKind, int extraSteps, int spinMode);
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    void SetRect(int x, int y, int width, int height) override;
+    void SetPosition(int x, int y) override;
     void Update(float elapsedSeconds) override;
     void Draw() override;
     void Show() override;

@@ -412,6 +412,26 @@ TEST_F(FishingTest, ThePrizeShowsItsTooltipOnlyAfterTheStop) {
     EXPECT_EQ(tooltipOver(0), "");
 }
 
+TEST_F(FishingTest, TheRoulettesButtonsFollowTheMouseAndTheWindowWhenItMoves) {
+    CUIFishingRoulette* roulette = CUIFishingRoulette::Find(windows.get());
+    ASSERT_NE(roulette, nullptr);
+    CUIControlBase* slot = roulette->GetControl(2);
+    ASSERT_NE(slot, nullptr);
+    const int offsetX = slot->m_X - roulette->m_X, offsetY = slot->m_Y - roulette->m_Y;
+    roulette->SetPosition(roulette->m_X + 30, roulette->m_Y + 20);
+    EXPECT_EQ(slot->m_X, roulette->m_X + offsetX);
+    EXPECT_EQ(slot->m_Y, roulette->m_Y + offsetY);
+    roulette->SetRect(100, 90, roulette->m_Width, roulette->m_Height);
+    EXPECT_EQ(slot->m_X, 100 + offsetX);
+
+    env.MoveMouse(slot->m_X + 2, slot->m_Y + 2);
+    EXPECT_TRUE(roulette->OnMouseMove());
+    EXPECT_EQ(slot->m_Hover, 1);
+    env.MoveMouse(roulette->m_X + roulette->m_Width + 50, roulette->m_Y);
+    EXPECT_FALSE(roulette->OnMouseMove());
+    EXPECT_EQ(slot->m_Hover, 0);
+}
+
 TEST_F(FishingTest, HelpWindowOpensFromTheFishingWindowListsItsTextAndCloses) {
     for (int32_t id = 1901000; id <= 1901007; ++id) testsupport::AddText(texts, id, "H" + std::to_string(id));
     // A new window manager, so that the help list is built with the texts above; the recording chat goes
