@@ -57,6 +57,7 @@ public:
     void Add(int32_t animationId, int32_t eventKey, std::unique_ptr<AnimationEventRecord> record);
     // Null when nothing was added under (id, key).
     const EventList* Find(int32_t animationId, int32_t eventKey) const;
+    bool Empty() const { return m_Events.empty(); }
 
 private:
     std::map<int32_t, std::map<int32_t, EventList>> m_Events;

@@ -382,17 +382,18 @@ void CEntityScriptTable::AddPlayerRecord(const uint8_t* rec, size_t size,
     if (!v.Ok()) return;
     for (const auto& sub : animations) {
         RecordView a(sub.data(), sub.size());
-        auto entry = std::make_unique<PlayerAnimationEntry>();
-        entry->m_EntryNumber = a.I32(0);
+        auto entry = std::make_unique<AnimationEventRecord>();
+        entry->eventKey = a.I32(0);
         const std::string name = a.Text(4, 52);
-        entry->m_Value1 = a.I32(56);
-        entry->m_Text1 = a.Text(60, 4);
-        entry->m_Value2 = a.I32(64);
-        entry->m_Text2 = a.Text(68, 52);
+        entry->value1 = a.I32(56);
+        entry->text1 = a.Text(60, 4);
+        entry->value2 = a.I32(64);
+        entry->text2 = a.Text(68, 52);
         if (!a.Ok()) continue;
-        entry->m_AnimationId = m_AnimationNames->FindId(name);
+        entry->animationId = m_AnimationNames->FindId(name);
         s->m_LastAnimation = entry.get();
-        s->m_Animations[entry->m_AnimationId][entry->m_EntryNumber].push_back(std::move(entry));
+        const int32_t id = entry->animationId, key = entry->eventKey;
+        s->m_Animations.Add(id, key, std::move(entry));
     }
     const uint32_t type = s->m_Type;
     RegisterScript(type, std::move(s));

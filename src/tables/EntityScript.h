@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tables/AnimationNameTable.h"
+
 class ScriptRecordBase {
 public:
     virtual ~ScriptRecordBase() = default;
@@ -48,24 +50,11 @@ public:
     float GetWindowEnd() const { return m_Value8; }
 };
 
-struct PlayerAnimationEntry {
-    int32_t m_AnimationId = 0;
-    int32_t m_EntryNumber = 0;
-    int32_t m_Value1 = 0;
-    std::string m_Text1;  // at most three characters
-    int32_t m_Value2 = 0;
-    std::string m_Text2;
-};
-
-// animation id -> entry number -> entries in the order they were read.
-using PlayerAnimationMap =
-    std::map<int32_t, std::map<int32_t, std::vector<std::unique_ptr<PlayerAnimationEntry>>>>;
-
 class MonsterScript : public EntityScript {
 public:
     MonsterScript() { m_Value10 = 1; }
 
-    PlayerAnimationMap m_Animations;
+    AnimationEventIndex m_Animations;
     uint16_t m_Word108 = 0;
     std::array<uint16_t, 19> m_Words220{};
     std::array<int32_t, 4> m_Ints260{};
@@ -151,8 +140,8 @@ public:
 
     int32_t m_ModelCode = 0;
     std::array<std::string, 10> m_Texts230;
-    PlayerAnimationMap m_Animations;
-    const PlayerAnimationEntry* m_LastAnimation = nullptr;
+    AnimationEventIndex m_Animations;
+    const AnimationEventRecord* m_LastAnimation = nullptr;
 };
 
 class PetAsItemScript : public EntityScript {

@@ -285,14 +285,15 @@ TEST(EntityScriptTable, PlayerScriptsCarryTheirAnimations) {
     EXPECT_EQ(human->m_Value10, 1);
     EXPECT_EQ(human->m_Texts230[9], "last");
     ASSERT_NE(human->m_LastAnimation, nullptr);
-    EXPECT_EQ(human->m_LastAnimation->m_Value1, 12);
-    EXPECT_EQ(human->m_LastAnimation->m_AnimationId, 0) << "an unknown name gives id 0";
+    EXPECT_EQ(human->m_LastAnimation->value1, 12);
+    EXPECT_EQ(human->m_LastAnimation->animationId, 0) << "an unknown name gives id 0";
     // Until the names are filled in every name is unknown, so all entries share animation id 0.
-    auto it = human->m_Animations.find(0);
-    ASSERT_NE(it, human->m_Animations.end());
-    EXPECT_EQ(it->second.at(1).size(), 2u) << "entries with the same pair accumulate";
-    EXPECT_EQ(it->second.at(2).size(), 1u);
-    EXPECT_EQ(human->m_LastAnimation->m_Text1, "abc");
+    const AnimationEventIndex::EventList* first = human->m_Animations.Find(0, 1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->size(), 2u) << "entries with the same pair accumulate";
+    ASSERT_NE(human->m_Animations.Find(0, 2), nullptr);
+    EXPECT_EQ(human->m_Animations.Find(0, 2)->size(), 1u);
+    EXPECT_EQ(human->m_LastAnimation->text1, "abc");
     ASSERT_NE(table.FindScript(0x30182), nullptr) << "a negative count is an empty list";
-    EXPECT_TRUE(dynamic_cast<const PlayerScript*>(table.FindScript(0x30182))->m_Animations.empty());
+    EXPECT_TRUE(dynamic_cast<const PlayerScript*>(table.FindScript(0x30182))->m_Animations.Empty());
 }
