@@ -112,12 +112,14 @@ bool CUIControlComboBox::OnLButtonUp() {
 }
 
 bool CUIControlComboBox::OnMouseHover() {
+    if (!m_Enabled) return false;
     for (int i = 0; i < 2; ++i)
         if (CUIControlBase* c = GetChild(i)) c->OnMouseHover();
     return false;
 }
 
 bool CUIControlComboBox::OnMouseWheel(int delta) {
+    if (!m_Enabled) return false;
     for (CUIControlBase* child : m_Children)
         if (child && child->OnMouseWheel(delta)) return true;
     return false;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/ClientLog.h"
+#include "ui/CMouseHandler.h"
 #include "ui/CUIControlButton.h"
 #include "ui/CUIControlCheckBox.h"
 #include "ui/CUIControlComboBox.h"
@@ -203,6 +204,18 @@ TEST_F(ListBoxTest, ComboOpensSelectsAndCloses) {
     combo.Draw();
     ASSERT_EQ(env.batcher.texts.size(), 1u);
     EXPECT_EQ(env.batcher.texts[0].text, "beta");
+
+    // Disabled, it passes no hover on, even to a child a layout left enabled.
+    if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->SetUITookMouse(false);
+    env.MoveMouse(85, 5);
+    combo.OnMouseHover();
+    EXPECT_EQ(drop->m_Hover, 1);
+    env.MoveMouse(300, 300);
+    drop->OnMouseHover();
+    combo.m_Enabled = 0;
+    env.MoveMouse(85, 5);
+    combo.OnMouseHover();
+    EXPECT_EQ(drop->m_Hover, 0);
 }
 
 }  // namespace
