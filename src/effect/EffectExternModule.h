@@ -37,7 +37,8 @@ public:
     virtual bool EEM_GetDefaultPosition(void* entity, D3DXVECTOR3* out, void* target);
 
     // Beyond the twelve: an effect's target is kept by id (it may leave the world while the effect
-    // runs) and turned into the entity on each question; null when none is registered under it.
+    // runs) and turned into the entity on each question; null when none is registered under it. An id
+    // without a type names a networked entity by its id.
     virtual void* FindEffectTarget(const HalixID2& id);
     // A bone of an actor instance; false when the actor has no such bone.
     virtual bool GetActorBone(HalixActorInst* actor, const std::string& bone, D3DXVECTOR3* out);

@@ -63,6 +63,9 @@ void EffectInstance::Attach(void* owner, int32_t ownerKind, float x, float y, fl
     m_pSecondEntity = nullptr;
     m_pActorInst = nullptr;
     m_Target.Reset();
+    // The request's two values are the target's id and a flag saying that it is given: the target is
+    // then known by its id alone.
+    if (param2 == 1 && param1 != 0) m_Target = HalixID2(0, static_cast<uint32_t>(param1));
 }
 
 bool EffectInstance::Update() {

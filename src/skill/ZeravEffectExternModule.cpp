@@ -249,6 +249,12 @@ bool ZeravEffectExternModule::EEM_GetTargetPosition(void* entity, D3DXVECTOR3* o
 
 void* ZeravEffectExternModule::FindEffectTarget(const HalixID2& id) {
     SceneGraphClass* graph = SceneGraphClass::GetInstance();
-    SceneGraphEntity* found = graph && !id.IsNull() ? graph->FindEntity(id) : nullptr;
+    SceneGraphEntity* found = nullptr;
+    if (graph && id.m_Type != 0) {
+        found = graph->FindEntity(id);
+    } else if (graph && id.m_ID != 0) {
+        found = graph->FindNetEntityById(id.m_ID);
+        if (!found) found = graph->FindPlayerById(id.m_ID);
+    }
     return static_cast<void*>(dynamic_cast<EntityObjectClass*>(found));
 }

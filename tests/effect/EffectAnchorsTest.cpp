@@ -45,7 +45,11 @@ public:
     bool EEM_GetLiveEntityPosition(void*, D3DXVECTOR3* out) override { return Reply(10, out); }
     bool EEM_GetTargetPosition(void*, D3DXVECTOR3* out, void* t) override { return Reply(11, out, t); }
     bool EEM_GetDefaultPosition(void*, D3DXVECTOR3* out, void* t) override { return Reply(12, out, t); }
-    void* FindEffectTarget(const HalixID2&) override { return found; }
+    HalixID2 askedId;
+    void* FindEffectTarget(const HalixID2& id) override {
+        askedId = id;
+        return found;
+    }
 };
 
 TEST(EffectAnchors, EachAnchorAsksItsQuestion) {
@@ -102,6 +106,13 @@ TEST(EffectAnchors, TheTargetIsLookedUpByIdEachTime) {
     EXPECT_EQ(GetEffectTarget(&instance), &victim);
     instance.Attach(nullptr, 0, 0, 0, 0, 0, 0);
     EXPECT_EQ(GetEffectTarget(&instance), nullptr) << "a new start has no target";
+
+    // A start with a target id and the flag that gives it: the target is that id's entity.
+    instance.Attach(nullptr, 0, 0, 0, 0, 77, 1);
+    EXPECT_EQ(GetEffectTarget(&instance), &victim);
+    EXPECT_EQ(module.askedId, HalixID2(0, 77));
+    instance.Attach(nullptr, 0, 0, 0, 0, 77, 0);
+    EXPECT_EQ(GetEffectTarget(&instance), nullptr) << "without the flag the id is no target";
 }
 
 }  // namespace

@@ -169,9 +169,13 @@ TEST_F(ZeravEffectExternModuleTest, EntitiesThatLeftTheWorldAndNullObjects) {
     EXPECT_FALSE(module.EEM_GetTargetBonePosition(boar, &out, nullptr));
     ExpectNear(out, kKept);
     EXPECT_EQ(module.FindEffectTarget(boar->GetID()), nullptr);
+    EXPECT_EQ(module.FindEffectTarget(HalixID2(0, boar->GetID().m_ID)), nullptr);
     world.graph.AddEntity(boar);
     EXPECT_EQ(module.FindEffectTarget(boar->GetID()),
               static_cast<void*>(static_cast<EntityObjectClass*>(boar)));
+    EXPECT_EQ(module.FindEffectTarget(HalixID2(0, boar->GetID().m_ID)),
+              static_cast<void*>(static_cast<EntityObjectClass*>(boar)))
+        << "a hit effect knows its attacker by id alone";
 
     struct Case {
         const char* slot;
