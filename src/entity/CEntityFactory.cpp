@@ -148,6 +148,7 @@ EntityObjectClass* CEntityFactory::Build(const EntityCreateInfo* r, const GR_New
         for (int i = 0; i < kNewEntityItemCount; ++i)
             if (items[i].id != 0) addItem(player, items[i]);
     if (player && worldRecord) ApplyPlayerLookRecord(player, *r);
+    if (player && !worldRecord) ApplyCharacterLook(player, *r);
     StateID initial = r->m_InitialState;
     if (player && worldRecord && r->m_VehicleState != 0) {
         const auto& setUse = GetPlayerHooks().setVehicleUseItem;

@@ -463,6 +463,10 @@ void CPlayer::SetCharacterOptions(int32_t word) {
     if (IsLocalPlayer() && hooks.storeCharacterOptions) hooks.storeCharacterOptions(m_bOptionFlagA, word);
 }
 
+void CPlayer::ResetPvPSystem() {
+    m_pPvP = std::make_unique<CClientPvPSystem>(this);
+}
+
 void CPlayer::SetLookValueA(int32_t value) {
     m_nLookValueAPrevious = m_nLookValueA;
     m_nLookValueA = value;

@@ -193,6 +193,8 @@ public:
     HalixItemSlotManager* GetItemSlots() const;
     PlayerSwingTrails& GetSwingTrails() { return *m_pSwingTrails; }
     CClientPvPSystem* GetPvPSystem() const { return m_pPvP.get(); }
+    // A fresh PvP state: a player taken from the pool keeps none of its last one.
+    void ResetPvPSystem();
     // The local player's return portal and timed stay (the revive request carries them).
     int32_t GetReturnPortalId() const { return m_nReturnPortalId; }
     void SetReturnPortalId(int32_t id) { m_nReturnPortalId = id; }

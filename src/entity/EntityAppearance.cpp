@@ -210,6 +210,15 @@ void ApplyPlayerLookRecord(CPlayer* player, const EntityCreateInfo& r) {
     }
 }
 
+void ApplyCharacterLook(CPlayer* player, const EntityCreateInfo& r) {
+    if (player == nullptr) return;
+    player->SetLookValueB(r.m_StyleNumber);
+    player->SetLookValueA(r.m_StyleNumber2);
+    if (r.m_StyleKey >= 1 && r.m_StyleKey <= 254 && g_pStyleTable != nullptr &&
+        g_pStyleTable->GetRaceValue(r.m_ID.m_Type, r.m_StyleKey, r.m_StyleRow) != 0)
+        player->SetStyleColour(r.m_StyleKey, r.m_StyleRow);
+}
+
 void ApplyServerRecord(EntityObjectClass* entity, const EntityCreateInfo& r) {
     auto* e = dynamic_cast<NetEntityClass2*>(entity);
     if (e == nullptr) return;

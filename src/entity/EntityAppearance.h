@@ -48,6 +48,8 @@ EntityAppearanceServices& GetEntityAppearanceServices();
 // A player's look values of a server record (styles, grade, options): the factory gives them before
 // the set-up, so that a model built at once is dressed with them.
 void ApplyPlayerLookRecord(CPlayer* player, const EntityCreateInfo& record);
+// The local character's look values and style colour, before its set-up likewise.
+void ApplyCharacterLook(CPlayer* player, const EntityCreateInfo& record);
 // The creation path's part of a server record after the set-up: life and mana, level, NPC and trap
 // values.
 void ApplyServerRecord(EntityObjectClass* entity, const EntityCreateInfo& record);

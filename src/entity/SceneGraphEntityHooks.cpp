@@ -1,6 +1,8 @@
 #include "entity/SceneGraphEntityHooks.h"
 
 #include "entity/CEntityFactory.h"
+#include "entity/CPlayer.h"
+#include "entity/EntityAppearance.h"
 #include "entity/EntityObjectClass.h"
 #include "world/SceneGraphClass.h"
 
@@ -15,6 +17,8 @@ void InstallSceneGraphEntityHooks(CEntityFactory& factory, SceneGraphClass& grap
     hooks.createLocalPlayer = [&factory](EntityCreateInfo& record) -> SceneGraphEntity* {
         EntityObjectClass* e = factory.AllocFromPool(SceneGraphEntity::KindOf(record.m_ID));
         if (e == nullptr) return nullptr;
+        // The character's looks before the set-up, which may dress a model at once.
+        ApplyCharacterLook(dynamic_cast<CPlayer*>(e), record);
         e->Setup(&record.m_ID, record.m_Name.c_str(), &record.m_Position, &record.m_Rotation, &record.m_Scale,
                  1, record.m_InitialState);
         return e;

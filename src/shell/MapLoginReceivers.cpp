@@ -11,6 +11,7 @@
 #include "core/CVariableManagerClass.h"
 #include "core/ClientGlobals.h"
 #include "core/ClientLog.h"
+#include "core/PerformanceTime.h"
 #include "core/ServiceHub.h"
 #include "entity/CBiotic.h"
 #include "entity/CClientPvPSystem.h"
@@ -36,10 +37,10 @@
 #include "ui/CUIWindowMgr.h"
 #include "windows/guild/GuildDataManager.h"
 #include "windows/hud/CBeginAdviser.h"
+#include "windows/hud/CUIMyDemeritManager.h"
 #include "windows/quest/QuestSystemManager.h"
 #include "windows/siege/CSiegeCastleMgr.h"
 #include "windows/skill/CUISkillBase.h"
-#include "world/CRegionAttrMap.h"
 #include "world/EnviornmentSystemClass.h"
 #include "world/SceneGraphClass.h"
 
@@ -177,6 +178,11 @@ bool MapLoginReceivers::CreateLocalPlayer(const MapLoginCharacter& c) {
     info.m_ID = HalixID2(c.typeWord, c.serialId);
     info.m_Name = c.name;
     info.m_Position = position;
+    // Appearance and style values are small numbers that the reply carries in 16 bits.
+    info.m_StyleNumber = static_cast<uint8_t>(c.appearance1);
+    info.m_StyleNumber2 = static_cast<uint8_t>(c.appearance2);
+    info.m_StyleKey = static_cast<uint8_t>(c.style1);
+    info.m_StyleRow = static_cast<uint8_t>(c.style2);
     SceneGraphEntity* created = graph->AddLocalPlayer(info);
     if (auto* player = dynamic_cast<NetEntityClass2*>(created)) ApplyCharacter(c, *player);
     // A new character gets the start help (outside the tutorial).
@@ -184,10 +190,8 @@ bool MapLoginReceivers::CreateLocalPlayer(const MapLoginCharacter& c) {
     if (c.openNoticeWindow == 1 && features.IsEnabled(113) && !features.IsEnabled(153))
         if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance())
             windows->OpenWindowById(CBeginAdviser::kWindowId, 0);
-    // A character in the tutorial area gets a fresh tutorial.
-    CRegionAttrMap* regions = GetRegionAttrMap();
-    if (created && features.IsEnabled(153) && regions &&
-        regions->GetAreaCodeAt(position.x, position.z) == 191)
+    // A character whose area is the tutorial's gets a fresh tutorial.
+    if (created && features.IsEnabled(153) && c.returnPoint == kTutorialArea)
         if (GameDocFrameClass* frame = GameDocFrameClass::GetInstance()) frame->CreateTutorial();
     return created != nullptr;
 }
@@ -220,6 +224,15 @@ void MapLoginReceivers::ApplyCharacter(const MapLoginCharacter& c, NetEntityClas
     player.SetDisplayFlags(c.displayFlags);
     if (auto* local = dynamic_cast<CPlayer*>(&player)) {
         local->SetReturnPortalId(static_cast<int32_t>(c.returnPoint));
+        local->SetCharacterOptions(static_cast<int32_t>(c.flagWord));
+        // The demerit state: points, penalty seconds and flag (0x1A11 and 0x1A13 set them later).
+        if (MyDemeritRecord* demerit = LocalDemeritRecord()) {
+            demerit->points = static_cast<int32_t>(c.timers[0]);
+            demerit->penaltySeconds = static_cast<int32_t>(std::min<uint32_t>(c.timers[1], INT32_MAX));
+            if (demerit->penaltySeconds > 0) demerit->penaltyEnd = GetPerformanceTime() + demerit->penaltySeconds;
+            demerit->penaltyFlag = static_cast<uint8_t>(c.timers[2]);
+        }
+        local->ResetPvPSystem();
         // The presence byte is the player's authority grade (the staff commands' gate).
         local->SetGrade(static_cast<uint8_t>(c.presence));
         // The PK state, its time and the PK counts; state 3 runs on the state seconds.

@@ -45,6 +45,7 @@ struct MapLoginPlayerRecord {
 class MapLoginReceivers {
 public:
     static constexpr int32_t kRingKind = 130;
+    static constexpr uint32_t kTutorialArea = 191;
 
     MapLoginReceivers();
     virtual ~MapLoginReceivers();

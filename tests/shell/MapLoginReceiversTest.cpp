@@ -5,6 +5,7 @@
 
 #include "core/ByteReader.h"
 #include "core/ClientGlobals.h"
+#include "core/PerformanceTime.h"
 #include "entity/CClientPvPSystem.h"
 #include "entity/CPlayer.h"
 #include "fixtures/GrItemBuilder.h"
@@ -16,6 +17,7 @@
 #include "shell/MapLoginReceivers.h"
 #include "skill/CSkillSlotManager.h"
 #include "support/HeadlessClient.h"
+#include "windows/hud/CUIMyDemeritManager.h"
 
 namespace {
 
@@ -110,6 +112,33 @@ TEST(MapLoginPvPState, TheCharacterReplySetsThePkStateItsTimeAndTheCounts) {
         EXPECT_EQ(pvp->GetKills(), 0) << "a negative count is kept as 0";
         EXPECT_EQ(pvp->GetDeaths(), 6);
     }
+}
+
+// The character reply's looks dress the new player before its set-up; its flag word and demerit state
+// come with it.
+TEST(MapLoginCharacter, TheReplyGivesThePlayerItsLooksOptionsAndDemeritState) {
+    testsupport::HeadlessClient client;
+    client.AddEntityScript(0x30081);
+    MapLoginCharacter c = testsupport::HeadlessClient::Character(0x30081, 7, "looks", 1000, 1000);
+    c.appearance1 = 4;  // the hair
+    c.appearance2 = 9;  // the face
+    c.flagWord = 0x13;
+    c.timers[0] = 25;
+    c.timers[1] = 600;
+    c.timers[2] = 1;
+    ASSERT_TRUE(client.CreateLocalPlayer(c));
+    CPlayer* player = CPlayer::GetLocalPlayer();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetLookValueB(), 4);
+    EXPECT_EQ(player->GetLookValueA(), 9);
+    EXPECT_EQ(player->GetOptionWord(), 0x13);
+    EXPECT_EQ(player->GetOptionFlagB(), 1) << "bit 4 of the flag word";
+    MyDemeritRecord* demerit = LocalDemeritRecord();
+    ASSERT_NE(demerit, nullptr);
+    EXPECT_EQ(demerit->points, 25);
+    EXPECT_EQ(demerit->penaltySeconds, 600);
+    EXPECT_EQ(demerit->penaltyFlag, 1);
+    EXPECT_NEAR(demerit->penaltyEnd, GetPerformanceTime() + 600, 5.0);
 }
 
 // A fight message (0x1310) names a player and the other side; kind 0 starts the named player's
