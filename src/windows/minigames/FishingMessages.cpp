@@ -122,9 +122,8 @@ int Unflat_0310(CPacketReader* reader) {
         manager->OnCatchResult(NoCatch());
     } else if (CUIFishing* window = CUIFishing::Find(CUIWindowMgr::GetInstance());
                window && window->IsStrikeSent()) {
-        // The strike was refused: the cursor runs again and one more strike may go out.
+        // The strike was refused: the cursor runs again, but this cast takes no second strike.
         window->SetReeling(true);
-        window->SetStrikeSent(false);
     }
     PrintFishingError(body[0]);
     return 0;

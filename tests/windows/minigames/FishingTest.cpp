@@ -238,14 +238,18 @@ TEST_F(FishingTest, CastBiteStrikeAndAMissEndTheCast) {
     EXPECT_EQ(I32At(sent[0].body, 0), 35 - window->GetZoneDrift());
     EXPECT_TRUE(Played("FishingGame\\point_in.wav"));
 
-    // A refused strike lets the cursor run again; a miss ends the cast without an item.
+    // A refused strike lets the cursor run again, but the cast takes no second strike; a miss ends the
+    // cast without an item.
     Deliver(0x0310, B(3) + std::string(55, '\0'));
     EXPECT_TRUE(window->IsReeling());
+    from = server.Received().size();
+    EXPECT_FALSE(window->Strike());
+    EXPECT_TRUE(testsupport::SentSinceSync(server, from, 0).empty());
     // A cut answer catches nothing, and the strike may go out again.
-    ASSERT_TRUE(window->Strike());
     Deliver(0x0310, B(0));
     EXPECT_TRUE(window->IsReeling());
     EXPECT_TRUE(manager->IsCasting());
+    ASSERT_TRUE(window->Strike());
     Deliver(0x0310, B(1) + std::string(55, '\0'));
     EXPECT_EQ(LastLine(), "T2320");
     EXPECT_FALSE(manager->IsCasting());
