@@ -449,8 +449,10 @@ void CUIGuildMsgPage::DrawGiveSlots() {
         if (!icon) continue;
         if (pending)
             batcher.DrawTextureColorEx(icon, button->m_X, button->m_Y, 170, 100, 100, 100, 2, 0.0f, 1.0f);
-        else
-            batcher.DrawTexture(icon, button->m_X, button->m_Y, 2);
+        else {
+            const RECT cell{0, 0, 32, 32};
+            batcher.DrawTextureRect(icon, &cell, button->m_X, button->m_Y, 2);
+        }
     }
 }
 
@@ -680,6 +682,6 @@ void CUIGuildRankMessage::Draw() {
     char text[64];
     std::snprintf(text, sizeof text, "%02d : %02d : %02d", static_cast<int>(seconds / 3600 % 24),
                   static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+    // Drawn with the other controls on the next frame.
     SetControlText(*this, m_C.coolDown, text);
-    DrawControl(GetControl(m_C.coolDown));
 }
