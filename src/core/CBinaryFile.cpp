@@ -107,6 +107,14 @@ bool CBinaryFile::ReadString(char* buffer, int capacity, int* required) {
     return true;
 }
 
+bool CBinaryFile::ReadStdString(std::string& out) {
+    char buf[1024];
+    int required = 0;
+    if (!ReadString(buf, sizeof buf, &required)) return false;
+    out.assign(buf);
+    return true;
+}
+
 bool CBinaryFile::ReadString256(char* out256) {
     char buf[256];
     int required = 0;

@@ -35,6 +35,8 @@ public:
     bool ReadByte(uint8_t* value);
     // *required gets length + 1; a length that does not fit leaves the stream at the length field.
     bool ReadString(char* buffer, int capacity, int* required);
+    // The same through a 1024-byte buffer; false leaves the text as it was.
+    bool ReadStdString(std::string& out);
     // The same through a 256-byte buffer.
     bool ReadString256(char* out256);
     bool ReadString256(std::string& out);

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <optional>
 
-#include "core/ByteReader.h"
+#include "core/CBinaryFile.h"
 #include "core/CFeatureSwitch.h"
 #include "core/HalixException.h"
 #include "platform/inet/Inet.h"
@@ -248,30 +248,17 @@ void ShowWebError(int result) {
 }
 
 bool ReadIdFile(const std::string& folder, std::string& id) {
-    const std::string path = folder + "\\ID.dat";
-    const long long size = win32::FileSize(path);
+    CBinaryFile file;
+    if (!file.OpenRead(folder + "\\ID.dat")) return false;
+    const long long size = file.GetFileSize();
     if (size <= 4 || size >= 1024) return false;
-    FILE* file = win32::OpenFile(path, "rb");
-    if (!file) return false;
-    char buffer[1024];
-    const size_t got = std::fread(buffer, 1, sizeof(buffer), file);
-    std::fclose(file);
-    ByteReader reader(buffer, got);
-    const int32_t length = reader.I32();
-    if (!reader.Ok() || length < 0 || length >= 1024 || static_cast<size_t>(length) > got - 4) return false;
-    id.assign(buffer + 4, static_cast<size_t>(length));
-    return true;
+    return file.ReadStdString(id);
 }
 
 bool WriteIdFile(const std::string& folder, std::string_view id, bool remember) {
-    FILE* file = win32::OpenFile(folder + "\\ID.dat", "wb");
-    if (!file) return false;
-    ByteWriter writer;
-    writer.I32(remember ? static_cast<int32_t>(id.size()) : 0);
-    std::string bytes = writer.Str();
-    if (remember) bytes.append(id);
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && ok;
+    CBinaryFile file;
+    if (!file.OpenWrite(folder + "\\ID.dat")) return false;
+    return file.WriteString(remember ? std::string(id) : std::string());
 }
 
 }  // namespace weblogin

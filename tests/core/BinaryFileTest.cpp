@@ -97,6 +97,22 @@ TEST(BinaryFile, StringsEndAtTheirFirstZeroByte) {
     }
 }
 
+// The text read takes up to 1023 bytes; a longer one fails and leaves the text as it was.
+TEST(BinaryFile, TheTextReadTakesUpTo1023Bytes) {
+    TempDir dir;
+    ByteWriter w;
+    w.I32(1023).Bytes(std::string(1023, 'x').data(), 1023);
+    w.I32(1024).Bytes(std::string(1024, 'y').data(), 1024);
+    CBinaryFile f;
+    ASSERT_TRUE(f.OpenRead(dir.Write("long.bin", w.Str())));
+    std::string text = "kept";
+    EXPECT_TRUE(f.ReadStdString(text));
+    EXPECT_EQ(text, std::string(1023, 'x'));
+    text = "kept";
+    EXPECT_FALSE(f.ReadStdString(text));
+    EXPECT_EQ(text, "kept");
+}
+
 // Bytes laid out by hand: byte 0x7F, int16 0x1234, int16 -2, int32 0x01020304, string "ab", then one
 // byte of a short that ends early.
 TEST(BinaryFile, ReadsBytesAndShortsFromAHandLaidFile) {
