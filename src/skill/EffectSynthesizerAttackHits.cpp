@@ -170,17 +170,19 @@ GameEffectEntry AttackHitWeaponEntry(int32_t weaponKind, uint32_t result, int32_
     return entry.IsValid() ? entry : AttackHitItemEntry(weaponKind, 24);
 }
 
-// A monster's attack: its hit effect on the target and, but for a few monsters and places, its own.
-void AttackHitMonsterEffects(EntityObjectClass* monster, EntityObjectClass* target, EntityEffectList* list) {
+// A monster's attack: its hit effect on the target and, but for a few monsters and places, its own;
+// false where the hit ends there.
+bool AttackHitMonsterEffects(EntityObjectClass* monster, EntityObjectClass* target, EntityEffectList* list) {
     const HalixActorClass* actor = monster->GetActor();
-    if (actor == nullptr) return;
+    if (actor == nullptr) return false;
     const auto number = static_cast<int32_t>(monster->GetID().m_Type & 0xFFFF);
     const bool second = actor->GetCurrentAnimation() == kAttackHitSecondAttackAnimation;
     AttackHitStart(target, AttackHitMonsterEntry(number, second ? 5 : 4), list);
-    if (IsSkillIdIn(static_cast<uint32_t>(number), {510, 569, 570, 20000})) return;
+    if (IsSkillIdIn(static_cast<uint32_t>(number), {510, 569, 570, 20000})) return false;
     CRegionAttrMap* regions = GetRegionAttrMap();
-    if (regions && regions->IsInLacon4F(monster->GetPosition())) return;
+    if (regions && regions->IsInLacon4F(monster->GetPosition())) return false;
     AttackHitStart(monster, AttackHitMonsterEntry(number, second ? 8 : 7), list);
+    return true;
 }
 
 void AttackHitMark(const HalixID2& targetId) {
@@ -247,8 +249,7 @@ int32_t EffectSynthesizer::PresentAttackHit(NetCommandRecord& command, EntityEff
     }
 
     if (AttackHitKind(attacker) == kAttackHitMonsterKind) {
-        if (attacker->GetActor() == nullptr) return -1;
-        AttackHitMonsterEffects(attacker, target, list);
+        if (!AttackHitMonsterEffects(attacker, target, list)) return -1;
     }
     if (result == kAttackHitMarkResult) AttackHitMark(hit.m_Target);
     return -1;

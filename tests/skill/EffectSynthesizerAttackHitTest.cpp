@@ -403,11 +403,22 @@ TEST_F(AttackHitTest, ResultCodesStartTheirOwnEffectsAndNotices) {
     command.m_Targets[0].m_Target = player->GetID();
     command.m_Targets[0].m_ResultCode = 268;
     EffectSynthesizer::PresentAttackHit(command, player->GetEffectList(), 0);
-    g_pTextTable = saved;
     EXPECT_EQ(chat.lines, std::vector<std::string>{"You are marked."});
     EXPECT_EQ(chat.kinds, std::vector<int>{6});
     const std::vector<uint32_t> marked = Running(player.get());
     EXPECT_NE(std::find(marked.begin(), marked.end(), EntryId(T::kEtc, 0, 135)), marked.end());
+
+    // A monster of the few that show no effect of their own marks nobody.
+    FlatWorldEntity* boss = world.Add((4u << 16) | 510u, 20, D3DXVECTOR3(300, 50, 500));
+    boss->SetActor(new HalixActorClass(boss, nullptr));
+    ClearEffects();
+    chat.lines.clear();
+    command.m_Entity = boss->GetID();
+    EffectSynthesizer::PresentAttackHit(command, player->GetEffectList(), 0);
+    g_pTextTable = saved;
+    EXPECT_TRUE(chat.lines.empty());
+    const std::vector<uint32_t> unmarked = Running(player.get());
+    EXPECT_EQ(std::find(unmarked.begin(), unmarked.end(), EntryId(T::kEtc, 0, 135)), unmarked.end());
 }
 
 // Two persistent skills switch the caster's optional look parts while their effect lasts.
