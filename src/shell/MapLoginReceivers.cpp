@@ -25,6 +25,7 @@
 #include "item/HalixItemBase.h"
 #include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
+#include "item/ItemResultMessages.h"
 #include "net/messages/MapLoginChain.h"
 #include "net/messages/SocialMessageHooks.h"
 #include "shell/CGameOptionStore.h"
@@ -233,6 +234,12 @@ void MapLoginReceivers::ApplyCharacter(const MapLoginCharacter& c, NetEntityClas
             demerit->penaltyFlag = static_cast<uint8_t>(c.timers[2]);
         }
         local->ResetPvPSystem();
+        // The status page measures against the reply's stat record (offsets 44-59).
+        if (const auto& setStats = GetItemResultHooks().setCharacterStats) {
+            const uint16_t record[9] = {c.statPoints,  c.skillPoints,  c.baseStats[0], c.baseStats[1], c.baseStats[2],
+                                        c.baseStats[3], c.baseStats[4], c.baseStats[5], c.level};
+            setStats(record);
+        }
         // The presence byte is the player's authority grade (the staff commands' gate).
         local->SetGrade(static_cast<uint8_t>(c.presence));
         // The PK state, its time and the PK counts; state 3 runs on the state seconds.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/ByteReader.h"
 #include "core/ClientGlobals.h"
@@ -10,6 +11,7 @@
 #include "entity/CPlayer.h"
 #include "fixtures/GrItemBuilder.h"
 #include "item/HalixItemSlotManager.h"
+#include "item/ItemResultMessages.h"
 #include "item/ItemTestKit.h"
 #include "net/CPacketWriter.h"
 #include "net/messages/PlayerStateMessages.h"
@@ -114,9 +116,9 @@ TEST(MapLoginPvPState, TheCharacterReplySetsThePkStateItsTimeAndTheCounts) {
     }
 }
 
-// The character reply's looks dress the new player before its set-up; its flag word and demerit state
-// come with it.
-TEST(MapLoginCharacter, TheReplyGivesThePlayerItsLooksOptionsAndDemeritState) {
+// The character reply's looks dress the new player before its set-up; its flag word, demerit state and
+// stat record for the status page come with it.
+TEST(MapLoginCharacter, TheReplyGivesThePlayerItsLooksOptionsDemeritStateAndStats) {
     testsupport::HeadlessClient client;
     client.AddEntityScript(0x30081);
     MapLoginCharacter c = testsupport::HeadlessClient::Character(0x30081, 7, "looks", 1000, 1000);
@@ -126,7 +128,17 @@ TEST(MapLoginCharacter, TheReplyGivesThePlayerItsLooksOptionsAndDemeritState) {
     c.timers[0] = 25;
     c.timers[1] = 600;
     c.timers[2] = 1;
-    ASSERT_TRUE(client.CreateLocalPlayer(c));
+    c.statPoints = 3;
+    c.skillPoints = 2;
+    for (int i = 0; i < 6; ++i) c.baseStats[i] = static_cast<uint16_t>(10 + i);
+    std::vector<uint16_t> statusRecord;
+    auto& setStats = GetItemResultHooks().setCharacterStats;
+    const auto installed = setStats;
+    setStats = [&](const uint16_t(&record)[9]) { statusRecord.assign(record, record + 9); };
+    const bool created = client.CreateLocalPlayer(c);
+    setStats = installed;
+    ASSERT_TRUE(created);
+    EXPECT_EQ(statusRecord, (std::vector<uint16_t>{3, 2, 10, 11, 12, 13, 14, 15, 12})) << "offsets 44-59 and the level";
     CPlayer* player = CPlayer::GetLocalPlayer();
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->GetLookValueB(), 4);
