@@ -230,14 +230,16 @@ void MapLoginReceivers::ApplyCharacter(const MapLoginCharacter& c, NetEntityClas
         if (MyDemeritRecord* demerit = LocalDemeritRecord()) {
             demerit->points = static_cast<int32_t>(c.timers[0]);
             demerit->penaltySeconds = static_cast<int32_t>(std::min<uint32_t>(c.timers[1], INT32_MAX));
-            if (demerit->penaltySeconds > 0) demerit->penaltyEnd = GetPerformanceTime() + demerit->penaltySeconds;
+            if (demerit->penaltySeconds > 0)
+                demerit->penaltyEnd = GetPerformanceTime() + demerit->penaltySeconds;
             demerit->penaltyFlag = static_cast<uint8_t>(c.timers[2]);
         }
         local->ResetPvPSystem();
         // The status page measures against the reply's stat record (offsets 44-59).
         if (const auto& setStats = GetItemResultHooks().setCharacterStats) {
-            const uint16_t record[9] = {c.statPoints,  c.skillPoints,  c.baseStats[0], c.baseStats[1], c.baseStats[2],
-                                        c.baseStats[3], c.baseStats[4], c.baseStats[5], c.level};
+            const uint16_t record[9] = {c.statPoints,   c.skillPoints,  c.baseStats[0],
+                                        c.baseStats[1], c.baseStats[2], c.baseStats[3],
+                                        c.baseStats[4], c.baseStats[5], c.level};
             setStats(record);
         }
         // The presence byte is the player's authority grade (the staff commands' gate).

@@ -138,7 +138,8 @@ TEST(MapLoginCharacter, TheReplyGivesThePlayerItsLooksOptionsDemeritStateAndStat
     const bool created = client.CreateLocalPlayer(c);
     setStats = installed;
     ASSERT_TRUE(created);
-    EXPECT_EQ(statusRecord, (std::vector<uint16_t>{3, 2, 10, 11, 12, 13, 14, 15, 12})) << "offsets 44-59 and the level";
+    EXPECT_EQ(statusRecord, (std::vector<uint16_t>{3, 2, 10, 11, 12, 13, 14, 15, 12}))
+        << "offsets 44-59 and the level";
     CPlayer* player = CPlayer::GetLocalPlayer();
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->GetLookValueB(), 4);
