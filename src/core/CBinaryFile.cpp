@@ -17,10 +17,11 @@ bool CBinaryFile::OpenWrite(std::string_view path) {
     return m_File != nullptr;
 }
 
-void CBinaryFile::Close() {
+bool CBinaryFile::Close() {
     // Cleared so that a second Close does not close a stream twice.
-    if (m_File) fclose(m_File);
+    const bool closed = !m_File || fclose(m_File) == 0;
     m_File = nullptr;
+    return closed;
 }
 
 bool CBinaryFile::Write(const void* buffer, size_t n) {

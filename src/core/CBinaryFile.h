@@ -15,7 +15,8 @@ public:
 
     bool OpenRead(std::string_view path);
     bool OpenWrite(std::string_view path);
-    void Close();
+    // False when the stream could not be finished (its last bytes may not be written).
+    bool Close();
     bool IsOpen() const { return m_File != nullptr; }
 
     bool Write(const void* buffer, size_t n);

@@ -258,7 +258,8 @@ bool ReadIdFile(const std::string& folder, std::string& id) {
 bool WriteIdFile(const std::string& folder, std::string_view id, bool remember) {
     CBinaryFile file;
     if (!file.OpenWrite(folder + "\\ID.dat")) return false;
-    return file.WriteString(remember ? std::string(id) : std::string());
+    const bool written = file.WriteString(remember ? std::string(id) : std::string());
+    return file.Close() && written;
 }
 
 }  // namespace weblogin

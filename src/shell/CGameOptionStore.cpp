@@ -669,7 +669,7 @@ bool CGameOptionStore::WriteFile(std::string_view path) {
     writeFlag(m_BmpScreenshots);
     writeFlag(m_JpegScreenshots);
     writeFlag(m_DisplaySwitch2);
-    file.Close();
+    ok = file.Close() && ok;
     if (!ok) ClientLog("options: writing %s failed", std::string(path).c_str());
     return ok;
 }

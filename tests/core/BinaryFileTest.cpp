@@ -97,6 +97,15 @@ TEST(BinaryFile, StringsEndAtTheirFirstZeroByte) {
     }
 }
 
+// A write the device cannot take shows when the file is closed.
+TEST(BinaryFile, CloseReportsBytesThatCouldNotBeWritten) {
+    CBinaryFile f;
+    if (!f.OpenWrite("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    EXPECT_TRUE(f.WriteInt(7));
+    EXPECT_FALSE(f.Close());
+    EXPECT_TRUE(f.Close()) << "nothing left to close";
+}
+
 // The text read takes up to 1023 bytes; a longer one fails and leaves the text as it was.
 TEST(BinaryFile, TheTextReadTakesUpTo1023Bytes) {
     TempDir dir;
