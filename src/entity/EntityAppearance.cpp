@@ -192,6 +192,11 @@ EntityAppearanceServices& GetEntityAppearanceServices() {
     return services;
 }
 
+bool IsStylePairAccepted(uint32_t typeWord, uint32_t key, uint32_t row) {
+    return key >= 1 && key <= 254 && g_pStyleTable != nullptr &&
+           g_pStyleTable->GetRaceValue(typeWord, static_cast<int32_t>(key), static_cast<int32_t>(row)) != 0;
+}
+
 void ApplyPlayerLookRecord(CPlayer* player, const EntityCreateInfo& r) {
     if (player == nullptr || (r.m_ID.m_Type >> 16) != kAppearPlayerKind) return;
     // The record's first look byte (the hair) is the second style, its second (the face) the first.
@@ -203,8 +208,7 @@ void ApplyPlayerLookRecord(CPlayer* player, const EntityCreateInfo& r) {
     player->SetGrade(r.m_DisplayByte);
     player->SetCharacterOptions(static_cast<int32_t>(r.m_CharOptions));
     player->SetCharOptions(r.m_CharOptions);
-    if (r.m_StyleKey >= 1 && r.m_StyleKey <= 254 && g_pStyleTable != nullptr &&
-        g_pStyleTable->GetRaceValue(r.m_ID.m_Type, r.m_StyleKey, r.m_StyleRow) != 0) {
+    if (IsStylePairAccepted(r.m_ID.m_Type, r.m_StyleKey, r.m_StyleRow)) {
         player->SetStyleColour(r.m_StyleKey, r.m_StyleRow);
         player->SetStyleBytes(r.m_StyleKey, r.m_StyleRow);
     }
@@ -214,8 +218,7 @@ void ApplyCharacterLook(CPlayer* player, const EntityCreateInfo& r) {
     if (player == nullptr) return;
     player->SetLookValueB(r.m_StyleNumber);
     player->SetLookValueA(r.m_StyleNumber2);
-    if (r.m_StyleKey >= 1 && r.m_StyleKey <= 254 && g_pStyleTable != nullptr &&
-        g_pStyleTable->GetRaceValue(r.m_ID.m_Type, r.m_StyleKey, r.m_StyleRow) != 0)
+    if (IsStylePairAccepted(r.m_ID.m_Type, r.m_StyleKey, r.m_StyleRow))
         player->SetStyleColour(r.m_StyleKey, r.m_StyleRow);
 }
 

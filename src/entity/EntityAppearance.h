@@ -45,6 +45,9 @@ struct EntityAppearanceServices {
 
 EntityAppearanceServices& GetEntityAppearanceServices();
 
+// Whether a style value and index from the server apply: the value is 1-254 and the style table knows the
+// pair for the type word.
+bool IsStylePairAccepted(uint32_t typeWord, uint32_t key, uint32_t row);
 // A player's look values of a server record (styles, grade, options): the factory gives them before
 // the set-up, so that a model built at once is dressed with them.
 void ApplyPlayerLookRecord(CPlayer* player, const EntityCreateInfo& record);

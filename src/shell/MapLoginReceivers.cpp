@@ -33,7 +33,6 @@
 #include "shell/GameDocFrameClass.h"
 #include "shell/options/CUIOptionMgr.h"
 #include "skill/CSkillSlotManager.h"
-#include "tables/CStyleTable.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/guild/GuildDataManager.h"
@@ -212,9 +211,7 @@ void MapLoginReceivers::ApplyCharacter(const MapLoginCharacter& c, NetEntityClas
     // Face and hair; the style pair only when the style table knows it for the race.
     player.SetStyleNumber(static_cast<uint8_t>(c.appearance1));
     player.SetStyleNumber2(static_cast<uint8_t>(c.appearance2));
-    if (c.style1 >= 1 && c.style1 <= 254 && g_pStyleTable != nullptr &&
-        g_pStyleTable->GetRaceValue(c.typeWord, static_cast<uint8_t>(c.style1),
-                                    static_cast<uint8_t>(c.style2)) != 0)
+    if (IsStylePairAccepted(c.typeWord, c.style1, static_cast<uint8_t>(c.style2)))
         player.SetStyleBytes(static_cast<uint8_t>(c.style1), static_cast<uint8_t>(c.style2));
     player.SetCraftType(c.craftType);
     player.SetCraftExp(static_cast<int32_t>(c.craftPoints));
