@@ -11,7 +11,6 @@
 #include "core/CVariableManagerClass.h"
 #include "core/ClientGlobals.h"
 #include "core/ClientLog.h"
-#include "core/PerformanceTime.h"
 #include "core/ServiceHub.h"
 #include "entity/CBiotic.h"
 #include "entity/CClientPvPSystem.h"
@@ -223,14 +222,10 @@ void MapLoginReceivers::ApplyCharacter(const MapLoginCharacter& c, NetEntityClas
     if (auto* local = dynamic_cast<CPlayer*>(&player)) {
         local->SetReturnPortalId(static_cast<int32_t>(c.returnPoint));
         local->SetCharacterOptions(static_cast<int32_t>(c.flagWord));
-        // The demerit state: points, penalty seconds and flag (0x1A11 and 0x1A13 set them later).
-        if (MyDemeritRecord* demerit = LocalDemeritRecord()) {
-            demerit->points = static_cast<int32_t>(c.timers[0]);
-            demerit->penaltySeconds = static_cast<int32_t>(std::min<uint32_t>(c.timers[1], INT32_MAX));
-            if (demerit->penaltySeconds > 0)
-                demerit->penaltyEnd = GetPerformanceTime() + demerit->penaltySeconds;
-            demerit->penaltyFlag = static_cast<uint8_t>(c.timers[2]);
-        }
+        // The demerit state (0x1A11 and 0x1A13 set it later).
+        StoreLoginDemeritState(static_cast<int32_t>(c.timers[0]),
+                               static_cast<int32_t>(std::min<uint32_t>(c.timers[1], INT32_MAX)),
+                               static_cast<uint8_t>(c.timers[2]));
         local->ResetPvPSystem();
         // The status page measures against the reply's stat record (offsets 44-59).
         if (const auto& setStats = GetItemResultHooks().setCharacterStats) {

@@ -63,6 +63,17 @@ MyDemeritRecord* LocalDemeritRecord() {
     return &record;
 }
 
+void StoreLoginDemeritState(int32_t points, int32_t seconds, uint8_t flag) {
+    MyDemeritRecord* record = LocalDemeritRecord();
+    if (!record) return;
+    record->points = points;
+    if (seconds > 0)
+        StorePenalty(*record, seconds);
+    else
+        record->penaltySeconds = seconds;
+    record->penaltyFlag = flag;
+}
+
 std::string DemeritTimeText(int64_t seconds) {
     if (seconds <= 0) return "0";
     char line[256];

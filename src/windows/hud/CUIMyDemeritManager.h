@@ -24,6 +24,9 @@ struct MyDemeritRecord {
 };
 // Null without a local player.
 MyDemeritRecord* LocalDemeritRecord();
+// The state the character reply brings: points, penalty seconds (with their end time when positive) and
+// flag.
+void StoreLoginDemeritState(int32_t points, int32_t seconds, uint8_t flag);
 
 // "%d %s : %d %s : %d %s : %d %s" of days, hours, minutes and seconds with their unit texts; "0" at or below
 // 0.
