@@ -121,4 +121,70 @@ TEST(D3D9GLTest, UserClipPlanesCutFixedFunctionDrawsInWorldSpace) {
     });
 }
 
+struct LitScreenVertex {
+    float x, y, z, rhw;
+    D3DCOLOR diffuse, specular;
+};
+
+// Each fixed-function state compiles to its own program: a state met again must find its program with
+// the values of this draw, not those it had when it was last used, and the stage, alpha test and fog
+// settings must give what the general program gave.
+TEST(D3D9GLTest, TextureStagesAlphaTestAndFogKeepTheirResultsWhenTheStateComesBack) {
+    testsupport::RunWithGLDevice(kWidth, kHeight, false, [](IDirect3DDevice9* d, std::string&) {
+        const float r = kWidth - 0.5f, b = kHeight - 0.5f;
+        const LitScreenVertex quad[4] = {{-0.5f, -0.5f, 0.5f, 1, 0xFF00FF00u, 0x00000000u},
+                                         {r, -0.5f, 0.5f, 1, 0xFF00FF00u, 0x00000000u},
+                                         {-0.5f, b, 0.5f, 1, 0xFF00FF00u, 0x00000000u},
+                                         {r, b, 0.5f, 1, 0xFF00FF00u, 0x00000000u}};
+        d->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR);
+        d->SetRenderState(D3DRS_LIGHTING, 0);
+        struct Case {
+            const char* what;
+            DWORD op0, arg0, op1, arg1, tfactor;
+            DWORD alphaRef;  // alpha test (greater) against the factor's alpha when not 0
+            bool fog;        // fog from the specular alpha (0): all fog colour
+            uint32_t expected;
+        };
+        const DWORD tf = D3DTA_TFACTOR, cur = D3DTA_CURRENT, dif = D3DTA_DIFFUSE;
+        const Case cases[] = {
+            {"factor", D3DTOP_SELECTARG1, tf, D3DTOP_DISABLE, 0, 0xFFFF0000u, 0, false, 0xFFFF0000u},
+            {"diffuse", D3DTOP_SELECTARG1, dif, D3DTOP_DISABLE, 0, 0xFFFF0000u, 0, false, 0xFF00FF00u},
+            {"factor again, new value", D3DTOP_SELECTARG1, tf, D3DTOP_DISABLE, 0, 0xFF0000FFu, 0, false,
+             0xFF0000FFu},
+            {"complement in stage 1", D3DTOP_SELECTARG1, tf, D3DTOP_SELECTARG1, cur | D3DTA_COMPLEMENT,
+             0xFF204060u, 0, false, 0xFFDFBF9Fu},
+            {"add", D3DTOP_ADD, tf, D3DTOP_DISABLE, 0, 0xFF400000u, 0, false, 0xFF40FF00u},
+            {"alpha test fails", D3DTOP_SELECTARG1, tf, D3DTOP_DISABLE, 0, 0x40FFFFFFu, 0x80, false,
+             0xFF000000u},
+            {"alpha test passes", D3DTOP_SELECTARG1, tf, D3DTOP_DISABLE, 0, 0x40FFFFFFu, 0x20, false,
+             0xFFFFFFFFu},
+            {"fog", D3DTOP_SELECTARG1, tf, D3DTOP_DISABLE, 0, 0xFFFF0000u, 0, true, 0xFF0000FFu},
+            {"factor after fog", D3DTOP_SELECTARG1, tf, D3DTOP_DISABLE, 0, 0xFFFFFF00u, 0, false,
+             0xFFFFFF00u},
+        };
+        for (const Case& c : cases) {
+            d->SetTextureStageState(0, D3DTSS_COLOROP, c.op0);
+            d->SetTextureStageState(0, D3DTSS_COLORARG1, c.arg0);
+            d->SetTextureStageState(0, D3DTSS_COLORARG2, dif);
+            d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+            d->SetTextureStageState(0, D3DTSS_ALPHAARG1, tf);
+            d->SetTextureStageState(1, D3DTSS_COLOROP, c.op1);
+            d->SetTextureStageState(1, D3DTSS_COLORARG1, c.arg1);
+            d->SetRenderState(D3DRS_TEXTUREFACTOR, c.tfactor);
+            d->SetRenderState(D3DRS_ALPHATESTENABLE, c.alphaRef != 0);
+            d->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+            d->SetRenderState(D3DRS_ALPHAREF, c.alphaRef);
+            d->SetRenderState(D3DRS_FOGENABLE, c.fog);
+            d->SetRenderState(D3DRS_FOGCOLOR, 0xFF0000FFu);
+            d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+            ASSERT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(LitScreenVertex)), D3D_OK);
+            std::vector<uint32_t> pixels;
+            UINT w = 0, h = 0;
+            ASSERT_TRUE(d->ReadRenderTarget(pixels, w, h));
+            EXPECT_TRUE(testsupport::PixelNear(pixels, w, kWidth / 2, kHeight / 2, c.expected, 2)) << c.what;
+        }
+        d->FlushGarbage();
+    });
+}
+
 }  // namespace

@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <compare>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <type_traits>
 
 namespace {
@@ -138,7 +140,10 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
+// The texture stages, alpha test and fog mode come before this as constants (FixedFragmentState), so
+// each combination compiles to a program without the branches of the others: a software rasteriser
+// runs every branch for every pixel otherwise.
+const char* kFragmentShader = R"(
 in vec4 vDiffuse;
 in vec4 vSpecular;
 in vec4 vTex0, vTex1, vTex2, vTex3;
@@ -146,16 +151,9 @@ in float vFogDistance;
 out vec4 oColour;
 
 uniform sampler2D uTex0, uTex1, uTex2, uTex3;
-uniform int uHasTex[4];
-uniform int uColorOp[4], uColorArg1[4], uColorArg2[4];
-uniform int uAlphaOp[4], uAlphaArg1[4], uAlphaArg2[4];
-uniform int uCoordIndex[4];
 uniform vec4 uTFactor;
-uniform int uSpecularEnable;
-uniform int uFogOn, uFogMode, uFogFromSpecular, uPreTransformed;
 uniform float uFogStart, uFogEnd, uFogDensity;
 uniform vec4 uFogColour;
-uniform int uAlphaTest, uAlphaFunc;
 uniform float uAlphaRef;
 
 vec4 Coord(int i) {
@@ -375,6 +373,63 @@ GLuint Compile(GLenum kind, const char* source, std::string* error) {
     return s;
 }
 
+// What selects code in the fixed fragment stage (the values it works on stay uniforms).
+struct FixedFragmentState {
+    std::array<GLint, 4> hasTex{}, colorOp{}, colorArg1{}, colorArg2{}, alphaOp{}, alphaArg1{}, alphaArg2{},
+        coord{};
+    GLint specular = 0, fogOn = 0, fogMode = 0, fogFromSpecular = 0, alphaTest = 0, alphaFunc = 0;
+
+    auto operator<=>(const FixedFragmentState&) const = default;
+
+    // Settings that select no code are cleared, so they share one program: the stages from the first
+    // disabled one on, the arguments of a disabled alpha operation, fog and alpha test when off.
+    void Normalise() {
+        bool disabled = false;
+        for (size_t i = 0; i < 4; ++i) {
+            disabled = disabled || colorOp[i] == D3DTOP_DISABLE;
+            if (disabled) {
+                hasTex[i] = colorArg1[i] = colorArg2[i] = alphaOp[i] = alphaArg1[i] = alphaArg2[i] =
+                    coord[i] = 0;
+                colorOp[i] = D3DTOP_DISABLE;
+            } else if (alphaOp[i] == D3DTOP_DISABLE) {
+                alphaArg1[i] = alphaArg2[i] = 0;
+            }
+        }
+        if (!fogOn) fogMode = 0;
+        if (!fogOn || (fogMode >= 1 && fogMode <= 3)) fogFromSpecular = 0;
+        if (!alphaTest) alphaFunc = 0;
+    }
+
+    // The fragment program's first lines: the state as constants, or as uniforms for the general program.
+    std::string Declarations(bool general) const {
+        std::string text = "#version 330 core\n";
+        char line[128];
+        const std::pair<const char*, const std::array<GLint, 4>*> arrays[] = {
+            {"uHasTex", &hasTex},       {"uColorOp", &colorOp}, {"uColorArg1", &colorArg1},
+            {"uColorArg2", &colorArg2}, {"uAlphaOp", &alphaOp}, {"uAlphaArg1", &alphaArg1},
+            {"uAlphaArg2", &alphaArg2}, {"uCoordIndex", &coord}};
+        for (const auto& [name, a] : arrays) {
+            if (general)
+                std::snprintf(line, sizeof line, "uniform int %s[4];\n", name);
+            else
+                std::snprintf(line, sizeof line, "const int %s[4] = int[4](%d, %d, %d, %d);\n", name, (*a)[0],
+                              (*a)[1], (*a)[2], (*a)[3]);
+            text += line;
+        }
+        const std::pair<const char*, GLint> scalars[] = {
+            {"uSpecularEnable", specular},         {"uFogOn", fogOn},         {"uFogMode", fogMode},
+            {"uFogFromSpecular", fogFromSpecular}, {"uAlphaTest", alphaTest}, {"uAlphaFunc", alphaFunc}};
+        for (const auto& [name, v] : scalars) {
+            if (general)
+                std::snprintf(line, sizeof line, "uniform int %s;\n", name);
+            else
+                std::snprintf(line, sizeof line, "const int %s = %d;\n", name, v);
+            text += line;
+        }
+        return text;
+    }
+};
+
 }  // namespace
 
 namespace {
@@ -480,8 +535,6 @@ struct D3D9GLRenderer::Impl {
     GLint maxVolume = 256;
     std::string vendor, renderer;
     bool flipped = false;
-    // Uniform locations, looked up once.
-    GLint u[64] = {};
     // What each texture unit holds as its 2D texture, so an unchanged binding is not made again.
     struct UnitBinding {
         uint32_t name = 0;
@@ -525,7 +578,19 @@ struct D3D9GLRenderer::Impl {
                 glUniform1iv(locations[index], count, v);
         }
     };
-    FixedUniforms fixed;
+    // A linked fixed-function program with its uniform locations and the values last uploaded to it.
+    struct FixedProgram {
+        GLuint name = 0;
+        GLint locations[64] = {};
+        FixedUniforms uniforms;
+    };
+    // The general program (every state as a uniform) and one program per fragment state seen.
+    FixedProgram general;
+    std::map<FixedFragmentState, FixedProgram> specialised;
+    GLuint fixedVertexShader = 0;
+    static constexpr size_t kMostSpecialised = 256;
+    bool LinkFixed(FixedProgram& out, const FixedFragmentState& state, bool general, std::string* error);
+    FixedProgram& FixedFor(const FixedFragmentState& state);
     // The raster state last applied, so an unchanged state costs no GL calls (each call makes the
     // driver validate again before the next draw).
     std::vector<DWORD> rasterKey;
@@ -664,6 +729,51 @@ const char* kUniformNames[U_Count] = {"uWorld",           "uView",         "uPro
                                       "uAlphaFunc",       "uAlphaRef",     "uClipPlane"};
 }  // namespace
 
+bool D3D9GLRenderer::Impl::LinkFixed(FixedProgram& out, const FixedFragmentState& state, bool general,
+                                     std::string* error) {
+    const std::string source = state.Declarations(general) + kFragmentShader;
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, source.c_str(), error);
+    if (!fs) return false;
+    const GLuint name = glCreateProgram();
+    glAttachShader(name, fixedVertexShader);
+    glAttachShader(name, fs);
+    glLinkProgram(name);
+    glDetachShader(name, fs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(name, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[2048] = {};
+        glGetProgramInfoLog(name, sizeof(log) - 1, nullptr, log);
+        if (error) *error = std::string("program: ") + log;
+        glDeleteProgram(name);
+        return false;
+    }
+    out.name = name;
+    for (int i = 0; i < U_Count; ++i) out.locations[i] = glGetUniformLocation(name, kUniformNames[i]);
+    out.uniforms.locations = out.locations;
+    UseProgram(name);
+    const char* samplers[4] = {"uTex0", "uTex1", "uTex2", "uTex3"};
+    for (int i = 0; i < 4; ++i) glUniform1i(glGetUniformLocation(name, samplers[i]), i);
+    return true;
+}
+
+D3D9GLRenderer::Impl::FixedProgram& D3D9GLRenderer::Impl::FixedFor(const FixedFragmentState& state) {
+    if (auto found = specialised.find(state); found != specialised.end())
+        return found->second.name ? found->second : general;
+    // A state that fails to compile keeps an empty entry and draws with the general program.
+    if (specialised.size() >= kMostSpecialised) return general;
+    FixedProgram& made = specialised[state];
+    std::string error;
+    if (!LinkFixed(made, state, false, &error)) {
+        std::fprintf(stderr, "[zerav] fixed-function program for this stage state failed: %s\n",
+                     error.c_str());
+        made = FixedProgram();
+        return general;
+    }
+    return made;
+}
+
 std::unique_ptr<D3D9GLRenderer> D3D9GLRenderer::Create(SDL_Window* window,
                                                        const D3DPRESENT_PARAMETERS& params,
                                                        std::string* error) {
@@ -735,28 +845,10 @@ bool D3D9GLRenderer::Init(SDL_Window* window, const D3DPRESENT_PARAMETERS& param
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m->maxTexture);
     glGetIntegerv(GL_MAX_3D_TEXTURE_SIZE, &m->maxVolume);
 
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
-    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
-    if (!vs || !fs) return false;
-    m->program = glCreateProgram();
-    glAttachShader(m->program, vs);
-    glAttachShader(m->program, fs);
-    glLinkProgram(m->program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(m->program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[2048] = {};
-        glGetProgramInfoLog(m->program, sizeof(log) - 1, nullptr, log);
-        if (error) *error = std::string("program: ") + log;
-        return false;
-    }
+    m->fixedVertexShader = Compile(GL_VERTEX_SHADER, kVertexShader, error);
+    if (!m->fixedVertexShader || !m->LinkFixed(m->general, FixedFragmentState(), true, error)) return false;
+    m->program = m->general.name;
     m->UseProgram(m->program);
-    for (int i = 0; i < U_Count; ++i) m->u[i] = glGetUniformLocation(m->program, kUniformNames[i]);
-    m->fixed.locations = m->u;
-    const char* samplers[4] = {"uTex0", "uTex1", "uTex2", "uTex3"};
-    for (int i = 0; i < 4; ++i) glUniform1i(glGetUniformLocation(m->program, samplers[i]), i);
 
     glGenVertexArrays(1, &m->vao);
     glBindVertexArray(m->vao);
@@ -773,6 +865,9 @@ D3D9GLRenderer::~D3D9GLRenderer() {
     if (!m) return;
     if (m->program) {
         glDeleteProgram(m->program);
+        for (auto& [state, program] : m->specialised)
+            if (program.name) glDeleteProgram(program.name);
+        glDeleteShader(m->fixedVertexShader);
         glDeleteVertexArrays(1, &m->vao);
         glDeleteBuffers(1, &m->streamVertices);
         glDeleteBuffers(1, &m->streamIndices);
@@ -1044,12 +1139,51 @@ bool D3D9GLRenderer::BindTexture(int unit, IDirect3DBaseTexture9* base,
 void D3D9GLRenderer::ApplyFixedState(IDirect3DDevice9& device, DWORD fvf, bool renderTarget) {
     const D3D9FixedState& st = device.m_State;
     const auto& rs = st.renderStates;
-    m->UseProgram(m->program);
-    Impl::FixedUniforms& cache = m->fixed;
+    bool pre = (fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW;
+    FixedFragmentState fragment;
+    for (size_t i = 0; i < 4; ++i) {
+        const auto& s = st.stages[i];
+        fragment.hasTex[i] = BindTexture(static_cast<int>(i), device.m_Textures[i], st.samplers[i]);
+        fragment.colorOp[i] = static_cast<GLint>(s[D3DTSS_COLOROP]);
+        fragment.colorArg1[i] = static_cast<GLint>(s[D3DTSS_COLORARG1]);
+        fragment.colorArg2[i] = static_cast<GLint>(s[D3DTSS_COLORARG2]);
+        fragment.alphaOp[i] = static_cast<GLint>(s[D3DTSS_ALPHAOP]);
+        fragment.alphaArg1[i] = static_cast<GLint>(s[D3DTSS_ALPHAARG1]);
+        fragment.alphaArg2[i] = static_cast<GLint>(s[D3DTSS_ALPHAARG2]);
+        fragment.coord[i] = static_cast<GLint>(s[D3DTSS_TEXCOORDINDEX] & 3);
+    }
+    DWORD fogMode = rs[D3DRS_FOGTABLEMODE];
+    if (fogMode == D3DFOG_NONE && !pre) fogMode = rs[D3DRS_FOGVERTEXMODE];
+    fragment.specular = rs[D3DRS_SPECULARENABLE] != 0;
+    fragment.fogOn = rs[D3DRS_FOGENABLE] != 0;
+    fragment.fogMode = static_cast<GLint>(fogMode);
+    fragment.fogFromSpecular = (fvf & D3DFVF_SPECULAR) != 0;
+    fragment.alphaTest = rs[D3DRS_ALPHATESTENABLE] != 0;
+    fragment.alphaFunc = static_cast<GLint>(rs[D3DRS_ALPHAFUNC]);
+    const FixedFragmentState general = fragment;
+    fragment.Normalise();
+    Impl::FixedProgram& program = m->FixedFor(fragment);
+    m->UseProgram(program.name);
+    Impl::FixedUniforms& cache = program.uniforms;
+    // The general program reads the state from uniforms; a specialised one has it built in.
+    if (&program == &m->general) {
+        cache.Ints(U_HasTex, 4, general.hasTex.data());
+        cache.Ints(U_ColorOp, 4, general.colorOp.data());
+        cache.Ints(U_ColorArg1, 4, general.colorArg1.data());
+        cache.Ints(U_ColorArg2, 4, general.colorArg2.data());
+        cache.Ints(U_AlphaOp, 4, general.alphaOp.data());
+        cache.Ints(U_AlphaArg1, 4, general.alphaArg1.data());
+        cache.Ints(U_AlphaArg2, 4, general.alphaArg2.data());
+        cache.Ints(U_CoordIndex, 4, general.coord.data());
+        cache.Int(U_FogOn, general.fogOn);
+        cache.Int(U_FogMode, general.fogMode);
+        cache.Int(U_FogFromSpecular, general.fogFromSpecular);
+        cache.Int(U_AlphaTest, general.alphaTest);
+        cache.Int(U_AlphaFunc, general.alphaFunc);
+    }
     cache.Matrix(U_World, &st.world.m[0][0]);
     cache.Matrix(U_View, &st.view.m[0][0]);
     cache.Matrix(U_Proj, &st.projection.m[0][0]);
-    bool pre = (fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW;
     cache.Int(U_PreTransformed, pre);
     const D3DVIEWPORT9& vp = st.viewport;
     const float viewport[4] = {static_cast<float>(vp.X), static_cast<float>(vp.Y),
@@ -1104,42 +1238,14 @@ void D3D9GLRenderer::ApplyFixedState(IDirect3DDevice9& device, DWORD fvf, bool r
     cache.Vec3(U_LightSpot, D3D9_MAX_LIGHTS, &spot[0][0]);
     cache.Int(U_RangeFog, rs[D3DRS_RANGEFOGENABLE] != 0);
 
-    GLint hasTex[4], colorOp[4], colorArg1[4], colorArg2[4], alphaOp[4], alphaArg1[4], alphaArg2[4], coord[4];
-    for (int i = 0; i < 4; ++i) {
-        const auto& s = st.stages[i];
-        hasTex[i] = BindTexture(i, device.m_Textures[i], st.samplers[i]);
-        colorOp[i] = static_cast<GLint>(s[D3DTSS_COLOROP]);
-        colorArg1[i] = static_cast<GLint>(s[D3DTSS_COLORARG1]);
-        colorArg2[i] = static_cast<GLint>(s[D3DTSS_COLORARG2]);
-        alphaOp[i] = static_cast<GLint>(s[D3DTSS_ALPHAOP]);
-        alphaArg1[i] = static_cast<GLint>(s[D3DTSS_ALPHAARG1]);
-        alphaArg2[i] = static_cast<GLint>(s[D3DTSS_ALPHAARG2]);
-        coord[i] = static_cast<GLint>(s[D3DTSS_TEXCOORDINDEX] & 3);
-    }
-    cache.Ints(U_HasTex, 4, hasTex);
-    cache.Ints(U_ColorOp, 4, colorOp);
-    cache.Ints(U_ColorArg1, 4, colorArg1);
-    cache.Ints(U_ColorArg2, 4, colorArg2);
-    cache.Ints(U_AlphaOp, 4, alphaOp);
-    cache.Ints(U_AlphaArg1, 4, alphaArg1);
-    cache.Ints(U_AlphaArg2, 4, alphaArg2);
-    cache.Ints(U_CoordIndex, 4, coord);
     ColourToFloats(rs[D3DRS_TEXTUREFACTOR], c);
     cache.Vec4(U_TFactor, 1, c);
 
-    bool fogOn = rs[D3DRS_FOGENABLE] != 0;
-    DWORD fogMode = rs[D3DRS_FOGTABLEMODE];
-    if (fogMode == D3DFOG_NONE && !pre) fogMode = rs[D3DRS_FOGVERTEXMODE];
-    cache.Int(U_FogOn, fogOn);
-    cache.Int(U_FogMode, static_cast<GLint>(fogMode));
-    cache.Int(U_FogFromSpecular, (fvf & D3DFVF_SPECULAR) != 0);
     cache.Float(U_FogStart, AsFloat(rs[D3DRS_FOGSTART]));
     cache.Float(U_FogEnd, AsFloat(rs[D3DRS_FOGEND]));
     cache.Float(U_FogDensity, AsFloat(rs[D3DRS_FOGDENSITY]));
     ColourToFloats(rs[D3DRS_FOGCOLOR], c);
     cache.Vec4(U_FogColour, 1, c);
-    cache.Int(U_AlphaTest, rs[D3DRS_ALPHATESTENABLE] != 0);
-    cache.Int(U_AlphaFunc, static_cast<GLint>(rs[D3DRS_ALPHAFUNC]));
     cache.Float(U_AlphaRef, static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF));
     cache.Vec4(U_ClipPlane, D3D9_MAX_CLIP_PLANES, D3D9GLClipPlanes(st).data()->data());
     ApplyRasterState(device, pre, renderTarget);
