@@ -19,9 +19,11 @@ test-build: deps
 	cmake --preset ci -DZERAV_UNITY=$(UNITY)
 	cmake --build --preset ci -j $(JOBS)
 
-# A failed run ends with its failed checks in a few lines (scripts/test-failures).
+# A failed run ends with its failed checks in a few lines (scripts/test-failures). One job more than the
+# cores: the three end-to-end thirds start first and wait on frames and servers much of the time.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) + 1 )))
 test: test-build
-	scripts/with-display ctest --preset ci -j $(JOBS) || { scripts/test-failures build/ci; exit 1; }
+	scripts/with-display ctest --preset ci -j $(TEST_JOBS) || { scripts/test-failures build/ci; exit 1; }
 
 build: deps
 	cmake --preset release
@@ -94,7 +96,7 @@ ci:
 	CHECK_ALONE_BUILT="$(CURDIR)/build/release $(CURDIR)/build/ci" \
 		scripts/ci-step "sources compiled alone" $(MAKE) check-alone
 	@cat $(CI_STEPS)
-	@export CI_STEPS=$(CI_STEPS); scripts/ci-step "tests" scripts/with-display ctest --preset ci -j $(JOBS) || \
+	@export CI_STEPS=$(CI_STEPS); scripts/ci-step "tests" scripts/with-display ctest --preset ci -j $(TEST_JOBS) || \
 		{ scripts/test-failures build/ci; cat $(CI_STEPS); exit 1; }
 	@cat $(CI_STEPS)
 
