@@ -60,10 +60,14 @@ bench: bench-build
 FUZZ_SECONDS ?= 60
 FUZZ_BUILD_TYPE ?= RelWithDebInfo
 FUZZ_INSTRUMENT ?= ON
+# FUZZ_UNITY=OFF compiles every source on its own, with the standard headers precompiled (CI: the libraries'
+# sources need no check of their own after it).
+FUZZ_UNITY ?= ON
 fuzz-build: deps
 	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=$(FUZZ_BUILD_TYPE) -DCMAKE_C_COMPILER=clang \
 		-DCMAKE_CXX_COMPILER=clang++ -DZERAV_FUZZ=ON -DZERAV_FUZZ_INSTRUMENT=$(FUZZ_INSTRUMENT) \
-		-DZERAV_TESTS=OFF -DZERAV_SAMPLE=ON -DZERAV_UNITY=ON \
+		-DZERAV_TESTS=OFF -DZERAV_SAMPLE=ON -DZERAV_UNITY=$(FUZZ_UNITY) \
+		-DZERAV_PCH=$(if $(filter OFF,$(FUZZ_UNITY)),ON,OFF) \
 		-DCMAKE_CXX_FLAGS_DEBUG="-O0 -g0" -DCMAKE_C_FLAGS_DEBUG="-O0 -g0"
 	cmake --build build/fuzz -j $(JOBS) --target fuzzers
 
@@ -76,8 +80,9 @@ check-alone: deps
 	JOBS=$(JOBS) scripts/check-alone
 
 # What CI runs (.ci/run): the client as `make run` builds it, its package installed and checked
-# (scripts/check-package), the benchmarks and fuzz targets built (not run), the test build, the sources
-# alone (less those the two trees' unity batches compile first), then the tests as `make test` runs them;
+# (scripts/check-package), the benchmarks and fuzz targets built (not run; the fuzz tree without batches, so
+# it compiles the libraries' sources alone), the test build, the sources alone (less those the fuzz tree
+# compiled and those the two trees' unity batches compile first), then the tests as `make test` runs them;
 # each step prints its time and the figures are listed again before the tests and at the end, after the
 # failed checks of a failed run.
 # The fuzz tree is only checked to build; it goes before the tests to keep the run's disk use down.
@@ -90,10 +95,11 @@ ci:
 	scripts/ci-step "package" $(MAKE) package && \
 	scripts/ci-step "package installed and checked" scripts/check-package && \
 	scripts/ci-step "benchmarks built" $(MAKE) bench-build && \
-	scripts/ci-step "fuzz targets built" $(MAKE) fuzz-build FUZZ_BUILD_TYPE=Debug FUZZ_INSTRUMENT=OFF && \
+	scripts/ci-step "fuzz targets built" $(MAKE) fuzz-build FUZZ_BUILD_TYPE=Debug FUZZ_INSTRUMENT=OFF FUZZ_UNITY=OFF && \
+	scripts/check-alone --compiled build/fuzz >build/compiled-alone.txt && \
 	rm -rf build/fuzz && \
 	scripts/ci-step "test build" $(MAKE) test-build && \
-	CHECK_ALONE_BUILT="$(CURDIR)/build/release $(CURDIR)/build/ci" \
+	CHECK_ALONE_BUILT="$(CURDIR)/build/release $(CURDIR)/build/ci" CHECK_ALONE_DONE=$(CURDIR)/build/compiled-alone.txt \
 		scripts/ci-step "sources compiled alone" $(MAKE) check-alone
 	@cat $(CI_STEPS)
 	@export CI_STEPS=$(CI_STEPS); scripts/ci-step "tests" scripts/with-display ctest --preset ci -j $(TEST_JOBS) || \

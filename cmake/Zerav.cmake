@@ -5,7 +5,11 @@ endfunction()
 
 # Every library and test source sees the common standard headers first (see src/StandardLibrary.h).
 function(zerav_standard_first name)
-    target_compile_options(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_SOURCE_DIR}/src/StandardLibrary.h>")
+    if(ZERAV_PCH)
+        target_precompile_headers(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/src/StandardLibrary.h>")
+    else()
+        target_compile_options(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_SOURCE_DIR}/src/StandardLibrary.h>")
+    endif()
 endfunction()
 
 # One static library per subsystem from every source under its folder.
