@@ -373,6 +373,24 @@ GLuint Compile(GLenum kind, const char* source, std::string* error) {
     return s;
 }
 
+// Links the two stages into a program; 0 and the log after `what` when they do not link.
+GLuint Link(GLuint vs, GLuint fs, const char* what, std::string* error) {
+    const GLuint name = glCreateProgram();
+    glAttachShader(name, vs);
+    glAttachShader(name, fs);
+    glLinkProgram(name);
+    glDetachShader(name, vs);
+    glDetachShader(name, fs);
+    GLint linked = 0;
+    glGetProgramiv(name, GL_LINK_STATUS, &linked);
+    if (linked) return name;
+    char log[2048] = {};
+    glGetProgramInfoLog(name, sizeof(log) - 1, nullptr, log);
+    if (error) *error = std::string(what) + log;
+    glDeleteProgram(name);
+    return 0;
+}
+
 // What selects code in the fixed fragment stage (the values it works on stay uniforms).
 struct FixedFragmentState {
     std::array<GLint, 4> hasTex{}, colorOp{}, colorArg1{}, colorArg2{}, alphaOp{}, alphaArg1{}, alphaArg2{},
@@ -734,21 +752,9 @@ bool D3D9GLRenderer::Impl::LinkFixed(FixedProgram& out, const FixedFragmentState
     const std::string source = state.Declarations(general) + kFragmentShader;
     const GLuint fs = Compile(GL_FRAGMENT_SHADER, source.c_str(), error);
     if (!fs) return false;
-    const GLuint name = glCreateProgram();
-    glAttachShader(name, fixedVertexShader);
-    glAttachShader(name, fs);
-    glLinkProgram(name);
-    glDetachShader(name, fs);
+    const GLuint name = Link(fixedVertexShader, fs, "program: ", error);
     glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(name, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[2048] = {};
-        glGetProgramInfoLog(name, sizeof(log) - 1, nullptr, log);
-        if (error) *error = std::string("program: ") + log;
-        glDeleteProgram(name);
-        return false;
-    }
+    if (!name) return false;
     out.name = name;
     for (int i = 0; i < U_Count; ++i) out.locations[i] = glGetUniformLocation(name, kUniformNames[i]);
     out.uniforms.locations = out.locations;
@@ -1521,19 +1527,10 @@ bool D3D9GLRenderer::PresentThroughRamp(const win32::FrameFit& fit, int windowHe
         GLuint vs = Compile(GL_VERTEX_SHADER, kRampVertexShader, &error);
         GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, kRampFragmentShader, &error) : 0;
         if (!vs || !fs) return false;
-        m->rampProgram = glCreateProgram();
-        glAttachShader(m->rampProgram, vs);
-        glAttachShader(m->rampProgram, fs);
-        glLinkProgram(m->rampProgram);
+        m->rampProgram = Link(vs, fs, "", nullptr);
         glDeleteShader(vs);
         glDeleteShader(fs);
-        GLint linked = 0;
-        glGetProgramiv(m->rampProgram, GL_LINK_STATUS, &linked);
-        if (!linked) {
-            glDeleteProgram(m->rampProgram);
-            m->rampProgram = 0;
-            return false;
-        }
+        if (!m->rampProgram) return false;
         m->UseProgram(m->rampProgram);
         glUniform1i(glGetUniformLocation(m->rampProgram, "uScene"), 0);
         glUniform1i(glGetUniformLocation(m->rampProgram, "uRamp"), 1);
@@ -1702,21 +1699,10 @@ bool D3D9GLRenderer::CompileProgram(D3D9ShaderProgram& program, std::string* err
         if (vs) glDeleteShader(vs);
         return false;
     }
-    GLuint name = glCreateProgram();
-    glAttachShader(name, vs);
-    glAttachShader(name, fs);
-    glLinkProgram(name);
+    const GLuint name = Link(vs, fs, "link: ", error);
     glDeleteShader(vs);
     glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(name, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[2048] = {};
-        glGetProgramInfoLog(name, sizeof(log) - 1, nullptr, log);
-        if (error) *error = std::string("link: ") + log;
-        glDeleteProgram(name);
-        return false;
-    }
+    if (!name) return false;
     program.m_GLProgram = name;
     program.m_Linked = true;
     m->UseProgram(name);
