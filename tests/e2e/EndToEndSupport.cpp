@@ -801,10 +801,16 @@ bool EndToEnd::WaitForQuickBarPotions(testsupport::WindowImage& screen, int time
 void EndToEnd::DoubleClickAt(int x, int y) {
     m_Display->MoveMouse(m_Window, x, y);
     WaitForFrames(7);
+    // The client reads both clicks in one pass of its events: on a loaded machine a pass between them could
+    // come half a second before the next, and the second click would then start a new one.
+    const pid_t client = m_Client ? m_Client->Pid() : -1;
+    if (client > 0) kill(client, SIGSTOP);
     for (int i = 0; i < 2; ++i) {
         m_Display->Button(1, true);
         m_Display->Button(1, false);
     }
+    m_Display->Sync();
+    if (client > 0) kill(client, SIGCONT);
 }
 
 void EndToEnd::DragFromTo(int x, int y, int toX, int toY) {

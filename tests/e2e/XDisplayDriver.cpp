@@ -330,6 +330,10 @@ void XDisplayDriver::Button(int button, bool down) {
     XFlush(display);
 }
 
+void XDisplayDriver::Sync() {
+    if (Display* display = AsDisplay(m_Display)) XSync(display, False);
+}
+
 void XDisplayDriver::Wheel(int steps) {
     Display* display = AsDisplay(m_Display);
     if (!display) return;

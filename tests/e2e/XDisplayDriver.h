@@ -78,6 +78,9 @@ public:
     void MoveMouse(unsigned long window, int x, int y);
     // Presses or releases a mouse button (1 left, 3 right) where the pointer is.
     void Button(int button, bool down);
+    // Returns once the server has handled every request sent so far (the input sent is queued for the
+    // client).
+    void Sync();
     // Wheel steps at the pointer: positive away from the user (X buttons 4), negative toward (5).
     void Wheel(int steps);
     // ASCII text, one key press each.
