@@ -813,6 +813,15 @@ void EndToEnd::DoubleClickAt(int x, int y) {
     if (client > 0) kill(client, SIGCONT);
 }
 
+bool EndToEnd::DoubleClickUntilGateReceives(int x, int y, uint16_t id) {
+    testsupport::FakeGateServer& gate = m_World->Gate(0);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        DoubleClickAt(x, y);
+        if (WaitUntil([&] { return GateReceived(gate, id); }, 5000)) return true;
+    }
+    return false;
+}
+
 void EndToEnd::DragFromTo(int x, int y, int toX, int toY) {
     m_Display->MoveMouse(m_Window, x, y);
     WaitForFrames(7);

@@ -312,6 +312,9 @@ protected:
     bool WaitForQuickBarPotions(testsupport::WindowImage& screen, int timeoutMs = 30000);
     // Double-clicks at the point after the pointer has rested there for a few frames.
     void DoubleClickAt(int x, int y);
+    // Double-clicks there until the gate has a message with this id, up to three times (a loaded machine
+    // has lost a double click on an item right after the bag opened).
+    bool DoubleClickUntilGateReceives(int x, int y, uint16_t id);
     // Presses the left button at one point, drags to the other and lets go there, a few frames apart.
     void DragFromTo(int x, int y, int toX, int toY);
     // Drags what lies at a point (a window button, an icon) onto a quick slot of the bar, with a first small

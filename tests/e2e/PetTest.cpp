@@ -108,8 +108,7 @@ TEST_F(EndToEnd, TheLootPetIsSummonedFedFollowsLootsAndIsSentAway) {
     const testsupport::WindowImage bagScreen = screen;
 
     // A double click summons the pet: its item goes out, and the pet and its window appear.
-    DoubleClickAt(petCell.left + 16, petCell.top + 16);
-    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x0102); }, 5000)) << m_Client->Log();
+    ASSERT_TRUE(DoubleClickUntilGateReceives(petCell.left + 16, petCell.top + 16, 0x0102)) << m_Client->Log();
     const std::string petRef = ItemRef(Items::kLootPet, Items::kLootPetId, Items::kLootPetBagSlot);
     EXPECT_EQ(GateBody(gate, 0x0102), petRef);
     m_Display->MoveMouse(m_Window, 600, 700);

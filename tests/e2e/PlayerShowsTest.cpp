@@ -128,8 +128,7 @@ TEST_F(EndToEnd, AGrowingPetTakesOffItsYoungLookAtOnce) {
     ASSERT_TRUE(bag) << m_Client->Log();
 
     // A double click summons the young pet: its body and its collar stand beside the character.
-    DoubleClickAt(petCell.left + 16, petCell.top + 16);
-    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x0102); }, 5000)) << m_Client->Log();
+    ASSERT_TRUE(DoubleClickUntilGateReceives(petCell.left + 16, petCell.top + 16, 0x0102)) << m_Client->Log();
     m_Display->MoveMouse(m_Window, 600, 700);
     m_Display->PressKey("i");
     using Pet = testsupport::SampleItemPet;
