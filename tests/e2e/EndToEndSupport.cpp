@@ -813,12 +813,13 @@ void EndToEnd::DoubleClickAt(int x, int y) {
     if (client > 0) kill(client, SIGCONT);
 }
 
-bool EndToEnd::DoubleClickUntilGateReceives(int x, int y, uint16_t id) {
+bool EndToEnd::DoubleClickAndWaitForGate(int x, int y, uint16_t id) {
     testsupport::FakeGateServer& gate = m_World->Gate(0);
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        DoubleClickAt(x, y);
-        if (WaitUntil([&] { return GateReceived(gate, id); }, 5000)) return true;
-    }
+    DoubleClickAt(x, y);
+    if (WaitUntil([&] { return GateReceived(gate, id); }, 15000)) return true;
+    char name[48];
+    std::snprintf(name, sizeof name, "/double-click-missed-%04x.png", id);
+    m_Display->Capture(m_Window).SavePng(ScreenFolder() + name);
     return false;
 }
 
@@ -966,19 +967,28 @@ bool RightClickForPanel(testsupport::XDisplayDriver& display, unsigned long wind
         30000);
 }
 
-bool PressKeyUntil(testsupport::XDisplayDriver& display, const char* key,
+bool PressKeyUntil(testsupport::XDisplayDriver& display, unsigned long window, const char* key,
                    const std::function<bool()>& shown) {
-    return WaitUntil(
-        [&] {
-            display.PressKey(key);
-            return WaitUntil(shown, 2000);
-        },
-        10000);
+    using Clock = std::chrono::steady_clock;
+    // The bound only ends a failure: a loaded machine draws a frame in half a second.
+    const auto end = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < end) {
+        display.PressKey(key);
+        const uint64_t pressedAt = display.FramesShown(window);
+        const auto again = Clock::now() + std::chrono::seconds(5);
+        for (;;) {
+            if (shown()) return true;
+            if (Clock::now() >= end) return false;
+            if (Clock::now() >= again && display.FramesShown(window) >= pressedAt + 40) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    return false;
 }
 
 bool PressKeyForPanel(testsupport::XDisplayDriver& display, unsigned long window, const char* key,
                       uint32_t panelArgb, testsupport::WindowImage& screen, std::pair<int, int>& corner) {
-    return PressKeyUntil(display, key, [&] {
+    return PressKeyUntil(display, window, key, [&] {
         screen = display.Capture(window);
         corner = PanelCorner(screen, panelArgb);
         return corner.first >= 0;

@@ -246,9 +246,12 @@ bool RightClickForPanel(testsupport::XDisplayDriver& display, unsigned long wind
 bool RightClickForPanel(testsupport::XDisplayDriver& display, unsigned long window,
                         const std::function<std::pair<int, int>(const testsupport::WindowImage&)>& locate,
                         uint32_t panelArgb, testsupport::WindowImage& screen, std::pair<int, int>& corner);
-// Presses the key until shown() holds, asking it for two seconds after each press: a press made before the
-// world's keyboard exists (or in a slow frame) is lost.
-bool PressKeyUntil(testsupport::XDisplayDriver& display, const char* key, const std::function<bool()>& shown);
+// Presses the key until shown() holds. A press made before the world's keyboard exists is lost, so the key
+// goes again, but only after five seconds and 40 frames drawn since the last press: window keys toggle, and a
+// bag's icons have shown ten frames after it opened, so an early second press would close what the first
+// opened.
+bool PressKeyUntil(testsupport::XDisplayDriver& display, unsigned long window, const char* key,
+                   const std::function<bool()>& shown);
 // Presses the key until a panel of panelArgb shows; the last capture and the panel's corner are left in
 // screen and corner.
 bool PressKeyForPanel(testsupport::XDisplayDriver& display, unsigned long window, const char* key,
@@ -312,9 +315,8 @@ protected:
     bool WaitForQuickBarPotions(testsupport::WindowImage& screen, int timeoutMs = 30000);
     // Double-clicks at the point after the pointer has rested there for a few frames.
     void DoubleClickAt(int x, int y);
-    // Double-clicks there until the gate has a message with this id, up to three times (a loaded machine
-    // has lost a double click on an item right after the bag opened).
-    bool DoubleClickUntilGateReceives(int x, int y, uint16_t id);
+    // Double-clicks there and waits for the gate to have a message with this id; a miss leaves its picture.
+    bool DoubleClickAndWaitForGate(int x, int y, uint16_t id);
     // Presses the left button at one point, drags to the other and lets go there, a few frames apart.
     void DragFromTo(int x, int y, int toX, int toY);
     // Drags what lies at a point (a window button, an icon) onto a quick slot of the bar, with a first small

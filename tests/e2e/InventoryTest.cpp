@@ -28,7 +28,7 @@ TEST_F(EndToEnd, InventoryKeyShowsTheBagWhereADoubleClickDrinksAndADragMoves) {
     // In the world once the quick-slot bar shows the items.
     ASSERT_TRUE(WaitForQuickBarPotions(screen)) << m_Client->Log();
     WaitForFrames(17);
-    const bool shown = PressKeyUntil(*m_Display, "i", [&] {
+    const bool shown = PressKeyUntil(*m_Display, m_Window, "i", [&] {
         screen = m_Display->Capture(m_Window);
         return CountColourIn(screen, Items::kPotionColour, potionCell) > 500u &&
                CountColourIn(screen, Items::kSwordIconColour, swordCell) > 500u;

@@ -98,7 +98,7 @@ TEST_F(EndToEnd, TheLootPetIsSummonedFedFollowsLootsAndIsSentAway) {
     WaitForFrames(17);
     const Area petCell = InventoryCell(Items::kLootPetBagSlot);
     const Area foodCell = InventoryCell(Items::kPetFoodBagSlot);
-    const bool bag = PressKeyUntil(*m_Display, "i", [&] {
+    const bool bag = PressKeyUntil(*m_Display, m_Window, "i", [&] {
         screen = m_Display->Capture(m_Window);
         return CountColourIn(screen, Items::kLootPetColour, petCell) > 300u &&
                CountColourIn(screen, Items::kPetFoodColour, foodCell) > 500u;
@@ -108,7 +108,7 @@ TEST_F(EndToEnd, TheLootPetIsSummonedFedFollowsLootsAndIsSentAway) {
     const testsupport::WindowImage bagScreen = screen;
 
     // A double click summons the pet: its item goes out, and the pet and its window appear.
-    ASSERT_TRUE(DoubleClickUntilGateReceives(petCell.left + 16, petCell.top + 16, 0x0102)) << m_Client->Log();
+    ASSERT_TRUE(DoubleClickAndWaitForGate(petCell.left + 16, petCell.top + 16, 0x0102)) << m_Client->Log();
     const std::string petRef = ItemRef(Items::kLootPet, Items::kLootPetId, Items::kLootPetBagSlot);
     EXPECT_EQ(GateBody(gate, 0x0102), petRef);
     m_Display->MoveMouse(m_Window, 600, 700);

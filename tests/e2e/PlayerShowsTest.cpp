@@ -120,7 +120,7 @@ TEST_F(EndToEnd, AGrowingPetTakesOffItsYoungLookAtOnce) {
     testsupport::WindowImage screen;
     ASSERT_TRUE(WaitForQuickBarPotions(screen)) << m_Client->Log();
     const Area petCell = InventoryCell(Items::kLootPetBagSlot);
-    const bool bag = PressKeyUntil(*m_Display, "i", [&] {
+    const bool bag = PressKeyUntil(*m_Display, m_Window, "i", [&] {
         screen = m_Display->Capture(m_Window);
         return CountColourIn(screen, Items::kLootPetColour, petCell) > 300u;
     });
@@ -128,7 +128,7 @@ TEST_F(EndToEnd, AGrowingPetTakesOffItsYoungLookAtOnce) {
     ASSERT_TRUE(bag) << m_Client->Log();
 
     // A double click summons the young pet: its body and its collar stand beside the character.
-    ASSERT_TRUE(DoubleClickUntilGateReceives(petCell.left + 16, petCell.top + 16, 0x0102)) << m_Client->Log();
+    ASSERT_TRUE(DoubleClickAndWaitForGate(petCell.left + 16, petCell.top + 16, 0x0102)) << m_Client->Log();
     m_Display->MoveMouse(m_Window, 600, 700);
     m_Display->PressKey("i");
     using Pet = testsupport::SampleItemPet;

@@ -59,7 +59,7 @@ TEST_F(EndToEnd, TheBoosterRaisesASocketAndTheTicketerMovesThePlayer) {
     const Area bladeCell = InventoryCell(Items::kSocketBladeBagSlot);
     const Area boosterCell = InventoryCell(Items::kBoosterBagSlot);
     const Area ticketCell = InventoryCell(Items::kTicketBagSlot);
-    const bool bag = PressKeyUntil(*m_Display, "i", [&] {
+    const bool bag = PressKeyUntil(*m_Display, m_Window, "i", [&] {
         screen = m_Display->Capture(m_Window);
         return CountColourIn(screen, Items::kSocketBladeColour, bladeCell) > 500u &&
                CountColourIn(screen, Items::kBoosterColour, boosterCell) > 500u &&
