@@ -219,8 +219,11 @@ TEST_F(EndToEnd, TheMouseWalksTheCharacterFightsTheBoarToItsDeathZoomsAndTurnsTh
     const testsupport::WindowImage beforeTurn = m_Display->Capture(m_Window);
     m_Display->MoveMouse(m_Window, 600, 300);
     m_Display->Button(3, true);
-    for (int x = 600; x <= 800; x += 20) {
-        m_Display->MoveMouse(m_Window, x, 300);
+    WaitForFrames(2);
+    // Steps from where the pointer is: the client warps it back each frame it turns, and a step to a fixed
+    // point would be counted again by every frame before the warp lands, a turn of any size up to a full one.
+    for (int step = 0; step < 10; ++step) {
+        m_Display->MoveMouseBy(m_Window, 20, 0);
         WaitForFrames(2);
     }
     m_Display->Button(3, false);
@@ -231,7 +234,7 @@ TEST_F(EndToEnd, TheMouseWalksTheCharacterFightsTheBoarToItsDeathZoomsAndTurnsTh
         },
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/36-turned.png"));
-    EXPECT_TRUE(turned) << m_Client->Log();
+    EXPECT_TRUE(turned) << Differing(beforeTurn, screen) << " pixels changed\n" << m_Client->Log();
 
     CloseAndExpectCleanExit();
 }

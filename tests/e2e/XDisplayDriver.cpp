@@ -345,6 +345,17 @@ void XDisplayDriver::Wheel(int steps) {
     XFlush(display);
 }
 
+void XDisplayDriver::MoveMouseBy(unsigned long window, int dx, int dy) {
+    Display* display = AsDisplay(m_Display);
+    if (!display) return;
+    if (FrameInWindow fit; FrameIn(window, &fit)) {
+        dx = static_cast<int>(std::lround(dx * fit.scale));
+        dy = static_cast<int>(std::lround(dy * fit.scale));
+    }
+    XTestFakeRelativeMotionEvent(display, dx, dy, CurrentTime);
+    XFlush(display);
+}
+
 void XDisplayDriver::MoveMouse(unsigned long window, int x, int y) {
     Display* display = AsDisplay(m_Display);
     if (!display) return;

@@ -76,6 +76,9 @@ public:
     WindowImage CursorImage();
     void Click(unsigned long window, int x, int y);
     void MoveMouse(unsigned long window, int x, int y);
+    // Moves the pointer by frame pixels from wherever it is, as a mouse does: a client that warps the pointer
+    // back while it turns the camera sees each step once, whenever its warp lands.
+    void MoveMouseBy(unsigned long window, int dx, int dy);
     // Presses or releases a mouse button (1 left, 3 right) where the pointer is.
     void Button(int button, bool down);
     // Returns once the server has handled every request sent so far (the input sent is queued for the
