@@ -972,18 +972,24 @@ bool PressKeyUntil(testsupport::XDisplayDriver& display, unsigned long window, c
     using Clock = std::chrono::steady_clock;
     // The bound only ends a failure: a loaded machine draws a frame in half a second.
     const auto end = Clock::now() + std::chrono::seconds(60);
-    while (Clock::now() < end) {
+    bool seen = false;
+    while (!seen && Clock::now() < end) {
         display.PressKey(key);
         const uint64_t pressedAt = display.FramesShown(window);
         const auto again = Clock::now() + std::chrono::seconds(5);
-        for (;;) {
-            if (shown()) return true;
-            if (Clock::now() >= end) return false;
-            if (Clock::now() >= again && display.FramesShown(window) >= pressedAt + 40) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        bool handled = false;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+        WaitUntil(
+            [&] {
+                seen = shown();
+                handled = Clock::now() >= again && display.FramesShown(window) >= pressedAt + 40;
+                return seen || handled;
+            },
+            static_cast<int>(std::max<int64_t>(left.count(), 0)));
+        // Neither: the time ran out or the client shows a box nobody expected.
+        if (!seen && !handled) return false;
     }
-    return false;
+    return seen;
 }
 
 bool PressKeyForPanel(testsupport::XDisplayDriver& display, unsigned long window, const char* key,
