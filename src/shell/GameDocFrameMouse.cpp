@@ -692,5 +692,12 @@ std::unique_ptr<CameraMouseLook> GameDocFrameClass::MakeCameraControl() {
             POINT point{x, y};
             if (g_hWnd && win32::ClientToScreen(g_hWnd, &point)) win32::SetCursorPos(point.x, point.y);
         };
+    if (!in.liveCursor.IsSet())
+        in.liveCursor = [](int32_t* x, int32_t* y) {
+            POINT point{};
+            if (!win32::GetCursorPos(&point) || !g_hWnd || !win32::ScreenToClient(g_hWnd, &point)) return;
+            *x = point.x;
+            *y = point.y;
+        };
     return std::make_unique<CameraMouseLook>();
 }

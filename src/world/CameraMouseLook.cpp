@@ -59,6 +59,7 @@ void CameraMouseLook::Track(bool horizontal) {
     in.getCursor(&x, &y);
     int32_t& stored = horizontal ? m_StoredX : m_StoredY;
     int32_t cursor = horizontal ? x : y;
+    (horizontal ? m_ReadX : m_ReadY) = cursor;
     if (!Turning()) {
         stored = cursor;
         return;
@@ -103,6 +104,14 @@ void CameraMouseLook::Update() {
         if (Turning() && in.getCursor && in.warpCursor) {
             int32_t x = 0, y = 0;
             in.getCursor(&x, &y);
+            // A slow frame reads the cursor long before this warp: motion that came since goes with it
+            // into the next frame's step instead of being warped away.
+            if (in.liveCursor) {
+                int32_t liveX = m_ReadX, liveY = m_ReadY;
+                in.liveCursor(&liveX, &liveY);
+                x += liveX - m_ReadX;
+                y += liveY - m_ReadY;
+            }
             in.warpCursor(x, y);
         }
     }

@@ -20,6 +20,8 @@ struct CameraMouseLookInput {
     Hook<std::function<int()>> inputHookMode{"CameraMouseLookInput.inputHookMode"};
     // Puts the system cursor on this point of the mouse handler's client area.
     Hook<std::function<void(int32_t x, int32_t y)>> warpCursor{"CameraMouseLookInput.warpCursor"};
+    // Where the system has the cursor now, in the same client area: it can be ahead of the frame's read.
+    Hook<std::function<void(int32_t* x, int32_t* y)>> liveCursor{"CameraMouseLookInput.liveCursor"};
 };
 
 class CameraMouseLook;
@@ -45,8 +47,9 @@ public:
     void Yaw(int counts);
     void ApplyMouseX();
     void ApplyMouseY();
-    // The per-frame step: in mode 1 both axes, then the cursor is held where the turn began; in every
-    // mode the angles are normalised and stored as the camera entity's rotation.
+    // The per-frame step: in mode 1 both axes, then the cursor is held where the turn began (moved on by
+    // what it moved since the frame read it); in every mode the angles are normalised and stored as the
+    // camera entity's rotation.
     void Update();
     // a >= 0: a - k 2pi; a < 0: a + (1 - k) 2pi; k the integer part of a / 2pi.
     static float NormaliseAngle(float a);
@@ -58,6 +61,9 @@ public:
     int32_t m_StoredY = 0;
     int32_t m_Values[2] = {5, 5};
     int32_t m_nMode = 1;  // 1: rotation by mouse
+    // The cursor as this frame's step read it.
+    int32_t m_ReadX = 0;
+    int32_t m_ReadY = 0;
 
 private:
     bool Turning() const;

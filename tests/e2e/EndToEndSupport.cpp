@@ -954,7 +954,17 @@ bool RightClickForPanel(testsupport::XDisplayDriver& display, unsigned long wind
         [&] {
             const auto at = locate(display.Capture(window));
             if (at.first < 0) return false;
-            RightClickAt(display, window, at.first, at.second);
+            display.MoveMouse(window, at.first, at.second);
+            display.WaitForFrames(window, 7, 10000);
+            // What moved on the screen meanwhile (the camera after a placement, a walker passing in front)
+            // is looked for again: a press where it was can open a neighbour's menu.
+            const auto still = locate(display.Capture(window));
+            if (still.first < 0 || std::abs(still.first - at.first) > 3 ||
+                std::abs(still.second - at.second) > 3)
+                return false;
+            display.Button(3, true);
+            display.WaitForFrames(window, 5, 10000);
+            display.Button(3, false);
             return WaitUntil(
                 [&] {
                     screen = display.Capture(window);

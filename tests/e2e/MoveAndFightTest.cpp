@@ -218,6 +218,8 @@ TEST_F(EndToEnd, TheMouseWalksTheCharacterFightsTheBoarToItsDeathZoomsAndTurnsTh
     WaitForFrames(17);
     const testsupport::WindowImage beforeTurn = m_Display->Capture(m_Window);
     m_Display->MoveMouse(m_Window, 600, 300);
+    // A frame between: a move and a press read in one frame turn by the move.
+    WaitForFrames(2);
     m_Display->Button(3, true);
     WaitForFrames(2);
     // Steps from where the pointer is: the client warps it back each frame it turns, and a step to a fixed

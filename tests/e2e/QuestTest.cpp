@@ -158,7 +158,9 @@ TEST_F(QuestEndToEnd, TheInnkeepersQuestIsAcceptedTheBoarSlainAndARewardChosen) 
     const bool completing = RightClickForPanel(*m_Display, m_Window, innkeeper, questPanel, screen, page);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/93-quest-completion.png"));
     ASSERT_TRUE(completing) << m_Client->Log();
-    EXPECT_LT(PanelCorner(screen, testsupport::NpcMenuColours::kPanel).first, 0);
+    EXPECT_LT(PanelCorner(screen, testsupport::NpcMenuColours::kPanel).first, 0)
+        << "a conversation window beside the completion page\n"
+        << m_Client->Log();
     const Area pageArea{page.first, page.second, page.first + QuestPage::kWidth,
                         page.second + QuestPage::kHeight};
     const std::pair<int, int> potion =

@@ -466,6 +466,53 @@ TEST_F(CameraFixture, MouseLookTurnsOnlyWhileHeldAndKeepsTheCursor) {
     in = CameraMouseLookInput{};
 }
 
+// A slow frame: the pointer goes on moving after the frame read it and before the warp. That motion turns
+// the camera in the next frame instead of being warped away.
+TEST_F(CameraFixture, MouseLookKeepsTheMotionThatCameAfterTheFramesRead) {
+    int32_t pointerX = 300, pointerY = 250;  // where the system has it
+    int32_t handlerX = 0, handlerY = 0;      // the mouse handler's copy, read once a frame
+    CameraMouseLookInput& in = CameraMouseLook::Input();
+    in = CameraMouseLookInput{};
+    in.getCursor = [&](int32_t* x, int32_t* y) {
+        *x = handlerX;
+        *y = handlerY;
+    };
+    in.setCursor = [&](int32_t x, int32_t y) {
+        handlerX = x;
+        handlerY = y;
+    };
+    in.rightHeld = [] { return true; };
+    in.warpCursor = [&](int32_t x, int32_t y) {
+        pointerX = x;
+        pointerY = y;
+    };
+    in.liveCursor = [&](int32_t* x, int32_t* y) {
+        *x = pointerX;
+        *y = pointerY;
+    };
+    CameraMouseLook look;
+    camera.m_fAzimuth = 0.0f;
+    camera.m_fPolarAngle = 1.49f;
+    auto frame = [&](int32_t movedDuringFrame) {
+        handlerX = pointerX;
+        handlerY = pointerY;
+        pointerX += movedDuringFrame;
+        look.Update();
+    };
+
+    camera.m_bMouseLook = 0;
+    frame(0);
+    camera.m_bMouseLook = 1;
+    pointerX += 20;
+    frame(20);
+    EXPECT_EQ(pointerX, 320) << "the warp keeps the 20 the frame did not read";
+    frame(0);
+    EXPECT_NEAR(camera.m_fAzimuth, 40 * 0.25f * 0.015f, 1e-6f);
+    EXPECT_EQ(pointerX, 300);
+    EXPECT_EQ(pointerY, 250);
+    in = CameraMouseLookInput{};
+}
+
 TEST_F(CameraFixture, MouseLookStepNormalisesAndPinsOnlyForTheTurningButton) {
     int warps = 0;
     bool right = false, left = false, leftTurns = false;
