@@ -737,6 +737,16 @@ std::pair<int, int> EndToEnd::ClickStillCreature(uint32_t argb) {
     return at;
 }
 
+std::pair<int, int> EndToEnd::ClickStillCreatureTwice(uint32_t argb) {
+    const std::pair<int, int> at = ClickStillCreature(argb);
+    if (at.first < 0) return at;
+    WaitForFrames(5);
+    const std::pair<int, int> now = Centroid(m_Display->Capture(m_Window), argb);
+    if (now.first >= 0 && std::abs(now.first - at.first) <= 3 && std::abs(now.second - at.second) <= 3)
+        m_Display->Click(m_Window, at.first, at.second);
+    return at;
+}
+
 std::pair<int, int> Centroid(const testsupport::WindowImage& image, uint32_t argb) {
     double sx = 0, sy = 0;
     size_t n = 0;

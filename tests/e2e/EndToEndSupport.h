@@ -298,6 +298,10 @@ protected:
     // the point clicked, or (-1, -1) when it was moving or not seen. A loaded machine may show one late
     // frame in both captures: the boar is held first (HoldTheBoar).
     std::pair<int, int> ClickStillCreature(uint32_t argb);
+    // ClickStillCreature, then, five frames on, once more at the same spot unless the creature has moved on
+    // the screen: the first click may only select it, or may already send the character after it, and
+    // a second click where the creature was would then walk the character off over the grass.
+    std::pair<int, int> ClickStillCreatureTwice(uint32_t argb);
     // Has the map server keep the boar at the first corner of its round and waits until it stands there, so
     // that clicks on it land on it rather than on the grass behind it. Use with ASSERT_NO_FATAL_FAILURE.
     void HoldTheBoar();

@@ -124,16 +124,14 @@ TEST_F(EndToEnd, TheMouseWalksTheCharacterFightsTheBoarToItsDeathZoomsAndTurnsTh
         EXPECT_TRUE(after.SavePng(ScreenFolder() + "/32-target-marker.png"));
         return true;
     };
-    // The first click selects the boar, the second sends the character after it; the pursuit is then
-    // left alone until the attack request arrives.
+    // A click selects the boar and the next one sends the character after it (the first does both when
+    // the hover has made the boar the target); the pursuit is then left alone until the attack request
+    // arrives.
     const bool attacked = WaitUntil(
         [&] {
             if (attackedBoar()) return true;
-            // A quick second click at the same spot (a double click) attacks what the first selected.
-            const std::pair<int, int> at = ClickStillCreature(boarColour);
+            const std::pair<int, int> at = ClickStillCreatureTwice(boarColour);
             if (at.first < 0) return false;
-            WaitForFrames(5);
-            m_Display->Click(m_Window, at.first, at.second);
             WaitForFrames(14);
             // The sparks twinkle, so a single capture may catch too few of them: look a while.
             if (!markerSeen) markerSeen = WaitUntil([&] { return LooksMarked(at); }, 3000);

@@ -143,10 +143,7 @@ TEST_F(EndToEnd, TheBoarsLootIsPickedUpThroughTheBasicActionWindow) {
     ASSERT_TRUE(WaitUntil(
         [&] {
             if (attacked()) return true;
-            const std::pair<int, int> at = ClickStillCreature(boarColour);
-            if (at.first < 0) return false;
-            WaitForFrames(5);
-            m_Display->Click(m_Window, at.first, at.second);
+            if (ClickStillCreatureTwice(boarColour).first < 0) return false;
             return WaitUntil(attacked, 8000);
         },
         40000))

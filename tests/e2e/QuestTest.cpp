@@ -131,10 +131,7 @@ TEST_F(QuestEndToEnd, TheInnkeepersQuestIsAcceptedTheBoarSlainAndARewardChosen) 
     const bool attacked = WaitUntil(
         [&] {
             if (attackedBoar()) return true;
-            const std::pair<int, int> at = ClickStillCreature(boarColour);
-            if (at.first < 0) return false;
-            WaitForFrames(5);
-            m_Display->Click(m_Window, at.first, at.second);
+            if (ClickStillCreatureTwice(boarColour).first < 0) return false;
             return WaitUntil(attackedBoar, 8000);
         },
         90000);
