@@ -737,13 +737,13 @@ std::pair<int, int> EndToEnd::ClickStillCreature(uint32_t argb) {
     return at;
 }
 
-std::pair<int, int> EndToEnd::ClickStillCreatureTwice(uint32_t argb) {
-    const std::pair<int, int> at = ClickStillCreature(argb);
-    if (at.first < 0) return at;
-    WaitForFrames(5);
-    const std::pair<int, int> now = Centroid(m_Display->Capture(m_Window), argb);
-    if (now.first >= 0 && std::abs(now.first - at.first) <= 3 && std::abs(now.second - at.second) <= 3)
-        m_Display->Click(m_Window, at.first, at.second);
+std::pair<int, int> EndToEnd::DoubleClickStillCreature(uint32_t argb) {
+    const std::pair<int, int> first = Centroid(m_Display->Capture(m_Window), argb);
+    WaitForFrames(7);
+    const std::pair<int, int> at = Centroid(m_Display->Capture(m_Window), argb);
+    if (at.first < 0 || std::abs(at.first - first.first) > 2 || std::abs(at.second - first.second) > 2)
+        return {-1, -1};
+    DoubleClickAt(at.first, at.second);
     return at;
 }
 

@@ -298,10 +298,11 @@ protected:
     // the point clicked, or (-1, -1) when it was moving or not seen. A loaded machine may show one late
     // frame in both captures: the boar is held first (HoldTheBoar).
     std::pair<int, int> ClickStillCreature(uint32_t argb);
-    // ClickStillCreature, then, five frames on, once more at the same spot unless the creature has moved on
-    // the screen: the first click may only select it, or may already send the character after it, and
-    // a second click where the creature was would then walk the character off over the grass.
-    std::pair<int, int> ClickStillCreatureTwice(uint32_t argb);
+    // Double-clicks a creature of the colour once it stands still, as ClickStillCreature: the first click
+    // selects it (or sends the character after it when the hover made it the target), the second attacks.
+    // Both reach the client in one pass: a second click frames later, with the character walking and the
+    // camera following, would land on the grass beyond and walk the character off.
+    std::pair<int, int> DoubleClickStillCreature(uint32_t argb);
     // Has the map server keep the boar at the first corner of its round and waits until it stands there, so
     // that clicks on it land on it rather than on the grass behind it. Use with ASSERT_NO_FATAL_FAILURE.
     void HoldTheBoar();

@@ -130,7 +130,7 @@ TEST_F(EndToEnd, TheMouseWalksTheCharacterFightsTheBoarToItsDeathZoomsAndTurnsTh
     const bool attacked = WaitUntil(
         [&] {
             if (attackedBoar()) return true;
-            const std::pair<int, int> at = ClickStillCreatureTwice(boarColour);
+            const std::pair<int, int> at = DoubleClickStillCreature(boarColour);
             if (at.first < 0) return false;
             WaitForFrames(14);
             // The sparks twinkle, so a single capture may catch too few of them: look a while.

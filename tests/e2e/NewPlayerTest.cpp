@@ -143,7 +143,7 @@ TEST_F(EndToEnd, TheBoarsLootIsPickedUpThroughTheBasicActionWindow) {
     ASSERT_TRUE(WaitUntil(
         [&] {
             if (attacked()) return true;
-            if (ClickStillCreatureTwice(boarColour).first < 0) return false;
+            if (DoubleClickStillCreature(boarColour).first < 0) return false;
             return WaitUntil(attacked, 8000);
         },
         40000))

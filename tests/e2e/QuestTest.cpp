@@ -131,7 +131,7 @@ TEST_F(QuestEndToEnd, TheInnkeepersQuestIsAcceptedTheBoarSlainAndARewardChosen) 
     const bool attacked = WaitUntil(
         [&] {
             if (attackedBoar()) return true;
-            if (ClickStillCreatureTwice(boarColour).first < 0) return false;
+            if (DoubleClickStillCreature(boarColour).first < 0) return false;
             return WaitUntil(attackedBoar, 8000);
         },
         90000);
