@@ -723,12 +723,18 @@ void EndToEnd::WaitForOwnGuildTag(testsupport::WindowImage& screen) {
         << m_Client->Log();
 }
 
-std::pair<int, int> EndToEnd::ClickStillCreature(uint32_t argb) {
+std::pair<int, int> EndToEnd::StillCreature(uint32_t argb) {
     const std::pair<int, int> first = Centroid(m_Display->Capture(m_Window), argb);
     WaitForFrames(7);
     const std::pair<int, int> at = Centroid(m_Display->Capture(m_Window), argb);
     if (at.first < 0 || std::abs(at.first - first.first) > 2 || std::abs(at.second - first.second) > 2)
         return {-1, -1};
+    return at;
+}
+
+std::pair<int, int> EndToEnd::ClickStillCreature(uint32_t argb) {
+    const std::pair<int, int> at = StillCreature(argb);
+    if (at.first < 0) return at;
     // The pointer is there a frame before the press, so the press does not come with the pointer's jump
     // (in the key-control mode a left drag turns the camera).
     m_Display->MoveMouse(m_Window, at.first, at.second);
@@ -738,12 +744,8 @@ std::pair<int, int> EndToEnd::ClickStillCreature(uint32_t argb) {
 }
 
 std::pair<int, int> EndToEnd::DoubleClickStillCreature(uint32_t argb) {
-    const std::pair<int, int> first = Centroid(m_Display->Capture(m_Window), argb);
-    WaitForFrames(7);
-    const std::pair<int, int> at = Centroid(m_Display->Capture(m_Window), argb);
-    if (at.first < 0 || std::abs(at.first - first.first) > 2 || std::abs(at.second - first.second) > 2)
-        return {-1, -1};
-    DoubleClickAt(at.first, at.second);
+    const std::pair<int, int> at = StillCreature(argb);
+    if (at.first >= 0) DoubleClickAt(at.first, at.second);
     return at;
 }
 

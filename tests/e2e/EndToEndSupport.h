@@ -298,6 +298,8 @@ protected:
     // the point clicked, or (-1, -1) when it was moving or not seen. A loaded machine may show one late
     // frame in both captures: the boar is held first (HoldTheBoar).
     std::pair<int, int> ClickStillCreature(uint32_t argb);
+    // Where a creature of the colour stands when two captures seven frames apart agree, else (-1, -1).
+    std::pair<int, int> StillCreature(uint32_t argb);
     // Double-clicks a creature of the colour once it stands still, as ClickStillCreature: the first click
     // selects it (or sends the character after it when the hover made it the target), the second attacks.
     // Both reach the client in one pass: a second click frames later, with the character walking and the
