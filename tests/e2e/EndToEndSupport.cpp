@@ -943,12 +943,16 @@ std::pair<int, int> CreatureCentre(const testsupport::WindowImage& image, uint32
             static_cast<int>(bestY / static_cast<double>(bestN))};
 }
 
-void RightClickAt(testsupport::XDisplayDriver& display, unsigned long window, int x, int y) {
-    display.MoveMouse(window, x, y);
-    display.WaitForFrames(window, 7, 10000);
+void RightClickHere(testsupport::XDisplayDriver& display, unsigned long window) {
     display.Button(3, true);
     display.WaitForFrames(window, 5, 10000);
     display.Button(3, false);
+}
+
+void RightClickAt(testsupport::XDisplayDriver& display, unsigned long window, int x, int y) {
+    display.MoveMouse(window, x, y);
+    display.WaitForFrames(window, 7, 10000);
+    RightClickHere(display, window);
 }
 
 bool RightClickForPanel(testsupport::XDisplayDriver& display, unsigned long window, uint32_t argb,
@@ -974,9 +978,7 @@ bool RightClickForPanel(testsupport::XDisplayDriver& display, unsigned long wind
             if (still.first < 0 || std::abs(still.first - at.first) > 3 ||
                 std::abs(still.second - at.second) > 3)
                 return false;
-            display.Button(3, true);
-            display.WaitForFrames(window, 5, 10000);
-            display.Button(3, false);
+            RightClickHere(display, window);
             return WaitUntil(
                 [&] {
                     screen = display.Capture(window);

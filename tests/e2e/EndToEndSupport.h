@@ -258,7 +258,9 @@ bool PressKeyForPanel(testsupport::XDisplayDriver& display, unsigned long window
                       uint32_t panelArgb, testsupport::WindowImage& screen, std::pair<int, int>& corner);
 // The little-endian 32-bit value at a message body's offset, or 0 past its end.
 int32_t BodyI32(const std::string& body, size_t at);
-// A right click held over a few frames, so that a slow frame still sees the button down.
+// A right click held over a few frames, so that a slow frame still sees the button down: where the
+// pointer is, or after the pointer has rested at the point for a few frames.
+void RightClickHere(testsupport::XDisplayDriver& display, unsigned long window);
 void RightClickAt(testsupport::XDisplayDriver& display, unsigned long window, int x, int y);
 // The text lines written inside an area (white or coloured), top to bottom: the first and last row of each.
 std::vector<std::pair<int, int>> TextLines(const testsupport::WindowImage& image, const Area& area);
