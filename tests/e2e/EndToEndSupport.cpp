@@ -1005,7 +1005,9 @@ bool PressKeyUntil(testsupport::XDisplayDriver& display, unsigned long window, c
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
         WaitUntil(
             [&] {
-                seen = shown();
+                // A capture before the client read the press may still show what a first press opened, and
+                // this press then closes it: the frame after the one being drawn has read it.
+                seen = display.FramesShown(window) >= pressedAt + 2 && shown();
                 handled = Clock::now() >= again && display.FramesShown(window) >= pressedAt + 40;
                 return seen || handled;
             },

@@ -249,7 +249,7 @@ bool RightClickForPanel(testsupport::XDisplayDriver& display, unsigned long wind
 // Presses the key until shown() holds. A press made before the world's keyboard exists is lost, so the key
 // goes again, but only after five seconds and 40 frames drawn since the last press: window keys toggle, and a
 // bag's icons have shown ten frames after it opened, so an early second press would close what the first
-// opened.
+// opened. shown() is asked only of captures the client drew after it read the press.
 bool PressKeyUntil(testsupport::XDisplayDriver& display, unsigned long window, const char* key,
                    const std::function<bool()>& shown);
 // Presses the key until a panel of panelArgb shows; the last capture and the panel's corner are left in
