@@ -1007,8 +1007,9 @@ bool PressKeyUntil(testsupport::XDisplayDriver& display, unsigned long window, c
             [&] {
                 // A capture before the client read the press may still show what a first press opened, and
                 // this press then closes it: the frame after the one being drawn has read it.
-                seen = display.FramesShown(window) >= pressedAt + 2 && shown();
-                handled = Clock::now() >= again && display.FramesShown(window) >= pressedAt + 40;
+                const uint64_t frames = display.FramesShown(window);
+                seen = frames >= pressedAt + 2 && shown();
+                handled = Clock::now() >= again && frames >= pressedAt + 40;
                 return seen || handled;
             },
             static_cast<int>(std::max<int64_t>(left.count(), 0)));
