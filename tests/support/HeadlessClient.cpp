@@ -24,12 +24,12 @@
 
 namespace testsupport {
 
-HeadlessClient::HeadlessClient(const std::string& programFolder) {
+HeadlessClient::HeadlessClient(const std::string& programFolder, Device device) {
     win32::SetHeadless(true);
     win32::ResetMessageQueue();
     g_bQuitGame = false;
     CFeatureSwitch::Instance().SetVersionKey(CFeatureSwitch::kVersionKeys[0]);
-    DXUTForceNullDevice(true);
+    DXUTForceNullDevice(device == Device::Null);
     g_hWnd = nullptr;
     CVariableManagerClass::SetInstance(&m_Variables);
     win32::SetExitProcessHook([](UINT) {});

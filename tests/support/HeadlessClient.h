@@ -1,6 +1,7 @@
 #pragma once
 // The client as the program sets it up: the real game client manager, so every service, hook and
-// message reader comes from the composition root, on the null device without a window. Server bytes go
+// message reader comes from the composition root, on the null device without a window (or on the device
+// the environment picks: ZERAV_D3D9=offscreen gives the GL device without one). Server bytes go
 // through a connection of the TCP library and the real packet manager into the catalogue's readers, as
 // the game frame drains them. The socket is left out: bytes are put into the receive ring.
 #include <cstdint>
@@ -26,7 +27,8 @@ public:
 
     // programFolder: where the client finds data/, the world and the models (the written sample, say);
     // empty keeps the executable's own folder, with an entity script table the caller fills.
-    explicit HeadlessClient(const std::string& programFolder = "");
+    enum class Device { Null, FromEnvironment };
+    explicit HeadlessClient(const std::string& programFolder = "", Device device = Device::Null);
     ~HeadlessClient();
     HeadlessClient(const HeadlessClient&) = delete;
     HeadlessClient& operator=(const HeadlessClient&) = delete;
