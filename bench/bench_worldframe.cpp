@@ -53,8 +53,8 @@
 namespace {
 
 // At 1024x768 the frame was 377 draws in 10 runs into one target, 102,700 triangles and 4.56 million
-// pixels shaded (5.8 times the target). On a 15-core machine under a load of 12-36: ours 141-163 ms CPU
-// (35-80 ms wall), the floor 104-122 ms, ratio 1.25-1.40 (1.25 with llvmpipe on one thread). A ceiling:
+// pixels shaded (5.8 times the target). On a 15-core machine under a load of 12-36: ours 113-163 ms CPU
+// (35-80 ms wall), the floor 93-122 ms, ratio 1.16-1.45 (1.25 with llvmpipe on one thread). A ceiling:
 // a cheaper frame only lowers it.
 constexpr double kWorldFrameRatioLimit = 1.8;
 constexpr double kStep = 1.0 / 30.0;
@@ -217,7 +217,9 @@ WorldFrame& TheWorldFrame() {
     w.height = static_cast<int>(pp.BackBufferHeight);
     GLuint query = 0;
     glGenQueries(1, &query);
+    const GLuint bound = g_Count.boundDraw;
     g_Count = {};
+    g_Count.boundDraw = bound;
     g_Count.on = true;
     glBeginQuery(GL_SAMPLES_PASSED, query);
     RunPass(w, nullptr);
