@@ -19,6 +19,7 @@
 #include <GL/glcorearb.h>
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -146,16 +147,25 @@ std::vector<HalixID2> SceneKeys() {
             {SampleCreatures::kFerryman.typeWord, WorldScript::kFerrymanId}};
 }
 
-// One pass of the main loop's stages as the loop runs them; only the display stage is `timed`.
-void RunPass(WorldFrame& w, benchmark::State* timed) {
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// One pass of the main loop's stages as the loop runs them; only the display stage is `timed`, and
+// `mainThread` gets its CPU time on this thread.
+void RunPass(WorldFrame& w, benchmark::State* timed, double* mainThread = nullptr) {
     DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance();
     w.client->Clock().Advance(kStep);
     frames->ProcessInput(kStep);
     frames->Update(kStep);
     g_DisplayStartTime = GetPerformanceTime();
     if (timed) timed->ResumeTiming();
+    const double before = ThreadCpuSeconds();
     w.client->Manager()->Display(kStep);
     glFinish();
+    if (mainThread) *mainThread += ThreadCpuSeconds() - before;
     if (timed) timed->PauseTiming();
     w.d3d->FlushGarbage();
 }
@@ -241,11 +251,13 @@ void BM_WorldFrame(benchmark::State& state) {
         state.SkipWithError(w.failure.c_str());
         return;
     }
+    double mainThread = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        RunPass(w, &state);
+        RunPass(w, &state, &mainThread);
         state.ResumeTiming();
     }
+    state.counters["main_thread_ms"] = mainThread * 1e3 / static_cast<double>(state.iterations());
 }
 
 // Its own context: the floor's state never meets the device's. Current between Enter and Leave.
@@ -436,7 +448,10 @@ void BM_RawGLWorldFloor(benchmark::State& state) {
         return;
     }
     if (!made) g_Floor->Make(w);
+    const double before = ThreadCpuSeconds();
     for (auto _ : state) g_Floor->Frame();
+    state.counters["main_thread_ms"] =
+        (ThreadCpuSeconds() - before) * 1e3 / static_cast<double>(state.iterations());
     g_Floor->context.Leave();
 }
 
@@ -470,10 +485,12 @@ public:
         for (const Run& r : runs) {
             if (r.iterations == 0 || r.error_occurred) continue;
             const double cpu = r.GetAdjustedCPUTime() / 1000.0;
-            double* best = r.benchmark_name().find("RawGLWorldFloor") != std::string::npos ? &m_Floor
-                           : r.benchmark_name().find("WorldFrame") != std::string::npos    ? &m_Ours
-                                                                                           : nullptr;
-            if (best && (*best <= 0 || cpu < *best)) *best = cpu;
+            Best* best = r.benchmark_name().find("RawGLWorldFloor") != std::string::npos ? &m_Floor
+                         : r.benchmark_name().find("WorldFrame") != std::string::npos    ? &m_Ours
+                                                                                         : nullptr;
+            if (!best || (best->cpu > 0 && cpu >= best->cpu)) continue;
+            const auto main = r.counters.find("main_thread_ms");
+            *best = {cpu, main != r.counters.end() ? main->second.value : 0.0, r.GetAdjustedRealTime()};
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -485,22 +502,27 @@ public:
         const double target = static_cast<double>(w.width) * w.height;
         std::printf(
             "world frame (%dx%d: %ld draws in %ld runs into one target, %ld triangles, %ld other primitives, "
-            "%.2f million "
-            "pixels shaded, %.2f of the target): %.3f ms CPU, all threads (best of %d samples of %d)\n",
+            "%.2f million pixels shaded, %.2f of the target): %.3f ms CPU, all threads (%.3f ms on the main "
+            "thread, %.1f ms wall; best of %d samples of %d)\n",
             w.width, w.height, w.counted.draws, w.counted.passes, w.counted.triangles,
             w.counted.otherPrimitives, static_cast<double>(w.pixels) / 1e6,
-            static_cast<double>(w.pixels) / target, m_Ours * 1000.0, kSamples, kFramesPerSample);
+            static_cast<double>(w.pixels) / target, m_Ours.cpu * 1000.0, m_Ours.mainMs, m_Ours.wallMs,
+            kSamples, kFramesPerSample);
         std::printf(
             "same draws, triangles and pixels through raw GL, one program, no state changes (floor: %ld "
-            "triangles, %.2f million pixels): %.3f ms CPU\n",
+            "triangles, %.2f million pixels): %.3f ms CPU (%.3f ms on the main thread, %.1f ms wall)\n",
             g_Floor ? g_Floor->triangles : 0L, g_Floor ? static_cast<double>(g_Floor->pixels) / 1e6 : 0.0,
-            m_Floor * 1000.0);
-        if (m_Ours <= 0 || m_Floor <= 0) return false;
-        return bench::WithinLimit("ratio ours / floor", m_Ours / m_Floor, kWorldFrameRatioLimit);
+            m_Floor.cpu * 1000.0, m_Floor.mainMs, m_Floor.wallMs);
+        if (m_Ours.cpu <= 0 || m_Floor.cpu <= 0) return false;
+        return bench::WithinLimit("ratio ours / floor", m_Ours.cpu / m_Floor.cpu, kWorldFrameRatioLimit);
     }
 
 private:
-    double m_Ours = 0, m_Floor = 0;
+    // The best sample's process CPU seconds a frame, and its main thread's and wall milliseconds.
+    struct Best {
+        double cpu = 0, mainMs = 0, wallMs = 0;
+    };
+    Best m_Ours, m_Floor;
 };
 
 }  // namespace
