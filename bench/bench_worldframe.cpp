@@ -2,7 +2,8 @@
 // the client is the program's own (the game client manager and its composition root, in the written
 // sample's program folder), the game frame made current as the road leaves it, the sample's first
 // character placed where the sample's map login puts it (its world loaded around it by the game frame's
-// own entry), and the map server's first answer in the world delivered on the connection (the other
+// own entry) and the sample's game start handed to the map login's receiver (its stats, and the video
+// options applied), and the map server's first answer in the world delivered on the connection (the other
 // player, the wolf, the boar and the NPCs, the notice, chat line and whisper). Each frame runs the main
 // loop's input and update stages untimed, then its display stage, timed: the frame manager's scene
 // (terrain, sky dome, water, the scene graph's creatures and shadows, the sky, the HUD windows and text)
@@ -37,12 +38,15 @@
 #include "core/PerformanceTime.h"
 #include "entity/EntityObjectClass.h"
 #include "fixtures/EntityMovementBuilders.h"
+#include "net/messages/MapLoginChain.h"
 #include "platform/d3d9/D3D9.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixD3DDevice.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/GameClientManagerClass.h"
 #include "shell/MainLoop.h"
+#include "shell/MapLoginMessages.h"
+#include "shell/MapLoginReceivers.h"
 #include "support/HeadlessClient.h"
 #include "support/MapLoginScript.h"
 #include "support/SampleModels.h"
@@ -53,11 +57,11 @@
 
 namespace {
 
-// At 1024x768 the frame was 377 draws in 10 runs into one target, 102,700 triangles and 4.56 million
-// pixels shaded (5.8 times the target). On a 15-core machine under a load of 12-36: ours 113-163 ms CPU
-// (35-80 ms wall), the floor 93-122 ms, ratio 1.16-1.45 (1.25 with llvmpipe on one thread). A ceiling:
-// a cheaper frame only lowers it.
-constexpr double kWorldFrameRatioLimit = 1.8;
+// At 1024x768 the frame was 363 draws, all into the back buffer, 96,358 triangles and 3.46 million pixels
+// shaded (4.4 times the target). On a 15-core machine under a load of 37-40: ours 118-141 ms CPU (13-16 ms
+// of it on the main thread, 33-52 ms wall), the floor 90-109 ms, ratio 1.24-1.31 (1.30 with llvmpipe on one
+// thread). A ceiling: a cheaper frame only lowers it.
+constexpr double kWorldFrameRatioLimit = 1.7;
 constexpr double kStep = 1.0 / 30.0;
 constexpr double kLoadSeconds = 30.0;
 constexpr int kSamples = 4;
@@ -195,8 +199,20 @@ WorldFrame& TheWorldFrame() {
         w.failure = "the local player was not made";
         return w;
     }
-    // As the loading sheet's end leaves it.
+    // The sample's game start, as its reader hands it on (sequence 1, 57.3 percent of the level), then the
+    // loading sheet's end.
+    const std::string stats = testsupport::SampleStatBlock();
+    MapLoginStartGame game;
+    game.lifeManaSequence = 1;
+    game.statBlock = reinterpret_cast<const uint8_t*>(stats.data());
+    game.experiencePercent = 57.3f;
+    game.statPoints = testsupport::WorldScript::kStatPoints;
+    g_bGameStarted = 1;
+    if (MapLoginReceivers* receivers = MapLoginReceivers::GetInstance()) receivers->StartGame(game);
     g_InWorldFlag = true;
+    // The server answers the first keep-alive, which the game frame sends passes later: by then its first
+    // update has laid out the HUD windows, the chat window among them.
+    RunPass(w, nullptr);
     testsupport::WorldScript server(at);
     std::string wire;
     for (const testsupport::FakeMessage& m : server.NextMessages())
@@ -501,7 +517,7 @@ public:
         }
         const double target = static_cast<double>(w.width) * w.height;
         std::printf(
-            "world frame (%dx%d: %ld draws in %ld runs into one target, %ld triangles, %ld other primitives, "
+            "world frame (%dx%d: %ld draws, %ld render-target runs, %ld triangles, %ld other primitives, "
             "%.2f million pixels shaded, %.2f of the target): %.3f ms CPU, all threads (%.3f ms on the main "
             "thread, %.1f ms wall; best of %d samples of %d)\n",
             w.width, w.height, w.counted.draws, w.counted.passes, w.counted.triangles,
