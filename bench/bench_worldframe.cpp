@@ -6,7 +6,7 @@
 // options applied), and the map server's first answer in the world delivered on the connection (the other
 // player, the wolf, the boar and the NPCs, the notice, chat line and whisper). Each frame runs the main
 // loop's input and update stages untimed, then its display stage, timed: the frame manager's scene
-// (terrain, sky dome, water, the scene graph's creatures and shadows, the sky, the HUD windows and text)
+// (terrain, sky dome, water, the scene graph's creatures and their names, the sky, the HUD windows and text)
 // and its present, to the end of the driver's work (glFinish). The time is the process's CPU time, all
 // threads, since llvmpipe rasterises on its own.
 // The floor, in the same run: the frame's draw calls, triangles and shaded pixels as counted in one frame
