@@ -10,11 +10,12 @@
 // and its present, to the end of the driver's work (glFinish). The time is the process's CPU time, all
 // threads, since llvmpipe rasterises on its own.
 // The floor, in the same run: the frame's draw calls, triangles and shaded pixels as counted in one frame
-// of ours (the draws by wrapping the GL entry points, the pixels by an occlusion query), drawn by raw GL in
-// its own context into a target of the same size: one program, one texture, screen-covering grids of
-// the same triangle count, split into as many draws, with no state change between them. Prints ours, the
-// floor and their ratio, and fails over the limit. Four interleaved samples of five frames each, the best
-// of each side counting, after an untimed first frame of each.
+// of ours (the draws by wrapping the GL entry points, checked against the GL's own primitive count, the
+// pixels by an occlusion query), drawn by raw GL in its own context into a target of the same size: one
+// program, one texture, screen-covering grids of the same triangle count, split into as many draws, with
+// no state change between them. Prints ours, the floor and their ratio, and fails over the limit. Four
+// interleaved samples of five frames each, the best of each side counting, after an untimed first frame of
+// each.
 #define GL_GLEXT_PROTOTYPES 1
 #include <EGL/egl.h>
 #include <GL/glcorearb.h>
@@ -86,6 +87,10 @@ void NoteDraw(GLenum mode, GLsizei count) {
         g_Count.triangles += count / 3;
     else if (mode == GL_TRIANGLE_STRIP || mode == GL_TRIANGLE_FAN)
         g_Count.triangles += std::max(0, count - 2);
+    else if (mode == GL_LINES)
+        g_Count.otherPrimitives += count / 2;
+    else if (mode == GL_LINE_STRIP)
+        g_Count.otherPrimitives += std::max(0, count - 1);
     else
         g_Count.otherPrimitives += count;
 }
@@ -132,6 +137,8 @@ struct WorldFrame {
     // One frame's counts.
     GLDrawCount counted;
     uint64_t pixels = 0;
+    // What the GL counted: more than the wrapped entry points saw means a draw call they miss.
+    uint64_t primitives = 0;
     std::string failure;
     bool ok = false;
 };
@@ -241,23 +248,34 @@ WorldFrame& TheWorldFrame() {
     system->GetDevice()->GetPresentParameters(&pp);
     w.width = static_cast<int>(pp.BackBufferWidth);
     w.height = static_cast<int>(pp.BackBufferHeight);
-    GLuint query = 0;
-    glGenQueries(1, &query);
+    GLuint queries[2] = {};
+    glGenQueries(2, queries);
     const GLuint bound = g_Count.boundDraw;
     g_Count = {};
     g_Count.boundDraw = bound;
     g_Count.on = true;
-    glBeginQuery(GL_SAMPLES_PASSED, query);
+    glBeginQuery(GL_SAMPLES_PASSED, queries[0]);
+    glBeginQuery(GL_PRIMITIVES_GENERATED, queries[1]);
     RunPass(w, nullptr);
+    glEndQuery(GL_PRIMITIVES_GENERATED);
     glEndQuery(GL_SAMPLES_PASSED);
     g_Count.on = false;
     w.counted = g_Count;
-    GLuint64 samples = 0;
-    glGetQueryObjectui64v(query, GL_QUERY_RESULT, &samples);
-    glDeleteQueries(1, &query);
+    GLuint64 samples = 0, primitives = 0;
+    glGetQueryObjectui64v(queries[0], GL_QUERY_RESULT, &samples);
+    glGetQueryObjectui64v(queries[1], GL_QUERY_RESULT, &primitives);
+    glDeleteQueries(2, queries);
     w.pixels = samples;
+    w.primitives = primitives;
     w.ok = w.counted.draws > 0 && w.counted.triangles > 0 && w.width > 0 && w.height > 0;
     if (!w.ok) w.failure = "the frame drew nothing";
+    const auto seen = static_cast<uint64_t>(w.counted.triangles + w.counted.otherPrimitives);
+    if (w.ok && w.primitives != seen) {
+        w.ok = false;
+        w.failure = "the GL drew " + std::to_string(w.primitives) + " primitives, the wrapped draw calls " +
+                    std::to_string(seen) +
+                    ": the device draws through an entry point the bench does not wrap";
+    }
     return w;
 }
 
