@@ -60,7 +60,7 @@ namespace {
 
 // At 1024x768 the frame was 363 draws, all into the back buffer, 96,358 triangles and 3.46 million pixels
 // shaded (4.4 times the target). On a 15-core machine under a load of 37-40: ours 118-144 ms CPU (13-16 ms
-// of it on the main thread, 33-52 ms wall), the floor 90-111 ms, ratio 1.19-1.31 (1.30 with llvmpipe on one
+// of it on the main thread, 33-52 ms wall), the floor 90-111 ms, ratio 1.19-1.33 (1.30 with llvmpipe on one
 // thread). A ceiling: a cheaper frame only lowers it.
 constexpr double kWorldFrameRatioLimit = 1.7;
 constexpr double kStep = 1.0 / 30.0;
