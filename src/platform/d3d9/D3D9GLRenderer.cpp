@@ -402,7 +402,8 @@ struct FixedFragmentState {
     auto operator<=>(const FixedFragmentState&) const = default;
 
     // Settings that select no code are cleared, so they share one program: the stages from the first
-    // disabled one on, the arguments of a disabled alpha operation, fog and alpha test when off.
+    // disabled one on, the arguments of a disabled alpha operation, fog and alpha test when off (or
+    // passing everything).
     void Normalise() {
         bool disabled = false;
         for (size_t i = 0; i < 4; ++i) {
@@ -417,6 +418,8 @@ struct FixedFragmentState {
         }
         if (!fogOn) fogMode = 0;
         if (!fogOn || (fogMode >= 1 && fogMode <= 3)) fogFromSpecular = 0;
+        // A test that always passes compiles to no discard, which keeps early depth testing.
+        if (alphaFunc == D3DCMP_ALWAYS) alphaTest = 0;
         if (!alphaTest) alphaFunc = 0;
     }
 
