@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "fixtures/TextureWriter.h"
 #include "platform/d3d9/D3D9.h"
@@ -183,6 +187,217 @@ TEST(D3D9GLTest, TextureStagesAlphaTestAndFogKeepTheirResultsWhenTheStateComesBa
             ASSERT_TRUE(d->ReadRenderTarget(pixels, w, h));
             EXPECT_TRUE(testsupport::PixelNear(pixels, w, kWidth / 2, kHeight / 2, c.expected, 2)) << c.what;
         }
+        d->FlushGarbage();
+    });
+}
+
+// A managed A8R8G8B8 texture of the given texels, rows top first.
+IDirect3DTexture9* MakeTexture(IDirect3DDevice9* d, UINT w, UINT h, const std::vector<uint32_t>& texels) {
+    IDirect3DTexture9* texture = nullptr;
+    if (d->CreateTexture(w, h, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture) != D3D_OK) return nullptr;
+    D3DLOCKED_RECT locked;
+    if (texture->LockRect(0, &locked, nullptr, 0) != D3D_OK) return texture;
+    for (UINT y = 0; y < h; ++y)
+        std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, texels.data() + y * w, w * 4);
+    texture->UnlockRect(0);
+    return texture;
+}
+
+// The whole back buffer as one textured screen quad, u running from 0 to uEnd.
+void DrawScreenQuad(IDirect3DDevice9* d, float uEnd = 1.0f) {
+    const float r = kWidth - 0.5f, b = kHeight - 0.5f;
+    const ScreenVertex quad[4] = {{-0.5f, -0.5f, 0.5f, 1, 0xFFFFFFFFu, 0, 0},
+                                  {r, -0.5f, 0.5f, 1, 0xFFFFFFFFu, uEnd, 0},
+                                  {-0.5f, b, 0.5f, 1, 0xFFFFFFFFu, 0, 1},
+                                  {r, b, 0.5f, 1, 0xFFFFFFFFu, uEnd, 1}};
+    d->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+    EXPECT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ScreenVertex)), D3D_OK);
+}
+
+uint32_t PixelAt(IDirect3DDevice9* d, int x, int y) {
+    std::vector<uint32_t> pixels;
+    UINT w = 0, h = 0;
+    if (!d->ReadRenderTarget(pixels, w, h) || x >= static_cast<int>(w) || y >= static_cast<int>(h)) return 0;
+    return pixels[static_cast<size_t>(y) * w + static_cast<size_t>(x)] & 0xFFFFFFu;
+}
+
+// The GL device sends only what changed: whatever changes GL behind its back (a render-target switch, an
+// upload on the render thread, a readback, new sampler states, objects freed and their names made again)
+// must still give the pixels of the state the draw asked for.
+TEST(D3D9GLTest, DrawsKeepTheirPixelsAcrossTargetSwitchesUploadsReadbacksAndSamplerChanges) {
+    testsupport::RunInGLChild([](std::string& skip) {
+        // Drivers give a freed name out again; Mesa does so only when asked.
+        setenv("force_gl_names_reuse", "true", 1);
+        testsupport::GLTestDevice gl(kWidth, kHeight, true);
+        IDirect3DDevice9* d = gl.Device();
+        if (!d) {
+            skip = "no OpenGL 3.3 here: " + gl.Why();
+            return;
+        }
+        d->SetRenderState(D3DRS_LIGHTING, 0);
+        d->SetRenderState(D3DRS_ZENABLE, 0);
+        for (D3DSAMPLERSTATETYPE f : {D3DSAMP_MINFILTER, D3DSAMP_MAGFILTER})
+            d->SetSamplerState(0, f, D3DTEXF_POINT);
+        IDirect3DSurface9* back = nullptr;
+        ASSERT_EQ(d->GetRenderTarget(0, &back), D3D_OK);
+        auto makeTarget = [&](IDirect3DTexture9** texture, IDirect3DSurface9** surface) {
+            ASSERT_EQ(
+                d->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, texture),
+                D3D_OK);
+            ASSERT_EQ((*texture)->GetSurfaceLevel(0, surface), D3D_OK);
+        };
+        IDirect3DTexture9* target = nullptr;
+        IDirect3DSurface9* targetSurface = nullptr;
+        ASSERT_NO_FATAL_FAILURE(makeTarget(&target, &targetSurface));
+
+        // Into the target and back, twice, with a readback of the target in between.
+        for (uint32_t colour : {0xFF0000u, 0x00FF00u}) {
+            d->SetRenderTarget(0, targetSurface);
+            d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u | colour, 1.0f, 0);
+            EXPECT_EQ(PixelAt(d, 8, 8), colour);
+            d->SetRenderTarget(0, back);
+            d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+            d->SetTexture(0, target);
+            DrawScreenQuad(d);
+            EXPECT_EQ(PixelAt(d, 32, 24), colour) << "target cleared to " << std::hex << colour;
+        }
+
+        // A texture filled again between draws goes up on its own unit: stage 1's texture stays.
+        IDirect3DTexture9* first = MakeTexture(d, 1, 1, {0xFFFFFFFFu});
+        IDirect3DTexture9* second = MakeTexture(d, 1, 1, {0xFFFF0000u});
+        ASSERT_TRUE(first && second);
+        d->SetTexture(0, first);
+        d->SetTexture(1, second);
+        d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_MODULATE);
+        d->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        d->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
+        DrawScreenQuad(d);
+        EXPECT_TRUE(testsupport::PixelNear({PixelAt(d, 32, 24)}, 1, 0, 0, 0xFF0000u, 1));
+        D3DLOCKED_RECT locked;
+        ASSERT_EQ(first->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        *static_cast<uint32_t*>(locked.pBits) = 0xFF808080u;
+        first->UnlockRect(0);
+        DrawScreenQuad(d);
+        EXPECT_TRUE(testsupport::PixelNear({PixelAt(d, 32, 24)}, 1, 0, 0, 0x800000u, 1));
+        d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+        d->SetTexture(1, nullptr);
+
+        // Filters and addressing of a black and a white texel, each state met again after another.
+        IDirect3DTexture9* ramp = MakeTexture(d, 2, 1, {0xFF000000u, 0xFFFFFFFFu});
+        ASSERT_TRUE(ramp);
+        d->SetTexture(0, ramp);
+        struct Case {
+            const char* what;
+            DWORD filter, address;
+            float uEnd;
+            int x;
+            int low, high;  // the red channel's range
+        };
+        const Case cases[] = {
+            {"point", D3DTEXF_POINT, D3DTADDRESS_WRAP, 1, 28, 0, 0},
+            {"linear", D3DTEXF_LINEAR, D3DTADDRESS_WRAP, 1, 28, 0x30, 0xD0},
+            {"point again", D3DTEXF_POINT, D3DTADDRESS_WRAP, 1, 36, 0xFF, 0xFF},
+            {"wrap", D3DTEXF_POINT, D3DTADDRESS_WRAP, 2, 40, 0, 0},
+            {"clamp", D3DTEXF_POINT, D3DTADDRESS_CLAMP, 2, 40, 0xFF, 0xFF},
+            {"wrap again", D3DTEXF_POINT, D3DTADDRESS_WRAP, 2, 40, 0, 0},
+        };
+        for (const Case& c : cases) {
+            for (D3DSAMPLERSTATETYPE f : {D3DSAMP_MINFILTER, D3DSAMP_MAGFILTER})
+                d->SetSamplerState(0, f, c.filter);
+            d->SetSamplerState(0, D3DSAMP_ADDRESSU, c.address);
+            DrawScreenQuad(d, c.uEnd);
+            const int red = static_cast<int>(PixelAt(d, c.x, 24) >> 16);
+            EXPECT_TRUE(red >= c.low && red <= c.high) << c.what << ": red " << red;
+        }
+        for (D3DSAMPLERSTATETYPE f : {D3DSAMP_MINFILTER, D3DSAMP_MAGFILTER})
+            d->SetSamplerState(0, f, D3DTEXF_POINT);
+        d->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
+
+        // Freed objects give their GL names back, and the next new ones get them again: here the texture
+        // unit 0 held and the target's framebuffer.
+        d->SetTexture(0, nullptr);
+        ramp->Release();
+        d->FlushGarbage();
+        IDirect3DTexture9* fresh = MakeTexture(d, 1, 1, {0xFF0000FFu});
+        ASSERT_TRUE(fresh);
+        d->SetTexture(0, fresh);
+        DrawScreenQuad(d);
+        EXPECT_EQ(PixelAt(d, 32, 24), 0x0000FFu) << "a new texture";
+        d->SetTexture(0, nullptr);
+        targetSurface->Release();
+        target->Release();
+        d->FlushGarbage();
+        ASSERT_NO_FATAL_FAILURE(makeTarget(&target, &targetSurface));
+        d->SetRenderTarget(0, targetSurface);
+        d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFF00u, 1.0f, 0);
+        d->SetRenderTarget(0, back);
+        d->SetTexture(0, target);
+        DrawScreenQuad(d);
+        EXPECT_EQ(PixelAt(d, 32, 24), 0xFFFF00u) << "a new render target";
+
+        d->SetTexture(0, nullptr);
+        for (IDirect3DTexture9* t : {first, second, fresh}) t->Release();
+        targetSurface->Release();
+        target->Release();
+        back->Release();
+        d->FlushGarbage();
+    });
+}
+
+// Draws with one state send nothing again but the draw; a frame with a render target binds each of its
+// two framebuffers once and attaches nothing after the first frame.
+TEST(D3D9GLTest, RepeatedDrawsWithOneStateSendTheDriverNothingNew) {
+    testsupport::RunWithGLDevice(kWidth, kHeight, true, [](IDirect3DDevice9* d, std::string&) {
+        d->SetRenderState(D3DRS_LIGHTING, 0);
+        IDirect3DTexture9* texture = MakeTexture(d, 1, 1, {0xFF00FF00u});
+        IDirect3DTexture9* target = nullptr;
+        ASSERT_EQ(
+            d->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target),
+            D3D_OK);
+        IDirect3DSurface9* targetSurface = nullptr;
+        IDirect3DSurface9* back = nullptr;
+        ASSERT_EQ(target->GetSurfaceLevel(0, &targetSurface), D3D_OK);
+        ASSERT_EQ(d->GetRenderTarget(0, &back), D3D_OK);
+        d->SetTexture(0, texture);
+        DrawScreenQuad(d);
+        const D3D9GLCallCounts before = d->GLCallCounts();
+        for (int i = 0; i < 10; ++i) DrawScreenQuad(d);
+        const D3D9GLCallCounts after = d->GLCallCounts();
+        EXPECT_EQ(after.draws - before.draws, 10u);
+        const std::pair<const char*, uint64_t D3D9GLCallCounts::*> fields[] = {
+            {"framebuffer binds", &D3D9GLCallCounts::framebufferBinds},
+            {"attachments", &D3D9GLCallCounts::attachments},
+            {"active texture", &D3D9GLCallCounts::activeTextures},
+            {"texture binds", &D3D9GLCallCounts::textureBinds},
+            {"sampler binds", &D3D9GLCallCounts::samplerBinds},
+            {"texture parameters", &D3D9GLCallCounts::textureParameters},
+            {"attribute pointers", &D3D9GLCallCounts::attribPointers},
+            {"programs", &D3D9GLCallCounts::programs},
+            {"raster states", &D3D9GLCallCounts::rasterStates}};
+        for (const auto& [what, field] : fields) EXPECT_EQ(after.*field - before.*field, 0u) << what;
+
+        D3D9GLCallCounts frameStart{}, frameEnd{};
+        for (int frame = 0; frame < 3; ++frame) {
+            frameStart = d->GLCallCounts();
+            d->SetRenderTarget(0, targetSurface);
+            d->SetTexture(0, texture);
+            DrawScreenQuad(d);
+            d->SetRenderTarget(0, back);
+            d->SetTexture(0, target);
+            DrawScreenQuad(d);
+            DrawScreenQuad(d);
+            frameEnd = d->GLCallCounts();
+            d->Present(nullptr, nullptr, nullptr, nullptr);
+        }
+        EXPECT_EQ(frameEnd.framebufferBinds - frameStart.framebufferBinds, 2u);
+        EXPECT_EQ(frameEnd.attachments - frameStart.attachments, 0u);
+        EXPECT_EQ(frameEnd.draws - frameStart.draws, 3u);
+
+        d->SetTexture(0, nullptr);
+        texture->Release();
+        targetSurface->Release();
+        target->Release();
+        back->Release();
         d->FlushGarbage();
     });
 }

@@ -193,6 +193,7 @@ protected:
     std::atomic<uint64_t> m_Version{1};
     uint64_t m_GLVersion = 0;
     uint32_t m_GLName = 0;
+    int32_t m_GLBaseLevel = -1;  // as last set in GL
     friend class D3D9GLRenderer;
 };
 
@@ -209,8 +210,9 @@ public:
     bool IsRenderTarget() const { return (m_Usage & D3DUSAGE_RENDERTARGET) != 0; }
 
 private:
+    ~IDirect3DTexture9() override;
     std::vector<D3D9Image> m_Levels;
-    // The GL framebuffer drawing into level 0 when this is a render target.
+    // The GL framebuffer drawing into this render target.
     uint32_t m_GLFramebuffer = 0;
     friend class D3D9GLRenderer;
 };
@@ -342,6 +344,22 @@ struct D3D9FixedState {
     std::array<std::array<float, 4>, D3D9_MAX_CLIP_PLANES> clipPlanes{};
 };
 
+// What the GL device sent the driver since it was made (a driver validates its state again after most
+// of these calls); all zero on the null device.
+struct D3D9GLCallCounts {
+    uint64_t frames = 0;
+    uint64_t draws = 0;
+    uint64_t framebufferBinds = 0;
+    uint64_t attachments = 0;
+    uint64_t activeTextures = 0;
+    uint64_t textureBinds = 0;
+    uint64_t samplerBinds = 0;
+    uint64_t textureParameters = 0;
+    uint64_t attribPointers = 0;
+    uint64_t programs = 0;
+    uint64_t rasterStates = 0;
+};
+
 class D3D9GLRenderer;
 
 class IDirect3DDevice9 : public D3D9Object {
@@ -457,6 +475,7 @@ public:
     bool ReadRenderTarget(std::vector<uint32_t>& argb, UINT& width, UINT& height);
     // Runs the deferred GL work (uploads happen at draw time; frees happen here). Render thread only.
     void FlushGarbage();
+    D3D9GLCallCounts GLCallCounts() const;
 
     const D3D9FixedState& FixedState() const { return m_State; }
     std::shared_ptr<D3D9GLGarbage> Garbage() const { return m_Garbage; }

@@ -936,3 +936,7 @@ bool IDirect3DDevice9::ReadRenderTarget(std::vector<uint32_t>& argb, UINT& width
 void IDirect3DDevice9::FlushGarbage() {
     if (m_GL) m_GL->FlushGarbage(*m_Garbage);
 }
+
+D3D9GLCallCounts IDirect3DDevice9::GLCallCounts() const {
+    return m_GL ? m_GL->CallCounts() : D3D9GLCallCounts{};
+}

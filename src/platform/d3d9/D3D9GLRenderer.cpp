@@ -15,7 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <type_traits>
+#include <unordered_map>
 
 namespace {
 
@@ -400,7 +402,8 @@ struct FixedFragmentState {
     auto operator<=>(const FixedFragmentState&) const = default;
 
     // Settings that select no code are cleared, so they share one program: the stages from the first
-    // disabled one on, the arguments of a disabled alpha operation, fog and alpha test when off.
+    // disabled one on, the arguments of a disabled alpha operation, fog and alpha test when off (or
+    // passing everything).
     void Normalise() {
         bool disabled = false;
         for (size_t i = 0; i < 4; ++i) {
@@ -415,6 +418,8 @@ struct FixedFragmentState {
         }
         if (!fogOn) fogMode = 0;
         if (!fogOn || (fogMode >= 1 && fogMode <= 3)) fogFromSpecular = 0;
+        // A test that always passes compiles to no discard, which keeps early depth testing.
+        if (alphaFunc == D3DCMP_ALWAYS) alphaTest = 0;
         if (!alphaTest) alphaFunc = 0;
     }
 
@@ -496,10 +501,11 @@ public:
 
     GLuint Name() const { return m_Name; }
 
-    // The offset the bytes were copied to in the ring, or kNone when it cannot take them.
-    size_t Put(const void* data, size_t size) {
-        if (!m_Map || size == 0 || size > kQuarter) return kNone;
-        size_t at = (m_Head + 15) & ~size_t{15};
+    // The offset the bytes were copied to in the ring (a multiple of align), or kNone when it cannot
+    // take them.
+    size_t Put(const void* data, size_t size, size_t align = 16) {
+        if (!m_Map || size == 0 || size > kQuarter || align == 0) return kNone;
+        size_t at = (m_Head + align - 1) / align * align;
         if (at + size > kSize) at = 0;
         for (size_t q = at / kQuarter; q <= (at + size - 1) / kQuarter; ++q) Enter(q);
         std::memcpy(m_Map + at, data, size);
@@ -541,10 +547,11 @@ struct D3D9GLRenderer::Impl {
     GLuint backFbo = 0;
     GLuint backColour = 0;
     GLuint backDepth = 0;
-    GLuint targetFbo = 0;  // for render-target textures
     // The gamma ramp drawn by a shader where the window system has no ramp (Wayland, some X servers).
     bool rampInShader = false;
+    bool rampUploaded = false;
     GLuint rampProgram = 0, rampVao = 0, rampTexture = 0, rampScene = 0, rampSceneFbo = 0;
+    GLint rampSceneFilter = 0;
     UINT rampSceneWidth = 0, rampSceneHeight = 0;
     std::array<uint16_t, 3 * 256> rampWords{};
     UINT width = 0;
@@ -553,15 +560,241 @@ struct D3D9GLRenderer::Impl {
     GLint maxVolume = 256;
     std::string vendor, renderer;
     bool flipped = false;
-    // What each texture unit holds as its 2D texture, so an unchanged binding is not made again.
-    struct UnitBinding {
-        uint32_t name = 0;
-        uint64_t version = 0;
-        DWORD lod = 0;
-        std::array<DWORD, D3D9_SAMPLERSTATE_COUNT> sampler{};
-        bool valid = false;
+    D3D9GLCallCounts counts;
+    D3D9GLCallCounts reported;
+    double reportSince = 0;
+    bool reportCalls = false;
+
+    // What the device last set in GL, so that only changes are sent: each call is recorded for the
+    // driver's thread, and most make the driver validate its state again before the next draw.
+    // kUnknown where the device cannot tell (nothing set yet, or the object went away).
+    static constexpr GLuint kUnknown = ~0u;
+    template <class T>
+    static bool Changed(std::optional<T>& last, const T& value) {
+        if (last && *last == value) return false;
+        last = value;
+        return true;
+    }
+
+    // The framebuffer bound for drawing and reading, and what each framebuffer has attached.
+    GLuint boundFramebuffer = kUnknown;
+    struct Attached {
+        GLuint colour = kUnknown;
+        GLint level = -1;
+        GLuint depth = kUnknown;
     };
-    UnitBinding units[32];
+    std::unordered_map<GLuint, Attached> attached;
+    void BindFramebuffer(GLuint name) {
+        if (name == boundFramebuffer) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, name);
+        boundFramebuffer = name;
+        ++counts.framebufferBinds;
+    }
+    void AttachDepth(GLuint framebuffer, GLuint depth) {
+        Attached& a = attached[framebuffer];
+        if (a.depth == depth) return;
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+        a.depth = depth;
+        ++counts.attachments;
+    }
+
+    // Texture units: the active one, and what each holds per target with its sampler object.
+    GLuint activeUnit = kUnknown;
+    struct Unit {
+        GLuint texture2D = kUnknown, cube = kUnknown, volume = kUnknown, sampler = kUnknown;
+        GLuint& For(GLenum target) {
+            return target == GL_TEXTURE_CUBE_MAP ? cube : target == GL_TEXTURE_3D ? volume : texture2D;
+        }
+    };
+    static constexpr GLuint kUnits = 32;
+    std::array<Unit, kUnits> units;
+    void ActiveUnit(GLuint unit) {
+        if (unit == activeUnit) return;
+        glActiveTexture(GL_TEXTURE0 + unit);
+        activeUnit = unit;
+        ++counts.activeTextures;
+    }
+    // Binds on the active unit (unit 0 when none is known).
+    void BindTextureHere(GLenum target, GLuint name) {
+        if (activeUnit == kUnknown) ActiveUnit(0);
+        GLuint& bound = units[activeUnit % kUnits].For(target);
+        if (bound == name) return;
+        glBindTexture(target, name);
+        bound = name;
+        ++counts.textureBinds;
+    }
+    void BindTextureOn(GLuint unit, GLenum target, GLuint name) {
+        if (units[unit % kUnits].For(target) == name) return;
+        ActiveUnit(unit);
+        BindTextureHere(target, name);
+    }
+    void BindSampler(GLuint unit, GLuint sampler) {
+        GLuint& bound = units[unit % kUnits].sampler;
+        if (bound == sampler) return;
+        glBindSampler(unit, sampler);
+        bound = sampler;
+        ++counts.samplerBinds;
+    }
+    // One sampler object per sampler state in use.
+    struct SamplerKey {
+        GLint mag = 0, min = 0, wrapS = 0, wrapT = 0;
+        DWORD border = 0;
+        auto operator<=>(const SamplerKey&) const = default;
+    };
+    std::map<SamplerKey, GLuint> samplers;
+    GLuint SamplerFor(const SamplerKey& key) {
+        auto [at, made] = samplers.try_emplace(key, 0);
+        if (!made) return at->second;
+        glGenSamplers(1, &at->second);
+        glSamplerParameteri(at->second, GL_TEXTURE_MAG_FILTER, key.mag);
+        glSamplerParameteri(at->second, GL_TEXTURE_MIN_FILTER, key.min);
+        glSamplerParameteri(at->second, GL_TEXTURE_WRAP_S, key.wrapS);
+        glSamplerParameteri(at->second, GL_TEXTURE_WRAP_T, key.wrapT);
+        float border[4];
+        ColourToFloats(key.border, border);
+        glSamplerParameterfv(at->second, GL_TEXTURE_BORDER_COLOR, border);
+        return at->second;
+    }
+    void TexParameter(GLenum target, GLenum name, GLint value) {
+        glTexParameteri(target, name, value);
+        ++counts.textureParameters;
+    }
+
+    // Buffer bindings: the array buffer, and the element buffer of the main vertex array.
+    GLuint vertexArray = kUnknown;
+    GLuint arrayBuffer = kUnknown, elementBuffer = kUnknown, copyReadBuffer = kUnknown;
+    void BindVertexArray(GLuint name) {
+        if (name == vertexArray) return;
+        glBindVertexArray(name);
+        vertexArray = name;
+    }
+    void BindBuffer(GLenum target, GLuint name) {
+        GLuint& bound = target == GL_ARRAY_BUFFER           ? arrayBuffer
+                        : target == GL_ELEMENT_ARRAY_BUFFER ? elementBuffer
+                                                            : copyReadBuffer;
+        if (bound == name) return;
+        glBindBuffer(target, name);
+        bound = name;
+    }
+    // The attribute pointers of the main vertex array.
+    struct Pointer {
+        GLuint buffer = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        GLboolean normalised = GL_FALSE;
+        GLsizei stride = 0;
+        size_t offset = 0;
+        bool operator==(const Pointer&) const = default;
+    };
+    std::array<Pointer, kD3D9AttrCount> pointers{};
+    uint32_t pointersKnown = 0;
+    void AttribPointer(GLuint index, GLuint buffer, GLint size, GLenum type, GLboolean normalised,
+                       GLsizei stride, size_t offset) {
+        const Pointer p{buffer, size, type, normalised, stride, offset};
+        if ((pointersKnown >> index) & 1u && pointers[index] == p) return;
+        BindBuffer(GL_ARRAY_BUFFER, buffer);
+        glVertexAttribPointer(index, size, type, normalised, stride, reinterpret_cast<const void*>(offset));
+        pointers[index] = p;
+        pointersKnown |= 1u << index;
+        ++counts.attribPointers;
+    }
+    // A draw's own vertices or indices: in the ring, or else a fresh store of name (orphaning never
+    // waits). The offset of the first byte in the buffer now bound to target, a multiple of align.
+    size_t StreamBytes(GLenum target, GLuint name, size_t size, const void* data, size_t align,
+                       GLuint* bound);
+
+    // Fixed render states as last set.
+    enum Cap { kDepthTest, kBlend, kCullFace, kStencilTest, kScissorTest, kCapCount };
+    struct Raster {
+        std::array<std::optional<bool>, kCapCount> caps;
+        std::optional<GLenum> depthFunc, frontFace, polygonMode;
+        std::optional<bool> depthMask;
+        std::optional<std::array<float, 2>> depthRange;
+        std::optional<std::array<GLenum, 4>> blendFunc;
+        std::optional<std::array<GLenum, 2>> blendEquation;
+        std::optional<std::array<float, 4>> blendColour, clearColour;
+        std::optional<uint32_t> colourMask;
+        std::optional<std::array<GLuint, 3>> stencilFunc, stencilOp;
+        std::optional<GLuint> stencilMask;
+        std::optional<std::array<GLint, 4>> viewport, scissor;
+        std::optional<float> clearDepth;
+        std::optional<GLint> clearStencil;
+    } raster;
+    void Enable(Cap cap, bool on) {
+        static constexpr GLenum kCaps[kCapCount] = {GL_DEPTH_TEST, GL_BLEND, GL_CULL_FACE, GL_STENCIL_TEST,
+                                                    GL_SCISSOR_TEST};
+        if (!Changed(raster.caps[cap], on)) return;
+        if (on)
+            glEnable(kCaps[cap]);
+        else
+            glDisable(kCaps[cap]);
+        ++counts.rasterStates;
+    }
+    void DepthFunc(GLenum f) {
+        if (Changed(raster.depthFunc, f)) glDepthFunc(f), ++counts.rasterStates;
+    }
+    void DepthMask(bool on) {
+        if (Changed(raster.depthMask, on)) glDepthMask(on ? GL_TRUE : GL_FALSE), ++counts.rasterStates;
+    }
+    void DepthRange(float zNear, float zFar) {
+        if (Changed(raster.depthRange, {zNear, zFar})) glDepthRange(zNear, zFar), ++counts.rasterStates;
+    }
+    void BlendFunc(GLenum src, GLenum dst, GLenum srcAlpha, GLenum dstAlpha) {
+        if (Changed(raster.blendFunc, {src, dst, srcAlpha, dstAlpha}))
+            glBlendFuncSeparate(src, dst, srcAlpha, dstAlpha), ++counts.rasterStates;
+    }
+    void BlendEquation(GLenum colour, GLenum alpha) {
+        if (Changed(raster.blendEquation, {colour, alpha}))
+            glBlendEquationSeparate(colour, alpha), ++counts.rasterStates;
+    }
+    void BlendColour(const float (&c)[4]) {
+        if (Changed(raster.blendColour, {c[0], c[1], c[2], c[3]}))
+            glBlendColor(c[0], c[1], c[2], c[3]), ++counts.rasterStates;
+    }
+    void ColourMask(uint32_t rgba) {
+        if (Changed(raster.colourMask, rgba & 15u))
+            glColorMask(rgba & 1, (rgba >> 1) & 1, (rgba >> 2) & 1, (rgba >> 3) & 1), ++counts.rasterStates;
+    }
+    void FrontFace(GLenum f) {
+        if (Changed(raster.frontFace, f)) glFrontFace(f), ++counts.rasterStates;
+    }
+    void PolygonMode(GLenum mode) {
+        if (Changed(raster.polygonMode, mode)) glPolygonMode(GL_FRONT_AND_BACK, mode), ++counts.rasterStates;
+    }
+    void StencilFunc(GLenum func, GLint ref, GLuint mask) {
+        if (Changed(raster.stencilFunc, {func, static_cast<GLuint>(ref), mask}))
+            glStencilFunc(func, ref, mask), ++counts.rasterStates;
+    }
+    void StencilOp(GLenum fail, GLenum zFail, GLenum pass) {
+        if (Changed(raster.stencilOp, {fail, zFail, pass}))
+            glStencilOp(fail, zFail, pass), ++counts.rasterStates;
+    }
+    void StencilMask(GLuint mask) {
+        if (Changed(raster.stencilMask, mask)) glStencilMask(mask), ++counts.rasterStates;
+    }
+    void Viewport(GLint x, GLint y, GLint w, GLint h) {
+        if (Changed(raster.viewport, {x, y, w, h})) glViewport(x, y, w, h), ++counts.rasterStates;
+    }
+    void Scissor(GLint x, GLint y, GLint w, GLint h) {
+        if (Changed(raster.scissor, {x, y, w, h})) glScissor(x, y, w, h), ++counts.rasterStates;
+    }
+    void ClearColour(const float (&c)[4]) {
+        if (Changed(raster.clearColour, {c[0], c[1], c[2], c[3]})) glClearColor(c[0], c[1], c[2], c[3]);
+    }
+    void ClearDepth(float z) {
+        if (Changed(raster.clearDepth, z)) glClearDepth(z);
+    }
+    void ClearStencil(GLint s) {
+        if (Changed(raster.clearStencil, s)) glClearStencil(s);
+    }
+
+    // Forgets what refers to GL objects just deleted: a deleted object's bindings revert to zero, and
+    // its name may come back for another object.
+    void ForgetDeleted(const D3D9GLGarbage& garbage);
+    template <class Texture>
+    void UploadTexture(GLuint unit, Texture& texture, GLenum target, uint32_t& glName, uint64_t& glVersion,
+                       std::mutex& lock, const int& lockCount);
+
     // The fixed program's uniforms as last uploaded: most draws change few of them, and an unchanged
     // value then costs no GL call.
     struct FixedUniforms {
@@ -609,12 +842,6 @@ struct D3D9GLRenderer::Impl {
     static constexpr size_t kMostSpecialised = 256;
     bool LinkFixed(FixedProgram& out, const FixedFragmentState& state, bool general, std::string* error);
     FixedProgram& FixedFor(const FixedFragmentState& state);
-    // The raster state last applied, so an unchanged state costs no GL calls (each call makes the
-    // driver validate again before the next draw).
-    std::vector<DWORD> rasterKey;
-    void ForgetUnits() {
-        for (UnitBinding& b : units) b.valid = false;
-    }
     // Vertex arrays enabled in vao, attribute values and clip planes as last set: a draw makes only the
     // calls that change them (each call is recorded for the driver's thread).
     uint32_t attribArrays = 0;
@@ -622,11 +849,12 @@ struct D3D9GLRenderer::Impl {
     uint32_t attribValuesKnown = 0;
     uint32_t clipPlanes = 0;
     bool clipPlanesKnown = false;
-    GLuint currentProgram = 0;
+    GLuint currentProgram = kUnknown;
     void UseProgram(GLuint name) {
         if (name == currentProgram) return;
         glUseProgram(name);
         currentProgram = name;
+        ++counts.programs;
     }
     void EnableArrays(uint32_t mask) {
         for (uint32_t changed = mask ^ attribArrays, i = 0; changed; changed >>= 1, ++i) {
@@ -658,6 +886,29 @@ struct D3D9GLRenderer::Impl {
         clipPlanesKnown = true;
     }
 };
+
+void D3D9GLRenderer::Impl::ForgetDeleted(const D3D9GLGarbage& garbage) {
+    auto in = [](const std::vector<uint32_t>& names, GLuint name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    if (!garbage.textures.empty())
+        for (Unit& unit : units)
+            for (GLuint* bound : {&unit.texture2D, &unit.cube, &unit.volume})
+                if (in(garbage.textures, *bound)) *bound = kUnknown;
+    for (GLuint name : garbage.framebuffers) {
+        attached.erase(name);
+        if (boundFramebuffer == name) boundFramebuffer = kUnknown;
+    }
+    for (auto& [framebuffer, a] : attached) {
+        if (in(garbage.textures, a.colour)) a.colour = kUnknown;
+        if (in(garbage.renderbuffers, a.depth)) a.depth = kUnknown;
+    }
+    for (GLuint* bound : {&arrayBuffer, &elementBuffer, &copyReadBuffer})
+        if (in(garbage.buffers, *bound)) *bound = kUnknown;
+    for (GLuint i = 0; i < kD3D9AttrCount; ++i)
+        if (in(garbage.buffers, pointers[i].buffer)) pointersKnown &= ~(1u << i);
+    if (in(garbage.programs, currentProgram)) currentProgram = kUnknown;
+}
 
 namespace {
 
@@ -857,11 +1108,14 @@ bool D3D9GLRenderer::Init(SDL_Window* window, const D3DPRESENT_PARAMETERS& param
     m->UseProgram(m->program);
 
     glGenVertexArrays(1, &m->vao);
-    glBindVertexArray(m->vao);
+    m->BindVertexArray(m->vao);
     glGenBuffers(1, &m->streamVertices);
     glGenBuffers(1, &m->streamIndices);
     m->ring.Create();
-    glGenFramebuffers(1, &m->targetFbo);
+    glCullFace(GL_BACK);
+    const char* report = std::getenv("ZERAV_FRAME_REPORT");
+    m->reportCalls = report && *report;
+    m->reportSince = static_cast<double>(SDL_GetTicks64()) / 1000.0;
     Resize(params.BackBufferWidth ? params.BackBufferWidth : 1024,
            params.BackBufferHeight ? params.BackBufferHeight : 768);
     return true;
@@ -879,7 +1133,7 @@ D3D9GLRenderer::~D3D9GLRenderer() {
         glDeleteBuffers(1, &m->streamIndices);
         m->ring.Destroy();
         glDeleteFramebuffers(1, &m->backFbo);
-        glDeleteFramebuffers(1, &m->targetFbo);
+        for (const auto& [key, sampler] : m->samplers) glDeleteSamplers(1, &sampler);
         glDeleteRenderbuffers(1, &m->backColour);
         glDeleteRenderbuffers(1, &m->backDepth);
         if (m->rampProgram) glDeleteProgram(m->rampProgram);
@@ -941,9 +1195,11 @@ void D3D9GLRenderer::Resize(UINT width, UINT height) {
     glBindRenderbuffer(GL_RENDERBUFFER, m->backDepth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, static_cast<GLsizei>(width),
                           static_cast<GLsizei>(height));
-    glBindFramebuffer(GL_FRAMEBUFFER, m->backFbo);
+    m->BindFramebuffer(m->backFbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m->backColour);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m->backDepth);
+    ++m->counts.attachments;
+    m->attached[m->backFbo].depth = Impl::kUnknown;
+    m->AttachDepth(m->backFbo, m->backDepth);
 }
 
 void D3D9GLRenderer::BindTarget(IDirect3DDevice9& device) {
@@ -965,59 +1221,68 @@ void D3D9GLRenderer::BindTarget(IDirect3DDevice9& device) {
         }
     }
     if (!target || target->m_BackBuffer || !target->m_Texture) {
-        glBindFramebuffer(GL_FRAMEBUFFER, m->backFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthName);
+        m->BindFramebuffer(m->backFbo);
+        m->AttachDepth(m->backFbo, depthName);
         m->flipped = false;
         return;
     }
+    // Each render target has a framebuffer of its own: switching targets then attaches nothing.
     IDirect3DTexture9* texture = target->m_Texture;
-    if (!texture->m_GLName) {
-        const D3D9Image& level = texture->Level(0);
-        glGenTextures(1, &texture->m_GLName);
-        m->ForgetUnits();
-        glBindTexture(GL_TEXTURE_2D, texture->m_GLName);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(level.width),
-                     static_cast<GLsizei>(level.height), 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        texture->m_GLVersion = texture->Version();
+    if (!texture->m_GLName) MakeTargetTexture(*texture);
+    if (!texture->m_GLFramebuffer) glGenFramebuffers(1, &texture->m_GLFramebuffer);
+    const GLuint framebuffer = texture->m_GLFramebuffer;
+    m->BindFramebuffer(framebuffer);
+    Impl::Attached& a = m->attached[framebuffer];
+    const GLint level = static_cast<GLint>(target->m_Level);
+    if (a.colour != texture->m_GLName || a.level != level) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->m_GLName, level);
+        a.colour = texture->m_GLName;
+        a.level = level;
+        ++m->counts.attachments;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, m->targetFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->m_GLName,
-                           static_cast<GLint>(target->m_Level));
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthName);
+    m->AttachDepth(framebuffer, depthName);
     m->flipped = true;
+}
+
+// A render target's GL texture is made with its storage, whether it is first drawn into or sampled.
+void D3D9GLRenderer::MakeTargetTexture(IDirect3DTexture9& texture) {
+    const D3D9Image& level = texture.Level(0);
+    if (!texture.m_GLName) glGenTextures(1, &texture.m_GLName);
+    m->BindTextureHere(GL_TEXTURE_2D, texture.m_GLName);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(level.width),
+                 static_cast<GLsizei>(level.height), 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    m->TexParameter(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    texture.m_GLVersion = texture.Version();
 }
 
 void D3D9GLRenderer::Clear(IDirect3DDevice9& device, DWORD flags, D3DCOLOR color, float z, DWORD stencil) {
     BindTarget(device);
-    m->rasterKey.clear();
     const D3DVIEWPORT9& vp = device.m_State.viewport;
     D3DSURFACE_DESC desc;
     device.m_RenderTarget->GetDesc(&desc);
     GLint y = m->flipped ? static_cast<GLint>(vp.Y)
                          : static_cast<GLint>(desc.Height) - static_cast<GLint>(vp.Y + vp.Height);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(static_cast<GLint>(vp.X), y, static_cast<GLsizei>(vp.Width), static_cast<GLsizei>(vp.Height));
+    m->Enable(Impl::kScissorTest, true);
+    m->Scissor(static_cast<GLint>(vp.X), y, static_cast<GLsizei>(vp.Width), static_cast<GLsizei>(vp.Height));
     GLbitfield mask = 0;
     if (flags & D3DCLEAR_TARGET) {
         float c[4];
         ColourToFloats(color, c);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(c[0], c[1], c[2], c[3]);
+        m->ColourMask(15);
+        m->ClearColour(c);
         mask |= GL_COLOR_BUFFER_BIT;
     }
     if (flags & D3DCLEAR_ZBUFFER) {
-        glDepthMask(GL_TRUE);
-        glClearDepth(z);
+        m->DepthMask(true);
+        m->ClearDepth(z);
         mask |= GL_DEPTH_BUFFER_BIT;
     }
     if (flags & D3DCLEAR_STENCIL) {
-        glStencilMask(0xFF);
-        glClearStencil(static_cast<GLint>(stencil));
+        m->StencilMask(0xFF);
+        m->ClearStencil(static_cast<GLint>(stencil));
         mask |= GL_STENCIL_BUFFER_BIT;
     }
     glClear(mask);
-    glDisable(GL_SCISSOR_TEST);
 }
 
 namespace {
@@ -1032,20 +1297,21 @@ void UploadBytes(GLenum target, size_t offset, size_t size, const uint8_t* data)
                         static_cast<GLsizeiptr>(std::min(kPiece, size - done)), data + offset + done);
 }
 
-// A draw's own vertices or indices: bound from the ring, or else a fresh store (orphaning never waits)
-// filled as above. The offset of the first byte in the bound buffer.
-size_t StreamBytes(D3D9GLUploadRing& ring, GLenum target, GLuint name, size_t size, const void* data) {
-    if (const size_t at = ring.Put(data, size); at != D3D9GLUploadRing::kNone) {
-        glBindBuffer(target, ring.Name());
+}  // namespace
+
+size_t D3D9GLRenderer::Impl::StreamBytes(GLenum target, GLuint name, size_t size, const void* data,
+                                         size_t align, GLuint* bound) {
+    if (const size_t at = ring.Put(data, size, align); at != D3D9GLUploadRing::kNone) {
+        BindBuffer(target, ring.Name());
+        *bound = ring.Name();
         return at;
     }
-    glBindBuffer(target, name);
+    BindBuffer(target, name);
     glBufferData(target, static_cast<GLsizeiptr>(size), nullptr, GL_STREAM_DRAW);
     if (size) UploadBytes(target, 0, size, static_cast<const uint8_t*>(data));
+    *bound = name;
     return 0;
 }
-
-}  // namespace
 
 void D3D9GLRenderer::UploadBuffer(D3D9Buffer& buffer, GLenum target) {
     std::lock_guard lock(buffer.m_Lock);
@@ -1055,18 +1321,20 @@ void D3D9GLRenderer::UploadBuffer(D3D9Buffer& buffer, GLenum target) {
         buffer.m_DirtyBegin = 0;
         buffer.m_DirtyEnd = buffer.m_Data.size();
     }
-    glBindBuffer(target, buffer.m_GLName);
+    // An open lock is filled on another thread: its bytes go up with the first draw after the unlock.
+    const bool dirty = buffer.m_LockCount == 0 && buffer.m_DirtyBegin < buffer.m_DirtyEnd;
+    if (!buffer.m_Orphan && !dirty) return;
+    m->BindBuffer(target, buffer.m_GLName);
     GLenum usage = (buffer.m_Usage & D3DUSAGE_DYNAMIC) ? GL_STREAM_DRAW : GL_STATIC_DRAW;
     if (buffer.m_Orphan) {
         glBufferData(target, static_cast<GLsizeiptr>(buffer.m_Data.size()), nullptr, usage);
         buffer.m_Orphan = false;
     }
-    // An open lock is filled on another thread: its bytes go up with the first draw after the unlock.
-    if (buffer.m_LockCount == 0 && buffer.m_DirtyBegin < buffer.m_DirtyEnd) {
+    if (dirty) {
         const size_t size = buffer.m_DirtyEnd - buffer.m_DirtyBegin;
         if (const size_t at = m->ring.Put(buffer.m_Data.data() + buffer.m_DirtyBegin, size);
             at != D3D9GLUploadRing::kNone) {
-            glBindBuffer(GL_COPY_READ_BUFFER, m->ring.Name());
+            m->BindBuffer(GL_COPY_READ_BUFFER, m->ring.Name());
             glCopyBufferSubData(GL_COPY_READ_BUFFER, target, static_cast<GLintptr>(at),
                                 static_cast<GLintptr>(buffer.m_DirtyBegin), static_cast<GLsizeiptr>(size));
         } else {
@@ -1079,25 +1347,20 @@ void D3D9GLRenderer::UploadBuffer(D3D9Buffer& buffer, GLenum target) {
 bool D3D9GLRenderer::BindTexture(int unit, IDirect3DBaseTexture9* base,
                                  const std::array<DWORD, D3D9_SAMPLERSTATE_COUNT>& s) {
     auto* texture = dynamic_cast<IDirect3DTexture9*>(base);
-    Impl::UnitBinding& bound = m->units[unit & 31];
-    if (texture && bound.valid && texture->m_GLName && bound.name == texture->m_GLName &&
-        texture->m_GLVersion == texture->Version() && bound.version == texture->m_GLVersion &&
-        bound.lod == texture->GetLOD() && bound.sampler == s)
-        return true;
-    glActiveTexture(GL_TEXTURE0 + unit);
+    const GLuint u = static_cast<GLuint>(unit);
     if (!texture) {
-        glBindTexture(GL_TEXTURE_2D, 0);
-        bound = Impl::UnitBinding{};
-        bound.valid = true;
+        m->BindTextureOn(u, GL_TEXTURE_2D, 0);
         return false;
     }
+    if (texture->IsRenderTarget() && !texture->m_GLName) MakeTargetTexture(*texture);
     if (!texture->m_GLName) glGenTextures(1, &texture->m_GLName);
-    glBindTexture(GL_TEXTURE_2D, texture->m_GLName);
+    m->BindTextureOn(u, GL_TEXTURE_2D, texture->m_GLName);
     if (texture->m_GLVersion != texture->Version() && !texture->IsRenderTarget()) {
         std::lock_guard lock(texture->m_Lock);
         // Read under the lock with the images; a texture being filled keeps what GL holds until unlocked.
         const uint64_t version = texture->Version();
         if (texture->m_LockCount == 0) {
+            m->ActiveUnit(u);
             std::vector<uint32_t> argb;
             glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
             for (UINT level = 0; level < texture->GetLevelCount(); ++level) {
@@ -1113,32 +1376,32 @@ bool D3D9GLRenderer::BindTexture(int unit, IDirect3DBaseTexture9* base,
                              at != D3D9GLUploadRing::kNone ? reinterpret_cast<const void*>(at) : argb.data());
                 if (at != D3D9GLUploadRing::kNone) glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
             }
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL,
+            m->TexParameter(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL,
                             static_cast<GLint>(texture->GetLevelCount()) - 1);
             texture->m_GLVersion = version;
         }
     }
-    GLint levels = static_cast<GLint>(texture->GetLevelCount());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL,
-                    std::min<GLint>(static_cast<GLint>(texture->GetLOD()), levels - 1));
-    bool linearMag = s[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR;
-    bool linearMin = s[D3DSAMP_MINFILTER] >= D3DTEXF_LINEAR;
-    DWORD mip = levels > 1 ? s[D3DSAMP_MIPFILTER] : D3DTEXF_NONE;
-    GLint minFilter = linearMin ? GL_LINEAR : GL_NEAREST;
-    if (mip == D3DTEXF_POINT) minFilter = linearMin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
-    if (mip >= D3DTEXF_LINEAR) minFilter = linearMin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linearMag ? GL_LINEAR : GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, AddressMode(s[D3DSAMP_ADDRESSU]));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, AddressMode(s[D3DSAMP_ADDRESSV]));
-    float border[4];
-    ColourToFloats(s[D3DSAMP_BORDERCOLOR], border);
-    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
-    bound.name = texture->m_GLName;
-    bound.version = texture->m_GLVersion;
-    bound.lod = texture->GetLOD();
-    bound.sampler = s;
-    bound.valid = texture->m_GLVersion == texture->Version() || texture->IsRenderTarget();
+    const GLint levels = static_cast<GLint>(texture->GetLevelCount());
+    const GLint baseLevel = std::min<GLint>(static_cast<GLint>(texture->GetLOD()), levels - 1);
+    if (texture->m_GLBaseLevel != baseLevel) {
+        m->ActiveUnit(u);
+        m->TexParameter(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, baseLevel);
+        texture->m_GLBaseLevel = baseLevel;
+    }
+    // Filters and addressing come from a sampler object, so a texture drawn with other sampler states
+    // by different draws is not set up again each time.
+    const bool linearMin = s[D3DSAMP_MINFILTER] >= D3DTEXF_LINEAR;
+    const DWORD mip = levels > 1 ? s[D3DSAMP_MIPFILTER] : D3DTEXF_NONE;
+    Impl::SamplerKey key;
+    key.mag = s[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST;
+    key.min = linearMin ? GL_LINEAR : GL_NEAREST;
+    if (mip == D3DTEXF_POINT) key.min = linearMin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    if (mip >= D3DTEXF_LINEAR) key.min = linearMin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+    key.wrapS = AddressMode(s[D3DSAMP_ADDRESSU]);
+    key.wrapT = AddressMode(s[D3DSAMP_ADDRESSV]);
+    if (key.wrapS == GL_CLAMP_TO_BORDER || key.wrapT == GL_CLAMP_TO_BORDER)
+        key.border = s[D3DSAMP_BORDERCOLOR];
+    m->BindSampler(u, m->SamplerFor(key));
     return true;
 }
 
@@ -1261,58 +1524,13 @@ void D3D9GLRenderer::ApplyRasterState(IDirect3DDevice9& device, bool pre, bool r
     const D3D9FixedState& st = device.m_State;
     const auto& rs = st.renderStates;
     const D3DVIEWPORT9& vp = st.viewport;
-    float c[4];
-    {
-        static const D3DRENDERSTATETYPE kRasterStates[] = {D3DRS_ZENABLE,
-                                                           D3DRS_ZFUNC,
-                                                           D3DRS_ZWRITEENABLE,
-                                                           D3DRS_ALPHABLENDENABLE,
-                                                           D3DRS_SRCBLEND,
-                                                           D3DRS_DESTBLEND,
-                                                           D3DRS_SEPARATEALPHABLENDENABLE,
-                                                           D3DRS_SRCBLENDALPHA,
-                                                           D3DRS_DESTBLENDALPHA,
-                                                           D3DRS_BLENDOP,
-                                                           D3DRS_BLENDOPALPHA,
-                                                           D3DRS_BLENDFACTOR,
-                                                           D3DRS_COLORWRITEENABLE,
-                                                           D3DRS_CULLMODE,
-                                                           D3DRS_FILLMODE,
-                                                           D3DRS_STENCILENABLE,
-                                                           D3DRS_STENCILFUNC,
-                                                           D3DRS_STENCILREF,
-                                                           D3DRS_STENCILMASK,
-                                                           D3DRS_STENCILFAIL,
-                                                           D3DRS_STENCILZFAIL,
-                                                           D3DRS_STENCILPASS,
-                                                           D3DRS_STENCILWRITEMASK,
-                                                           D3DRS_SCISSORTESTENABLE};
-        D3DSURFACE_DESC target;
-        device.m_RenderTarget->GetDesc(&target);
-        std::vector<DWORD> key;
-        key.reserve(48);
-        for (D3DRENDERSTATETYPE state : kRasterStates) key.push_back(rs[state]);
-        DWORD z0, z1;
-        std::memcpy(&z0, &vp.MinZ, 4);
-        std::memcpy(&z1, &vp.MaxZ, 4);
-        const RECT& sc = device.m_Scissor;
-        key.insert(key.end(), {static_cast<DWORD>(pre), static_cast<DWORD>(renderTarget),
-                               device.m_DepthStencil != nullptr, vp.X, vp.Y, vp.Width, vp.Height, z0, z1,
-                               target.Height, static_cast<DWORD>(sc.left), static_cast<DWORD>(sc.top),
-                               static_cast<DWORD>(sc.right), static_cast<DWORD>(sc.bottom)});
-        if (key == m->rasterKey) return;
-        m->rasterKey.swap(key);
-    }
-    if (rs[D3DRS_ZENABLE] != D3DZB_FALSE && device.m_DepthStencil) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(CompareFunc(rs[D3DRS_ZFUNC]));
-    } else {
-        glDisable(GL_DEPTH_TEST);
-    }
-    glDepthMask(rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
-    glDepthRange(vp.MinZ, vp.MaxZ);
+    const bool depthTest = rs[D3DRS_ZENABLE] != D3DZB_FALSE && device.m_DepthStencil;
+    m->Enable(Impl::kDepthTest, depthTest);
+    if (depthTest) m->DepthFunc(CompareFunc(rs[D3DRS_ZFUNC]));
+    m->DepthMask(rs[D3DRS_ZWRITEENABLE] != 0);
+    m->DepthRange(vp.MinZ, vp.MaxZ);
+    m->Enable(Impl::kBlend, rs[D3DRS_ALPHABLENDENABLE] != 0);
     if (rs[D3DRS_ALPHABLENDENABLE]) {
-        glEnable(GL_BLEND);
         DWORD src = rs[D3DRS_SRCBLEND], dst = rs[D3DRS_DESTBLEND];
         if (src == D3DBLEND_BOTHSRCALPHA) {
             src = D3DBLEND_SRCALPHA;
@@ -1322,38 +1540,29 @@ void D3D9GLRenderer::ApplyRasterState(IDirect3DDevice9& device, bool pre, bool r
             dst = D3DBLEND_SRCALPHA;
         }
         if (rs[D3DRS_SEPARATEALPHABLENDENABLE]) {
-            glBlendFuncSeparate(BlendFactor(src), BlendFactor(dst), BlendFactor(rs[D3DRS_SRCBLENDALPHA]),
-                                BlendFactor(rs[D3DRS_DESTBLENDALPHA]));
-            glBlendEquationSeparate(BlendOp(rs[D3DRS_BLENDOP]), BlendOp(rs[D3DRS_BLENDOPALPHA]));
+            m->BlendFunc(BlendFactor(src), BlendFactor(dst), BlendFactor(rs[D3DRS_SRCBLENDALPHA]),
+                         BlendFactor(rs[D3DRS_DESTBLENDALPHA]));
+            m->BlendEquation(BlendOp(rs[D3DRS_BLENDOP]), BlendOp(rs[D3DRS_BLENDOPALPHA]));
         } else {
-            glBlendFunc(BlendFactor(src), BlendFactor(dst));
-            glBlendEquation(BlendOp(rs[D3DRS_BLENDOP]));
+            m->BlendFunc(BlendFactor(src), BlendFactor(dst), BlendFactor(src), BlendFactor(dst));
+            m->BlendEquation(BlendOp(rs[D3DRS_BLENDOP]), BlendOp(rs[D3DRS_BLENDOP]));
         }
+        float c[4];
         ColourToFloats(rs[D3DRS_BLENDFACTOR], c);
-        glBlendColor(c[0], c[1], c[2], c[3]);
-    } else {
-        glDisable(GL_BLEND);
+        m->BlendColour(c);
     }
-    DWORD mask = rs[D3DRS_COLORWRITEENABLE];
-    glColorMask(mask & 1, (mask >> 1) & 1, (mask >> 2) & 1, (mask >> 3) & 1);
+    m->ColourMask(rs[D3DRS_COLORWRITEENABLE]);
     // Direct3D culls by screen winding, clockwise front; drawing into a texture mirrors y.
-    DWORD cull = pre ? D3DCULL_NONE : rs[D3DRS_CULLMODE];
-    if (cull == D3DCULL_NONE) {
-        glDisable(GL_CULL_FACE);
-    } else {
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        bool cullCcw = cull == D3DCULL_CCW;
-        if (renderTarget) cullCcw = !cullCcw;
-        glFrontFace(cullCcw ? GL_CW : GL_CCW);
-    }
-    glPolygonMode(GL_FRONT_AND_BACK, rs[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? GL_LINE
-                                     : rs[D3DRS_FILLMODE] == D3DFILL_POINT   ? GL_POINT
-                                                                             : GL_FILL);
+    const DWORD cull = pre ? D3DCULL_NONE : rs[D3DRS_CULLMODE];
+    m->Enable(Impl::kCullFace, cull != D3DCULL_NONE);
+    if (cull != D3DCULL_NONE) m->FrontFace((cull == D3DCULL_CCW) != renderTarget ? GL_CW : GL_CCW);
+    m->PolygonMode(rs[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? GL_LINE
+                   : rs[D3DRS_FILLMODE] == D3DFILL_POINT   ? GL_POINT
+                                                           : GL_FILL);
+    m->Enable(Impl::kStencilTest, rs[D3DRS_STENCILENABLE] != 0);
     if (rs[D3DRS_STENCILENABLE]) {
-        glEnable(GL_STENCIL_TEST);
-        glStencilFunc(CompareFunc(rs[D3DRS_STENCILFUNC]), static_cast<GLint>(rs[D3DRS_STENCILREF]),
-                      rs[D3DRS_STENCILMASK]);
+        m->StencilFunc(CompareFunc(rs[D3DRS_STENCILFUNC]), static_cast<GLint>(rs[D3DRS_STENCILREF]),
+                       rs[D3DRS_STENCILMASK]);
         auto op = [](DWORD o) -> GLenum {
             switch (o) {
                 case 2:
@@ -1374,23 +1583,19 @@ void D3D9GLRenderer::ApplyRasterState(IDirect3DDevice9& device, bool pre, bool r
                     return GL_KEEP;
             }
         };
-        glStencilOp(op(rs[D3DRS_STENCILFAIL]), op(rs[D3DRS_STENCILZFAIL]), op(rs[D3DRS_STENCILPASS]));
-        glStencilMask(rs[D3DRS_STENCILWRITEMASK]);
-    } else {
-        glDisable(GL_STENCIL_TEST);
+        m->StencilOp(op(rs[D3DRS_STENCILFAIL]), op(rs[D3DRS_STENCILZFAIL]), op(rs[D3DRS_STENCILPASS]));
+        m->StencilMask(rs[D3DRS_STENCILWRITEMASK]);
     }
     D3DSURFACE_DESC desc;
     device.m_RenderTarget->GetDesc(&desc);
-    GLint y = renderTarget ? static_cast<GLint>(vp.Y)
-                           : static_cast<GLint>(desc.Height) - static_cast<GLint>(vp.Y + vp.Height);
-    glViewport(static_cast<GLint>(vp.X), y, static_cast<GLsizei>(vp.Width), static_cast<GLsizei>(vp.Height));
+    const GLint y = renderTarget ? static_cast<GLint>(vp.Y)
+                                 : static_cast<GLint>(desc.Height) - static_cast<GLint>(vp.Y + vp.Height);
+    m->Viewport(static_cast<GLint>(vp.X), y, static_cast<GLsizei>(vp.Width), static_cast<GLsizei>(vp.Height));
+    m->Enable(Impl::kScissorTest, rs[D3DRS_SCISSORTESTENABLE] != 0);
     if (rs[D3DRS_SCISSORTESTENABLE]) {
         const RECT& r = device.m_Scissor;
-        GLint sy = renderTarget ? r.top : static_cast<GLint>(desc.Height) - r.bottom;
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(r.left, sy, std::max(0, r.right - r.left), std::max(0, r.bottom - r.top));
-    } else {
-        glDisable(GL_SCISSOR_TEST);
+        const GLint sy = renderTarget ? r.top : static_cast<GLint>(desc.Height) - r.bottom;
+        m->Scissor(r.left, sy, std::max(0, r.right - r.left), std::max(0, r.bottom - r.top));
     }
 }
 
@@ -1399,24 +1604,40 @@ void D3D9GLRenderer::Draw(IDirect3DDevice9& device, const D3D9DrawSpec& spec) {
     D3D9ShaderProgram* program = device.m_Program;
     const bool shaderPath = fvf == 0 && program && program->m_Linked && device.m_Declaration;
     if (!shaderPath && IDirect3DDevice9::FVFSize(fvf) == 0) return;
+    ++m->counts.draws;
     BindTarget(device);
     m->EnableClipPlanes(device.m_State.renderStates[D3DRS_CLIPPLANEENABLE]);
     if (shaderPath)
         ApplyProgram(device, *program, m->flipped);
     else
         ApplyFixedState(device, fvf, m->flipped);
-    glBindVertexArray(m->vao);
+    m->BindVertexArray(m->vao);
 
     size_t base = spec.byteOffset;
+    GLuint vertices = 0;
+    GLint shift = 0;
     if (spec.vertexBuffer) {
         UploadBuffer(*spec.vertexBuffer, GL_ARRAY_BUFFER);
+        vertices = spec.vertexBuffer->m_GLName;
+        // A stream offset of whole vertices moves the draw's first vertex, not the attribute pointers.
+        if (spec.stride) {
+            shift = static_cast<GLint>(base / spec.stride);
+            base %= spec.stride;
+        }
     } else {
-        base = StreamBytes(m->ring, GL_ARRAY_BUFFER, m->streamVertices, spec.vertexBytes, spec.userVertices);
+        // Put at a whole number of vertices into the ring, a draw's own vertices keep the attribute
+        // pointers of the last such draw: the draw starts that many vertices in instead.
+        const bool whole = spec.stride % 4 == 0;
+        base = m->StreamBytes(GL_ARRAY_BUFFER, m->streamVertices, spec.vertexBytes, spec.userVertices,
+                              whole ? spec.stride : 16, &vertices);
+        if (whole) {
+            shift = static_cast<GLint>(base / spec.stride);
+            base = 0;
+        }
     }
-    auto pointer = [](size_t o) { return reinterpret_cast<const void*>(o); };
     if (shaderPath) {
-        BindDeclaration(*device.m_Declaration, static_cast<int>(spec.stride), base);
-        DrawElementsOrArrays(spec);
+        BindDeclaration(*device.m_Declaration, static_cast<int>(spec.stride), vertices, base);
+        DrawElementsOrArrays(spec, shift);
         return;
     }
     // Attributes from the FVF layout.
@@ -1425,28 +1646,28 @@ void D3D9GLRenderer::Draw(IDirect3DDevice9& device, const D3D9DrawSpec& spec) {
     uint32_t arrays = 1u;
     DWORD position = fvf & D3DFVF_POSITION_MASK;
     if (position == D3DFVF_XYZRHW || position == D3DFVF_XYZW) {
-        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, pointer(offset));
+        m->AttribPointer(0, vertices, 4, GL_FLOAT, GL_FALSE, stride, offset);
         offset += 16;
     } else {
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, pointer(offset));
+        m->AttribPointer(0, vertices, 3, GL_FLOAT, GL_FALSE, stride, offset);
         offset += 12;
         if (position >= D3DFVF_XYZB1 && position <= D3DFVF_XYZB5)
             offset += 4 * ((position - D3DFVF_XYZRHW) / 2);
     }
     if (fvf & D3DFVF_NORMAL) {
         arrays |= 1u << 1;
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, pointer(offset));
+        m->AttribPointer(1, vertices, 3, GL_FLOAT, GL_FALSE, stride, offset);
         offset += 12;
     }
     if (fvf & D3DFVF_PSIZE) offset += 4;
     if (fvf & D3DFVF_DIFFUSE) {
         arrays |= 1u << 2;
-        glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, pointer(offset));
+        m->AttribPointer(2, vertices, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, offset);
         offset += 4;
     }
     if (fvf & D3DFVF_SPECULAR) {
         arrays |= 1u << 3;
-        glVertexAttribPointer(3, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, pointer(offset));
+        m->AttribPointer(3, vertices, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, offset);
         offset += 4;
     }
     UINT coords = (fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT;
@@ -1455,7 +1676,7 @@ void D3D9GLRenderer::Draw(IDirect3DDevice9& device, const D3D9DrawSpec& spec) {
         GLint n = kFloats[(fvf >> (16 + 2 * i)) & 3];
         if (i < 4) {
             arrays |= 1u << (4 + i);
-            glVertexAttribPointer(4 + i, n, GL_FLOAT, GL_FALSE, stride, pointer(offset));
+            m->AttribPointer(4 + i, vertices, n, GL_FLOAT, GL_FALSE, stride, offset);
         }
         offset += 4 * static_cast<size_t>(n);
     }
@@ -1464,24 +1685,31 @@ void D3D9GLRenderer::Draw(IDirect3DDevice9& device, const D3D9DrawSpec& spec) {
     if (!(fvf & D3DFVF_DIFFUSE)) m->AttribValue(2, 1, 1, 1, 1);
     if (!(fvf & D3DFVF_SPECULAR)) m->AttribValue(3, 0, 0, 0, 0);
     for (GLuint i = coords; i < 4; ++i) m->AttribValue(4 + i, 0, 0, 0, 1);
-    DrawElementsOrArrays(spec);
+    DrawElementsOrArrays(spec, shift);
 }
 
-void D3D9GLRenderer::DrawElementsOrArrays(const D3D9DrawSpec& spec) {
+void D3D9GLRenderer::DrawElementsOrArrays(const D3D9DrawSpec& spec, int32_t shift) {
     auto pointer = [](size_t o) { return reinterpret_cast<const void*>(o); };
     GLenum mode = PrimitiveMode(spec.type);
     GLenum indexType = spec.index32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
     size_t indexSize = spec.index32 ? 4 : 2;
     if (spec.indexBuffer) {
         UploadBuffer(*spec.indexBuffer, GL_ELEMENT_ARRAY_BUFFER);
+        m->BindBuffer(GL_ELEMENT_ARRAY_BUFFER, spec.indexBuffer->m_GLName);
         glDrawElementsBaseVertex(mode, static_cast<GLsizei>(spec.indexCount), indexType,
-                                 pointer(spec.startIndex * indexSize), spec.baseVertex);
+                                 pointer(spec.startIndex * indexSize), spec.baseVertex + shift);
     } else if (spec.userIndices) {
-        const size_t at = StreamBytes(m->ring, GL_ELEMENT_ARRAY_BUFFER, m->streamIndices,
-                                      spec.indexCount * indexSize, spec.userIndices);
-        glDrawElements(mode, static_cast<GLsizei>(spec.indexCount), indexType, pointer(at));
+        GLuint bound = 0;
+        const size_t at = m->StreamBytes(GL_ELEMENT_ARRAY_BUFFER, m->streamIndices,
+                                         spec.indexCount * indexSize, spec.userIndices, 16, &bound);
+        if (shift)
+            glDrawElementsBaseVertex(mode, static_cast<GLsizei>(spec.indexCount), indexType, pointer(at),
+                                     shift);
+        else
+            glDrawElements(mode, static_cast<GLsizei>(spec.indexCount), indexType, pointer(at));
     } else {
-        glDrawArrays(mode, static_cast<GLint>(spec.firstVertex), static_cast<GLsizei>(spec.vertexCount));
+        glDrawArrays(mode, static_cast<GLint>(spec.firstVertex) + shift,
+                     static_cast<GLsizei>(spec.vertexCount));
     }
 }
 
@@ -1539,103 +1767,149 @@ bool D3D9GLRenderer::PresentThroughRamp(const win32::FrameFit& fit, int windowHe
         glGenTextures(1, &m->rampScene);
         glGenFramebuffers(1, &m->rampSceneFbo);
     }
-    m->ForgetUnits();
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, m->rampTexture);
-    std::array<uint16_t, 3 * 256> rgb{};
-    for (int i = 0; i < 256; ++i)
-        for (int c = 0; c < 3; ++c)
-            rgb[static_cast<size_t>(i * 3 + c)] = m->rampWords[static_cast<size_t>(c * 256 + i)];
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB16, 256, 1, 0, GL_RGB, GL_UNSIGNED_SHORT, rgb.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m->rampScene);
+    // The ramp and the scene copy are sampled as their own parameters say.
+    m->BindSampler(0, 0);
+    m->BindSampler(1, 0);
+    m->BindTextureOn(1, GL_TEXTURE_2D, m->rampTexture);
+    if (!m->rampUploaded) {
+        m->ActiveUnit(1);
+        std::array<uint16_t, 3 * 256> rgb{};
+        for (int i = 0; i < 256; ++i)
+            for (int c = 0; c < 3; ++c)
+                rgb[static_cast<size_t>(i * 3 + c)] = m->rampWords[static_cast<size_t>(c * 256 + i)];
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB16, 256, 1, 0, GL_RGB, GL_UNSIGNED_SHORT, rgb.data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        m->TexParameter(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        m->TexParameter(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        m->TexParameter(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        m->rampUploaded = true;
+    }
+    m->BindTextureOn(0, GL_TEXTURE_2D, m->rampScene);
     if (m->rampSceneWidth != m->width || m->rampSceneHeight != m->height) {
+        m->ActiveUnit(0);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(m->width),
                      static_cast<GLsizei>(m->height), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glBindFramebuffer(GL_FRAMEBUFFER, m->rampSceneFbo);
+        m->TexParameter(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        m->TexParameter(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        m->rampSceneFilter = 0;
+        m->BindFramebuffer(m->rampSceneFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m->rampScene, 0);
+        ++m->counts.attachments;
         m->rampSceneWidth = m->width;
         m->rampSceneHeight = m->height;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m->backFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m->rampSceneFbo);
+    m->boundFramebuffer = Impl::kUnknown;
+    m->counts.framebufferBinds += 2;
     glBlitFramebuffer(0, 0, static_cast<GLint>(m->width), static_cast<GLint>(m->height), 0, 0,
                       static_cast<GLint>(m->width), static_cast<GLint>(m->height), GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
     const GLint filter = fit.sharp ? GL_NEAREST : GL_LINEAR;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(fit.x, windowHeight - fit.y - fit.height, fit.width, fit.height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
+    if (m->rampSceneFilter != filter) {
+        m->ActiveUnit(0);
+        m->TexParameter(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        m->TexParameter(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        m->rampSceneFilter = filter;
+    }
+    m->BindFramebuffer(0);
+    m->Viewport(fit.x, windowHeight - fit.y - fit.height, fit.width, fit.height);
+    m->Enable(Impl::kDepthTest, false);
+    m->Enable(Impl::kStencilTest, false);
+    m->Enable(Impl::kBlend, false);
+    m->Enable(Impl::kCullFace, false);
+    m->PolygonMode(GL_FILL);
+    m->EnableClipPlanes(0);
     m->UseProgram(m->rampProgram);
-    glBindVertexArray(m->rampVao);
+    m->BindVertexArray(m->rampVao);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glBindVertexArray(m->vao);
-    m->UseProgram(m->program);
+    m->BindVertexArray(m->vao);
     return true;
 }
 
 void D3D9GLRenderer::Present() {
-    m->rasterKey.clear();
+    ++m->counts.frames;
     if (m->window) {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(m->window, &w, &h);
         const win32::FrameFit fit =
             win32::FitFrame(w, h, static_cast<int>(m->width), static_cast<int>(m->height));
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        m->ColourMask(15);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        m->boundFramebuffer = Impl::kUnknown;
+        ++m->counts.framebufferBinds;
         // Only the bars are cleared: the frame covers the rest.
         if (fit.width < w || fit.height < h) {
-            glEnable(GL_SCISSOR_TEST);
-            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            m->Enable(Impl::kScissorTest, true);
+            m->ClearColour({0.0f, 0.0f, 0.0f, 1.0f});
             const GLint top = fit.y + fit.height;
             const GLint right = fit.x + fit.width;
             if (fit.width < w) {
-                glScissor(0, 0, fit.x, h);
+                m->Scissor(0, 0, fit.x, h);
                 glClear(GL_COLOR_BUFFER_BIT);
-                glScissor(right, 0, w - right, h);
+                m->Scissor(right, 0, w - right, h);
                 glClear(GL_COLOR_BUFFER_BIT);
             }
             if (fit.height < h) {
-                glScissor(0, 0, w, h - top);
+                m->Scissor(0, 0, w, h - top);
                 glClear(GL_COLOR_BUFFER_BIT);
-                glScissor(0, h - fit.y, w, fit.y);
+                m->Scissor(0, h - fit.y, w, fit.y);
                 glClear(GL_COLOR_BUFFER_BIT);
             }
         }
-        glDisable(GL_SCISSOR_TEST);
+        m->Enable(Impl::kScissorTest, false);
         // The window's rows run bottom up: the frame's top sits fit.y below the window's top.
         const GLint x0 = fit.x, y0 = h - fit.y - fit.height;
         if (!m->rampInShader || !PresentThroughRamp(fit, h)) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, m->backFbo);
+            ++m->counts.framebufferBinds;
             glBlitFramebuffer(0, 0, static_cast<GLint>(m->width), static_cast<GLint>(m->height), x0, y0,
                               x0 + fit.width, y0 + fit.height, GL_COLOR_BUFFER_BIT,
                               fit.sharp ? GL_NEAREST : GL_LINEAR);
         }
         SDL_GL_SwapWindow(m->window);
-        glBindFramebuffer(GL_FRAMEBUFFER, m->backFbo);
+        m->BindFramebuffer(m->backFbo);
     } else {
         glFlush();
     }
+    ReportCalls();
+}
+
+// With ZERAV_FRAME_REPORT set, what a frame asked of GL on average, every five seconds.
+void D3D9GLRenderer::ReportCalls() {
+    if (!m->reportCalls) return;
+    const double now = static_cast<double>(SDL_GetTicks64()) / 1000.0;
+    if (now - m->reportSince < 5.0) return;
+    const D3D9GLCallCounts& c = m->counts;
+    const D3D9GLCallCounts& r = m->reported;
+    const double frames = static_cast<double>(std::max<uint64_t>(1, c.frames - r.frames));
+    auto per = [&](uint64_t D3D9GLCallCounts::*field) {
+        return static_cast<double>(c.*field - r.*field) / frames;
+    };
+    std::fprintf(stderr,
+                 "[zerav] d3d9: GL calls per frame over %llu frames: draws %.1f, framebuffer binds %.1f, "
+                 "attachments %.1f, active texture %.1f, texture binds %.1f, sampler binds %.1f, texture "
+                 "parameters %.1f, attribute pointers %.1f, programs %.1f, raster states %.1f\n",
+                 static_cast<unsigned long long>(c.frames - r.frames), per(&D3D9GLCallCounts::draws),
+                 per(&D3D9GLCallCounts::framebufferBinds), per(&D3D9GLCallCounts::attachments),
+                 per(&D3D9GLCallCounts::activeTextures), per(&D3D9GLCallCounts::textureBinds),
+                 per(&D3D9GLCallCounts::samplerBinds), per(&D3D9GLCallCounts::textureParameters),
+                 per(&D3D9GLCallCounts::attribPointers), per(&D3D9GLCallCounts::programs),
+                 per(&D3D9GLCallCounts::rasterStates));
+    m->reported = c;
+    m->reportSince = now;
+}
+
+D3D9GLCallCounts D3D9GLRenderer::CallCounts() const {
+    return m->counts;
 }
 
 void D3D9GLRenderer::SetGamma(const D3DGAMMARAMP& ramp) {
     std::copy(ramp.red, ramp.red + 256, m->rampWords.begin());
     std::copy(ramp.green, ramp.green + 256, m->rampWords.begin() + 256);
     std::copy(ramp.blue, ramp.blue + 256, m->rampWords.begin() + 512);
+    m->rampUploaded = false;
     if (RampIsIdentity(ramp)) {
         m->rampInShader = false;
         if (m->window) SDL_SetWindowGammaRamp(m->window, ramp.red, ramp.green, ramp.blue);
@@ -1676,7 +1950,6 @@ void D3D9GLRenderer::FlushGarbage(D3D9GLGarbage& garbage) {
     std::lock_guard lock(garbage.lock);
     if (!garbage.buffers.empty())
         glDeleteBuffers(static_cast<GLsizei>(garbage.buffers.size()), garbage.buffers.data());
-    if (!garbage.textures.empty()) m->ForgetUnits();
     if (!garbage.textures.empty())
         glDeleteTextures(static_cast<GLsizei>(garbage.textures.size()), garbage.textures.data());
     if (!garbage.framebuffers.empty())
@@ -1685,6 +1958,7 @@ void D3D9GLRenderer::FlushGarbage(D3D9GLGarbage& garbage) {
         glDeleteRenderbuffers(static_cast<GLsizei>(garbage.renderbuffers.size()),
                               garbage.renderbuffers.data());
     for (uint32_t program : garbage.programs) glDeleteProgram(program);
+    m->ForgetDeleted(garbage);
     garbage.programs.clear();
     garbage.buffers.clear();
     garbage.textures.clear();
@@ -1728,21 +2002,21 @@ bool D3D9GLRenderer::CompileProgram(D3D9ShaderProgram& program, std::string* err
     program.m_FogOnLocation = glGetUniformLocation(name, "uD3DFogOn");
     program.m_ClipPlaneLocation = glGetUniformLocation(name, "uD3DClipPlane");
     program.m_FixedUploaded = program.m_ClipPlanesUploaded = false;
-    m->UseProgram(m->program);
     return true;
 }
 
-namespace {
-
-// Uploads the images of a cube or volume texture when they changed; binds it on the active unit.
+// Binds a cube or volume texture on unit, uploading its images when they changed.
 template <class Texture>
-void D3D9GLUploadTexture(Texture& texture, GLenum target, uint32_t& glName, uint64_t& glVersion,
-                         std::mutex& lock, const int& lockCount) {
+void D3D9GLRenderer::Impl::UploadTexture(GLuint unit, Texture& texture, GLenum target, uint32_t& glName,
+                                         uint64_t& glVersion, std::mutex& lock, const int& lockCount) {
     if (!glName) glGenTextures(1, &glName);
-    glBindTexture(target, glName);
+    BindTextureOn(unit, target, glName);
+    // Sampled as its own parameters say.
+    BindSampler(unit, 0);
     if (glVersion == texture.Version()) return;
     std::lock_guard guard(lock);
     if (lockCount != 0) return;
+    ActiveUnit(unit);
     std::vector<uint32_t> argb;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     const UINT levels = texture.GetLevelCount();
@@ -1780,13 +2054,11 @@ void D3D9GLUploadTexture(Texture& texture, GLenum target, uint32_t& glName, uint
                          all.data());
         }
     }
-    glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels) - 1);
-    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    TexParameter(target, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels) - 1);
+    TexParameter(target, GL_TEXTURE_MIN_FILTER, levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    TexParameter(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glVersion = texture.Version();
 }
-
-}  // namespace
 
 void D3D9GLRenderer::ApplyProgram(IDirect3DDevice9& device, D3D9ShaderProgram& program, bool renderTarget) {
     const auto& rs = device.m_State.renderStates;
@@ -1824,22 +2096,22 @@ void D3D9GLRenderer::ApplyProgram(IDirect3DDevice9& device, D3D9ShaderProgram& p
         const D3D9Uniform& u = store.At(i);
         const int unit = program.m_TextureUnits[static_cast<size_t>(i)];
         if (unit >= 0) {
-            // Textures are bound every draw: the units are shared with every other program.
-            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+            // The units are shared with every other program: each draw checks what they hold.
+            const GLuint glUnit = static_cast<GLuint>(unit);
             IDirect3DBaseTexture9* base = u.texture;
             const DWORD address = u.clampAddress ? D3DTADDRESS_CLAMP : D3DTADDRESS_WRAP;
             sampler[D3DSAMP_ADDRESSU] = sampler[D3DSAMP_ADDRESSV] = sampler[D3DSAMP_ADDRESSW] = address;
             if (auto* cube = dynamic_cast<IDirect3DCubeTexture9*>(base)) {
-                D3D9GLUploadTexture(*cube, GL_TEXTURE_CUBE_MAP, cube->m_GLName, cube->m_GLVersion,
-                                    cube->m_Lock, cube->m_LockCount);
+                m->UploadTexture(glUnit, *cube, GL_TEXTURE_CUBE_MAP, cube->m_GLName, cube->m_GLVersion,
+                                 cube->m_Lock, cube->m_LockCount);
             } else if (auto* volume = dynamic_cast<IDirect3DVolumeTexture9*>(base)) {
-                D3D9GLUploadTexture(*volume, GL_TEXTURE_3D, volume->m_GLName, volume->m_GLVersion,
-                                    volume->m_Lock, volume->m_LockCount);
+                m->UploadTexture(glUnit, *volume, GL_TEXTURE_3D, volume->m_GLName, volume->m_GLVersion,
+                                 volume->m_Lock, volume->m_LockCount);
             } else if (u.kind == D3D9UniformKind::Sampler2D) {
                 BindTexture(unit, base, sampler);
             } else {
-                glBindTexture(u.kind == D3D9UniformKind::SamplerCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_3D,
-                              0);
+                m->BindTextureOn(
+                    glUnit, u.kind == D3D9UniformKind::SamplerCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_3D, 0);
             }
             continue;
         }
@@ -1875,25 +2147,24 @@ void D3D9GLRenderer::ApplyProgram(IDirect3DDevice9& device, D3D9ShaderProgram& p
                 break;
         }
     }
-    glActiveTexture(GL_TEXTURE0);
     ApplyRasterState(device, false, renderTarget);
 }
 
 void D3D9GLRenderer::BindDeclaration(const IDirect3DVertexDeclaration9& declaration, int stride,
-                                     size_t base) {
+                                     uint32_t buffer, size_t base) {
     uint32_t used = 0;
     for (const D3DVERTEXELEMENT9& e : declaration.Elements()) {
         const int slot = IDirect3DVertexDeclaration9::Slot(e);
         if (slot < 0 || slot >= kD3D9AttrCount || e.Stream != 0) continue;
-        const void* at = reinterpret_cast<const void*>(base + e.Offset);
+        const size_t at = base + e.Offset;
         const GLuint index = static_cast<GLuint>(slot);
         used |= 1u << index;
         if (e.Type <= D3DDECLTYPE_FLOAT4)
-            glVertexAttribPointer(index, e.Type + 1, GL_FLOAT, GL_FALSE, stride, at);
+            m->AttribPointer(index, buffer, static_cast<GLint>(e.Type) + 1, GL_FLOAT, GL_FALSE, stride, at);
         else if (e.Type == D3DDECLTYPE_D3DCOLOR)
-            glVertexAttribPointer(index, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, at);
+            m->AttribPointer(index, buffer, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, at);
         else
-            glVertexAttribPointer(index, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride, at);
+            m->AttribPointer(index, buffer, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride, at);
     }
     m->EnableArrays(used);
     for (GLuint i = 0; i < kD3D9AttrCount; ++i) {

@@ -47,6 +47,7 @@ public:
     void FlushGarbage(D3D9GLGarbage& garbage);
     // Compiles and links a shader program; false with the compiler's log.
     bool CompileProgram(D3D9ShaderProgram& program, std::string* error);
+    D3D9GLCallCounts CallCounts() const;
 
 private:
     D3D9GLRenderer() = default;
@@ -55,12 +56,16 @@ private:
     bool PresentThroughRamp(const win32::FrameFit& fit, int windowHeight);
     bool BindTexture(int unit, IDirect3DBaseTexture9* texture,
                      const std::array<DWORD, D3D9_SAMPLERSTATE_COUNT>& s);
+    void MakeTargetTexture(IDirect3DTexture9& texture);
     void UploadBuffer(D3D9Buffer& buffer, uint32_t target);
     void ApplyFixedState(IDirect3DDevice9& device, DWORD fvf, bool renderTarget);
     void ApplyRasterState(IDirect3DDevice9& device, bool preTransformed, bool renderTarget);
     void ApplyProgram(IDirect3DDevice9& device, D3D9ShaderProgram& program, bool renderTarget);
-    void DrawElementsOrArrays(const D3D9DrawSpec& spec);
-    void BindDeclaration(const IDirect3DVertexDeclaration9& declaration, int stride, size_t base);
+    // shift: vertices before the draw's first one in the bound vertex buffer.
+    void DrawElementsOrArrays(const D3D9DrawSpec& spec, int32_t shift);
+    void BindDeclaration(const IDirect3DVertexDeclaration9& declaration, int stride, uint32_t buffer,
+                         size_t base);
+    void ReportCalls();
 
     struct Impl;
     std::unique_ptr<Impl> m;

@@ -346,6 +346,13 @@ IDirect3DTexture9::IDirect3DTexture9(IDirect3DDevice9* device, UINT width, UINT 
     }
 }
 
+IDirect3DTexture9::~IDirect3DTexture9() {
+    if (m_GLFramebuffer && m_Garbage) {
+        std::lock_guard lock(m_Garbage->lock);
+        m_Garbage->framebuffers.push_back(m_GLFramebuffer);
+    }
+}
+
 HRESULT IDirect3DTexture9::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) const {
     if (!desc || level >= m_Levels.size()) return D3DERR_INVALIDCALL;
     desc->Format = m_Format;
