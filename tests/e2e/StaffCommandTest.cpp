@@ -3,7 +3,7 @@
 // window; a test move leaves as the move request with the three coordinates typed; a debug channel's
 // keyword switches the channel on (the sample's login reply names an internal version); the tutorial
 // command starts the sample's tutorial; the restart key leads back to the character selection and from
-// there into the world again.
+// there into the world again, with its NPCs and greetings and the life a potion gave before.
 #include <chrono>
 #include <string>
 #include <thread>
@@ -14,6 +14,8 @@
 #include "support/ChatLayouts.h"
 #include "support/ChatSample.h"
 #include "support/FrontEndLayouts.h"
+#include "support/HudStatusLayouts.h"
+#include "support/SampleModels.h"
 #include "support/SampleTutorial.h"
 #include "support/WorldScript.h"
 
@@ -120,6 +122,20 @@ TEST_F(EndToEnd, AStaffNoticeAndATestMoveLeaveByteForByteAndTheNoticeComesBackIn
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/63-tutorial.png"));
     EXPECT_TRUE(tutorial) << m_Client->Log();
 
+    // A potion drunk before the restart (key 7, its quick slot) raises the life; the server keeps it, so the
+    // next entry brings the same life and the HP bar stands as long after the restart as before it.
+    const Area hpBar{56, 17, 196, 27};
+    const auto hpPixels = [&] {
+        return CountColourIn(m_Display->Capture(m_Window), testsupport::HudStatusColours::kHPBar, hpBar);
+    };
+    const size_t hpAtEntry = hpPixels();
+    const size_t potionsAsked = potionUses();
+    m_Display->PressKey("7");
+    ASSERT_TRUE(WaitUntil([&] { return potionUses() > potionsAsked; }, 10000)) << m_Client->Log();
+    size_t hpAfterPotion = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (hpAfterPotion = hpPixels()) > hpAtEntry + 50u; }, 10000))
+        << hpAtEntry << " HP bar pixels before the potion, " << hpAfterPotion << " after it";
+
     // The restart key counts ten seconds down, tells the server and, the leave delay later, the client is
     // back at the character selection; the server's answer makes it ask for the character list again.
     const size_t listsAsked = GateBodies(gate, 0xE002).size();
@@ -141,10 +157,23 @@ TEST_F(EndToEnd, AStaffNoticeAndATestMoveLeaveByteForByteAndTheNoticeComesBackIn
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/64-restart-selection.png"));
     EXPECT_TRUE(selection) << m_Client->Log();
 
-    // The listed character is drawn again and takes the player back into the world.
+    // The listed character is drawn again and takes the player back into the world, which the server
+    // fills as at the first entry: the innkeeper stands beside the start and the greetings are in the chat.
     StartGameWithFirstCharacter();
     ASSERT_TRUE(WaitForWorld(screen)) << m_Client->Log();
+    const uint32_t innkeeper = testsupport::SampleCreatures::kInnkeeper.argb;
+    const bool filled = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return FindShadedColour(screen, innkeeper).count >= 40u && TextPixelsIn(screen, chatList) > 300u;
+        },
+        30000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/65-restart-world-again.png"));
+    EXPECT_TRUE(filled) << m_Client->Log();
+    size_t hpAgain = 0;
+    EXPECT_TRUE(WaitUntil([&] { return (hpAgain = hpPixels()) + 20u > hpAfterPotion; }, 10000))
+        << "the life the potion gave: " << hpAgain << " HP bar pixels, " << hpAfterPotion
+        << " before the restart, " << hpAtEntry << " at the first entry";
 
     CloseAndExpectCleanExit();
 }

@@ -1,5 +1,6 @@
 #include "support/FakeGateServer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/ByteReader.h"
@@ -69,9 +70,14 @@ FakeGateServer::FakeGateServer(std::string keyText) : m_KeyText(std::move(keyTex
     });
     m_MapLogin.SetCharacterSource([this](uint32_t id) {
         std::optional<fixtures::CharacterReplyFields> reply = MapLoginCharacter(id);
-        // The world's blows come from the character that entered.
+        // Every map login is answered as the first: the world starts again around the character that entered
+        // (its blows come from it), which comes with what the server kept of it, not the starting values.
         for (const fixtures::CharacterEntryFields& c : Characters())
-            if (c.id == id) m_World.SetOwnCharacter(c.typeWord, id, c.name);
+            if (c.id == id && reply && reply->result == 0) {
+                const WorldScript::KeptCharacter kept = m_World.EnterOwnCharacter(c.typeWord, id, c.name);
+                reply->money = kept.money;
+                reply->hp = static_cast<uint32_t>(std::max(0, kept.life));
+            }
         return reply;
     });
     m_MapLogin.Attach(m_Wire);
@@ -96,7 +102,8 @@ std::optional<fixtures::CharacterReplyFields> FakeGateServer::MapLoginCharacter(
     reply.appearance1 = c->appearance1;
     reply.appearance2 = c->appearance2;
     reply.level = static_cast<uint8_t>(c->level);
-    reply.hp = reply.mp = 100;
+    reply.hp = WorldScript::kStartingLife;
+    reply.mp = 100;
     reply.statPoints = WorldScript::kStatPoints;
     reply.returnPoint = kReturnPoint;
     reply.money = kStartingMoney;

@@ -24,7 +24,7 @@ public:
     static constexpr int kMaxCharacters = 4;
     // The return portal the map login gives every character (its revive request carries it).
     static constexpr uint32_t kReturnPoint = 12;
-    // Every character's money at the map login.
+    // Every character's money at its first map login; later logins bring what the world script kept.
     static constexpr uint64_t kStartingMoney = 5000;
 
     explicit FakeGateServer(std::string keyText = "zerav-sample-gate-key");

@@ -53,7 +53,8 @@ std::vector<FakeMessage> AnswerComposition(uint16_t id, const std::string& reque
 
 }  // namespace
 
-WorldScript::WorldScript(const float* centre) : m_Centre{centre[0], centre[1], centre[2]} {}
+WorldScript::WorldScript(const float* centre)
+    : m_Centre{centre[0], centre[1], centre[2]}, m_Money(FakeGateServer::kStartingMoney) {}
 
 // Answers each listed request with the messages the function makes of its id and body; a held reply waits.
 void WorldScript::AnswerWith(
@@ -248,6 +249,35 @@ void WorldScript::SetOwnCharacter(uint32_t typeWord, uint32_t id, const std::str
     m_OwnType = typeWord;
     m_OwnId = id;
     m_OwnName = name;
+}
+
+WorldScript::KeptCharacter WorldScript::EnterOwnCharacter(uint32_t typeWord, uint32_t id,
+                                                          const std::string& name) {
+    std::lock_guard lock(m_Lock);
+    if (m_OwnId != 0) {
+        auto kept =
+            std::find_if(m_Kept.begin(), m_Kept.end(), [&](const auto& c) { return c.first == m_OwnId; });
+        if (kept == m_Kept.end()) kept = m_Kept.insert(m_Kept.end(), {m_OwnId, {}});
+        kept->second = {m_Money, m_OwnLife};
+    }
+    KeptCharacter entering{FakeGateServer::kStartingMoney, kStartingLife};
+    for (const auto& [keptId, state] : m_Kept)
+        if (keptId == id) entering = state;
+    m_OwnType = typeWord;
+    m_OwnId = id;
+    m_OwnName = name;
+    m_Money = entering.money;
+    m_OwnLife = entering.life;
+    // The client left the old world behind: the next keep-alive places everything again.
+    m_Steps = 0;
+    m_ScenePlayed = false;
+    m_BoarCorner = 0;
+    m_BoarWalked = false;
+    m_WolfLife = m_BoarLife = kMonsterLife;
+    m_Attack.reset();
+    m_EndingSkill = 0;
+    m_KillWanted = false;
+    return entering;
 }
 
 void WorldScript::InviteToGuild() {
@@ -447,6 +477,7 @@ FakeMessage WorldScript::OreAppearance() const {
 void WorldScript::ReturnOwnCharacter() {
     const float x = m_Centre[0], z = m_Centre[2];
     std::lock_guard lock(m_Lock);
+    m_OwnLife = kMonsterLife;
     m_Queued.push_back(
         {0x1206, fixtures::PlacedAgainBody(1, m_OwnType, m_OwnId, kMonsterLife, 50, x, Ground(x, z), z)});
 }
@@ -454,6 +485,7 @@ void WorldScript::ReturnOwnCharacter() {
 void WorldScript::PlaceOwnCharacterOnSafeGround() {
     const float x = SampleMap::kSafeGroundX, z = SampleMap::kSafeGroundZ;
     std::lock_guard lock(m_Lock);
+    m_OwnLife = kMonsterLife;
     m_Queued.push_back(
         {0x1206, fixtures::PlacedAgainBody(1, m_OwnType, m_OwnId, kMonsterLife, 50, x, Ground(x, z), z)});
 }
@@ -465,6 +497,7 @@ void WorldScript::LevelUpOwnCharacter(uint8_t level) {
     ByteWriter w;
     w.U32(0).U32(m_OwnType).U32(m_OwnId).U8(level).U8(0).U16(0).U16(m_StatPoints).U16(0).U16(0).U16(0);
     w.I32(120).I32(120).I32(80).I32(80);
+    m_OwnLife = 120;
     m_Queued.push_back({0x180A, w.Str()});
 }
 
@@ -835,7 +868,6 @@ std::vector<FakeMessage> WorldScript::AnswerMarketBuy(const std::string& request
         price != static_cast<uint64_t>(SampleMarket::kPrice))
         return {{0x1D1C, std::string(1, '\x04') + std::string(34, '\0')}};
     std::lock_guard lock(m_Lock);
-    if (m_Money == 0) m_Money = FakeGateServer::kStartingMoney;
     m_Money -= std::min(m_Money, price);
     std::string body(27, '\0');
     ByteWriter money;
@@ -853,7 +885,6 @@ std::vector<FakeMessage> WorldScript::AnswerStatEnchant(uint16_t id, const std::
         amount >= SampleItems::kEnchantSwordStrength)
         return {{id, std::string(1, '\x07') + std::string(20, '\0')}};
     std::lock_guard lock(m_Lock);
-    if (m_Money == 0) m_Money = FakeGateServer::kStartingMoney;
     m_Money -= std::min<uint64_t>(m_Money, kEnchantFee);
     ByteWriter w;
     w.U8(0).U32(type).U32(itemId).U8(1).U8(inven).U8(slot);
@@ -877,7 +908,6 @@ std::vector<FakeMessage> WorldScript::AnswerOwnShop(uint16_t id, const std::stri
     const uint64_t low = r.U32(), high = r.U32();
     static_assert(kFirstEntry + kEntrySize <= 417);
     std::lock_guard lock(m_Lock);
-    if (m_Money == 0) m_Money = FakeGateServer::kStartingMoney;
     m_Money += low | high << 32;
     ByteWriter sold;
     sold.U8(shopSlot).U32(static_cast<uint32_t>(m_Money)).U32(static_cast<uint32_t>(m_Money >> 32));
@@ -969,6 +999,7 @@ std::vector<FakeMessage> WorldScript::AnswerPositionReport(const std::string& re
     hit.result = kHitResult;
     hit.base = kTrapDamage;
     hit.hp = kMonsterLife - kTrapDamage;
+    m_OwnLife = hit.hp;
     hit.mp = 80;  // the character's mana, untouched
     strike.hits = {hit};
     return {{0x1301, fixtures::AttackResultBody(strike)}};
@@ -992,6 +1023,7 @@ std::vector<FakeMessage> WorldScript::AnswerPotion(const std::string& use) {
     std::lock_guard lock(m_Lock);
     if (m_PotionsLeft < 0) m_PotionsLeft = SampleItems::kPotionStack;
     m_PotionsLeft = std::max(0, m_PotionsLeft - 1);
+    m_OwnLife = kPotionLife;
     ByteWriter w;
     w.U32(++m_LifeSequence).U8(0).U32(type).U32(id).U8(inven).U8(slot);
     w.I32(kPotionLife).I32(120).I32(SampleItems::kPotionHeal).I32(80).I32(80).I32(0);
@@ -1060,7 +1092,6 @@ std::vector<FakeMessage> WorldScript::AnswerPurchase(uint16_t id, const std::str
     const uint8_t count = r.U8();
     if (type != SampleItems::kPotion || count == 0) return {};
     std::lock_guard lock(m_Lock);
-    if (m_Money == 0) m_Money = FakeGateServer::kStartingMoney;
     m_Money -= std::min<uint64_t>(m_Money, uint64_t{kPotionPrice} * count);
     ByteWriter w;
     w.U8(0);
@@ -1076,7 +1107,6 @@ std::vector<FakeMessage> WorldScript::AnswerPurchase(uint16_t id, const std::str
 
 std::vector<FakeMessage> WorldScript::AnswerTrade(uint16_t id, const std::string& request) {
     std::lock_guard lock(m_Lock);
-    if (m_Money == 0) m_Money = FakeGateServer::kStartingMoney;
     const GrItemBuilder gift = GrItemBuilder(SampleItems::kPotion, kTradeGiftId)
                                    .Inven(SampleItems::kBag)
                                    .Slot(kTradeGiftSlot)
@@ -1258,11 +1288,13 @@ void WorldScript::TellTimeAndLevelUp(uint32_t seconds, uint8_t level) {
     up.U32(++m_LifeSequence).U32(m_OwnType).U32(m_OwnId).U8(level).U8(0).U8(0).U8(0);
     up.U16(m_StatPoints).U16(0).U16(0).U16(0);
     up.I32(kStatLife).I32(kStatLife).I32(kStatMana).I32(kStatMana);
+    m_OwnLife = kStatLife;
     m_Queued.push_back({0x180A, up.Str()});
 }
 
 // A blow of kind 5 (damage) that leaves the character no life.
 FakeMessage WorldScript::KillingBlowLocked() {
+    m_OwnLife = 0;
     ByteWriter w;
     w.U32(++m_LifeSequence).U32(m_OwnType).U32(m_OwnId).U8(5).I32(-kMonsterLife).I32(0);
     return {0x1812, w.Str()};
@@ -1273,6 +1305,7 @@ std::vector<FakeMessage> WorldScript::AnswerRevive(const std::string& request) {
     {
         std::lock_guard lock(m_Lock);
         if (m_ReviveRequests.size() < kHeardKept) m_ReviveRequests.push_back(request);
+        m_OwnLife = kMonsterLife;
         type = m_OwnType;
         id = m_OwnId;
     }

@@ -59,7 +59,8 @@
 // (0x1204). The world-map memos: an add (0x1E01), change (0x1E04) or delete (0x1E02) is granted and kept, at
 // most kMaxMemos, for as long as the script lives (across the client's reconnections); the list request
 // (0x1E03) returns what is kept. Attachable to any FakeGameServer (the sample's gates attach it beside the
-// map login script).
+// map login script). Every map login (0xD101, EnterOwnCharacter) starts the world again as at the first;
+// what the server keeps of the character (money, life) stays.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -67,6 +68,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/FakeGameServer.h"
@@ -251,6 +253,17 @@ public:
     std::vector<FakeMessage> StaffRequests() const;
     // The character the client entered with, the attacker of its blows.
     void SetOwnCharacter(uint32_t typeWord, uint32_t id, const std::string& name = {});
+    // What the server keeps of a character between its map logins, and the life a new one starts with.
+    static constexpr int32_t kStartingLife = 100;
+    struct KeptCharacter {
+        uint64_t money = 0;
+        int32_t life = kStartingLife;
+    };
+    // A map login of the character (its 0xD101): it becomes the own character and the world starts again for
+    // it as at the first login (the others placed and the greetings at the next keep-alive, the wolf and the
+    // boar alive again, no attack running); what the server keeps of the character (money, life) stays and
+    // is returned for the login's reply.
+    KeptCharacter EnterOwnCharacter(uint32_t typeWord, uint32_t id, const std::string& name);
     // The attack requests received so far (the first kHeardKept), and a monster's life left.
     std::vector<AttackRequest> AttackRequests() const;
     int32_t MonsterLife(uint32_t id) const;
@@ -567,6 +580,9 @@ private:
     std::vector<std::string> m_RecoveryRequests;
     int m_PotionsLeft = -1;
     uint64_t m_Money = 0;
+    int32_t m_OwnLife = kStartingLife;
+    // The characters that left the world, by id.
+    std::vector<std::pair<uint32_t, KeptCharacter>> m_Kept;
     // The character's offers in the running trade: item records and money.
     std::vector<std::string> m_TradeItems;
     uint64_t m_TradeOffer = 0;

@@ -1,7 +1,6 @@
 // The map server's card-game tables: one sutda room, where the other player waits, and one round in it;
 // the money exchange and a made badugi room with its three exchange steps.
 #include "core/ByteReader.h"
-#include "support/FakeGateServer.h"
 #include "support/SampleModels.h"
 #include "support/WorldScript.h"
 
@@ -169,7 +168,6 @@ std::vector<FakeMessage> WorldScript::AnswerBadugi(uint16_t id, const std::strin
             if (request.size() != 8u) return {};
             ByteReader r(request);
             const int64_t amount = r.I64();
-            if (m_Money == 0) m_Money = FakeGateServer::kStartingMoney;
             if (amount <= 0 || static_cast<uint64_t>(amount) > m_Money) {
                 w.U8(1).Zeros(24);
                 return {{id, w.Str()}};

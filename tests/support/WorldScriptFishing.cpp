@@ -11,6 +11,7 @@ namespace testsupport {
 void WorldScript::PlaceOwnCharacterOnIsland() {
     const float x = SampleFishing::kIslandX, z = SampleFishing::kIslandZ;
     std::lock_guard lock(m_Lock);
+    m_OwnLife = kMonsterLife;
     m_Queued.push_back({0x1206, fixtures::PlacedAgainBody(1, m_OwnType, m_OwnId, kMonsterLife, 50, x,
                                                           SampleFishingGround(x, z), z)});
 }

@@ -92,6 +92,7 @@ void WorldScript::PlaceRecaller() {
                                                         Ground(nx, nz), nz))});
     m_Queued.push_back(
         {0x1206, fixtures::PlacedAgainBody(1, m_OwnType, m_OwnId, kMonsterLife, 50, cx, Ground(cx, cz), cz)});
+    m_OwnLife = kMonsterLife;
 }
 
 void WorldScript::GiveQuestRing() {

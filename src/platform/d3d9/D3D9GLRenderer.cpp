@@ -1365,15 +1365,24 @@ bool D3D9GLRenderer::BindTexture(int unit, IDirect3DBaseTexture9* base,
             glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
             for (UINT level = 0; level < texture->GetLevelCount(); ++level) {
                 const D3D9Image& image = texture->Level(level);
-                if (!D3D9DecodeToArgb(texture->GetFormat(), image, argb))
-                    argb.assign(image.width * image.height, 0);
+                const size_t pixels = static_cast<size_t>(image.width) * image.height;
+                // A8R8G8B8 rows without padding are GL's BGRA bytes already: no copy to convert them (a
+                // font page changes with every new glyph and goes up whole).
+                const uint32_t* data = nullptr;
+                if (texture->GetFormat() == D3DFMT_A8R8G8B8 && image.pitch == image.width * 4 &&
+                    image.bytes.size() >= pixels * sizeof(uint32_t)) {
+                    data = reinterpret_cast<const uint32_t*>(image.bytes.data());
+                } else {
+                    if (!D3D9DecodeToArgb(texture->GetFormat(), image, argb)) argb.assign(pixels, 0);
+                    data = argb.data();
+                }
                 // From the ring as a pixel buffer the upload is recorded, not waited for.
-                const size_t at = m->ring.Put(argb.data(), argb.size() * sizeof(uint32_t));
+                const size_t at = m->ring.Put(data, pixels * sizeof(uint32_t));
                 if (at != D3D9GLUploadRing::kNone) glBindBuffer(GL_PIXEL_UNPACK_BUFFER, m->ring.Name());
                 glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8,
                              static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0,
                              GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                             at != D3D9GLUploadRing::kNone ? reinterpret_cast<const void*>(at) : argb.data());
+                             at != D3D9GLUploadRing::kNone ? reinterpret_cast<const void*>(at) : data);
                 if (at != D3D9GLUploadRing::kNone) glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
             }
             m->TexParameter(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL,
