@@ -18,6 +18,8 @@ bool CreateRegionSystem(const char* dataFolder, const char* regionFolder) {
     g_DataFolder = dataFolder ? dataFolder : "";
     g_RegionMapOwner = std::make_unique<CRegionAttrMap>();
     if (dataFolder && *dataFolder) g_RegionTableOwner = std::make_unique<CRegionTable>(dataFolder);
+    // The store search and the footprints reach the one table through the global.
+    g_pRegionTable = g_RegionTableOwner.get();
     if (regionFolder && *regionFolder) {
         SetRegionWorldFolder(regionFolder);
         g_RegionMapOwner->LoadRegionFiles(regionFolder);
@@ -27,6 +29,7 @@ bool CreateRegionSystem(const char* dataFolder, const char* regionFolder) {
 
 void DestroyRegionSystem() {
     g_RegionMapOwner.reset();
+    g_pRegionTable = nullptr;
     g_RegionTableOwner.reset();
     SetRegionWorldFolder("");
 }

@@ -19,6 +19,7 @@
 #include "entity/NetEntityStateHooks.h"
 #include "entity/SceneNetEntityLink.h"
 #include "fixtures/GrItemBuilder.h"
+#include "fixtures/TableWriter.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemSlotHooks.h"
 #include "item/ItemTestKit.h"
@@ -37,7 +38,9 @@
 #include "support/PlayerStoreLayouts.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
+#include "support/TempDir.h"
 #include "tables/CRegionTable.h"
+#include "world/RegionSystem.h"
 #include "ui/CUIChildDlg.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlEditBox.h"
@@ -576,11 +579,11 @@ std::string TicketReply(int result, int inven, int slot, int stack) {
 class TradeSearchTest : public PlayerStoreTest {
 protected:
     void SetUp() override {
-        std::string region(708, '\0');
-        region.replace(0, 4, Le32(kNorth));
-        region.replace(104, 5, "North");
-        regions.AddRegionRecord(reinterpret_cast<const uint8_t*>(region.data()), region.size());
-        g_pRegionTable = &regions;
+        // The region table comes from the data folder, as the client loads it.
+        testsupport::TableWriter regionTable(CRegionTable::kRegionRecordSize);
+        regionTable.Add().U32(0, kNorth).Text(104, 50, "North");
+        regionTable.WriteTo(data.Join("Region.bin"));
+        ASSERT_TRUE(CreateRegionSystem(data.Path().c_str(), ""));
         PlayerStoreTest::SetUp();
         kit.AddScript(kTicket, CUITradeSearch::kTicketKind, {{10, 5}}, "ticket");
         search = CUITradeSearch::Find();
@@ -593,7 +596,7 @@ protected:
         boxes.reset();
         GetMsgBoxAnswerHooks().confirmTradeSearch = nullptr;
         PlayerStoreTest::TearDown();
-        g_pRegionTable = nullptr;
+        DestroyRegionSystem();
     }
     void ClickSearch(int control) { Click(*search, control); }
     std::vector<std::string> Sellers() const {
@@ -613,7 +616,7 @@ protected:
         ASSERT_EQ(search->GetResultCount(), 3);
     }
 
-    CRegionTable regions{"no-such-data-folder"};
+    testsupport::TempDir data;
     std::unique_ptr<CUIMsgBoxMgr> boxes;
     CUITradeSearch* search = nullptr;
 };
