@@ -40,7 +40,6 @@
 #include "support/ScopedFeatures.h"
 #include "support/TempDir.h"
 #include "tables/CRegionTable.h"
-#include "world/RegionSystem.h"
 #include "ui/CUIChildDlg.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlEditBox.h"
@@ -62,6 +61,7 @@
 #include "windows/npc/CUINpcMenu.h"
 #include "windows/npc/CUIOtherClientStore.h"
 #include "windows/npc/CUITradeSearch.h"
+#include "world/RegionSystem.h"
 
 namespace playerstore {
 namespace {
