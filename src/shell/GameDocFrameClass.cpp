@@ -142,6 +142,7 @@ GameDocFrameClass::GameDocFrameClass(int32_t frameId) : m_pMessageToken(std::mak
     GuildDataManager::Instance().Clear();
     m_pMessageToken->Seed(0, 0);
     m_pMainInterface = std::make_unique<CMainInterface>();
+    CMainInterface::SetAutoRunSwitch(false);
     m_pRoomGameDoc = std::make_unique<CVietnamGame1Doc>();
     if (CFeatureSwitch::Instance().IsEnabled(CUIBaccaratData::kFeature))
         m_pBaccaratData = std::make_unique<CUIBaccaratData>();

@@ -128,8 +128,9 @@ public:
     bool MoveForward();
     static constexpr float kMoveForwardDistance = 500.0f;
     static constexpr double kTargetChangeDelay = 2.0;
-    void SetAutoRun(bool on) { m_bAutoRun = on; }
-    bool IsAutoRun() const { return m_bAutoRun; }
+    // Auto-run is the main interface's switch that basic action 10 flips.
+    void SetAutoRun(bool on);
+    bool IsAutoRun() const;
     const HalixID2& GetRightButtonPick() const { return m_RightPick; }
     // A change of target drops the entity the right press picked, so its release opens no menu.
     void ClearCursorPick() { m_RightPick = HalixID2(); }
@@ -205,7 +206,6 @@ private:
     HalixID2 m_HoverTarget;
     bool m_bHold = false;
     HalixID2 m_RightPick;
-    bool m_bAutoRun = false;
     int32_t m_nCursorKind = 1;
     std::unique_ptr<CameraMouseLook> m_pCameraControl;
     std::unique_ptr<ZeravTerrainDecalPlane> m_pGroundTargetDecal;
