@@ -7,7 +7,7 @@
 // the update and display do nothing.
 // The frame owns the main interface for its whole life: every mouse event, the update and the display
 // go through it, and the first update in the world loads the character's window layout.
-// Local mode builds no character.
+// Local mode builds a character of its own without a server and a few monsters around it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +24,7 @@ class CRegionAttrMap;
 class FontClass;
 class CMainInterface;
 class EntityLineUp;
+class CLocalModeSpawner;
 class CTutorialMgr;
 class CUIBaccaratData;
 class CVietnamGame1Doc;
@@ -146,6 +147,12 @@ public:
     // Entry into the world at a character's position: the world around it and the keyboard devices,
     // while the loading window draws from its thread.
     void EnterWorld(const D3DXVECTOR3& position);
+    // Local mode: the world at a fixed point and a local player "LocalMode" without a server.
+    void EnterLocalMode();
+    static constexpr float kLocalModePosition[3] = {296056.0f, 0.0f, 285486.0f};
+    static constexpr uint32_t kLocalModeType = 0x30180;
+    static constexpr uint32_t kLocalModeSerial = 10000;
+    CLocalModeSpawner* GetLocalModeSpawner() const { return m_pLocalModeSpawner.get(); }
 
     // Window focus lost: forget which keys were down.
     void ClearKeyStates() {
@@ -226,6 +233,7 @@ private:
     // The baccarat game state, while feature 29 is on.
     std::unique_ptr<CUIBaccaratData> m_pBaccaratData;
     std::unique_ptr<EntityLineUp> m_pLineUp;
+    std::unique_ptr<CLocalModeSpawner> m_pLocalModeSpawner;
     bool m_bLayoutLoaded = false;
     inline static GameDocFrameClass* s_pInstance = nullptr;
 };

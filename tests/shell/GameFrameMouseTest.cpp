@@ -95,7 +95,7 @@ public:
     double attackRequestTime = -1.0e9;
 };
 
-// A game frame in local mode over a flat world, the mouse handler, the camera and a picker that
+// A game frame over a flat world, the mouse handler, the camera and a picker that
 // answers what the test puts under the cursor.
 class GameFrameMouseTest : public ::testing::Test {
 protected:
@@ -104,7 +104,8 @@ protected:
         CUIWindowMgr::ClearWindowClasses();
         CUIWindowMgr::Hooks() = {};
         NetMessageBoxes::Recorder().Reset();
-        world.variables.SetString("LOCALMODE", "1");
+        // The frame is built as for the world: without a connection nothing is sent.
+        world.variables.SetString("LOCALMODE", "0");
         player = world.Add(kMousePlayerType, 1, D3DXVECTOR3(1000, FlatEntityWorld::kGround, 1000));
         world.SetLocalPlayer(player);
         frame.emplace(3);
