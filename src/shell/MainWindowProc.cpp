@@ -71,7 +71,8 @@ void OnMouseMove(HWND window) {
 void ChatKeys(WPARAM character) {
     if (character != kChatEnter && character != kChatBackslash) return;
     EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance();
-    EditTextInputClass* box = pool ? pool->GetChatInput() : nullptr;
+    // Only while an edit box is active: the keyboard reader opens the chat line otherwise.
+    EditTextInputClass* box = pool ? pool->GetActive() : nullptr;
     MainWindowProcHooks& hooks = WindowProcHooks();
     if (!box || !hooks.localPlayerExists || !hooks.localPlayerExists()) return;
     Services().Sound().PlayInterfaceSound("chat_up.wav");

@@ -210,7 +210,7 @@ TEST_F(WindowProcTest, WithoutAFrameMessagesAreSafe) {
     EXPECT_EQ(GetLastNotifiedMousePosition().x, 50);
 }
 
-TEST_F(WindowProcTest, ChatKeysNeedAChatInputAndALocalPlayer) {
+TEST_F(WindowProcTest, ChatKeysNeedAnActiveEditBoxAndALocalPlayer) {
     HWND savedMain = g_hWnd;
     g_hWnd = m_Window;
     EditTextInputPoolClass pool;
@@ -231,15 +231,29 @@ TEST_F(WindowProcTest, ChatKeysNeedAChatInputAndALocalPlayer) {
     {
         EditTextInputClass box(0, 0, 100, 18, 64, 0);
 
-        // Enter without a chat input, then without a local player: nothing happens.
+        // Enter without an active box, then without a local player: nothing happens.
         Send(WM_CHAR, 13);
-        pool.SetChatInput(&box);
+        box.SetFocus();
+        win32::SetFocus(m_Window);
+        ASSERT_EQ(pool.GetActive(), &box);
+        ASSERT_FALSE(box.HasFocus());
         Send(WM_CHAR, 13);
         EXPECT_TRUE(sounds.empty());
         EXPECT_FALSE(box.HasFocus());
 
+        // The chat window's line alone is no active box.
         graph.AddEntity(&player);
         graph.SetLocalPlayerKey(player.GetSceneKey());
+        pool.KillFocusAll();
+        pool.SetChatInput(&box);
+        Send(WM_CHAR, 13);
+        Send(WM_CHAR, 92);
+        EXPECT_TRUE(sounds.empty());
+        EXPECT_TRUE(ownerKeys.empty());
+        EXPECT_FALSE(box.HasFocus());
+
+        box.SetFocus();
+        win32::SetFocus(m_Window);
         Send(WM_CHAR, 'a');
         EXPECT_TRUE(sounds.empty());
         Send(WM_CHAR, 92);
@@ -249,7 +263,7 @@ TEST_F(WindowProcTest, ChatKeysNeedAChatInputAndALocalPlayer) {
         EXPECT_TRUE(box.HasFocus());
         EXPECT_EQ(sounds, (std::vector<std::string>{"chat_up.wav", "chat_up.wav"}));
         // The frame saw every character first.
-        EXPECT_EQ(m_Log.size(), 5u);
+        EXPECT_EQ(m_Log.size(), 7u);
     }
     EditTextInputPoolClass::GetHooks() = EditTextInputPoolClass::Hooks{};
     graph.RemoveEntity(&player);
