@@ -306,6 +306,8 @@ void GameDocFrameClass::Update(double elapsed) {
     UpdateFarDistanceAmbience(elapsed);
     if (auto* local = dynamic_cast<CPlayer*>(player))
         local->AdvanceOutOfCombatTime(static_cast<float>(elapsed));
+    // No throttle here (the network is pumped every frame); the tick is only kept in step.
+    AdvanceNetTickAccumulator(elapsed);
     if (disposer && !leaving) disposer->ReceivePackets(kNetworkMode);
     // A message may have removed the player.
     player = GetLocalPlayer();
@@ -321,6 +323,7 @@ void GameDocFrameClass::Update(double elapsed) {
     UpdateCursor();
     if (CircleFenceManager* fences = CircleFenceManager::GetInstance()) fences->UpdateDecals();
     if (HCamera* camera = HCamera::GetInstance()) camera->Update(static_cast<float>(elapsed));
+    MarkNetTick();
     if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance()) router->DeliverDueMessages();
     m_Keyboard.ProcessKeys();
     SceneGraphClass* scene = SceneGraphClass::GetInstance();

@@ -434,6 +434,20 @@ TEST_F(GameFrameTest, WithItsFeatureTheWarWindowClosesOutsideTheWarZone) {
     features.SetVersionKey(savedKey);
 }
 
+// The game frame pumps the network every frame; the clock's tick accumulator and the last tick still move
+// on with it, so a front-end frame after it starts in step.
+TEST_F(GameFrameTest, EveryUpdateKeepsTheNetworkTickInStep) {
+    HalixSystemClass system;
+    GameDocFrameClass frame(3);
+    const double start = system.GetNetTickAccumulator();
+    frame.Update(0.25);
+    EXPECT_DOUBLE_EQ(system.GetNetTickAccumulator(), start + 0.25);
+    EXPECT_DOUBLE_EQ(system.GetLastNetTick(), start + 0.25);
+    frame.Update(0.5);
+    EXPECT_DOUBLE_EQ(system.GetNetTickAccumulator(), start + 0.75);
+    EXPECT_DOUBLE_EQ(system.GetLastNetTick(), start + 0.75);
+}
+
 // Leaving takes the local player out of the scene graph and drops the frame's message token.
 TEST_F(GameFrameTest, LocalModeStartsNoChainAndDestructionLeavesTheWorld) {
     variables.SetString("LOCALMODE", "1");
