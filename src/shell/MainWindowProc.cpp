@@ -71,8 +71,9 @@ void OnMouseMove(HWND window) {
 void ChatKeys(WPARAM character) {
     if (character != kChatEnter && character != kChatBackslash) return;
     EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance();
-    // Only while an edit box is active: the keyboard reader opens the chat line otherwise.
-    EditTextInputClass* box = pool ? pool->GetActive() : nullptr;
+    // The pool's current edit box is the chat line the main interface hands it; a box's focus comes and
+    // goes, so Enter still opens the chat after a click in the world took the focus away.
+    EditTextInputClass* box = pool ? pool->GetChatInput() : nullptr;
     MainWindowProcHooks& hooks = WindowProcHooks();
     if (!box || !hooks.localPlayerExists || !hooks.localPlayerExists()) return;
     Services().Sound().PlayInterfaceSound("chat_up.wav");

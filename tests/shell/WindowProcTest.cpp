@@ -210,7 +210,7 @@ TEST_F(WindowProcTest, WithoutAFrameMessagesAreSafe) {
     EXPECT_EQ(GetLastNotifiedMousePosition().x, 50);
 }
 
-TEST_F(WindowProcTest, ChatKeysNeedAnActiveEditBoxAndALocalPlayer) {
+TEST_F(WindowProcTest, ChatKeysNeedAChatInputAndALocalPlayer) {
     HWND savedMain = g_hWnd;
     g_hWnd = m_Window;
     EditTextInputPoolClass pool;
@@ -231,29 +231,15 @@ TEST_F(WindowProcTest, ChatKeysNeedAnActiveEditBoxAndALocalPlayer) {
     {
         EditTextInputClass box(0, 0, 100, 18, 64, 0);
 
-        // Enter without an active box, then without a local player: nothing happens.
+        // Enter without a chat input, then without a local player: nothing happens.
         Send(WM_CHAR, 13);
-        box.SetFocus();
-        win32::SetFocus(m_Window);
-        ASSERT_EQ(pool.GetActive(), &box);
-        ASSERT_FALSE(box.HasFocus());
-        Send(WM_CHAR, 13);
-        EXPECT_TRUE(sounds.empty());
-        EXPECT_FALSE(box.HasFocus());
-
-        // The chat window's line alone is no active box.
-        graph.AddEntity(&player);
-        graph.SetLocalPlayerKey(player.GetSceneKey());
-        pool.KillFocusAll();
         pool.SetChatInput(&box);
         Send(WM_CHAR, 13);
-        Send(WM_CHAR, 92);
         EXPECT_TRUE(sounds.empty());
-        EXPECT_TRUE(ownerKeys.empty());
         EXPECT_FALSE(box.HasFocus());
 
-        box.SetFocus();
-        win32::SetFocus(m_Window);
+        graph.AddEntity(&player);
+        graph.SetLocalPlayerKey(player.GetSceneKey());
         Send(WM_CHAR, 'a');
         EXPECT_TRUE(sounds.empty());
         Send(WM_CHAR, 92);
@@ -263,7 +249,7 @@ TEST_F(WindowProcTest, ChatKeysNeedAnActiveEditBoxAndALocalPlayer) {
         EXPECT_TRUE(box.HasFocus());
         EXPECT_EQ(sounds, (std::vector<std::string>{"chat_up.wav", "chat_up.wav"}));
         // The frame saw every character first.
-        EXPECT_EQ(m_Log.size(), 7u);
+        EXPECT_EQ(m_Log.size(), 5u);
     }
     EditTextInputPoolClass::GetHooks() = EditTextInputPoolClass::Hooks{};
     graph.RemoveEntity(&player);
