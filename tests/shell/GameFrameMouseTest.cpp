@@ -102,6 +102,7 @@ protected:
     void SetUp() override {
         // Windows installed by an earlier client manager (the chat windows would take the chat slot).
         CUIWindowMgr::ClearWindowClasses();
+        RegisterWindowClasses();
         CUIWindowMgr::Hooks() = {};
         NetMessageBoxes::Recorder().Reset();
         // The frame is built as for the world: without a connection nothing is sent.
@@ -127,6 +128,8 @@ protected:
         CameraMouseLook::Input() = m_SavedLook;
     }
     CameraMouseLookInput m_SavedLook;
+    // The window classes a test wants the frame's window manager to build.
+    virtual void RegisterWindowClasses() {}
     void Hover(const HalixID2& entity, const D3DXVECTOR3& ground = D3DXVECTOR3(0, 0, 0)) {
         underCursor = true;
         pickedEntity = entity;
@@ -722,6 +725,58 @@ TEST_F(GameFrameMouseTest, AMiniGameOrTheTutorialHoldsTheWorld) {
     EXPECT_TRUE(worldHeld()) << "in a card game";
     game->m_GameRunning = 0;
     EXPECT_FALSE(worldHeld());
+}
+
+// The item explain window (42) counts the presses it is given.
+class GameFrameCardGameTest : public GameFrameMouseTest {
+protected:
+    struct PressCounter : CUIGameWindow {
+        using CUIGameWindow::CUIGameWindow;
+        bool OnLButtonDown() override {
+            ++presses;
+            return true;
+        }
+        int presses = 0;
+    };
+    void RegisterWindowClasses() override {
+        CUIWindowMgr::RegisterWindowClass("CItemExplain", [this](CUIWindowMgr& manager, int32_t id,
+                                                                 const CUIWindowMgr::WindowRect&, uint32_t) {
+            auto* window = new PressCounter(&manager, id, "CItemExplain");
+            if (id == 42) explain = window;
+            return static_cast<CUIBase*>(window);
+        });
+    }
+    void TearDown() override {
+        GameFrameMouseTest::TearDown();
+        CUIWindowMgr::ClearWindowClasses();
+    }
+    PressCounter* explain = nullptr;
+};
+
+// In a card game a press over the world goes to the item explain window when it is shown, and the world
+// does not get it.
+TEST_F(GameFrameCardGameTest, APressOverTheWorldGoesToTheShownExplainWindow) {
+    ASSERT_NE(explain, nullptr);
+    CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+    auto* game = new CUICardGame(windows);
+    windows->RegisterWindow(game);
+    game->m_GameRunning = 1;
+    world.SetFeature(149, true);
+    const D3DXVECTOR3 start = player->GetMoveTarget();
+    Hover(HalixID2(), D3DXVECTOR3(1600, FlatEntityWorld::kGround, 1400));
+    // Away from the pointer: the press is not over the window itself.
+    explain->SetPosition(2000, 2000);
+    for (bool shown : {true, false}) {
+        if (shown)
+            explain->Show();
+        else
+            explain->Hide();
+        explain->presses = 0;
+        frame->OnLButtonDown();
+        EXPECT_EQ(explain->presses, shown ? 1 : 0) << shown;
+        EXPECT_EQ(player->GetMoveTarget(), start) << shown;
+    }
+    game->m_GameRunning = 0;
 }
 
 }  // namespace
