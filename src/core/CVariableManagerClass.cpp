@@ -15,6 +15,8 @@ namespace {
 
 std::atomic<CVariableManagerClass*> g_VariableManager{nullptr};
 CDefaultCVariables g_Defaults;
+// The manager whose records the handles point at; they are dropped with it.
+const CVariableManagerClass* g_DefaultsOwner = nullptr;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -97,6 +99,10 @@ void CVariable::SetText(std::string_view text) {
 }
 
 CVariableManagerClass::~CVariableManagerClass() {
+    if (g_DefaultsOwner == this) {
+        g_Defaults = CDefaultCVariables();
+        g_DefaultsOwner = nullptr;
+    }
     CVariableManagerClass* self = this;
     g_VariableManager.compare_exchange_strong(self, nullptr);
 }
@@ -241,5 +247,6 @@ CDefaultCVariables& RegisterDefaultCVariables(CVariableManagerClass& manager) {
             g_Defaults.*d.handle = manager.KeepUnregistered(std::move(refused));
     }
     manager.RegisterVariable(std::make_unique<CVariable>("WINDOWFULLSCREEN", "1"));
+    g_DefaultsOwner = &manager;
     return g_Defaults;
 }

@@ -36,6 +36,8 @@ struct TargetingHooks {
     // The basic actions: refresh the action on the selected target; drop the action's target flag.
     Hook<std::function<void(const HalixID2&)>> actOnTarget{"TargetingHooks.actOnTarget"};
     Hook<std::function<void()>> resetActionTarget{"TargetingHooks.resetActionTarget"};
+    // Every change of the local player's target turns the basic actions' auto-run switch off.
+    Hook<std::function<void()>> stopAutoRun{"TargetingHooks.stopAutoRun"};
     // The pursuit's immediate attack request of the entity on its current target.
     Hook<std::function<void(NetEntityClass2*)>> sendAttackRequest{"TargetingHooks.sendAttackRequest"};
     // The target state a siege building gives (castle binders, centres, doors, add-ons) for a player of

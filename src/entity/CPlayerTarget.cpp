@@ -34,6 +34,11 @@ void ClearCursorPick() {
     if (hooks.clearCursorPick) hooks.clearCursorPick();
 }
 
+void StopAutoRun(bool localOwner) {
+    const TargetingHooks& hooks = GetTargetingHooks();
+    if (localOwner && hooks.stopAutoRun) hooks.stopAutoRun();
+}
+
 uint32_t MarkerFor(uint32_t kind) {
     switch (kind) {
         case kSelectKindPlayer:
@@ -82,6 +87,7 @@ void CPlayerTarget::StopOwnMarkerEffects() {
 
 void CPlayerTarget::SetTarget(NetEntityClass2* entity) {
     CBioticTarget& r = m_Record;
+    StopAutoRun(r.OwnerIsLocalPlayer());
     if (entity == nullptr) {
         r.m_PendingTarget = HalixID2();
         return;
@@ -112,6 +118,7 @@ void CPlayerTarget::SetTarget(NetEntityClass2* entity) {
 void CPlayerTarget::ChangeTarget(NetEntityClass2* entity) {
     CBioticTarget& r = m_Record;
     ClearCursorPick();
+    StopAutoRun(r.OwnerIsLocalPlayer());
     r.m_bNoAreaFlag = 0;
     if (entity != nullptr && r.m_TargetState != CBioticTarget::kNothing &&
         entity->GetID() == r.m_CurrentTarget)

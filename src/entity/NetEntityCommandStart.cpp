@@ -49,7 +49,7 @@ bool IsRangedFireSkill(uint16_t skill) {
 
 // A skill whose attack plays in the attack states.
 bool IsAttackStateSkill(uint16_t skill) {
-    return ActionInfo::IsListedCode(skill) || skill == 32831 || skill == 32836 || skill == 40965;
+    return ActionInfo::IsListedCode(skill) || ActionInfo::IsSecondListCode(skill);
 }
 
 double SecondsSinceCast(const NetEntityClass2& e) {
@@ -144,7 +144,7 @@ bool NetEntityClass2::StartActionCommand(NetCommandRecord* c) {
     if (m_pCurrentCommand) return false;
     m_pCurrentCommand = c;
     const uint16_t skill = c->GetSkillId();
-    const bool ranged = c->m_ActionKind != 1;
+    const bool ranged = c->GetActionInfo().IsNotKindOne();
     if (skill == 0) {
         m_AttackKind = ranged ? 2 : 1;
         SetNextState(StateID(ranged ? 0x20004 : 0x20001));

@@ -30,8 +30,8 @@ bool ActionInfo::IsListedCode(int32_t code) {
     }
 }
 
-bool ActionInfo::IsSecondListCode() const {
-    return m_Code == 0x803F || m_Code == 0x8044 || m_Code == 0xA005;
+bool ActionInfo::IsSecondListCode(int32_t code) {
+    return code == 0x803F || code == 0x8044 || code == 0xA005;
 }
 
 bool NetCommandRecord::HasPresentableHit() const {

@@ -37,9 +37,11 @@ struct ActionInfo {
 
     bool IsNotKindOne() const { return m_Kind != 1; }
     bool IsListedCode() const { return IsListedCode(m_Code); }
-    bool IsSecondListCode() const;
+    bool IsSecondListCode() const { return IsSecondListCode(m_Code); }
     // Action codes whose leftover commands carry nothing to play.
     static bool IsListedCode(int32_t code);
+    // The skills that play in the attack states besides the listed ones.
+    static bool IsSecondListCode(int32_t code);
 };
 
 struct NetCommandAction {
@@ -99,6 +101,8 @@ struct NetCommandRecord {
     // The action id is the skill id (0 plain attack) and the attack kind the action code (4: no hit to show).
     uint16_t GetSkillId() const { return static_cast<uint16_t>(m_ActionId); }
     uint8_t GetActionCode() const { return m_ActionKind; }
+    // The action part: its kind byte (1 a near action) and its code.
+    ActionInfo GetActionInfo() const { return ActionInfo{m_ActionKind, static_cast<uint16_t>(m_ActionId)}; }
     // The extra-target entries follow the primary target: one fewer than the count, none for a count of 0.
     int GetUsableExtraTargetCount() const {
         const int n = m_SkillTargetCount == 0 ? 0 : m_SkillTargetCount - 1;

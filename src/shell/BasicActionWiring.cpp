@@ -8,6 +8,7 @@
 #include "shell/NpcMenuWiring.h"
 #include "ui/CIconBase.h"
 #include "ui/CUIWindowMgr.h"
+#include "windows/hud/CMainInterface.h"
 #include "windows/hud/CPlayerFloatMenu.h"
 #include "windows/hud/CUIQuickSlotMgr.h"
 #include "windows/siege/CNpcFloatMenu.h"
@@ -25,6 +26,7 @@ void InstallBasicActionWiring() {
     TargetingHooks& targeting = GetTargetingHooks();
     targeting.actOnTarget = [](const HalixID2&) { CBasicAction::Get().ActOnTarget(); };
     targeting.resetActionTarget = [] { CBasicAction::Get().ClearActing(); };
+    targeting.stopAutoRun = [] { CMainInterface::SetAutoRunSwitch(false); };
 }
 
 void InstallPlayerMenuWiring() {

@@ -1,6 +1,7 @@
 #include "shell/DocFrameClass.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/CVariableManagerClass.h"
 #include "core/HalixSystemClass.h"
@@ -33,10 +34,11 @@ bool NetworkErrorShown() {
 
 }  // namespace
 
+// Through the default record's handle: a "rate" from config.cfg does not reach the front-end frames.
 double DocFrameClass::GetNetTickRate() {
     double rate = kDefaultRate;
-    if (CVariableManagerClass* variables = CVariableManagerClass::GetInstance())
-        if (variables->FindVariable("rate")) rate = variables->GetFloat("rate");
+    if (const CVariable* handle = DefaultCVariables().m_pRate) rate = handle->GetValue();
+    if (!std::isfinite(rate)) rate = kDefaultRate;
     return std::clamp(rate * 0.0125, 30.0, 72.0);
 }
 

@@ -164,7 +164,7 @@ void DocFrameManagerClass::Display(double elapsed) {
     double presentStart = GetPerformanceTime();
     if (system) system->Present();
     double presentTime = GetPerformanceTime() - presentStart;
-    if (win32::GetKeyState(VK_F11) & 0x8000) TakeScreenshot();
+    if (win32::GetAsyncKeyState(VK_F11) != 0) TakeScreenshot();
     DebugTrace(" present time %f\n", presentTime);
     DebugTrace(" docframe display time %f\n", GetPerformanceTime() - start);
 }

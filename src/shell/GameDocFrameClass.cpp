@@ -20,9 +20,11 @@
 #include "core/ServiceHub.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CGroundItemBufferManager.h"
+#include "entity/CLocalModeSpawner.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityLineUp.h"
 #include "entity/EntityObjectClass.h"
+#include "entity/EntityTemplateDb.h"
 #include "entity/ItemPetEntity.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/RotationHelpers.h"
@@ -48,6 +50,7 @@
 #include "shell/CombatSoundWiring.h"
 #include "shell/MapLoginReceivers.h"
 #include "shell/SoundSystemWiring.h"
+#include "shell/options/CUIOptionMgr.h"
 #include "skill/CircleFenceManager.h"
 #include "skill/EffectSystem.h"
 #include "skill/ZeravTerrainDecalPlane.h"
@@ -142,6 +145,7 @@ GameDocFrameClass::GameDocFrameClass(int32_t frameId) : m_pMessageToken(std::mak
     GuildDataManager::Instance().Clear();
     m_pMessageToken->Seed(0, 0);
     m_pMainInterface = std::make_unique<CMainInterface>();
+    CMainInterface::SetAutoRunSwitch(false);
     m_pRoomGameDoc = std::make_unique<CVietnamGame1Doc>();
     if (CFeatureSwitch::Instance().IsEnabled(CUIBaccaratData::kFeature))
         m_pBaccaratData = std::make_unique<CUIBaccaratData>();
@@ -154,10 +158,13 @@ GameDocFrameClass::GameDocFrameClass(int32_t frameId) : m_pMessageToken(std::mak
         if (HalixRenderResources* resources = system->GetRenderResources())
             if (HalixShadowMap* shadowMap = resources->GetShadowMap()) shadowMap->SetEnabled(true);
     }
-    if (GameFrameLocalMode()) return;
+    InitializeQuests();
+    if (GameFrameLocalMode()) {
+        EnterLocalMode();
+        return;
+    }
     // Each entry into the world fills the local player anew.
     if (MapLoginReceivers* receivers = MapLoginReceivers::GetInstance()) receivers->Reset();
-    InitializeQuests();
     if (std::function<void()>& sendStep = MapLoginStepSender()) sendStep();
     DebugTrace("RCM_MAP_GETCHARACTER\n");
     if (CDisposer* disposer = CDisposer::GetInstance())
@@ -165,6 +172,7 @@ GameDocFrameClass::GameDocFrameClass(int32_t frameId) : m_pMessageToken(std::mak
 }
 
 GameDocFrameClass::~GameDocFrameClass() {
+    m_pLocalModeSpawner.reset();
     m_pTutorial.reset();
     // Saves the layout while the character is still known.
     m_pMainInterface.reset();
@@ -226,6 +234,42 @@ void GameDocFrameClass::EnterWorld(const D3DXVECTOR3& position) {
     if (IDirect3DDevice9* d3d = device ? device->GetD3DDevice() : nullptr) d3d->EvictManagedResources();
 }
 
+void GameDocFrameClass::EnterLocalMode() {
+    const D3DXVECTOR3 position(kLocalModePosition[0], kLocalModePosition[1], kLocalModePosition[2]);
+    EnterWorld(position);
+    float height = 0.0f;
+    TerrainSystemClass* terrain = TerrainSystemClass::GetInstance();
+    if (!terrain || !terrain->GetHeight(position.x, position.z, &height))
+        win32::MessageBox(g_hWnd, "outofrangeheight", "", MB_OK);
+    SceneGraphClass* scene = SceneGraphClass::GetInstance();
+    if (!scene) return;
+    const HalixID2 id(kLocalModeType, kLocalModeSerial);
+    auto* player = dynamic_cast<EntityObjectClass*>(scene->GetLocalPlayer());
+    if (player) {
+        // It is registered again under the local-mode id.
+        scene->RemoveEntity(player);
+    } else {
+        player = EntityTemplateDb::AllocEntityObject(&id);
+        if (!player) {
+            ClientLog("local mode: no player entity of type %#x can be made", kLocalModeType);
+            return;
+        }
+    }
+    const D3DXVECTOR3 rotation(0.0f, 0.0f, 0.0f), scale(1.0f, 1.0f, 1.0f);
+    player->Setup(&id, "LocalMode", &position, &rotation, &scale, 1, StateID(0x60006));
+    scene->SetLocalPlayerKey(id);
+    if (HCamera* camera = HCamera::GetInstance()) {
+        camera->Attach(terrain, player);
+        camera->Update(0.1f);
+    }
+    scene->AddEntity(player);
+    if (CCircumstancesHandler* circumstances = CCircumstancesHandler::GetInstance())
+        circumstances->SetActive(true);
+    if (CUIOptionMgr* options = CUIOptionMgr::Find()) options->RefreshControls();
+    m_bLayoutLoaded = true;
+    m_pMainInterface->EnterWorld(g_LoginState.serverNumber, id.m_ID);
+}
+
 void GameDocFrameClass::ProcessInput(double /*elapsed*/) {
     // Reported once per frame: without a player this stage runs every pass.
     if (!GetLocalPlayer() && !m_bNoPlayerReported) {
@@ -258,55 +302,65 @@ void GameDocFrameClass::Update(double elapsed) {
         return;
     }
     if (CRegionAttrMap* regions = GetRegionAttrMap()) regions->AgeTiles(static_cast<float>(elapsed));
+    if (CZoneBgmPlayer* zone = CZoneBgmPlayer::GetInstance()) zone->Update(static_cast<float>(elapsed));
+    UpdateFarDistanceAmbience(elapsed);
+    if (auto* local = dynamic_cast<CPlayer*>(player))
+        local->AdvanceOutOfCombatTime(static_cast<float>(elapsed));
+    // No throttle here (the network is pumped every frame); the tick is only kept in step.
+    AdvanceNetTickAccumulator(elapsed);
     if (disposer && !leaving) disposer->ReceivePackets(kNetworkMode);
     // A message may have removed the player.
     player = GetLocalPlayer();
     if (!player) return;
-    // Asking ends a timed restriction whose time is over, with its notice.
-    if (HalixItemSlotManager* items = HalixItemSlotManager::GetLocal()) items->GetTimedStateMinutesLeft();
-    PrintGuildNoticeOnce();
-    CloseWarWindowOutsideTheWarZone(*player);
     HalixWorldClass* world = HalixWorldClass::GetInstance();
     if (world) {
         const D3DXVECTOR3& p = player->GetScenePosition();
         world->LoadAreaAt(p.x, p.y, p.z, 1);
     }
+    if (CSiegeCastleMgr* castles = CSiegeCastleMgr::GetInstance())
+        castles->UpdateVisibility(player->GetScenePosition());
     SendKeepAliveIfDue(elapsed);
+    UpdateCursor();
+    if (CircleFenceManager* fences = CircleFenceManager::GetInstance()) fences->UpdateDecals();
     if (HCamera* camera = HCamera::GetInstance()) camera->Update(static_cast<float>(elapsed));
-    UpdateSoundListener(player, static_cast<float>(elapsed));
+    MarkNetTick();
     if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance()) router->DeliverDueMessages();
     m_Keyboard.ProcessKeys();
     SceneGraphClass* scene = SceneGraphClass::GetInstance();
     if (scene) scene->FrustumTest();
     if (world) world->Update(elapsed);
     if (scene) scene->Update();
+    // The scene update may have removed the player.
+    player = GetLocalPlayer();
+    if (!player) return;
     UpdateFadingItemPets();
     m_pLineUp->Update();
-    if (CSiegeCastleMgr* castles = CSiegeCastleMgr::GetInstance())
-        castles->UpdateVisibility(player->GetScenePosition());
     if (BitmapFont* numbers = BitmapFont::GetInstance()) numbers->Update(elapsed);
     if (g_InWorldFlag && !m_bLayoutLoaded) {
         m_bLayoutLoaded = true;
         m_pMainInterface->EnterWorld(g_LoginState.serverNumber, player->GetSceneKey().m_ID);
     }
     m_pMainInterface->Update(static_cast<float>(elapsed));
-    UpdateCursor();
-    if (CircleFenceManager* fences = CircleFenceManager::GetInstance()) fences->UpdateDecals();
-    if (auto* local = dynamic_cast<CPlayer*>(player))
-        local->AdvanceOutOfCombatTime(static_cast<float>(elapsed));
-    // Automatic hunting runs whether its window is open or not.
-    if (CAutoBattleMgr* hunting = CAutoBattleMgr::Find()) hunting->RunFrame();
-    if (CZoneBgmPlayer* zone = CZoneBgmPlayer::GetInstance()) zone->Update(static_cast<float>(elapsed));
-    QuestSystemManager::Instance().AdvanceTimer(elapsed);
-    if (m_pTutorial) m_pTutorial->Update(elapsed);
-    if (world) world->UncachePagesIfAllowed();
+    UpdateSoundListener(player, static_cast<float>(elapsed));
     if (CGroundItemBufferManager* groundItems = CGroundItemBufferManager::GetInstance())
         groundItems->Update();
     EvictUnderTexturePressure();
     RepairPositionIfOutside(*player);
-    UpdateFarDistanceAmbience(elapsed);
+    if (m_pLocalModeSpawner)
+        m_pLocalModeSpawner->Update(static_cast<float>(elapsed));
+    else if (GameFrameLocalMode())
+        m_pLocalModeSpawner = std::make_unique<CLocalModeSpawner>();
+    // Asking ends a timed restriction whose time is over, with its notice.
+    if (HalixItemSlotManager* items = HalixItemSlotManager::GetLocal()) items->GetTimedStateMinutesLeft();
+    PrintGuildNoticeOnce();
+    CloseWarWindowOutsideTheWarZone(*player);
+    QuestSystemManager::Instance().AdvanceTimer(elapsed);
+    if (m_pTutorial) m_pTutorial->Update(elapsed);
     AdvanceGameClockWatch();
+    // Automatic hunting runs whether its window is open or not.
+    if (CAutoBattleMgr* hunting = CAutoBattleMgr::Find()) hunting->RunFrame();
     WarnExpiringItems();
+    if (world) world->UncachePagesIfAllowed();
 }
 
 void GameDocFrameClass::CreateTutorial() {

@@ -7,7 +7,7 @@
 // the update and display do nothing.
 // The frame owns the main interface for its whole life: every mouse event, the update and the display
 // go through it, and the first update in the world loads the character's window layout.
-// Local mode builds no character.
+// Local mode builds a character of its own without a server and a few monsters around it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +24,7 @@ class CRegionAttrMap;
 class FontClass;
 class CMainInterface;
 class EntityLineUp;
+class CLocalModeSpawner;
 class CTutorialMgr;
 class CUIBaccaratData;
 class CVietnamGame1Doc;
@@ -128,8 +129,9 @@ public:
     bool MoveForward();
     static constexpr float kMoveForwardDistance = 500.0f;
     static constexpr double kTargetChangeDelay = 2.0;
-    void SetAutoRun(bool on) { m_bAutoRun = on; }
-    bool IsAutoRun() const { return m_bAutoRun; }
+    // Auto-run is the main interface's switch that basic action 10 flips.
+    void SetAutoRun(bool on);
+    bool IsAutoRun() const;
     const HalixID2& GetRightButtonPick() const { return m_RightPick; }
     // A change of target drops the entity the right press picked, so its release opens no menu.
     void ClearCursorPick() { m_RightPick = HalixID2(); }
@@ -145,6 +147,12 @@ public:
     // Entry into the world at a character's position: the world around it and the keyboard devices,
     // while the loading window draws from its thread.
     void EnterWorld(const D3DXVECTOR3& position);
+    // Local mode: the world at a fixed point and a local player "LocalMode" without a server.
+    void EnterLocalMode();
+    static constexpr float kLocalModePosition[3] = {296056.0f, 0.0f, 285486.0f};
+    static constexpr uint32_t kLocalModeType = 0x30180;
+    static constexpr uint32_t kLocalModeSerial = 10000;
+    CLocalModeSpawner* GetLocalModeSpawner() const { return m_pLocalModeSpawner.get(); }
 
     // Window focus lost: forget which keys were down.
     void ClearKeyStates() {
@@ -205,7 +213,6 @@ private:
     HalixID2 m_HoverTarget;
     bool m_bHold = false;
     HalixID2 m_RightPick;
-    bool m_bAutoRun = false;
     int32_t m_nCursorKind = 1;
     std::unique_ptr<CameraMouseLook> m_pCameraControl;
     std::unique_ptr<ZeravTerrainDecalPlane> m_pGroundTargetDecal;
@@ -226,6 +233,7 @@ private:
     // The baccarat game state, while feature 29 is on.
     std::unique_ptr<CUIBaccaratData> m_pBaccaratData;
     std::unique_ptr<EntityLineUp> m_pLineUp;
+    std::unique_ptr<CLocalModeSpawner> m_pLocalModeSpawner;
     bool m_bLayoutLoaded = false;
     inline static GameDocFrameClass* s_pInstance = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "entity/NetEntityClass2.h"
 #include "entity/RotationHelpers.h"
 #include "entity/SceneEntityLookup.h"
+#include "entity/SiegeBuildings.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
@@ -33,10 +34,13 @@
 #include "ui/InputDeviceClass.h"
 #include "windows/hud/CMainInterface.h"
 #include "windows/hud/CUIQuickSlotMgr.h"
+#include "windows/minigames/CUIBaccaratData.h"
+#include "windows/minigames/CUICardGame.h"
 #include "windows/quest/CTutorialMgr.h"
 #include "windows/quest/QuestSystemManager.h"
 #include "windows/skill/CAutoBattleMgr.h"
 #include "windows/skill/CAutoControlSystem.h"
+#include "windows/skill/CBasicAction.h"
 #include "world/CRegionAttrMap.h"
 #include "world/CameraMouseLook.h"
 #include "world/HCamera.h"
@@ -57,6 +61,7 @@ constexpr uint32_t kKindNpc = 5;
 constexpr uint32_t kKindGroundItem = 11;
 constexpr uint32_t kKindPickObject = 49;
 constexpr uint32_t kKindUseObject = 76;
+constexpr uint32_t kKindSiegeBuilding = 50;
 constexpr uint32_t kKindWarStandard = 71;
 
 constexpr int32_t kWindowTarget = 20;
@@ -64,8 +69,12 @@ constexpr int32_t kWindowNpcMenu = 170;
 constexpr int32_t kWindowPlayerMenu = 171;
 constexpr int32_t kWindowStandardRegistration = 194;
 constexpr int32_t kWindowBlockingPlay = 320;
+// While the card game is in play the world's presses go to these two windows.
+constexpr int32_t kCardGameWindows[] = {42, 45};
+constexpr uint32_t kFeatureCardGame = 149;
 
-constexpr uint32_t kStateGroupSeated = 8;
+constexpr uint32_t kStateGroupDead = 8;
+constexpr uint32_t kStateGroupSitting = 13;
 constexpr uint32_t kStateGroupLocked = 18;
 constexpr uint32_t kStateCasting = 0xE0001;
 constexpr uint32_t kStateBlockedA = 0xD0005;
@@ -191,11 +200,28 @@ bool WalkForbidden(const D3DXVECTOR3& point) {
     return terrain && terrain->TestAttribute(0, point.x, point.y, point.z);
 }
 
+// The second guild war zone is open only to a player whose war state is 3 or 4.
 bool InClosedWarZone(const D3DXVECTOR3& point) {
     CRegionAttrMap* regions = GetRegionAttrMap();
     if (!regions || LocalMode() || !regions->IsInSecondGuildWarZone(point)) return false;
-    // The war state that opens the zone is kept with the guild war; until then the zone stays closed.
-    return true;
+    const auto* player = dynamic_cast<const CPlayer*>(GameDocFrameClass::GetLocalPlayer());
+    const int32_t phase = player ? player->GetGuildWarPhase() : 0;
+    return phase != 3 && phase != 4;
+}
+
+bool CardGameInPlay() {
+    if (!CFeatureSwitch::Instance().IsEnabled(kFeatureCardGame)) return false;
+    CUICardGame* game = CUICardGame::Find();
+    return game && game->IsGameRunning();
+}
+
+bool SeatedAtBaccarat() {
+    CUIBaccaratData* baccarat = CUIBaccaratData::GetInstance();
+    return baccarat && baccarat->IsInGame();
+}
+
+bool IsBusy(const NetEntityClass2& entity) {
+    return entity.IsBusy();
 }
 
 float Distance(const SceneGraphEntity& a, const SceneGraphEntity& b) {
@@ -242,7 +268,14 @@ void GameDocFrameClass::OnLButtonDown() {
     }
     if (NetEntityClass2* player = LocalNetPlayer(); player && HasInputLock(*player)) return;
     if (InterfaceTakes([this] { m_pMainInterface->OnLButtonDown(); })) return;
-    if (IsWindowOpen(kWindowBlockingPlay)) return;
+    if (CardGameInPlay()) {
+        if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance())
+            for (int32_t id : kCardGameWindows)
+                if (CUIBase* window = windows->FindWindowById(id); window && window->IsVisible())
+                    window->OnLButtonDown();
+        return;
+    }
+    if (SeatedAtBaccarat() || IsWindowOpen(kWindowBlockingPlay)) return;
     // The tutorial holds the world while it explains.
     if (m_pTutorial && m_pTutorial->IsPaused()) return;
     if (SteeringMode() && !InterfaceTakes([this] { m_pMainInterface->OnRButtonDown(); })) {
@@ -254,8 +287,10 @@ void GameDocFrameClass::OnLButtonDown() {
     if (!LeftPressActs()) return;
     HalixID2 picked;
     D3DXVECTOR3 ground;
+    // A pick without an entity is empty ground; with nothing under the cursor at all there is no point
+    // to walk to.
     bool hit = PickUnderCursor(&picked, &ground);
-    if (!hit && SteeringMode() && !LeftPressOnEmptyGroundActs()) return;
+    if (picked == HalixID2() && SteeringMode() && !LeftPressOnEmptyGroundActs()) return;
     if (!hit) return;
     OnWorldClick(picked, ground);
 }
@@ -269,6 +304,7 @@ void GameDocFrameClass::OnLButtonDblClk() {
     if (!GetLocalPlayer()) return;
     if (NetEntityClass2* player = LocalNetPlayer(); player && HasInputLock(*player)) return;
     if (InterfaceTakes([this] { m_pMainInterface->OnLButtonDblClk(); })) return;
+    if (CardGameInPlay() || SeatedAtBaccarat()) return;
     if (m_pTutorial && m_pTutorial->IsPaused()) return;
     HalixID2 picked;
     D3DXVECTOR3 ground;
@@ -295,7 +331,7 @@ void GameDocFrameClass::OnWorldClick(const HalixID2& entity, const D3DXVECTOR3& 
         if (cursor->IsOutOfRangeKind()) return;
     }
     uint32_t state = StateOf(*player);
-    if (IsWindowOpen(kWindowBlockingPlay) || StateGroupOf(*player) == kStateGroupSeated || IsWindowOpen(40) ||
+    if (IsWindowOpen(kWindowBlockingPlay) || StateGroupOf(*player) == kStateGroupDead || IsWindowOpen(40) ||
         IsWindowOpen(28) || IsWindowOpen(288) || IsWindowOpen(31) || state == kStateBlockedB ||
         state == kStateBlockedA)
         return;
@@ -323,21 +359,23 @@ void GameDocFrameClass::ClickEntity(NetEntityClass2& player, NetEntityClass2& ta
         if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->OpenWindowById(kWindowTarget, 0);
     };
     if (kind == kKindNpc) {
+        if (IsBusy(player)) return;
         if (!current) return selectAndShow();
         if (StateGroupOf(player) != kStateGroupLocked) {
-            targeting.SetTarget(&player, id);
+            targeting.ChangeTarget(&player, &target);
             player.UpdateTargetPursuit();
         }
         return;
     }
-    if (kind == kKindGroundItem || kind == kKindPickObject || kind == kKindUseObject) {
+    if (kind == kKindGroundItem || kind == kKindPickObject || kind == kKindUseObject ||
+        (kind == kKindSiegeBuilding && IsSiegeBuilding(id))) {
         if (!current) return selectAndShow();
-        if (StateGroupOf(player) == kStateGroupLocked) return;
+        if (StateGroupOf(player) == kStateGroupLocked || IsBusy(player)) return;
         if (!Services().ItemWindows().IsUseItemIdle(&player)) {
             PrintGameText(kTextItemBusyPickUp, kChatColourNotice);
             return;
         }
-        targeting.SetTarget(&player, id);
+        targeting.ChangeTarget(&player, &target);
         player.UpdateTargetPursuit();
         return;
     }
@@ -374,6 +412,7 @@ void GameDocFrameClass::ClickEntity(NetEntityClass2& player, NetEntityClass2& ta
             PrintGameText(kTextTooSoon, kChatColourCombat);
             return;
         }
+        if (IsBusy(player)) return;
         if (markShown) targeting.ClearTargets(&player);
         if (!target.IsDead()) {
             if (!Services().ItemWindows().IsUseItemIdle(&player)) {
@@ -395,6 +434,8 @@ void GameDocFrameClass::ClickGround(NetEntityClass2& player, const D3DXVECTOR3& 
     TargetingServices& targeting = Services().Targeting();
     if (targeting.GetTarget(&player) != HalixID2()) targeting.ClearTargets(&player);
     targeting.ClearSelectedTarget(&player);
+    // A seated player stands up first.
+    if (StateGroupOf(player) == kStateGroupSitting) CBasicAction::Get().DoAction(CBasicAction::kSitStand);
     // A refused point still shows where the player clicked; the player stays.
     if (WalkForbidden(ground) || InClosedWarZone(ground)) {
         targeting.ShowGroundMarker(&player, ground, true);
@@ -548,7 +589,7 @@ void GameDocFrameClass::UpdateCursor() {
     if (!player) return;
     m_HoverTarget = player->GetID();
     if (player->IsDead()) return;
-    if (m_bAutoRun) {
+    if (IsAutoRun()) {
         MoveForward();
         return;
     }
@@ -632,10 +673,19 @@ void GameDocFrameClass::HoverCursor(NetEntityClass2& player) {
     }
 }
 
+void GameDocFrameClass::SetAutoRun(bool on) {
+    CMainInterface::SetAutoRunSwitch(on);
+}
+
+bool GameDocFrameClass::IsAutoRun() const {
+    return CMainInterface::IsAutoRunSwitchOn();
+}
+
 bool GameDocFrameClass::MoveForward() {
     NetEntityClass2* player = LocalNetPlayer();
     if (!player || IsWindowOpen(40) || IsWindowOpen(28) || IsWindowOpen(288) || HasInputLock(*player) ||
-        IsWindowOpen(kWindowBlockingPlay) || HasEffect(*player, kEffectNoMove))
+        CardGameInPlay() || SeatedAtBaccarat() || IsWindowOpen(kWindowBlockingPlay) ||
+        (m_pTutorial && m_pTutorial->IsPaused()) || HasEffect(*player, kEffectNoMove))
         return false;
     HCamera* camera = HCamera::GetInstance();
     D3DXVECTOR3 view = camera ? -camera->GetOrbitDirection() : D3DXVECTOR3(0.0f, 0.0f, 1.0f);
@@ -652,7 +702,7 @@ bool GameDocFrameClass::MoveForward() {
         destination = position + view * kMoveForwardDistance;
         if (InClosedWarZone(destination)) return false;
     } else {
-        if (!m_bAutoRun) return false;
+        if (!IsAutoRun()) return false;
         if (targeting.GetTarget(player) != player->GetID()) targeting.ClearTargets(player);
         D3DXVECTOR3 flat(view.x, 0.0f, view.z);
         float heading = player->GetRotation().y;
@@ -660,7 +710,7 @@ bool GameDocFrameClass::MoveForward() {
         D3DXVECTOR3 d(std::sin(heading), 0.0f, std::cos(heading));
         destination = position + d * kMoveForwardDistance;
         if (WalkForbidden(destination) || InClosedWarZone(destination)) {
-            m_bAutoRun = false;
+            SetAutoRun(false);
             player->SetMoveTarget(position, 0, 1);
             return true;
         }

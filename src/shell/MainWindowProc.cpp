@@ -71,6 +71,8 @@ void OnMouseMove(HWND window) {
 void ChatKeys(WPARAM character) {
     if (character != kChatEnter && character != kChatBackslash) return;
     EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance();
+    // The pool's current edit box is the chat line the main interface hands it; a box's focus comes and
+    // goes, so Enter still opens the chat after a click in the world took the focus away.
     EditTextInputClass* box = pool ? pool->GetChatInput() : nullptr;
     MainWindowProcHooks& hooks = WindowProcHooks();
     if (!box || !hooks.localPlayerExists || !hooks.localPlayerExists()) return;

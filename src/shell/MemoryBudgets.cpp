@@ -25,14 +25,14 @@ void ChooseMemoryBudgets(const DxDiagInfo* info, MemoryBudgets* budgets, std::st
     if (!info || !budgets) return;
     if (const DxDiagSystemInfo* system = info->GetSystemInfo()) {
         uint64_t physical = system->ullPhysicalMemory;
-        // 0 means the machine did not say; that is no reason to starve the caches.
+        // A machine that does not say (0) counts as a small one: low budgets only trim sooner.
         if (physical > kLowMemory && physical < kHighMemory) {
             budgets->common = 0x2800000;
             budgets->texture = 0x3200000;
             budgets->vertex = 0x2800000;
             budgets->sound = 0xE00000;
             budgets->memoryClass = std::min(budgets->memoryClass, 2);
-        } else if (physical != 0 && physical < kLowMemory) {
+        } else if (physical < kLowMemory) {
             budgets->common = 0x1E00000;
             budgets->texture = 0x2800000;
             budgets->vertex = 0x2800000;

@@ -103,7 +103,7 @@ bool ProjectileController::IsSpreadShot(int32_t code) {
 
 int ProjectileController::Start(NetCommandRecord* command) {
     if (command == nullptr || command->Kind() != NetCommandRecord::kAttackResult) return 5;
-    if (command->m_ActionKind == 1) return 6;
+    if (!command->GetActionInfo().IsNotKindOne()) return 6;
     m_State = kWaiting;
     m_pCommand = command;
     m_pReceivedCommand = command;

@@ -27,7 +27,15 @@ CDebugChannelSet* CDebugChannelSet::GetInstance() {
 }
 
 void CDebugChannelSet::Rebuild(const std::string* versionKey) {
-    DebugChannelSetInstance() = versionKey ? std::make_unique<CDebugChannelSet>(*versionKey) : nullptr;
+    std::unique_ptr<CDebugChannelSet>& instance = DebugChannelSetInstance();
+    if (!versionKey) {
+        instance.reset();
+        return;
+    }
+    auto next = std::make_unique<CDebugChannelSet>(*versionKey);
+    // A later login keeps the channels switched on: they stay on until toggled off.
+    if (instance) next->m_Channels = instance->m_Channels;
+    instance = std::move(next);
 }
 
 bool CDebugChannelSet::IsChannelOn(int32_t id) {

@@ -300,15 +300,23 @@ TEST(CrashCapture, ABufferOverrunMailsItsDumpShowsTheBoxAndExitsWithOne) {
     }
 }
 
-TEST(CrashCapture, AMailIsRefusedStepByStep) {
+// The replies are read, not weighed: a refused recipient still gets the others their RCPT, then DATA, the
+// message and QUIT, and the dump is deleted once it went out.
+TEST(CrashCapture, ARefusedReplyDoesNotStopTheMail) {
     testsupport::LoopbackSmtpServer server;
     testsupport::TempDir dir;
-    // A refused recipient: no mail, and the dump is kept for another try.
-    const std::string dump = dir.Join("kept.dmp");
+    const std::string dump = dir.Join("sent.dmp");
     std::ofstream(dump) << "dump\r\n.line";
     server.Refuse("RCPT", "550 no such user");
-    EXPECT_FALSE(win32::MailCrashDump("127.0.0.1", server.Port(), "h", "a@b", "c@d", dump));
-    EXPECT_TRUE(Exists(dump));
+    server.Refuse("MAIL", "451 try later");
+    EXPECT_TRUE(win32::MailCrashDump("127.0.0.1", server.Port(), "h", "a@b", "c@d, e@f", dump));
+    ASSERT_TRUE(server.WaitForConnections(1));
+    const auto mails = server.Mails();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].commands, (std::vector<std::string>{"HELO h", "MAIL From: <a@b>", "RCPT To: <c@d>",
+                                                           "RCPT To: <e@f>", "DATA", "QUIT"}));
+    EXPECT_TRUE(mails[0].complete);
+    EXPECT_FALSE(Exists(dump));
 }
 
 TEST(CrashCapture, TheSubjectNamesTheCodeSegmentAndTheAddress) {

@@ -40,7 +40,7 @@ TEST(BudgetTest, PhysicalAndDisplayMemoryChooseTheBudgets) {
         {"256 MB", 256 * kBudgetMB, {}, {M(30), M(40), M(40), M(14), 1}},
         {"exactly 500 MB changes nothing", 0x1F400000, {}, {M(60), M(80), M(60), M(25), 3}},
         {"exactly 1000 MB changes nothing", 0x3E800000, {}, {M(60), M(80), M(60), M(25), 3}},
-        {"unknown memory changes nothing", 0, {}, {M(60), M(80), M(60), M(25), 3}},
+        {"unknown memory (0) is below 500 MB", 0, {}, {M(30), M(40), M(40), M(14), 1}},
         {"32 MB of video memory", 4096 * kBudgetMB, {32 * kBudgetMB}, {M(60), M(40), M(40), M(25), 1}},
         {"64 MB of video memory", 4096 * kBudgetMB, {64 * kBudgetMB}, {M(60), M(50), M(40), M(25), 2}},
         {"128 MB of video memory", 4096 * kBudgetMB, {128 * kBudgetMB}, {M(60), M(80), M(60), M(25), 3}},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -10,22 +11,37 @@
 #include "core/ClientGlobals.h"
 #include "entity/CBioticTarget.h"
 #include "entity/CPlayer.h"
+#include "entity/EntityTemplateDb.h"
 #include "fixtures/RegionFileWriter.h"
 #include "item/ItemSlotHooks.h"
+#include "net/CDisposer.h"
+#include "net/CProtocolDataPool.h"
 #include "net/NetMessageBoxes.h"
+#include "net/messages/ProtocolCatalogue.h"
+#include "shell/BasicActionWiring.h"
 #include "shell/CUserCtrlManager.h"
 #include "shell/GameDocFrameClass.h"
 #include "shell/TargetingServicesImpl.h"
+#include "support/FakeGameServer.h"
 #include "support/FlatEntityWorld.h"
 #include "support/PageAttributes.h"
 #include "support/RecordingServices.h"
+#include "support/SyncedDelivery.h"
 #include "support/TempDir.h"
 #include "support/TextTables.h"
+#include "tables/CEntityScriptTable.h"
 #include "tables/CTextTable.h"
+#include "tables/EntityScript.h"
+#include "ui/CIconBase.h"
 #include "ui/CMouseHandler.h"
+#include "ui/CUIGameWindow.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/InputDeviceClass.h"
+#include "windows/InteractionWiringReset.h"
+#include "windows/minigames/CUIBaccaratData.h"
+#include "windows/minigames/CUICardGame.h"
 #include "windows/quest/CTutorialMgr.h"
+#include "windows/skill/CBasicAction.h"
 #include "world/CRegionAttrMap.h"
 #include "world/CameraMouseLook.h"
 #include "world/HCamera.h"
@@ -54,6 +70,10 @@ public:
         targets[entity] = id;
         ++sets;
     }
+    void ChangeTarget(NetEntityClass2* entity, NetEntityClass2* target) override {
+        targets[entity] = target->GetID();
+        ++changes;
+    }
     void ClearTargets(NetEntityClass2* entity) override { targets.erase(entity); }
     void SelectTargetChecked(NetEntityClass2* entity, NetEntityClass2* target) override {
         targets[entity] = target->GetID();
@@ -68,22 +88,25 @@ public:
     std::map<const NetEntityClass2*, HalixID2> targets;
     std::vector<std::pair<D3DXVECTOR3, bool>> markers;
     int sets = 0;
+    int changes = 0;
     int checkedSelections = 0;
     // The last attack request's target and time.
     HalixID2 mark;
     double attackRequestTime = -1.0e9;
 };
 
-// A game frame in local mode over a flat world, the mouse handler, the camera and a picker that
+// A game frame over a flat world, the mouse handler, the camera and a picker that
 // answers what the test puts under the cursor.
 class GameFrameMouseTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // Windows installed by an earlier client manager (the chat windows would take the chat slot).
         CUIWindowMgr::ClearWindowClasses();
+        RegisterWindowClasses();
         CUIWindowMgr::Hooks() = {};
         NetMessageBoxes::Recorder().Reset();
-        world.variables.SetString("LOCALMODE", "1");
+        // The frame is built as for the world: without a connection nothing is sent.
+        world.variables.SetString("LOCALMODE", "0");
         player = world.Add(kMousePlayerType, 1, D3DXVECTOR3(1000, FlatEntityWorld::kGround, 1000));
         world.SetLocalPlayer(player);
         frame.emplace(3);
@@ -105,6 +128,8 @@ protected:
         CameraMouseLook::Input() = m_SavedLook;
     }
     CameraMouseLookInput m_SavedLook;
+    // The window classes a test wants the frame's window manager to build.
+    virtual void RegisterWindowClasses() {}
     void Hover(const HalixID2& entity, const D3DXVECTOR3& ground = D3DXVECTOR3(0, 0, 0)) {
         underCursor = true;
         pickedEntity = entity;
@@ -254,14 +279,27 @@ TEST_F(GameFrameMouseTest, APlayerWhoseStatusByteIsTwoIsNeverSelected) {
 TEST_F(GameFrameMouseTest, TheFirstClickOnAnEntityTargetsItAndTheSecondGoesForIt) {
     FlatWorldEntity* npc = world.Add(kNpcType, 20, D3DXVECTOR3(1200, FlatEntityWorld::kGround, 1000));
     FlatWorldEntity* item = world.Add(kGroundItemType, 21, D3DXVECTOR3(900, FlatEntityWorld::kGround, 1000));
-    for (FlatWorldEntity* entity : {npc, item}) {
-        targeting.sets = 0;
+    // A siege building is used like a ground item.
+    testsupport::TempDir data;
+    CEntityScriptTable scripts(data.Path().c_str());
+    EntityTemplateDb::SetScriptTable(&scripts);
+    const uint32_t towerType = (50u << 16) | 3;
+    auto script = std::make_unique<SiegeBuildingScript>();
+    script->m_BuildingCode = 3;
+    scripts.RegisterScript(towerType, std::move(script));
+    FlatWorldEntity* tower = world.Add(towerType, 22, D3DXVECTOR3(1100, FlatEntityWorld::kGround, 1100));
+    for (FlatWorldEntity* entity : {npc, item, tower}) {
+        targeting.sets = targeting.changes = targeting.checkedSelections = 0;
         Click(entity->GetID());
         EXPECT_EQ(targeting.GetTarget(player), entity->GetID());
         EXPECT_EQ(targeting.sets, 1);
         Click(entity->GetID());
-        EXPECT_EQ(targeting.sets, 2) << "the target is changed to it again and pursued";
+        EXPECT_EQ(targeting.sets, 1) << entity->GetKind();
+        EXPECT_EQ(targeting.changes, 1)
+            << entity->GetKind() << ": the target is changed to it again and pursued";
+        EXPECT_EQ(targeting.checkedSelections, 0) << entity->GetKind() << ": not attacked";
     }
+    EntityTemplateDb::SetScriptTable(nullptr);
     // An entity that left the scene between the pick and the click is not touched.
     targeting.sets = 0;
     Click(HalixID2(kNpcType, 99));
@@ -486,6 +524,259 @@ TEST_F(GameFrameMouseTest, TheFrameRunsTheCameraMouseLookThroughTheInterface) {
     EXPECT_EQ(x, 100) << "the cursor stays where the turn began";
     EXPECT_NEAR(camera.m_fAzimuth, 6.2f + 40 * 0.25f * 0.015f - 6.2831855f, 1e-4f);
     EXPECT_NEAR(camera.GetSceneRotation().y, camera.m_fAzimuth, 1e-6f);
+}
+
+TEST_F(GameFrameMouseTest, InSteeringModeTheEmptyGroundSwitchDecidesWhetherAGroundPressWalks) {
+    const D3DXVECTOR3 goal(1600, FlatEntityWorld::kGround, 1400);
+    const struct {
+        bool steering;
+        uint8_t emptyGroundActs;
+        bool walks;
+    } cases[] = {{false, 0, true}, {false, 1, true}, {true, 0, false}, {true, 1, true}};
+    for (const auto& c : cases) {
+        player->SetMoveTarget(player->GetScenePosition(), 0, 1);
+        control.SetKeyControl(c.steering);
+        control.m_Bytes[CUserCtrlManager::kEmptyGroundActs] = c.emptyGroundActs;
+        Click(HalixID2(), goal);
+        EXPECT_EQ(player->GetMoveTarget() == goal, c.walks)
+            << "steering " << c.steering << ", empty ground acts " << int(c.emptyGroundActs);
+    }
+    control.SetKeyControl(false);
+}
+
+// A player in the world (not local mode) on a map tile that is all second guild war zone (area 184).
+class GameFrameCharacterTest : public GameFrameMouseTest {
+protected:
+    void SetUp() override {
+        GameFrameMouseTest::SetUp();
+        regions.Write("4-0.rdf", testsupport::BuildRdf([](int, int) { return static_cast<uint16_t>(184); }));
+        CreateRegionSystem("", regions.Path().c_str());
+        const HalixID2 id(kMousePlayerType, 2);
+        D3DXVECTOR3 rot(0, 0, 0), scale(1, 1, 1);
+        warrior.Setup(&id, "Warrior", &at, &rot, &scale, 0, StateID(0x60006));
+        warrior.StopMoving();
+        world.graph.AddEntity(&warrior);
+        world.graph.SetLocalPlayerKey(id);
+        world.variables.SetString("LOCALMODE", "0");
+    }
+    void TearDown() override {
+        world.graph.RemoveEntity(&warrior);
+        world.SetLocalPlayer(player);
+        DestroyRegionSystem();
+        GameFrameMouseTest::TearDown();
+    }
+    testsupport::TempDir regions;
+    D3DXVECTOR3 at{4 * CRegionAttrMap::kTileSize + 1000, FlatEntityWorld::kGround, 1000};
+    CPlayer warrior;
+};
+
+TEST_F(GameFrameCharacterTest, TheSecondWarZoneIsOpenOnlyInWarStatesThreeAndFour) {
+    const D3DXVECTOR3 goal = at + D3DXVECTOR3(600, 0, 400);
+    ASSERT_TRUE(GetRegionAttrMap()->IsInSecondGuildWarZone(goal));
+    const struct {
+        int32_t phase;
+        const char* localMode;
+        bool walks;
+    } cases[] = {{0, "0", false}, {2, "0", false}, {5, "0", false},
+                 {3, "0", true},  {4, "0", true},  {0, "1", true}};
+    for (const auto& c : cases) {
+        warrior.SetGuildWarPhase(c.phase);
+        world.variables.SetString("LOCALMODE", c.localMode);
+        warrior.SetMoveTarget(at, 0, 1);
+        targeting.markers.clear();
+        Click(HalixID2(), goal);
+        EXPECT_EQ(warrior.GetMoveTarget() == goal, c.walks)
+            << "war state " << c.phase << ", local " << c.localMode;
+        ASSERT_EQ(targeting.markers.size(), 1u);
+        EXPECT_EQ(targeting.markers[0].second, !c.walks) << "a refused click shows the refused marker";
+    }
+}
+
+TEST_F(GameFrameCharacterTest, AutoRunStopsAtTheClosedWarZoneAndRunsOnInAWar) {
+    InputDeviceClass input;
+    camera.m_fPolarAngle = 1.5707964f;
+    for (int32_t phase : {0, 3}) {
+        warrior.SetGuildWarPhase(phase);
+        frame->SetAutoRun(true);
+        frame->UpdateCursor();
+        EXPECT_EQ(frame->IsAutoRun(), phase == 3) << phase;
+        const D3DXVECTOR3 goal = warrior.GetMoveTarget();
+        EXPECT_EQ(goal == warrior.GetScenePosition(), phase != 3) << "stopped where it stands";
+    }
+}
+
+// Basic action 10 flips the main interface's switch that the frame runs by; a change of target stops it.
+TEST_F(GameFrameCharacterTest, BasicActionTenSwitchesAutoRunAndATargetChangeEndsIt) {
+    InstallBasicActionWiring();
+    warrior.SetGuildWarPhase(3);
+    camera.m_fPolarAngle = 1.5707964f;
+    ASSERT_FALSE(frame->IsAutoRun());
+    CIconBase::Hooks().doAction(CBasicAction::kSwitch);
+    EXPECT_TRUE(frame->IsAutoRun());
+    frame->UpdateCursor();
+    const D3DXVECTOR3 goal = warrior.GetMoveTarget();
+    EXPECT_NEAR(std::hypot(goal.x - at.x, goal.z - at.z), 500.0f, 1.0f) << "500 units ahead";
+
+    // Clearing the targets (as the run itself does) leaves it on; a new target turns it off.
+    warrior.GetBioticTarget().ClearTargets();
+    EXPECT_TRUE(frame->IsAutoRun());
+    FlatWorldEntity* monster = world.Add(kMonsterType, 70, at + D3DXVECTOR3(200, 0, 0));
+    CPlayerTarget(warrior.GetBioticTarget()).SetTarget(monster);
+    EXPECT_FALSE(frame->IsAutoRun());
+    warrior.SetMoveTarget(at, 0, 1);
+    frame->UpdateCursor();
+    EXPECT_EQ(warrior.GetMoveTarget(), at);
+
+    CIconBase::Hooks().doAction(CBasicAction::kSwitch);
+    CIconBase::Hooks().doAction(CBasicAction::kSwitch);
+    EXPECT_FALSE(frame->IsAutoRun()) << "the action flips it back";
+    CIconBase::Hooks() = {};
+    GetTargetingHooks() = TargetingHooks{};
+}
+
+// A seated player's ground click stands him up (0x1804) before he walks; a standing one sends nothing.
+TEST_F(GameFrameCharacterTest, ASeatedPlayersGroundClickStandsHimUp) {
+    warrior.SetGuildWarPhase(3);
+    CProtocolDataPool pool{8, 4};
+    CDisposer disposer{0};
+    testsupport::FakeGameServer server;
+    ASSERT_TRUE(interactiontest::ConnectToScriptedServer(disposer, server));
+    const D3DXVECTOR3 goal = at + D3DXVECTOR3(600, 0, 400);
+    const struct {
+        uint32_t state;
+        uint8_t standing;
+        bool standsUp;
+    } cases[] = {{0xD0002, 0, true}, {0x60006, 1, false}};
+    for (const auto& c : cases) {
+        warrior.SetNextState(StateID(c.state));
+        warrior.ProcessUpdateEvent();
+        ASSERT_EQ(warrior.GetState().m_Value, c.state);
+        warrior.StopMoving();
+        CBasicAction::Get().SetStandingFlag(c.standing);
+        const size_t mark = server.Received().size();
+        Click(HalixID2(), goal);
+        const auto sent = testsupport::SentSinceSync(server, mark, c.standsUp ? 1 : 0);
+        const bool stoodUp = std::any_of(sent.begin(), sent.end(), [](const testsupport::FakeMessage& m) {
+            return m.id == CBasicAction::kStandUp;
+        });
+        EXPECT_EQ(stoodUp, c.standsUp) << std::hex << c.state;
+        EXPECT_EQ(warrior.GetMoveTarget(), goal);
+    }
+    CBasicAction::Get().SetStandingFlag(1);
+    ResetMessageFunctions();
+}
+
+// A busy player starts nothing with a click: no talk, no pick-up, no new attack target.
+TEST_F(GameFrameMouseTest, ABusyPlayerStartsNothingWithAClick) {
+    FlatWorldEntity* npc = world.Add(kNpcType, 80, D3DXVECTOR3(1200, FlatEntityWorld::kGround, 1000));
+    FlatWorldEntity* item = world.Add(kGroundItemType, 81, D3DXVECTOR3(900, FlatEntityWorld::kGround, 1000));
+    FlatWorldEntity* monster = world.Add(kMonsterType, 82, D3DXVECTOR3(1300, FlatEntityWorld::kGround, 1000));
+    player->SetBusyTimes(0.0f, 10.0f);
+    ASSERT_TRUE(player->IsBusy());
+    // The NPC is not even targeted; the item and the monster are targeted but not taken or attacked.
+    Click(npc->GetID());
+    EXPECT_EQ(targeting.GetTarget(player), HalixID2());
+    for (FlatWorldEntity* entity : {item, monster}) {
+        Click(entity->GetID());
+        ASSERT_EQ(targeting.GetTarget(player), entity->GetID());
+        Click(entity->GetID());
+        EXPECT_EQ(targeting.changes, 0) << entity->GetKind();
+        EXPECT_EQ(targeting.checkedSelections, 0) << entity->GetKind();
+    }
+    player->SetBusyTimes(0.0f, 0.0f);
+    Click(monster->GetID());
+    EXPECT_EQ(targeting.checkedSelections, 1);
+}
+
+// At the baccarat table, in a card game and while the tutorial explains, the world takes no press and
+// the player does not run.
+TEST_F(GameFrameMouseTest, AMiniGameOrTheTutorialHoldsTheWorld) {
+    InputDeviceClass input;
+    const D3DXVECTOR3 start = player->GetMoveTarget();
+    const D3DXVECTOR3 goal(1600, FlatEntityWorld::kGround, 1400);
+    auto worldHeld = [&] {
+        Click(HalixID2(), goal);
+        frame->OnLButtonDblClk();
+        input.m_LeftButton = input.m_RightButton = 1;
+        const bool ran = frame->MoveForward();
+        input.m_LeftButton = input.m_RightButton = 0;
+        return !ran && player->GetMoveTarget() == start;
+    };
+    {
+        CUIBaccaratData baccarat;
+        baccarat.SetInGame(true);
+        EXPECT_TRUE(worldHeld()) << "seated at baccarat";
+    }
+    frame->CreateTutorial();
+    frame->GetTutorial()->SetPaused(true);
+    EXPECT_TRUE(worldHeld()) << "the tutorial explains";
+    frame->DeleteTutorial();
+
+    // The card-game root window as the manager builds it while feature 149 is on.
+    CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+    ASSERT_NE(windows, nullptr);
+    auto* game = new CUICardGame(windows);
+    windows->RegisterWindow(game);
+    ASSERT_EQ(CUICardGame::Find(), game);
+    game->m_GameRunning = 1;
+    EXPECT_FALSE(worldHeld()) << "feature 149 off";
+    player->SetMoveTarget(start, 0, 1);
+    world.SetFeature(149, true);
+    EXPECT_TRUE(worldHeld()) << "in a card game";
+    game->m_GameRunning = 0;
+    EXPECT_FALSE(worldHeld());
+}
+
+// The item explain window (42) counts the presses it is given.
+class GameFrameCardGameTest : public GameFrameMouseTest {
+protected:
+    struct PressCounter : CUIGameWindow {
+        using CUIGameWindow::CUIGameWindow;
+        bool OnLButtonDown() override {
+            ++presses;
+            return true;
+        }
+        int presses = 0;
+    };
+    void RegisterWindowClasses() override {
+        CUIWindowMgr::RegisterWindowClass("CItemExplain", [this](CUIWindowMgr& manager, int32_t id,
+                                                                 const CUIWindowMgr::WindowRect&, uint32_t) {
+            auto* window = new PressCounter(&manager, id, "CItemExplain");
+            if (id == 42) explain = window;
+            return static_cast<CUIBase*>(window);
+        });
+    }
+    void TearDown() override {
+        GameFrameMouseTest::TearDown();
+        CUIWindowMgr::ClearWindowClasses();
+    }
+    PressCounter* explain = nullptr;
+};
+
+// In a card game a press over the world goes to the item explain window when it is shown, and the world
+// does not get it.
+TEST_F(GameFrameCardGameTest, APressOverTheWorldGoesToTheShownExplainWindow) {
+    ASSERT_NE(explain, nullptr);
+    CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+    auto* game = new CUICardGame(windows);
+    windows->RegisterWindow(game);
+    game->m_GameRunning = 1;
+    world.SetFeature(149, true);
+    const D3DXVECTOR3 start = player->GetMoveTarget();
+    Hover(HalixID2(), D3DXVECTOR3(1600, FlatEntityWorld::kGround, 1400));
+    // Away from the pointer: the press is not over the window itself.
+    explain->SetPosition(2000, 2000);
+    for (bool shown : {true, false}) {
+        if (shown)
+            explain->Show();
+        else
+            explain->Hide();
+        explain->presses = 0;
+        frame->OnLButtonDown();
+        EXPECT_EQ(explain->presses, shown ? 1 : 0) << shown;
+        EXPECT_EQ(player->GetMoveTarget(), start) << shown;
+    }
+    game->m_GameRunning = 0;
 }
 
 }  // namespace

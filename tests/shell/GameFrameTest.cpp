@@ -15,7 +15,10 @@
 #include "core/HalixResourceManager.h"
 #include "core/HalixSystemClass.h"
 #include "core/PerformanceTime.h"
+#include "entity/CEntityFactory.h"
+#include "entity/CLocalModeSpawner.h"
 #include "entity/CPlayer.h"
+#include "entity/EntityObjectClass.h"
 #include "entity/WarpPlacement.h"
 #include "fixtures/RegionFileWriter.h"
 #include "fixtures/UiLayoutWriter.h"
@@ -56,6 +59,7 @@
 #include "windows/npc/PortalWarps.h"
 #include "windows/quest/CTutorialMgr.h"
 #include "windows/quest/CTutorialScript.h"
+#include "windows/quest/QuestSystemManager.h"
 #include "windows/skill/CBasicAction.h"
 #include "world/CCircumstancesHandler.h"
 #include "world/HalixWorldClass.h"
@@ -430,9 +434,25 @@ TEST_F(GameFrameTest, WithItsFeatureTheWarWindowClosesOutsideTheWarZone) {
     features.SetVersionKey(savedKey);
 }
 
+// The game frame pumps the network every frame; the clock's tick accumulator and the last tick still move
+// on with it, so a front-end frame after it starts in step.
+TEST_F(GameFrameTest, EveryUpdateKeepsTheNetworkTickInStep) {
+    HalixSystemClass system;
+    GameDocFrameClass frame(3);
+    const double start = system.GetNetTickAccumulator();
+    frame.Update(0.25);
+    EXPECT_DOUBLE_EQ(system.GetNetTickAccumulator(), start + 0.25);
+    EXPECT_DOUBLE_EQ(system.GetLastNetTick(), start + 0.25);
+    frame.Update(0.5);
+    EXPECT_DOUBLE_EQ(system.GetNetTickAccumulator(), start + 0.75);
+    EXPECT_DOUBLE_EQ(system.GetLastNetTick(), start + 0.75);
+}
+
 // Leaving takes the local player out of the scene graph and drops the frame's message token.
 TEST_F(GameFrameTest, LocalModeStartsNoChainAndDestructionLeavesTheWorld) {
     variables.SetString("LOCALMODE", "1");
+    // No terrain: the local-mode entry's height box.
+    win32::PushMessageBoxAnswer(IDOK);
     SceneGraphClass graph{nullptr,  nullptr,   nullptr,  D3DXVECTOR3(0, 0, 0),
                           10000.0f, 108140.0f, 15000.0f, 500.0f};
     SceneGraphClass::SetInstance(&graph);
@@ -453,6 +473,52 @@ TEST_F(GameFrameTest, LocalModeStartsNoChainAndDestructionLeavesTheWorld) {
     EXPECT_EQ(graph.GetLocalPlayer(), nullptr);
     EXPECT_EQ(graph.FindEntity(player.m_Key), nullptr);
     EXPECT_FALSE(circumstances.IsActive());
+    SceneGraphClass::SetInstance(nullptr);
+}
+
+// Local mode builds its own character without a server at the fixed point, loads the quests as the world
+// does, and its first updates put a few monsters around the character; they leave with the frame.
+TEST_F(GameFrameTest, LocalModeBuildsItsOwnCharacterAndPopulatesTheWorld) {
+    variables.SetString("LOCALMODE", "1");
+    // Feature 12: the quests.
+    testsupport::ScopedFeatures features({{12, 1}});
+    GameDocFrameClass::LocalPlayerSource() = savedSource;
+    SceneGraphClass graph{nullptr,  nullptr,   nullptr,  D3DXVECTOR3(0, 0, 0),
+                          10000.0f, 108140.0f, 15000.0f, 500.0f};
+    SceneGraphClass::SetInstance(&graph);
+    CEntityFactory factory{1.0f};
+    CCircumstancesHandler circumstances;
+    win32::ClearMessageBoxAnswers();
+    win32::PushMessageBoxAnswer(IDOK);
+    std::vector<HalixID2> spawned;
+    {
+        GameDocFrameClass frame(3);
+        EXPECT_EQ(chainSteps, 0) << "nothing is asked of a server";
+        auto* local = dynamic_cast<EntityObjectClass*>(graph.GetLocalPlayer());
+        ASSERT_NE(local, nullptr);
+        EXPECT_EQ(local->GetID(), HalixID2(0x30180, 10000));
+        EXPECT_EQ(local->GetState().m_Value, 0x60006u);
+        EXPECT_FLOAT_EQ(local->GetScenePosition().x, 296056.0f);
+        EXPECT_FLOAT_EQ(local->GetScenePosition().z, 285486.0f);
+        EXPECT_EQ(graph.FindEntity(local->GetID()), local);
+        EXPECT_TRUE(circumstances.IsActive());
+        EXPECT_EQ(QuestSystemManager::Instance().GetNoticeDisplay(),
+                  frame.GetMainInterface()->GetNoticeDisplayer(0));
+
+        frame.Update(0.03);
+        ASSERT_NE(frame.GetLocalModeSpawner(), nullptr) << "made on the first update";
+        for (int i = 0; i < 10; ++i) frame.Update(1.0);
+        spawned = frame.GetLocalModeSpawner()->GetSpawned();
+        ASSERT_EQ(spawned.size(), static_cast<size_t>(CLocalModeSpawner::kCount));
+        for (const HalixID2& id : spawned) {
+            SceneGraphEntity* monster = graph.FindEntity(id);
+            ASSERT_NE(monster, nullptr);
+            const D3DXVECTOR3 d = monster->GetScenePosition() - local->GetScenePosition();
+            EXPECT_NEAR(std::hypot(d.x, d.z), CLocalModeSpawner::kRadius, 1.0f);
+        }
+    }
+    for (const HalixID2& id : spawned) EXPECT_EQ(graph.FindEntity(id), nullptr);
+    EXPECT_EQ(graph.GetLocalPlayer(), nullptr);
     SceneGraphClass::SetInstance(nullptr);
 }
 

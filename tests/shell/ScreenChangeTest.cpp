@@ -290,19 +290,32 @@ TEST_F(ScreenChangeTest, BuilderFrameChangesSheetsInItsInputWithoutAFade) {
     EXPECT_FALSE(Device()->IsFadeActive());
 }
 
+// The frames read the rate through the default record's handle.
 TEST_F(ScreenChangeTest, NetworkTickRateFollowsTheRateVariable) {
+    EXPECT_DOUBLE_EQ(DocFrameClass::GetNetTickRate(), 31.25) << "no variables at all";
+    {
+        CVariableManagerClass variables;
+        CVariableManagerClass::SetInstance(&variables);
+        RegisterDefaultCVariables(variables);
+        const struct {
+            const char* rate;
+            double ticks;
+        } cases[] = {{"2500", 31.25}, {"1000", 30.0}, {"5000", 62.5}, {"10000", 72.0}, {"junk", 30.0}};
+        for (const auto& c : cases) {
+            variables.SetString("rate", c.rate);
+            EXPECT_DOUBLE_EQ(DocFrameClass::GetNetTickRate(), c.ticks) << c.rate;
+        }
+        CVariableManagerClass::SetInstance(nullptr);
+    }
+    EXPECT_DOUBLE_EQ(DocFrameClass::GetNetTickRate(), 31.25) << "the handles went with their manager";
+    // A rate that config.cfg defined first keeps the default in the handle: the frames stay at 2500.
     CVariableManagerClass variables;
     CVariableManagerClass::SetInstance(&variables);
-    const struct {
-        const char* rate;
-        double ticks;
-    } cases[] = {{"2500", 31.25}, {"1000", 30.0}, {"5000", 62.5}, {"10000", 72.0}, {"junk", 30.0}};
-    for (const auto& c : cases) {
-        variables.SetString("rate", c.rate);
-        EXPECT_DOUBLE_EQ(DocFrameClass::GetNetTickRate(), c.ticks) << c.rate;
-    }
-    CVariableManagerClass::SetInstance(nullptr);
+    variables.RegisterVariable(std::make_unique<CVariable>("rate", "5000"));
+    RegisterDefaultCVariables(variables);
+    EXPECT_EQ(variables.GetFloat("rate"), 5000.0f);
     EXPECT_DOUBLE_EQ(DocFrameClass::GetNetTickRate(), 31.25);
+    CVariableManagerClass::SetInstance(nullptr);
 }
 
 TEST_F(ScreenChangeTest, SystemFramePumpsAtTheThrottledRateButUpdatesBoxesEveryPass) {

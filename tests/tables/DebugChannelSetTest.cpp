@@ -74,4 +74,17 @@ TEST_F(DebugChannelSetTest, TheLoginReplyBuildsTheProcessWideSet) {
     EXPECT_EQ(chat.lines, std::vector<std::string>{"/dbg1 OK"});
 }
 
+// A second login reply builds the set again; the channels switched on stay on (for an internal version).
+TEST_F(DebugChannelSetTest, ALaterLoginKeepsTheChannelsSwitchedOn) {
+    const std::string internal = "ZV_9.9.9.9", outside = "ZV_1.0.0.0";
+    CDebugChannelSet::Rebuild(&internal);
+    CDebugChannelSet::GetInstance()->ToggleChannel("/dbg3");
+    CDebugChannelSet::Rebuild(&internal);
+    EXPECT_TRUE(CDebugChannelSet::IsChannelOn(3));
+    CDebugChannelSet::Rebuild(&outside);
+    EXPECT_FALSE(CDebugChannelSet::IsChannelOn(3)) << "a public version reports nothing";
+    CDebugChannelSet::Rebuild(&internal);
+    EXPECT_TRUE(CDebugChannelSet::IsChannelOn(3));
+}
+
 }  // namespace

@@ -34,6 +34,7 @@
 #include "ui/CUIInfoBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
+#include "windows/hud/CMainInterface.h"
 #include "windows/hud/CUIQuickSlotMgr.h"
 #include "windows/minigames/CFishManager.h"
 #include "windows/skill/CBasicAction.h"
@@ -73,6 +74,7 @@ protected:
         chat = std::make_unique<testsupport::RecordingChat>();
         CBasicAction::Get().SetStandingFlag(1);
         CBasicAction::Get().ClearActing();
+        CMainInterface::SetAutoRunSwitch(false);
 
         ASSERT_TRUE(interactiontest::ConnectToScriptedServer(disposer, server));
         g_bGameStarted = 1;
@@ -293,12 +295,26 @@ TEST_F(BasicActionTest, InPrisonTradingAndTheOwnStoreAreRefused) {
     DestroyRegionSystem();
 }
 
+// The switch is the main interface's auto-run switch: a change of target through the player's targeting
+// turns it off, clearing the targets does not.
 TEST_F(BasicActionTest, TheSwitchFlipsAndATargetChangeTurnsItOff) {
-    ASSERT_FALSE(CBasicAction::Get().IsSwitchOn());
+    CMainInterface::SetAutoRunSwitch(false);
     Do(CBasicAction::kSwitch, 0);
     EXPECT_TRUE(CBasicAction::Get().IsSwitchOn());
+    EXPECT_TRUE(CMainInterface::IsAutoRunSwitchOn());
     me.GetBioticTarget().SetCurrentTarget(partner.GetID());
     me.GetBioticTarget().ClearTargets();
+    EXPECT_TRUE(CBasicAction::Get().IsSwitchOn());
+    for (bool change : {false, true}) {
+        CMainInterface::SetAutoRunSwitch(true);
+        if (change)
+            CPlayerTarget(me.GetBioticTarget()).ChangeTarget(&partner);
+        else
+            CPlayerTarget(me.GetBioticTarget()).SetTarget(&partner);
+        EXPECT_FALSE(CBasicAction::Get().IsSwitchOn()) << change;
+    }
+    Do(CBasicAction::kSwitch, 0);
+    Do(CBasicAction::kSwitch, 0);
     EXPECT_FALSE(CBasicAction::Get().IsSwitchOn());
 }
 

@@ -257,7 +257,8 @@ bool SendText(int socketFd, const std::string& text) {
     return true;
 }
 
-// One reply; true when it is a positive one (2xx or 3xx).
+// Reads one whole reply; its code is not looked at (the mail goes on whatever the server says).
+// False only when the connection fails.
 bool ReadReply(int socketFd) {
     char reply[kReplyBuffer];
     size_t have = 0;
@@ -270,10 +271,10 @@ bool ReadReply(int socketFd) {
         // The last line of a reply has a blank after its code ("250 ok\r\n"; "250-more" continues).
         const char* lineStart = reply;
         for (const char* p = reply; (p = std::strstr(p, "\r\n")) != nullptr; p += 2) {
-            if (p - lineStart >= 4 && lineStart[3] == ' ') return lineStart[0] == '2' || lineStart[0] == '3';
+            if (p - lineStart >= 4 && lineStart[3] == ' ') return true;
             lineStart = p + 2;
         }
-        if (have >= sizeof reply - 1) return reply[0] == '2' || reply[0] == '3';
+        if (have >= sizeof reply - 1) return true;
     }
 }
 

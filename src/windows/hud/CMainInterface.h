@@ -107,6 +107,12 @@ public:
     CGuildMsgDisplayer* GetGuildMsgDisplayer() const { return m_pGuildMessages.get(); }
     uint32_t GetAgeRatingLastShown() const { return m_AgeRatingLastShown; }
 
+    // Basic action 10's switch: the game frame runs the player forward while it is on. A change of the
+    // player's target turns it off; the game frame starts with it off.
+    static bool IsAutoRunSwitchOn() { return s_AutoRunSwitch != 0; }
+    static void SetAutoRunSwitch(bool on) { s_AutoRunSwitch = on ? 1 : 0; }
+    static void ToggleAutoRunSwitch() { s_AutoRunSwitch = s_AutoRunSwitch ? 0 : 1; }
+
 private:
     MainMenuBarLayout* MenuBarLayout() const;
     class QuickSlotLayout* QuickSlots() const;
@@ -131,6 +137,7 @@ private:
     uint32_t m_LayoutCharacter = 0;
 
     inline static CMainInterface* s_pInstance = nullptr;
+    inline static uint8_t s_AutoRunSwitch = 0;
 };
 
 // A new string: the first text followed by the second (either may be null).

@@ -96,6 +96,7 @@ public:
     void StopTimer() { m_TimerRunning = false; }
     bool IsTimerRunning() const { return m_TimerRunning; }
     void SetNoticeDisplay(CQuestItemDisplayer* notice) { m_pNotice = notice; }
+    CQuestItemDisplayer* GetNoticeDisplay() const { return m_pNotice; }
     // The one-second timer, driven by the game frame: every full second ticks every active quest.
     void AdvanceTimer(double elapsedSeconds);
     void TickAll();

@@ -19,6 +19,7 @@
 #include "ui/CUIInfoBox.h"
 #include "ui/CUITextureMgr.h"
 #include "ui/CUIWindowMgr.h"
+#include "windows/hud/CMainInterface.h"
 #include "windows/hud/CUIClientTrade.h"
 #include "windows/minigames/CFishManager.h"
 #include "world/CRegionAttrMap.h"
@@ -251,6 +252,10 @@ bool CBasicAction::RequestMotion(CPlayer& player, int32_t code) {
     return disposer && disposer->SendProtocol(kSocialMotion, body) == 0;
 }
 
+bool CBasicAction::IsSwitchOn() {
+    return CMainInterface::IsAutoRunSwitchOn();
+}
+
 void CBasicAction::DoAction(int32_t action) {
     CPlayer* player = CPlayer::GetLocalPlayer();
     if (!player || ActionWhileFishing(*player) || AnyBusyWindowOpen()) return;
@@ -337,7 +342,7 @@ void CBasicAction::DoAction(int32_t action) {
             OpenOwnStore(*player);
             return;
         case kSwitch:
-            if (!Blocked(*player)) m_Switch = m_Switch ? 0 : 1;
+            if (!Blocked(*player)) CMainInterface::ToggleAutoRunSwitch();
             return;
         case kSpecialWalkOn:
             StartSpecialWalk(*player);

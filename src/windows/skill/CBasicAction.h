@@ -24,7 +24,7 @@ public:
     static constexpr float kRetargetSeconds = 2.0f;
 
     static CBasicAction& Get();
-    // The state the game frame starts and ends with: standing, nothing acting, the switch off.
+    // The state the game frame starts and ends with: standing, nothing acting.
     void Reset() { *this = CBasicAction(); }
 
     // The interface texture ids of entry 2n (its icon) and 2n + 1; 0 for an empty entry.
@@ -51,13 +51,11 @@ public:
     void PrintPosition();
     void SetStandingFlag(uint8_t flag) { m_Standing = flag; }
     bool IsStanding() const { return m_Standing != 0; }
-    // The targets were cleared: the act-on-target action may run again, and the switch is off.
-    void ClearActing() {
-        m_Acting = 0;
-        m_Switch = 0;
-    }
-    // Action 10's switch: flipped by the action, off after every change of target.
-    bool IsSwitchOn() const { return m_Switch != 0; }
+    // The targets were cleared: the act-on-target action may run again.
+    void ClearActing() { m_Acting = 0; }
+    // Action 10's switch (the main interface's auto-run switch): flipped by the action, off after every
+    // change of target.
+    static bool IsSwitchOn();
     // While set, act-on-target does nothing and its icon shows the held picture (entry 1).
     bool IsActing() const { return m_Acting != 0; }
 
@@ -72,7 +70,6 @@ private:
     uint8_t m_Acting = 0;
     uint8_t m_Standing = 1;
     uint8_t m_InActOnTarget = 0;
-    uint8_t m_Switch = 0;
     // When this action last changed the target (performance clock seconds).
     double m_TargetChangedAt = -1.0e9;
 };
