@@ -61,6 +61,7 @@
 #include "windows/chat/CPartyData.h"
 #include "windows/hud/CQuestItemDisplayer.h"
 #include "windows/quest/QuestSystemManager.h"
+#include "world/CCircumstancesHandler.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -383,9 +384,13 @@ TEST_F(EntityWiringTest, RelocationAppliesAnotherEntitysCommandsAndClosesTheLoca
     boxes->ShowMessageBox(0, 21, HalixID2(), 0, 0, 100, 100, "revive?", true, false, 0.0f);
     boxes->ShowMessageBox(0, 22, HalixID2(), 0, 0, 100, 100, "return?", true, false, 0.0f);
     ASSERT_TRUE(boxes->IsKindOpen(21) && boxes->IsKindOpen(22));
+    CCircumstancesHandler* circumstances = CCircumstancesHandler::GetInstance();
+    ASSERT_NE(circumstances, nullptr);
+    circumstances->SetTeleportPending(true);
     Feed(Unflat_1206, fixtures::PlacedAgainBody(0, kHeroType, kHeroId, 70, 20, 2500.0f, 0.0f, 2500.0f));
     EXPECT_FALSE(boxes->IsKindOpen(21));
     EXPECT_FALSE(boxes->IsKindOpen(22));
+    EXPECT_FALSE(circumstances->IsTeleportPending()) << "the relocation answers a waiting teleport";
     EXPECT_FLOAT_EQ(hero->GetScenePosition().x, 2500.0f);
 }
 
