@@ -21,6 +21,7 @@
 #include "tables/CStyleTable.h"
 #include "tables/CTextTable.h"
 #include "tables/EntityScript.h"
+#include "world/CCircumstancesHandler.h"
 #include "world/CRegionAttrMap.h"
 #include "world/HalixWorldClass.h"
 #include "world/PhysicsClass.h"
@@ -344,6 +345,10 @@ void ApplyEntityRelocate(const EntityRelocateInfo& info) {
             graph->SetEntityPosition(e, position.x, position.y, position.z);
             e->SetMoveTarget(position, 0, 1);
         }
+        // A relocation also answers a teleport request still waiting.
+        if (CCircumstancesHandler* circumstances = CCircumstancesHandler::GetInstance())
+            circumstances->SetTeleportPending(false);
+        if (services.closeRelocationWindows) services.closeRelocationWindows();
     } else {
         if (CNetCommandManager* commands = CNetCommandManager::GetInstance())
             commands->ApplyAllCommands(info.m_Entity);

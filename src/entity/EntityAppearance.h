@@ -32,8 +32,10 @@ struct EntityAppearanceServices {
         "EntityAppearanceServices.setPkStateTime"};
     // The item template's name; empty when unknown.
     Hook<std::function<std::string(uint32_t itemType)>> itemName{"EntityAppearanceServices.itemName"};
-    // Relocation of the local player: message boxes 21 and 22, windows 82 and 83.
+    // Relocation of the local player: message boxes 21 and 22 first, windows 82 and 83 once the new area
+    // is loaded.
     Hook<std::function<void()>> closeRelocationBoxes{"EntityAppearanceServices.closeRelocationBoxes"};
+    Hook<std::function<void()>> closeRelocationWindows{"EntityAppearanceServices.closeRelocationWindows"};
     // The status window's six primary values of a stat update.
     Hook<std::function<void(const int16_t (&stats)[6])>> showStatusStats{
         "EntityAppearanceServices.showStatusStats"};

@@ -363,6 +363,10 @@ void SceneNetEntityLink::ExecuteNetCommand(const HalixID2& key, NetCommandRecord
     e->SetCurrentCommand(nullptr);
 }
 
+void SceneNetEntityLink::ClearCurrentCommand(const HalixID2& key) {
+    if (NetEntityClass2* e = FindNet(key)) e->SetCurrentCommand(nullptr);
+}
+
 void SceneNetEntityLink::HandleSkillEnd(const HalixID2& key, const NetCommandRecord& command) {
     NetEntityClass2* e = FindNet(key);
     const auto& handle = GetNetEntityPursuitHooks().handleSkillEnd;

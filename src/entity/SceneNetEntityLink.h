@@ -135,6 +135,7 @@ public:
     void ChangeTarget(const HalixID2& entity, const HalixID2& target) override;
 
     void ExecuteNetCommand(const HalixID2& key, NetCommandRecord* command, int32_t actionCode) override;
+    void ClearCurrentCommand(const HalixID2& key) override;
     void HandleSkillEnd(const HalixID2& key, const NetCommandRecord& command) override;
     void SetKilledAt(double seconds) override;
     int32_t HitNoticeState() override;

@@ -30,6 +30,7 @@ public:
     void ApplyLifeMana(const HalixID2&, uint32_t /*kind*/, uint32_t /*sequence*/, int32_t /*hp*/,
                        int32_t /*mp*/) override {}
     void ExecuteNetCommand(const HalixID2&, NetCommandRecord*, int32_t /*actionCode*/) override {}
+    void ClearCurrentCommand(const HalixID2&) override {}
     void HandleSkillEnd(const HalixID2&, const NetCommandRecord&) override {}
     bool FindLocalSkill(int32_t /*actionCode*/) override { return false; }
     void ClearPendingSkill() override {}

@@ -154,6 +154,9 @@ void CNetCommandManager::ApplyAllCommands(const HalixID2& entity) {
         Apply(command, true, link);
         m_Pool.Release(command);
     }
+    // The entity's current command (if any) went back to the pool with the rest; a stale pointer would
+    // later release whichever command reuses that record.
+    link.ClearCurrentCommand(entity);
 }
 
 void CNetCommandManager::CancelSkillCommand(const HalixID2& entity, const uint8_t* body, int length) {

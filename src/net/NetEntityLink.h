@@ -75,6 +75,8 @@ public:
                                int32_t /*mp*/) = 0;
     // Sets the entity's current command, executes the action code and clears the field again.
     virtual void ExecuteNetCommand(const HalixID2&, NetCommandRecord*, int32_t /*actionCode*/) = 0;
+    // The entity plays no command any more (its queue was applied and released).
+    virtual void ClearCurrentCommand(const HalixID2&) = 0;
     // The action part of the command goes to the entity's skill slots.
     virtual void HandleSkillEnd(const HalixID2&, const NetCommandRecord&) = 0;
     virtual bool FindLocalSkill(int32_t /*actionCode*/) = 0;

@@ -251,6 +251,8 @@ void InstallEntityRelocationLinks() {
             boxes->CloseBoxes(0, 21, false);
             boxes->CloseBoxes(0, 22, false);
         }
+    };
+    GetEntityAppearanceServices().closeRelocationWindows = [] {
         if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance())
             for (int32_t id : {82, 83})
                 if (windows->IsWindowOpen(id)) windows->CloseWindowById(id);

@@ -13,6 +13,7 @@
 #include "entity/CBioticTarget.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityAppearance.h"
+#include "entity/EntityAppearanceMessages.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/NetEntityPursuitHooks.h"
 #include "entity/NetEntityStateHooks.h"
@@ -39,7 +40,6 @@ namespace {
 
 constexpr size_t MsgkTargetKeySize = 8;
 constexpr size_t MsgkStatUpdateSize = 62;
-constexpr size_t MsgkStatBlockOffset = 12;
 constexpr size_t MsgkEffectEventSize = 46;
 constexpr size_t MsgkEffectTextSize = 97;
 constexpr size_t MsgkSpecialAnswerSize = 10;
@@ -473,11 +473,7 @@ int Unflat_1808(CPacketReader* reader) {
     if (!MsgReadBody(reader, MsgkStatUpdateSize, "stat-update.cut", &body)) return 0;
     // The answer to a stat raise: the status page takes presses again.
     if (const auto& answered = GetEntityAppearanceServices().statRaiseAnswered) answered();
-    ByteReader r(body.data(), body.size());
-    const HalixID2 key = MsgReadKey(r);
-    r.Seek(8);
-    const uint16_t value = r.U16();
-    ApplyEntityStatUpdate(key, value, body.data() + MsgkStatBlockOffset);
+    ApplyCharacterStatUpdate(body.data(), body.size());
     return 0;
 }
 

@@ -237,8 +237,11 @@ void BitmapFont::Update(double dt) {
         if (r->m_bVisible) m_DrawList.push_back(r);
         ++it;
     }
-    std::stable_sort(m_DrawList.begin(), m_DrawList.end(),
-                     [](const StrikeInfo* a, const StrikeInfo* b) { return a->m_DrawY < b->m_DrawY; });
+    std::stable_sort(m_DrawList.begin(), m_DrawList.end(), &BitmapFont::CompareScreenY);
+}
+
+bool BitmapFont::CompareScreenY(const StrikeInfo* first, const StrikeInfo* second) {
+    return first->m_DrawY < second->m_DrawY;
 }
 
 void BitmapFont::Release(StrikeInfo* record) {

@@ -73,6 +73,8 @@ public:
 
     // The bonus atlas slot of a bonus code (-1: none).
     static int BonusSlot(int bonusCode, bool local);
+    // The draw order: the higher number on the screen first (a stable sort keeps equal rows in order).
+    static bool CompareScreenY(const StrikeInfo* first, const StrikeInfo* second);
 
     BitmapGlyphAtlas& GetAtlas(int slot) { return *m_Slots[static_cast<size_t>(slot)].atlas; }
     const std::list<StrikeInfo*>& GetActiveList() const { return m_Active; }

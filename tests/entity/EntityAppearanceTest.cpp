@@ -34,6 +34,7 @@
 #include "support/TextTables.h"
 #include "tables/CEntityScriptTable.h"
 #include "tables/CTextTable.h"
+#include "world/CCircumstancesHandler.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -434,10 +435,26 @@ TEST_F(EntityAppearanceWorld, RelocatingTheLocalPlayerMovesItOnlyToADifferentPos
     EXPECT_EQ(me->GetMP(), 6);
     EXPECT_FLOAT_EQ(me->GetMoveTarget().x, 5.0f);  // the same place: nothing loaded, nothing moved
 
+    // Boxes close first; the windows 82 and 83 only once the player stands in the new area and a
+    // teleport request still waiting is answered.
+    CCircumstancesHandler circumstances;
+    circumstances.SetTeleportPending(true);
+    std::vector<std::string> order;
+    GetEntityAppearanceServices().closeRelocationBoxes = [&] {
+        ++closed;
+        order.push_back("boxes at " + std::to_string(static_cast<int>(me->GetScenePosition().x)));
+    };
+    GetEntityAppearanceServices().closeRelocationWindows = [&] {
+        order.push_back("windows at " + std::to_string(static_cast<int>(me->GetScenePosition().x)) +
+                        (circumstances.IsTeleportPending() ? ", teleport pending" : ""));
+    };
+    const int before = static_cast<int>(me->GetScenePosition().x);
     Deliver(0x1206, fixtures::PlacedAgainBody(0, kHero, 1, 55, 6, 300.0f, 0.0f, 10.0f));
     EXPECT_EQ(closed, 2);
     EXPECT_FLOAT_EQ(me->GetScenePosition().x, 300.0f);
     EXPECT_FLOAT_EQ(me->GetMoveTarget().z, 10.0f);
+    EXPECT_EQ(order, (std::vector<std::string>{"boxes at " + std::to_string(before), "windows at 300"}));
+    EXPECT_FALSE(circumstances.IsTeleportPending());
 
     // A player in a parts mode goes back to the first mode where that mode is known (feature 146).
     CFeatureSwitch& features = CFeatureSwitch::Instance();

@@ -94,6 +94,7 @@ public:
         Log("ExecuteNetCommand " + KeyText(k) + " " + std::to_string(code) + " kind " +
             std::to_string(c ? c->Kind() : -1));
     }
+    void ClearCurrentCommand(const HalixID2& k) override { Log("ClearCurrentCommand " + KeyText(k)); }
     void HandleSkillEnd(const HalixID2& k, const NetCommandRecord& c) override {
         Log("HandleSkillEnd " + KeyText(k) + " " + std::to_string(c.m_Action.m_ActionCode));
     }

@@ -386,9 +386,10 @@ TEST_F(NetCommandManagerTest, ApplyAllCommandsRunsEveryKindInOrder) {
     link.Take();
     manager.ApplyAllCommands(kRival);
     EXPECT_EQ(manager.CountCommands(kRival), 0);
-    EXPECT_EQ(link.Take(),
-              (std::vector<std::string>{"ExecuteNetCommand 30201:2 769 kind 0",
-                                        "ApplyLifeMana 40001:50 0 7 60 40", "HandleSkillEnd 30201:2 770"}));
+    EXPECT_EQ(link.Take(), (std::vector<std::string>{
+                               "ExecuteNetCommand 30201:2 769 kind 0", "ApplyLifeMana 40001:50 0 7 60 40",
+                               "HandleSkillEnd 30201:2 770", "ClearCurrentCommand 30201:2"}))
+        << "the entity's current command went back to the pool with the rest";
     EXPECT_TRUE(receivers.receiver.got.empty());
 }
 

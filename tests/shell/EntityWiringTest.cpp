@@ -35,6 +35,7 @@
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemResultMessages.h"
 #include "net/CEntityMessageRouter.h"
+#include "net/CNetCommandManager.h"
 #include "net/CPacketWriter.h"
 #include "net/messages/PlayerStateMessages.h"
 #include "platform/d3d9/DXUT.h"
@@ -60,6 +61,7 @@
 #include "windows/chat/CPartyData.h"
 #include "windows/hud/CQuestItemDisplayer.h"
 #include "windows/quest/QuestSystemManager.h"
+#include "world/CCircumstancesHandler.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -357,18 +359,38 @@ TEST_F(EntityWiringTest, RelocationAppliesAnotherEntitysCommandsAndClosesTheLoca
     blow.hits = {hit};
     Feed(Unflat_1301, fixtures::AttackResultBody(blow));
     EXPECT_EQ(hero->GetHP(), 80);
+    // The wolf is playing that blow when the server relocates it.
+    CNetCommandManager* commands = CNetCommandManager::GetInstance();
+    ASSERT_NE(commands, nullptr);
+    wolf->SetCurrentCommand(commands->GetFrontCommand(wolf->GetID()));
+    ASSERT_NE(wolf->GetCurrentCommand(), nullptr);
     Feed(Unflat_1206, fixtures::PlacedAgainBody(1, kWolfType, 5, 90, 10, 1500.0f, 0.0f, 1500.0f));
     EXPECT_EQ(hero->GetHP(), 40) << "the queued blow landed";
     EXPECT_FLOAT_EQ(wolf->GetScenePosition().x, 1500.0f);
+    EXPECT_EQ(wolf->GetCurrentCommand(), nullptr) << "its record went back to the pool";
+
+    // The pool hands that record to the next blow, here another wolf's; when the relocated wolf's state
+    // ends it releases its current command, which must not be the other wolf's.
+    NetEntityClass2* second = AddWolf(6);
+    ASSERT_NE(second, nullptr);
+    blow.id = 6;
+    Feed(Unflat_1301, fixtures::AttackResultBody(blow));
+    ASSERT_EQ(commands->CountCommands(second->GetID()), 1);
+    if (wolf->GetCurrentCommand()) commands->RemoveCommand(wolf->GetCurrentCommand());
+    EXPECT_EQ(commands->CountCommands(second->GetID()), 1) << "the other wolf's blow is still queued";
 
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
     ASSERT_NE(boxes, nullptr);
     boxes->ShowMessageBox(0, 21, HalixID2(), 0, 0, 100, 100, "revive?", true, false, 0.0f);
     boxes->ShowMessageBox(0, 22, HalixID2(), 0, 0, 100, 100, "return?", true, false, 0.0f);
     ASSERT_TRUE(boxes->IsKindOpen(21) && boxes->IsKindOpen(22));
+    CCircumstancesHandler* circumstances = CCircumstancesHandler::GetInstance();
+    ASSERT_NE(circumstances, nullptr);
+    circumstances->SetTeleportPending(true);
     Feed(Unflat_1206, fixtures::PlacedAgainBody(0, kHeroType, kHeroId, 70, 20, 2500.0f, 0.0f, 2500.0f));
     EXPECT_FALSE(boxes->IsKindOpen(21));
     EXPECT_FALSE(boxes->IsKindOpen(22));
+    EXPECT_FALSE(circumstances->IsTeleportPending()) << "the relocation answers a waiting teleport";
     EXPECT_FLOAT_EQ(hero->GetScenePosition().x, 2500.0f);
 }
 

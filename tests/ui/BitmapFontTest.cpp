@@ -304,3 +304,18 @@ TEST_F(BitmapFontTest, BonusMarkFollowsTheNumber) {
 }
 
 }  // namespace bitmap_font_test
+
+// The draw order compares the current screen rows only; rows above the screen's top are negative.
+TEST(BitmapFontOrderTest, CompareScreenYPutsTheHigherRowFirst) {
+    const struct {
+        int first, second;
+        bool before;
+    } cases[] = {{10, 20, true}, {20, 10, false}, {15, 15, false}, {-30, 2, true}, {0, -1, false}};
+    for (const auto& c : cases) {
+        StrikeInfo a, b;
+        a.m_DrawY = c.first;
+        b.m_DrawY = c.second;
+        a.m_DrawX = 500;  // the column plays no part
+        EXPECT_EQ(BitmapFont::CompareScreenY(&a, &b), c.before) << c.first << " " << c.second;
+    }
+}

@@ -412,6 +412,8 @@ TEST_F(EnchantWindowTest, ClosingOrLeavingTheNpcLetsTheItemGoAndALateReplyIsStil
     EXPECT_FALSE(slots.IsRequestPending());
     EXPECT_FALSE(manager->HasGauge());
 
+    // The server has enchanted the item and taken the fee: dropping its answer because the page is gone
+    // would leave the sword's value and the money wrong until the server happens to send them again.
     FakeItemDisposer::Deliver(0x1410, Reply(0, kSword, 41, 1, 1, 3, 3, 250));
     EXPECT_EQ(sword->GetAttribute(kStr), 3) << "the server's change is kept";
     EXPECT_EQ(me.GetStats()->m_Money, 250u);

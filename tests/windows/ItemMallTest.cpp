@@ -332,6 +332,18 @@ TEST_F(ItemMallTest, ThePagedMallWindowWalksTheServerListAndFollowsATakenItem) {
     FakeItemDisposer::Deliver(0x1447, Page(0, 30, {}).substr(0, 300));
     EXPECT_EQ(window->GetPageCount(), 2);
     EXPECT_NE(window->GetCellItem(1), nullptr);
+
+    // A total that shrinks below the page on show steps the page back by one per reply.
+    FakeItemDisposer::Deliver(0x1447, Page(0, 30, {}));
+    Click(*window, Paged::kNext);
+    expectPageAsked(2);
+    Click(*window, Paged::kNext);
+    expectPageAsked(3);
+    EXPECT_EQ(PageText(*window), "3 / 3");
+    FakeItemDisposer::Deliver(0x1447, Page(0, 5, {}));
+    EXPECT_EQ(PageText(*window), "2 / 1");
+    FakeItemDisposer::Deliver(0x1447, Page(0, 5, {}));
+    EXPECT_EQ(PageText(*window), "1 / 1");
 }
 
 TEST_F(ItemMallTest, TheOnePageMallWindowAsksForTheListAndTheMallSwitchDecidesTheStorage) {

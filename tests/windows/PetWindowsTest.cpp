@@ -267,6 +267,30 @@ struct EffectLog : testsupport::FakeSkills {
     std::vector<int32_t> owner;
 };
 
+// While the pet is out every pet item the player carries is held (dimmed, not movable, not for sale),
+// until the pet is sent back or dies.
+TEST_F(PetWindowsTest, ASummonHoldsEveryPetItemUntilThePetLeavesOrDies) {
+    HalixItem* second = kit.Put(slots, kLootPet, 601, kBag, 27);
+    ASSERT_NE(second, nullptr);
+    const struct {
+        const char* ending;
+        uint16_t id;
+        std::string body;
+    } endings[] = {{"sent back", 0x0103, B(0) + Ref(kLootPet, kPetId, kBag, kPetSlot)},
+                   {"died", 0x0106, Ref(kLootPet, kPetId, kBag, kPetSlot)}};
+    for (const auto& end : endings) {
+        ASSERT_NO_FATAL_FAILURE(Summon());
+        ASSERT_NE(FindItemPet(&me), nullptr) << end.ending;
+        EXPECT_TRUE(petItem->IsInUse()) << end.ending;
+        EXPECT_TRUE(second->IsInUse()) << end.ending;
+        FakeItemDisposer::Deliver(end.id, end.body);
+        EXPECT_EQ(FindItemPet(&me), nullptr) << end.ending;
+        EXPECT_FALSE(petItem->IsInUse()) << end.ending;
+        EXPECT_FALSE(second->IsInUse()) << end.ending;
+        TakeSent();
+    }
+}
+
 // A level-up shows effect 52, the aura modes swap effects 47 to 49, a full bag at pick-up shows ETC 132,
 // and the put-away pet dies away with effect 45; its items are stamped when they are put away.
 TEST_F(PetWindowsTest, ThePetShowsItsLevelAuraAndDepartureEffects) {

@@ -266,7 +266,7 @@ void CUIMallItemInvenExt::SetTotalCount(int32_t total) {
     if (total > 0) {
         m_Total = total;
         m_PageCount = total / kCells + (total % kCells != 0 ? 1 : 0);
-        m_CurrentPage = std::clamp(m_CurrentPage, 1, m_PageCount);
+        if (m_CurrentPage > m_PageCount) --m_CurrentPage;
     }
     RefreshPageText();
 }
@@ -355,7 +355,7 @@ int Unflat_1447(CPacketReader* reader) {
     ByteReader r(body.data(), body.size());
     r.Seek(1);
     const int32_t total = r.U16();
-    if (window) window->SetTotalCount(total);
+    if (window) window->SetItemTotal(total);
     return 0;
 }
 

@@ -92,8 +92,10 @@ public:
     // The paged window when it is the one built (features 73 and 156).
     static CUIMallItemInvenExt* Find();
 
-    // The page reply's total: the page count follows, and the page shown stays within it.
+    // The page reply's total: the page count follows, and a page shown past the last steps back by one
+    // (once per call).
     void SetTotalCount(int32_t total);
+    void SetItemTotal(int32_t total) { SetTotalCount(total); }
     // A mall item was taken: one fewer, and the page shown is asked for again.
     void OnItemTaken();
     // A page request was refused: back to the page shown before it.

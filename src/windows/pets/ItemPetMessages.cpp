@@ -111,10 +111,20 @@ CPlayer* PlayerBySerial(uint32_t serial) {
     return dynamic_cast<CPlayer*>(graph ? graph->FindPlayerById(serial) : nullptr);
 }
 
+// While a pet is out the summoned item and every other pet item the player carries are held.
+void SetPetItemsInUse(HalixItem* active, bool inUse) {
+    if (active) active->SetInUse(inUse);
+    if (const HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal()) {
+        std::vector<HalixItem*> pets;
+        slots->CollectPetItems(pets);
+        for (HalixItem* item : pets) item->SetInUse(inUse);
+    }
+}
+
 void PetGone(HalixItem* active, bool died) {
     if (CUIPetAbilityWindow* window = KindWindow()) window->OnPetGone();
     if (CUIMiniPetStatus* mini = MiniStatus()) mini->OnPetGone();
-    if (active) active->SetInUse(false);
+    SetPetItemsInUse(active, false);
     if (CUIPetMgr* mgr = CUIPetMgr::Find()) mgr->ClearPetItem();
     DetachItemPet(Local(), true, died);
 }
@@ -427,7 +437,7 @@ int Unflat_0102(CPacketReader* reader) {
         mgr->SelectPetWindow(static_cast<int16_t>(CUIPetMgr::WindowIndexOfKind(kind)));
         if (mgr->m_winmgr) mgr->m_winmgr->ToggleWindowById(CUIPetMgr::kWindowId);
     }
-    active->SetInUse(true);
+    SetPetItemsInUse(active, true);
     const int32_t style = active->GetOption(60);
     ItemPetEntity* pet =
         CreateItemPet(local, kind, active->GetOption(41) + 1, false, style / 256, style % 256);
@@ -511,7 +521,7 @@ int Unflat_0106(CPacketReader* reader) {
     if (!FindItemPet(Local())) {
         ReportMismatch("UnFlat_ITEMPET_PetDead[==> Pet is not Active]");
         if (matches) {
-            active->SetInUse(false);
+            SetPetItemsInUse(active, false);
             if (CUIPetMgr* mgr = CUIPetMgr::Find()) mgr->ClearPetItem();
         }
         return 0;
