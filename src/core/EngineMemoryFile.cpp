@@ -304,19 +304,18 @@ bool EngineMemoryFile::Seek(int position) {
 }
 
 namespace {
-std::atomic<int> g_InstanceCounter{1};
+std::atomic<int32_t> g_InstanceCounter{1};
 }
 
 int NextInstanceId() {
-    int expected = g_InstanceCounter.load();
-    for (;;) {
-        int next = expected + 5;
-        // Counting from 1 never lands on 60,000 exactly, so wrap once it is reached or passed.
-        int store = next >= 60000 ? 10000 : next;
-        if (g_InstanceCounter.compare_exchange_weak(expected, store)) return next;
-    }
+    int32_t current = g_InstanceCounter.load();
+    int32_t value = 0;
+    do {
+        value = static_cast<int32_t>(static_cast<uint32_t>(current) + 5u);
+    } while (!g_InstanceCounter.compare_exchange_weak(current, value == 60000 ? 10000 : value));
+    return value;
 }
 
-void ResetInstanceIdsForTesting() {
-    g_InstanceCounter.store(1);
+void ResetInstanceIdsForTesting(int start) {
+    g_InstanceCounter.store(start);
 }

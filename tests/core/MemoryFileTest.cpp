@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "core/ByteReader.h"
 #include "core/EngineMemoryFile.h"
@@ -133,15 +134,19 @@ TEST(MemoryFile, BufferPoolPicksTheSmallestFittingBlock) {
     pool.Release(small);
 }
 
-TEST(MemoryFile, InstanceIdsWrapBelowSixtyThousand) {
-    ResetInstanceIdsForTesting();
-    int first = NextInstanceId();
-    EXPECT_EQ(first % 5, 1);
-    int last = first;
-    for (int i = 0; i < 30000; ++i) {
-        int id = NextInstanceId();
-        EXPECT_TRUE(id == last + 5 || (last >= 60000 && id == 10005)) << last << " -> " << id;
-        EXPECT_LE(id, 60004);
-        last = id;
+TEST(MemoryFile, InstanceIdsStepByFiveAndRestartOnlyAtSixtyThousand) {
+    // Each call adds 5 and hands out the sum; only the sum 60,000 restarts the counter at 10,000.
+    struct Case {
+        int start;
+        std::vector<int> ids;
+    } cases[] = {
+        {1, {6, 11, 16}},
+        {59990, {59995, 60000, 10005, 10010}},
+        {59996, {60001, 60006}},  // counting from 1 passes 60,000 without landing on it
+    };
+    for (const Case& c : cases) {
+        ResetInstanceIdsForTesting(c.start);
+        for (int id : c.ids) EXPECT_EQ(NextInstanceId(), id) << "from " << c.start;
     }
+    ResetInstanceIdsForTesting();
 }
