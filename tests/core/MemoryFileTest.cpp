@@ -7,6 +7,7 @@
 #include "core/EngineMemoryFile.h"
 #include "core/GemFileSystem.h"
 #include "fixtures/GemPackWriter.h"
+#include "support/BugReportCapture.h"
 #include "support/TempDir.h"
 
 using testsupport::TempDir;
@@ -61,6 +62,26 @@ TEST(MemoryFile, ShortReadsLeaveThePositionAndLoadFailuresLeaveItEmpty) {
     EXPECT_FALSE(f.Load(dir.Join("missing.bin")));
     EXPECT_EQ(f.GetData(), nullptr);
     EXPECT_FALSE(f.ReadInt(&v));
+}
+
+TEST(MemoryFile, AReadWithoutABlockIsReportedAndThenFailsOnItsBounds) {
+    testsupport::BugReportCapture reports;
+    EngineMemoryFile f;
+    char buf[4];
+    int32_t v = 7;
+    EXPECT_FALSE(f.Read(buf, 4));
+    EXPECT_EQ(reports.Count("m_Buf is null"), 1u);
+    EXPECT_EQ(reports.Count("is invalid file! m_ReadPos(0) ==>m_ReadPos(4) , ByteToRead(4)"), 1u);
+    // A typed read reports the missing block itself, then its read does again.
+    EXPECT_FALSE(f.ReadInt(&v));
+    EXPECT_EQ(v, 7);
+    EXPECT_EQ(reports.Count("m_Buf is null"), 3u);
+    EXPECT_EQ(reports.Count("is invalid file!"), 2u);
+    // A string read stops at its checks.
+    int required = -5;
+    EXPECT_FALSE(f.ReadCString(buf, sizeof buf, &required));
+    EXPECT_EQ(reports.Count("m_Buf is null"), 4u);
+    EXPECT_EQ(reports.Count("size is invalid"), 0u);
 }
 
 TEST(MemoryFile, LengthPrefixedStrings) {
