@@ -12,6 +12,9 @@
 #include <string_view>
 
 #include "core/ClientLog.h"
+#include "platform/win32/Display.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Process.h"
 
 namespace fuzzsupport {
 
@@ -33,6 +36,18 @@ inline const std::string& ScratchDir() {
         return d;
     }();
     return dir;
+}
+
+// Inputs that make the client end itself (a damaged pack index ends it after a box) must not end the
+// fuzzer: the box is answered headless and the ending is only recorded. Call at the start of every input.
+inline void KeepRunningThroughFatalEnds() {
+    static const bool installed = [] {
+        win32::SetHeadless(true);
+        win32::SetExitProcessHook([](UINT) {});
+        return true;
+    }();
+    (void)installed;
+    win32::ClearMessageBoxHistory();
 }
 
 inline std::string WriteFile(const std::string& name, const void* data, size_t size) {

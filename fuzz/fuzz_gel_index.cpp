@@ -9,6 +9,7 @@
 #include "core/GemPackIndex.h"
 
 ZERAV_FUZZ_TARGET(fuzz_gel_index, fuzzsupport::NoSeeds) {
+    fuzzsupport::KeepRunningThroughFatalEnds();
     ByteReader r(data, size);
     r.U32();
     uint32_t stamp = r.U32();

@@ -55,6 +55,7 @@ void FuzzGemReadEntry(GemFileSystem& fs, const std::string& path) {
 
 ZERAV_FUZZ_TARGET(fuzz_gem_cfg, fuzzsupport::NoSeeds) {
     if (size == 0) return 0;
+    fuzzsupport::KeepRunningThroughFatalEnds();
     const uint8_t modes = data[size - 1];
     std::string_view cfg, rest, packData, index;
     fuzzsupport::Split(data, size - 1, cfg, rest);

@@ -8,6 +8,7 @@
 
 #include "core/ByteReader.h"
 #include "core/ClientLog.h"
+#include "core/EngineMemoryFile.h"
 #include "core/HalixException.h"
 #include "platform/win32/MessageBox.h"
 
@@ -15,7 +16,6 @@ namespace {
 thread_local std::string g_AnimCurrentModelName;
 const std::thread::id g_AnimMainThread = std::this_thread::get_id();
 std::atomic<bool> g_AnimDamagedBoxPending{false};
-std::atomic<int32_t> g_AnimRenderIdCounter{1};
 std::atomic<double> g_AnimEngineTime{0.0};
 }  // namespace
 
@@ -57,16 +57,11 @@ void SetCurrentModelName(const std::string& name) {
 }
 
 int32_t HalixNextRenderId() {
-    int32_t current = g_AnimRenderIdCounter.load();
-    int32_t value = 0;
-    do {
-        value = current + 5;
-    } while (!g_AnimRenderIdCounter.compare_exchange_weak(current, value == 60000 ? 10000 : value));
-    return value;
+    return NextInstanceId();
 }
 
 void HalixResetRenderId(int32_t start) {
-    g_AnimRenderIdCounter.store(start);
+    ResetInstanceIdsForTesting(start);
 }
 
 double GetEngineTime() {

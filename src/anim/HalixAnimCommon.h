@@ -21,8 +21,9 @@ bool IsKoreanUserLocale();
 std::string GetCurrentModelName();
 void SetCurrentModelName(const std::string& name);
 
-// The process-wide render id counter: adds 5 and returns the new value (the first is 6); the value
-// 60000 is handed out and the counter goes on from 10000. Whole under concurrent callers.
+// The process-wide render id counter, the engine's instance numbering (NextInstanceId): adds 5 and
+// returns the new value (the first is 6); the value 60000 is handed out and the counter goes on from
+// 10000. Whole under concurrent callers.
 int32_t HalixNextRenderId();
 // Tests only: the counter's next value is start + 5.
 void HalixResetRenderId(int32_t start = 1);

@@ -181,16 +181,13 @@ bool EngineMemoryFile::LoadFromMemory(const void* data, size_t size, const std::
 }
 
 bool EngineMemoryFile::CheckTarget(const void* target, const char* what, int line) {
-    bool ok = true;
-    if (!m_Block) {
-        ReportInvalidFile("m_Buf is null", line);
-        ok = false;
-    }
+    // Without a block the read goes on to fail on its bounds (the size is 0), reported as well.
+    if (!m_Block) ReportInvalidFile("m_Buf is null", line);
     if (!target) {
         ReportInvalidFile(what, line);
-        ok = false;
+        return false;
     }
-    return ok;
+    return true;
 }
 
 bool EngineMemoryFile::Read(void* destination, int n) {
@@ -206,6 +203,7 @@ bool EngineMemoryFile::Read(void* destination, int n) {
                "Byte To Read (m_ReadPos+BytesToRead>m_BufSize)", __LINE__);
         return false;
     }
+    if (!m_Block) return false;
     std::memcpy(destination, m_Block->data + m_Pos, static_cast<size_t>(n));
     m_Pos += n;
     return true;
@@ -246,7 +244,8 @@ bool EngineMemoryFile::ReadVector3(float* xyz) {
 }
 
 bool EngineMemoryFile::ReadCString(char* buffer, int capacity, int* required) {
-    bool ok = CheckTarget(buffer, "s is null", __LINE__);
+    bool ok = m_Block != nullptr;
+    if (!CheckTarget(buffer, "s is null", __LINE__)) ok = false;
     if (capacity <= 0) {
         ReportInvalidFile("cb is invalid", __LINE__);
         ok = false;
@@ -304,19 +303,18 @@ bool EngineMemoryFile::Seek(int position) {
 }
 
 namespace {
-std::atomic<int> g_InstanceCounter{1};
+std::atomic<int32_t> g_InstanceCounter{1};
 }
 
 int NextInstanceId() {
-    int expected = g_InstanceCounter.load();
-    for (;;) {
-        int next = expected + 5;
-        // Counting from 1 never lands on 60,000 exactly, so wrap once it is reached or passed.
-        int store = next >= 60000 ? 10000 : next;
-        if (g_InstanceCounter.compare_exchange_weak(expected, store)) return next;
-    }
+    int32_t current = g_InstanceCounter.load();
+    int32_t value = 0;
+    do {
+        value = static_cast<int32_t>(static_cast<uint32_t>(current) + 5u);
+    } while (!g_InstanceCounter.compare_exchange_weak(current, value == 60000 ? 10000 : value));
+    return value;
 }
 
-void ResetInstanceIdsForTesting() {
-    g_InstanceCounter.store(1);
+void ResetInstanceIdsForTesting(int start) {
+    g_InstanceCounter.store(start);
 }

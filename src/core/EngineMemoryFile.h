@@ -84,7 +84,9 @@ private:
     std::string m_Path;
 };
 
-// The engine's instance numbering: 6, 11, ... in steps of 5; past 60,000 it starts again at 10,005.
+// The engine's instance numbering (the model layer's render ids, HalixNextRenderId): adds 5 to a
+// process-wide counter that starts at 1 and returns the sum; the sum 60,000 is handed out and the
+// counter goes on from 10,000. Whole under concurrent callers.
 int NextInstanceId();
-// Starts the numbering again at 6, for tests.
-void ResetInstanceIdsForTesting();
+// Tests only: the next number is start + 5.
+void ResetInstanceIdsForTesting(int start = 1);

@@ -6,12 +6,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/ByteReader.h"
 #include "core/ClientLog.h"
 #include "platform/win32/Crt.h"
+#include "platform/win32/MessageBox.h"
 #include "platform/win32/Paths.h"
+#include "platform/win32/Process.h"
 
 namespace {
 
@@ -140,8 +143,11 @@ int GemPackIndex::ReadIndex() {
         return kGemBadFormat;
     }
     if (count > r.Remaining() / kEntrySize) {
+        // An index that ends before its entries do: the packs are damaged and the game cannot run.
         ClientLogOnce("gem-index-count:" + m_IndexPath, "pack index %s lists %u entries but holds %zu",
                       m_IndexPath.c_str(), count, r.Remaining() / kEntrySize);
+        win32::MessageBox(nullptr, "open gel file failed", "error", MB_OK);
+        win32::ExitProcess(EXIT_FAILURE);
         return kGemBadFormat;
     }
     std::vector<GemIndexEntry> entries;
@@ -157,24 +163,25 @@ int GemPackIndex::ReadIndex() {
         e.offset = r.U32();
         e.size = r.U32();
         r.Skip(4);
+        // An entry that cannot be named or read safely is left out; the rest of the pack stays usable.
         if (len == kNameField) {
             ClientLogOnce("gem-index-name:" + m_IndexPath, "pack index %s: entry %u has no name terminator",
                           m_IndexPath.c_str(), i);
-            return kGemBadFormat;
+            continue;
         }
         e.name.assign(field, len);
         if (!e.IsHidden()) {
             if (e.bucket >= kBucketCount) {
                 ClientLogOnce("gem-index-bucket:" + m_IndexPath, "pack index %s: entry %u has bucket %u",
                               m_IndexPath.c_str(), i, e.bucket);
-                return kGemBadFormat;
+                continue;
             }
             if (uint64_t{e.offset} + e.size > m_DataSize) {
                 ClientLogOnce("gem-index-range:" + m_IndexPath,
                               "pack index %s: entry %u runs past the data file", m_IndexPath.c_str(), i);
-                return kGemBadFormat;
+                continue;
             }
-            buckets[e.bucket].push_back(i);
+            buckets[e.bucket].push_back(static_cast<uint32_t>(entries.size()));
         }
         entries.push_back(std::move(e));
     }

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/ByteReader.h"
 #include "core/ClientLog.h"
-#include "core/EngineMemoryFile.h"
+#include "core/GemFileSystem.h"
+#include "core/HalixException.h"
+#include "core/HalixResource.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3DXMath.h"
 #include "platform/d3d9/D3DXTexture.h"
@@ -29,7 +34,9 @@ float BillboardFinite(float v) {
 }
 
 uint32_t BillboardColour(const float colour[3]) {
-    auto channel = [](float c) { return static_cast<uint32_t>(std::clamp(std::isfinite(c) ? c : 0.0f, 0.0f, 255.0f)); };
+    auto channel = [](float c) {
+        return static_cast<uint32_t>(std::clamp(std::isfinite(c) ? c : 0.0f, 0.0f, 255.0f));
+    };
     return 0xFF000000u | channel(colour[0]) << 16 | channel(colour[1]) << 8 | channel(colour[2]);
 }
 
@@ -45,7 +52,8 @@ bool ReadBillboardFile(const uint8_t* data, size_t size, HalixBillboardFile* out
     if (!data || size == 0) return BillboardFail(error, "empty file");
     ByteReader r(data, size);
     std::string tag;
-    if (!r.LengthString(tag, 64) || tag != "ZERAVBILLBOARD") return BillboardFail(error, "not a billboard file");
+    if (!r.LengthString(tag, 64) || tag != "ZERAVBILLBOARD")
+        return BillboardFail(error, "not a billboard file");
     r.F32();
     out->width = r.I32();
     out->height = r.I32();
@@ -64,7 +72,8 @@ bool ReadBillboardFile(const uint8_t* data, size_t size, HalixBillboardFile* out
             static_cast<size_t>(bytes) > r.Remaining())
             return BillboardFail(error, "picture size out of range");
         out->textureData.resize(static_cast<size_t>(bytes));
-        if (!r.ReadBytes(out->textureData.data(), out->textureData.size())) return BillboardFail(error, "cut short");
+        if (!r.ReadBytes(out->textureData.data(), out->textureData.size()))
+            return BillboardFail(error, "cut short");
     }
     out->uLeft = BillboardFinite(r.F32());
     out->vTop = BillboardFinite(r.F32());
@@ -85,12 +94,13 @@ IDirect3DTexture9* HalixBillboardTextureCache::GetTexture(const std::string& nam
     IDirect3DTexture9* texture = nullptr;
     IDirect3DDevice9* d3d = BillboardDevice(m_Owner);
     if (d3d && !bytes.empty() &&
-        FAILED(D3DXCreateTextureFromFileInMemoryEx(d3d, bytes.data(), static_cast<UINT>(bytes.size()), 0, 0, 0, 0,
-                                                   D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-                                                   nullptr, nullptr, &texture)))
+        FAILED(D3DXCreateTextureFromFileInMemoryEx(d3d, bytes.data(), static_cast<UINT>(bytes.size()), 0, 0,
+                                                   0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT,
+                                                   D3DX_DEFAULT, 0, nullptr, nullptr, &texture)))
         texture = nullptr;
-    // Kept even when it failed, so a broken picture is not decoded again every time it is asked for.
-    if (!texture && !name.empty()) ClientLog("billboard: picture %s could not be made", name.c_str());
+    // Kept even when it failed, so a broken picture is not decoded (nor reported) again.
+    if (!texture)
+        HalixException(10, "texture creation failed!", "no function info", "Render/ActorBillboard", 42);
     m_Textures.emplace(name, texture);
     return texture;
 }
@@ -105,11 +115,21 @@ HalixActorBillboard::HalixActorBillboard(const std::string& name, int id, HalixB
 void HalixActorBillboard::LoadFile(const std::string& name, HalixBillboardTextureCache* cache) {
     if (!m_Owner || name.empty()) return;
     const std::string path = std::string(m_Owner->GetModulePath()) + "\\billboard\\" + name;
-    EngineMemoryFile file;
-    if (!file.Load(path) || file.GetSize() <= 0 || !file.GetData()) return;
+    // A missing or empty file is no fault: the billboard just has no picture.
+    GemFileSystem& files = GemFileSystem::Get();
+    GemFile* file = files.Open(path);
+    if (!file) return;
+    const long long size = files.GetSize(file);
+    std::vector<uint8_t> bytes;
+    if (size > 0 && size <= static_cast<long long>(HalixResource::kMaxFileSize)) {
+        bytes.resize(static_cast<size_t>(size));
+        if (!files.Read(file, bytes.data(), bytes.size())) bytes.clear();
+    }
+    files.Close(file);
+    if (bytes.empty()) return;
     HalixBillboardFile content;
     std::string error;
-    if (!ReadBillboardFile(file.GetData(), static_cast<size_t>(file.GetSize()), &content, &error)) {
+    if (!ReadBillboardFile(bytes.data(), bytes.size(), &content, &error)) {
         ClientLog("billboard: %s: %s", name.c_str(), error.c_str());
         return;
     }
@@ -122,7 +142,7 @@ void HalixActorBillboard::LoadFile(const std::string& name, HalixBillboardTextur
     m_VTop = content.vTop;
     m_URight = content.uRight;
     m_VBottom = content.vBottom;
-    if (cache && !content.textureName.empty()) m_Texture = cache->GetTexture(content.textureName, content.textureData);
+    if (cache) m_Texture = cache->GetTexture(content.textureName, content.textureData);
 }
 
 void HalixActorBillboard::BuildCorners(float out[4][3]) const {
@@ -142,10 +162,12 @@ void HalixActorBillboard::BuildCorners(float out[4][3]) const {
 void HalixActorBillboard::BuildQuad(const float colour[3]) {
     float corners[4][3];
     BuildCorners(corners);
-    const float uv[4][2] = {{m_ULeft, m_VBottom}, {m_ULeft, m_VTop}, {m_URight, m_VBottom}, {m_URight, m_VTop}};
+    const float uv[4][2] = {
+        {m_ULeft, m_VBottom}, {m_ULeft, m_VTop}, {m_URight, m_VBottom}, {m_URight, m_VTop}};
     const uint32_t c = BillboardColour(colour);
     for (int i = 0; i < 4; ++i)
-        m_Vertices[i] = {corners[i][0], corners[i][1], corners[i][2], 1.0f, 0.0f, 0.0f, c, uv[i][0], uv[i][1]};
+        m_Vertices[i] = {corners[i][0], corners[i][1], corners[i][2], 1.0f, 0.0f, 0.0f, c,
+                         uv[i][0],      uv[i][1]};
 }
 
 void HalixActorBillboard::SetColour(const float colour[3]) {
@@ -223,7 +245,8 @@ int HalixBillboardRenderer::RenderPass() {
                 v[i].y = world.y;
                 v[i].z = world.z;
             }
-            if (SUCCEEDED(d3d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(HalixBillboardVertex)))) ++drawn;
+            if (SUCCEEDED(d3d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(HalixBillboardVertex))))
+                ++drawn;
         }
     }
     d3d->SetTexture(0, nullptr);

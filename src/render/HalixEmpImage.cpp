@@ -1,9 +1,14 @@
 #include "render/HalixEmpImage.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/ClientLog.h"
 #include "core/GemFileSystem.h"
+#include "core/HalixResource.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixD3DDevice.h"
 
@@ -45,12 +50,13 @@ bool HalixEmpImage::Read(const std::string& path) {
         files.Close(file);
         return false;
     }
-    // The sizes come from the file: both positive and the rows all present.
-    const long long remaining = files.GetSize(file) - files.Tell(file);
+    // The sizes come from the file: a negative one or a picture past the largest file is refused. A file
+    // shorter than its rows leaves the missing ones black.
     const long long bytes = static_cast<long long>(width) * height * 3;
-    if (width <= 0 || height <= 0 || bytes > remaining) {
-        ClientLogOnce("emp-size:" + path, "%s: picture size %d x %d does not fit the file", path.c_str(),
-                      width, height);
+    if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide ||
+        bytes > static_cast<long long>(HalixResource::kMaxFileSize)) {
+        ClientLogOnce("emp-size:" + path, "%s: picture size %d x %d is out of range", path.c_str(), width,
+                      height);
         files.Close(file);
         return false;
     }
@@ -58,10 +64,13 @@ bool HalixEmpImage::Read(const std::string& path) {
     m_Height = height;
     m_Pixels.assign(static_cast<size_t>(width) * height, HalixRgbPixel{});
     std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
-    for (int r = 0; r < height; ++r) {
-        if (!files.Read(file, row.data(), row.size())) break;
+    for (int r = 0; width > 0 && r < height; ++r) {
+        std::fill(row.begin(), row.end(), uint8_t{0});
+        // A row cut short keeps what was there; the rows after it stay black.
+        const bool whole = files.Read(file, row.data(), row.size());
         HalixRgbPixel* out = &m_Pixels[static_cast<size_t>(height - 1 - r) * width];
         for (int x = 0; x < width; ++x) out[x] = {row[x * 3u], row[x * 3u + 1], row[x * 3u + 2]};
+        if (!whole) break;
     }
     files.Close(file);
     HalveWidth512();

@@ -15,6 +15,9 @@ struct HalixRgbPixel {
 
 class HalixEmpImage {
 public:
+    // The largest side a file may give.
+    static constexpr int32_t kMaxSide = 8192;
+
     explicit HalixEmpImage(Halix3DClass* owner) : m_Owner(owner) {}
 
     // bitmaps\folder\<base name of name>.emp; name becomes that base name + ".emp".

@@ -185,17 +185,17 @@ void HalixParticleRender::Flush() {
                     if (t && t->GetTexture()) {
                         shaders->GetCurrent()->SetTexture(11, t->GetTexture());
                     } else {
-                        // Reported once; the particles draw with the neutral texture.
-                        if (m_Reported.insert(texture).second) {
-                            char text[512];
-                            std::snprintf(text, sizeof(text), "%s pointer null",
-                                          manager ? manager->GetResourceName(texture).c_str() : "");
-                            HalixException(4, text, "Pointer Null", "Render/HalixParticleRender", 269);
-                        }
+                        char text[512];
+                        std::snprintf(text, sizeof(text), "%s pointer null",
+                                      manager ? manager->GetResourceName(texture).c_str() : "");
+                        HalixException(4, text, "Pointer Null", "Render/HalixParticleRender", 269);
+                        texture = ResHandle::Null();
+                        // Not another particle's texture: the neutral one stands in.
                         if (shaders->GetCurrent())
                             shaders->GetCurrent()->SetTexture(11, resources->GetNeutralTexture());
                     }
                 } else if (shaders->GetCurrent()) {
+                    // A record without a texture draws in its vertex colours, not with the last one bound.
                     shaders->GetCurrent()->SetTexture(11, resources->GetNeutralTexture());
                 }
             }

@@ -2,7 +2,6 @@
 // The particles of the effect engine: records queued through the frame, drawn once after the
 // opaque scene back to front with the particle shader, in as few indexed batches as possible.
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -91,5 +90,4 @@ private:
     uint16_t m_QuadIndices[6] = {0, 1, 2, 0, 2, 3};
     Halix3DClass* m_Owner;
     int m_Frames = 0;
-    std::set<ResHandle> m_Reported;
 };

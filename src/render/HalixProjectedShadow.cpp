@@ -188,8 +188,9 @@ bool HalixProjectedShadow::BeginShadowScene(const D3DXMATRIX& world, float x, fl
     }
     if (FAILED(rts->BeginScene(m_Surface, &inset))) return FailScene("begin scene error");
     d3d->Clear(0, nullptr, D3DCLEAR_TARGET, kClearColour, 1.0f, 0);
-    camera->SetShadowColour(D3DXCOLOR(static_cast<float>(red), static_cast<float>(green),
-                                      static_cast<float>(blue), static_cast<float>(alpha)));
+    m_SilhouetteColour = D3DXCOLOR(static_cast<float>(red), static_cast<float>(green),
+                                   static_cast<float>(blue), static_cast<float>(alpha));
+    camera->SetShadowColour(m_SilhouetteColour);
     camera->SetShadowLightDistance(lightDistance);
     camera->SetShadowMatrix(m_CasterWorld * m_LightView * m_LightProjection);
     return true;
@@ -231,7 +232,8 @@ void HalixProjectedShadow::BeginProjectPass(const D3DXMATRIX& world, float size)
     shaders->SelectTechnique({nullptr, 0, ""});
     if (HalixShader* shader = shaders->GetCurrent()) {
         shader->SetTextureByName("ShadowMap", m_Texture);
-        const D3DXCOLOR& c = camera->GetShadowColour();
+        // The effect reads the target's colour from this: the one its silhouette was drawn with.
+        const D3DXCOLOR& c = m_SilhouetteColour;
         const float colour[4] = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
         shader->SetFloatArray(kProjectedShadowColourParam, colour, 4);
     }
@@ -446,6 +448,7 @@ void HalixProjectedShadow::Reset() {
     ReleaseTarget();
     lightDistance = kDefaultLightDistance;
     staticMarker = 0;
+    m_SilhouetteColour = D3DXCOLOR(0.0f, 0.0f, 0.0f, 0.0f);
     m_NeedsClear = 0;
     m_UsedVertices = m_UsedIndices = 0;
     m_RemainingVertices = m_RemainingIndices = 0;

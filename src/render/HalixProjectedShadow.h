@@ -91,6 +91,9 @@ private:
     D3DXMATRIX m_CasterWorld{};
     D3DXMATRIX m_LightView{};
     D3DXMATRIX m_LightProjection{};
+    // The colour the silhouette in the target was drawn with (0..255 each): its receivers are tinted
+    // with it, whatever caster drew last.
+    D3DXCOLOR m_SilhouetteColour{0.0f, 0.0f, 0.0f, 0.0f};
     uint8_t m_NeedsClear = 0;
     std::vector<std::shared_ptr<HalixShadowReceiver>> m_Receivers;
     // Records of earlier frames, reused so a steady frame allocates nothing.

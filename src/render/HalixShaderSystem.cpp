@@ -648,12 +648,10 @@ bool HalixShaderSystem::BindMaterialTexture(int id, const ResHandle& handle) {
         m_Current->SetTexture(id, texture->GetTexture());
         return true;
     }
-    if (m_ReportedMissing.insert(handle).second) {
-        char text[512];
-        std::string name = manager ? manager->GetResourceName(handle) : std::string();
-        std::snprintf(text, sizeof(text), "%s, %d", name.c_str(), static_cast<int>(handle.id));
-        HalixException(4, text, "SetMaterial", "Render/shadersystem", 0);
-    }
+    char text[512];
+    std::string name = manager ? manager->GetResourceName(handle) : std::string();
+    std::snprintf(text, sizeof(text), "%s, %d", name.c_str(), static_cast<int>(handle.id));
+    HalixException(4, text, "SetMaterial", "Render/shadersystem", 0);
     // A missing texture must not leave the previous object's texture showing on this one.
     if (HalixRenderResources* resources = m_Owner->GetRenderResources())
         m_Current->SetTexture(id, resources->GetNeutralTexture());
@@ -676,7 +674,6 @@ void HalixShaderSystem::SetMaterial(const HalixTextureSet* material) {
         m_Current->SetFloatArray(kParamTFactor, white, 4);
         return;
     }
-    if (!material) return;
     if (type == 29) {
         HalixCloudDome* dome = resources ? resources->GetCloudDome() : nullptr;
         if (!dome) return;
@@ -684,7 +681,7 @@ void HalixShaderSystem::SetMaterial(const HalixTextureSet* material) {
         m_Current->SetFloatArray(kParamScale, scale, 4);
         IDirect3DBaseTexture9* cloudy =
             resources->GetCloudySky() ? resources->GetCloudySky()->GetTexture() : nullptr;
-        if (!material->texture0.IsNull()) {
+        if (material && !material->texture0.IsNull()) {
             HalixResourceManager* manager = HalixResourceManager::GetInstance();
             auto* r =
                 manager ? dynamic_cast<HalixTexture*>(manager->GetResource(material->texture0)) : nullptr;
@@ -708,6 +705,7 @@ void HalixShaderSystem::SetMaterial(const HalixTextureSet* material) {
         }
         return;
     }
+    if (!material) return;
     m_Current->SetFloatArray(kParamTFactor, material->colour, 4);
     if (type == 1 || type == 18) {
         BindMaterialTexture(kParamTex0, material->texture0);

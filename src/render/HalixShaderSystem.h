@@ -2,7 +2,6 @@
 // The shader system: every effect by shader type, the vertex declarations, and the protocol the
 // drawing code follows (select a shader, select a technique, upload parameters, draw, end).
 #include <map>
-#include <set>
 #include <string>
 
 #include "core/ResHandle.h"
@@ -72,5 +71,4 @@ private:
     IDirect3DVertexDeclaration9* m_Declarations[6] = {};
     int m_Resets = 0;
     int m_Losses = 0;
-    std::set<ResHandle> m_ReportedMissing;
 };

@@ -1,5 +1,7 @@
 #include "render/HalixTexture.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -15,8 +17,6 @@
 #include "render/Halix3DClass.h"
 #include "render/HalixD3DDevice.h"
 #include "render/HalixMultiRender.h"
-
-std::atomic<uint32_t> HalixTexture::s_LoadedBytes{0};
 
 namespace {
 
@@ -45,6 +45,11 @@ HalixTexture::HalixTexture() = default;
 
 HalixTexture::~HalixTexture() {
     ReleaseData();
+}
+
+uint32_t HalixTexture::LoadedBytes() {
+    int64_t bytes = TextureMemoryBytes.load();
+    return bytes < 0 ? 0 : static_cast<uint32_t>(std::min<int64_t>(bytes, UINT32_MAX));
 }
 
 void HalixTexture::RegisterWithFactory() {
@@ -85,7 +90,8 @@ bool HalixTexture::Create(ResHandle handle, const ResourceRequest& request) {
 }
 
 bool HalixTexture::Recreate() {
-    s_LoadedBytes.fetch_add(GetSize());
+    // The resource manager's texture budget is compared with this count.
+    TextureMemoryBytes.fetch_add(GetSize());
     bool loaded;
     {
         std::lock_guard lock(m_Lock);
@@ -93,7 +99,7 @@ bool HalixTexture::Recreate() {
         loaded = Load(&unused, 0);
     }
     if (!loaded) {
-        s_LoadedBytes.fetch_sub(GetSize());
+        TextureMemoryBytes.fetch_sub(GetSize());
         return false;
     }
     if (GetHandle().Kind() != kInterfaceKind) {
@@ -105,7 +111,7 @@ bool HalixTexture::Recreate() {
 
 bool HalixTexture::ReleaseData() {
     if (m_Texture) {
-        s_LoadedBytes.fetch_sub(std::min(GetSize(), s_LoadedBytes.load()));
+        TextureMemoryBytes.fetch_sub(GetSize());
         m_Texture->Release();
         m_Texture = nullptr;
     }

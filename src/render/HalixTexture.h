@@ -2,7 +2,6 @@
 // The engine's 2D texture resource: a Direct3D texture loaded from a .gtx file (a DDS or TGA file
 // behind a three-byte marker) or any picture file, owned by the resource manager, unloaded and
 // reloaded as the texture budget requires. Windows also make and fill textures of their own.
-#include <atomic>
 #include <cstdint>
 
 #include "core/HalixResource.h"
@@ -21,8 +20,8 @@ public:
 
     // Makes textures the resource factory's category 50, taken from the manager's texture pool.
     static void RegisterWithFactory();
-    // Texture bytes loaded in the process, compared with the texture budget.
-    static uint32_t LoadedBytes() { return s_LoadedBytes.load(); }
+    // Texture bytes loaded in the process (TextureMemoryBytes), compared with the texture budget.
+    static uint32_t LoadedBytes();
 
     bool Create(ResHandle handle, const ResourceRequest& request) override;
     bool Load(EngineMemoryFile* file, int flag) override;
@@ -75,6 +74,4 @@ private:
     int m_Height = 0;
     IDirect3DTexture9* m_Texture = nullptr;
     int m_Lod = 0;
-
-    static std::atomic<uint32_t> s_LoadedBytes;
 };

@@ -204,6 +204,19 @@ win32::DEVMODE DisplayRequest(int width, int height, int depth) {
     return mode;
 }
 
+// The terrain's device objects (its water) go and come back with the render resources', whichever
+// terrain exists at the time.
+class TerrainDeviceObjects final : public HalixDeviceObjectOwner {
+public:
+    void ReleaseDeviceObjects() override {
+        if (TerrainSystemClass* terrain = TerrainSystemClass::GetInstance()) terrain->ReleaseDeviceObjects();
+    }
+    void RestoreDeviceObjects() override {
+        if (TerrainSystemClass* terrain = TerrainSystemClass::GetInstance()) terrain->RestoreDeviceObjects();
+    }
+};
+TerrainDeviceObjects g_TerrainDeviceObjects;
+
 }  // namespace
 
 // The main loop's view of the manager.
@@ -429,6 +442,8 @@ void GameClientManagerClass::Construct() {
         return;
     }
     Step("end launch");
+    if (HalixRenderResources* resources = m_pEngine->GetRenderResources())
+        resources->SetWorldObject(&g_TerrainDeviceObjects);
 
     MakeBorderless();
     g_UIScreenWidth = g_ScreenWidth;
@@ -828,7 +843,6 @@ void GameClientManagerClass::ReleaseDeviceObjects() {
     if (FontClass* fonts = FontClass::GetInstance()) fonts->OnLostDevice();
     if (m_pMouseCursor) m_pMouseCursor->Release();
     m_pMouseCursor.reset();
-    if (TerrainSystemClass* terrain = TerrainSystemClass::GetInstance()) terrain->ReleaseDeviceObjects();
     if (m_pEngine && m_pEngine->GetRenderResources()) m_pEngine->GetRenderResources()->Release();
 }
 
@@ -836,7 +850,6 @@ void GameClientManagerClass::RestoreDeviceObjects() {
     if (ZeravMapManager* maps = ZeravMapManager::GetInstance()) maps->OnResetDevice();
     if (FontClass* fonts = FontClass::GetInstance()) fonts->OnResetDevice();
     if (m_pEngine && m_pEngine->GetRenderResources()) m_pEngine->GetRenderResources()->RestoreDeviceObjects();
-    if (TerrainSystemClass* terrain = TerrainSystemClass::GetInstance()) terrain->RestoreDeviceObjects();
     m_pMouseCursor.reset(new (std::nothrow) CMouseCursor);
 }
 

@@ -24,8 +24,8 @@ bool HalixSoundSample::Create(ResHandle handle, const ResourceRequest& request) 
     if (!file) return false;
     long long size = files.GetSize(file);
     files.Close(file);
-    // An empty file is no sound, and the budgets cannot count one beyond 50 MB.
-    if (size <= 0 || size > kMaxFileSize) return false;
+    // The budgets cannot count a file beyond 50 MB. An empty one is a sample that will not load.
+    if (size < 0 || size > kMaxFileSize) return false;
     SetSize(static_cast<uint32_t>(size));
     HalixResourceManager* manager = HalixResourceManager::GetInstance();
     return manager && manager->AddResource(handle, this);
@@ -58,14 +58,8 @@ bool HalixSoundSample::Load(EngineMemoryFile* file, int /*flag*/) {
 
 bool HalixSoundSample::Recreate() {
     std::lock_guard lock(m_Lock);
-    // A file inside a pack has no path of its own: its bytes are handed over from memory.
-    GemFileSystem& files = GemFileSystem::Get();
-    bool inPack = false;
-    if (GemFile* file = files.Open(GetName())) {
-        inPack = file->inPack;
-        files.Close(file);
-    }
-    if (!inPack) return Load(nullptr, 0);
+    // With packs on a file may have no path of its own: its bytes are handed over from memory.
+    if (!GemFileSystem::Get().UsesPacks()) return Load(nullptr, 0);
     EngineMemoryFile memory;
     if (!memory.Load(GetName())) return false;
     bool loaded = Load(&memory, 0);

@@ -19,6 +19,7 @@
 #include "anim/HalixRenderer.h"
 #include "anim/HalixSkeleton.h"
 #include "anim/HalixSubmesh.h"
+#include "core/EngineMemoryFile.h"
 #include "core/HalixResourceManager.h"
 #include "support/BugReportCapture.h"
 
@@ -288,6 +289,9 @@ TEST(ActorInstTest, RenderIdsAndUnskinnedCores) {
     HalixResetRenderId(59995);
     EXPECT_EQ(HalixNextRenderId(), 60000);
     EXPECT_EQ(HalixNextRenderId(), 10005);
+    // One engine-wide numbering: the memory file module's name for it advances the same counter.
+    EXPECT_EQ(NextInstanceId(), 10010);
+    EXPECT_EQ(w.NewInstance()->GetRenderId(), 10015);
 
     HalixActorCoreClass flat(fixtures::kRiggedModelFile, w.folder, {}, nullptr, 10, false, 0);
     HalixActorInst still(&flat, nullptr, 2, false);

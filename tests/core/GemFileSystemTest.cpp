@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <string>
 #include <thread>
@@ -14,6 +15,8 @@
 #include "core/EngineMemoryFile.h"
 #include "core/GemFileSystem.h"
 #include "fixtures/GemPackWriter.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Process.h"
 #include "support/TempDir.h"
 
 using testsupport::GemConfigLine;
@@ -316,7 +319,6 @@ TEST(GemFileSystem, CorruptPacksFailToOpen) {
     good.Add("a.txt", "AAAA").Add("b.txt", "BB");
     const std::string index = good.IndexBytes();
     const std::string data = good.DataBytes();
-    auto entry = [](size_t i, size_t field) { return GemPackWriter::EntryOffset(i) + field; };
 
     struct Case {
         const char* what;
@@ -330,11 +332,6 @@ TEST(GemFileSystem, CorruptPacksFailToOpen) {
         GemPackWriter::PatchU32(s, at, v);
         return s;
     };
-    cases.push_back({"bucket 128", patched(entry(1, 0), 128), data, "bucket 128"});
-    cases.push_back({"count beyond file", patched(8, 3), data, "lists 3 entries"});
-    cases.push_back({"huge count", patched(8, 0xFFFFFFFF), data, "entries"});
-    cases.push_back({"offset past data", patched(entry(0, 140), 0xFFFFFFF0), data, "runs past"});
-    cases.push_back({"size past data", patched(entry(1, 144), 3), data, "runs past"});
     cases.push_back({"index magic", patched(0, 0x10101011), data, "bad header"});
     cases.push_back({"stamp mismatch", patched(4, 1), data, "bad header"});
     cases.push_back({"short index", index.substr(0, 20), data, "bad header"});
@@ -342,9 +339,6 @@ TEST(GemFileSystem, CorruptPacksFailToOpen) {
     std::string data2 = data;
     GemPackWriter::PatchU32(data2, 0, 0x02020202);
     cases.push_back({"data magic", index, data2, "bad magic"});
-    std::string noNul = index;
-    for (size_t i = 0; i < 132; ++i) noNul[entry(0, 8) + i] = 'n';
-    cases.push_back({"name without NUL", noNul, data, "no name terminator"});
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -372,20 +366,87 @@ TEST(GemFileSystem, CorruptPacksFailToOpen) {
     }
 }
 
-TEST(GemFileSystem, CorruptPackIsLogged) {
-    TempDir dir;
-    GemPackWriter w;
-    w.Add("a.txt", "A");
-    std::string index = w.IndexBytes();
-    GemPackWriter::PatchU32(index, GemPackWriter::EntryOffset(0), 200);
-    dir.Write("p.pak", w.DataBytes());
-    dir.Write("p.gel", index);
-    dir.Write("gem.cfg", GemConfigLine("\\p\\", "p.pak"));
-    LogCapture log;
-    GemFileSystem fs(Config(dir));
-    EXPECT_EQ(fs.Open(dir.Path() + "\\p\\a.txt"), nullptr);
-    EXPECT_TRUE(log.Contains("bucket 200"));
-    EXPECT_TRUE(log.Contains("cannot be opened"));
+TEST(GemFileSystem, AnIndexEndingBeforeItsEntriesEndsTheClient) {
+    GemPackWriter good;
+    good.Add("a.txt", "AAAA").Add("b.txt", "BB");
+    std::string three = good.IndexBytes();
+    GemPackWriter::PatchU32(three, 8, 3);  // count 3, two entries held
+    std::string huge = good.IndexBytes();
+    GemPackWriter::PatchU32(huge, 8, 0xFFFFFFFF);
+    std::string cut = good.IndexBytes();
+    cut.resize(GemPackWriter::EntryOffset(1) + 100);  // the second entry is cut short
+
+    for (const std::string& index : {three, huge, cut}) {
+        for (Mode mode : {Mode{false, false}, Mode{true, true}}) {
+            TempDir dir;
+            dir.Write("p.pak", good.DataBytes());
+            dir.Write("p.gel", index);
+            dir.Write("gem.cfg", GemConfigLine("\\p\\", "p.pak"));
+            std::vector<UINT> exits;
+            win32::SetExitProcessHook([&](UINT code) { exits.push_back(code); });
+            win32::ClearMessageBoxHistory();
+            LogCapture log;
+            {
+                GemFileSystem fs(Config(dir, mode));
+                // Mapping mode reads the index at configuration, the other mode at the first open.
+                EXPECT_EQ(fs.Open(dir.Path() + "\\p\\a.txt"), nullptr);
+            }
+            win32::SetExitProcessHook(nullptr);
+            ASSERT_FALSE(exits.empty()) << "map " << mode.map;
+            EXPECT_EQ(exits[0], static_cast<UINT>(EXIT_FAILURE));
+            auto boxes = win32::MessageBoxHistory();
+            ASSERT_FALSE(boxes.empty());
+            EXPECT_EQ(boxes[0].text, "open gel file failed");
+            EXPECT_EQ(boxes[0].caption, "error");
+            EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OK));
+        }
+    }
+}
+
+TEST(GemFileSystem, ADamagedEntryIsLeftOutAndTheRestOfThePackServes) {
+    GemPackWriter good;
+    good.Add("a.txt", "AAAA").Add("b.txt", "BB");
+    const std::string index = good.IndexBytes();
+    auto entry = [](size_t i, size_t field) { return GemPackWriter::EntryOffset(i) + field; };
+    auto patched = [&](size_t at, uint32_t v) {
+        std::string s = index;
+        GemPackWriter::PatchU32(s, at, v);
+        return s;
+    };
+    std::string noNul = index;
+    for (size_t i = 0; i < 132; ++i) noNul[entry(0, 8) + i] = 'n';
+
+    struct Case {
+        const char* what;
+        std::string index;
+        const char* bad;
+        const char* kept;
+        const char* keptBytes;
+        const char* log;
+    } cases[] = {
+        {"bucket 128", patched(entry(1, 0), 128), "b.txt", "a.txt", "AAAA", "bucket 128"},
+        {"offset past data", patched(entry(0, 140), 0xFFFFFFF0), "a.txt", "b.txt", "BB", "runs past"},
+        {"size past data", patched(entry(1, 144), 3), "b.txt", "a.txt", "AAAA", "runs past"},
+        {"name without NUL", noNul, "a.txt", "b.txt", "BB", "no name terminator"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Mode mode : {Mode{false, false}, Mode{true, true}}) {
+            TempDir dir;
+            dir.Write("p.pak", good.DataBytes());
+            dir.Write("p.gel", c.index);
+            dir.Write("gem.cfg", GemConfigLine("\\p\\", "p.pak"));
+            dir.Write(std::string("p/") + c.bad, "loose");
+            LogCapture log;
+            GemFileSystem fs(Config(dir, mode));
+            EXPECT_EQ(fs.Open(dir.Path() + "\\p\\" + c.bad), nullptr) << "no loose fall-back either";
+            EXPECT_EQ(ReadAll(fs, dir.Path() + "\\p\\" + c.kept), c.keptBytes);
+            if (mode.map) {
+                EXPECT_EQ(fs.ConfigResult(), 0);
+            }
+            EXPECT_TRUE(log.Contains(c.log));
+        }
+    }
 }
 
 TEST(GemFileSystem, ClosesLeastRecentlyUsedIdlePacksBeyondTheLimit) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "core/ByteReader.h"
 #include "core/EngineMemoryFile.h"
 #include "core/GemFileSystem.h"
 #include "fixtures/GemPackWriter.h"
+#include "support/BugReportCapture.h"
 #include "support/TempDir.h"
 
 using testsupport::TempDir;
@@ -60,6 +62,26 @@ TEST(MemoryFile, ShortReadsLeaveThePositionAndLoadFailuresLeaveItEmpty) {
     EXPECT_FALSE(f.Load(dir.Join("missing.bin")));
     EXPECT_EQ(f.GetData(), nullptr);
     EXPECT_FALSE(f.ReadInt(&v));
+}
+
+TEST(MemoryFile, AReadWithoutABlockIsReportedAndThenFailsOnItsBounds) {
+    testsupport::BugReportCapture reports;
+    EngineMemoryFile f;
+    char buf[4];
+    int32_t v = 7;
+    EXPECT_FALSE(f.Read(buf, 4));
+    EXPECT_EQ(reports.Count("m_Buf is null"), 1u);
+    EXPECT_EQ(reports.Count("is invalid file! m_ReadPos(0) ==>m_ReadPos(4) , ByteToRead(4)"), 1u);
+    // A typed read reports the missing block itself, then its read does again.
+    EXPECT_FALSE(f.ReadInt(&v));
+    EXPECT_EQ(v, 7);
+    EXPECT_EQ(reports.Count("m_Buf is null"), 3u);
+    EXPECT_EQ(reports.Count("is invalid file!"), 2u);
+    // A string read stops at its checks.
+    int required = -5;
+    EXPECT_FALSE(f.ReadCString(buf, sizeof buf, &required));
+    EXPECT_EQ(reports.Count("m_Buf is null"), 4u);
+    EXPECT_EQ(reports.Count("size is invalid"), 0u);
 }
 
 TEST(MemoryFile, LengthPrefixedStrings) {
@@ -133,15 +155,19 @@ TEST(MemoryFile, BufferPoolPicksTheSmallestFittingBlock) {
     pool.Release(small);
 }
 
-TEST(MemoryFile, InstanceIdsWrapBelowSixtyThousand) {
-    ResetInstanceIdsForTesting();
-    int first = NextInstanceId();
-    EXPECT_EQ(first % 5, 1);
-    int last = first;
-    for (int i = 0; i < 30000; ++i) {
-        int id = NextInstanceId();
-        EXPECT_TRUE(id == last + 5 || (last >= 60000 && id == 10005)) << last << " -> " << id;
-        EXPECT_LE(id, 60004);
-        last = id;
+TEST(MemoryFile, InstanceIdsStepByFiveAndRestartOnlyAtSixtyThousand) {
+    // Each call adds 5 and hands out the sum; only the sum 60,000 restarts the counter at 10,000.
+    struct Case {
+        int start;
+        std::vector<int> ids;
+    } cases[] = {
+        {1, {6, 11, 16}},
+        {59990, {59995, 60000, 10005, 10010}},
+        {59996, {60001, 60006}},  // counting from 1 passes 60,000 without landing on it
+    };
+    for (const Case& c : cases) {
+        ResetInstanceIdsForTesting(c.start);
+        for (int id : c.ids) EXPECT_EQ(NextInstanceId(), id) << "from " << c.start;
     }
+    ResetInstanceIdsForTesting();
 }

@@ -11,6 +11,7 @@ namespace {
 
 std::vector<HalixResource*> g_UnloadOrder;
 
+// A texture-category fake keeps TextureMemoryBytes while it is loaded, as HalixTexture does.
 class FakeResource : public HalixResource {
 public:
     FakeResource(uint32_t size, bool texture = false) : m_Texture(texture) {

@@ -14,6 +14,7 @@
 #include "render/HalixBillboardRenderer.h"
 #include "render/HalixCamera.h"
 #include "render/RenderTestSupport.h"
+#include "support/BugReportScope.h"
 
 namespace {
 
@@ -102,7 +103,8 @@ protected:
     }
     std::vector<std::string> FolderFiles() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(m_Base)) names.push_back(entry.path().filename());
+        for (const auto& entry : std::filesystem::directory_iterator(m_Base))
+            names.push_back(entry.path().filename());
         return names;
     }
 
@@ -134,12 +136,26 @@ TEST_F(BillboardRendererTest, ThePictureIsDecodedFromTheFileAndNothingIsWrittenB
     EXPECT_EQ(corners[3][0], 2.0f);
     EXPECT_EQ(corners[3][1], 10.0f);
     EXPECT_EQ(tree->GetVertices()[0].colour, 0xFFC8C8C8u);
+}
 
-    // A missing file leaves a billboard without a picture, and a broken picture is reported once.
+TEST_F(BillboardRendererTest, AMissingFileIsSilentAndAPictureThatCannotBeMadeIsReportedOnce) {
+    testsupport::BugReportScope reports;
+    HalixBillboardRenderer renderer(m_3D.system.get());
+    const int before = reports.reporter.GetReportCount();
+    // A missing or empty file: no picture and nothing reported.
     EXPECT_FALSE(renderer.GetOrCreate(m_Folder + "\\none.bbd", 8)->HasTexture());
+    EXPECT_FALSE(renderer.GetOrCreate(Write("empty.bbd", ""), 10)->HasTexture());
+    EXPECT_EQ(reports.reporter.GetReportCount(), before);
+
+    BillboardFields f;
     f.textureName = "broken.tga";
     f.textureData = "not a picture";
-    EXPECT_FALSE(renderer.GetOrCreate(Write("broken.bbd", BillboardFile(f)), 9)->HasTexture());
+    const std::string broken = BillboardFile(f);
+    EXPECT_FALSE(renderer.GetOrCreate(Write("broken.bbd", broken), 9)->HasTexture());
+    EXPECT_EQ(reports.reporter.GetReportCount(), before + 1) << "texture creation failed!";
+    // The picture is known by name from then on: a second billboard with it is not reported again.
+    EXPECT_FALSE(renderer.GetOrCreate(Write("broken2.bbd", broken), 11)->HasTexture());
+    EXPECT_EQ(reports.reporter.GetReportCount(), before + 1);
 }
 
 TEST_F(BillboardRendererTest, InstancesTurnAboutTheVerticalAxisToFaceTheCamera) {

@@ -179,3 +179,63 @@ TEST(HalixTextureTest, UnloadAndReloadThroughTheResourceManager) {
 }
 
 }  // namespace
+
+namespace {
+
+// Textures fetched through the resource manager count toward its texture budget; past the budget the
+// trim pass unloads idle ones, and a trimmed texture comes back on its next fetch.
+TEST(HalixTextureTest, IdleTexturesPastTheBudgetAreTrimmed) {
+    Headless3D h;
+    ASSERT_TRUE(h.created);
+    HalixResourceManager* manager = HalixResourceManager::GetInstance();
+    ASSERT_NE(manager, nullptr);
+    const uint32_t budget = manager->GetBudget(HalixResourceManager::kTexture);
+    ASSERT_EQ(budget, Headless3D::kBudget);
+
+    testsupport::TempDir dir;
+    const std::string gtx =
+        fixtures::GtxFromDds(fixtures::DdsArgb(512, 512, std::vector<uint32_t>(512 * 512, 0xFF00FF00u), 1));
+    const uint32_t fileBytes = static_cast<uint32_t>(gtx.size());
+    const int count = static_cast<int>(budget / fileBytes) + 16;  // 16 textures over the budget
+    const uint32_t startBytes = HalixTexture::LoadedBytes();
+    std::vector<ResHandle> handles;
+    for (int i = 0; i < count; ++i) {
+        ResourceRequest request;
+        request.path = dir.Write("t" + std::to_string(i) + ".gtx", gtx);
+        request.kind = 20;
+        request.loadMode = 1;
+        ResHandle handle = manager->FindHandle(request);
+        auto* texture = static_cast<HalixTexture*>(manager->FindOrReloadResource(handle));
+        ASSERT_NE(texture, nullptr) << i;
+        ASSERT_NE(texture->GetTexture(), nullptr) << i << ": the texture just fetched stays loaded";
+        EXPECT_EQ(texture->GetSize(), fileBytes);
+        manager->ReleaseResource(handle);
+        handles.push_back(handle);
+    }
+
+    int unloaded = 0;
+    for (ResHandle handle : handles) unloaded += manager->FindResource(handle)->IsUnloaded() ? 1 : 0;
+    const uint64_t usage = manager->GetUsage(HalixResourceManager::kTexture);
+    EXPECT_EQ(usage, HalixTexture::LoadedBytes());
+    EXPECT_EQ(usage - startBytes, static_cast<uint64_t>(count - unloaded) * fileBytes);
+    EXPECT_LE(usage, budget);
+    // A pass stops once it has 15,000,000 bytes: 15 of these textures each time.
+    const int perPass = static_cast<int>(15000000 / fileBytes) + 1;
+    EXPECT_GE(unloaded, perPass);
+    EXPECT_EQ(unloaded % perPass, 0);
+    EXPECT_GE(manager->GetTrimmedBytes(), static_cast<float>(perPass) * fileBytes);
+
+    for (ResHandle handle : handles) {
+        HalixResource* resource = manager->FindResource(handle);
+        if (!resource->IsUnloaded()) continue;
+        const uint32_t before = HalixTexture::LoadedBytes();
+        auto* texture = static_cast<HalixTexture*>(manager->FindOrReloadResource(handle));
+        ASSERT_EQ(texture, resource);
+        EXPECT_NE(texture->GetTexture(), nullptr) << "reloaded on its next fetch";
+        EXPECT_EQ(HalixTexture::LoadedBytes(), before + fileBytes);
+        manager->ReleaseResource(handle);
+        break;
+    }
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "core/ByteReader.h"
 #include "fixtures/EmpWriter.h"
@@ -36,7 +37,7 @@ TEST(EmpImageTest, RowsArriveTopFirstInFileByteOrder) {
     EXPECT_EQ(image.At(1, 1).blue, 4);   // B1
 }
 
-TEST(EmpImageTest, RefusesWrongMagicAndSizesTheFileCannotHold) {
+TEST(EmpImageTest, RefusesWrongMagicAndSizesNoPictureCanHave) {
     Headless3D h;
     testsupport::TempDir dir;
     const auto two = Solid(4, {1, 1, 1});
@@ -46,11 +47,9 @@ TEST(EmpImageTest, RefusesWrongMagicAndSizesTheFileCannotHold) {
     } cases[] = {
         {"emp2.emp", fixtures::Emp(2, 2, two, "EMP2")},
         {"lower.emp", fixtures::Emp(2, 2, two, "emp")},
-        {"zero.emp", fixtures::Emp(0, 5, {})},
         {"negative.emp", fixtures::Emp(-2, -2, two)},
         // 0x10000 x 0x10000 x 3 overflows 32 bits; the file holds four pixels.
         {"huge.emp", fixtures::Emp(0x10000, 0x10000, two)},
-        {"short.emp", fixtures::Emp(2, 3, two)},
     };
     for (const Case& c : cases) {
         dir.Write(c.name, c.bytes);
@@ -59,6 +58,37 @@ TEST(EmpImageTest, RefusesWrongMagicAndSizesTheFileCannotHold) {
     }
     HalixEmpImage missing(h.system.get());
     EXPECT_FALSE(missing.LoadFromPath(dir.Join("none.emp")));
+}
+
+TEST(EmpImageTest, AShortFileLoadsWithItsMissingRowsBlackAndAnEmptyPictureLoads) {
+    Headless3D h;
+    testsupport::TempDir dir;
+    // 2 x 3 by its header; the file holds the bottom row, then half of the middle one.
+    std::string cut = fixtures::Emp(2, 3, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}});
+    cut.resize(cut.size() - 3);
+    dir.Write("short.emp", cut);
+    HalixEmpImage image(h.system.get());
+    ASSERT_TRUE(image.LoadFromPath(dir.Join("short.emp")));
+    ASSERT_EQ(image.GetWidth(), 2);
+    ASSERT_EQ(image.GetHeight(), 3);
+    EXPECT_EQ(image.At(0, 2).blue, 1);  // the file's first row is the bottom one
+    EXPECT_EQ(image.At(1, 2).red, 6);
+    EXPECT_EQ(image.At(0, 1).green, 8);  // the cut row keeps what was there
+    EXPECT_EQ(image.At(1, 1).blue, 0);
+    for (int x = 0; x < 2; ++x) {
+        EXPECT_EQ(image.At(x, 0).blue, 0);  // the unread top row stays black
+        EXPECT_EQ(image.At(x, 0).green, 0);
+        EXPECT_EQ(image.At(x, 0).red, 0);
+    }
+
+    for (auto [w, hgt] : {std::pair{0, 5}, std::pair{3, 0}}) {
+        dir.Write("empty.emp", fixtures::Emp(w, hgt, {}));
+        HalixEmpImage empty(h.system.get());
+        ASSERT_TRUE(empty.LoadFromPath(dir.Join("empty.emp"))) << w << " x " << hgt;
+        EXPECT_EQ(empty.GetWidth(), w);
+        EXPECT_EQ(empty.GetHeight(), hgt);
+        EXPECT_TRUE(empty.GetPixels().empty());
+    }
 }
 
 TEST(EmpImageTest, FolderLoadReadsTheBitmapsSubfolderAndRenamesToEmp) {

@@ -318,3 +318,37 @@ TEST(ProjectedShadowGLTest, TheSilhouetteDarkensTheGroundUnderTheCaster) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each shadow's receivers are tinted with the colour its own silhouette was drawn in, not with the colour
+// of whichever caster drew last (a static shadow's silhouette may be frames old).
+TEST_F(ProjectedShadowTest, ReceiversTakeTheColourOfTheirOwnSilhouette) {
+    HalixProjectedShadow still, actor;
+    ASSERT_TRUE(still.AcquireTarget());
+    ASSERT_TRUE(actor.AcquireTarget());
+    D3DXMATRIX world;
+    D3DXMatrixTranslation(&world, 1000.0f, 0.0f, 1000.0f);
+    ASSERT_TRUE(still.BeginShadowScene(world, 1000.0f, 0.0f, 1000.0f, 200, 20, 20, 20, 1.0f));
+    ASSERT_TRUE(still.EndShadowScene());
+    ASSERT_TRUE(actor.BeginShadowScene(world, 1000.0f, 0.0f, 1000.0f, 100, 4, 4, 4, 1.0f));
+    ASSERT_TRUE(actor.EndShadowScene());
+
+    HalixShaderSystem* shaders = System().GetRenderResources()->GetShaderSystem();
+    auto colourOfPass = [&](HalixProjectedShadow& shadow) {
+        shaders->SelectShader(21);
+        shadow.BeginProjectPass(world, 1.0f);
+        ID3DXEffect* effect = shaders->GetCurrent()->GetEffect();
+        std::vector<float> c(4, -1.0f);
+        effect->GetFloatArray(effect->GetParameterByName(nullptr, "ShadowColor"), c.data(), 4);
+        shaders->EndShader();
+        return c;
+    };
+    EXPECT_EQ(colourOfPass(still), (std::vector<float>{20 / 255.0f, 20 / 255.0f, 20 / 255.0f, 200 / 255.0f}));
+    EXPECT_EQ(colourOfPass(actor), (std::vector<float>{4 / 255.0f, 4 / 255.0f, 4 / 255.0f, 100 / 255.0f}));
+    // The silhouette pass's own shader still takes the colour from the camera.
+    const D3DXCOLOR& camera = System().GetCamera()->GetShadowColour();
+    EXPECT_FLOAT_EQ(camera.r, 4.0f);
+}
+
+}  // namespace

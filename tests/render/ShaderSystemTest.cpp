@@ -330,7 +330,7 @@ TEST_F(ShaderSystemTest, TypeParametersFollowTheirType) {
     EXPECT_FLOAT_EQ(spec[1], 0.3f);
 }
 
-TEST_F(ShaderSystemTest, MissingMaterialTextureBindsTheNeutralOneAndReportsOnce) {
+TEST_F(ShaderSystemTest, MissingMaterialTextureIsReportedAtEveryBindAndTheNeutralOneStandsIn) {
     CBugReport reporter;
     CBugReport* previous = CBugReport::SetCurrent(&reporter);
     HalixTextureSet material;
@@ -340,9 +340,10 @@ TEST_F(ShaderSystemTest, MissingMaterialTextureBindsTheNeutralOneAndReportsOnce)
     D3DXHANDLE tex0 = effect->GetParameterByName(nullptr, "Tex0");
     const int before = reporter.GetReportCount();
     shaders->SetMaterial(&material);
+    // Not the previous object's texture.
     EXPECT_EQ(effect->GetTexture(tex0), headless.system->GetRenderResources()->GetNeutralTexture());
     shaders->SetMaterial(&material);
-    EXPECT_EQ(reporter.GetReportCount(), before + 1);
+    EXPECT_EQ(reporter.GetReportCount(), before + 2);
     CBugReport::SetCurrent(previous);
 }
 
@@ -417,6 +418,22 @@ TEST_F(ShaderSystemTest, MaterialTexturesGoToTheSlotsOfTheirType) {
     dome->SetLayer(false, 0.0f);
     shaders->SetMaterial(&sky);
     EXPECT_EQ(slot("Tex0"), cloudy);
+    EXPECT_EQ(slot("Tex3"), static_cast<IDirect3DBaseTexture9*>(resources->GetNoiseVolume()));
+
+    // Without a material the sky still gets its layer scale and the noise volume.
+    dome->SetLayer(true, 40.0f);
+    ID3DXEffect* effect = shaders->GetCurrent()->GetEffect();
+    D3DXHANDLE scale = effect->GetParameterByName(nullptr, "gScale");
+    ASSERT_NE(scale, nullptr);
+    const float zero[4] = {};
+    effect->SetFloatArray(scale, zero, 4);
+    effect->SetTexture(effect->GetParameterByName(nullptr, "Tex3"), cloudy);
+    shaders->SetMaterial(nullptr);
+    float got[4] = {};
+    effect->GetFloatArray(scale, got, 4);
+    EXPECT_FLOAT_EQ(got[0], dome->GetLayerScale());
+    EXPECT_FLOAT_EQ(got[1], dome->GetLayerAmount());
+    EXPECT_NE(got[1], 0.0f);
     EXPECT_EQ(slot("Tex3"), static_cast<IDirect3DBaseTexture9*>(resources->GetNoiseVolume()));
 }
 

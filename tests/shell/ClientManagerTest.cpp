@@ -420,6 +420,27 @@ TEST_F(ClientManagerTest, LostDeviceIsResetAndItsObjectsRestored) {
     EXPECT_FALSE(device->IsLost());
 }
 
+TEST_F(ClientManagerTest, TheTerrainsDeviceObjectsGoAndComeBackWithTheRenderResources) {
+    Create();
+    ASSERT_TRUE(m_Manager->IsReady());
+    HalixRenderResources* resources = m_Manager->GetEngine()->GetRenderResources();
+    ASSERT_NE(resources, nullptr);
+    EXPECT_NE(resources->GetWorldObject(), nullptr);
+    TerrainSystemClass* terrain = TerrainSystemClass::GetInstance();
+    ASSERT_NE(terrain, nullptr);
+    HalixWaterSurface* water = terrain->GetWaterSurface();
+    ASSERT_NE(water->GetOverlayBuffer(), nullptr);
+    resources->Release();
+    EXPECT_EQ(water->GetOverlayBuffer(), nullptr) << "the terrain's objects are released with the resources";
+    resources->RestoreDeviceObjects();
+    EXPECT_NE(water->GetOverlayBuffer(), nullptr);
+    // The device reset goes through the resources alone.
+    m_Manager->ReleaseDeviceObjects();
+    EXPECT_EQ(water->GetOverlayBuffer(), nullptr);
+    m_Manager->RestoreDeviceObjects();
+    EXPECT_NE(water->GetOverlayBuffer(), nullptr);
+}
+
 TEST_F(ClientManagerTest, FullScreenIsABorderlessWindowOnAChangedDesktop) {
     win32::DEVMODE desktop;
     desktop.dmPelsWidth = 1920;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/GemFileSystem.h"
 #include "core/HalixResourceManager.h"
 #include "sound/HalixSoundSample.h"
 #include "sound/SoundTestWorld.h"
@@ -33,9 +34,33 @@ TEST(HalixSoundSample, CreationTakesTheSizeAndLoadsOnFirstUse) {
     EXPECT_EQ(world.backend.sampleLoads[0].mode, 0x41002u);
     EXPECT_TRUE(sample->Is3D());
 
-    // Missing and empty files are no samples.
+    // A missing file is no sample; an empty one is a sample of size 0 that the sound library refuses later.
     EXPECT_EQ(Make(world, world.dir.Join("missing.wav"), false), nullptr);
-    EXPECT_EQ(Make(world, world.dir.Write("empty.wav", ""), false), nullptr);
+    HalixSoundSample* empty = Make(world, world.dir.Write("empty.wav", ""), false);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->GetSize(), 0u);
+    EXPECT_TRUE(empty->IsUnloaded());
+}
+
+TEST(HalixSoundSample, WithPacksOnEveryFileIsHandedOverFromMemory) {
+    SoundWorld world;
+    GemFileSystemConfig config;
+    config.usePacks = true;
+    config.baseFolder = world.dir.Path() + "/";
+    GemFileSystem files(config);  // no gem.cfg: every file is loose
+    struct Case {
+        const char* name;
+        bool is3D;
+        unsigned mode;
+    } cases[] = {{"c.wav", false, 0x88002u}, {"d.wav", true, 0x49002u}};
+    for (const Case& c : cases) {
+        HalixSoundSample* sample = Make(world, world.Put(c.name), c.is3D);
+        ASSERT_NE(sample, nullptr) << c.name;
+        world.backend.sampleLoads.clear();
+        ASSERT_TRUE(sample->Recreate()) << c.name;
+        ASSERT_EQ(world.backend.sampleLoads.size(), 1u);
+        EXPECT_EQ(world.backend.sampleLoads[0].mode, c.mode) << c.name;
+    }
 }
 
 TEST(HalixSoundSample, LoadingTriesThreeTimesAndFreesOnce) {

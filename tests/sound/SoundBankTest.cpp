@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "core/GemFileSystem.h"
@@ -138,6 +139,8 @@ TEST(SoundBanks, DuplicateAndFailedFilesAreReportedAndFailQuietlyAtPlayTime) {
     SoundWorld world;
     world.Put("sound\\interface\\good.wav");
     world.dir.Write("sound/interface/empty.wav", "");
+    // A file too big for the budgets to count (sparse, 64 MB).
+    std::filesystem::resize_file(world.dir.Write("sound/interface/huge.wav", ""), 64u << 20);
     // Names that differ only in case are one name to the banks.
     world.Put("sound\\interface\\Twice.wav");
     world.Put("sound\\interface\\twice.WAV");
@@ -147,13 +150,17 @@ TEST(SoundBanks, DuplicateAndFailedFilesAreReportedAndFailQuietlyAtPlayTime) {
     world.Put("sound\\entity\\orc\\hit.wav");
     testsupport::BugReportCapture reports;
     HalixSoundSystem& sound = world.Start();
-    // The empty file is entered with the null handle and never plays.
+    // The file that is no sample is entered with the null handle and never plays; an empty one is a
+    // sample like any other (the sound library refuses it when it is played).
+    ASSERT_EQ(sound.GetInterfaceBank().count("huge.wav"), 1u);
+    EXPECT_TRUE(sound.GetInterfaceBank().at("huge.wav").IsNull());
+    EXPECT_EQ(sound.PlayInterfaceSound("huge.wav", false, 0.0f), -1);
     ASSERT_EQ(sound.GetInterfaceBank().count("empty.wav"), 1u);
-    EXPECT_TRUE(sound.GetInterfaceBank().at("empty.wav").IsNull());
-    EXPECT_EQ(sound.PlayInterfaceSound("empty.wav", false, 0.0f), -1);
+    EXPECT_FALSE(sound.GetInterfaceBank().at("empty.wav").IsNull());
     EXPECT_NE(sound.PlayInterfaceSound("good.wav", false, 0.0f), -1);
     EXPECT_NE(sound.PlayInterfaceSound("twice.wav", false, 0.0f), -1);
-    EXPECT_EQ(reports.Count("empty.wav Creation Failed!"), 1u);
+    EXPECT_EQ(reports.Count("huge.wav Creation Failed!"), 1u);
+    EXPECT_EQ(reports.Count("empty.wav Creation Failed!"), 0u);
     // The interface bank and the default entity bank say so; a sub-folder bank keeps the first quietly.
     EXPECT_EQ(reports.Count("Sound Duplication!"), 2u);
 }
