@@ -501,8 +501,9 @@ void GameDocFrameClass::Display(double elapsed) {
     HalixD3DDevice* device = system ? system->GetDevice() : nullptr;
     if (device && device->IsLost()) return;
     world->PrepareTerrain();
-    world->DrawSkyDome();
+    // The ground first: the dome then shades only the sky it leaves open.
     world->RenderTerrain(elapsed);
+    world->DrawSkyDome();
     if (CircleFenceManager* fences = CircleFenceManager::GetInstance()) fences->RenderDecals();
     SetEntityViewer(system);
     if (SceneGraphClass* scene = SceneGraphClass::GetInstance()) scene->Render();

@@ -1,9 +1,15 @@
 #include "world/HalixWaterSurface.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <mutex>
+#include <vector>
 
 #include "platform/d3d9/D3D9.h"
+#include "platform/d3d9/D3DXMath.h"
 #include "platform/d3d9/D3DXObjects.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
@@ -209,6 +215,109 @@ bool TerrainSystemClass::IsWaterVisible() {
     return visible;
 }
 
+bool TerrainSystemClass::GetReflectionReadRect(float level, RECT* rect) {
+    HalixCamera* camera = m_pWater->GetCamera();
+    if (!camera || !rect || !std::isfinite(level)) return false;
+    // The water shader's own mapping: the eye mirrored at the level, the camera's projection, then
+    // clip space to texture space.
+    const D3DXVECTOR3 eye = *camera->GetEyePosition(), target = *camera->GetTarget();
+    const D3DXVECTOR3 mirroredEye(eye.x, 2.0f * level - eye.y, eye.z);
+    const D3DXVECTOR3 mirroredTarget(target.x, 2.0f * level - target.y, target.z);
+    const D3DXVECTOR3 up(0.0f, 1.0f, 0.0f);
+    D3DXMATRIX view;
+    D3DXMatrixLookAtLH(&view, &mirroredEye, &mirroredTarget, &up);
+    const D3DXMATRIX toClip = view * camera->GetProjection();
+    const D3DXMATRIX toCameraClip = camera->GetView() * camera->GetProjection();
+    float u0 = std::numeric_limits<float>::max(), v0 = u0, u1 = -u0, v1 = -u0;
+    struct ClipCorner {
+        D3DXVECTOR4 clip, world;
+    };
+    std::vector<ClipCorner> polygon, clipped;
+    std::lock_guard lock(m_PageLock);
+    for (auto& [key, slot] : m_Pages) {
+        TerrainPage* page = slot->m_pPage;
+        TerrainWaterMesh* water = page ? page->GetWaterMesh() : nullptr;
+        if (!water) continue;
+        float ox = 0, oz = 0;
+        GetPageOrigin(page->GetPageX(), page->GetPageZ(), &ox, &oz);
+        const float side = std::trunc(page->GetCellSize()) * 16.0f, y = water->GetLevel();
+        // On the mirror's plane the mirrored view sees the water where the camera does; water at
+        // another level may be read from anywhere.
+        if (!water->GetDrawList().empty() && y != level) return false;
+        for (const TerrainWaterNode* patch : water->GetDrawList()) {
+            const float x0 = ox + side * static_cast<float>(patch->m_PatchCol);
+            const float z0 = oz + side * static_cast<float>(patch->m_PatchRow);
+            const std::array<D3DXVECTOR3, 4> corners = {D3DXVECTOR3(x0, y, z0), D3DXVECTOR3(x0 + side, y, z0),
+                                                        D3DXVECTOR3(x0 + side, y, z0 + side),
+                                                        D3DXVECTOR3(x0, y, z0 + side)};
+            // What the camera can see of the patch: clipped to its view volume (a little widened),
+            // each corner carried as the camera's clip position and the world position.
+            polygon.clear();
+            for (const D3DXVECTOR3& c : corners) {
+                const D3DXVECTOR4 in(c.x, c.y, c.z, 1.0f);
+                D3DXVECTOR4 out;
+                D3DXVec4Transform(&out, &in, &toCameraClip);
+                polygon.push_back({out, in});
+            }
+            for (int plane = 0; plane < 5 && !polygon.empty(); ++plane) {
+                auto inside = [plane](const D3DXVECTOR4& c) {
+                    const float w = c.w * 1.01f;
+                    switch (plane) {
+                        case 0:
+                            return c.z;
+                        case 1:
+                            return w + c.x;
+                        case 2:
+                            return w - c.x;
+                        case 3:
+                            return w + c.y;
+                        default:
+                            return w - c.y;
+                    }
+                };
+                clipped.clear();
+                for (size_t i = 0; i < polygon.size(); ++i) {
+                    const ClipCorner& from = polygon[i];
+                    const ClipCorner& to = polygon[(i + 1) % polygon.size()];
+                    const float da = inside(from.clip), db = inside(to.clip);
+                    if (da >= 0.0f) clipped.push_back(from);
+                    if ((da >= 0.0f) != (db >= 0.0f)) {
+                        const float t = da / (da - db);
+                        clipped.push_back({from.clip + (to.clip - from.clip) * t,
+                                           from.world + (to.world - from.world) * t});
+                    }
+                }
+                polygon.swap(clipped);
+            }
+            for (const ClipCorner& corner : polygon) {
+                D3DXVECTOR4 c;
+                D3DXVec4Transform(&c, &corner.world, &toClip);
+                if (!(c.w > 1e-6f)) return false;
+                const float u = 0.5f * c.x / c.w + 0.5f, v = -0.5f * c.y / c.w + 0.5f;
+                if (!std::isfinite(u) || !std::isfinite(v)) return false;
+                u0 = std::min(u0, u);
+                u1 = std::max(u1, u);
+                v0 = std::min(v0, v);
+                v1 = std::max(v1, v);
+            }
+        }
+    }
+    if (u0 > u1 || v0 > v1) {
+        *rect = {0, 0, 0, 0};
+        return true;
+    }
+    // The shader bends its lookup by up to 0.015 either way and filters between two texels.
+    constexpr float kRipple = 0.015f, kSize = static_cast<float>(HalixWaterSurface::kReflectionSize);
+    auto texel = [&](float t, float shift) {
+        return static_cast<LONG>(std::clamp(std::floor(t * kSize) + shift, 0.0f, kSize));
+    };
+    rect->left = texel(u0 - kRipple, -2.0f);
+    rect->top = texel(v0 - kRipple, -2.0f);
+    rect->right = texel(u1 + kRipple, 3.0f);
+    rect->bottom = texel(v1 + kRipple, 3.0f);
+    return true;
+}
+
 bool TerrainSystemClass::BeginReflection(bool enable) {
     HalixD3DDevice* device = WaterSurfaceDevice();
     IDirect3DDevice9* d3d = WaterSurfaceD3D();
@@ -225,6 +334,12 @@ bool TerrainSystemClass::BeginReflection(bool enable) {
     float level = 0.0f;
     GetWaterHeightAtCamera(&level);
     m_pWater->SetLevelUnderCamera(level);
+    // Texels the water never reads need not be drawn.
+    RECT read{0, 0, HalixWaterSurface::kReflectionSize, HalixWaterSurface::kReflectionSize};
+    if (!GetReflectionReadRect(level, &read))
+        read = {0, 0, HalixWaterSurface::kReflectionSize, HalixWaterSurface::kReflectionSize};
+    d3d->SetScissorRect(&read);
+    d3d->SetRenderState(D3DRS_SCISSORTESTENABLE, 1);
     D3DXVECTOR3 eye = *camera->GetEyePosition(), at = *camera->GetTarget();
     camera->SetLookAt(eye.x, 2.0f * level - eye.y, eye.z, at.x, 2.0f * level - at.y, at.z);
     device->SetReflectionPass(true);
@@ -237,6 +352,7 @@ void TerrainSystemClass::EndReflection(bool enable) {
     HalixCamera* camera = m_pWater->GetCamera();
     ID3DXRenderToSurface* target = m_pWater->GetRenderToSurface();
     if (!device || !camera || device->IsLost() || !enable || !target || !m_pWater->IsReflecting()) return;
+    if (IDirect3DDevice9* d3d = WaterSurfaceD3D()) d3d->SetRenderState(D3DRS_SCISSORTESTENABLE, 0);
     device->SetReflectionPass(false);
     camera->SetReflectionHeight(m_pWater->GetLevelUnderCamera());
     target->EndScene(1);

@@ -658,13 +658,14 @@ void HalixWorldClass::RenderWaterReflection(TerrainSystemClass& terrain, bool wa
     HalixD3DDevice* device = m_pOwner ? m_pOwner->GetDevice() : nullptr;
     HalixCamera* camera = m_pOwner ? m_pOwner->GetCamera() : nullptr;
     if (device && camera && device->CanRenderToTexture()) {
-        if (SkyDome* dome = m_pHolder ? m_pHolder->GetSkyDome() : nullptr) dome->Render(0.05f);
         // Terrain pages draw in page coordinates (shifted in x and z only), the scene objects relative
         // to the eye: the same water plane, written for each.
         float h = ReflectionWaterHeight(terrain, *camera);
         camera->SetClipPlane(D3DXPLANE(0.0f, 1.0f, 0.0f, -h));
         camera->SetClipPlaneEnabled(true);
         terrain.RenderPages(0, 0, 0, 0);
+        // The dome after the ground: it fills only what the mirrored ground left open.
+        if (SkyDome* dome = m_pHolder ? m_pHolder->GetSkyDome() : nullptr) dome->Render(0.05f);
         h = ReflectionWaterHeight(terrain, *camera);
         camera->SetClipPlane(D3DXPLANE(0.0f, 1.0f, 0.0f, camera->GetEyePosition()->y - h));
         if (m_pSceneGraph) m_pSceneGraph->RenderReflections();

@@ -54,7 +54,8 @@ bool SkyDome::LoadMesh(const std::string& path, bool dome) {
     if (!file.Load(path) || file.GetSize() <= 0 || !file.GetData()) return false;
     XTextMesh mesh;
     std::string error;
-    const std::string_view text(reinterpret_cast<const char*>(file.GetData()), static_cast<size_t>(file.GetSize()));
+    const std::string_view text(reinterpret_cast<const char*>(file.GetData()),
+                                static_cast<size_t>(file.GetSize()));
     if (!ReadXTextMesh(text, mesh, &error)) {
         ClientLog("sky: %s: %s", path.c_str(), error.c_str());
         return false;
@@ -68,9 +69,11 @@ bool SkyDome::LoadMesh(const std::string& path, bool dome) {
     if (!d3d || mesh.indices.empty()) return false;
     const UINT vertexBytes = static_cast<UINT>(mesh.positions.size() * sizeof(float));
     const UINT indexBytes = static_cast<UINT>(mesh.indices.size() * sizeof(uint16_t));
-    if (FAILED(d3d->CreateVertexBuffer(vertexBytes, 0, D3DFVF_XYZ, D3DPOOL_MANAGED, &m_DomeVertices, nullptr)))
+    if (FAILED(
+            d3d->CreateVertexBuffer(vertexBytes, 0, D3DFVF_XYZ, D3DPOOL_MANAGED, &m_DomeVertices, nullptr)))
         m_DomeVertices = nullptr;
-    if (FAILED(d3d->CreateIndexBuffer(indexBytes, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &m_DomeIndices, nullptr)))
+    if (FAILED(
+            d3d->CreateIndexBuffer(indexBytes, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &m_DomeIndices, nullptr)))
         m_DomeIndices = nullptr;
     void* data = nullptr;
     bool ok = m_DomeVertices && m_DomeIndices;
@@ -113,9 +116,17 @@ void SkyDome::LoadMeshes() {
 void SkyDome::Render(float /*dt*/) {
     IDirect3DDevice9* d3d = SkyDevice(m_System);
     if (!d3d) return;
+    // The dome lies on the far plane: it fills only what the depth buffer still holds as cleared.
+    DWORD zEnable = 1, zFunc = D3DCMP_LESSEQUAL;
+    d3d->GetRenderState(D3DRS_ZENABLE, &zEnable);
+    d3d->GetRenderState(D3DRS_ZFUNC, &zFunc);
+    d3d->SetRenderState(D3DRS_ZENABLE, 1);
+    d3d->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
     d3d->SetRenderState(D3DRS_FOGENABLE, 0);
     Draw();
     d3d->SetRenderState(D3DRS_FOGENABLE, 1);
+    d3d->SetRenderState(D3DRS_ZFUNC, zFunc);
+    d3d->SetRenderState(D3DRS_ZENABLE, zEnable);
 }
 
 bool SkyDome::Draw() {
@@ -123,8 +134,10 @@ bool SkyDome::Draw() {
     HalixCamera* camera = m_System ? m_System->GetCamera() : nullptr;
     HalixRenderResources* resources = m_System ? m_System->GetRenderResources() : nullptr;
     HalixShaderSystem* shaders = resources ? resources->GetShaderSystem() : nullptr;
-    if (!d3d || !camera || !shaders || !m_DomeVertices || !m_DomeIndices || m_DomeTriangles <= 0) return false;
-    const float fov = camera->GetFov(), width = camera->GetViewportWidth(), height = camera->GetViewportHeight();
+    if (!d3d || !camera || !shaders || !m_DomeVertices || !m_DomeIndices || m_DomeTriangles <= 0)
+        return false;
+    const float fov = camera->GetFov(), width = camera->GetViewportWidth(),
+                height = camera->GetViewportHeight();
     const float nearPlane = camera->GetNearPlane(), farPlane = camera->GetFarPlane();
     camera->SetProjection(0.4f, width, height, 0.5f, 3000.0f);
     shaders->SelectShader(kDomeShader);

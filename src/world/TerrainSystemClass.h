@@ -14,6 +14,7 @@
 
 #include "core/ResHandle.h"
 #include "platform/d3d9/D3DXMath.h"
+#include "platform/win32/WinDefs.h"
 #include "world/TerrainLayerSet.h"
 
 class HalixCamera;
@@ -165,8 +166,15 @@ public:
     // 0 no page, 1 not under water, 2 under the surface, 3 deep under it.
     int GetWaterState(const D3DXVECTOR3& position);
     bool IsWaterVisible();
+    // Scissors the reflection pass to the part of the target the water can read (see
+    // GetReflectionReadRect); the whole target when that cannot be told.
     bool BeginReflection(bool enable);
     void EndReflection(bool enable);
+    // The rectangle of the reflection target (kReflectionSize square, top row 0) that the water's draw
+    // can sample: what the camera sees of every listed patch, as the water shader projects it into the
+    // mirrored view, widened by the largest ripple and the filter; empty when no patch is in front. False
+    // when it cannot be told.
+    bool GetReflectionReadRect(float level, RECT* rect);
     void RenderWater(float dt);
 
 private:

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "fixtures/XMeshWriter.h"
 #include "platform/d3d9/D3D9.h"
+#include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
+#include "render/HalixLightManager.h"
+#include "render/RenderGLSupport.h"
 #include "render/RenderTestSupport.h"
+#include "support/SampleSky.h"
+#include "support/TempDir.h"
 #include "world/LensFlareClass.h"
 #include "world/SkyDome.h"
 #include "world/XTextMesh.h"
@@ -99,6 +105,70 @@ TEST(SkyDomeTest, TheFlareIsSetUpButDrawsNothing) {
     d3d->GetRenderState(D3DRS_ZWRITEENABLE, &zWrite);
     EXPECT_EQ(blend, 0u);
     EXPECT_EQ(zWrite, 1u);
+}
+
+// The dome lies on the far plane: drawn after the ground it fills only the pixels the ground left
+// open, with the picture it gives when drawn first and covered by the ground.
+TEST(SkyDomeTest, DrawnAfterTheGroundTheDomeGivesThePictureOfTheDomeDrawnFirst) {
+    constexpr UINT kSide = 64;
+    rendertest::RunWithGL3D(kSide, kSide, [](rendertest::Headless3D& gl, std::string&) {
+        testsupport::TempDir dir;
+        testsupport::WriteSampleSky(dir.Path());
+        SkyDome dome(gl.system.get(), dir.Path() + "\\", "");
+        ASSERT_TRUE(dome.HasDome());
+        HalixLightManager lights(gl.system.get());
+        gl.system->SetLightManager(&lights);
+        lights.SetSunAngle(0.6f);
+        HalixCamera* camera = gl.system->GetCamera();
+        camera->SetProjection(0.9f, static_cast<float>(kSide), static_cast<float>(kSide), 10.0f, 8000.0f);
+        camera->SetLookAt(0.0f, 100.0f, 0.0f, 0.0f, 120.0f, 400.0f);
+        IDirect3DDevice9* d3d = gl.D3D();
+        struct Ground {
+            float x, y, z, rhw;
+            D3DCOLOR colour;
+        };
+        // The ground: the lower half of the view, farther than the dome mesh itself.
+        const float side = static_cast<float>(kSide);
+        const Ground ground[4] = {{0.0f, side / 2, 0.99999f, 1.0f, 0xFF208020u},
+                                  {side, side / 2, 0.99999f, 1.0f, 0xFF208020u},
+                                  {0.0f, side, 0.99999f, 1.0f, 0xFF208020u},
+                                  {side, side, 0.99999f, 1.0f, 0xFF208020u}};
+        auto drawGround = [&] {
+            d3d->SetVertexShader(nullptr);
+            d3d->SetPixelShader(nullptr);
+            d3d->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
+            d3d->SetRenderState(D3DRS_ZENABLE, 1);
+            d3d->SetRenderState(D3DRS_ZWRITEENABLE, 1);
+            d3d->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+            d3d->SetRenderState(D3DRS_LIGHTING, 0);
+            d3d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+            d3d->SetTexture(0, nullptr);
+            d3d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, ground, sizeof(Ground));
+        };
+        auto picture = [&](bool domeFirst) {
+            d3d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+            d3d->BeginScene();
+            if (domeFirst) dome.Render(0.0f);
+            drawGround();
+            if (!domeFirst) dome.Render(0.0f);
+            d3d->EndScene();
+            std::vector<uint32_t> argb;
+            UINT w = 0, h = 0;
+            EXPECT_TRUE(d3d->ReadRenderTarget(argb, w, h));
+            return argb;
+        };
+        const std::vector<uint32_t> first = picture(true), after = picture(false);
+        ASSERT_EQ(first.size(), static_cast<size_t>(kSide * kSide));
+        EXPECT_EQ(after, first);
+        size_t sky = 0, grass = 0;
+        for (uint32_t p : after) {
+            sky += (p & 0xFFFFFFu) != 0 && p != 0xFF208020u ? 1 : 0;
+            grass += p == 0xFF208020u ? 1 : 0;
+        }
+        EXPECT_GT(grass, first.size() * 2 / 5) << "the dome left the ground as it was";
+        EXPECT_EQ(sky + grass, first.size()) << "the dome filled all that the ground left open";
+        gl.system->SetLightManager(nullptr);
+    });
 }
 
 }  // namespace

@@ -126,6 +126,61 @@ TEST(WorldDrawGLTest, TheUpdateDrawsTheReflectionPassWhenWaterIsNear) {
         EXPECT_FALSE(camera->IsClipPlaneEnabled());
         EXPECT_FALSE(device->IsReflectionPass());
         EXPECT_FALSE(sample.terrain->GetWaterSurface()->IsReflecting());
+        DWORD scissor = 1;
+        device->GetD3DDevice()->GetRenderState(D3DRS_SCISSORTESTENABLE, &scissor);
+        EXPECT_EQ(scissor, 0u) << "the pass's scissor ends with it";
+
+        // The part of the target the water reads: the band of rows where the lake's part of the view
+        // lies; the rows of the mirrored sky are left out.
+        RECT read{};
+        ASSERT_TRUE(sample.terrain->GetReflectionReadRect(level, &read));
+        const LONG side = HalixWaterSurface::kReflectionSize;
+        EXPECT_EQ(read.left, 0);
+        EXPECT_EQ(read.right, side);
+        EXPECT_GT(read.top, side / 4);
+        EXPECT_LT(read.top, read.bottom);
+        EXPECT_LT(read.bottom, side * 7 / 8);
+        // Water at another level than the mirror's may be read anywhere.
+        EXPECT_FALSE(sample.terrain->GetReflectionReadRect(level + 50.0f, &read));
+
+        // The water drawn over a target marked red outside that rectangle looks as it does over one
+        // that is green everywhere: it reads nothing the scissored pass left undrawn.
+        ASSERT_TRUE(sample.terrain->GetReflectionReadRect(level, &read));
+        IDirect3DDevice9* d3d = device->GetD3DDevice();
+        auto waterOver = [&](bool markOutside) {
+            IDirect3DSurface9* screen = nullptr;
+            d3d->GetRenderTarget(0, &screen);
+            D3DVIEWPORT9 viewport{};
+            d3d->GetViewport(&viewport);
+            d3d->SetRenderTarget(0, sample.terrain->GetWaterSurface()->GetReflectionSurface());
+            D3DVIEWPORT9 whole{0, 0, static_cast<DWORD>(side), static_cast<DWORD>(side), 0.0f, 1.0f};
+            d3d->SetViewport(&whole);
+            d3d->Clear(0, nullptr, D3DCLEAR_TARGET, markOutside ? 0xFFFF0000u : 0xFF00FF00u, 1.0f, 0);
+            D3DVIEWPORT9 inside{static_cast<DWORD>(read.left),
+                                static_cast<DWORD>(read.top),
+                                static_cast<DWORD>(read.right - read.left),
+                                static_cast<DWORD>(read.bottom - read.top),
+                                0.0f,
+                                1.0f};
+            d3d->SetViewport(&inside);
+            d3d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00u, 1.0f, 0);
+            d3d->SetRenderTarget(0, screen);
+            d3d->SetViewport(&viewport);
+            if (screen) screen->Release();
+            d3d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+            d3d->BeginScene();
+            sample.terrain->RenderWater(0.0f);
+            d3d->EndScene();
+            std::vector<uint32_t> argb;
+            UINT w = 0, h = 0;
+            EXPECT_TRUE(d3d->ReadRenderTarget(argb, w, h));
+            return argb;
+        };
+        const std::vector<uint32_t> green = waterOver(false), marked = waterOver(true);
+        size_t water = 0;
+        for (uint32_t p : green) water += (p & 0xFFFFFFu) != 0 ? 1 : 0;
+        EXPECT_GT(water, green.size() / 10) << "the lake is in view";
+        EXPECT_EQ(marked, green);
     });
 }
 
