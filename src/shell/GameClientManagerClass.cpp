@@ -551,7 +551,8 @@ void GameClientManagerClass::Construct() {
     if (!input || !input->CreateDirectInput())
         win32::MessageBox(g_hWnd, "create dx mouse error", "zerav", MB_OK);
 
-    Own(new (std::nothrow) HCamera(HalixID2(0x100001, 1), camera));
+    if (HCamera* eye = Own(new (std::nothrow) HCamera(HalixID2(0x100001, 1), camera)))
+        eye->SetScriptTable(m_pEntityTables);
     HalixWorldClass::SetInstance(nullptr);
     if (SceneGraphClass* graph = SceneGraphClass::GetInstance()) graph->SetLocalPlayerKey(HalixID2());
     Own(new (std::nothrow) PlayerPredictionClass);

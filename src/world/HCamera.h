@@ -64,6 +64,7 @@ public:
     const HalixID2& GetIdentity() const { return m_Identity; }
     HalixCamera* GetCamera() const { return m_pCamera; }
     void SetScriptTable(const CEntityScriptTable* scripts) { m_pScripts = scripts; }
+    const CEntityScriptTable* GetScriptTable() const { return m_pScripts; }
 
     void Attach(TerrainSystemClass* terrain, SceneGraphEntity* entity);
     void Update(float timeStep);

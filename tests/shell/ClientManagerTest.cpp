@@ -264,6 +264,8 @@ TEST_F(ClientManagerTest, CreatesEveryManagerInTheLoggedOrder) {
     EXPECT_TRUE(CD3DTextureDeleter::GetInstance()->IsRunning());
     ASSERT_NE(HCamera::GetInstance(), nullptr);
     EXPECT_EQ(HCamera::GetInstance()->GetIdentity(), HalixID2(0x100001, 1));
+    // The camera's zoom limits come from the followed entity's script.
+    EXPECT_EQ(HCamera::GetInstance()->GetScriptTable(), m_Manager->GetEntityTableSet());
     EXPECT_NE(DocFrameManagerClass::GetInstance(), nullptr);
     EXPECT_NE(CUserCtrlManager::GetInstance(), nullptr);
     ASSERT_NE(CConsignWebBrowser::GetInstance(), nullptr);
