@@ -11,6 +11,7 @@
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
 #include "render/HalixD3DDevice.h"
+#include "render/HalixMultiRender.h"
 #include "render/HalixPixelTexture.h"
 #include "render/HalixRenderResources.h"
 #include "render/HalixShaderSystem.h"
@@ -54,7 +55,8 @@ bool SkyDome::LoadMesh(const std::string& path, bool dome) {
     if (!file.Load(path) || file.GetSize() <= 0 || !file.GetData()) return false;
     XTextMesh mesh;
     std::string error;
-    const std::string_view text(reinterpret_cast<const char*>(file.GetData()), static_cast<size_t>(file.GetSize()));
+    const std::string_view text(reinterpret_cast<const char*>(file.GetData()),
+                                static_cast<size_t>(file.GetSize()));
     if (!ReadXTextMesh(text, mesh, &error)) {
         ClientLog("sky: %s: %s", path.c_str(), error.c_str());
         return false;
@@ -68,9 +70,11 @@ bool SkyDome::LoadMesh(const std::string& path, bool dome) {
     if (!d3d || mesh.indices.empty()) return false;
     const UINT vertexBytes = static_cast<UINT>(mesh.positions.size() * sizeof(float));
     const UINT indexBytes = static_cast<UINT>(mesh.indices.size() * sizeof(uint16_t));
-    if (FAILED(d3d->CreateVertexBuffer(vertexBytes, 0, D3DFVF_XYZ, D3DPOOL_MANAGED, &m_DomeVertices, nullptr)))
+    if (FAILED(
+            d3d->CreateVertexBuffer(vertexBytes, 0, D3DFVF_XYZ, D3DPOOL_MANAGED, &m_DomeVertices, nullptr)))
         m_DomeVertices = nullptr;
-    if (FAILED(d3d->CreateIndexBuffer(indexBytes, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &m_DomeIndices, nullptr)))
+    if (FAILED(
+            d3d->CreateIndexBuffer(indexBytes, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &m_DomeIndices, nullptr)))
         m_DomeIndices = nullptr;
     void* data = nullptr;
     bool ok = m_DomeVertices && m_DomeIndices;
@@ -123,8 +127,10 @@ bool SkyDome::Draw() {
     HalixCamera* camera = m_System ? m_System->GetCamera() : nullptr;
     HalixRenderResources* resources = m_System ? m_System->GetRenderResources() : nullptr;
     HalixShaderSystem* shaders = resources ? resources->GetShaderSystem() : nullptr;
-    if (!d3d || !camera || !shaders || !m_DomeVertices || !m_DomeIndices || m_DomeTriangles <= 0) return false;
-    const float fov = camera->GetFov(), width = camera->GetViewportWidth(), height = camera->GetViewportHeight();
+    if (!d3d || !camera || !shaders || !m_DomeVertices || !m_DomeIndices || m_DomeTriangles <= 0)
+        return false;
+    const float fov = camera->GetFov(), width = camera->GetViewportWidth(),
+                height = camera->GetViewportHeight();
     const float nearPlane = camera->GetNearPlane(), farPlane = camera->GetFarPlane();
     camera->SetProjection(0.4f, width, height, 0.5f, 3000.0f);
     shaders->SelectShader(kDomeShader);
@@ -153,6 +159,9 @@ void SkyDome::RenderLensFlare() {
     if (!camera || !device) return;
     const D3DXVECTOR3 eye = *camera->GetEyePosition(), target = *camera->GetTarget();
     camera->SetLookAt(0.0f, 0.0f, 0.0f, target.x - eye.x, target.y - eye.y, target.z - eye.z);
+    HalixMultiRender* batcher = m_System->GetMultiRender();
+    if (batcher) batcher->SetRenderMode(35);
     m_LensFlare.Draw(57.0f, 169.0f, 2533.0f, device->GetScreenWidth(), device->GetScreenHeight(), 0);
+    if (batcher) batcher->SetRenderMode(2);
     camera->SetLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z);
 }
