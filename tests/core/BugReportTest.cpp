@@ -424,6 +424,25 @@ TEST_F(BugReport, ExtraInfoFollowsTheFirstReportOnceAServerIsChosen) {
     EXPECT_EQ(m_Reporter.GetStepText(), "later step") << "cleared after the ExtraInfo report only";
 }
 
+// The crash reporter takes over the client's reports: its dump report carries the next number, and the
+// ExtraInfo report that went out already does not go again.
+TEST_F(BugReport, TheCrashReporterGoesOnFromTheClientsCountAndExtraInfo) {
+    m_Reporter.SetServerName("Zerav-1");
+    m_Reporter.SetStepText("halix item manager");
+    m_Reporter.Send(1, "first", "b");
+    m_Reporter.SetStepText("later step");
+    m_Reporter.Send(2, "second", "b");
+    ASSERT_EQ(Posted().size(), 3u);
+
+    CBugReport crash;
+    crash.SetCrashContext(m_Reporter.CrashContext());
+    crash.Send(0, "minidump 0033:00401000 ", "mini");
+    EXPECT_TRUE(crash.Flush(std::chrono::seconds(60)));
+    auto posted = m_Server.Requests();
+    ASSERT_EQ(posted.size(), 4u) << "no second ExtraInfo report";
+    EXPECT_EQ(Field(ParseForm(posted[3].body), "subject"), "minidump 0033:00401000 (4)");
+}
+
 TEST_F(BugReport, DevelopmentBuildPostsOnlyItsFirstReport) {
     SetProgram("PeltoClient.EXE");
     m_Reporter.Send(1, "a", "b");
