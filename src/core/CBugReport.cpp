@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "core/CVariableManagerClass.h"
 #include "platform/inet/Inet.h"
@@ -134,6 +135,7 @@ bool CBugReport::DropPastLimit() {
     std::lock_guard lock(m_Lock);
     if (m_ReportCount < kMaxReportsWithoutDump) return false;
     ++m_ReportCount;
+    PublishCrashContextLocked();
     return true;
 }
 
@@ -147,6 +149,7 @@ void CBugReport::Send(int32_t keyCode, std::string_view subject, std::string_vie
     uint64_t serial = 0;
     std::unique_lock lock(m_Lock);
     bool queued = SendLocked(keyCode, subject, body, dumpPath, lastError, settings, serial);
+    PublishCrashContextLocked();
     if (queued && !dumpPath.empty())
         m_Changed.wait_for(lock, kDumpReportWait, [&] { return !IsPendingLocked(serial) || m_Stop; });
 }
@@ -322,9 +325,13 @@ int CBugReport::GetReportCount() const {
     return m_ReportCount;
 }
 
+// The crash reporter goes on from the client's reports: the count and the ExtraInfo flag travel with the
+// texts.
 std::string CBugReport::CrashContextLocked() const {
     std::string fields = win32::GetModuleFileName();
-    for (const std::string* field : {&m_VersionText, &m_ServerName, &m_Sysinfo, &m_StepText}) {
+    const std::string count = std::to_string(m_ReportCount), extraInfo = m_ExtraInfoPending ? "1" : "0";
+    for (const std::string* field :
+         {&m_VersionText, &m_ServerName, &m_Sysinfo, &m_StepText, &count, &extraInfo}) {
         fields.push_back('\0');
         fields += *field;
     }
@@ -341,7 +348,7 @@ std::string CBugReport::CrashContext() const {
 }
 
 void CBugReport::SetCrashContext(std::string_view fields) {
-    std::string parts[5];
+    std::string parts[7];
     size_t at = 0;
     for (std::string& part : parts) {
         if (at > fields.size()) break;
@@ -355,6 +362,10 @@ void CBugReport::SetCrashContext(std::string_view fields) {
     m_ServerName = parts[2];
     m_Sysinfo = parts[3];
     m_StepText = parts[4];
+    const std::string& count = parts[5];
+    if (!count.empty() && count.size() < 10 && count.find_first_not_of("0123456789") == std::string::npos)
+        m_ReportCount = std::stoi(count);
+    if (!parts[6].empty()) m_ExtraInfoPending = parts[6] != "0";
 }
 
 int RunCrashBugReport(int argc, char** argv) {

@@ -9,6 +9,7 @@
 #include "core/HalixException.h"
 #include "core/HalixResFactory.h"
 #include "platform/win32/MessageBox.h"
+#include "platform/win32/Process.h"
 
 std::atomic<int64_t> TextureMemoryBytes{0};
 std::atomic<int64_t> StaticVertexBufferBytes{0};
@@ -317,6 +318,7 @@ bool HalixResourceManager::SetBudgets(uint32_t common, uint32_t texture, uint32_
         failure = "sound memory buffer > 10 mega";
     if (failure) {
         win32::MessageBox(nullptr, failure, "", MB_OK);
+        win32::ExitProcess(0);
         return false;
     }
     std::lock_guard lock(m_Lock);
@@ -503,7 +505,10 @@ bool HalixResourceManager::TrimPass(Category c) {
         if (r->GetRefCount() != 0) continue;
         uint32_t size = r->GetSize();
         r->Unload();
-        if (r->IsUnloaded()) ReleaseUsage(releaseType, size);
+        if (r->IsUnloaded()) {
+            ReportTooBig(size);
+            ReleaseUsage(releaseType, size);
+        }
     }
     if (c == kTexture || c == kVertex) m_TrimmedBytes += static_cast<float>(sum);
     if (!reached) {

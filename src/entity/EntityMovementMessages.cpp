@@ -316,7 +316,7 @@ int Unflat_1805(CPacketReader* reader) {
     return 0;
 }
 
-int Unflat_lifemana(CPacketReader* reader) {
+int unflat_lifemana(CPacketReader* reader) {
     std::vector<uint8_t> body = ReadMovementBody(reader, MovementBodySizes::kLifeMana);
     ByteReader r(body.data(), body.size());
     const uint32_t sequence = r.U32();
@@ -542,7 +542,7 @@ int RegisterEntityMovementMessages() {
         ZERAV_MOVE_READ(0x1408, Unflat_1408), ZERAV_MOVE_READ(0x140A, Unflat_140A),
         ZERAV_MOVE_READ(0x140C, Unflat_140C), ZERAV_MOVE_READ(0x1505, Unflat_1505),
         ZERAV_MOVE_READ(0x1801, Unflat_1801), ZERAV_MOVE_READ(0x1803, Unflat_1803),
-        ZERAV_MOVE_READ(0x1805, Unflat_1805), ZERAV_MOVE_READ(0x1806, Unflat_lifemana),
+        ZERAV_MOVE_READ(0x1805, Unflat_1805), ZERAV_MOVE_READ(0x1806, unflat_lifemana),
         ZERAV_MOVE_READ(0x1809, Unflat_1809), ZERAV_MOVE_READ(0x180B, Unflat_180B),
         ZERAV_MOVE_READ(0x180C, Unflat_180C), ZERAV_MOVE_READ(0x180F, Unflat_180F),
         ZERAV_MOVE_READ(0x1816, Unflat_1816), ZERAV_MOVE_READ(0x1B0D, Unflat_1B0D),

@@ -80,10 +80,7 @@ int Unflat_1505(CPacketReader* reader);
 int Unflat_1801(CPacketReader* reader);
 int Unflat_1803(CPacketReader* reader);
 int Unflat_1805(CPacketReader* reader);
-int Unflat_lifemana(CPacketReader* reader);
-inline int unflat_lifemana(CPacketReader* reader) {
-    return Unflat_lifemana(reader);
-}
+int unflat_lifemana(CPacketReader* reader);
 int Unflat_1809(CPacketReader* reader);
 int Unflat_180B(CPacketReader* reader);
 int Unflat_180C(CPacketReader* reader);

@@ -201,7 +201,7 @@ int Unflat_E003(CPacketReader* reader) {
     return 0;
 }
 
-int Unflat_ALLCHARACTER_1(CPacketReader* reader) {
+int Unflat_E002(CPacketReader* reader) {
     if (!InGateFrame()) {
         SendBugReport(kGateErrorReport, "Gate Error", "It's not gate frame in ALLCHARACTER_1");
         return 1;
@@ -392,7 +392,7 @@ int RegisterGateMessages() {
     static const MessageFunctions kFunctions[] = {
         ZERAV_GATE_READ(0x2001, Unflat_2001),
         ZERAV_GATE(0xE001, Flat_E001, Unflat_E001),
-        ZERAV_GATE_READ(0xE002, Unflat_ALLCHARACTER_1),
+        ZERAV_GATE_READ(0xE002, Unflat_E002),
         ZERAV_GATE_READ(0xE003, Unflat_E003),
         ZERAV_GATE_READ(0xE004, Unflat_E004),
         ZERAV_GATE_READ(0xE005, Unflat_E005),

@@ -101,7 +101,7 @@ int Flat_D110(CPacketWriter* writer, const void* payload);
 
 int Unflat_2001(CPacketReader* reader);
 int Unflat_E001(CPacketReader* reader);
-int Unflat_ALLCHARACTER_1(CPacketReader* reader);
+int Unflat_E002(CPacketReader* reader);
 int Unflat_E003(CPacketReader* reader);
 int Unflat_E004(CPacketReader* reader);
 int Unflat_E005(CPacketReader* reader);

@@ -1,7 +1,9 @@
 #include "item/ItemMessages.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "core/ByteReader.h"
 #include "core/ClientLog.h"
@@ -29,8 +31,15 @@ int RegisterItemMessages() {
            RegisterVehicleMessages() + RegisterGatheringMessages();
 }
 
-std::vector<uint8_t> ReadItemReplyBody(CPacketReader* reader, size_t size, const char* what) {
-    return ReadWholeBlock(reader, size, "items", what);
+std::vector<uint8_t> ReadItemReplyBody(CPacketReader* reader, size_t size, const char* what,
+                                       std::initializer_list<size_t> itemRecords) {
+    std::vector<uint8_t> block(size, 0);
+    for (size_t at : itemRecords)
+        if (at + sizeof(GR_Item) <= size) {
+            block[at + offsetof(GR_Item, inven)] = GR_Item::kNoPlace;
+            block[at + offsetof(GR_Item, slot)] = GR_Item::kNoPlace;
+        }
+    return ReadFixedBlock(reader, std::move(block), "items", what);
 }
 
 HalixID2 ReadItemKeyAt(ByteReader& r, size_t at) {

@@ -2,6 +2,7 @@
 // The item message readers: one registration for all their families, and the body read they share.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "core/HalixID2.h"
@@ -14,9 +15,11 @@ class ByteReader;
 // catalogue; returns how many ids took them.
 int RegisterItemMessages();
 
-// A reply's fixed body, or empty (logged once under `what`) when the server sent less than the layout
-// holds: a cut reply changes nothing and the request waits on.
-std::vector<uint8_t> ReadItemReplyBody(CPacketReader* reader, size_t size, const char* what);
+// A reply's fixed body of `size` bytes, prepared before the read: zero, with the item records at
+// `itemRecords` (offsets) empty. A short body is applied with its missing tail as prepared (logged once
+// under `what`); a longer one is not read past the block.
+std::vector<uint8_t> ReadItemReplyBody(CPacketReader* reader, size_t size, const char* what,
+                                       std::initializer_list<size_t> itemRecords = {});
 
 // The item key (type word, id) and the 55-byte item record at a body offset; a record that does not fit
 // is the empty one (no inventory, no slot).

@@ -42,15 +42,6 @@ EntityStatRecord* ResultStats(CPlayer* player) {
     return player ? player->GetStats() : nullptr;
 }
 
-// The whole reply to an item request, or nothing: a cut one is not applied, but the request ends and the
-// items it held are free again.
-std::vector<uint8_t> ResultRequestBody(CPacketReader* reader, size_t size, const char* what) {
-    std::vector<uint8_t> body = ReadItemReplyBody(reader, size, what);
-    if (body.empty())
-        if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal()) slots->FinishRequest();
-    return body;
-}
-
 void ResultRemovePending(int id) {
     if (CPendingProtocolList* pending = CPendingProtocolList::GetInstance()) pending->RemovePending(id);
 }
@@ -88,9 +79,9 @@ ItemResultHooks& GetItemResultHooks() {
 // ---- item uses ----
 
 int Unflat_141C(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ResultRequestBody(reader, 70, "class change item");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 70, "class change item");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    if (body.empty() || !slots) return 0;
+    if (!slots) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t result = body[0];
     const HalixID2 key = ReadItemKeyAt(r, 1);
@@ -109,9 +100,9 @@ int Unflat_141C(CPacketReader* reader) {
 }
 
 int Unflat_1421(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ResultRequestBody(reader, 12, "firecracker");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 12, "firecracker");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    if (body.empty() || !slots || !CFeatureSwitch::Instance().IsEnabled(kResultFireCrackerFeature)) return 0;
+    if (!slots || !CFeatureSwitch::Instance().IsEnabled(kResultFireCrackerFeature)) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t result = body[0];
     const HalixID2 key = ReadItemKeyAt(r, 1);
@@ -126,7 +117,7 @@ int Unflat_1421(CPacketReader* reader) {
 
 int Unflat_1422(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 16, "firecracker effect");
-    if (body.empty() || !CFeatureSwitch::Instance().IsEnabled(kResultFireCrackerFeature)) return 0;
+    if (!CFeatureSwitch::Instance().IsEnabled(kResultFireCrackerFeature)) return 0;
     ByteReader r(body.data(), body.size());
     const HalixID2 target = ReadItemKeyAt(r, 0);
     const HalixID2 item = ReadItemKeyAt(r, 8);
@@ -142,17 +133,20 @@ int Unflat_1422(CPacketReader* reader) {
 
 int Unflat_142C(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 8, "entity effect");
-    if (body.empty() || !CPlayer::GetLocalPlayer()) return 0;
+    const CPlayer* local = CPlayer::GetLocalPlayer();
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    if (!local || !local->GetActor() || !graph) return 0;
     ByteReader r(body.data(), body.size());
-    ResultPlayEtc(ResultFindPlayer(ReadItemKeyAt(r, 0)), 0, 133);
+    if (SceneGraphEntity* entity = graph->FindEntity(ReadItemKeyAt(r, 0)))
+        Services().Skills().StartEntityEffect(entity, 0, 133);
     return 0;
 }
 
 int Unflat_1433(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ResultRequestBody(reader, 78, "stat reset item");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 78, "stat reset item");
     CPlayer* player = CPlayer::GetLocalPlayer();
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    if (body.empty() || !player) return 0;
+    if (!player) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t result = body[0];
     const HalixID2 key = ReadItemKeyAt(r, 1);
@@ -183,13 +177,6 @@ int Unflat_1433(CPacketReader* reader) {
 int Unflat_1435(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 12, "teleport scroll");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    if (body.empty()) {
-        // A cut reply is not applied, but the warp and the item request it answers still end.
-        if (CCircumstancesHandler* circumstances = CCircumstancesHandler::GetInstance())
-            circumstances->SetTeleportPending(false);
-        if (slots) slots->FinishRequest();
-        return 0;
-    }
     ByteReader r(body.data(), body.size());
     const int32_t result = body[0];
     const HalixID2 key = ReadItemKeyAt(r, 1);
@@ -206,9 +193,9 @@ int Unflat_1435(CPacketReader* reader) {
 }
 
 int Unflat_1438(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ResultRequestBody(reader, 16, "buff skill item");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 16, "buff skill item");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    if (body.empty() || !slots || !CPlayer::GetLocalPlayer()) return 0;
+    if (!slots || !CPlayer::GetLocalPlayer()) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t code = r.I32();
     r.Seek(8);
@@ -231,12 +218,9 @@ int Unflat_1438(CPacketReader* reader) {
 }
 
 int Unflat_1439(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ResultRequestBody(reader, 15, "luck bag sale");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 15, "luck bag sale");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    if (body.empty() && CFeatureSwitch::Instance().IsEnabled(kResultCronWindowFeature))
-        if (const ItemResultHooks& hooks = GetItemResultHooks(); hooks.cronChangeReady)
-            hooks.cronChangeReady();
-    if (body.empty() || !slots) return 0;
+    if (!slots) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t result = r.I32();
     r.Seek(7);
@@ -255,9 +239,9 @@ int Unflat_1439(CPacketReader* reader) {
 }
 
 int Unflat_1452(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ResultRequestBody(reader, 60, "recipe item");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 60, "recipe item", {5});
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    if (body.empty() || !slots) return 0;
+    if (!slots) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t result = body[0];
     r.Seek(1);
@@ -283,7 +267,6 @@ int Unflat_1452(CPacketReader* reader) {
 int Unflat_1613(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 18, "skill reinforce item");
     ResultRemovePending(0x1613);
-    if (body.empty()) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t result = r.I32();
     const HalixID2 key = ReadItemKeyAt(r, 5);
@@ -299,7 +282,6 @@ int Unflat_1613(CPacketReader* reader) {
 int Unflat_1606(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 14, "skill reinforce item");
     ResultRemovePending(0x1606);
-    if (body.empty()) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t result = r.I32();
     const HalixID2 key = ReadItemKeyAt(r, 5);
@@ -313,7 +295,6 @@ int Unflat_1606(CPacketReader* reader) {
 int Unflat_1616(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 11, "skill return item");
     ResultRemovePending(0x1616);
-    if (body.empty()) return 0;
     ByteReader r(body.data(), body.size());
     HalixItemSlotManager::SkillReturnItemRecord record;
     record.m_Result = body[0];
@@ -327,12 +308,12 @@ int Unflat_1616(CPacketReader* reader) {
 }
 
 int Unflat_1617(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 59, "skill item");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 59, "skill item", {0});
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    if (body.empty() || !slots || !CPlayer::GetLocalPlayer()) return 0;
+    if (!slots || !CPlayer::GetLocalPlayer()) return 0;
     ByteReader r(body.data(), body.size());
     GR_Item record = GR_Item::Empty();
-    if (!ReadGRItem(r, record)) return 0;
+    if (!ReadGRItem(r, record) || record.type == 0) return 0;  // an empty record: nothing handed out
     if (HalixItem* held = slots->FindItemByID(record.id)) {
         held->SetAttribute(kItemAttrStack, record.stack);
     } else {
@@ -351,7 +332,6 @@ int Unflat_1617(CPacketReader* reader) {
 
 int Unflat_150C(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 17, "equip change");
-    if (body.empty()) return 0;
     ByteReader r(body.data(), body.size());
     const HalixID2 player = ReadItemKeyAt(r, 0);
     if ((player.m_Type >> 16) != kResultPlayerKind) return 0;
@@ -361,7 +341,6 @@ int Unflat_150C(CPacketReader* reader) {
 
 int Unflat_150E(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 12, "equip removal");
-    if (body.empty()) return 0;
     ByteReader r(body.data(), body.size());
     const HalixID2 player = ReadItemKeyAt(r, 0);
     r.Seek(8);
@@ -372,7 +351,6 @@ int Unflat_150E(CPacketReader* reader) {
 
 int Unflat_1510(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 17, "equip replace");
-    if (body.empty()) return 0;
     ByteReader r(body.data(), body.size());
     const HalixID2 player = ReadItemKeyAt(r, 0);
     ResultEquipChange(player, EquipChange{ReadItemKeyAt(r, 9), 2, body[8]});
@@ -384,7 +362,7 @@ int Unflat_1510(CPacketReader* reader) {
 int Unflat_1415(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 12, "deed item");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    if (body.empty() || !slots || !CPlayer::GetLocalPlayer()) return 0;
+    if (!slots || !CPlayer::GetLocalPlayer()) return 0;
     ByteReader r(body.data(), body.size());
     const HalixID2 key = ReadItemKeyAt(r, 1);
     slots->UseDeedItemResult(body[0], key.m_Type, key.m_ID, body[9], body[10], body[11]);
@@ -394,7 +372,7 @@ int Unflat_1415(CPacketReader* reader) {
 int Unflat_1417(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 79, "stat reset item");
     CPlayer* player = CPlayer::GetLocalPlayer();
-    if (body.empty() || !player) return 0;
+    if (!player) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t result = body[0];
     const HalixID2 key = ReadItemKeyAt(r, 1);
@@ -421,7 +399,7 @@ int Unflat_1417(CPacketReader* reader) {
 int Unflat_1418(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 68, "skill reset item");
     CPlayer* player = CPlayer::GetLocalPlayer();
-    if (body.empty() || !player) return 0;
+    if (!player) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t result = body[0];
     const HalixID2 key = ReadItemKeyAt(r, 1);
@@ -443,7 +421,7 @@ int Unflat_1418(CPacketReader* reader) {
 int Unflat_1A0B(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 67, "npc stat reset");
     CPlayer* player = CPlayer::GetLocalPlayer();
-    if (body.empty() || !player || body[0] != 0) return 0;
+    if (!player || body[0] != 0) return 0;
     ByteReader r(body.data(), body.size());
     r.Seek(51);
     const uint32_t points = r.U32();
@@ -464,7 +442,6 @@ int Unflat_1A0B(CPacketReader* reader) {
 
 int Unflat_1817(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 57, "npc skill reset");
-    if (body.empty()) return 0;
     if (const ItemResultHooks& hooks = GetItemResultHooks(); hooks.npcResetResult)
         hooks.npcResetResult(0x1817, body.data(), body.size());
     return 0;
@@ -472,7 +449,6 @@ int Unflat_1817(CPacketReader* reader) {
 
 int Unflat_181B(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 72, "npc stat reset");
-    if (body.empty()) return 0;
     if (const ItemResultHooks& hooks = GetItemResultHooks(); hooks.npcResetResult)
         hooks.npcResetResult(0x181B, body.data(), body.size());
     return 0;

@@ -30,7 +30,7 @@ uint32_t SlotResultU32(ByteReader& r, size_t at) {
 int Unflat_1501(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 12, "sell item");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    if (body.empty() || !slots) return 0;
+    if (!slots) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t result = body[0];
     HalixItemManager::ShowItemErrorCode(result);
@@ -41,7 +41,6 @@ int Unflat_1501(CPacketReader* reader) {
 
 int Unflat_1503(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 9, "money");
-    if (body.empty()) return 0;
     ByteReader r(body.data(), body.size());
     if (body[0] != 0) {
         HalixItemManager::ShowItemErrorCode(body[0]);
@@ -52,9 +51,9 @@ int Unflat_1503(CPacketReader* reader) {
 }
 
 int Unflat_1504(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 61, "pick up");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 61, "pick up", {5});
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    if (body.empty() || !slots) return 0;
+    if (!slots) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t result = body[0];
     const uint32_t picker = SlotResultU32(r, 1);
@@ -73,9 +72,9 @@ int Unflat_1504(CPacketReader* reader) {
 }
 
 int Unflat_1513(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 64, "buy item");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 64, "buy item", {1});
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    if (body.empty() || !slots) return 0;
+    if (!slots) return 0;
     ByteReader r(body.data(), body.size());
     const GR_Item record = ReadItemRecordAt(r, 1);
     slots->BuyItemResult(body[0], record, SlotResultU32(r, 56), SlotResultU32(r, 60));
@@ -83,9 +82,9 @@ int Unflat_1513(CPacketReader* reader) {
 }
 
 int Unflat_1514(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 71, "buy with coupon");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 71, "buy with coupon", {7});
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    if (body.empty() || !slots) return 0;
+    if (!slots) return 0;
     ByteReader r(body.data(), body.size());
     if (body[0] != 0) {
         HalixItemManager::ShowItemErrorCode(body[0]);
@@ -99,19 +98,18 @@ int Unflat_1514(CPacketReader* reader) {
 }
 
 int Unflat_1B09(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 56, "item created");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 56, "item created", {1});
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     const HalixItemManager* catalogue = HalixItemManager::GetInstance();
-    if (body.empty() || !slots || !catalogue || body[0] != 0) return 0;
+    if (!slots || !catalogue || body[0] != 0) return 0;
     ByteReader r(body.data(), body.size());
     catalogue->CreateAndAddItem(ReadItemRecordAt(r, 1), *slots, true);
     return 0;
 }
 
 int Unflat_1903(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 61, "trade offer");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 61, "trade offer", {6});
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    if (body.empty()) return 0;
     if (slots) slots->FinishRequest();
     ItemStorageLinks& links = GetItemStorageLinks();
     if (!links.tradeWindowOpen || !links.tradeWindowOpen()) return 0;
@@ -139,12 +137,6 @@ int Unflat_1D0E(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 6, "bank deposit");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (!slots) return 0;
-    if (body.empty()) {
-        // Not applied, but the deposit it answers is over: the item and both banks' waits are freed.
-        slots->FinishRequest();
-        if (auto& answered = GetItemStorageLinks().bankRequestAnswered) answered();
-        return 0;
-    }
     ByteReader r(body.data(), body.size());
     const bool done = slots->DepositToBankResult(body[0]);
     if (auto& answered = GetItemStorageLinks().bankRequestAnswered) answered();
@@ -157,31 +149,28 @@ int Unflat_1D0F(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 3, "bank withdrawal");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (!slots) return 0;
-    if (body.empty())
-        slots->FinishRequest();
-    else
-        slots->GetItemFromBankResult(body[0], body[1], body[2]);
+    slots->GetItemFromBankResult(body[0], body[1], body[2]);
     return 0;
 }
 
 int Unflat_1D10(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 1, "bank money deposit");
-    if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal(); slots && !body.empty())
+    if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal(); slots)
         slots->DepositMoneyResult(body[0]);
     return 0;
 }
 
 int Unflat_1D11(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 1, "bank money withdrawal");
-    if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal(); slots && !body.empty())
+    if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal(); slots)
         slots->WithdrawMoneyResult(body[0]);
     return 0;
 }
 
 int Unflat_1D1D(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 56, "consignment storage");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 56, "consignment storage", {1});
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    if (body.empty() || !slots) return 0;
+    if (!slots) return 0;
     ByteReader r(body.data(), body.size());
     slots->MoveItemFromConsignStorageToInvenResult(ReadItemRecordAt(r, 1), body[0]);
     return 0;
@@ -191,10 +180,6 @@ int Unflat_1D21(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 7, "guild warehouse deposit");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (!slots) return 0;
-    if (body.empty()) {
-        slots->FinishRequest();
-        return 0;
-    }
     ByteReader r(body.data(), body.size());
     slots->DepositGuildWareHouseResult(body[0], SlotResultU32(r, 1), body[5], body[6]);
     return 0;
@@ -204,24 +189,15 @@ int Unflat_1D22(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 7, "guild warehouse withdrawal");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (!slots) return 0;
-    if (body.empty()) {
-        slots->FinishRequest();
-        return 0;
-    }
     ByteReader r(body.data(), body.size());
     slots->GetItemFromGuildWareHouseResult(body[0], SlotResultU32(r, 1), body[5], body[6]);
     return 0;
 }
 
 int Unflat_141B(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 60, "event item");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 60, "event item", {1});
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (!slots) return 0;
-    if (body.empty()) {
-        // A cut reply takes nothing out, but the request it answers ends.
-        slots->FinishRequest();
-        return 0;
-    }
     ByteReader r(body.data(), body.size());
     slots->GetEventItemResult(body[0], ReadItemRecordAt(r, 1));
     if (body[0] == 0)
@@ -231,14 +207,9 @@ int Unflat_141B(CPacketReader* reader) {
 }
 
 int Unflat_1426(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 60, "mall item");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 60, "mall item", {5});
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (!slots) return 0;
-    if (body.empty()) {
-        // A cut reply takes nothing out, but the request it answers ends.
-        slots->FinishRequest();
-        return 0;
-    }
     ByteReader r(body.data(), body.size());
     slots->GetMallItemResult(body[0], ReadItemRecordAt(r, 5));
     if (body[0] == 0)
@@ -248,10 +219,9 @@ int Unflat_1426(CPacketReader* reader) {
 }
 
 int Unflat_144E(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 60, "exchanged mall item");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 60, "exchanged mall item", {5});
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    if (body.empty() && slots) slots->FinishRequest();
-    if (!body.empty() && slots) {
+    if (slots) {
         ByteReader r(body.data(), body.size());
         const GR_Item record = ReadItemRecordAt(r, 5);
         slots->GetExchangeMallItemResult(body[0], record);

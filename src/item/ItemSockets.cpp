@@ -172,10 +172,7 @@ int Unflat_2311(CPacketReader* reader) {
     const std::vector<uint8_t> body =
         ReadItemReplyBody(reader, ItemSocketInfo::kReplySize, "socket contents");
     if (HalixItemManager* catalogue = HalixItemManager::GetInstance()) {
-        if (body.empty()) {
-            // A cut reply stores nothing; the question ends so that the item can be asked about again.
-            catalogue->ForgetSocketRequest();
-        } else if (body[0] != 0) {
+        if (body[0] != 0) {
             catalogue->ShowSocketResult(body[0]);
             catalogue->ForgetSocketRequest();
         } else {

@@ -58,7 +58,6 @@ int Flat_1814(CPacketWriter* writer, const void* payload) {
 
 int Unflat_1413(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, kPotionSize, "potion");
-    if (body.empty()) return 0;
     HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
     if (!items) return 0;
     ByteReader r(body.data(), body.size());
@@ -101,7 +100,6 @@ int Unflat_1413(CPacketReader* reader) {
 
 int Unflat_1414(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, kScrollSize, "scroll");
-    if (body.empty()) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t result = r.U8();
     const uint32_t type = r.U32();
@@ -120,7 +118,6 @@ int Unflat_1414(CPacketReader* reader) {
 
 int Unflat_1416(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, kPointResetSize, "point reset");
-    if (body.empty()) return 0;
     FinishLocalUse();
     if (const ItemUseLinks& links = GetItemUseLinks(); links.pointResetReply)
         links.pointResetReply(body.data(), body.size());
@@ -129,7 +126,6 @@ int Unflat_1416(CPacketReader* reader) {
 
 int Unflat_1814(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, kCastEventSize, "use item");
-    if (body.empty()) return 0;
     FinishLocalUse();
     if (HalixItemSlotManager* items = HalixItemSlotManager::GetLocal()) items->SetUseRequestPending(0);
     ByteReader r(body.data(), body.size());
@@ -147,13 +143,12 @@ int Unflat_1814(CPacketReader* reader) {
 
 int Unflat_140B(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, kMagicBoxSize, "magic box");
-    if (!body.empty()) HalixItemManager::ShowItemErrorCode(body[0]);
+    HalixItemManager::ShowItemErrorCode(body[0]);
     return 0;
 }
 
 int Unflat_140D(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadItemReplyBody(reader, kMagicBoxOpenedSize, "magic box opened");
-    if (body.empty()) return 0;
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, kMagicBoxOpenedSize, "magic box opened", {1});
     ByteReader r(body.data(), body.size());
     const int32_t result = r.U8();
     const GR_Item record = ReadItemRecordAt(r, 1);
@@ -164,7 +159,6 @@ int Unflat_140D(CPacketReader* reader) {
 
 int Unflat_140E(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, kMagicBoxContentsSize, "magic box contents");
-    if (body.empty()) return 0;
     if (body[0] != 0) {
         HalixItemManager::ShowItemErrorCode(body[0]);
         return 0;
@@ -197,7 +191,6 @@ int Unflat_140E(CPacketReader* reader) {
 
 int Unflat_143A(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, kGuildPointSize, "guild point item");
-    if (body.empty()) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t result = r.U8();
     const uint32_t type = r.U32();
@@ -216,7 +209,7 @@ int Unflat_143A(CPacketReader* reader) {
 
 int Unflat_1404(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, kLifeManaSize, "life mana");
-    if (body.empty() || body[4] != 0) return 0;
+    if (body[4] != 0) return 0;
     HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
     SceneGraphClass* scene = SceneGraphClass::GetInstance();
     if (!items || !scene) return 0;
@@ -281,7 +274,6 @@ void OperationLine(const std::string& line) {
 
 int Unflat_142D(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, kOpTimeLimitSize, "item time limit");
-    if (body.empty()) return 0;
     HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
     if (!items) return 0;
     ByteReader r(body.data(), body.size());
@@ -325,7 +317,6 @@ int Unflat_142D(CPacketReader* reader) {
 
 int Unflat_1446(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, kOpTargetItemSize, "target item");
-    if (body.empty()) return 0;
     HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
     if (!items) return 0;
     HalixItem* item = nullptr;
@@ -344,7 +335,6 @@ int Unflat_1446(CPacketReader* reader) {
 
 int Unflat_181E(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, kOpExpRecoverySize, "experience recovery");
-    if (body.empty()) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t result = r.U8();
     const uint32_t type = r.U32();

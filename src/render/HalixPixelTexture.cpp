@@ -9,6 +9,7 @@
 #include "platform/d3d9/D3DXTexture.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Paths.h"
+#include "platform/win32/Process.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixD3DDevice.h"
 #include "render/HalixEmpImage.h"
@@ -137,13 +138,14 @@ bool HalixPixelTexture::CombineColourAndAlpha(HalixEmpImage& colour, HalixEmpIma
                                               const std::string& colourName, const std::string& alphaName,
                                               int usage, int levels) {
     char text[1024];
-    // Pictures of different sizes cannot be combined: the load fails (the client goes on).
+    // Pictures of different sizes mean broken data files: the player is told and the client ends.
     const bool widths = colour.GetWidth() != alpha.GetWidth();
     if (widths || colour.GetHeight() != alpha.GetHeight()) {
         std::snprintf(text, sizeof(text), widths ? " %s ,%s width dismatch \n" : " %s ,%s height dismatch \n",
                       colourName.c_str(), alphaName.c_str());
         ClientLog("%s", text);
         win32::MessageBox(nullptr, text, "textureloading", MB_OK);
+        win32::ExitProcess(1);
         return false;
     }
     if (!IsPowerOfTwoSize(colour.GetWidth()) || !IsPowerOfTwoSize(colour.GetHeight())) {

@@ -35,6 +35,7 @@
 #include "net/CEntityMessageRouter.h"
 #include "net/LoginValues.h"
 #include "net/NetMessageBoxes.h"
+#include "net/messages/KeepAliveMessage.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Module.h"
@@ -144,6 +145,7 @@ GameDocFrameClass::GameDocFrameClass(int32_t frameId) : m_pMessageToken(std::mak
     CBasicAction::Get().Reset();
     GuildDataManager::Instance().Clear();
     m_pMessageToken->Seed(0, 0);
+    SetKeepAliveToken(m_pMessageToken.get());
     m_pMainInterface = std::make_unique<CMainInterface>();
     CMainInterface::SetAutoRunSwitch(false);
     m_pRoomGameDoc = std::make_unique<CVietnamGame1Doc>();
@@ -173,6 +175,7 @@ GameDocFrameClass::GameDocFrameClass(int32_t frameId) : m_pMessageToken(std::mak
 
 GameDocFrameClass::~GameDocFrameClass() {
     m_pLocalModeSpawner.reset();
+    if (s_pInstance == this) SetKeepAliveToken(nullptr);
     m_pTutorial.reset();
     // Saves the layout while the character is still known.
     m_pMainInterface.reset();

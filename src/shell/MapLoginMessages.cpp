@@ -194,19 +194,19 @@ int Flat_RCM_SKILL_GETAFFECTSKILLLIST(CPacketWriter* writer, const void*) {
     return WriteMapLoginRequest(writer, nullptr, 0, 0xD104, "send RCM_SKILL_GETAFFECTSKILLLIST");
 }
 
-int Flat_D105(CPacketWriter* writer, const void*) {
+int Flat_RCM_MAP_COMPLETION_QUEST_LIST(CPacketWriter* writer, const void*) {
     return WriteMapLoginRequest(writer, nullptr, 0, 0xD105, "send RCM_MAP_COMPLETION_QUEST_LIST ");
 }
 
-int Flat_D106(CPacketWriter* writer, const void*) {
+int Flat_RCM_MAP_CHAR_QUEST_LIST(CPacketWriter* writer, const void*) {
     return WriteMapLoginRequest(writer, nullptr, 0, 0xD106, "send RCM_MAP_CHAR_QUEST_LIST");
 }
 
-int Flat_RCM_MAP_COMPLETION_QUEST_LIST(CPacketWriter* writer, const void*) {
+int Flat_D107(CPacketWriter* writer, const void*) {
     return WriteMapLoginRequest(writer, nullptr, 0, 0xD107, "send RCM_MAP_COMPLETION_QUEST_LIST ");
 }
 
-int Flat_RCM_MAP_CHAR_QUEST_LIST(CPacketWriter* writer, const void*) {
+int Flat_D108(CPacketWriter* writer, const void*) {
     return WriteMapLoginRequest(writer, nullptr, 0, 0xD108, "send RCM_MAP_CHAR_QUEST_LIST");
 }
 
@@ -378,19 +378,19 @@ int Unflat_RCM_SKILL_GETAFFECTSKILLLIST(CPacketReader* reader) {
     return 0;
 }
 
-int Unflat_D105(CPacketReader* reader) {
+int Unflat_RCM_MAP_COMPLETION_QUEST_LIST(CPacketReader* reader) {
     return ReadFinishedQuestList(reader, 0xD105, "recv RCM_MAP_COMPLETION_QUEST_LIST ");
 }
 
-int Unflat_RCM_MAP_COMPLETION_QUEST_LIST(CPacketReader* reader) {
+int Unflat_D107(CPacketReader* reader) {
     return ReadFinishedQuestList(reader, 0xD107, "recv RCM_MAP_COMPLETION_QUEST_LIST ");
 }
 
-int Unflat_D106(CPacketReader* reader) {
+int Unflat_RCM_MAP_CHAR_QUEST_LIST(CPacketReader* reader) {
     return ReadRunningQuestList(reader, 0xD106, "recv RCM_MAP_CHAR_QUEST_LIST", true);
 }
 
-int Unflat_RCM_MAP_CHAR_QUEST_LIST(CPacketReader* reader) {
+int Unflat_D108(CPacketReader* reader) {
     return ReadRunningQuestList(reader, 0xD108, "recv RCM_MAP_CHAR_QUEST_LIST", false);
 }
 
@@ -495,10 +495,10 @@ int RegisterMapLoginMessages() {
         ZERAV_MAP_LOGIN(0xD102, Flat_RCM_MAP_GETITEMOFCHARACTER, Unflat_RCM_MAP_GETITEMOFCHARACTER),
         ZERAV_MAP_LOGIN(0xD103, Flat_RCM_SKILL_GETSKILLLIST, Unflat_RCM_SKILL_GETSKILLLIST),
         ZERAV_MAP_LOGIN(0xD104, Flat_RCM_SKILL_GETAFFECTSKILLLIST, Unflat_RCM_SKILL_GETAFFECTSKILLLIST),
-        ZERAV_MAP_LOGIN(0xD105, Flat_D105, Unflat_D105),
-        ZERAV_MAP_LOGIN(0xD106, Flat_D106, Unflat_D106),
-        ZERAV_MAP_LOGIN(0xD107, Flat_RCM_MAP_COMPLETION_QUEST_LIST, Unflat_RCM_MAP_COMPLETION_QUEST_LIST),
-        ZERAV_MAP_LOGIN(0xD108, Flat_RCM_MAP_CHAR_QUEST_LIST, Unflat_RCM_MAP_CHAR_QUEST_LIST),
+        ZERAV_MAP_LOGIN(0xD105, Flat_RCM_MAP_COMPLETION_QUEST_LIST, Unflat_RCM_MAP_COMPLETION_QUEST_LIST),
+        ZERAV_MAP_LOGIN(0xD106, Flat_RCM_MAP_CHAR_QUEST_LIST, Unflat_RCM_MAP_CHAR_QUEST_LIST),
+        ZERAV_MAP_LOGIN(0xD107, Flat_D107, Unflat_D107),
+        ZERAV_MAP_LOGIN(0xD108, Flat_D108, Unflat_D108),
         ZERAV_MAP_LOGIN(0xD109, Flat_RCM_MAP_GETGUILD, Unflat_RCM_MAP_GETGUILD),
         ZERAV_MAP_LOGIN(0xD10A, Flat_RCM_MAP_GETCASTLEINFO, Unflat_RCM_MAP_GETCASTLEINFO),
         ZERAV_MAP_LOGIN(0xD10E, Flat_RCM_MAP_STARTGAME, Unflat_RCM_MAP_STARTGAME),

@@ -133,10 +133,10 @@ int Flat_RCM_MAP_GETCHARACTER(CPacketWriter* writer, const void* payload);      
 int Flat_RCM_MAP_GETITEMOFCHARACTER(CPacketWriter* writer, const void* payload);  // payload: u32 part
 int Flat_RCM_SKILL_GETSKILLLIST(CPacketWriter* writer, const void* payload);
 int Flat_RCM_SKILL_GETAFFECTSKILLLIST(CPacketWriter* writer, const void* payload);
-int Flat_D105(CPacketWriter* writer, const void* payload);  // 0xD105
-int Flat_D106(CPacketWriter* writer, const void* payload);  // 0xD106
-int Flat_RCM_MAP_COMPLETION_QUEST_LIST(CPacketWriter* writer, const void* payload);
-int Flat_RCM_MAP_CHAR_QUEST_LIST(CPacketWriter* writer, const void* payload);
+int Flat_RCM_MAP_COMPLETION_QUEST_LIST(CPacketWriter* writer, const void* payload);  // 0xD105
+int Flat_RCM_MAP_CHAR_QUEST_LIST(CPacketWriter* writer, const void* payload);        // 0xD106
+int Flat_D107(CPacketWriter* writer, const void* payload);
+int Flat_D108(CPacketWriter* writer, const void* payload);
 int Flat_RCM_MAP_GETGUILD(CPacketWriter* writer, const void* payload);
 int Flat_RCM_MAP_GETCASTLEINFO(CPacketWriter* writer, const void* payload);
 int Flat_RCM_MAP_STARTGAME(CPacketWriter* writer, const void* payload);
@@ -145,10 +145,10 @@ int Unflat_RCM_MAP_GETCHARACTER(CPacketReader* reader);
 int Unflat_RCM_MAP_GETITEMOFCHARACTER(CPacketReader* reader);
 int Unflat_RCM_SKILL_GETSKILLLIST(CPacketReader* reader);
 int Unflat_RCM_SKILL_GETAFFECTSKILLLIST(CPacketReader* reader);
-int Unflat_D105(CPacketReader* reader);                           // 0xD105: finished quests
-int Unflat_D106(CPacketReader* reader);                           // 0xD106: the older running list
-int Unflat_RCM_MAP_COMPLETION_QUEST_LIST(CPacketReader* reader);  // finished quests
-int Unflat_RCM_MAP_CHAR_QUEST_LIST(CPacketReader* reader);        // running quests
+int Unflat_RCM_MAP_COMPLETION_QUEST_LIST(CPacketReader* reader);  // 0xD105: finished quests
+int Unflat_RCM_MAP_CHAR_QUEST_LIST(CPacketReader* reader);        // 0xD106: the older running list
+int Unflat_D107(CPacketReader* reader);                           // finished quests
+int Unflat_D108(CPacketReader* reader);                           // running quests
 int Unflat_RCM_MAP_GETGUILD(CPacketReader* reader);
 int Unflat_RCM_MAP_GETCASTLEINFO(CPacketReader* reader);
 int Unflat_RCM_MAP_STARTGAME(CPacketReader* reader);

@@ -84,8 +84,9 @@ int Unflat_160C(CPacketReader* reader) {
 }
 
 int Unflat_1615(CPacketReader* reader) {
-    const std::vector<uint8_t> block = LearnMsgWholeBlock(reader, kLearnMsgBonusAnswerSize, "0x1615");
-    if (block.empty()) return 0;
+    // An item reply: a short body is applied with its missing tail as zero.
+    const std::vector<uint8_t> block =
+        ReadFixedBlock(reader, kLearnMsgBonusAnswerSize, "skill learn", "0x1615");
     ByteReader r(block.data(), block.size());
     const uint8_t result = r.U8();
     const uint8_t bonus = r.U8();

@@ -15,6 +15,11 @@ namespace {
 constexpr int kMsgBoxMgrX = 400;
 constexpr int kMsgBoxMgrY = 100;
 constexpr int kMsgBoxMgrSize = 100;
+// The server's closing notice: 400 by 100 at (100, 100).
+constexpr int kServerNoticeX = 100;
+constexpr int kServerNoticeY = 100;
+constexpr int kServerNoticeWidth = 400;
+constexpr int kServerNoticeHeight = 100;
 
 std::string MsgBoxMgrText(int32_t id) {
     return GameText(id);
@@ -263,8 +268,9 @@ void CUIMsgBoxMgr::ShowTextBox(int windowId, int kind, const HalixID2& key, cons
 
 void CUIMsgBoxMgr::ShowCriticalBox(const HalixID2& key, const std::vector<std::string>& texts) {
     Admit(kCriticalKind, key, true);
-    auto* box = new CUICriticalMsgBox(this, kCriticalWindow, kCriticalKind, key, kMsgBoxMgrX, kMsgBoxMgrY,
-                                      kMsgBoxMgrSize, kMsgBoxMgrSize, true, false, 0.0f);
+    auto* box =
+        new CUICriticalMsgBox(this, kCriticalWindow, kCriticalKind, key, kServerNoticeX, kServerNoticeY,
+                              kServerNoticeWidth, kServerNoticeHeight, true, false, 0.0f);
     Append(box);
     m_Critical = 1;
     for (const std::string& text : texts) box->SetText(text.c_str(), CUIMsgBox::kWhite);

@@ -124,7 +124,9 @@ bool HalixWaterSurface::RestoreDeviceObjects() {
     if (!device || !device->GetD3DDevice()) return true;
     CreateOverlay();
     if (m_pRenderToSurface) return true;
-    return device->CanRenderToTexture() && CreateReflectionTarget();
+    // The target follows the device's support; the player's render-to-texture option only turns the
+    // reflection passes off.
+    return device->IsRenderTargetFormatOk() && CreateReflectionTarget();
 }
 
 void HalixWaterSurface::ReleaseDeviceObjects() {

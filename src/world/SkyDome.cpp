@@ -11,6 +11,7 @@
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
 #include "render/HalixD3DDevice.h"
+#include "render/HalixMultiRender.h"
 #include "render/HalixPixelTexture.h"
 #include "render/HalixRenderResources.h"
 #include "render/HalixShaderSystem.h"
@@ -166,6 +167,9 @@ void SkyDome::RenderLensFlare() {
     if (!camera || !device) return;
     const D3DXVECTOR3 eye = *camera->GetEyePosition(), target = *camera->GetTarget();
     camera->SetLookAt(0.0f, 0.0f, 0.0f, target.x - eye.x, target.y - eye.y, target.z - eye.z);
+    HalixMultiRender* batcher = m_System->GetMultiRender();
+    if (batcher) batcher->SetRenderMode(35);
     m_LensFlare.Draw(57.0f, 169.0f, 2533.0f, device->GetScreenWidth(), device->GetScreenHeight(), 0);
+    if (batcher) batcher->SetRenderMode(2);
     camera->SetLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z);
 }

@@ -10,7 +10,9 @@
 #include <atomic>
 #include <ctime>
 #include <map>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "core/CBugReport.h"
 #include "core/CVariableManagerClass.h"
@@ -53,6 +55,11 @@ public:
         std::lock_guard lock(m_Lock);
         return m_Password;
     }
+    // The data-port commands the client gave (passive mode is refused).
+    std::vector<std::string> Modes() const {
+        std::lock_guard lock(m_Lock);
+        return m_Modes;
+    }
 
 private:
     static int Listen(uint16_t& port) {
@@ -66,14 +73,6 @@ private:
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
         port = ntohs(addr.sin_port);
         return fd;
-    }
-    // Accepts on fd, giving up after the stop flag or about five seconds.
-    int AcceptBounded(int fd) {
-        for (int waited = 0; !m_Stop && waited < 5000; waited += 50) {
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 50) > 0) return ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
-        }
-        return -1;
     }
     static void Reply(int fd, const std::string& line) {
         std::string out = line + "\r\n";
@@ -93,7 +92,7 @@ private:
     }
     void Session(int fd) {
         Reply(fd, "220 ready");
-        int data = -1;
+        uint16_t activePort = 0;
         std::string pending;
         char buf[512];
         for (;;) {
@@ -118,14 +117,27 @@ private:
                 Reply(fd, "257 \"/\"");
             } else if (verb == "TYPE") {
                 Reply(fd, "200 type set");
-            } else if (verb == "EPSV") {
-                uint16_t port = 0;
-                if (data >= 0) ::close(data);
-                data = Listen(port);
-                Reply(fd, "229 Entering Extended Passive Mode (|||" + std::to_string(port) + "|)");
-            } else if (verb == "STOR" && data >= 0) {
+            } else if (verb == "EPRT" || verb == "PORT") {
+                // Active mode: the client listens and the server connects to it. EPRT is "|1|host|port|",
+                // PORT "h1,h2,h3,h4,p1,p2".
+                activePort = 0;
+                if (verb == "EPRT" && arg.size() > 1) {
+                    const char delimiter = arg[0];
+                    const size_t portEnd = arg.rfind(delimiter);
+                    const size_t portStart = arg.rfind(delimiter, portEnd - 1) + 1;
+                    activePort = static_cast<uint16_t>(std::stoi(arg.substr(portStart, portEnd - portStart)));
+                } else if (verb == "PORT") {
+                    const size_t last = arg.rfind(','), before = arg.rfind(',', last - 1);
+                    activePort =
+                        static_cast<uint16_t>(std::stoi(arg.substr(before + 1, last - before - 1)) * 256 +
+                                              std::stoi(arg.substr(last + 1)));
+                }
+                m_Modes.push_back(verb);
+                Reply(fd, "200 port set");
+            } else if (verb == "STOR" && activePort != 0) {
                 Reply(fd, "150 send");
-                int conn = AcceptBounded(data);
+                int conn = Connect(activePort);
+                activePort = 0;
                 std::string content;
                 if (conn >= 0) {
                     ::setsockopt(conn, SOL_SOCKET, SO_RCVTIMEO, &tv5, sizeof tv5);
@@ -134,8 +146,6 @@ private:
                         content.append(buf, static_cast<size_t>(n));
                     ::close(conn);
                 }
-                ::close(data);
-                data = -1;
                 m_Files[arg] = content;
                 ++m_Stores;
                 Reply(fd, "226 stored");
@@ -146,7 +156,19 @@ private:
                 Reply(fd, "502 not implemented");
             }
         }
-        if (data >= 0) ::close(data);
+    }
+
+    static int Connect(uint16_t port) {
+        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(port);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
     }
 
     timeval tv5{5, 0};
@@ -157,6 +179,7 @@ private:
     mutable std::mutex m_Lock;
     std::map<std::string, std::string> m_Files;
     std::string m_User, m_Password;
+    std::vector<std::string> m_Modes;
     int m_Stores = 0;
 };
 
@@ -377,6 +400,8 @@ TEST_F(BugReport, HundredReportsWithoutDumpThenDumpsStillGo) {
     m_Vars.SetString("bugreport_host", "");
     m_Reporter.Send(0, "minidump", "mini", dump);
     EXPECT_EQ(ftp.StoreCount(), 2) << "the upload does not depend on the report page";
+    // Active mode: the server refuses passive mode, and each upload gave its own data port.
+    EXPECT_EQ(ftp.Modes().size(), 2u);
     EXPECT_EQ(Posted().size(), 101u);
 }
 
@@ -397,6 +422,25 @@ TEST_F(BugReport, ExtraInfoFollowsTheFirstReportOnceAServerIsChosen) {
     EXPECT_EQ(Field(extra, "body"), "before option");
     EXPECT_EQ(Field(extra, "Servername"), "Zerav-1");
     EXPECT_EQ(m_Reporter.GetStepText(), "later step") << "cleared after the ExtraInfo report only";
+}
+
+// The crash reporter takes over the client's reports: its dump report carries the next number, and the
+// ExtraInfo report that went out already does not go again.
+TEST_F(BugReport, TheCrashReporterGoesOnFromTheClientsCountAndExtraInfo) {
+    m_Reporter.SetServerName("Zerav-1");
+    m_Reporter.SetStepText("halix item manager");
+    m_Reporter.Send(1, "first", "b");
+    m_Reporter.SetStepText("later step");
+    m_Reporter.Send(2, "second", "b");
+    ASSERT_EQ(Posted().size(), 3u);
+
+    CBugReport crash;
+    crash.SetCrashContext(m_Reporter.CrashContext());
+    crash.Send(0, "minidump 0033:00401000 ", "mini");
+    EXPECT_TRUE(crash.Flush(std::chrono::seconds(60)));
+    auto posted = m_Server.Requests();
+    ASSERT_EQ(posted.size(), 4u) << "no second ExtraInfo report";
+    EXPECT_EQ(Field(ParseForm(posted[3].body), "subject"), "minidump 0033:00401000 (4)");
 }
 
 TEST_F(BugReport, DevelopmentBuildPostsOnlyItsFirstReport) {

@@ -6,6 +6,8 @@
 
 #include "core/HalixResourceManager.h"
 #include "platform/win32/MessageBox.h"
+#include "platform/win32/Process.h"
+#include "support/BugReportCapture.h"
 
 namespace {
 
@@ -248,11 +250,27 @@ TEST_F(ResourceManagerTest, TextureDetail) {
     EXPECT_EQ(world->detail, -1);
 }
 
-TEST(ResourceManagerBudgets, BudgetBelowItsMinimumIsRefused) {
+// An oversized resource is reported when the pass unloads it and again when its usage is released.
+TEST_F(ResourceManagerTest, AnOversizedResourceUnloadedByATrimIsReportedTwice) {
+    testsupport::BugReportCapture reports;
+    FakeResource* big = Add(Handle(35, 9), 11000000);
+    ASSERT_GT(manager.GetUsage(HalixResourceManager::kCommon), kCommonBudget);
+    const size_t before = reports.Count("Resource Too Big!");
+    manager.TrimCommon();
+    ASSERT_TRUE(big->IsUnloaded());
+    EXPECT_EQ(reports.Count("Resource Too Big!") - before, 2u);
+}
+
+// One box, then the process ends with exit code 0.
+TEST(ResourceManagerBudgets, BudgetBelowItsMinimumEndsTheProcess) {
     HalixResourceManager manager;
     win32::ClearMessageBoxHistory();
     win32::PushMessageBoxAnswer(1);
+    std::vector<UINT> exits;
+    win32::SetExitProcessHook([&](UINT code) { exits.push_back(code); });
     EXPECT_FALSE(manager.SetBudgets(0x1400000, 31457279, 0xA00000, 0xA00000));
+    win32::SetExitProcessHook(nullptr);
+    EXPECT_EQ(exits, std::vector<UINT>{0});
     auto history = win32::MessageBoxHistory();
     ASSERT_EQ(history.size(), 1u);
     EXPECT_EQ(history[0].text, "texture buffer > 30 mega");

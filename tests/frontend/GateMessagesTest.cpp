@@ -136,7 +136,7 @@ TEST_F(GateMessagesTest, CharacterListFillsTheSlotsFromTheirRecords) {
     GetGateCharacterSlots()[3].id = 9;
 
     g_LoginState.accountNumber = 42;
-    ASSERT_EQ(Read(Unflat_ALLCHARACTER_1, fixtures::CharacterListBody(0, 2, {a, b})), 0);
+    ASSERT_EQ(Read(Unflat_E002, fixtures::CharacterListBody(0, 2, {a, b})), 0);
     const GateCharacterSlot* s = GetGateCharacterSlots();
     EXPECT_EQ(s[0].present, 1);
     EXPECT_EQ(s[0].id, 501u);
@@ -176,16 +176,16 @@ TEST_F(GateMessagesTest, CharacterListCountsFromTheServerAreBounded) {
     std::vector<CharacterEntryFields> four(4, full);
     for (int i = 0; i < 4; ++i) four[static_cast<size_t>(i)].id = static_cast<uint32_t>(10 + i);
 
-    ASSERT_EQ(Read(Unflat_ALLCHARACTER_1, fixtures::CharacterListBody(0, 7, four)), 0);
+    ASSERT_EQ(Read(Unflat_E002, fixtures::CharacterListBody(0, 7, four)), 0);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(GetGateCharacterSlots()[i].id, static_cast<uint32_t>(10 + i));
     EXPECT_EQ(GetGateCharacterSlots()[0].equipment[25].type, 0x100u + 25);
     EXPECT_EQ(GetGateCharacterSlots()[0].equipment[26].type, 0u);
 
-    ASSERT_EQ(Read(Unflat_ALLCHARACTER_1, fixtures::CharacterListBody(0, -3, four)), 0);
+    ASSERT_EQ(Read(Unflat_E002, fixtures::CharacterListBody(0, -3, four)), 0);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(GetGateCharacterSlots()[i].present, 0);
 
     four[0].equipmentCount = -5;
-    ASSERT_EQ(Read(Unflat_ALLCHARACTER_1, fixtures::CharacterListBody(0, 1, four)), 0);
+    ASSERT_EQ(Read(Unflat_E002, fixtures::CharacterListBody(0, 1, four)), 0);
     EXPECT_EQ(GetGateCharacterSlots()[0].equipment[0].type, 0u);
 }
 
@@ -195,7 +195,7 @@ TEST_F(GateMessagesTest, CharacterListEquipmentFaultsAreReported) {
     c.id = 7;
     c.name = "Gear";
     c.equipment = {{0x500, 1, 29}, {0, 2, 4}, {0x600, 3, 28}};
-    ASSERT_EQ(Read(Unflat_ALLCHARACTER_1, fixtures::CharacterListBody(0, 1, {c})), 0);
+    ASSERT_EQ(Read(Unflat_E002, fixtures::CharacterListBody(0, 1, {c})), 0);
     EXPECT_EQ(reports.reporter.GetReportCount(), 2);  // slot 29 skipped, type 0
     const GateCharacterSlot& s = GetGateCharacterSlots()[0];
     EXPECT_EQ(s.equipment[4].type, 0u);
@@ -209,18 +209,18 @@ TEST_F(GateMessagesTest, ShortOrLongCharacterListsAndRefusals) {
     c.name = "Short";
     std::string body = fixtures::CharacterListBody(0, 1, {c});
     // Short: the entry's tail reads as zero. Long: nothing past the 1352 bytes is read.
-    ASSERT_EQ(Read(Unflat_ALLCHARACTER_1, body.substr(0, 12 + 20)), 0);
+    ASSERT_EQ(Read(Unflat_E002, body.substr(0, 12 + 20)), 0);
     EXPECT_EQ(GetGateCharacterSlots()[0].id, 44u);
     EXPECT_EQ(GetGateCharacterSlots()[0].typeWord, 0u);
-    ASSERT_EQ(Read(Unflat_ALLCHARACTER_1, body + std::string(100, '\xFF')), 0);
+    ASSERT_EQ(Read(Unflat_E002, body + std::string(100, '\xFF')), 0);
     EXPECT_EQ(GetGateCharacterSlots()[0].typeWord, 0x30000u);
-    ASSERT_EQ(Read(Unflat_ALLCHARACTER_1, std::string()), 0);
+    ASSERT_EQ(Read(Unflat_E002, std::string()), 0);
     EXPECT_EQ(GetGateCharacterSlots()[0].present, 0);
 
     testsupport::BugReportScope reports;
-    EXPECT_EQ(Read(Unflat_ALLCHARACTER_1, fixtures::CharacterListBody(-2, 1, {c})), 1);
+    EXPECT_EQ(Read(Unflat_E002, fixtures::CharacterListBody(-2, 1, {c})), 1);
     screens.frameId = kGameFrameId;
-    EXPECT_EQ(Read(Unflat_ALLCHARACTER_1, body), 1);
+    EXPECT_EQ(Read(Unflat_E002, body), 1);
     EXPECT_EQ(reports.reporter.GetReportCount(), 2);
 }
 
@@ -313,7 +313,7 @@ TEST_F(GateMessagesTest, RegistrationPutsEveryGateFunctionIntoTheCatalogue) {
     EXPECT_EQ(onPlaceholder(), std::vector<uint16_t>{0xD110});
     for (const ProtocolCatalogueEntry& e : ProtocolCatalogue()) {
         if (e.id == 0xE002) {
-            EXPECT_EQ(e.read, &Unflat_ALLCHARACTER_1);
+            EXPECT_EQ(e.read, &Unflat_E002);
         }
         if (e.id == 0xD110) {
             EXPECT_EQ(e.write, &Flat_D110);

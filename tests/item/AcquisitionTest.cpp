@@ -334,13 +334,13 @@ TEST_F(AcquisitionTest, GuildWareHouseDepositKeepsTheItemWhenTheSlotIsTaken) {
     EXPECT_EQ(items.GetItem(1, 12), herb);
     ExpectLocksHold();
 
-    // A cut answer moves nothing, but the request it answers ends.
+    // An answer cut before its slot is applied with slot 0, and the request it answers ends.
     ASSERT_TRUE(items.TryDepositGuildWareHouse(0, 0x21, 2, 0));
     ASSERT_TRUE(items.IsRequestPending());
     FakeItemDisposer::Deliver(0x1D21, shopreply::WareHouse(0, 0x21, 153, 7).Bytes().substr(0, 6));
     EXPECT_FALSE(items.IsRequestPending());
-    EXPECT_EQ(items.GetItem(1, 12), herb);
-    EXPECT_EQ(wareHouse.GetItem(2, 7), nullptr);
+    EXPECT_EQ(items.GetItem(1, 12), nullptr);
+    EXPECT_EQ(wareHouse.GetItem(2, 0), herb);
     ExpectLocksHold();
 }
 

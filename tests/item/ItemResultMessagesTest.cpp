@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ItemResultsKit.h"
+#include "entity/HalixActorClass.h"
+#include "entity/HalixMonsterClass.h"
 #include "item/GatheringMessages.h"
 #include "net/CPendingProtocolList.h"
 #include "net/messages/ProtocolCatalogue.h"
@@ -64,29 +67,30 @@ TEST_F(ItemResultMessagesTest, BuffSkillReplyTakesOnlyItsSkillRange) {
     }
 }
 
-// A reply one byte short uses nothing up, but the request it answers ends and its item is free again.
-TEST_F(ItemResultMessagesTest, ACutReplyEndsTheItemRequestWithoutApplyingIt) {
+// A reply shorter than its layout is applied with the missing bytes as zero: a stack left that did not
+// come is 0, so the item is used up and the request it answers ends.
+TEST_F(ItemResultMessagesTest, AReplyCutBeforeItsStackUsesTheItemUp) {
+    CPendingProtocolList pending;
+    testsupport::ScopedFeatures on({{57, 1}});
     const struct {
         const char* what;
         int (*fn)(CPacketReader*);
-        size_t size;
-    } cases[] = {{"teleport scroll", Unflat_1435, 12}, {"class change", Unflat_141C, 70},
-                 {"firecracker", Unflat_1421, 12},     {"stat reset", Unflat_1433, 78},
-                 {"buff skill", Unflat_1438, 16},      {"luck bag", Unflat_1439, 15},
-                 {"recipe", Unflat_1452, 60}};
+        size_t keyAt;  // item type, then item id
+        size_t cut;    // the stack left's offset: the body ends before it
+    } cases[] = {{"teleport scroll", Unflat_1435, 1, 11}, {"skill reinforce item", Unflat_1613, 5, 13}};
     uint32_t id = 0x60;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        pending.AddPending(0x1613);
         HalixItem* item = Put(kMsgPlain, ++id, 1, 0, 2);
         Hold(item);
-        ASSERT_TRUE(items.IsRequestPending());
-        Deliver(c.fn, ResultBody(c.size).U32(1, kMsgPlain).U32(5, id).Bytes().substr(0, c.size - 1));
+        Deliver(c.fn, ResultBody(c.cut).Id(c.keyAt, HalixID2(kMsgPlain, id)).Bytes());
+        EXPECT_EQ(items.GetItem(1, 0), nullptr);
+        EXPECT_EQ(items.FindItemByID(id), nullptr);
         EXPECT_FALSE(items.IsRequestPending());
-        EXPECT_FALSE(item->IsInUse());
-        EXPECT_EQ(item->GetCurStack(), 2);
-        EXPECT_EQ(items.GetItem(1, 0), item);
-        items.EmptySlot(1, 0);
-        delete item;
+        EXPECT_TRUE(BrokenLocks().empty());
+        EXPECT_EQ(pending.IsPending(0x1613), c.fn != Unflat_1613);
+        pending.RemovePending(0x1613);
     }
 }
 
@@ -316,20 +320,66 @@ TEST_F(ItemResultMessagesTest, NpcResetAnswersGoToTheResetWindowWhole) {
     EXPECT_EQ(seen[1].second, stat.Bytes());
 }
 
-// A body shorter than its layout is dropped whole: nothing consumed, and the replies that do not answer
-// the item request release nothing either.
-TEST_F(ItemResultMessagesTest, CutShortRepliesChangeNothing) {
-    int (*const readers[])(CPacketReader*) = {Unflat_1422, Unflat_142C, Unflat_1613, Unflat_1616,
-                                              Unflat_1617, Unflat_150C, Unflat_150E, Unflat_1510,
-                                              Unflat_1415, Unflat_1417, Unflat_1418, Unflat_1606,
-                                              Unflat_1817, Unflat_181B, Unflat_1A0B};
-    testsupport::ScopedFeatures on({{57, 1}});
+// An empty reply is an all-zero block: result 0 with zero fields, its item record empty. The answers
+// end their waits; an empty record is skipped, not created and not reported.
+TEST_F(ItemResultMessagesTest, EmptyRepliesAreAppliedAsAllZeroBlocks) {
+    CPendingProtocolList pending;
+    std::vector<int32_t> reinforce, returned;
+    GetItemResultHooks().skillReinforceResult = [&](int32_t result, int32_t, std::optional<int32_t>) {
+        reinforce.push_back(result);
+    };
+    GetItemResultHooks().skillReturnResult = [&](int32_t result, int32_t) { returned.push_back(result); };
     HalixItem* item = Put(kMsgPlain, 0x77, 1, 0, 2);
-    Hold(item);
-    for (auto read : readers) Deliver(read, std::string(3, '\0'));
+    for (uint16_t id : {0x1613, 0x1616}) pending.AddPending(id);
+    for (auto read : {Unflat_1613, Unflat_1616, Unflat_1617, Unflat_1452}) Deliver(read, std::string());
+    EXPECT_FALSE(pending.IsPending(0x1613));
+    EXPECT_FALSE(pending.IsPending(0x1616));
+    EXPECT_EQ(reinforce, std::vector<int32_t>{0});
+    EXPECT_EQ(returned, std::vector<int32_t>{0});
     EXPECT_EQ(item->GetCurStack(), 2);
-    EXPECT_TRUE(items.IsRequestPending());
-    EXPECT_TRUE(item->IsInUse());
+    EXPECT_EQ(items.GetItem(1, 0), item);
+    EXPECT_EQ(items.GetItem(0, 0), nullptr) << "no item from an empty record";
+    EXPECT_TRUE(chat.lines.empty()) << chat.lines.front();
+}
+
+// A record cut inside keeps its place empty: the item never lands at inventory 0, slot 0.
+TEST_F(ItemResultMessagesTest, AnItemRecordCutBeforeItsPlaceHasNoPlace) {
+    Deliver(Unflat_1617, ResultBody(47).Record(0, HalixID2(kMsgPlain, 0x81), 1, 4, 3).Bytes().substr(0, 20));
+    EXPECT_EQ(items.GetItem(0, 0), nullptr);
+    Deliver(Unflat_1617, ResultBody(47).Record(0, HalixID2(kMsgPlain, 0x82), 1, 4, 3).Bytes());
+    ASSERT_NE(items.GetItem(1, 4), nullptr) << "the attributes after the stack read as zero";
+    EXPECT_EQ(items.GetItem(1, 4)->GetCurStack(), 3);
+}
+
+// 0x142C names any entity: the effect (0, 133) plays on a monster as on a player, once the local player
+// has its actor.
+TEST_F(ItemResultMessagesTest, EntityEffectPlaysOnTheEntityNamed) {
+    struct Effects : testsupport::FakeSkills {
+        bool StartEntityEffect(SceneGraphEntity* entity, uint32_t id, uint32_t subtype) override {
+            started.push_back({entity, id * 1000 + subtype});
+            return true;
+        }
+        std::vector<std::pair<SceneGraphEntity*, uint32_t>> started;
+    } effects;
+    HalixMonsterClass wolf;
+    const HalixID2 wolfId(0x40001, 31);
+    const D3DXVECTOR3 origin(0, 0, 0), rotation(0, 0, 0), scale(1, 1, 1);
+    wolf.Setup(&wolfId, "wolf", &origin, &rotation, &scale, 0, StateID(0x60006));
+    graph.AddEntity(&wolf);
+    effects.started.clear();  // the wolf's own state effects
+    const std::string body = ResultBody(8).Id(0, wolfId).Bytes();
+    HalixActorClass* actor = player.GetActor();
+    if (!actor) actor = new HalixActorClass(&player, nullptr);
+    player.SetActor(nullptr);
+    Deliver(Unflat_142C, body);
+    EXPECT_TRUE(effects.started.empty()) << "no actor yet";
+    player.SetActor(actor);
+    Deliver(Unflat_142C, body);
+    Deliver(Unflat_142C, ResultBody(8).Id(0, player.GetID()).Bytes());
+    Deliver(Unflat_142C, ResultBody(8).Id(0, HalixID2(0x40001, 32)).Bytes());
+    const std::vector<std::pair<SceneGraphEntity*, uint32_t>> expected = {{&wolf, 133}, {&player, 133}};
+    EXPECT_EQ(effects.started, expected);
+    graph.RemoveEntity(&wolf);
 }
 
 }  // namespace

@@ -314,7 +314,7 @@ TEST_F(ScrollUse, ThePartyTeleportAsksForTheChosenMemberAndTheReplyUsesTheScroll
     EXPECT_FALSE(kit.chat.kinds.empty());
 }
 
-TEST_F(ScrollUse, ACutTeleportAnswerUsesNothingButEndsTheWarpAndTheLock) {
+TEST_F(ScrollUse, ATeleportAnswerCutBeforeItsStackUsesTheScrollUpAndEndsTheWarp) {
     HalixItem* scroll = kit.Put(kPartyScroll, 506, kInven, 2, 3);
     GetScrollUseHooks().partyTeleportMember = [](uint32_t* serial, D3DXVECTOR3* position) {
         *serial = 88;
@@ -328,11 +328,10 @@ TEST_F(ScrollUse, ACutTeleportAnswerUsesNothingButEndsTheWarpAndTheLock) {
     ASSERT_TRUE(kit.items.IsRequestPending());
 
     itemtest::Deliver(Unflat_1435, itemtest::ResultBody(12).Id(1, scroll->GetID()).Bytes().substr(0, 9));
-    EXPECT_EQ(scroll->GetCurStack(), 3);
+    // The missing inventory, slot and stack read as zero: none of the scroll is left.
+    EXPECT_EQ(kit.items.FindItemByID(506), nullptr);
     EXPECT_FALSE(kit.items.IsRequestPending());
-    EXPECT_FALSE(scroll->IsInUse());
     EXPECT_FALSE(circumstances.IsTeleportPending());
-    EXPECT_FLOAT_EQ(Where().x, 1000.0f);
 }
 
 TEST_F(ScrollUse, UsingAScrollItemSendsTheScrollRequest) {

@@ -111,16 +111,19 @@ TEST_F(ItemSlotResultMessagesTest, BodiesAreReadAtTheirOffsets) {
     ExpectLocksHold();
 }
 
-TEST_F(ItemSlotResultMessagesTest, ACutBodyChangesNothing) {
+// A cut body is applied with its missing bytes as zero.
+TEST_F(ItemSlotResultMessagesTest, ACutBodyIsAppliedWithItsMissingBytesAsZero) {
     link.money = 5;
-    HalixItem* herb = Put(kHerb, 0x41, 1, 0, 5);
-    const std::string full = shopreply::Buy(0, GrItemBuilder(kBlade, 0x42).Inven(1).Slot(1), 9, 0).Bytes();
-    FakeItemDisposer::Deliver(0x1513, full.substr(0, 63));
-    FakeItemDisposer::Deliver(0x1501, shopreply::Sell(0, 1, 0, 0, 1, 0).Bytes().substr(0, 11));
-    FakeItemDisposer::Deliver(0x1503, std::string(8, '\0'));
-    EXPECT_EQ(items.FindItemByID(0x42), nullptr);
-    EXPECT_EQ(items.GetItem(1, 0), herb);
-    EXPECT_EQ(link.money, 5u);
+    // 0x1513: result, record at 1, money low at 56 and high at 60; the high word did not come.
+    const std::string full = shopreply::Buy(0, GrItemBuilder(kBlade, 0x42).Inven(1).Slot(1), 9, 3).Bytes();
+    FakeItemDisposer::Deliver(0x1513, full.substr(0, 60));
+    ASSERT_NE(items.FindItemByID(0x42), nullptr);
+    EXPECT_EQ(items.GetItem(1, 1), items.FindItemByID(0x42));
+    EXPECT_EQ(link.money, 9u);
+    // 0x1503: result, money low at 1 and high at 5.
+    FakeItemDisposer::Deliver(0x1503, ItemReply(9).U32(1, 7).U32(5, 1).Bytes().substr(0, 5));
+    EXPECT_EQ(link.money, 7u);
+    ExpectLocksHold();
 }
 
 TEST_F(ItemSlotResultMessagesTest, TradeOfferRegistration) {

@@ -178,15 +178,12 @@ TEST_F(ItemUseMessagesTest, EveryUseReplyReleasesTheRequest) {
     ASSERT_NE(items.FindItemByID(60), nullptr);
     EXPECT_EQ(items.FindItemByID(60)->GetCurStack(), 4);
     ExpectLocksHold();
-    // Cut bodies are dropped whole: the request waits on.
+    // A cut body is applied with its missing bytes as zero: the scroll reply still answers the request.
     const auto record = MakeItemUseRecord(*scroll);
     ASSERT_TRUE(items.SendRequest(0x1414, record.data(), record.size(), scroll, 1, 2));
-    calls.clear();
-    for (uint16_t id : {0x1414, 0x1416, 0x1814, 0x140D, 0x140E, 0x143A, 0x1413, 0x1404})
-        FakeItemDisposer::Deliver(id, std::string(5, '\0'));
-    EXPECT_TRUE(calls.empty());
-    EXPECT_TRUE(items.IsRequestPending());
-    items.FinishRequest();
+    FakeItemDisposer::Deliver(0x1414, std::string(5, '\0'));
+    EXPECT_FALSE(items.IsRequestPending());
+    ExpectLocksHold();
 }
 
 TEST_F(ItemUseMessagesTest, LifeManaReachesOnlyPlayersOnAZeroResult) {

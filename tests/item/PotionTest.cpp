@@ -202,10 +202,10 @@ TEST_F(PotionTest, AReplyForAPotionWeDoNotHoldChangesNothing) {
     FakeItemDisposer::Deliver(0x1413, reply::PotionUsed(0, HalixID2(kLifePotion, 404), 1, 2, v, 1).Bytes());
     EXPECT_NE(player.GetHP(), 1);
     EXPECT_EQ(reports.Count("Portion item use NULL"), 1u);
-    // A cut reply is dropped whole.
+    // A cut reply is applied as well, its missing tail as zero: the same potion is still not held.
     FakeItemDisposer::Deliver(
         0x1413, reply::PotionUsed(0, HalixID2(kLifePotion, 404), 1, 2, v, 1).Bytes().substr(0, 39));
-    EXPECT_EQ(reports.Count("Portion item use NULL"), 1u);
+    EXPECT_EQ(reports.Count("Portion item use NULL"), 2u);
 }
 
 TEST_F(PotionTest, LifeManaOfAnotherPlayer) {

@@ -149,12 +149,15 @@ TEST_F(VehicleUseTest, AnotherPlayersVehicleAndBadMessagesLeaveTheLocalItemAlone
     State(player.GetID(), kOtherVehicle, 2);
     EXPECT_FALSE(items.IsUseItemCasting());
 
-    // A cut body, an unknown state and a key that is no player change nothing.
-    FakeItemDisposer::Deliver(0x1815, ItemReply(12).Id(0, player.GetID()).U32(8, kVehicle).Bytes());
+    // An unknown state and a key that is no player change nothing.
     State(player.GetID(), kVehicle, 7);
     State(HalixID2(0x40001, 78), kVehicle, 0);
     EXPECT_EQ(items.GetUseItem(), first);
     EXPECT_EQ(first->GetState(), 1);
+
+    // A body cut before its state byte reads state 0: the vehicle is put away.
+    FakeItemDisposer::Deliver(0x1815, ItemReply(12).Id(0, player.GetID()).U32(8, kVehicle).Bytes());
+    EXPECT_EQ(items.GetUseItem(), nullptr);
 }
 
 TEST_F(VehicleUseTest, RefusedRequestsAreResentAFewTimesAndReply92SendsTheVehicleAway) {

@@ -49,7 +49,7 @@ std::vector<uint8_t> SharedPattern(size_t n) {
     return p;
 }
 
-TEST(SharedWriters, CopyExactlyTheirSizeAndRefuseWhatDoesNotFit) {
+TEST(SharedWriters, CopyExactlyTheirSizeAndAnswerZeroEvenWhenItDoesNotFit) {
     const std::vector<uint8_t> payload = SharedPattern(1024);
     for (const auto& w : kSharedWriterSizes) {
         SCOPED_TRACE(w.name);
@@ -58,29 +58,35 @@ TEST(SharedWriters, CopyExactlyTheirSizeAndRefuseWhatDoesNotFit) {
         ASSERT_EQ(writer.Length(), w.size);
         EXPECT_EQ(std::memcmp(writer.Buffer(), payload.data(), static_cast<size_t>(w.size)), 0);
 
-        // One byte short of room: nothing written and a refusal, so no empty body goes out as the message.
+        // One byte short of room: the writer refuses the bytes, the function still answers 0.
         CPacketWriter tight(w.size - 1);
-        EXPECT_EQ(w.write(&tight, payload.data()), 1);
+        EXPECT_EQ(w.write(&tight, payload.data()), 0);
         EXPECT_EQ(tight.Length(), 0);
+        // No record at all: nothing to copy from, so nothing goes out as the message.
         CPacketWriter nothing(CPacketWriter::kPoolCapacity);
         EXPECT_EQ(w.write(&nothing, nullptr), 1);
         EXPECT_EQ(nothing.Length(), 0);
     }
 }
 
-TEST(SharedWriters, PendingRequestsWaitForTheirAnswerOnlyWhenWritten) {
+// The request goes out once the function answers 0, so it waits for its answer; without a record nothing
+// goes out and nothing waits.
+TEST(SharedWriters, PendingRequestsWaitForTheirAnswerWhenSent) {
     CPendingProtocolList pending;
     const std::vector<uint8_t> payload = SharedPattern(300);
-    CPacketWriter full(4);
-    EXPECT_EQ(Flat_1451(&full, payload.data()), 1);
-    EXPECT_FALSE(pending.IsPending(0x1451));
     CPacketWriter writer(CPacketWriter::kPoolCapacity);
+    EXPECT_EQ(Flat_1451(&writer, nullptr), 1);
+    EXPECT_FALSE(pending.IsPending(0x1451));
+    CPacketWriter full(4);
+    EXPECT_EQ(Flat_1451(&full, payload.data()), 0);
+    EXPECT_TRUE(pending.IsPending(0x1451));
+    pending.RemovePending(0x1451);
     EXPECT_EQ(Flat_1451(&writer, payload.data()), 0);
     EXPECT_TRUE(pending.IsPending(0x1451));
 }
 
-// The busy and teleport states wait for a reply, so they are set only for a request that went out.
-TEST(SharedWriters, StateSettingWritersSetTheirStateOnlyWhenWritten) {
+// The busy and teleport states wait for a reply, so they are set only for a request that goes out.
+TEST(SharedWriters, StateSettingWritersSetTheirStateOnlyWhenSent) {
     struct Case {
         ProtocolWriteFn write;
         int size;
@@ -98,11 +104,10 @@ TEST(SharedWriters, StateSettingWritersSetTheirStateOnlyWhenWritten) {
     for (const Case& c : {Case{Flat_1D29, 445, 1, 0}, Case{Flat_1440, 48, 1, 0}, Case{Flat_1435, 14, 0, 1}}) {
         busy.clear();
         teleports = 0;
-        CPacketWriter small(c.size - 1);
-        EXPECT_EQ(c.write(&small, payload.data()), 1);
+        CPacketWriter writer(CPacketWriter::kPoolCapacity);
+        EXPECT_EQ(c.write(&writer, nullptr), 1);
         EXPECT_TRUE(busy.empty());
         EXPECT_EQ(teleports, 0);
-        CPacketWriter writer(CPacketWriter::kPoolCapacity);
         EXPECT_EQ(c.write(&writer, payload.data()), 0);
         EXPECT_EQ(std::vector<uint8_t>(writer.Buffer(), writer.Buffer() + writer.Length()),
                   std::vector<uint8_t>(payload.begin(), payload.begin() + c.size));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CVariableManagerClass.h"
 #include "core/InitialRequestChain.h"
 #include "fixtures/SocialMessageBuilders.h"
 #include "net/CPacketWriter.h"
@@ -207,6 +208,21 @@ TEST_F(SocialMessagesTest, PkStateTakesTheBodySecondsOnlyInStateThree) {
     EXPECT_EQ(pvp.m_State, 2);
     EXPECT_EQ(pvp.m_StateSeconds, 17u);
     EXPECT_EQ(pvp.m_StampedSeconds, 300u);
+}
+
+// A developer's debug print (2: the chat line) shows each PK state as it came; off, nothing.
+TEST_F(SocialMessagesTest, PkStateWritesItsDebugLineOnlyWhenTheDebugPrintIsOn) {
+    CVariableManagerClass variables;
+    CVariableManagerClass* saved = CVariableManagerClass::GetInstance();
+    CVariableManagerClass::SetInstance(&variables);
+    testsupport::RecordingChat chat;
+    Feed(Unflat_1A02, fixtures::PkStateBody(500, 3, 120));
+    EXPECT_TRUE(chat.lines.empty());
+    variables.SetFloat("KwibPrint", 2.0f);
+    Feed(Unflat_1A02, fixtures::PkStateBody(501, 2, 300));
+    EXPECT_EQ(chat.lines, std::vector<std::string>{"pkpoint:501,   pkstate:2,   pkstatesecond:300"});
+    EXPECT_EQ(chat.kinds, std::vector<int>{12});
+    CVariableManagerClass::SetInstance(saved);
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <utility>
+#include <vector>
 
 #include "core/ByteReader.h"
 #include "fixtures/EmpWriter.h"
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/MessageBox.h"
+#include "platform/win32/Process.h"
 #include "render/HalixEmpImage.h"
 #include "render/HalixPixelTexture.h"
 #include "render/RenderTestSupport.h"
@@ -153,13 +155,17 @@ TEST(PixelTextureTest, ColourAndAlphaPairsCombine) {
     texture.Unlock(0);
     EXPECT_EQ(texture.GetUsage(), HalixPixelTexture::kUsageArgb);
 
-    // A size mismatch fails this load (and says so) instead of ending the client.
+    // A size mismatch shows its box and ends the client with exit code 1.
     win32::ClearMessageBoxHistory();
+    std::vector<UINT> exits;
+    win32::SetExitProcessHook([&](UINT code) { exits.push_back(code); });
     IDirect3DTexture9* before = texture.GetTexture();
     EXPECT_FALSE(texture.LoadWithAlphaMap(dir.Join("c.emp"), dir.Join("tall.emp"), 1));
+    win32::SetExitProcessHook(nullptr);
     ASSERT_FALSE(win32::MessageBoxHistory().empty());
     EXPECT_EQ(win32::MessageBoxHistory().back().caption, "textureloading");
     EXPECT_NE(win32::MessageBoxHistory().back().text.find("tall.emp height dismatch"), std::string::npos);
+    EXPECT_EQ(exits, std::vector<UINT>{1});
     EXPECT_EQ(texture.GetTexture(), before);
     // Not a power of two: a warning, and the texture loads.
     EXPECT_TRUE(texture.LoadWithAlphaMap(dir.Join("odd.emp"), dir.Join("odda.emp"), 1));

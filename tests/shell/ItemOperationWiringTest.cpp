@@ -176,12 +176,12 @@ TEST_F(ItemOperationWiringTest, TheExperienceRecoveryItemIsUsedUpAndTheRecoveryS
     EXPECT_EQ(chat.lines.back(), "T2908");
     EXPECT_EQ(chat.kinds.back(), 12);
 
-    // A cut body changes nothing, and a value that is no number leaves the record alone.
+    // A value that is no number leaves the record alone; a cut body reads its missing value as zero.
     m_Hero->GetStats()->m_ExperiencePercent = -1.0f;
-    Deliver(0x181E, Body().U8(0).U32(kRecoveryScroll));
-    EXPECT_FLOAT_EQ(m_Hero->GetStats()->m_ExperiencePercent, -1.0f);
     Deliver(0x181E, Body().U8(0).U32(kRecoveryScroll).U32(901).U8(1).U8(4).U32(0x7FC00000u));
     EXPECT_FLOAT_EQ(m_Hero->GetStats()->m_ExperiencePercent, -1.0f);
+    Deliver(0x181E, Body().U8(0).U32(kRecoveryScroll));
+    EXPECT_FLOAT_EQ(m_Hero->GetStats()->m_ExperiencePercent, 0.0f);
 }
 
 TEST_F(ItemOperationWiringTest, ATimeLimitStoresTheEndAndAnExpiredItemIsAnnounced) {

@@ -159,10 +159,9 @@ TEST_F(MapLoginRepliesTest, ServerCountsAreBoundedByCapacityAndBody) {
 
     Feed(Unflat_RCM_SKILL_GETAFFECTSKILLLIST, fixtures::EffectListBody(0, 1000, {}));
     EXPECT_EQ(effects, 100u);
-    Feed(Unflat_RCM_MAP_COMPLETION_QUEST_LIST, fixtures::FinishedQuestBody(0, 100000, {}));
+    Feed(Unflat_D107, fixtures::FinishedQuestBody(0, 100000, {}));
     EXPECT_EQ(finished, 437u);
-    Feed(Unflat_RCM_MAP_COMPLETION_QUEST_LIST,
-         fixtures::FinishedQuestBody(0, 100000, {}).substr(0, 5 + 8 * 3 + 4));
+    Feed(Unflat_D107, fixtures::FinishedQuestBody(0, 100000, {}).substr(0, 5 + 8 * 3 + 4));
     EXPECT_EQ(finished, 3u);
     Feed(Unflat_RCM_MAP_GETCASTLEINFO, std::string(1, '\xFF') + std::string(191 * 2, '\x01'));
     EXPECT_EQ(castles.size(), 2u);
@@ -174,11 +173,11 @@ TEST_F(MapLoginRepliesTest, RunningQuestsSkipEmptyAndStartedRecordsAndRefreshAtL
     Feed(Unflat_RCM_MAP_GETCHARACTER, fixtures::CharacterReplyBody(f));
     const std::vector<fixtures::RunningQuestFields> quests = {
         {11, 0, 0}, {0xFFFFFFFFu, 0, 0}, {12, 2, 0}, {13, 0, 0}};
-    Feed(Unflat_RCM_MAP_CHAR_QUEST_LIST, fixtures::RunningQuestBody(0, 4, 9, quests));
+    Feed(Unflat_D108, fixtures::RunningQuestBody(0, 4, 9, quests));
     EXPECT_EQ(running, (std::vector<uint8_t>{11, 13}));
     EXPECT_EQ(timedRefreshes, 1);
     running.clear();
-    Feed(Unflat_D106, fixtures::RunningQuestBody(0, 4, 0, quests, true));
+    Feed(Unflat_RCM_MAP_CHAR_QUEST_LIST, fixtures::RunningQuestBody(0, 4, 0, quests, true));
     EXPECT_EQ(running, (std::vector<uint8_t>{11, 13}));
 }
 

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "core/CMessageToken.h"
 #include "core/CVariableManagerClass.h"
 #include "net/CDisposer.h"
 #include "net/CProtocolDataPool.h"
-#include "net/messages/KeepAliveMessage.h"
 #include "net/CServerPacketManager.h"
+#include "net/messages/KeepAliveMessage.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "shell/CharacterWindowWiring.h"
 #include "shell/CompositionRoot.h"
@@ -50,12 +51,15 @@ TEST(SentRequests, EveryMarkedRequestReachesTheServerThroughItsWriter) {
     ASSERT_TRUE(disposer.ConnectServer(server.Address().c_str(), true, server.Port()) &&
                 server.WaitForClients(1));
     // The keep-alive goes out once the server has given its sequence.
+    CMessageToken token;
+    SetKeepAliveToken(&token);
     SeedKeepAlive(7, 1);
     // Zeros are a body of the right size for every copy writer.
     const std::vector<uint8_t> zeros(4096, 0);
     std::vector<uint16_t> refused;
     for (const SentMessage& message : sent)
         if (disposer.SendProtocol(message.id, zeros.data()) != 0) refused.push_back(message.id);
+    SetKeepAliveToken(nullptr);
     EXPECT_TRUE(refused.empty()) << "first refused: 0x" << std::hex << (refused.empty() ? 0 : refused[0]);
     disposer.ReceivePackets(3);
     server.WaitForMessages(sent.size() - refused.size());

@@ -290,9 +290,14 @@ TEST_F(CUIMsgBoxTest, NetworkErrorsShowOneCriticalBoxThatEndsTheClient) {
     EXPECT_TRUE(Click(x, y));
     EXPECT_EQ(quits, 1);
 
-    // The dispatcher's box skips both checks; with no manager the recorder keeps it.
+    // The dispatcher's box skips both checks; with no manager the recorder keeps it. The network error
+    // box stands at (400, 100), the server's notice at (100, 100).
+    EXPECT_EQ(box->m_X, 400);
+    EXPECT_EQ(box->m_Y, 100);
     manager->ShowCriticalBox(HalixID2(), {"protocol 100%"});
-    EXPECT_EQ(manager->GetBoxes().size(), 2u);
+    ASSERT_EQ(manager->GetBoxes().size(), 2u);
+    EXPECT_EQ(manager->GetBoxes()[1]->m_X, 100);
+    EXPECT_EQ(manager->GetBoxes()[1]->m_Y, 100);
     manager.reset();
     EXPECT_EQ(&NetMessageBoxes::Instance(), &NetMessageBoxes::Recorder());
     NetMessageBoxes::Instance().ShowCriticalBox(HalixID2(), {"x"});

@@ -667,9 +667,9 @@ TEST_F(BankManagerTest, ASplitOnTheSecondTabWaitsForTheBanksOwnRequest) {
     EXPECT_TRUE(bank->IsBankRequestPending());
 }
 
-// A reply cut short applies nothing, but the request it answers is over: the item library, the bank
-// and the deposited item are free for the next one.
-TEST_F(BankManagerTest, ACutReplyAppliesNothingButEndsTheRequestItAnswers) {
+// A reply cut short is applied with its missing bytes as zero, and the request it answers is over: the
+// item library, the bank and the deposited item are free for the next one.
+TEST_F(BankManagerTest, ACutReplyIsAppliedWithZerosAndEndsTheRequestItAnswers) {
     OpenWith({GrItemBuilder(kSword, 1).Slot(0), GrItemBuilder(kPotion, 2).Slot(1).Stack(2)});
     DragTo(0, CellOf(9));
     ASSERT_EQ(TakeSent().size(), 1u);
@@ -688,19 +688,19 @@ TEST_F(BankManagerTest, ACutReplyAppliesNothingButEndsTheRequestItAnswers) {
     DropFromBags(sword, 20);
     ASSERT_EQ(TakeSent().size(), 1u);
     ASSERT_TRUE(sword->IsInUse());
-    FakeItemDisposer::Deliver(0x1D0E, B(0) + Le32(32));
+    FakeItemDisposer::Deliver(0x1D0E, B(0) + Le32(32));  // the bank place did not come: place 0
     EXPECT_FALSE(sword->IsInUse());
     EXPECT_FALSE(slots.IsRequestPending());
     EXPECT_FALSE(bank->IsBankRequestPending());
-    EXPECT_EQ(slots.GetItem(1, 5), sword) << "still in its bag";
+    EXPECT_EQ(slots.GetItem(1, 5), nullptr);
     EXPECT_EQ(bank->GetBankItem(20), nullptr);
-    EXPECT_EQ(bank->RemoveBankItem(sword), bank->GetSlotCount()) << "not the bank's to give";
+    EXPECT_EQ(bank->GetBankItem(0), sword);
 
     ASSERT_TRUE(slots.TryGetFromBank(kBankerType, kBankerId, 1, -1));
     TakeSent();
-    FakeItemDisposer::Deliver(0x1D0F, B(0) + B(1));
+    FakeItemDisposer::Deliver(0x1D0F, B(0) + B(1));  // the bag place did not come: place 0
     EXPECT_FALSE(slots.IsRequestPending());
-    EXPECT_EQ(IdAt(1), 2u) << "still in the bank";
+    EXPECT_EQ(IdAt(1), 0u) << "taken out of the bank";
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/InteractionWiringReset.h"
+#include "windows/chat/CharacterNoticeMessages.h"
 
 namespace characternoticetest {
 namespace {
@@ -130,7 +131,7 @@ protected:
 
 using Lines = std::vector<std::pair<std::string, int>>;
 
-TEST_F(CharacterNoticeTest, NoticesPrintTheirLinesAndACutBodyPrintsNothing) {
+TEST_F(CharacterNoticeTest, NoticesPrintTheirLinesAndACutBodyReadsAsZero) {
     const struct {
         uint16_t id;
         std::string body;
@@ -152,16 +153,28 @@ TEST_F(CharacterNoticeTest, NoticesPrintTheirLinesAndACutBodyPrintsNothing) {
         {0x0328, B(0x31) + std::string(12, '\0'), {{"T19084", 12}}},
         {0x0328, B(0x99) + std::string(12, '\0'), {{"T19085", 12}}},
         {0x0328, B(0) + std::string(12, '\0'), {}},
-        // Cut short: dropped.
-        {0x1A18, std::string("Ann"), {}},
-        {0x1A1E, std::string(), {}},
-        {0x0328, B(0x32) + std::string(11, '\0'), {}},
-        {0x1A16, B(3) + std::string(3, '\0'), {}},
-        {0x1827, B(0) + B(1) + Key(kPlayerType, kMe) + Le32(kPlayerType), {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LinesOf(c.id, c.body), c.lines)
             << std::hex << "0x" << c.id << " body of " << std::dec << c.body.size();
+    // Cut short: read as the whole body with the missing bytes zero.
+    using Sizes = CharacterNoticeSizes;
+    const struct {
+        uint16_t id;
+        std::string body;
+        size_t size;
+    } cut[] = {
+        {0x1A18, std::string("Ann"), Sizes::kNamedNotice},
+        {0x1A1E, std::string(), Sizes::kNotice},
+        {0x0328, B(0x32) + std::string(11, '\0'), 13},
+        {0x1A16, B(3) + std::string(3, '\0'), Sizes::kDisplayOptions},
+        {0x1827, B(0) + B(1) + Key(kPlayerType, kMe) + Le32(kPlayerType), Sizes::kPartsMode},
+    };
+    for (const auto& c : cut) {
+        std::string whole = c.body;
+        whole.resize(c.size, '\0');
+        EXPECT_EQ(LinesOf(c.id, c.body), LinesOf(c.id, whole)) << std::hex << "0x" << c.id;
+    }
 }
 
 TEST_F(CharacterNoticeTest, PartsModeChangesOnlyPlayersWhoseModeIsSetAndDiffers) {

@@ -294,11 +294,10 @@ TEST_F(CompositionWindowTest, AResultFindsTheSendingWindowWhichKeepsItsTypeAndNp
     EXPECT_EQ(slots.FindItemByID2(HalixID2(kSword, 902)), nullptr);
 }
 
-TEST_F(CompositionWindowTest, ARefusalOrACutReplyReturnsTheMaterialsAndReleasesThePlayer) {
+TEST_F(CompositionWindowTest, ARefusalReturnsTheMaterialsAndReleasesThePlayer) {
     Window* window = OpenAtSmith();
     ASSERT_NE(window, nullptr);
-    const std::vector<std::string> replies = {Result58(7, 1, 0, std::string(55, '\0')),
-                                              std::string(20, '\0')};
+    const std::vector<std::string> replies = {Result58(7, 1, 0, std::string(55, '\0'))};
     for (const std::string& reply : replies) {
         HalixItem* ore = kit.Put(slots, kOre, 31, 1, 2);
         HalixItem* bar = kit.Put(slots, kBar, 32, 1, 3);

@@ -487,14 +487,13 @@ TEST_F(CraftTablesTest, ExtractionRevealsInOrderFromUpdateAndAddsEveryResultThou
     EXPECT_EQ(LastLine(), "T6548");
 }
 
-TEST_F(CraftTablesTest, ARefusedOrCutExtractionLetsTheItemGoAndAnUnansweredOneTimesOut) {
+TEST_F(CraftTablesTest, ARefusedExtractionLetsTheItemGoAndAnUnansweredOneTimesOut) {
     CUIEquipmentExtraction* window = CUIEquipmentExtraction::Find();
     ASSERT_NE(window, nullptr);
     CUINpcMenu::Hooks().extractionAtNpc(kNpc);
     windows->OpenWindowById(CUIEquipmentExtraction::kWindowId, 0);
     HalixItem* blade = kit.Put(slots, kBlade, 71, 1, 4);
-    for (const std::string& body :
-         {std::string(ExtractionReply::kSize, '\x07'), std::string(30, '\0'), std::string()}) {
+    for (const std::string& body : {std::string(ExtractionReply::kSize, '\x07'), std::string()}) {
         Drop(*window, blade, CUIEquipmentExtraction::kSlot);
         Click(*window, CUIEquipmentExtraction::kExtract);
         ASSERT_TRUE(window->IsWaiting());

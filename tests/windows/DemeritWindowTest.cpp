@@ -189,16 +189,27 @@ TEST_F(DemeritWindowTest, TheMessagesStoreTheStateAndPrintTheirLinesAndACutBodyC
                                                      "Penalty of 120 seconds"}));
     EXPECT_EQ(chat->kinds, std::vector<int>(5, 12));
 
-    // Bodies one byte short of 14, 6 and 5 bytes.
-    chat->lines.clear();
-    Deliver(0x1A11,
-            DemeritByte(1) + DemeritLe32(5) + DemeritLe32(99) + DemeritByte(1) + std::string(3, '\0'));
-    Deliver(0x1A13, DemeritByte(0) + DemeritByte(9) + std::string(3, '\0'));
-    Deliver(0x1A14, DemeritByte(9) + std::string(3, '\0'));
-    EXPECT_EQ(record->points, 22);
-    EXPECT_EQ(record->level, 2);
-    EXPECT_EQ(record->penaltySeconds, 120);
-    EXPECT_TRUE(chat->lines.empty());
+    // Bodies one byte short of 14, 6 and 5 bytes act as the whole bodies with that byte zero.
+    const struct {
+        uint16_t id;
+        std::string body;
+    } cut[] = {
+        {0x1A11, DemeritByte(1) + DemeritLe32(5) + DemeritLe32(99) + DemeritByte(1) + std::string(3, '\0')},
+        {0x1A13, DemeritByte(0) + DemeritByte(9) + std::string(3, '\0')},
+        {0x1A14, DemeritByte(9) + std::string(3, '\0')}};
+    for (const auto& c : cut) {
+        SCOPED_TRACE(c.id);
+        chat->lines.clear();
+        Deliver(c.id, c.body + std::string(1, '\0'));
+        const MyDemeritRecord whole = *record;
+        const std::vector<std::string> lines = chat->lines;
+        chat->lines.clear();
+        Deliver(c.id, c.body);
+        EXPECT_EQ(record->points, whole.points);
+        EXPECT_EQ(record->level, whole.level);
+        EXPECT_EQ(record->penaltySeconds, whole.penaltySeconds);
+        EXPECT_EQ(chat->lines, lines);
+    }
 }
 
 TEST_F(DemeritWindowTest, TheDemeritPageShowsPointsPenaltyStateAndTimeLeftInUnits) {

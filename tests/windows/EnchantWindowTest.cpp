@@ -738,8 +738,9 @@ TEST_F(LevelDownTest, AConservationItemPaysAndIsUsedUpWhateverTheOutcome) {
     }
 }
 
-// A cut answer enchants and uses up nothing, but the busy state ends and the window lets go of the item.
-TEST_F(LevelDownTest, ACutAnswerEndsTheBusyStateAndFreesTheItem) {
+// A cut answer is applied with its missing bytes as zero: a success whose new level reads 0. The busy
+// state ends and the window lets go of the item.
+TEST_F(LevelDownTest, ACutAnswerIsAppliedWithZerosAndEndsTheBusyState) {
     constexpr uint32_t kCharm = 0x2D0001;
     kit.AddScript(kCharm, 3, {{10, 5}}, "charm");
     HalixItem* helm = Item(kHelm, 91, 35, 2);
@@ -754,9 +755,9 @@ TEST_F(LevelDownTest, ACutAnswerEndsTheBusyStateAndFreesTheItem) {
     FakeItemDisposer::Deliver(0x142E, LevelReply(0, kHelm, 91, 1, 32, 999, 0).substr(0, 12));
     RunWindowFrames();
     EXPECT_EQ(slots.GetBusyState(), 0);
-    EXPECT_EQ(helm->GetAttribute(5), 35);
+    EXPECT_EQ(helm->GetAttribute(5), 0);
     EXPECT_FALSE(helm->IsInUse());
-    EXPECT_NE(slots.FindItemByID(92), nullptr) << "the charm is not used up";
+    EXPECT_EQ(slots.FindItemByID(92), nullptr) << "the charm is used up";
 }
 
 // The enchant point item window (284): opened by using a point item, it lowers the three stat

@@ -322,7 +322,8 @@ TEST_F(ExchangeWindowsTest, TheReceiveWindowPagesAtMostEveryThirtySeconds) {
     Click(*receive, Receive::kNext);
     EXPECT_TRUE(TakeSent().empty()) << "no page after the last";
 
-    // An error keeps the page; a total of 0 empties it and keeps the numbers; a short reply changes nothing.
+    // An error keeps the page; a total of 0 empties it and keeps the numbers; a short reply is applied
+    // with its missing records empty.
     FakeItemDisposer::Deliver(0x1450, Page(3, 40, ten));
     EXPECT_NE(receive->GetPageItem(0), nullptr);
     FakeItemDisposer::Deliver(0x1450, Page(0, 0, {}));
@@ -330,7 +331,9 @@ TEST_F(ExchangeWindowsTest, TheReceiveWindowPagesAtMostEveryThirtySeconds) {
     EXPECT_EQ(receive->GetCurrentPage(), 3);
     EXPECT_EQ(receive->GetTotal(), 25);
     FakeItemDisposer::Deliver(0x1450, Page(0, 20, ten).substr(0, 200));
-    EXPECT_EQ(receive->GetPageCount(), 3);
+    EXPECT_EQ(receive->GetPageCount(), 2);
+    EXPECT_NE(receive->GetPageItem(2), nullptr);
+    EXPECT_EQ(receive->GetPageItem(9), nullptr);
 }
 
 TEST_F(ExchangeWindowsTest, ATakenItemLeavesThePageOnlyWhenIndexAndTypeMatch) {
@@ -366,8 +369,10 @@ TEST_F(ExchangeWindowsTest, AWaitingCountMarksTheMinimapStripUntilAnEmptyPageCom
     CUIMiniMapSub* strip = CUIMiniMapSub::Find();
     ASSERT_NE(strip, nullptr);
     for (uint32_t count : {0u, 0xFFFFFFFFu}) FakeItemDisposer::Deliver(0x144F, Le32(count));
-    FakeItemDisposer::Deliver(0x144F, Le32(3).substr(0, 2));
-    EXPECT_EQ(strip->m_ExchangeMark, 0) << "no count, a negative one or a cut one marks nothing";
+    EXPECT_EQ(strip->m_ExchangeMark, 0) << "no count or a negative one marks nothing";
+    FakeItemDisposer::Deliver(0x144F, Le32(0x10003).substr(0, 2));
+    EXPECT_EQ(strip->m_ExchangeMark, 1) << "a cut count keeps the bytes that came";
+    strip->m_ExchangeMark = 0;
     FakeItemDisposer::Deliver(0x144F, Le32(3));
     EXPECT_EQ(strip->m_ExchangeMark, 1);
     FakeItemDisposer::Deliver(0x1450, Page(0, 2, {GrItemBuilder(kPotion, 900)}));
@@ -454,7 +459,8 @@ TEST_F(ExchangeWindowsTest, MoneyMovesBetweenTheBankAndTheSetAsideAmountAndTheQu
     FakeItemDisposer::Deliver(0x1823, B(4) + Le64(125));
     EXPECT_EQ(LastLine(), "Wait 2 min 5 s more");
 
-    // The deposit and withdrawal results set the bank's numbers; a refused or short one changes nothing.
+    // The deposit and withdrawal results set the bank's numbers; a refused one changes nothing and a
+    // short one reads its missing bytes as zero.
     FakeItemDisposer::Deliver(0x1821, B(0) + Le64(6000) + Le64(38000));
     EXPECT_EQ(bank.bankMoney, 38000);
     EXPECT_EQ(bank.shownMoney, 38000);
@@ -463,8 +469,9 @@ TEST_F(ExchangeWindowsTest, MoneyMovesBetweenTheBankAndTheSetAsideAmountAndTheQu
     EXPECT_EQ(bank.exchangeable, 277);
     EXPECT_EQ(bank.bankMoney, 38500);
     FakeItemDisposer::Deliver(0x1822, B(3) + Le64(1) + Le64(1) + Le64(1));
-    FakeItemDisposer::Deliver(0x1821, (B(0) + Le64(1) + Le64(1)).substr(0, 12));
     EXPECT_EQ(bank.bankMoney, 38500);
+    FakeItemDisposer::Deliver(0x1821, (B(0) + Le64(1) + Le64(0x0102030405)).substr(0, 12));
+    EXPECT_EQ(bank.bankMoney, 0x030405);
 }
 
 }  // namespace

@@ -171,8 +171,8 @@ TEST_F(ItemMallTest, AnnouncedEventItemsFillTheStorageAndADraggedOneGoesIntoTheB
     for (int32_t count : {0, -3}) FakeItemDisposer::Deliver(0x1419, Le32(static_cast<uint32_t>(count)));
     EXPECT_EQ(CEventItemInven::GetLocal(), nullptr) << "no waiting items: no storage";
     EXPECT_TRUE(TakeSent().empty());
-    FakeItemDisposer::Deliver(0x1419, Le32(2).substr(0, 3));
-    EXPECT_EQ(CEventItemInven::GetLocal(), nullptr) << "a cut count changes nothing";
+    FakeItemDisposer::Deliver(0x1419, Le32(0x02000000).substr(0, 3));
+    EXPECT_EQ(CEventItemInven::GetLocal(), nullptr) << "a cut count reads its missing byte as zero";
 
     FakeItemDisposer::Deliver(0x1419, Le32(2));
     CEventItemInven* storage = CEventItemInven::GetLocal();
@@ -249,7 +249,7 @@ TEST_F(ItemMallTest, AnnouncedEventItemsFillTheStorageAndADraggedOneGoesIntoTheB
     EXPECT_NE(sentReports[0].subject.find("EventItem Delete"), std::string::npos);
     EXPECT_EQ(sentReports[0].body, "Not Have Item inven:0, slot:3 ");
 
-    // A cut answer takes nothing out, but the request it answers ends.
+    // An answer cut inside its storage slot is applied with the missing byte as zero.
     env.mouse.ResetHeld();
     DragToInventory(*window, 0);
     ASSERT_EQ(TakeSent().size(), 1u);
@@ -257,8 +257,9 @@ TEST_F(ItemMallTest, AnnouncedEventItemsFillTheStorageAndADraggedOneGoesIntoTheB
     FakeItemDisposer::Deliver(0x141B,
                               EventTaken(0, GrItemBuilder(kSword, 702).Inven(1).Slot(5), 0).substr(0, 59));
     EXPECT_FALSE(slots.IsRequestPending());
-    EXPECT_NE(window->GetCellItem(0), nullptr);
-    EXPECT_EQ(slots.GetItem(1, 5), nullptr);
+    EXPECT_EQ(window->GetCellItem(0), nullptr);
+    ASSERT_NE(slots.GetItem(1, 5), nullptr);
+    EXPECT_EQ(slots.GetItem(1, 5)->GetID().m_ID, 702u);
 }
 
 TEST_F(ItemMallTest, ThePagedMallWindowWalksTheServerListAndFollowsATakenItem) {
@@ -325,14 +326,13 @@ TEST_F(ItemMallTest, ThePagedMallWindowWalksTheServerListAndFollowsATakenItem) {
     Click(*window, Paged::kNext);
     EXPECT_EQ(PageText(*window), "1 / 2");
 
-    // A total of 0 keeps the page count; a cut page changes nothing.
+    // A total of 0 keeps the page count; a cut page is applied with its missing records empty.
     FakeItemDisposer::Deliver(0x1447, Page(0, 0, {GrItemBuilder(kSword, 950).Slot(1)}));
     EXPECT_EQ(window->GetPageCount(), 2);
     EXPECT_NE(window->GetCellItem(1), nullptr);
     FakeItemDisposer::Deliver(0x1447, Page(0, 30, {}).substr(0, 300));
-    EXPECT_EQ(window->GetPageCount(), 2);
-    EXPECT_NE(window->GetCellItem(1), nullptr);
-
+    EXPECT_EQ(window->GetPageCount(), 3);
+    EXPECT_EQ(window->GetCellItem(1), nullptr);
     // A total that shrinks below the page on show steps the page back by one per reply.
     FakeItemDisposer::Deliver(0x1447, Page(0, 30, {}));
     Click(*window, Paged::kNext);

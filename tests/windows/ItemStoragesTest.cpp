@@ -283,12 +283,10 @@ TEST_F(ItemStoragesTest, WarehouseRepliesMoveSplitMergeAndSwapByItemId) {
     FakeItemDisposer::Deliver(0x1D28, B(0) + Le32(23) + B(152) + B(7) + Le32(999) + B(152) + B(8));
     EXPECT_EQ(house->GetItem(1, 6)->GetID().m_ID, 23u) << "an unknown item swaps nothing";
 
-    // Errors show the guild result and change nothing; a cut body is dropped.
+    // Errors show the guild result and change nothing.
     FakeItemDisposer::Deliver(0x1D25, B(7) + Le32(26) + B(152) + B(9));
     EXPECT_EQ(results, std::vector<int32_t>{7});
     EXPECT_EQ(house->GetItem(1, 3)->GetID().m_ID, 26u);
-    FakeItemDisposer::Deliver(0x1D20, list.substr(0, 100));
-    EXPECT_EQ(house->GetItemCount(1), 28);
 
     // Money: the deposit replies and the guild's money notice.
     FakeItemDisposer::Deliver(0x1D24, B(0) + BankLe(7000, 8));
@@ -303,6 +301,11 @@ TEST_F(ItemStoragesTest, WarehouseRepliesMoveSplitMergeAndSwapByItemId) {
     EXPECT_EQ(CGuildWareHouse::MoneyMessage(17, -10, 0), "T947 10 T949");
     EXPECT_EQ(CGuildWareHouse::MoneyMessage(26, 10, 0), "");
     EXPECT_EQ(CGuildWareHouse::MoneyMessage(3, 10, 90), "T946 90 T945");
+
+    // A cut tab list is applied with its missing records empty: the tab holds what came.
+    FakeItemDisposer::Deliver(0x1D20, list.substr(0, 100));
+    EXPECT_EQ(house->GetItemCount(1), 1);
+    EXPECT_EQ(house->GetItem(1, 0)->GetID().m_ID, 20u);
 }
 
 }  // namespace

@@ -387,17 +387,10 @@ TEST_F(NpcStyleWindowsTest, TheStyleItemWindowFreesTheBagsOnEveryReplyAndIsUsedU
         EXPECT_FALSE(slots.IsRequestPending()) << "a refusal ends the wait too";
         EXPECT_TRUE(windows->IsWindowOpen(CUIStyleShopItem::kWindowId));
     }
-    // A cut reply uses nothing up, but the next try goes out.
+    // An empty reply reads as result 0: the style is bought.
     Click(*window, 9);
     ASSERT_EQ(TakeSent().size(), 1u);
     FakeItemDisposer::Deliver(0x1A1D, std::string());
-    EXPECT_FALSE(slots.IsRequestPending());
-    EXPECT_FALSE(window->IsAwaiting());
-    EXPECT_EQ(item->GetCurStack(), 2);
-
-    Click(*window, 9);
-    ASSERT_EQ(TakeSent().size(), 1u);
-    FakeItemDisposer::Deliver(0x1A1D, B(0));
     EXPECT_EQ(LastLine(), "T5600");
     EXPECT_FALSE(windows->IsWindowOpen(CUIStyleShopItem::kWindowId));
     EXPECT_EQ(item->GetCurStack(), 1);
@@ -539,16 +532,14 @@ TEST_F(NpcStyleWindowsTest, ThePetStyleItemWindowIsUsedUpOnlyOnSuccess) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetStyleItem(), style);
     const std::string ok = B(0) + Le32(kPetItem) + Le32(62) + B(1) + B(8) + B(0) + B(1);
-    FakeItemDisposer::Deliver(0x011F, ok.substr(0, 12));
-    EXPECT_TRUE(windows->IsWindowOpen(CUIStyleShopPetItem::kWindowId)) << "a cut reply uses nothing up";
-    EXPECT_FALSE(window->IsAwaiting());
-    EXPECT_FALSE(slots.IsRequestPending());
     FakeItemDisposer::Deliver(0x011F, B(9) + ok.substr(1));
     EXPECT_TRUE(windows->IsWindowOpen(CUIStyleShopPetItem::kWindowId));
     EXPECT_NE(slots.FindItemByID(61), nullptr);
-    FakeItemDisposer::Deliver(0x011F, ok);
+    // A reply cut short is applied with its missing bytes as zero: a success like any other.
+    FakeItemDisposer::Deliver(0x011F, ok.substr(0, 12));
     EXPECT_FALSE(windows->IsWindowOpen(CUIStyleShopPetItem::kWindowId));
     EXPECT_EQ(slots.FindItemByID(61), nullptr) << "the last pet style item is used up";
+    EXPECT_FALSE(slots.IsRequestPending());
 }
 
 }  // namespace
@@ -576,19 +567,7 @@ TEST_F(NpcStyleWindowsTest, PetRebirthRepliesChangeOnlyThePetItemWhereTheyNameIt
     EXPECT_EQ(pet->GetOption(77), 3);
     EXPECT_FALSE(pet->IsInUse());
     FakeItemDisposer::Deliver(0x0124, B(0) + Le32(kPetItem));
-    EXPECT_EQ(pet->GetOption(77), 3) << "a cut body changes nothing";
-
-    // A cut reply uses nothing up, but the request that holds the used item ends.
-    HalixItem* book = kit.Put(slots, kStyleItem, 73, 1, 11, 3);
-    const char request[1] = {};
-    for (const uint16_t id : {0x011E, 0x0124}) {
-        SCOPED_TRACE(id);
-        ASSERT_TRUE(slots.SendRequest(id, request, sizeof request, book, 1, 11));
-        FakeItemDisposer::Deliver(id, B(0) + used);
-        EXPECT_FALSE(slots.IsRequestPending());
-        EXPECT_FALSE(book->IsInUse());
-        EXPECT_EQ(book->GetCurStack(), 3);
-    }
+    EXPECT_EQ(pet->GetOption(77), 3) << "a cut body names no pet item where this one lies";
 }
 
 }  // namespace

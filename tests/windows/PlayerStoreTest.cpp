@@ -332,13 +332,12 @@ TEST_F(PlayerStoreTest, TakingBackAndClosingFollowTheSaleState) {
     EXPECT_TRUE(slots.IsRequestPending());
     Click(*mine, CUIMyClientStore::kTakeOutButton);
     EXPECT_TRUE(TakeSent().empty());
-    FakeItemDisposer::Deliver(0x1D0B, B(0));
-    EXPECT_FALSE(slots.IsRequestPending()) << "a cut reply still ends the request";
-    slots.MarkRequestPending();
     FakeItemDisposer::Deliver(0x1D0B, B(0) + B(18));
     EXPECT_FALSE(slots.IsRequestPending()) << "a bad slot still ends the request";
     EXPECT_EQ(mine->GetSlotItem(0), sword);
-    FakeItemDisposer::Deliver(0x1D0B, B(0) + B(0));
+    slots.MarkRequestPending();
+    FakeItemDisposer::Deliver(0x1D0B, B(0));  // cut before its slot, which reads as 0
+    EXPECT_FALSE(slots.IsRequestPending());
     EXPECT_EQ(mine->GetSlotItem(0), nullptr);
     EXPECT_FALSE(sword->IsInUse());
 
@@ -455,11 +454,6 @@ TEST_F(PlayerStoreTest, AnotherPlayersShopListsItsGoodsAndSellsOne) {
     EXPECT_EQ(sent[0].id, 0x1D09);
     EXPECT_EQ(sent[0].body, Le32(kOwner) + B(2) + Le32(kSword) + Le32(901));
     EXPECT_TRUE(slots.IsRequestPending());
-    // A reply cut short buys nothing but ends the request.
-    FakeItemDisposer::Deliver(0x1D09, B(0) + B(1));
-    EXPECT_FALSE(slots.IsRequestPending());
-    EXPECT_NE(other->GetSlotItem(2), nullptr);
-    slots.MarkRequestPending();
 
     // The reply replaces what lay at the bought item's place.
     HalixItem* old = kit.Put(slots, kPotion, 55, 1, 6);
@@ -488,6 +482,13 @@ TEST_F(PlayerStoreTest, AnotherPlayersShopListsItsGoodsAndSellsOne) {
     EXPECT_EQ(slots.GetItem(1, 7)->GetID(), HalixID2(kSword, 907));
     EXPECT_EQ(me.GetStats()->m_Money, 3000u);
     EXPECT_EQ(chat->lines.size(), lines);
+
+    // A reply cut short is applied with its missing bytes as zero: its empty record enters no bag, and
+    // the request ends.
+    slots.MarkRequestPending();
+    FakeItemDisposer::Deliver(0x1D09, B(0) + B(1));
+    EXPECT_FALSE(slots.IsRequestPending());
+    EXPECT_EQ(slots.FindItemByID(0), nullptr);
 }
 
 TEST_F(PlayerStoreTest, DraggingAGoodOntoTheInventoryBuysItThroughTheProgramsHooks) {
@@ -751,17 +752,16 @@ TEST_F(TicketSearchTest, ATicketIsSpentOnTheChosenOfferAndEveryReplyEndsTheReque
 
 TEST_F(TicketSearchTest, AFailedTicketReplyFreesTheTicketAndPrintsItsCode) {
     ListThree();
+    // A reply cut before its stack reads a stack of 0: the ticket is used up and the request ends.
+    kit.Put(slots, kTicket, 699, 1, 8, 3);
+    Click(*search, CUITradeSearch::kFirstRowButton);
+    ASSERT_TRUE(search->UseTicket());
+    FakeItemDisposer::Deliver(0x144A, TicketReply(0, 1, 8, 2).substr(0, 11));
+    EXPECT_FALSE(slots.IsRequestPending());
+    EXPECT_EQ(slots.GetItem(1, 8), nullptr);
+
     HalixItem* ticket = kit.Put(slots, kTicket, 700, 1, 8, 3);
     Click(*search, CUITradeSearch::kFirstRowButton);
-    // A cut reply uses nothing up but frees the ticket all the same.
-    ASSERT_TRUE(search->UseTicket());
-    const size_t lines = chat->lines.size();
-    FakeItemDisposer::Deliver(0x144A, TicketReply(0, 1, 8, 0).substr(0, 11));
-    EXPECT_FALSE(slots.IsRequestPending());
-    EXPECT_FALSE(ticket->IsInUse());
-    EXPECT_EQ(ticket->GetCurStack(), 3);
-    EXPECT_EQ(chat->lines.size(), lines);
-
     ASSERT_TRUE(search->UseTicket());
     FakeItemDisposer::Deliver(0x144A, TicketReply(23, 0, 0, 0));
     EXPECT_EQ(LastLine(), "T2323");

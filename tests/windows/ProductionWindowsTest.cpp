@@ -423,11 +423,13 @@ TEST_F(ProductionWindowsTest, TheProducedItemEntersTheBagOnceWhicheverComesFirst
     }
 }
 
-TEST_F(ProductionWindowsTest, AStatBlockReachesThePlayerAndAShortOneIsDropped) {
+TEST_F(ProductionWindowsTest, AStatBlockReachesThePlayerAndAShortOneReadsAsZero) {
     me.SetMaxHP(500);
     me.SetHP(500);
     Deliver(0x2318, msg::StatBlock(17, 300, 120, 49));
-    EXPECT_EQ(me.GetMaxHP(), 500) << "a short block changes nothing";
+    EXPECT_EQ(me.GetMaxHP(), 300) << "a short block is applied, its last byte zero";
+    me.SetMaxHP(500);
+    me.SetHP(500);
     Deliver(0x2318, msg::StatBlock(17, 300, 120));
     EXPECT_EQ(me.GetMaxHP(), 300);
     EXPECT_EQ(me.GetHP(), 300) << "lowered to the new maximum";

@@ -234,7 +234,9 @@ TEST_F(SkillAutomationTest, AReinforcementIsLockedConfirmedTimedSentByteForByteA
     EXPECT_EQ(skillWindow->m_ReinforceSkill1, 0);
 }
 
-TEST_F(SkillAutomationTest, AReinforcementReplyCutShortIsNotAppliedButEndsItsWait) {
+// A reply cut inside the item's type word is applied with the missing bytes as zero: the result and the
+// success flag came, so the skill rises, but no item of that key is held to be used up.
+TEST_F(SkillAutomationTest, AReinforcementReplyCutShortIsAppliedAndEndsItsWait) {
     ASSERT_NE(skillWindow, nullptr);
     ASSERT_TRUE(Connect());
     LearnedSkill* skill = Learn(kSkill, 0, 0);
@@ -245,7 +247,7 @@ TEST_F(SkillAutomationTest, AReinforcementReplyCutShortIsNotAppliedButEndsItsWai
     ASSERT_TRUE(Pending(0x1606));
     Deliver(0x1606, ReinforceReply(0, true, HalixID2(kStep1Item, 501), 1).substr(0, 6));
     EXPECT_FALSE(Pending(0x1606));
-    EXPECT_EQ(skill->m_BonusLevel, 0);
+    EXPECT_EQ(skill->m_BonusLevel, 1);
     EXPECT_EQ(slots.GetItem(1, 3)->GetCurStack(), 2);
 }
 

@@ -404,7 +404,7 @@ TEST_F(StaffWorld, TheWarSettingShowsItsDeadlinesInLocalTime) {
     EXPECT_EQ(lines[2], expected);
 }
 
-TEST_F(StaffWorld, TheServerClockIsKeptAsAnOffsetAndAShortOrBadBodyIsDropped) {
+TEST_F(StaffWorld, TheServerClockIsKeptAsAnOffsetAndAShortOrImpossibleBodySetsNone) {
     const time_t hostBefore = std::time(nullptr);
     // One day ahead of the host's local calendar.
     time_t ahead = hostBefore + 86400;
@@ -427,12 +427,16 @@ TEST_F(StaffWorld, TheServerClockIsKeptAsAnOffsetAndAShortOrBadBodyIsDropped) {
 
     ResetServerTime();
     system.lines.clear();
-    Deliver(0x1B12, Body().U8(0).U16(2026).U8(13).U8(1).U8(0).U8(0).U8(0).Str());  // month 13
-    Deliver(0x1B12, Body().U8(0).U16(2026).Str());                                 // short
+    Deliver(0x1B12, Body().U8(0).U16(2026).Str());  // short
     Deliver(0x1B05, std::string(20, '\0'));
     Deliver(0x1B26, std::string(100, '\0'));
-    EXPECT_FALSE(HasServerTime());
     EXPECT_TRUE(system.lines.empty());
+    // Month 13 sets no clock, but the date is answered as it came.
+    Deliver(0x1B12, Body().U8(0).U16(2026).U8(13).U8(1).U8(0).U8(0).U8(0).Str());
+    EXPECT_FALSE(HasServerTime());
+    ASSERT_EQ(SystemTexts().size(), 1u);
+    EXPECT_EQ(SystemTexts()[0].rfind("2026-13-1 0:0:0", 0), 0u);
+    system.lines.clear();
     Deliver(0x1B12, Body().U8(4).Text(std::string(7, '\0')).Str());
     EXPECT_EQ(SystemTexts(), (std::vector<std::string>{Tx(110056)}));
 }

@@ -171,4 +171,25 @@ TEST(SkyDomeTest, DrawnAfterTheGroundTheDomeGivesThePictureOfTheDomeDrawnFirst) 
     });
 }
 
+// The flare pass leaves the batcher's preset 2: blending and alpha test off, stage 0 the plain texture,
+// whatever the cloud dome left.
+TEST(SkyDomeTest, TheFlarePassEndsInPresetTwo) {
+    rendertest::Headless3D headless;
+    ASSERT_TRUE(headless.created);
+    ASSERT_NE(headless.system->GetMultiRender(), nullptr);
+    SkyDome dome(headless.system.get(), "\\nowhere\\", "");
+    IDirect3DDevice9* d3d = headless.D3D();
+    d3d->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    d3d->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+    d3d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    dome.RenderLensFlare();
+    DWORD blend = 7, test = 7, colourOp = 0;
+    d3d->GetRenderState(D3DRS_ALPHABLENDENABLE, &blend);
+    d3d->GetRenderState(D3DRS_ALPHATESTENABLE, &test);
+    d3d->GetTextureStageState(0, D3DTSS_COLOROP, &colourOp);
+    EXPECT_EQ(blend, 0u);
+    EXPECT_EQ(test, 0u);
+    EXPECT_EQ(colourOp, static_cast<DWORD>(D3DTOP_SELECTARG1));
+}
+
 }  // namespace

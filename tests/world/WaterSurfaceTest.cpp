@@ -199,6 +199,21 @@ TEST(WaterWaveTest, PhasesFallSlowlyJumpAndRiseInThreeRates) {
     EXPECT_NEAR(seconds, 6.67f + 8.0f + 3.0f + 1.67f, 0.1f);
 }
 
+// With the player's render-to-texture option off the device still supports the target: it is made, and
+// no "fail to create watersurface" report goes out; only the reflection pass stays off.
+TEST(WaterSurfaceTest, TheRenderToTextureOptionOffIsNoFailureToCreateTheSurface) {
+    rendertest::Headless3D headless;
+    ASSERT_TRUE(headless.created);
+    HalixD3DDevice* device = headless.system->GetDevice();
+    ASSERT_TRUE(device->IsRenderTargetFormatOk());
+    device->SetRenderToTextureAllowed(false);
+    testsupport::BugReportCapture reports;
+    TerrainSystemClass terrain(1);
+    EXPECT_EQ(reports.Count("fail to create watersurface"), 0u);
+    EXPECT_NE(terrain.GetWaterSurface()->GetReflectionTexture(), nullptr);
+    EXPECT_FALSE(terrain.BeginReflection(true));
+}
+
 // The page's water drawn over the reflection texture on llvmpipe, read back.
 TEST(WaterSurfaceGLTest, WaterDrawsWithItsReflectionAndTheUnderwaterTint) {
     rendertest::RunWithGL3D(64, 64, [](rendertest::Headless3D& gl, std::string&) {

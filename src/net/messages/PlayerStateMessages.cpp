@@ -25,7 +25,7 @@ PlayerStateLink* PlayerStateTarget() {
 }
 
 std::vector<uint8_t> StateBlock(CPacketReader* reader, size_t size, const char* what) {
-    return ReadWholeBlock(reader, size, "player state", what);
+    return ReadFixedBlock(reader, size, "player state", what);
 }
 
 std::string PlayerStateText(int id) {

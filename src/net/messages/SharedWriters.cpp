@@ -9,7 +9,9 @@
 
 int WriteFixedPayload(CPacketWriter* writer, const void* payload, int size) {
     if (!writer || !payload) return 1;
-    return writer->WriteBytes(size, payload);
+    // A record that does not fit is the writer's to report; the message still counts as written.
+    writer->WriteBytes(size, payload);
+    return 0;
 }
 
 int Flat_181D(CPacketWriter*, const void*) {

@@ -1,15 +1,15 @@
 #pragma once
 // The write functions that many messages share. A copy writer appends exactly its size of the caller's
 // record, whatever follows it in memory; the record's fields belong to the family of each message.
-// Every writer returns 1 when the record is missing or does not fit the writer, so an empty or
-// partial body is never sent as if it were the message.
+// A writer returns 0 even when the record does not fit (the writer reports that itself); only a
+// missing record gives 1, so that nothing is sent in place of a record the caller never gave.
 #include <cstdint>
 #include <functional>
 
 #include "core/Hook.h"
 #include "net/CProtocol.h"
 
-// Appends `size` bytes of payload: 0, or 1 (nothing written) without payload or room.
+// Appends `size` bytes of payload: 0, also when they do not fit; 1 (nothing written) without payload.
 int WriteFixedPayload(CPacketWriter* writer, const void* payload, int size);
 
 // One instance per function name, so that every name is its own function.

@@ -37,15 +37,33 @@ std::string PvPRecord::Text(size_t offset, size_t field) const {
     return std::string(begin, strnlen(begin, field));
 }
 
+size_t ReadPreparedBlock(CPacketWriter* reader, std::vector<uint8_t>& block) {
+    if (!reader || block.empty()) return 0;
+    const size_t got = std::min(block.size(), static_cast<size_t>(std::max(reader->Remaining(), 0)));
+    reader->ReadBytes(static_cast<int>(block.size()), block.data());
+    return got;
+}
+
 std::vector<uint8_t> ReadSocialBlock(CPacketWriter* reader, size_t size, size_t* received) {
     std::vector<uint8_t> block(size, 0);
-    size_t got = 0;
-    if (reader && size) {
-        got = std::min(size, static_cast<size_t>(std::max(reader->Remaining(), 0)));
-        reader->ReadBytes(static_cast<int>(size), block.data());
-    }
+    const size_t got = ReadPreparedBlock(reader, block);
     if (received) *received = got;
     return block;
+}
+
+std::vector<uint8_t> ReadFixedBlock(CPacketWriter* reader, std::vector<uint8_t> block, const char* family,
+                                    const char* what) {
+    const size_t received = ReadPreparedBlock(reader, block);
+    if (received < block.size())
+        ClientLogOnce(std::string(family) + ".short." + what,
+                      "%s: %s short (%zu of %zu bytes); the rest reads as prepared", family, what, received,
+                      block.size());
+    return block;
+}
+
+std::vector<uint8_t> ReadFixedBlock(CPacketWriter* reader, size_t size, const char* family,
+                                    const char* what) {
+    return ReadFixedBlock(reader, std::vector<uint8_t>(size, 0), family, what);
 }
 
 std::vector<uint8_t> ReadWholeBlock(CPacketWriter* reader, size_t size, const char* family,

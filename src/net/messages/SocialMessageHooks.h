@@ -258,8 +258,16 @@ class CPacketWriter;
 // is not read past the block.
 // `received` gets how many of its bytes the body really held.
 std::vector<uint8_t> ReadSocialBlock(CPacketWriter* reader, size_t size, size_t* received = nullptr);
-// The whole fixed block, or nothing: a body cut short is not applied as zeros but logged once per family
-// and message ("<family>: <what> cut short (n of size bytes); dropped") and answered with an empty block.
+// Reads the body over a block prepared by the caller (zero, item records empty): a short body fills the
+// front and leaves the rest as prepared; a longer one is not read past the block. Answers the bytes read.
+size_t ReadPreparedBlock(CPacketWriter* reader, std::vector<uint8_t>& block);
+// A message's fixed block, applied whatever its length: a short body is logged once per family and
+// message and its missing tail keeps the prepared values (zero in the second form).
+std::vector<uint8_t> ReadFixedBlock(CPacketWriter* reader, std::vector<uint8_t> block, const char* family,
+                                    const char* what);
+std::vector<uint8_t> ReadFixedBlock(CPacketWriter* reader, size_t size, const char* family, const char* what);
+// The whole fixed block, or nothing, for the families that do not apply a short body: it is logged once
+// per family and message ("<family>: <what> cut short (n of size bytes); dropped") and comes back empty.
 std::vector<uint8_t> ReadWholeBlock(CPacketWriter* reader, size_t size, const char* family, const char* what);
 // A fixed-width text field: up to its first NUL, never past the field.
 std::string SocialFieldText(const uint8_t* field, size_t width);

@@ -1,9 +1,12 @@
 #include "net/messages/SocialMessages.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "core/ByteReader.h"
+#include "core/CVariableManagerClass.h"
+#include "core/DebugTrace.h"
 #include "net/messages/SharedWriters.h"
 #include "net/messages/SocialMessageHooks.h"
 
@@ -245,5 +248,12 @@ int Unflat_1A02(CPacketReader* reader) {
     uint32_t seconds = state == 3 ? bodySeconds : pvp->GetModeTimerSeconds();
     pvp->SetPkState(points, state, seconds);
     pvp->SetPkStateTime(bodySeconds);
+    const CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
+    if (variables && variables->GetFloat("KwibPrint") > 0.0f) {
+        char line[96];
+        std::snprintf(line, sizeof line, "pkpoint:%d,   pkstate:%d,   pkstatesecond:%d",
+                      static_cast<int>(points), static_cast<int>(state), static_cast<int>(bodySeconds));
+        DebugPrintLine(line);
+    }
     return 0;
 }

@@ -285,6 +285,8 @@ int FtpUploadFile(std::string_view server, std::string_view user, std::string_vi
     curl_easy_setopt(h, CURLOPT_USERNAME, userText.c_str());
     curl_easy_setopt(h, CURLOPT_PASSWORD, passText.c_str());
     curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+    // Active mode: the server connects back to a port of ours on the control connection's address.
+    curl_easy_setopt(h, CURLOPT_FTPPORT, "-");
     curl_easy_setopt(h, CURLOPT_READDATA, file);
     if (size >= 0) curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
     curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, 0L);

@@ -41,7 +41,7 @@ constexpr int kArmourSlots[] = {1, 2, 3, 4};
 constexpr int kCostumeSlots[] = {7, 8, 14, 28};
 
 std::vector<uint8_t> NoticeBody(CPacketReader* reader, size_t size, const char* what) {
-    return ReadWholeBlock(reader, size, "character notice", what);
+    return ReadFixedBlock(reader, size, "character notice", what);
 }
 
 void NoticeLine(const std::string& line, int kind) {

@@ -224,23 +224,26 @@ int Unflat_1B12(CPacketReader* reader) {
     }
     ByteReader r(block.data() + 1, block.size() - 1);
     const int year = r.I16(), month = r.U8(), day = r.U8(), hour = r.U8(), minute = r.U8(), second = r.U8();
-    if (!ValidOperatorClock(year, month, day, hour, minute, second)) {
-        ClientLog("operator messages: 0x1B12 with the date %d-%d-%d %d:%d:%d; dropped", year, month, day,
-                  hour, minute, second);
-        return 0;
+    // An impossible date sets no clock, but the operator still sees the date the server sent.
+    time_t server = static_cast<time_t>(-1);
+    if (ValidOperatorClock(year, month, day, hour, minute, second)) {
+        struct tm local {};
+        local.tm_year = year - 1900;
+        local.tm_mon = month - 1;
+        local.tm_mday = day;
+        local.tm_hour = hour;
+        local.tm_min = minute;
+        local.tm_sec = second;
+        local.tm_isdst = -1;
+        server = mktime(&local);
     }
-    struct tm local {};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
-    local.tm_isdst = -1;
-    const time_t server = mktime(&local);
-    if (server == static_cast<time_t>(-1)) return 0;
-    g_OperatorServerTimeOffset = static_cast<int64_t>(server) - static_cast<int64_t>(std::time(nullptr));
-    g_OperatorHasServerTime = true;
+    if (server != static_cast<time_t>(-1)) {
+        g_OperatorServerTimeOffset = static_cast<int64_t>(server) - static_cast<int64_t>(std::time(nullptr));
+        g_OperatorHasServerTime = true;
+    } else {
+        ClientLog("operator messages: 0x1B12 with the date %d-%d-%d %d:%d:%d; no clock set", year, month, day,
+                  hour, minute, second);
+    }
     char line[OperatorSizes::kLineLimit + 1];
     std::snprintf(line, sizeof line, "%d-%d-%d %d:%d:%d", year, month, day, hour, minute, second);
     OperatorLine(kOperatorSwitchKind, std::string(line) + OperatorText(110055));

@@ -185,8 +185,8 @@ int Unflat_170A(CPacketReader* reader) {
     if (body.empty()) return 0;
     ByteReader r(body.data(), body.size());
     const uint32_t party = r.U32();
-    const uint32_t member = r.U32();
     const float x = r.F32(), y = r.F32(), z = r.F32();
+    const uint32_t member = r.U32();
     CPartyData::Instance().UpdateMemberPosition(party, member, x, y, z);
     return 0;
 }

@@ -439,7 +439,7 @@ int Unflat_2310(CPacketReader* reader) {
         if (!body.empty())
             if (const HalixItemManager* catalogue = HalixItemManager::GetInstance())
                 catalogue->ShowSocketResult(reply.result);
-        // A cut reply counts as a refusal: the booster must not wait for ever.
+        // A refusal: the booster must not wait for ever.
         if (window) {
             window->ResetBooster();
         } else if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();

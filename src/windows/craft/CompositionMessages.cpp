@@ -83,11 +83,6 @@ int ReadComposition(CPacketReader* reader, CompositionReply kind, const char* wh
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, layout.size, what);
     if (ReleasesPlayer(kind)) SetBusy(0);
     CCompositionWindowMgr* manager = CCompositionWindowMgr::Find();
-    if (body.empty()) {
-        // A cut reply ends the waiting window's request: nothing of it is used.
-        if (manager) manager->OnCompositionRefused(-1, kind);
-        return 0;
-    }
     CompositionResult result(kind);
     std::memcpy(result.bytes, body.data(), layout.size);
     if (!manager) return 0;

@@ -22,6 +22,7 @@
 #include "net/CPendingProtocolList.h"
 #include "net/NetEntityLink.h"
 #include "net/messages/ProtocolCatalogue.h"
+#include "net/messages/SocialMessageHooks.h"
 #include "tables/CItemScript.h"
 #include "tables/CTextTable.h"
 #include "ui/CMouseHandler.h"
@@ -673,8 +674,9 @@ void CUIClientTrade::SetRect(int x, int y, int, int) {
 
 namespace {
 
+// The trade flow's replies are applied only whole: a cut one is logged once and dropped.
 std::vector<uint8_t> TradeBody(CPacketReader* reader, size_t size, const char* what) {
-    return ReadItemReplyBody(reader, size, what);
+    return ReadWholeBlock(reader, size, "items", what);
 }
 
 uint32_t TradeU32(const std::vector<uint8_t>& body, size_t at) {

@@ -48,7 +48,7 @@ void StorePenalty(MyDemeritRecord& record, int32_t seconds) {
 }
 
 bool ReadDemeritBody(CPacketReader* reader, size_t size, const char* what, std::vector<uint8_t>& body) {
-    body = ReadWholeBlock(reader, size, "demerit", what);
+    body = ReadFixedBlock(reader, size, "demerit", what);
     return !body.empty();
 }
 

@@ -1479,7 +1479,7 @@ int Unflat_1D1E(CPacketReader* reader) {
     return 0;
 }
 
-int Unflat_1D1F(CPacketReader* reader) {
+int Unflat_RCRES_MAP_CONSIGN_SELL_MSG(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 16, "consignment sale");
     if (body.empty()) return 0;
     ByteReader r(body.data(), body.size());
@@ -1508,7 +1508,7 @@ int RegisterConsignmentMessages() {
         {0x1D1B, nullptr, nullptr, "Unflat_1D1B", Unflat_1D1B},
         {0x1D1C, nullptr, nullptr, "Unflat_1D1C", Unflat_1D1C},
         {0x1D1E, nullptr, nullptr, "Unflat_1D1E", Unflat_1D1E},
-        {0x1D1F, nullptr, nullptr, "Unflat_1D1F", Unflat_1D1F},
+        {0x1D1F, nullptr, nullptr, "Unflat_RCRES_MAP_CONSIGN_SELL_MSG", Unflat_RCRES_MAP_CONSIGN_SELL_MSG},
     };
     return RegisterMessageFunctions(kFunctions);
 }

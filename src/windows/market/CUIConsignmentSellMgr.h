@@ -311,5 +311,5 @@ int Unflat_1D1B(CPacketReader* reader);
 int Unflat_1D1C(CPacketReader* reader);
 int Unflat_1D1E(CPacketReader* reader);
 // A consigned item was sold: its name and the sale line in chat.
-int Unflat_1D1F(CPacketReader* reader);
+int Unflat_RCRES_MAP_CONSIGN_SELL_MSG(CPacketReader* reader);
 int RegisterConsignmentMessages();

@@ -21,27 +21,13 @@
 namespace {
 
 std::vector<uint8_t> BaccaratBody(CPacketReader* reader, size_t size, const char* name) {
-    return ReadWholeBlock(reader, size, "baccarat", name);
-}
-
-// A cut answer to the client's own request is not applied, but its wait ends so the booth takes the next
-// request.
-void EndBaccaratWait(CUIBaccaratData* data, bool leaving) {
-    if (!data) return;
-    data->m_ReplyPending = 0;
-    if (leaving) data->m_LeavePending = 0;
+    return ReadFixedBlock(reader, size, "baccarat", name);
 }
 
 template <void (CUIBaccaratData::*Op)(const uint8_t*)>
-int BaccaratReply(CPacketReader* reader, size_t size, const char* name, bool answersRequest = false,
-                  bool leaving = false) {
+int BaccaratReply(CPacketReader* reader, size_t size, const char* name) {
     const std::vector<uint8_t> body = BaccaratBody(reader, size, name);
-    CUIBaccaratData* data = CUIBaccaratData::GetInstance();
-    if (body.empty()) {
-        if (answersRequest) EndBaccaratWait(data, leaving);
-        return 0;
-    }
-    if (data) (data->*Op)(body.data());
+    if (CUIBaccaratData* data = CUIBaccaratData::GetInstance()) (data->*Op)(body.data());
     return 0;
 }
 
@@ -62,12 +48,11 @@ void StoreLocalMoneyAndChips(bool hasMoney, int64_t money, int64_t chips) {
 }
 
 int Unflat_0301(CPacketReader* reader) {
-    return BaccaratReply<&CUIBaccaratData::OnEnter>(reader, 33, "Unflat_0301", true);
+    return BaccaratReply<&CUIBaccaratData::OnEnter>(reader, 33, "Unflat_0301");
 }
 
 int Unflat_0302(CPacketReader* reader) {
     const std::vector<uint8_t> body = BaccaratBody(reader, 17, "Unflat_0302");
-    if (body.empty()) return 0;
     if (CUIBaccaratData* data = CUIBaccaratData::GetInstance()) data->OnGameMoney(body.data());
     StoreLocalMoneyAndChips(false, 0, I64At(body, 9));
     return 0;
@@ -75,11 +60,6 @@ int Unflat_0302(CPacketReader* reader) {
 
 int Unflat_0303(CPacketReader* reader) {
     const std::vector<uint8_t> body = BaccaratBody(reader, 25, "Unflat_0303");
-    if (body.empty()) {
-        EndBaccaratWait(CUIBaccaratData::GetInstance(), false);
-        if (CVietnamGame1Doc* doc = CVietnamGame1Doc::GetInstance()) doc->ClearMoneyUpdatePending();
-        return 0;
-    }
     if (CUIBaccaratData* data = CUIBaccaratData::GetInstance()) data->OnChipsToMoney(body.data());
     if (body[0] == 0) StoreLocalMoneyAndChips(true, I64At(body, 9), I64At(body, 17));
     if (CVietnamGame1Doc* doc = CVietnamGame1Doc::GetInstance()) doc->ClearMoneyUpdatePending();
@@ -93,20 +73,20 @@ int Unflat_0305(CPacketReader* reader) {
 int Unflat_0306(CPacketReader* reader) {
     const std::vector<uint8_t> body = BaccaratBody(reader, 15, "Unflat_0306");
     CUIBaccaratData* data = CUIBaccaratData::GetInstance();
-    if (!body.empty() && data) data->OnCards(body.data());
+    if (data) data->OnCards(body.data());
     return 0;
 }
 
 int Unflat_0307(CPacketReader* reader) {
-    return BaccaratReply<&CUIBaccaratData::OnEnterChannel>(reader, 2, "Unflat_0307", true);
+    return BaccaratReply<&CUIBaccaratData::OnEnterChannel>(reader, 2, "Unflat_0307");
 }
 
 int Unflat_0308(CPacketReader* reader) {
-    return BaccaratReply<&CUIBaccaratData::OnLeaveTable>(reader, 1, "Unflat_0308", true, true);
+    return BaccaratReply<&CUIBaccaratData::OnLeaveTable>(reader, 1, "Unflat_0308");
 }
 
 int Unflat_0309(CPacketReader* reader) {
-    return BaccaratReply<&CUIBaccaratData::OnPlaceBet>(reader, 85, "Unflat_0309", true);
+    return BaccaratReply<&CUIBaccaratData::OnPlaceBet>(reader, 85, "Unflat_0309");
 }
 
 int Unflat_030A(CPacketReader* reader) {
@@ -116,14 +96,14 @@ int Unflat_030A(CPacketReader* reader) {
 int Unflat_030B(CPacketReader* reader) {
     const std::vector<uint8_t> body = BaccaratBody(reader, 1, "Unflat_030B");
     CUIBaccaratData* data = CUIBaccaratData::GetInstance();
-    if (!body.empty() && data) data->OnRoundState(body[0]);
+    if (data) data->OnRoundState(body[0]);
     return 0;
 }
 
 // The ping bag's use result: an item reply that shares the family's high byte.
 int Unflat_0353(CPacketReader* reader) {
     const std::vector<uint8_t> body = BaccaratBody(reader, 31, "Unflat_0353");
-    if (body.empty() || !CFeatureSwitch::Instance().IsEnabled(158)) return 0;
+    if (!CFeatureSwitch::Instance().IsEnabled(158)) return 0;
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     ByteReader r(body.data(), body.size());
     const int32_t result = r.I32();

@@ -35,7 +35,7 @@ struct CardBody {
 
 CardBody CardReadBody(CPacketReader* reader, size_t size, const char* name) {
     CardBody body;
-    body.bytes = ReadWholeBlock(reader, size, "card games", name);
+    body.bytes = ReadFixedBlock(reader, size, "card games", name);
     body.complete = !body.bytes.empty();
     return body;
 }

@@ -20,7 +20,7 @@
 namespace {
 
 std::vector<uint8_t> FishingBody(CPacketReader* reader, size_t size, const char* name) {
-    return ReadWholeBlock(reader, size, "fishing", name);
+    return ReadFixedBlock(reader, size, "fishing", name);
 }
 
 bool FishingOn() {
@@ -74,11 +74,6 @@ int Unflat_030D(CPacketReader* reader) {
 
 int Unflat_030E(CPacketReader* reader) {
     const std::vector<uint8_t> body = FishingBody(reader, 13, "Unflat_030E");
-    if (body.empty()) {
-        // A cut answer starts no cast, but the item request it answers ends.
-        ReleaseItemLock();
-        return 0;
-    }
     if (!FishingOn()) return 0;
     if (body[0] != 0) {
         PrintFishingError(body[0]);
@@ -102,15 +97,6 @@ int Unflat_030F(CPacketReader* reader) {
 
 int Unflat_0310(CPacketReader* reader) {
     const std::vector<uint8_t> body = FishingBody(reader, 56, "Unflat_0310");
-    if (body.empty()) {
-        // A cut answer catches nothing; the strike it answers may go out again.
-        if (CUIFishing* window = CUIFishing::Find(CUIWindowMgr::GetInstance());
-            window && window->IsStrikeSent()) {
-            window->SetReeling(true);
-            window->SetStrikeSent(false);
-        }
-        return 0;
-    }
     if (!FishingOn()) return 0;
     CFishManager* manager = CFishManager::OfLocalPlayer();
     if (!manager) return 0;
@@ -145,10 +131,6 @@ int Unflat_0313(CPacketReader* reader) {
 
 int Unflat_0314(CPacketReader* reader) {
     const std::vector<uint8_t> body = FishingBody(reader, 56, "Unflat_0314");
-    if (body.empty()) {
-        ReleaseItemLock();
-        return 0;
-    }
     if (!FishingOn()) return 0;
     if (body[0] != 0) {
         if (CFishManager::OfLocalPlayer()) PrintFishingError(body[0]);

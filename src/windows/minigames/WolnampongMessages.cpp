@@ -40,7 +40,7 @@ int64_t I64(const std::vector<uint8_t>& b, size_t at) {
 }
 
 std::vector<uint8_t> Body(CPacketReader* reader, size_t size, const char* name) {
-    return ReadWholeBlock(reader, size, "two-card room", name);
+    return ReadFixedBlock(reader, size, "two-card room", name);
 }
 
 // Reads the body and hands it to the document when one exists; false when there is nothing to log.

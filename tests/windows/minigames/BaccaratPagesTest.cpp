@@ -232,8 +232,9 @@ TEST_F(BaccaratPagesTest, MoneyExchangeReplyGoesToTheBoothWithoutTheCardGames) {
     EXPECT_EQ(host->calls, std::vector<std::string>{"booth reply 0 300 700 1300"});
     EXPECT_EQ(me.GetStats()->m_Money, 700u);
     host->calls.clear();
-    Deliver(0x0304, Le(0, 1) + Le(300, 8));  // short body: dropped
-    EXPECT_TRUE(host->calls.empty());
+    Deliver(0x0304, Le(0, 1) + Le(300, 8));  // short body: the missing amounts read as zero
+    EXPECT_EQ(host->calls, std::vector<std::string>{"booth reply 0 300 0 0"});
+    EXPECT_EQ(me.GetStats()->m_Money, 0u);
 }
 
 // With the card games on, the reply still belongs to the booth while the baccarat game is in use: the

@@ -276,10 +276,11 @@ TEST_F(BaccaratTest, ACardOutsideTheCardTablesDropsTheDeal) {
         EXPECT_EQ(data.m_Winner, c.kept ? 1 : -1) << int(c.card.suit) << "/" << int(c.card.number);
         EXPECT_EQ(data.m_HandB.m_Number[2], c.kept ? c.card.number : 0);
     }
-    // A cut-short message changes nothing.
+    // A cut-short message deals its missing card as zeros, a card of the tables: the deal stands.
     data.m_Winner = -1;
-    Deliver(0x0306, BaccaratCardsMessage(1, 4, 9, {}, {}).substr(0, 14));
-    EXPECT_EQ(data.m_Winner, -1);
+    Deliver(0x0306, BaccaratCardsMessage(1, 4, 9, {}, {{{1, 4}, {2, 5}, {3, 13}}}).substr(0, 14));
+    EXPECT_EQ(data.m_Winner, 1);
+    EXPECT_EQ(data.m_HandB.m_Number[2], 0);
 }
 
 // Joining a table in the middle of a round shows the round where it stands.
@@ -395,19 +396,16 @@ TEST_F(BaccaratTest, ServerErrorsAndMoneyReplies) {
     EXPECT_EQ(chat->kinds.back(), 12);
 }
 
-// A cut answer is not applied, but the wait for it ends, or the booth would refuse every later request.
-TEST_F(BaccaratTest, ACutAnswerEndsTheWaitWithoutApplyingIt) {
+// A cut answer is applied with its missing bytes as zero, so the wait for it ends and the booth takes the
+// next request.
+TEST_F(BaccaratTest, ACutAnswerIsAppliedAndEndsTheWait) {
     for (const uint16_t id : {0x0301, 0x0303, 0x0304, 0x0307, 0x0308, 0x0309}) {
         SCOPED_TRACE(id);
         data.m_ReplyPending = 1;
         data.m_LeavePending = 1;
-        data.m_Chips = 55;
-        data.m_Channel = 1;
         Deliver(id, std::string(1, '\0').substr(0, id == 0x0308 ? 0 : 1));
         EXPECT_EQ(data.m_ReplyPending, 0);
         EXPECT_EQ(data.m_LeavePending, id == 0x0308 ? 0 : 1) << "only the leave answer ends the leave";
-        EXPECT_EQ(data.m_Chips, 55);
-        EXPECT_EQ(data.m_Channel, 1);
     }
     const size_t from = server.Received().size();
     data.RequestEnter();

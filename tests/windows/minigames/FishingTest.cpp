@@ -245,11 +245,6 @@ TEST_F(FishingTest, CastBiteStrikeAndAMissEndTheCast) {
     from = server.Received().size();
     EXPECT_FALSE(window->Strike());
     EXPECT_TRUE(testsupport::SentSinceSync(server, from, 0).empty());
-    // A cut answer catches nothing, and the strike may go out again.
-    Deliver(0x0310, B(0));
-    EXPECT_TRUE(window->IsReeling());
-    EXPECT_TRUE(manager->IsCasting());
-    ASSERT_TRUE(window->Strike());
     Deliver(0x0310, B(1) + std::string(55, '\0'));
     EXPECT_EQ(LastLine(), "T2320");
     EXPECT_FALSE(manager->IsCasting());
@@ -271,13 +266,21 @@ TEST_F(FishingTest, ACatchBringsTheFishAndUsesOneBait) {
     EXPECT_EQ(window->GetBaitItem(), nullptr);
 }
 
-TEST_F(FishingTest, ACutCastAnswerStartsNothingButEndsTheItemRequest) {
+// A cut answer is applied with its missing bytes as zero: a cast with the zone at the top, and a catch
+// whose record is empty brings nothing into the bag but ends the cast.
+TEST_F(FishingTest, CutAnswersAreAppliedWithTheirMissingBytesAsZero) {
     ASSERT_TRUE(window->TakeBait(bait));
     ASSERT_TRUE(window->SendCast());
-    ASSERT_TRUE(bag.IsRequestPending());
     Deliver(0x030E, B(0) + Le(10, 4));
-    EXPECT_FALSE(bag.IsRequestPending());
-    EXPECT_FALSE(window->IsGaugeActive());
+    EXPECT_TRUE(manager->IsCasting());
+    EXPECT_TRUE(bag.IsRequestPending()) << "the cast holds the bait until its catch";
+
+    Deliver(0x0315, B(0) + B(1) + Le(20, 4));
+    ASSERT_TRUE(window->IsReeling());
+    ASSERT_TRUE(window->Strike());
+    Deliver(0x0310, B(0));
+    EXPECT_FALSE(manager->IsCasting());
+    EXPECT_EQ(bag.FindItemByID2(HalixID2(0, 0)), nullptr);
 }
 
 TEST_F(FishingTest, BadGaugeSetUpsReportCode25AndLeaveTheGaugeInactive) {
@@ -304,14 +307,14 @@ TEST_F(FishingTest, BadGaugeSetUpsReportCode25AndLeaveTheGaugeInactive) {
     }
 }
 
-TEST_F(FishingTest, ABiteOutsideTheWaitingStateOrWithoutItsFlagChangesNothing) {
+TEST_F(FishingTest, ABiteWithoutItsFlagChangesNothing) {
     ASSERT_TRUE(window->TakeBait(bait));
     Deliver(0x030E, B(0) + Le(0, 4) + Le(10, 4) + Le(20, 4));
     Deliver(0x0315, B(0) + B(0) + Le(20, 4));
     EXPECT_FALSE(window->IsReeling());
-    // Short bodies are dropped whole.
+    // A short body is applied with its missing time as zero.
     Deliver(0x0315, B(0) + B(1));
-    EXPECT_FALSE(window->IsReeling());
+    EXPECT_TRUE(window->IsReeling());
     Deliver(0x0312, B(0));
     EXPECT_FALSE(manager->IsCasting());
 }

@@ -116,14 +116,17 @@ TEST_F(WolnampongTest, ARoundRunsFromEnterToLeave) {
     EXPECT_EQ(doc.GetState(), 0);
 }
 
-TEST_F(WolnampongTest, FailedRepliesAndShortBodiesChangeNothing) {
+// A failed reply changes nothing; a short one is applied with its missing bytes as zero.
+TEST_F(WolnampongTest, FailedRepliesChangeNothingAndShortOnesReadAsZero) {
     Read(0x0322, Le(0, 4));
     EXPECT_TRUE(doc.IsMoneyUpdatePending());
     Read(0x0318, Le(3, 1) + Ids({kMe, 0, 0, 0, 0}));
     EXPECT_EQ(doc.GetState(), 0);
     EXPECT_FALSE(doc.IsMoneyUpdatePending());
-    Read(0x0318, Le(0, 1) + Ids({kMe, 0}));
-    EXPECT_EQ(doc.GetState(), 0);
+    Read(0x0318, Le(0, 1) + Ids({kMe, 0}));  // the seats that did not come are empty
+    EXPECT_EQ(doc.GetState(), 7);
+    EXPECT_EQ(SeatId(0), kMe);
+    EXPECT_EQ(SeatId(1), 0u);
     Read(0x0316, Le(0, 1));
     EXPECT_EQ(doc.GetState(), 7);
     EXPECT_EQ(SeatId(0), kMe);
