@@ -213,7 +213,8 @@ void MsgStartEffect(NetEntityClass2* e, CSkillSlotManager* skills, const SkillIn
         // A speed change, not an effect.
         if (levelDefined) e->SetSpeedScale(static_cast<float>(level->LevelValue()) * 0.01f);
     } else if (IsSkillIdIn(id, {32838, 32839})) {
-        if (id == 32838 && e->IsLocalPlayer() && CFeatureSwitch::Instance().IsEnabled(MsgkRobberFeature))
+        // Any thief takes the steal pose; the window opens only for the local player.
+        if (id == 32838 && CFeatureSwitch::Instance().IsEnabled(MsgkRobberFeature))
             MsgTransformWindow(0, e->GetID());
         MsgAddFresh(skills, r);
     } else if (id == 0x9045) {
