@@ -260,6 +260,7 @@ void MsgReportResult(NetEntityClass2* e, const SkillInfo* info, const SkillEffec
     };
     CPlayer* local = CPlayer::GetLocalPlayer();
     const bool causedByMe = local && r.casterId == local->GetID().m_ID;
+    auto shown = [&] { return local->GetNameShownTo(e); };
     std::string line;
     if (result == 2) {
         line = name() + text(9038);
@@ -267,12 +268,12 @@ void MsgReportResult(NetEntityClass2* e, const SkillInfo* info, const SkillEffec
         if (e->IsLocalPlayer())
             line = name() + text(4311);
         else if (causedByMe)
-            line = e->GetName() + text(40102) + " " + name() + text(4311);
+            line = shown() + text(40102) + " " + name() + text(4311);
     } else if (result == 5) {
         if (e->IsLocalPlayer())
             line = text(4312);
         else if (causedByMe)
-            line = e->GetName() + text(4313);
+            line = shown() + text(4313);
     }
     if (!line.empty()) Services().Chat().AddSystemMessage(line.c_str(), 10);
 }

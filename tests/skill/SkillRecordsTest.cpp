@@ -164,7 +164,7 @@ protected:
             WriteRecords(dir.Path(), "skill.bin", kSkillRecordSize, records).c_str(),
             WriteRecords(dir.Path(), "skilllevel.bin", kSkillLevelRecordSize, levels).c_str()));
         testsupport::TableWriter texts(CTextTable::kTextRecordSize);
-        for (int id : {24, 31, 56, 900, 901, 902, 903, 905, 4311, 4312, 4313, 7011, 9038, 10003, 40102})
+        for (int id : {24, 31, 56, 900, 901, 902, 903, 905, 4311, 4312, 4313, 6004, 7011, 9038, 10003, 40102})
             texts.AppendRecord(testsupport::tables::TextRecord(id, "<" + std::to_string(id) + ">"));
         texts.WriteTo(dir.Join("Text.bin"));
         dir.Write("UIText.bin", "");
@@ -391,6 +391,30 @@ TEST_F(SkillRecordsTest, EffectEventsStartAndEndSwitchedEffectsAndReportResults)
             EXPECT_TRUE(chat.lines.empty()) << int(c.result);
         }
     }
+}
+
+TEST_F(SkillRecordsTest, AResultLineNamesAnotherPlayerAsTheLocalPlayerSeesIt) {
+    RecordPlayer other(8, 0x30880);
+    other.Name("Rook");
+    world.graph.AddEntity(&other);
+    struct Case {
+        uint32_t flags;
+        uint8_t result;
+        const char* line;
+    } cases[] = {
+        {0, 4, "Rook<40102> Curse<4311>"},
+        {CPlayer::kPvpOn, 4, "<6004><40102> Curse<4311>"},
+        {CPlayer::kPvpOn, 5, "<6004><4313>"},
+    };
+    for (const Case& c : cases) {
+        chat.lines.clear();
+        other.SetPlayerFlags(c.flags);
+        EffectEventFields f = Event(6, other, kCurse, c.result);
+        f.effect.causer = kLocalSerial;
+        Read(Unflat_1604, fixtures::EffectEventBody(f));
+        EXPECT_EQ(chat.lines, std::vector<std::string>{c.line}) << c.flags << " " << int(c.result);
+    }
+    world.graph.RemoveEntity(&other);
 }
 
 // The steal skill tells window 316 of every thief's start, so another player takes the pose too.
