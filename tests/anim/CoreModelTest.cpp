@@ -181,7 +181,7 @@ TEST(CoreModelTest, LoadsOnTwoLoaderThreads) {
     // Broken files fail on a loader thread too: each resource stays registered and empty.
     const std::string mesh = ModelMesh(), walk = fixtures::SmallModelAnimation("Bip01 Spine");
     world.dir.Write("cutmesh.gmf", mesh.substr(0, mesh.size() / 2));
-    world.dir.Write("cutwalk.gaf", walk.substr(0, walk.size() - 5));
+    world.dir.Write("cutwalk.gaf", walk.substr(0, 22));  // inside the first track's name length
     world.dir.Write("magic.gsf", "CSG");
     std::atomic<int> empty{0};
     auto broken = [&] {
