@@ -102,6 +102,7 @@ TEST(CoreModelTest, LoadCompleteBindsMeshesMaterialsAndAnimations) {
     EXPECT_FALSE(model.GetMeshHandle("BROKEN.GMF").IsNull());
     EXPECT_FALSE(model.GetMeshHandle("C_AM_FACE01.GMF").IsNull());
     EXPECT_EQ(reports.Count("loadcompletedisposed"), 1u);
+    EXPECT_EQ(reports.Count("loadcompletelockcountminus"), 1u) << "the broken mesh held no reference to drop";
     EXPECT_TRUE(world.manager->FindResource(model.GetMeshHandle("C_AM_FACE01.GMF"))->IsUnloaded())
         << "kind-20 meshes hold no data until they are next fetched";
 
