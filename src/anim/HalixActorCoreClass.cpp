@@ -346,7 +346,8 @@ void HalixActorCoreClass::LoadTexture(Halix3DClass* owner, const TextureList& /*
                     " Filter Color \xBF\xCD Alpha\xB4\xC2 \xB5\xBF\xBD\xC3\xBF\xA1 \xBE\xB5\xBC\xF6 "
                     "\xBE\xF8\xBE\xEE\xBF\xE4\n",
                 "HalixActorCoreClass::LoadTexture", __LINE__);
-        if (diffuse != -1) resolve(material, diffuse);
+        // Without a diffuse map the lookup still runs (index -1: an empty name), and its reports go out.
+        resolve(material, diffuse);
         material->SetRenderMode(alpha != -1 ? 1 : filter != -1 ? 13 : 14);
         const std::pair<int, int> later[] = {{5, 5}, {8, 33}, {9, 16}, {3, 3}};
         for (const auto& [mapKind, mode] : later) {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "anim/HalixAnimCommon.h"
 #include "anim/HalixCoreBone.h"
@@ -69,6 +71,7 @@ bool HalixCoreAnimation::ReleaseData() {
     m_TrackStore.reset();
     m_KeyStore.reset();
     m_KeyRoom = m_KeysUsed = 0;
+    m_CutKeys = {};
     return true;
 }
 
@@ -97,9 +100,10 @@ bool HalixCoreAnimation::Load(EngineMemoryFile* file, int /*flag*/) {
     file->ReadInt(&extra);
     m_ExtraValue = extra;
     int32_t count = 0;
-    // A track takes at least its name length, keyframe count and one keyframe.
+    // A track takes at least its name length, keyframe count and one keyframe; only the last one can be
+    // cut short.
     if (!file->ReadInt(&count) || count <= 0) return false;
-    if (count > file->Remaining() / static_cast<int>(8 + kCoreKeyframeBytes)) {
+    if (count > file->Remaining() / static_cast<int>(8 + kCoreKeyframeBytes) + 1) {
         ClientLogOnce("caf-count:" + HalixResource::GetName(), "animation %s: %d tracks do not fit the file",
                       HalixResource::GetName().c_str(), count);
         return false;
@@ -148,11 +152,29 @@ bool HalixCoreAnimation::loadCoreTrack(ByteReader& r, HalixCoreTrack& track) {
     ReadModelString(r, name);
     track.setCoreBoneId(name);
     const int32_t count = r.I32();
-    if (!r.Ok() || count <= 0 || static_cast<uint64_t>(count) * kCoreKeyframeBytes > r.Remaining() ||
-        static_cast<size_t>(count) > m_KeyRoom - m_KeysUsed) {
+    // A file that ends inside the keyframes keeps the track: its keyframes from the cut on hold the last
+    // whole one (zero when none is whole). Far more keyframes than the file holds is no cut but a broken
+    // count.
+    constexpr size_t kKeyframesBeyondTheFile = 4096;
+    const size_t whole =
+        r.Ok() && count > 0 ? std::min(static_cast<size_t>(count), r.Remaining() / kCoreKeyframeBytes) : 0;
+    if (!r.Ok() || count <= 0 || static_cast<size_t>(count) - whole > kKeyframesBeyondTheFile ||
+        whole > m_KeyRoom - m_KeysUsed) {
         HalixException(8, "Invalid File Format", "HalixCoreAnimation::loadCoreTrack", kCoreAnimationSource,
                        __LINE__);
         return false;
+    }
+    if (whole < static_cast<size_t>(count)) {
+        ClientLogOnce("caf-cut:" + HalixResource::GetName(), "animation %s ends inside the keyframes of %s",
+                      HalixResource::GetName().c_str(), track.getBoneName().c_str());
+        m_CutKeys.assign(static_cast<size_t>(count), HalixCoreKeyframe{});
+        std::memcpy(static_cast<void*>(m_CutKeys.data()), r.Current(), whole * kCoreKeyframeBytes);
+        r.Skip(r.Remaining());
+        if (whole > 0)
+            std::fill(m_CutKeys.begin() + static_cast<std::ptrdiff_t>(whole), m_CutKeys.end(),
+                      m_CutKeys[whole - 1]);
+        track.setKeyframes(m_CutKeys);
+        return true;
     }
     // Eight little-endian floats each (time, translation, rotation), checked above as one run and copied
     // as one into the animation's block, where they become the track's keyframes.

@@ -101,6 +101,8 @@ private:
     std::unique_ptr<HalixCoreTrack[]> m_TrackStore;
     std::unique_ptr<std::byte[]> m_KeyStore;
     size_t m_KeyRoom = 0, m_KeysUsed = 0;
+    // The keyframes of a track the file ends inside (there is at most one: no track can follow it).
+    std::vector<HalixCoreKeyframe> m_CutKeys;
     int32_t m_MaxKeyframes = 0;
     std::string m_AnimationName;
     uint32_t m_Version = 0;

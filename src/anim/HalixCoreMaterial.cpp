@@ -74,8 +74,11 @@ bool HalixCoreMaterial::Load(EngineMemoryFile* file, int /*flag*/) {
         m_Shininess = shininess;
     }
     int32_t count = 0;
-    // Each map takes at least its kind byte and the 4-byte length of its name.
-    if (!ok || !file->ReadInt(&count) || count < 0 || count > file->Remaining() / 5) {
+    // Each map takes at least its kind byte and the 4-byte length of its name: a count the rest of the file
+    // cannot hold is a cut file when small (its maps load as far as they go), a broken one when large.
+    constexpr int32_t kMapsBeyondTheFile = 256;
+    if (!ok || !file->ReadInt(&count) || count < 0 ||
+        (count > file->Remaining() / 5 && count > kMapsBeyondTheFile)) {
         HalixException(9, "Invalid Handle", "HalixCoreMaterial::Load", kCoreMaterialSource, __LINE__);
         Destroy();
         return false;
@@ -85,10 +88,9 @@ bool HalixCoreMaterial::Load(EngineMemoryFile* file, int /*flag*/) {
         char kind = 0;
         std::string fileName;
         if (!file->ReadChar(&kind) || !file->ReadString(fileName)) {
-            // A file that ends inside its maps is broken: nothing of it is kept.
+            // A file cut short keeps the maps read before the cut; the rest stay default records.
             ClientLogOnce("crf-maps:" + GetName(), "material %s ends inside its maps", GetName().c_str());
-            Destroy();
-            return false;
+            break;
         }
         const uint8_t k = static_cast<uint8_t>(kind);
         if (k == kSequenceKind) {

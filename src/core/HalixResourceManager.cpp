@@ -200,12 +200,11 @@ int HalixResourceManager::ReleaseResource(ResHandle handle) {
         m_Dirty[CategoryOf(handle)] = true;
     }
     // The memo maps and DestroyResource's check keep a referenced resource alive here.
+    // An unbalanced release leaves the count at 0 but answers -1, so callers can report it.
     int32_t count = resource->DropRef();
-    if (count < 0) {
+    if (count < 0)
         ClientLogOnce("res-unbalanced:" + resource->GetName(), "resource %s released more often than taken",
                       resource->GetName().c_str());
-        return 0;
-    }
     return count;
 }
 

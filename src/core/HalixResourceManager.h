@@ -78,7 +78,8 @@ public:
     HalixResource* FindOrReloadResource(ResHandle handle);
     HalixResource* FindResource(ResHandle handle);
     HalixResource* AddRefResource(ResHandle handle);
-    // The count after one reference was dropped; -1 for an unknown handle.
+    // The count after one reference was dropped; -1 for an unknown handle, and for a resource that held no
+    // reference (its count stays 0).
     int ReleaseResource(ResHandle handle);
     int ReleaseResourceOf(HalixResource* resource);
 

@@ -146,7 +146,12 @@ void CPlayer::Update() {
     if (m_bVehicleRefreshPending && IsActorReady()) {
         m_bVehicleRefreshPending = 0;
         PlayerUseItem use;
-        if (Services().ItemWindows().GetUseItem(this, &use) && use.m_UseState == 2) AttachVehicleModel();
+        if (Services().ItemWindows().GetUseItem(this, &use)) {
+            if (use.m_UseState == 2)
+                AttachVehicleModel();
+            else if (use.m_UseState == 1 && hooks.refreshHandItems)
+                hooks.refreshHandItems(this, m_pActor->GetActorInstance());
+        }
     }
     CVariableManagerClass* vars = CVariableManagerClass::GetInstance();
     if (!vars || vars->GetFloat("LOCALMODE") == 0.0f)

@@ -188,6 +188,7 @@ public:
     const std::string& GetTitleText() const { return m_TitleText; }
     const std::vector<EquipChange>& GetPendingEquipChanges() const { return m_PendingEquipChanges; }
     HalixActorInst* GetVehicleModel() const { return m_pVehicleModel; }
+    // The vehicle's hand items (summoning) or mount (riding) wait for the model to be ready.
     void SetVehicleRefreshPending(bool on) { m_bVehicleRefreshPending = on ? 1 : 0; }
     // The local player's are the local inventory's; another player's its own pooled slots.
     HalixItemSlotManager* GetItemSlots() const;

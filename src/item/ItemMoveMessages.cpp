@@ -44,11 +44,8 @@ int Unflat_150B(CPacketReader* reader) {
         slots->EquipItemResult2(result, key.m_ID, equipSlot);
         return 0;
     }
-    if (equipSlot == kNotOurEquipSlot) {
-        // Still settles our own equip of the same item, or it would wait forever.
-        const HalixItem* drag = slots->GetDragItem();
-        if (!slots->IsRequestPending() || !drag || drag->GetID().m_ID != key.m_ID) return 0;
-    }
+    // Our own pending equip waits for its own answer or its time-out.
+    if (equipSlot == kNotOurEquipSlot) return 0;
     HalixItemManager::ShowItemErrorCode(result);
     slots->EquipItemResult(result, key.m_ID, key.m_Type);
     return 0;

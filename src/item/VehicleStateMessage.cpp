@@ -83,8 +83,13 @@ void ApplyVehicleState(const HalixID2& playerKey, uint32_t itemType, uint8_t sta
                 created->ExchangeState(1);
                 player->SetNextState(StateID(0x12000B));
                 const PlayerHooks& hooks = GetPlayerHooks();
-                if (hooks.refreshHandItems && player->GetActor() && player->GetActor()->CheckLoaded())
-                    hooks.refreshHandItems(player, player->GetActor()->GetActorInstance());
+                // A model still loading takes its hand items on the first update after it is ready.
+                if (player->IsActorReady()) {
+                    if (hooks.refreshHandItems)
+                        hooks.refreshHandItems(player, player->GetActor()->GetActorInstance());
+                } else {
+                    player->SetVehicleRefreshPending(true);
+                }
             } else {
                 VehicleLog("vehicle item create failed!");
             }

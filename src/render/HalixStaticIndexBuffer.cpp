@@ -9,17 +9,13 @@
 #include "render/HalixD3DDevice.h"
 #include "render/HalixRenderResources.h"
 
-namespace {
-
 // Meshes and terrain cannot draw without their indices; the failure is reported and ends the
 // process with a failure code.
-[[noreturn]] void StaticIndexFatal(const char* subject, const char* text) {
+void StaticIndexFatal(const char* subject, const char* text) {
     SendBugReport(0, subject, "opps");
     win32::MessageBox(nullptr, text, "error", MB_OK);
     std::exit(EXIT_FAILURE);
 }
-
-}  // namespace
 
 HalixStaticIndexBuffer::HalixStaticIndexBuffer(IDirect3DDevice9* device, int capacity)
     : m_Capacity(capacity > 0 ? capacity : 0) {

@@ -3,6 +3,10 @@
 // Every buffer counts its bytes in StaticIndexBufferBytes while it holds its Direct3D buffer.
 #include "platform/d3d9/D3D9.h"
 
+// A device that refuses an index buffer: the report (subject, "opps"), the "error" box with text, and
+// the end of the process with a failure code.
+[[noreturn]] void StaticIndexFatal(const char* subject, const char* text);
+
 class HalixStaticIndexBuffer {
 public:
     // Creates the Direct3D buffer; a device that refuses ends the process after the report and box.

@@ -6,6 +6,7 @@
 #include "core/ClientLog.h"
 #include "core/HalixResourceManager.h"
 #include "render/HalixD3DDevice.h"
+#include "render/HalixStaticIndexBuffer.h"
 
 namespace {
 
@@ -133,17 +134,16 @@ int HalixIndexBufferFactory::CreateStaticIndexBuffer(int n, const uint16_t* indi
     IDirect3DDevice9* d3d = GetD3DDevice();
     const UINT bytes = static_cast<UINT>(n) * 2u;
     IDirect3DIndexBuffer9* buffer = nullptr;
-    if (n <= 0 || !indices || !d3d ||
-        FAILED(d3d->CreateIndexBuffer(bytes, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &buffer))) {
-        ClientLogOnce("staticindex-create", "fail to create static index buffer (%d indices)", n);
+    if (n <= 0 || !indices || !d3d) {
+        ClientLogOnce("staticindex-create", "no static index buffer of %d indices without a device", n);
         return 0;
     }
+    if (FAILED(d3d->CreateIndexBuffer(bytes, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &buffer)) ||
+        !buffer)
+        StaticIndexFatal("fail to create staticindex", "fail to create static index");
     void* memory = nullptr;
-    if (FAILED(buffer->Lock(0, bytes, &memory, D3DLOCK_NOSYSLOCK)) || !memory) {
-        ClientLogOnce("staticindex-lock", "fail to fill static index buffer (%d indices)", n);
-        buffer->Release();
-        return 0;
-    }
+    if (FAILED(buffer->Lock(0, bytes, &memory, D3DLOCK_NOSYSLOCK)) || !memory)
+        StaticIndexFatal("fail to lock staticindex", "fail to lock static index");
     std::memcpy(memory, indices, bytes);
     buffer->Unlock();
     StaticIndexBufferBytes.fetch_add(int64_t{bytes});

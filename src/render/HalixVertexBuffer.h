@@ -78,7 +78,8 @@ public:
     IDirect3DDevice9* GetD3DDevice() const;
 
     // A managed buffer of n 16-bit indices filled from indices; returns the start index of the
-    // data (0). *slot is null when the device refused.
+    // data (0). A device that refuses the buffer or its lock ends the process as HalixStaticIndexBuffer
+    // does; *slot stays null only without a device or indices.
     int CreateStaticIndexBuffer(int n, const uint16_t* indices, IDirect3DIndexBuffer9** slot) const;
     // The same as a HalixStaticIndexBuffer of count indices stored in slot; null (slot null) when they
     // cannot be written.

@@ -460,10 +460,11 @@ void InstallLocalPlayerLinks() {
     CUIMsgBoxMgrHooks& boxes = CUIMsgBoxMgr::Hooks();
     boxes.findPlayer = [](uint32_t playerId, HalixID2* key, std::string* name) {
         SceneGraphClass* graph = SceneGraphClass::GetInstance();
-        auto* player = dynamic_cast<EntityObjectClass*>(graph ? graph->FindPlayerById(playerId) : nullptr);
+        auto* player = dynamic_cast<NetEntityClass2*>(graph ? graph->FindPlayerById(playerId) : nullptr);
         if (!player) return false;
         if (key) *key = player->GetID();
-        if (name) *name = player->GetName();
+        const CPlayer* local = CPlayer::GetLocalPlayer();
+        if (name) *name = local ? local->GetNameShownTo(player) : player->GetName();
         return true;
     };
     boxes.gateFrameWithKindOneServer = [] {

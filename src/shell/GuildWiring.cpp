@@ -185,5 +185,8 @@ void InstallGuildWiring() {
     storage.showGuildResult = [](int32_t code) {
         GuildDataManager::Instance().ShowResultMessage(static_cast<uint32_t>(code));
     };
-    use.guildPointsChanged = [](uint32_t points) { GuildDataManager::Instance().SetGuildPoints(points); };
+    use.guildPointsChanged = [](uint32_t points) {
+        GuildDataManager::Instance().SetGuildPoints(points);
+        if (CUIGuildSkill* skills = CUIGuildSkill::Find()) skills->UpdateGuildPointsText();
+    };
 }

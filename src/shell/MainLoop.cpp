@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "anim/HalixAnimCommon.h"
 #include "core/ClientGlobals.h"
 #include "core/ClientLog.h"
 #include "core/DebugTrace.h"
@@ -101,6 +102,8 @@ bool MainLoop::RunPass() {
 
     double step = m_Clock.GetStep();
     double start = GetPerformanceTime();
+    // Texture scrolls read the engine time; it moves every pass, not only when an actor animates.
+    SetEngineTime(start);
     if (m_ReportCost) cpu[1] = ThreadCpuSeconds();
     m_Stages.ProcessInput(step);
     double inputDone = GetPerformanceTime();

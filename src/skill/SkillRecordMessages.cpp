@@ -213,7 +213,8 @@ void MsgStartEffect(NetEntityClass2* e, CSkillSlotManager* skills, const SkillIn
         // A speed change, not an effect.
         if (levelDefined) e->SetSpeedScale(static_cast<float>(level->LevelValue()) * 0.01f);
     } else if (IsSkillIdIn(id, {32838, 32839})) {
-        if (id == 32838 && e->IsLocalPlayer() && CFeatureSwitch::Instance().IsEnabled(MsgkRobberFeature))
+        // Any thief takes the steal pose; the window opens only for the local player.
+        if (id == 32838 && CFeatureSwitch::Instance().IsEnabled(MsgkRobberFeature))
             MsgTransformWindow(0, e->GetID());
         MsgAddFresh(skills, r);
     } else if (id == 0x9045) {
@@ -259,6 +260,7 @@ void MsgReportResult(NetEntityClass2* e, const SkillInfo* info, const SkillEffec
     };
     CPlayer* local = CPlayer::GetLocalPlayer();
     const bool causedByMe = local && r.casterId == local->GetID().m_ID;
+    auto shown = [&] { return local->GetNameShownTo(e); };
     std::string line;
     if (result == 2) {
         line = name() + text(9038);
@@ -266,12 +268,12 @@ void MsgReportResult(NetEntityClass2* e, const SkillInfo* info, const SkillEffec
         if (e->IsLocalPlayer())
             line = name() + text(4311);
         else if (causedByMe)
-            line = e->GetName() + text(40102) + " " + name() + text(4311);
+            line = shown() + text(40102) + " " + name() + text(4311);
     } else if (result == 5) {
         if (e->IsLocalPlayer())
             line = text(4312);
         else if (causedByMe)
-            line = e->GetName() + text(4313);
+            line = shown() + text(4313);
     }
     if (!line.empty()) Services().Chat().AddSystemMessage(line.c_str(), 10);
 }

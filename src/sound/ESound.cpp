@@ -54,8 +54,11 @@ HRESULT ESound::LoadWave() {
         Report(static_cast<uint32_t>(E_OUTOFMEMORY), " failed to allocation!", __LINE__);
         return E_OUTOFMEMORY;
     }
-    // A failed load keeps no reader: the resource stays empty and the next use tries again.
-    HRESULT hr = reader->Open(GetName().c_str(), nullptr, WaveFileReader::kRead);
+    // A failed load keeps its reader: the resource no longer counts as empty, so it is not read (and
+    // reported) again until it is unloaded; its description stays unfilled.
+    m_pReader = std::move(reader);
+    WaveFileReader* open = m_pReader.get();
+    HRESULT hr = open->Open(GetName().c_str(), nullptr, WaveFileReader::kRead);
     if (hr == E_INVALIDARG) {
         Report(static_cast<uint32_t>(E_INVALIDARG), " failed to read!", __LINE__);
         return hr;
@@ -64,15 +67,14 @@ HRESULT ESound::LoadWave() {
         Report(static_cast<uint32_t>(E_FAIL), " failed to load!", __LINE__);
         return hr;
     }
-    if (hr != S_OK || reader->GetDataSize() == 0) {
+    if (hr != S_OK || open->GetDataSize() == 0) {
         Report(static_cast<uint32_t>(E_FAIL), " is blank!", __LINE__);
         return E_FAIL;
     }
     m_Desc = SoundBufferDesc{};
     m_Desc.flags = m_3D ? kFlag3D : 0;
-    m_Desc.bytes = reader->GetDataSize();
-    m_Desc.format = reader->GetFormat();
-    m_pReader = std::move(reader);
+    m_Desc.bytes = open->GetDataSize();
+    m_Desc.format = open->GetFormat();
     return S_OK;
 }
 

@@ -488,8 +488,8 @@ bool HalixSoundSystem::PlayMusic(std::string& name, bool loop, float fadeIn) {
         stream->ClearFade();
     stream->SetVolume(static_cast<unsigned char>(stream->IsBackgroundTrack() ? kBackgroundTrackVolume
                                                                              : m_MusicChannelVolume));
-    if (!stream->Open(loop)) return false;
-    stream->Play();
+    // A track that cannot be opened stays silent (the open logs why); the name was still known.
+    if (stream->Open(loop)) stream->Play();
     return true;
 }
 

@@ -94,7 +94,8 @@ public:
     void SetEntitySoundsEnabled(bool enabled) { m_EntitySoundsEnabled = enabled; }
     bool AreEntitySoundsEnabled() const { return m_EntitySoundsEnabled; }
 
-    // Music by name under the music folder; the name is lower-cased in place.
+    // Music by name under the music folder; the name is lower-cased in place. True when the name is
+    // known (playing now, already playing, or silent because its file could not be opened).
     bool PlayMusic(std::string& name, bool loop, float fadeIn);
     bool PlayMusic(const char* name, bool loop, float fadeIn);
     bool StopMusic(std::string& name, float fadeOut);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "anim/AnimTestSupport.h"
 #include "anim/HalixCoreAnimation.h"
@@ -152,6 +155,42 @@ TEST(CoreAnimationTest, EvaluateMatchesTheReference) {
     EXPECT_EQ(t.x, 0.0f);
 }
 
+// A file that ends inside its last track's keyframes still loads: every track keeps its keyframe count and
+// the keyframes from the cut on hold the last whole one.
+TEST(CoreAnimationTest, AFileCutInsideItsLastKeyframesStillLoads) {
+    AnimWorld world;
+    const std::vector<CafTrack> tracks = {Tracks()[1], Tracks()[0]};  // the 4-keyframe pelvis track last
+    const std::string good = fixtures::WriteCaf(900, 3.0f, 0, tracks);
+    // magic, version, duration, extra, track count; then the spine track; then the pelvis's name and count
+    const size_t pelvisKeys = 20 + (4 + tracks[0].bone.size() + 4 + 4 * 32) + 4 + tracks[1].bone.size() + 4;
+    ASSERT_EQ(pelvisKeys + 4 * 32, good.size());
+    for (size_t n = pelvisKeys; n < good.size(); ++n) {
+        HalixCoreAnimation animation;
+        EngineMemoryFile file;
+        file.Load(world.dir.Write("cut.gaf", good.substr(0, n)));
+        animation.SetName(file.GetPath());
+        ASSERT_TRUE(animation.Load(&file, 0)) << n;
+        ASSERT_EQ(animation.GetTracks().size(), 2u);
+        EXPECT_EQ(animation.GetMaxKeyframeCount(), 4) << n;
+        const HalixCoreTrack* pelvis = animation.GetTracks().at("Bip01 Pelvis");
+        ASSERT_EQ(pelvis->getKeyframeCount(), 4) << n;
+        const size_t whole = (n - pelvisKeys) / 32;
+        for (size_t i = 0; i < 4; ++i) {
+            const HalixCoreKeyframe& k = pelvis->getKeyframes()[i];
+            const CafKey& expected = tracks[1].keys[whole == 0 ? i : std::min(i, whole - 1)];
+            if (whole == 0) {
+                EXPECT_EQ(k.m_Time, 0.0f) << n;
+                EXPECT_EQ(k.m_Rotation.w, 0.0f) << n;
+                continue;
+            }
+            EXPECT_EQ(k.m_Time, expected.time) << n << " keyframe " << i;
+            EXPECT_EQ(k.m_Translation.x, expected.translation[0]) << n << " keyframe " << i;
+            EXPECT_EQ(k.m_Rotation.w, expected.rotation[3]) << n << " keyframe " << i;
+        }
+        EXPECT_EQ(animation.GetTracks().at("Bip01 Spine")->getKeyframeCount(), 4);
+    }
+}
+
 TEST(CoreAnimationTest, BadFilesFailCleanly) {
     AnimWorld world;
     std::string noZero = fixtures::WriteCaf(900, 3.0f, 0, Tracks());
@@ -191,8 +230,10 @@ TEST(CoreAnimationTest, BadFilesFailCleanly) {
             EXPECT_EQ(reports.Count(c.report), 1u) << c.what;
         }
     }
+    // Cut anywhere but inside the last track's keyframes: nothing is kept.
     const std::string good = fixtures::WriteCaf(900, 3.0f, 0, Tracks());
-    for (size_t n = 0; n < good.size(); n += 3) {
+    const size_t lastKeys = good.size() - 32;  // the last track holds one keyframe
+    for (size_t n = 0; n < lastKeys; n += 3) {
         HalixCoreAnimation animation;
         EngineMemoryFile file;
         file.Load(world.dir.Write("cut.gaf", good.substr(0, n)));

@@ -102,6 +102,7 @@ TEST(CoreModelTest, LoadCompleteBindsMeshesMaterialsAndAnimations) {
     EXPECT_FALSE(model.GetMeshHandle("BROKEN.GMF").IsNull());
     EXPECT_FALSE(model.GetMeshHandle("C_AM_FACE01.GMF").IsNull());
     EXPECT_EQ(reports.Count("loadcompletedisposed"), 1u);
+    EXPECT_EQ(reports.Count("loadcompletelockcountminus"), 1u) << "the broken mesh held no reference to drop";
     EXPECT_TRUE(world.manager->FindResource(model.GetMeshHandle("C_AM_FACE01.GMF"))->IsUnloaded())
         << "kind-20 meshes hold no data until they are next fetched";
 
@@ -181,7 +182,7 @@ TEST(CoreModelTest, LoadsOnTwoLoaderThreads) {
     // Broken files fail on a loader thread too: each resource stays registered and empty.
     const std::string mesh = ModelMesh(), walk = fixtures::SmallModelAnimation("Bip01 Spine");
     world.dir.Write("cutmesh.gmf", mesh.substr(0, mesh.size() / 2));
-    world.dir.Write("cutwalk.gaf", walk.substr(0, walk.size() - 5));
+    world.dir.Write("cutwalk.gaf", walk.substr(0, 22));  // inside the first track's name length
     world.dir.Write("magic.gsf", "CSG");
     std::atomic<int> empty{0};
     auto broken = [&] {

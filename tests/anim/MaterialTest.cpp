@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "anim/AnimTestSupport.h"
 #include "anim/HalixCoreMaterial.h"
 #include "core/EngineMemoryFile.h"
@@ -91,7 +94,6 @@ TEST(CoreMaterialTest, BadFilesFail) {
         {"short", good.substr(0, 3), true},
         {"negative map count", fixtures::WriteCrf(900, Skin(), -1), false},
         {"map count beyond the file", fixtures::WriteCrf(900, Skin(), 1 << 28), false},
-        {"ends inside the maps", good.substr(0, good.size() - 3), false},
     };
     for (const auto& c : cases) {
         win32::ClearMessageBoxHistory();
@@ -102,11 +104,37 @@ TEST(CoreMaterialTest, BadFilesFail) {
         EXPECT_TRUE(m.IsUnloaded()) << c.what;
         EXPECT_EQ(win32::MessageBoxHistory().size(), c.box ? 1u : 0u) << c.what;
     }
+}
+
+// Cut inside the header: refused. Cut inside the maps: loads, keeping every map read whole before the cut;
+// the list still holds the count's records, the unread ones default.
+TEST(CoreMaterialTest, AFileCutInsideItsMapsKeepsTheMapsBeforeTheCut) {
+    AnimWorld world;
+    const CrfMaterial skin = Skin();
+    const std::string good = fixtures::WriteCrf(900, skin);
+    // magic, version, name (length + bytes), three colours, shininess, map count
+    const size_t header = 4 + 4 + 4 + skin.name.size() + 12 + 4 + 4;
+    std::vector<size_t> mapEnds;
+    size_t at = header;
+    for (const auto& map : skin.maps) mapEnds.push_back(at += 1 + 4 + map.fileName.size());
+    ASSERT_EQ(at, good.size());
     for (size_t n = 0; n < good.size(); ++n) {
         HalixCoreMaterial m;
         EngineMemoryFile file;
         file.Load(world.dir.Write("cut.crf", good.substr(0, n)));
-        EXPECT_FALSE(m.Load(&file, 0)) << n;
+        if (n < header) {
+            EXPECT_FALSE(m.Load(&file, 0)) << n;
+            continue;
+        }
+        ASSERT_TRUE(m.Load(&file, 0)) << n;
+        ASSERT_EQ(m.GetMapCount(), 6) << n;
+        for (size_t i = 0; i < skin.maps.size(); ++i) {
+            const bool whole = mapEnds[i] <= n && skin.maps[i].kind != 11;
+            EXPECT_EQ(m.GetMaps()[i].kind, whole ? skin.maps[i].kind : 0) << n << " map " << i;
+            EXPECT_EQ(m.GetMaps()[i].fileName, whole ? skin.maps[i].fileName : "") << n << " map " << i;
+        }
+        EXPECT_EQ(m.HasSequence(), mapEnds[1] <= n) << n;
+        EXPECT_EQ(m.GetMapIndexOfKind(1), n >= mapEnds[3] ? 3 : n >= mapEnds[0] ? 0 : -1) << n;
     }
 }
 

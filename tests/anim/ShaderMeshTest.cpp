@@ -198,6 +198,25 @@ TEST(ShaderMeshTest, TexturesAndRenderModesOfTheMaterials) {
     EXPECT_TRUE(item->data.texture3.IsNull());
 }
 
+// A material without a diffuse map: reported, and its lookup still runs with index -1 (the material reports
+// the index and names the Texture folder's ".gtx" alone); nothing is stored and the render mode is still set.
+TEST(ShaderMeshTest, AMaterialWithoutADiffuseMapIsReportedAndLooksUpAnEmptyName) {
+    DrawWorld w;
+    HalixCoreMaterial* skin = w.table->FindMaterial(w.core->GetCoreModel()->GetMaterialHandle("skin"));
+    ASSERT_NE(skin, nullptr);
+    skin->Unload();
+    skin->reserveMaps(1);
+    skin->setMap(0, HalixMaterialMap{2, "glow.tga", ResHandle::Null()});
+    skin->indexMapsByKind();
+    ASSERT_EQ(skin->GetMapIndexOfKind(1), -1);
+    testsupport::BugReportCapture reports;
+    w.core->LoadTexture(w.system(), {}, 10, false);
+    EXPECT_EQ(reports.Count("no diffuse texture"), 1u);
+    EXPECT_EQ(reports.Count("HalixCoreMaterial::getMapFilename"), 1u);
+    EXPECT_TRUE(skin->GetMaps()[0].texture.IsNull());
+    EXPECT_EQ(skin->GetRenderMode(), 14);
+}
+
 // A material's map names a .gtx in the model's Texture folder: the DDS kind, loaded when first used.
 TEST(ShaderMeshTest, MaterialTexturesLoadFromTheModelsTextureFolder) {
     DrawWorld w;

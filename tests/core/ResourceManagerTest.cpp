@@ -103,7 +103,7 @@ TEST_F(ResourceManagerTest, RegistrationReferencesAndDestruction) {
     EXPECT_FALSE(manager.DestroyResource(h));
     EXPECT_EQ(manager.FindResource(h), r);
     EXPECT_EQ(manager.ReleaseResourceOf(r), 0);
-    EXPECT_EQ(manager.ReleaseResource(h), 0);  // unbalanced: the count stays at 0
+    EXPECT_EQ(manager.ReleaseResource(h), -1);  // unbalanced: answered as such, the count stays at 0
     EXPECT_EQ(r->GetRefCount(), 0);
     EXPECT_EQ(manager.GetUsage(HalixResourceManager::kCommon), 2000u);
     EXPECT_TRUE(manager.DestroyResource(h));

@@ -175,12 +175,16 @@ TEST_F(ItemMoveOpsTest, Style2EquipWaitsForTheReply) {
     ExpectLocksHold();
 }
 
-TEST_F(ItemMoveOpsTest, AnEquipReplyForSlot30SettlesOnlyOurOwnPendingEquip) {
+// An old-style equip reply for slot 30 is no answer to an equip, whichever item it names: the item
+// handling is skipped (the request waits for its own answer or its time-out).
+TEST_F(ItemMoveOpsTest, AnEquipReplyForSlot30LeavesThePendingEquipAlone) {
     HalixItem* blade = Put(kBlade, 4, 1, 2);
     ASSERT_TRUE(items.TryEquip(5, 1, 2));
-    FakeItemDisposer::Deliver(0x150B, reply::Equip(0, HalixID2(kBlade, 99), 30).Bytes());
-    EXPECT_TRUE(items.IsRequestPending()) << "another item's reply is not ours";
-    FakeItemDisposer::Deliver(0x150B, reply::Equip(0, blade->GetID(), 30).Bytes());
+    for (const HalixID2& named : {HalixID2(kBlade, 99), blade->GetID()}) {
+        FakeItemDisposer::Deliver(0x150B, reply::Equip(0, named, 30).Bytes());
+        EXPECT_TRUE(items.IsRequestPending()) << named.m_ID;
+    }
+    FakeItemDisposer::Deliver(0x150B, reply::Equip(0, blade->GetID(), 5).Bytes());
     EXPECT_FALSE(items.IsRequestPending());
     EXPECT_EQ(items.GetItem(0, 5), blade);
     ExpectLocksHold();

@@ -6,6 +6,7 @@
 #include "render/HalixIndexBufferPool.h"
 #include "render/HalixRenderResources.h"
 #include "render/HalixStaticIndexBuffer.h"
+#include "render/HalixVertexBuffer.h"
 #include "render/RenderTestSupport.h"
 
 namespace {
@@ -56,6 +57,34 @@ TEST(StaticIndexBufferTest, CreationFailureEndsTheProcessWithAFailureCode) {
             HalixStaticIndexBuffer buffer(h.D3D(), 8);
         },
         ::testing::ExitedWithCode(EXIT_FAILURE), "");
+}
+
+// The meshes' and terrain's raw-buffer form ends the process the same way.
+TEST(StaticIndexBufferTest, TheRawBufferFormsRefusalEndsTheProcessWithAFailureCode) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const uint16_t indices[3] = {0, 1, 2};
+    EXPECT_EXIT(
+        {
+            Headless3D h;
+            h.D3D()->NullControl().failCreateBuffers = true;
+            IDirect3DIndexBuffer9* buffer = nullptr;
+            HalixIndexBufferFactory(h.D3D()).CreateStaticIndexBuffer(3, indices, &buffer);
+        },
+        ::testing::ExitedWithCode(EXIT_FAILURE), "");
+}
+
+TEST(StaticIndexBufferTest, TheRawBufferFormFillsACountedBuffer) {
+    Headless3D h;
+    const int64_t before = StaticIndexBufferBytes.load();
+    const uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
+    IDirect3DIndexBuffer9* buffer = nullptr;
+    EXPECT_EQ(HalixIndexBufferFactory(h.D3D()).CreateStaticIndexBuffer(6, indices, &buffer), 0);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(StaticIndexBufferBytes.load() - before, 12);
+    ASSERT_EQ(buffer->Size(), 12u);
+    EXPECT_EQ(std::memcmp(buffer->Bytes(), indices, 12), 0);
+    HalixIndexBufferFactory::ReleaseStaticIndexBuffer(buffer);
+    EXPECT_EQ(StaticIndexBufferBytes.load(), before);
 }
 
 TEST(IndexBufferPoolTest, MakesAndReleasesItsBuffers) {

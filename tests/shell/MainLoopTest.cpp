@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "anim/CRenderControl.h"
+#include "anim/HalixAnimCommon.h"
 #include "core/ClientGlobals.h"
 #include "core/ClientLog.h"
 #include "core/HalixSystemClass.h"
@@ -30,7 +32,10 @@ public:
     }
     void CarryOutPendingWarp() override { m_Calls.push_back("warp"); }
     void TestDevice() override { m_Calls.push_back("test"); }
-    void ProcessInput(double step) override { Stage("input", step); }
+    void ProcessInput(double step) override {
+        Stage("input", step);
+        m_EngineTimes.push_back(GetEngineTime());
+    }
     void Update(double step) override { Stage("update", step); }
     void Display(double step) override {
         Stage("display", step);
@@ -39,6 +44,7 @@ public:
 
     std::vector<std::string> m_Calls;
     std::vector<double> m_Steps;
+    std::vector<double> m_EngineTimes;
     double m_PassSeconds = 0.0;
     bool m_EndAtCheck = false;
 
@@ -142,6 +148,25 @@ TEST_F(MainLoopTest, StagesRunInOrderWithTheStepOfThePassBefore) {
 
     EXPECT_EQ(MainLoop::StepForRate(0.0f), static_cast<double>(0.1f));
     EXPECT_DOUBLE_EQ(MainLoop::StepForRate(25.0f), 0.04);
+}
+
+// Each pass stores the performance time as the engine time before its stages run, so a texture scroll moves
+// in frames where no actor animates.
+TEST_F(MainLoopTest, EveryPassSetsTheEngineTime) {
+    m_Stages.m_PassSeconds = 0.05;
+    ASSERT_TRUE(m_Loop.RunPass());
+    SetEngineTime(-7.0);
+    const HalixUvAnimation scroll(1.0f, 0.0f);
+    float u0 = 0, v = 0, u1 = 0;
+    ASSERT_TRUE(m_Loop.RunPass());
+    scroll.GetShift(u0, v);
+    ASSERT_TRUE(m_Loop.RunPass());
+    scroll.GetShift(u1, v);
+    ASSERT_EQ(m_Stages.m_EngineTimes.size(), 3u);
+    EXPECT_NEAR(m_Stages.m_EngineTimes[1], 0.05, 1e-9) << "not the value set between the passes";
+    EXPECT_NEAR(m_Stages.m_EngineTimes[2] - m_Stages.m_EngineTimes[1], 0.05, 1e-9);
+    EXPECT_EQ(GetEngineTime(), m_Stages.m_EngineTimes[2]);
+    EXPECT_GT(u1, u0);
 }
 
 TEST_F(MainLoopTest, QuitCountdownPostsQuitInTheFifthPass) {

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <memory>
+#include <thread>
 
 #include "core/CFeatureSwitch.h"
 #include "entity/CEntityFactory.h"
@@ -19,6 +21,7 @@
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemSlotHooks.h"
 #include "item/ItemTestKit.h"
+#include "item/VehicleMessages.h"
 #include "shell/CompositionRoot.h"
 #include "support/EntityModelBase.h"
 #include "support/TempDir.h"
@@ -227,6 +230,31 @@ TEST_F(WorldObjectsWiring, ABuiltPlayerChangesStyleAndColourAndFreesItsHandsToRi
     EXPECT_EQ(Count(player, "detach W_SAMPLE_SHIELD.GMF"), 1u);
     hooks.restoreHandItems(player);
     EXPECT_EQ(Count(player, "attach W_SAMPLE_SWORD.GMF"), swordOn + 1);
+}
+
+// A player summoning its vehicle while its model still loads has its hand items refreshed on the first
+// update after the model is ready.
+TEST_F(WorldObjectsWiring, ASummoningPlayersHandItemsFollowOnceItsModelHasLoaded) {
+    constexpr uint32_t kVehicle = 0x3D0001;
+    items.AddScript(kVehicle, 53);
+    InstallServices();  // the player asks the item windows' service for its use item
+    cache.SuspendLoading(false, false);
+    model.HoldCores(true);
+    CPlayer* player = AppearArmedPlayer();
+    ASSERT_NE(player, nullptr);
+    ASSERT_FALSE(player->IsActorReady());
+    ApplyVehicleState(player->GetID(), kVehicle, 1);
+    ASSERT_NE(player->GetItemSlots()->GetUseItem(), nullptr);
+    model.HoldCores(false);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!player->IsActorReady() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(player->IsActorReady());
+    EXPECT_EQ(Count(player, "detach W_SAMPLE_SWORD.GMF"), 0u);
+    player->Update();
+    EXPECT_EQ(Count(player, "detach W_SAMPLE_SWORD.GMF"), 1u) << "the summoning hands were refreshed";
+    player->Update();
+    EXPECT_EQ(Count(player, "detach W_SAMPLE_SWORD.GMF"), 1u) << "once";
 }
 
 // The upper-body overlay turns the spine by its angle and stops with -1; the automatic action's

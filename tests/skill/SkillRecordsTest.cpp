@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -69,6 +70,7 @@ constexpr uint16_t kSpeed = 2067;      // kind 16: a speed of 150% at every leve
 constexpr uint16_t kSpecialMode = 16406;
 constexpr uint16_t kRevive = 264;
 constexpr uint16_t kPartyOffer = 0xA024;
+constexpr uint16_t kSteal = 32838;
 constexpr uint32_t kLocalSerial = 7;
 constexpr uint32_t kMonsterSerial = 900;
 
@@ -156,12 +158,13 @@ protected:
         add(kSpecialMode, 16, "SpecialMode", 0, 0);
         add(kRevive, 16, "Revive", 5000, 0);
         add(kPartyOffer, 16, "PartyOffer", 5000, 0);
+        add(kSteal, 16, "Steal", 5000, 0);
         for (uint16_t id : {1093, 1094, 1095, 1096}) add(id, 8, "Exclusive", 0, 3000);
         ASSERT_TRUE(LoadSkillTables(
             WriteRecords(dir.Path(), "skill.bin", kSkillRecordSize, records).c_str(),
             WriteRecords(dir.Path(), "skilllevel.bin", kSkillLevelRecordSize, levels).c_str()));
         testsupport::TableWriter texts(CTextTable::kTextRecordSize);
-        for (int id : {24, 31, 56, 900, 901, 902, 903, 905, 4311, 4312, 4313, 7011, 9038, 40102})
+        for (int id : {24, 31, 56, 900, 901, 902, 903, 905, 4311, 4312, 4313, 6004, 7011, 9038, 10003, 40102})
             texts.AppendRecord(testsupport::tables::TextRecord(id, "<" + std::to_string(id) + ">"));
         texts.WriteTo(dir.Join("Text.bin"));
         dir.Write("UIText.bin", "");
@@ -388,6 +391,76 @@ TEST_F(SkillRecordsTest, EffectEventsStartAndEndSwitchedEffectsAndReportResults)
             EXPECT_TRUE(chat.lines.empty()) << int(c.result);
         }
     }
+}
+
+TEST_F(SkillRecordsTest, AResultLineNamesAnotherPlayerAsTheLocalPlayerSeesIt) {
+    RecordPlayer other(8, 0x30880);
+    other.Name("Rook");
+    world.graph.AddEntity(&other);
+    struct Case {
+        uint32_t flags;
+        uint8_t result;
+        const char* line;
+    } cases[] = {
+        {0, 4, "Rook<40102> Curse<4311>"},
+        {CPlayer::kPvpOn, 4, "<6004><40102> Curse<4311>"},
+        {CPlayer::kPvpOn, 5, "<6004><4313>"},
+    };
+    for (const Case& c : cases) {
+        chat.lines.clear();
+        other.SetPlayerFlags(c.flags);
+        EffectEventFields f = Event(6, other, kCurse, c.result);
+        f.effect.causer = kLocalSerial;
+        Read(Unflat_1604, fixtures::EffectEventBody(f));
+        EXPECT_EQ(chat.lines, std::vector<std::string>{c.line}) << c.flags << " " << int(c.result);
+    }
+    world.graph.RemoveEntity(&other);
+}
+
+// The steal skill tells window 316 of every thief's start, so another player takes the pose too.
+TEST_F(SkillRecordsTest, TheStealSkillTellsItsWindowOfEveryThiefAndOfItsEnd) {
+    std::vector<std::pair<int, uint32_t>> told;
+    GetSkillWindowHooks().transformWindow = [&](int event, const HalixID2& entity) {
+        told.emplace_back(event, entity.m_ID);
+    };
+    RecordPlayer other(8);
+    world.graph.AddEntity(&other);
+    struct Case {
+        bool feature;
+        uint8_t event;
+        uint8_t result;
+        NetEntityClass2* entity;
+        std::vector<std::pair<int, uint32_t>> told;
+        bool effectAfter;
+        bool failureLine;
+    } cases[] = {
+        {true, 6, 0, &other, {{0, 8}}, true, false},
+        {true, 6, 0, player.get(), {{0, kLocalSerial}}, true, false},
+        {false, 6, 0, &other, {}, true, false},
+        {true, 7, 0, &other, {{1, 8}}, false, false},
+        {true, 7, 1, &other, {{1, 8}}, false, false},
+        {true, 7, 3, player.get(), {{1, kLocalSerial}, {2, kLocalSerial}}, false, true},
+    };
+    for (const Case& c : cases) {
+        testsupport::ScopedFeatures features{{179, c.feature ? 1 : 0}};
+        told.clear();
+        chat.lines.clear();
+        if (c.event == 7) {
+            SkillEffectRecord running;
+            running.skillId = kSteal;
+            running.durationMs = 5000;
+            c.entity->GetSkillSlotManager()->AddSkillEffect(running);
+        }
+        Read(Unflat_1604, fixtures::EffectEventBody(Event(c.event, *c.entity, kSteal, c.result)));
+        EXPECT_EQ(told, c.told) << int(c.event) << "/" << int(c.result) << " on " << c.entity->GetID().m_ID;
+        EXPECT_EQ(c.entity->GetSkillSlotManager()->HasSkillEffect(kSteal), c.effectAfter) << int(c.event);
+        const bool failureLine =
+            std::find(chat.lines.begin(), chat.lines.end(), "<10003>") != chat.lines.end();
+        EXPECT_EQ(failureLine, c.failureLine) << int(c.result);
+        c.entity->GetSkillSlotManager()->EndSkillEffect(kSteal);
+    }
+    GetSkillWindowHooks().transformWindow = nullptr;
+    world.graph.RemoveEntity(&other);
 }
 
 TEST_F(SkillRecordsTest, AKillReportZeroesHitPointsExceptForTheSkillThatLeavesThem) {

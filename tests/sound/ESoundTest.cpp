@@ -73,8 +73,9 @@ TEST_F(ESoundTest, CreatedEmptyAndDescribedOnFirstUse) {
     EXPECT_TRUE(manager->FindHandle(Request("missing.mp3")).IsNull());
 }
 
-// Each failure sends one report; the resource stays empty, so a later use loads the mended file.
-TEST_F(ESoundTest, FailedLoadsAreReportedAndRetried) {
+// Each failure sends one report and keeps its reader: the resource is no longer empty, so later uses
+// neither read nor report it again; once unloaded, the next use loads the mended file.
+TEST_F(ESoundTest, FailedLoadsAreReportedOnceAndKeepTheirReaderUntilUnloaded) {
     const struct {
         const char* what;
         std::string bytes;  // empty: the file is gone by the time the sound is loaded
@@ -104,12 +105,22 @@ TEST_F(ESoundTest, FailedLoadsAreReportedAndRetried) {
                                          c.text + "  file : Render/ESound line : ";
             EXPECT_EQ(reports[0].body.substr(0, expected.size()), expected) << reports[0].body;
         }
-        EXPECT_TRUE(sound->IsUnloaded());
+        EXPECT_FALSE(sound->IsUnloaded());
+        EXPECT_NE(sound->GetReader(), nullptr);
         EXPECT_EQ(sound->GetBufferDesc().bytes, 0u);
+        EXPECT_EQ(sound->GetBufferDesc().format, nullptr);
 
         dir.Write(name, GoodWave());
+        {
+            BugReportCapture capture;
+            EXPECT_EQ(manager->FindOrReloadResource(handle), sound);
+            EXPECT_TRUE(capture.Reports().empty());
+            EXPECT_EQ(sound->GetBufferDesc().bytes, 0u) << "not read again while it holds its reader";
+            manager->ReleaseResource(handle);
+        }
+        EXPECT_TRUE(sound->Unload());
         EXPECT_EQ(manager->FindOrReloadResource(handle), sound);
-        EXPECT_FALSE(sound->IsUnloaded());
+        EXPECT_EQ(sound->GetBufferDesc().bytes, 8u);
         manager->ReleaseResource(handle);
     }
 }

@@ -136,19 +136,22 @@ TEST(MusicStreams, BgTracksKeepTheirVolumeAndIgnoreLaterMutes) {
     EXPECT_FALSE(world.backend.At(bg).muted);
 }
 
-TEST(MusicStreams, AStreamThatCannotOpenIsNotReportedAsPlaying) {
+// A known name answers true even when its file is gone or refused; nothing plays. An unknown name is false.
+TEST(MusicStreams, AKnownStreamThatCannotOpenStaysSilentYetAnswersTrue) {
     SoundWorld world;
     std::string gone = world.Put("music\\background\\gone.mp3", "ID3");
     world.Put("music\\background\\bad.mp3", "ID3");
     HalixSoundSystem& sound = world.Start();
     std::remove(gone.c_str());
-    EXPECT_FALSE(sound.PlayMusic("gone.mp3", false, 0.0f));
+    EXPECT_TRUE(sound.PlayMusic("gone.mp3", false, 0.0f));
     EXPECT_TRUE(world.backend.streamOpens.empty());
+    EXPECT_FALSE(sound.IsMusicPlaying("gone.mp3"));
     world.backend.streamOpenFails = true;
     world.backend.error = 10;
-    EXPECT_FALSE(sound.PlayMusic("bad.mp3", false, 0.0f));
+    EXPECT_TRUE(sound.PlayMusic("bad.mp3", false, 0.0f));
     EXPECT_EQ(sound.PlayingStreamCount(), 0u);
     EXPECT_FALSE(sound.IsMusicPlaying("bad.mp3"));
+    EXPECT_FALSE(sound.PlayMusic("never.mp3", false, 0.0f));
 }
 
 TEST(MusicStreams, ErrorTexts) {

@@ -338,11 +338,16 @@ TEST_F(ClientTradeTest, HostileIndexesAndCountsAreBounded) {
     FakeItemDisposer::Deliver(0x1908, Completed(1, 1, {}).substr(0, 1000));
     EXPECT_TRUE(windows->IsWindowOpen(Trade::kWindowId));
 
-    // A count far past 30 reads only the 30 carried records.
+    // The count is signed: a negative one places none of the carried records; one far past 30 reads only
+    // the 30 carried.
     std::vector<GrItemBuilder> records;
     for (int i = 0; i < 30; ++i)
         records.push_back(GrItemBuilder(kPotion, 700 + i).Inven(1).Slot(static_cast<uint8_t>(i)).Stack(1));
     FakeItemDisposer::Deliver(0x1908, Completed(10, 0xFFFFFFFFu, records));
+    EXPECT_EQ(slots.FindItemByID(700), nullptr);
+    EXPECT_FALSE(windows->IsWindowOpen(Trade::kWindowId));
+    OpenTrade();
+    FakeItemDisposer::Deliver(0x1908, Completed(10, 1000, records));
     EXPECT_NE(slots.FindItemByID(729), nullptr);
     EXPECT_FALSE(windows->IsWindowOpen(Trade::kWindowId));
 }

@@ -112,6 +112,20 @@ TEST_F(GuildServerMessages, ADissolvedGuildTakesItsSkillsAlong) {
 }
 
 // The guild wiring gives the warehouse store its refusal texts (a partial merge is code 90).
+// 0x1C03: result, page, that guild's id, name, master, member count, notice, alliance name.
+TEST_F(GuildServerMessages, AnInfoPageStoresTheIdOfTheGuildItDescribes) {
+    guilds.SetGuildId(111);
+    guilds.SetAllianceGuildId(222);
+    Deliver(0x1C03, fixtures::GuildInfoBody({0, 0, 4242, "Lions", "Leo", "hello", "Pride", 12}));
+    EXPECT_EQ(guilds.GetGuildId(), 4242);
+    EXPECT_EQ(guilds.GetGuildName(), "Lions");
+    EXPECT_EQ(guilds.GetAllianceId(), 222);
+    Deliver(0x1C03, fixtures::GuildInfoBody({0, 1, 5353, "Pride", "Rex", "hi", "", 30}));
+    EXPECT_EQ(guilds.GetAllianceId(), 5353);
+    EXPECT_EQ(guilds.GetAllianceMemberCount(), 30);
+    EXPECT_EQ(guilds.GetGuildId(), 4242);
+}
+
 TEST_F(GuildServerMessages, WarehouseRefusalsPrintTheGuildResultText) {
     AddText(60086, Tx(60086));
     main.lines.clear();

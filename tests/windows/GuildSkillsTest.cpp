@@ -16,6 +16,7 @@
 #include "fixtures/GuildSkillBuilders.h"
 #include "fixtures/UiLayoutWriter.h"
 #include "item/ItemSlotHooks.h"
+#include "item/ItemUseMessages.h"
 #include "item/SkillTables.h"
 #include "shell/GuildWiring.h"
 #include "skill/CSkillSlotManager.h"
@@ -96,6 +97,30 @@ TEST_F(GuildSkillWorld, GuildPointsAreTheSecondWordAndOnlyTheMasterSeesThem) {
     hero.SetGuildId(kHeroId);
     Deliver(0x2129, fixtures::GuildPointsBody(0, 4321));
     EXPECT_EQ(tab->GetShownExperience(), 4321);
+}
+
+// The guild point item's reply: result, item type and id, inventory, slot, stack, then the guild's points.
+TEST_F(GuildSkillWorld, AGuildPointItemReplyRefreshesTheMastersPointsText) {
+    ASSERT_GT(RegisterItemUseMessages(), 0);
+    hero.SetGuildId(kHeroId);
+    auto reply = [](uint8_t result, uint32_t points) {
+        std::string body(1, static_cast<char>(result));
+        auto u32 = [&body](uint32_t v) {
+            for (int i = 0; i < 4; ++i) body.push_back(static_cast<char>(v >> (8 * i)));
+        };
+        u32(0x10000);
+        u32(55);
+        body += std::string{'\1', '\2', '\0'};
+        u32(points);
+        return body;
+    };
+    Deliver(0x2129, fixtures::GuildPointsBody(0, 4321));
+    ASSERT_EQ(tab->GetShownExperience(), 4321);
+    Deliver(0x143A, reply(3, 7777));
+    EXPECT_EQ(guilds.GetGuildPoints(), 4321u) << "a refusal stores nothing";
+    Deliver(0x143A, reply(0, 5000));
+    EXPECT_EQ(guilds.GetGuildPoints(), 5000u);
+    EXPECT_EQ(tab->GetShownExperience(), 5000);
 }
 
 TEST_F(GuildSkillWorld, TheMasterSeesItsLearnedRecordsAndTheResetCountsTheHighestUsableRow) {

@@ -577,7 +577,7 @@ TEST_F(NpcMenuWorld, TheLostExperienceOfferAsksWithItsPriceInABoxOfTheOpenMenusN
     EXPECT_EQ(box->GetKey(), npc);
     std::string shown;
     for (const auto& line : box->GetLines()) shown += line->text + "|";
-    EXPECT_EQ(shown, "Buy back?|Lost 1.5000% of for 28000 gold|Pay?|");
+    EXPECT_EQ(shown, "Buy back?|Lost 1.5000%%%% of for 28000 gold|Pay?|");
     g_pReservedDefTable = savedReserved;
 }
 

@@ -84,8 +84,9 @@ protected:
         testsupport::WritePartyLayouts(env.dir.Path());
         env.dir.Write("bitmaps/interface4/UI/CharacterMiniStatus.ui",
                       fixtures::WriteUiLayout(testsupport::CharacterMiniStatusLayout()));
-        for (int32_t id : {1020, 1044, 1047, 1048, 1050, 1051, 1059, 8507, 61041, 61073, 61083, 7002, 7003,
-                           7004, 7005, 7006, 7007, 7008, 7009, 7010, 7763, 7764,  7765,  7766,  70396})
+        for (int32_t id :
+             {1020, 1044, 1047, 1048, 1050, 1051, 1059, 8507, 61041, 61073, 61083, 7002, 7003, 7004,
+              7005, 7006, 7007, 7008, 7009, 7010, 7763, 7764, 7765,  7766,  70396, 6001, 7001})
             testsupport::AddText(texts, id, "T" + std::to_string(id));
         testsupport::AddText(texts, 7012, "{0} leads");
         savedTexts = g_pTextTable;
@@ -304,6 +305,17 @@ TEST_F(PartyWorld, InvitationsOpenBoxesAndAnswersReportBack) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].id, 0x170D);
     EXPECT_EQ(sent[0].body, B(1) + Le32(kFar) + Le32(kMe));
+}
+
+// The invitation names the inviter as the local player sees it: by race while a PvP flag is up.
+TEST_F(PartyWorld, AnInvitationNamesTheInviterAsTheLocalPlayerSeesIt) {
+    partner.SetPlayerFlags(CPlayer::kPvpOn);
+    Deliver(0x1701, fixtures::PartyInviteBody(kPartner));
+    CUIMsgBoxMgr* manager = CUIMsgBoxMgr::GetInstance();
+    ASSERT_EQ(manager->GetBoxes().size(), 1u);
+    ASSERT_FALSE(manager->GetBoxes()[0]->GetLines().empty());
+    EXPECT_EQ(manager->GetBoxes()[0]->GetLines()[0]->text, "T6001T7001");
+    partner.SetPlayerFlags(0);
 }
 
 // A flood of invitations: a repeat from one inviter keeps one box, a thousand inviters fill the screen

@@ -339,10 +339,7 @@ void CGuildManager_2::ApplyGuildInfo(const uint8_t* body, size_t size) {
     GuildDataManager& guilds = GuildDataManager::Instance();
     guilds.ApplyInfoPage(kind, MgrFieldText(block + 6, 18), MgrFieldText(block + 24, 21), members,
                          MgrFieldText(block + 49, 101), guildId);
-    if (kind == 0) {
-        guilds.SetGuildId(guildId);
-        guilds.SetAllianceName(MgrFieldText(block + 150, 18));
-    }
+    if (kind == 0) guilds.SetAllianceName(MgrFieldText(block + 150, 18));
 }
 
 void CGuildManager_2::ApplyMemberAuthority(const uint8_t* body, size_t size) {

@@ -83,6 +83,8 @@ public:
     void UpdatePointText();
     void UpdateSkillStates();
     void UpdateExperienceText();
+    // The guild points text: the same text by its other name.
+    void UpdateGuildPointsText() { UpdateExperienceText(); }
     void RefreshAll();
 
     int GetScrollPosition() const { return m_ScrollPosition; }

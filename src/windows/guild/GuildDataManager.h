@@ -211,9 +211,9 @@ public:
     // Own guild information (0x2103) and a directory entry (0x212A).
     void ApplyGuildInfo(const uint8_t* body, size_t size);
     void ApplyGuildDirectoryEntry(const uint8_t* body, size_t size);
-    // Second-generation info page (0x1C03): kind 0 the own guild, 1 the alliance.
+    // Second-generation info page (0x1C03): kind 0 the own guild, 1 the alliance; the id is that guild's.
     void ApplyInfoPage(int kind, const std::string& name, const std::string& master, int32_t memberCount,
-                       const std::string& notice, int32_t allianceId);
+                       const std::string& notice, int32_t guildId);
 
     // Members of the own guild, in arrival order.
     const std::vector<GuildMemberRecord>& GetMembers() const { return m_Members; }

@@ -566,8 +566,9 @@ void GuildDataManager::ApplyGuildDirectoryEntry(const uint8_t* body, size_t size
 }
 
 void GuildDataManager::ApplyInfoPage(int kind, const std::string& name, const std::string& master,
-                                     int32_t memberCount, const std::string& notice, int32_t allianceId) {
+                                     int32_t memberCount, const std::string& notice, int32_t guildId) {
     if (kind == 0) {
+        m_GuildId = guildId;
         m_GuildName = name;
         m_MasterName = master;
         m_MemberCount = memberCount;
@@ -577,6 +578,6 @@ void GuildDataManager::ApplyInfoPage(int kind, const std::string& name, const st
         m_AllianceMasterName = master;
         m_AllianceMemberCount = memberCount;
         m_AllianceNotice = notice;
-        m_AllianceId = allianceId;
+        m_AllianceId = guildId;
     }
 }

@@ -747,15 +747,17 @@ int Unflat_1908(CPacketReader* reader) {
         TradeBody(reader, 12 + kRecordSize * CUIClientTrade::kMaxItems, "trade done");
     CUIClientTrade* trade = CUIClientTrade::Find();
     if (body.empty() || !trade) return 0;
-    uint32_t count = TradeU32(body, 8);
-    if (count > static_cast<uint32_t>(CUIClientTrade::kMaxItems)) {
-        ClientLogOnce("trade.done.count", "trade: completion names %u items; only %d are carried", count,
+    // A signed count: a negative one names no records.
+    int32_t count = static_cast<int32_t>(TradeU32(body, 8));
+    if (count > CUIClientTrade::kMaxItems) {
+        ClientLogOnce("trade.done.count", "trade: completion names %d items; only %d are carried", count,
                       CUIClientTrade::kMaxItems);
         count = CUIClientTrade::kMaxItems;
     }
     ByteReader r(body.data(), body.size());
     std::vector<GR_Item> received;
-    for (uint32_t i = 0; i < count; ++i) received.push_back(ReadItemRecordAt(r, 12 + kRecordSize * i));
+    for (int32_t i = 0; i < count; ++i)
+        received.push_back(ReadItemRecordAt(r, 12 + kRecordSize * static_cast<size_t>(i)));
     trade->OnCompleted(TradeI64(body, 0), received);
     return 0;
 }

@@ -716,8 +716,8 @@ void CUINpcMenu::OfferLostExperience(int64_t lost, float percent) {
     const int64_t unit = g_pReservedDefTable ? g_pReservedDefTable->GetInt(15, 21) : -1;
     // The price wraps as the unsigned figure it is printed as.
     const uint64_t price = static_cast<uint64_t>(lost) * static_cast<uint64_t>(unit);
-    // One percent sign after the figure: the box prints its text as it stands.
-    const std::string line = FormatText("%s %.04f%% %s %s %llu %s", text(2913).c_str(),
+    // The box prints its text as it stands, so the figure is followed by four percent signs.
+    const std::string line = FormatText("%s %.04f%%%%%%%% %s %s %llu %s", text(2913).c_str(),
                                         static_cast<double>(percent), text(2914).c_str(), text(2915).c_str(),
                                         static_cast<unsigned long long>(price), text(2903).c_str());
     box->SetText(line.c_str(), 13);
