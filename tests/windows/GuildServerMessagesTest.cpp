@@ -311,6 +311,39 @@ TEST_F(GuildServerMessages, OwnGuildInfoFillsTheStoreAndAsksForBothDirectoryEntr
 
 // Guild-value quest steps count the members placed in the formation (the second counter of the member
 // summaries), not the points that guild point items bring.
+TEST_F(GuildServerMessages, FoundingClearsTheOldValuesAndLeavingClearsRankAndRights) {
+    fixtures::GuildOwnInfoFields info;
+    info.guildId = 500;
+    info.notice = "old";
+    info.points = 12;
+    info.valueC = 34;
+    info.valueD = 56;
+    info.rate = 3;
+    Deliver(0x2103, fixtures::GuildOwnInfoBody(info));
+    ASSERT_EQ(guilds.GetValueC(), 34u);
+    // 0x2101: result 0, quest id -1.
+    Deliver(0x2101, std::string(1, '\0') + I32(-1));
+    EXPECT_EQ(guilds.GetNotice(), std::string());
+    EXPECT_EQ(guilds.GetGuildPoints(), 0u);
+    EXPECT_EQ(guilds.GetValueC(), 0u);
+    EXPECT_EQ(guilds.GetValueD(), 0u);
+    EXPECT_EQ(guilds.GetGuildRate(), 0);
+    EXPECT_EQ(guilds.GetLocalAuthority(), 0xFF);
+    EXPECT_EQ(hero.GetGuildGrade(), 5);
+
+    // 0x210B: character id, 23 bytes not read.
+    hero.SetGuildId(500);
+    hero.SetGuildName("Lions");
+    hero.SetGuildRank(3);
+    Deliver(0x210B, I32(static_cast<int32_t>(hero.GetID().m_ID)) + std::string(23, 'x'));
+    EXPECT_EQ(hero.GetGuildId(), 0u);
+    EXPECT_EQ(hero.GetGuildName(), std::string());
+    EXPECT_EQ(hero.GetGuildRank(), 0);
+    EXPECT_EQ(hero.GetGuildGrade(), 0);
+    EXPECT_EQ(guilds.GetLocalAuthority(), 0);
+    guilds.Clear();
+}
+
 TEST_F(GuildServerMessages, GuildValueQuestStepsFollowTheRankedMemberCount) {
     ByteWriter points;
     points.U32(0).U32(40);
