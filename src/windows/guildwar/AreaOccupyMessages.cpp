@@ -546,11 +546,13 @@ int Unflat_2227(CPacketReader* reader) {
 
 int Unflat_2228(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadWarBody(reader, 1, "0x2228");
-    if (body.empty() || !Manager()) return 0;
-    if (body[0] != 0)
+    if (body.empty()) return 0;
+    if (body[0] != 0) {
         CUIAreaOccupyGuildWarNpcMgr::PrintResultMessage(body[0]);
-    else
-        WarLine(Text(70327), kWarChatKind), Manager()->GetPossessionPage().OnCategoryRatesSet();
+        return 0;
+    }
+    WarLine(Text(70327), kWarChatKind);
+    if (Manager()) Manager()->GetPossessionPage().OnCategoryRatesSet();
     return 0;
 }
 
