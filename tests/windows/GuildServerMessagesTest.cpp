@@ -414,6 +414,15 @@ TEST_F(GuildServerMessages, GiveSlotsCountWhereverTheyLieAndRequestsTimeOut) {
     world.clock.Advance(CUIGuildMsgManager::kRequestTimeoutMs / 1000.0 + 1);
     EXPECT_FALSE(messages->IsPending(CUIGuildMsgManager::kGiftLog));
     EXPECT_TRUE(messages->RequestGiftLog());
+
+    // An entry naming no offered item gives nothing back: only item 22's return counts against the two.
+    messages->PlaceGiveItem(0, {.itemType = 11, .itemId = 21, .inventory = 1, .slot = 3});
+    messages->PlaceGiveItem(1, {.itemType = 12, .itemId = 22, .inventory = 1, .slot = 4});
+    ASSERT_TRUE(messages->GiveItems());
+    Deliver(0x211C, fixtures::GiveItemsReplyBody(0, {{12, 22}, {99, 98}}, 2));
+    // (The gift log asked above is still pending, so its refusal follows the line.)
+    ASSERT_GE(system.lines.size(), 2u);
+    EXPECT_EQ(system.lines[system.lines.size() - 2].text, "1/2" + Tx(7752));
 }
 
 TEST_F(GuildServerMessages, PlayerMenuAsksByTheGuildWindowGeneration) {
