@@ -464,6 +464,16 @@ TEST_F(GuildServerMessages, PlayerMenuAsksByTheGuildWindowGeneration) {
     }
 }
 
+TEST_F(GuildServerMessages, RankMessageTakesItsWholeTextField) {
+    AddText(7754, Tx(7754));
+    const size_t before = main.lines.size();
+    Deliver(0x2122, std::string(103, '\0'));
+    EXPECT_EQ(main.lines.size(), before) << "an empty text prints nothing";
+    Deliver(0x2122, std::string(103, 'r'));
+    ASSERT_FALSE(main.lines.empty());
+    EXPECT_EQ(main.lines.back().text, " " + Tx(7754) + " : " + std::string(103, 'r'));
+}
+
 TEST_F(GuildServerMessages, BoardReplyKeepsTenEntries) {
     CUIGuildMsgManager* messages = CUIGuildMsgManager::Find();
     ASSERT_TRUE(messages->RequestBoard());
