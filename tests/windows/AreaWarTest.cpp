@@ -586,10 +586,11 @@ TEST_F(AreaWarTest, AlliancePageRequestsBreaksSearchesAndFollowsTheAnswers) {
     page.Click(45);
     EXPECT_EQ(SentOf(0x2217, from), (std::vector<std::string>{std::string(1, '\0')}));
 
-    // Accepted: guild B gets the own guild's name, the own guild gets the partner's; B unknown: nothing.
+    // Accepted: guild B (when listed) gets the own guild's name, the own guild gets the partner's.
     GuildDataManager::Instance().SetGuildId(kOwnGuild);
     Deliver(0x2208, fixtures::AreaWarAllianceAnswerBody(0, true, kOwnGuild, 99, "Ghost"));
-    EXPECT_TRUE(manager->GetAllianceList().at(kOwnGuild).partnerName.empty());
+    EXPECT_EQ(manager->GetAllianceList().at(kOwnGuild).partnerName, "Ghost");
+    EXPECT_EQ(manager->GetAllianceList().count(99), 0u);
     Deliver(0x2208, fixtures::AreaWarAllianceAnswerBody(0, true, kOwnGuild, 20, "Free"));
     EXPECT_EQ(manager->GetAllianceList().at(20).partnerName, "Mine");
     EXPECT_EQ(manager->GetAllianceList().at(kOwnGuild).partnerName, "Free");
