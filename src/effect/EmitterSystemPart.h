@@ -35,6 +35,9 @@ private:
     float m_LifeTimer = 0.0f;
 };
 
+// The particle element of an effect: an emitter item's part by its other name.
+using ParticleEffectElement = EmitterSystemPart;
+
 // Has effect instances make this part for their emitter-system items; creates the particle pool when
 // there is none (the caller owns it; null when one exists).
 EmitterParticlePool* InstallEmitterSystemParts();

@@ -58,13 +58,10 @@ bool ParticleSystemPart::Update(float dt) {
     if (!m_pSystem) return false;
     if (TryStart()) m_pSystem->Active = 1;
     if (!IsStarted()) return true;
-    if (!m_bEnded) {
-        // The end track's last key reports the end without counting past itself.
-        if (IsFinished() || !AnimateKeys(dt))
-            m_bEnded = true;
-        else
-            CopyTransform();
-    }
+    // The end track's last key reports the end without counting past itself.
+    if (!m_bEnded && (IsFinished() || !AnimateKeys(dt))) m_bEnded = true;
+    // Lingering particles keep following the owner.
+    CopyTransform();
     // Particles age on after the part ends, so they can finish their lives.
     m_pSystem->Update();
     if (!m_bEnded) return true;

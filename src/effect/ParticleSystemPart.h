@@ -41,6 +41,9 @@ private:
     bool m_bEnded = false;
 };
 
+// The polygon element of an effect: a particle item's part by its other name.
+using PolygonEffectElement = ParticleSystemPart;
+
 // The process-wide record pools of the effect engine, made at start-up.
 class EffectObjectPools {
 public:

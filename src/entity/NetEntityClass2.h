@@ -322,6 +322,8 @@ public:
     void SetGuildRank(uint8_t rank) {
         if (rank > 0 && rank != m_GuildRank) m_GuildRank = rank;
     }
+    // Leaving a guild takes the rank display away.
+    void ClearGuildRank() { m_GuildRank = 0; }
     void SetGuildId(uint32_t id) { m_GuildId = id; }
     void SetGuildName(const std::string& name) { m_GuildName = name; }
     // 1-5 (5: the master's grade); 0 without a guild.

@@ -104,13 +104,16 @@ void ApplyGatheringStart(uint8_t result) {
     if (CPendingProtocolList* pending = CPendingProtocolList::GetInstance()) pending->RemovePending(0x2302);
     CPlayer* player = CPlayer::GetLocalPlayer();
     if (!player) return;
-    const CraftResourceScript* script = EntityTemplateDb::FindResourceScript(player->GetGatheringObject());
-    const int32_t type = script ? script->GetGatheringType() : 0;
-    if (result == 0 && script && type >= 1 && type <= 4) {
+    const HalixID2 object = player->GetGatheringObject();
+    const EntityScript* script = object.IsNull() ? nullptr : EntityTemplateDb::FindScript(object.m_Type);
+    const auto* resource = dynamic_cast<const CraftResourceScript*>(script);
+    const int32_t type = resource ? resource->GetGatheringType() : 0;
+    if (result == 0 && script) {
         player->SetGatheringPhase(2);
+        const uint32_t state = type >= 1 && type <= 4 ? 0x150000u + static_cast<uint32_t>(type) : 0x60006u;
         if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance())
             router->SendEntityMessage(CEntityMessageRouter::kStateMessage, player->GetID(), player->GetID(),
-                                      StateID(0x150000u + static_cast<uint32_t>(type)));
+                                      StateID(state));
         StopGatheringSound(*player);
         player->SetGatheringSoundChannel(Services().Sound().PlayInterfaceSound(
             type == 3 || type == 4 ? "grass_picking.wav" : "mineral_picking.wav", true));

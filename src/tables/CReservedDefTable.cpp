@@ -235,7 +235,6 @@ int CReservedDefTable::ParseValues(const char* text, int sectionId) {
             continue;
         }
         if (IsWordChar(c)) {
-            if (value) return syntaxError();
             if (word.size() >= kMaxToken) {
                 word.clear();  // a cut word is not a value
                 return syntaxError();
@@ -255,7 +254,7 @@ int CReservedDefTable::ParseValues(const char* text, int sectionId) {
         }
         if (c == ';') {
             if (name < 0) return -1;
-            if (!word.empty() && !value) {
+            if (!word.empty()) {
                 value = ReservedValue::String(word);
                 word.clear();
                 wordEnded = false;

@@ -468,23 +468,27 @@ int CQuestDataTable::LoadBytes(const uint8_t* data, size_t size) {
 
     CQuestDataTable loaded;
     const int16_t count = r.I16();
+    if (!r.Ok()) {
+        Clear();
+        ClientLog("quest data: %s is cut short in its header; no quest is loaded", m_Path.c_str());
+        return kMalformed;
+    }
     for (int16_t i = 0; i < count && r.Ok(); ++i) {
         auto record = QuestDataRecord::Create();
         if (!record->Read(r, version)) break;
         loaded.Add(std::move(record));
     }
-    if (!r.Ok()) {
-        Clear();
-        ClientLog("quest data: %s is cut short or outside the format near byte %zu; no quest is loaded",
-                  m_Path.c_str(), r.Position());
-        return kMalformed;
-    }
+    // The whole quests in front of a cut or a record outside the format are kept.
+    const bool whole = r.Ok();
+    if (!whole)
+        ClientLog("quest data: %s is cut short or outside the format near byte %zu; %zu quests are kept",
+                  m_Path.c_str(), r.Position(), loaded.m_Quests.size());
     m_Quests = std::move(loaded.m_Quests);
     m_QuestsByGroup = std::move(loaded.m_QuestsByGroup);
     for (auto& [id, record] : m_Quests) record->m_pExpEvent = &m_ExpEvent;
     m_DataVersion = version;
     m_ExpEvent = event;
-    return kLoaded;
+    return whole ? kLoaded : kMalformed;
 }
 
 const QuestDataRecord* CQuestDataTable::Find(int32_t questId) const {

@@ -86,6 +86,22 @@ TEST_F(ParticleSystemPartTest, ParticleItemsGetARunningSystemThatEndsWithItsPart
     EXPECT_EQ(particles, 500);
 }
 
+TEST_F(ParticleSystemPartTest, AStoppedPartsLingeringParticlesFollowAMovingOwner) {
+    std::unique_ptr<EffectInstance> instance = CreateEffectInstance(&effect);
+    auto* part = dynamic_cast<PolygonEffectElement*>(instance->GetParticleParts()[0].get());
+    ASSERT_TRUE(part && part->GetSystem());
+    TypedParticleSystem& system = *part->GetSystem();
+    instance->Attach(nullptr, 3, 100.0f, 0.0f, 0.0f, 0, 0);
+    for (int i = 0; i < 4; ++i) Step(*instance);
+    EXPECT_NEAR(system.WorldMatrix._41, 100.0f, 1e-3f);
+    instance->Stop();
+    instance->Attach(nullptr, 3, 900.0f, 0.0f, 0.0f, 0, 0);
+    Step(*instance);
+    ASSERT_FALSE(instance->GetParticleParts().empty()) << "the part lingers for its particles";
+    EXPECT_EQ(system.StopEmitting, 1);
+    EXPECT_NEAR(system.WorldMatrix._41, 900.0f, 1e-3f);
+}
+
 TEST_F(ParticleSystemPartTest, AnItemOfAnUnknownKindMakesAPartThatEndsAtOnce) {
     fixtures::ParticleDescFields f;
     f.systemType = 4;

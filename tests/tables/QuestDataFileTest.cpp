@@ -185,17 +185,23 @@ TEST_P(QuestDataFileTest, EveryVersionLoadsItsLayout) {
 
 INSTANTIATE_TEST_SUITE_P(Versions, QuestDataFileTest, ::testing::Range(0u, 24u));
 
-// Every prefix of a valid file is refused whole, and what was loaded before is gone.
-TEST(QuestDataFileTest, EveryShortFileIsRefusedWhole) {
+// A prefix of a valid file keeps the whole quests in front of the cut (and only those) and reports
+// the file as malformed.
+TEST(QuestDataFileTest, AShortFileKeepsTheWholeQuestsBeforeTheCut) {
     for (uint32_t v : {0u, 8u, 17u, 18u, 23u}) {
-        const std::string bytes = questfile::FileBytes(v, {RichQuest(), MakeQuest(8)}, {3, true, 2.0f});
+        const questfile::Header header{3, true, 2.0f};
+        const std::string bytes = questfile::FileBytes(v, {RichQuest(), MakeQuest(8)}, header);
+        const size_t firstEnd = questfile::FileBytes(v, {RichQuest()}, header).size();
         for (size_t n = 4; n < bytes.size(); ++n) {
             CQuestDataTable table;
             ASSERT_EQ(LoadString(table, bytes), CQuestDataTable::kLoaded);
             ASSERT_EQ(LoadString(table, bytes.substr(0, n)), CQuestDataTable::kMalformed)
                 << "version " << v << " cut at " << n;
-            ASSERT_EQ(table.Count(), 0u);
-            ASSERT_EQ(table.FindByGiver(500), nullptr);
+            const bool firstWhole = n >= firstEnd;
+            ASSERT_EQ(table.Count(), firstWhole ? 1u : 0u) << "version " << v << " cut at " << n;
+            ASSERT_EQ(table.Find(7) != nullptr, firstWhole);
+            ASSERT_EQ(table.FindByGiver(500) != nullptr, firstWhole);
+            ASSERT_EQ(table.Find(8), nullptr);
         }
     }
 }
@@ -227,7 +233,8 @@ TEST(QuestDataFileTest, RecordsOutsideTheFormatAreRefused) {
         EXPECT_EQ(LoadString(table, questfile::FileBytes(23, {MakeQuest(1), c.quest})),
                   CQuestDataTable::kMalformed)
             << c.what;
-        EXPECT_EQ(table.Count(), 0u) << c.what;
+        EXPECT_EQ(table.Count(), 1u) << c.what;
+        EXPECT_NE(table.Find(1), nullptr) << c.what;
     }
 
     // A negative string length.

@@ -80,7 +80,12 @@ TEST(ReservedDefTable, Grammar) {
         {"= 4;", -1, {}},
         {"SKEY_ITEM_COST = 1; SKEY_ITEM_COST = 2; SKEY_GENERAL_COST = 3;", -1, {{kItemCost, 0, 1}}},
         {"SKEY_ITEM_COST = 1 SKEY_GENERAL_COST = 2;", -1, {{kItemCost, 0, 1}}},
-        {"SKEY_GENERAL_COST = 12abc;", -1, {{kGeneralCost, 0, 12}}},
+        // A letter after a number starts a word; at the semicolon the word is the value.
+        {"SKEY_GENERAL_COST = 12abc;", 1, {{kGeneralCost, 2, 0x00636261 /* "abc" */}}},
+        {"SKEY_QUESTID=5abc;SKEY_PORTALNAME=xyzw;",
+         2,
+         {{kQuestId, 2, 0x00636261}, {kPortalName, 2, 0x777A7978}}},
+        {"SKEY_GENERAL_COST = 12abc3;", -1, {{kGeneralCost, 0, 12}}},
         {"SKEY_GENERAL_COST = abc12;", 1, {{kGeneralCost, 2, 0x31636261 /* "abc1" */}}},
         {"SKEY_ITEM_COST = \xB0\xA1;", -1, {}},
     };

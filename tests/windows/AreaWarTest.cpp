@@ -19,6 +19,7 @@
 #include "net/messages/MapLoginChain.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "shell/CompositionRoot.h"
+#include "sound/CZoneBgmPlayer.h"
 #include "support/FakeGameServer.h"
 #include "support/FlatEntityWorld.h"
 #include "support/RecordingServices.h"
@@ -585,10 +586,11 @@ TEST_F(AreaWarTest, AlliancePageRequestsBreaksSearchesAndFollowsTheAnswers) {
     page.Click(45);
     EXPECT_EQ(SentOf(0x2217, from), (std::vector<std::string>{std::string(1, '\0')}));
 
-    // Accepted: guild B gets the own guild's name, the own guild gets the partner's; B unknown: nothing.
+    // Accepted: guild B (when listed) gets the own guild's name, the own guild gets the partner's.
     GuildDataManager::Instance().SetGuildId(kOwnGuild);
     Deliver(0x2208, fixtures::AreaWarAllianceAnswerBody(0, true, kOwnGuild, 99, "Ghost"));
-    EXPECT_TRUE(manager->GetAllianceList().at(kOwnGuild).partnerName.empty());
+    EXPECT_EQ(manager->GetAllianceList().at(kOwnGuild).partnerName, "Ghost");
+    EXPECT_EQ(manager->GetAllianceList().count(99), 0u);
     Deliver(0x2208, fixtures::AreaWarAllianceAnswerBody(0, true, kOwnGuild, 20, "Free"));
     EXPECT_EQ(manager->GetAllianceList().at(20).partnerName, "Mine");
     EXPECT_EQ(manager->GetAllianceList().at(kOwnGuild).partnerName, "Free");
@@ -808,6 +810,18 @@ TEST_F(AreaWarTest, EntranceChoosesTheAreaStepTwoSendsOnCloseAndResultsAreHandle
     Deliver(0x2209, fixtures::AreaWarEnterReplyBody(0, 4));
     EXPECT_FALSE(windows->IsWindowOpen(CUIAreaOccupyGuildWarInfo::kWindowId));
     EXPECT_FALSE(windows->IsWindowOpen(CUIAreaOccupyGuildWarScore::kWindowId));
+}
+
+TEST_F(AreaWarTest, WarStartReplyStartsTheMusicAndBoardWhateverTheEntryResult) {
+    // The entrance window takes the result; the music and the board's value follow every reply.
+    for (const uint8_t result : {uint8_t{0}, uint8_t{190}}) {
+        SCOPED_TRACE(result);
+        ChangeBackgroundMusic("zone05.mp3", 0);
+        windows->OpenWindowById(CUIAreaOccupyGuildWarScore::kWindowId, 0);
+        Deliver(0x2209, fixtures::AreaWarEnterReplyBody(result, 7));
+        EXPECT_EQ(GetCurrentBackgroundMusic(), "guildwar_bgm_start.mp3");
+        EXPECT_EQ(score->GetCounter(), 7);
+    }
 }
 
 TEST_F(AreaWarTest, InformationWindowNamesKnownGuildsAndAsksForUnknownOnes) {

@@ -257,12 +257,14 @@ TEST_F(CharacterNoticeTest, PetHitLinesNameTheSideOfTheLocalPlayer) {
         return Key(attacker.m_Type, attacker.m_ID) + Key(target.m_Type, target.m_ID) + Le32(damage);
     };
     const HalixID2 mine(kPlayerType, kMe), hers(kPlayerType, kAnn);
-    // No pet of the local player in the scene: nothing to name.
+    // No pet of the local player: nothing to name.
     EXPECT_EQ(LinesOf(0x130F, hit(mine, hers, 25)), Lines{});
-    pet.Setup(&petKey, "pet", &pos, &rot, &scale, 0, StateID(0x60006));
-    world.graph.AddEntity(&pet);
+    // A pet not (yet) in the scene still gets its line.
     ASSERT_NE(me.GetScenePetKeys(), nullptr);
     me.GetScenePetKeys()->push_back(petKey);
+    EXPECT_EQ(LinesOf(0x130F, hit(mine, hers, 25)), (Lines{{"PETT904 25T906 T1601", 9}}));
+    pet.Setup(&petKey, "pet", &pos, &rot, &scale, 0, StateID(0x60006));
+    world.graph.AddEntity(&pet);
 
     EXPECT_EQ(LinesOf(0x130F, hit(mine, hers, 25)), (Lines{{"PETT904 25T906 T1601", 9}}));
     EXPECT_EQ(LinesOf(0x130F, hit(hers, mine, 7)), (Lines{{"PETT904 7T906 T1602", 9}}));

@@ -325,6 +325,39 @@ TEST_F(GuildServerMessages, OwnGuildInfoFillsTheStoreAndAsksForBothDirectoryEntr
 
 // Guild-value quest steps count the members placed in the formation (the second counter of the member
 // summaries), not the points that guild point items bring.
+TEST_F(GuildServerMessages, FoundingClearsTheOldValuesAndLeavingClearsRankAndRights) {
+    fixtures::GuildOwnInfoFields info;
+    info.guildId = 500;
+    info.notice = "old";
+    info.points = 12;
+    info.valueC = 34;
+    info.valueD = 56;
+    info.rate = 3;
+    Deliver(0x2103, fixtures::GuildOwnInfoBody(info));
+    ASSERT_EQ(guilds.GetValueC(), 34u);
+    // 0x2101: result 0, quest id -1.
+    Deliver(0x2101, std::string(1, '\0') + I32(-1));
+    EXPECT_EQ(guilds.GetNotice(), std::string());
+    EXPECT_EQ(guilds.GetGuildPoints(), 0u);
+    EXPECT_EQ(guilds.GetValueC(), 0u);
+    EXPECT_EQ(guilds.GetValueD(), 0u);
+    EXPECT_EQ(guilds.GetGuildRate(), 0);
+    EXPECT_EQ(guilds.GetLocalAuthority(), 0xFF);
+    EXPECT_EQ(hero.GetGuildGrade(), 5);
+
+    // 0x210B: character id, 23 bytes not read.
+    hero.SetGuildId(500);
+    hero.SetGuildName("Lions");
+    hero.SetGuildRank(3);
+    Deliver(0x210B, I32(static_cast<int32_t>(hero.GetID().m_ID)) + std::string(23, 'x'));
+    EXPECT_EQ(hero.GetGuildId(), 0u);
+    EXPECT_EQ(hero.GetGuildName(), std::string());
+    EXPECT_EQ(hero.GetGuildRank(), 0);
+    EXPECT_EQ(hero.GetGuildGrade(), 0);
+    EXPECT_EQ(guilds.GetLocalAuthority(), 0);
+    guilds.Clear();
+}
+
 TEST_F(GuildServerMessages, GuildValueQuestStepsFollowTheRankedMemberCount) {
     ByteWriter points;
     points.U32(0).U32(40);
@@ -395,6 +428,15 @@ TEST_F(GuildServerMessages, GiveSlotsCountWhereverTheyLieAndRequestsTimeOut) {
     world.clock.Advance(CUIGuildMsgManager::kRequestTimeoutMs / 1000.0 + 1);
     EXPECT_FALSE(messages->IsPending(CUIGuildMsgManager::kGiftLog));
     EXPECT_TRUE(messages->RequestGiftLog());
+
+    // An entry naming no offered item gives nothing back: only item 22's return counts against the two.
+    messages->PlaceGiveItem(0, {.itemType = 11, .itemId = 21, .inventory = 1, .slot = 3});
+    messages->PlaceGiveItem(1, {.itemType = 12, .itemId = 22, .inventory = 1, .slot = 4});
+    ASSERT_TRUE(messages->GiveItems());
+    Deliver(0x211C, fixtures::GiveItemsReplyBody(0, {{12, 22}, {99, 98}}, 2));
+    // (The gift log asked above is still pending, so its refusal follows the line.)
+    ASSERT_GE(system.lines.size(), 2u);
+    EXPECT_EQ(system.lines[system.lines.size() - 2].text, "1/2" + Tx(7752));
 }
 
 TEST_F(GuildServerMessages, PlayerMenuAsksByTheGuildWindowGeneration) {
@@ -434,6 +476,16 @@ TEST_F(GuildServerMessages, PlayerMenuAsksByTheGuildWindowGeneration) {
             EXPECT_EQ(main.lines[0].text, Tx(c.text));
         }
     }
+}
+
+TEST_F(GuildServerMessages, RankMessageTakesItsWholeTextField) {
+    AddText(7754, Tx(7754));
+    const size_t before = main.lines.size();
+    Deliver(0x2122, std::string(103, '\0'));
+    EXPECT_EQ(main.lines.size(), before) << "an empty text prints nothing";
+    Deliver(0x2122, std::string(103, 'r'));
+    ASSERT_FALSE(main.lines.empty());
+    EXPECT_EQ(main.lines.back().text, " " + Tx(7754) + " : " + std::string(103, 'r'));
 }
 
 TEST_F(GuildServerMessages, BoardReplyKeepsTenEntries) {

@@ -448,10 +448,11 @@ TEST_F(ProductionWindowsTest, AGatheringPlaysItsPickingSoundAndCountsTheGatherin
         ProgramTargeting() { Services().SetTargeting(&TargetingServicesImpl::Instance()); }
         ~ProgramTargeting() { Services().SetTargeting(previous); }
     } targeting;
-    constexpr uint32_t kMineNode = 0x4C0002, kHerbNode = 0x4C0003;
+    // A node of a gathering kind outside 1-4 still starts, with the mineral sound.
+    constexpr uint32_t kMineNode = 0x4C0002, kHerbNode = 0x4C0003, kOddNode = 0x4C0004;
     constexpr uint32_t kPick = 0x300001, kPlain = 0x300002;
     CEntityScriptTable nodes{"nodata"};
-    for (auto [type, kind] : {std::pair{kMineNode, 2}, std::pair{kHerbNode, 3}}) {
+    for (auto [type, kind] : {std::pair{kMineNode, 2}, std::pair{kHerbNode, 3}, std::pair{kOddNode, 7}}) {
         auto script = std::make_unique<CraftResourceScript>();
         script->m_Ints300[0] = kind;
         nodes.RegisterScript(type, std::move(script));
@@ -473,7 +474,8 @@ TEST_F(ProductionWindowsTest, AGatheringPlaysItsPickingSoundAndCountsTheGatherin
         int32_t uses;  // afterwards
     } runs[] = {{kMineNode, "mineral_picking.wav", 1},
                 {kHerbNode, "grass_picking.wav", 1},
-                {kMineNode, "mineral_picking.wav", 2}};
+                {kMineNode, "mineral_picking.wav", 2},
+                {kOddNode, "mineral_picking.wav", 2}};
     for (const auto& run : runs) {
         SCOPED_TRACE(run.sound);
         me.SetGatheringObject(HalixID2(run.node, 9));
@@ -481,6 +483,7 @@ TEST_F(ProductionWindowsTest, AGatheringPlaysItsPickingSoundAndCountsTheGatherin
         sound->sounds.clear();
         sound->stoppedChannels.clear();
         Deliver(0x2302, std::string(1, '\0'));
+        EXPECT_EQ(me.GetGatheringPhase(), 2);
         ASSERT_EQ(sound->sounds, std::vector<std::string>{run.sound});
         const int channel = me.GetGatheringSoundChannel();
         EXPECT_GE(channel, 0);

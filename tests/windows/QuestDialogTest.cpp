@@ -487,6 +487,9 @@ TEST_F(QuestDialogTest, FoundingAGuildReopensTheGuildCreationChain) {
     Deliver(0x2101, Body({{1, 0}, {4, 4242}}));
     EXPECT_TRUE(manager().IsQuestCompleted(kGuildFounding));
     EXPECT_TRUE(manager().IsQuestCompleted(kGuildFirst));
+    // The operation's other name.
+    manager().RemoveQuestChain(kGuildFounding);
+    EXPECT_FALSE(manager().IsQuestCompleted(kGuildFirst));
     GuildDataManager::Instance().Clear();
 }
 

@@ -128,7 +128,12 @@ int Unflat_130F(CPacketReader* reader) {
     CPlayer* local = CPlayer::GetLocalPlayer();
     if (!local) return 0;
     if (local->GetID() == attacker) {
-        if (NetEntityClass2* pet = LocalPet(*local)) PetHitLine(local, pet, damage, 1601);
+        // The line needs only a pet; its effect needs the pet in the scene.
+        const std::vector<HalixID2>* pets = local->GetScenePetKeys();
+        if ((pets && !pets->empty()) || local->HasItemPet()) {
+            NetEntityClass2* pet = LocalPet(*local);
+            PetHitLine(local, pet ? pet : FindItemPet(local), damage, 1601);
+        }
     } else if (local->GetID() == target) {
         if (NetEntityClass2* owner = NoticeEntity(attacker))
             PetHitLine(owner, FindItemPet(owner), damage, 1602);

@@ -521,6 +521,7 @@ void CUIGuildMsgManager::OnGiveItemsResult(const uint8_t* body, size_t size) {
     }
     const size_t returned = size > 1 ? std::min<size_t>({body[1], 12, (size - 2) / 10}) : 0;
     int count = 0;
+    int givenBack = 0;
     for (size_t i = 0; i < returned; ++i) {
         ByteReader r(body + 2 + i * 10, 10);
         const uint32_t type = r.U32();
@@ -529,6 +530,7 @@ void CUIGuildMsgManager::OnGiveItemsResult(const uint8_t* body, size_t size) {
             if (s.filled && s.itemType == type && s.itemId == id) {
                 s = {};
                 ++count;
+                ++givenBack;
                 break;
             }
     }
@@ -542,8 +544,7 @@ void CUIGuildMsgManager::OnGiveItemsResult(const uint8_t* body, size_t size) {
         s = {};
     }
     char line[256];
-    std::snprintf(line, sizeof(line), "%d/%d%s", count - static_cast<int>(returned), count,
-                  BoardText(7752).c_str());
+    std::snprintf(line, sizeof(line), "%d/%d%s", count - givenBack, count, BoardText(7752).c_str());
     PrintGuildMsgFeedback(line);
     m_PendingBits &= ~static_cast<uint32_t>(kGive);
     RequestGiftLog();

@@ -163,6 +163,8 @@ public:
     void SetWareHousePages(int32_t pages) { m_WareHousePages = pages; }
     uint32_t GetValueC() const { return m_ValueC; }
     uint32_t GetValueD() const { return m_ValueD; }
+    void SetValueC(uint32_t value) { m_ValueC = value; }
+    void SetValueD(uint32_t value) { m_ValueD = value; }
     int32_t GetListACounter() const { return m_ListACounter; }
     int32_t GetRankedMemberCount() const { return m_RankedMemberCount; }
     void SetRankedMemberCount(int32_t count) { m_RankedMemberCount = count; }

@@ -175,6 +175,8 @@ int Unflat_2101(CPacketReader* reader) {
     guilds.SetNotice(std::string());
     guilds.SetIntroduction(std::string());
     guilds.SetGuildPoints(0);
+    guilds.SetValueC(0);
+    guilds.SetValueD(0);
     guilds.SetGuildRate(0);
     GuildMemberRecord self;
     self.key = local->GetID();
@@ -337,8 +339,10 @@ int Unflat_210B(CPacketReader* reader) {
     if (!MsgInGame()) return 0;
     if (NetEntityClass2* player = MsgPlayerInView(b.At(0).U32())) {
         player->SetGuildId(0);
+        player->ClearGuildRank();
         player->SetGuildName(std::string());
         player->SetGuildGrade(0);
+        if (player == CPlayer::GetLocalPlayer()) MsgGuilds().SetLocalAuthority(0);
     }
     return 0;
 }
@@ -515,7 +519,7 @@ int Unflat_2121(CPacketReader* reader) {
 int Unflat_2122(CPacketReader* reader) {
     const MsgBody b = MsgRead(reader, 103);
     if (!MsgWhole(b, "0x2122")) return 0;
-    if (MsgMsgManager()) CUIGuildMsgManager::PrintGuildRankMessageToChat(b.Text(0, 101));
+    if (MsgMsgManager()) CUIGuildMsgManager::PrintGuildRankMessageToChat(b.Text(0, 103));
     return 0;
 }
 

@@ -220,7 +220,6 @@ int Unflat_2209(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadWarBody(reader, 5, "0x2209");
     if (body.empty()) return 0;
     if (auto* entrance = CUIAreaOccupyGuildWarEntrance::Find()) entrance->OnEnterResult(body[0]);
-    if (body[0] != 0) return 0;
     ChangeBackgroundMusic("guildwar_bgm_start.mp3", 0);
     if (CZoneBgmPlayer* zone = CZoneBgmPlayer::GetInstance()) zone->ClearGuildWarSilenceTime();
     if (auto* score = CUIAreaOccupyGuildWarScore::Find()) {
@@ -547,11 +546,13 @@ int Unflat_2227(CPacketReader* reader) {
 
 int Unflat_2228(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadWarBody(reader, 1, "0x2228");
-    if (body.empty() || !Manager()) return 0;
-    if (body[0] != 0)
+    if (body.empty()) return 0;
+    if (body[0] != 0) {
         CUIAreaOccupyGuildWarNpcMgr::PrintResultMessage(body[0]);
-    else
-        WarLine(Text(70327), kWarChatKind), Manager()->GetPossessionPage().OnCategoryRatesSet();
+        return 0;
+    }
+    WarLine(Text(70327), kWarChatKind);
+    if (Manager()) Manager()->GetPossessionPage().OnCategoryRatesSet();
     return 0;
 }
 

@@ -136,6 +136,7 @@ public:
     void OnGiveUpResult(int32_t questId);
     // A guild was founded: the guild-creation chain up to this quest counts as not done again.
     void SetGuildCreateQuestToIncomplete(int32_t questId);
+    void RemoveQuestChain(int32_t questId) { SetGuildCreateQuestToIncomplete(questId); }
     void OnGiveUpFailed();
     void OnCompleteResult(int32_t questId);
     void OnCompleteFailed(int32_t questId, int32_t reason);
