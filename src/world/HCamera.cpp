@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/CFeatureSwitch.h"
+#include "core/ClientLog.h"
 #include "core/HalixException.h"
 #include "core/HalixSystemClass.h"
 #include "platform/win32/WinDefs.h"
@@ -133,7 +134,15 @@ void HCamera::SetZoomLimits(const SceneGraphEntity* entity) {
     }
     const EntityScript* script =
         entity != nullptr ? m_pScripts->FindScript(entity->GetSceneKey().m_Type) : nullptr;
-    if (script == nullptr) throw HalixException(0, "no function info", "HCamera::SetZoomLimits");
+    // An entity the table does not know keeps the common limit: ending the client over a zoom limit
+    // would lose the session for a camera detail.
+    if (script == nullptr) {
+        m_nMinZoomLevel = -14;
+        ClientLogOnce("camera.zoom.noscript",
+                      "camera: no entity script for type 0x%X; the common zoom limit stays",
+                      entity != nullptr ? entity->GetSceneKey().m_Type : 0u);
+        return;
+    }
     m_nMinZoomLevel = script->m_Type == 0x171000 || script->m_Type == 0x171080 ? -12 : -14;
 }
 

@@ -169,8 +169,11 @@ TEST_F(CameraFixture, ZoomLimitsComeFromTheScriptKind) {
         EXPECT_EQ(camera.m_nMinZoomLevel, c.minimum);
         EXPECT_EQ(camera.m_nMaxZoomLevel, 3);
     }
+    // An entity without a script keeps the common limit instead of ending the client.
     CameraFollowedEntity unknown(HalixID2(0x40001, 1), D3DXVECTOR3(0, 0, 0));
-    EXPECT_THROW(camera.SetZoomLimits(&unknown), HalixException);
+    camera.m_nMinZoomLevel = -12;
+    EXPECT_NO_THROW(camera.SetZoomLimits(&unknown));
+    EXPECT_EQ(camera.m_nMinZoomLevel, -14);
 }
 
 TEST_F(CameraFixture, PullInShortensTheOrbitAndRaisesTheLookAt) {
