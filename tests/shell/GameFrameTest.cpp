@@ -56,6 +56,7 @@
 #include "ui/UIScreen.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/guild/GuildDataManager.h"
+#include "windows/hud/CMainInterface.h"
 #include "windows/npc/PortalWarps.h"
 #include "windows/quest/CTutorialMgr.h"
 #include "windows/quest/CTutorialScript.h"
