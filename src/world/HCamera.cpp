@@ -6,7 +6,6 @@
 
 #include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
-#include "core/HalixException.h"
 #include "core/HalixSystemClass.h"
 #include "platform/win32/WinDefs.h"
 #include "render/Halix3DClass.h"
@@ -127,20 +126,17 @@ void HCamera::Attach(TerrainSystemClass* terrain, SceneGraphEntity* entity) {
 
 void HCamera::SetZoomLimits(const SceneGraphEntity* entity) {
     m_nMaxZoomLevel = 3;
-    // Before the shell hands over the script table there is nothing to look up: keep the common limit.
-    if (m_pScripts == nullptr) {
-        m_nMinZoomLevel = -14;
-        return;
-    }
-    const EntityScript* script =
-        entity != nullptr ? m_pScripts->FindScript(entity->GetSceneKey().m_Type) : nullptr;
-    // An entity the table does not know keeps the common limit: ending the client over a zoom limit
-    // would lose the session for a camera detail.
+    const EntityScript* script = m_pScripts != nullptr && entity != nullptr
+                                     ? m_pScripts->FindScript(entity->GetSceneKey().m_Type)
+                                     : nullptr;
+    // Without a script (or before the shell hands over the table) the common limit stays: ending the
+    // client over a zoom limit would lose the session for a camera detail.
     if (script == nullptr) {
         m_nMinZoomLevel = -14;
-        ClientLogOnce("camera.zoom.noscript",
-                      "camera: no entity script for type 0x%X; the common zoom limit stays",
-                      entity != nullptr ? entity->GetSceneKey().m_Type : 0u);
+        if (m_pScripts != nullptr)
+            ClientLogOnce("camera.zoom.noscript",
+                          "camera: no entity script for type 0x%X; the common zoom limit stays",
+                          entity != nullptr ? entity->GetSceneKey().m_Type : 0u);
         return;
     }
     m_nMinZoomLevel = script->m_Type == 0x171000 || script->m_Type == 0x171080 ? -12 : -14;
