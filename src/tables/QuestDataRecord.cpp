@@ -59,8 +59,18 @@ void ReadOptions(ByteReader& r, QuestRewardItem& item) {
     }
 }
 
+// Limits are minutes and are counted in seconds: a limit past what seconds can hold is cut there.
+constexpr int32_t kMaxLimitMinutes = std::numeric_limits<int32_t>::max() / 60;
+
+int32_t CappedMinutes(int32_t minutes) {
+    if (minutes <= kMaxLimitMinutes && minutes >= -kMaxLimitMinutes) return minutes;
+    ClientLogOnce("quest.limit.capped", "quest.bin: a time limit of %d minutes is cut to %d", minutes,
+                  kMaxLimitMinutes);
+    return minutes > 0 ? kMaxLimitMinutes : -kMaxLimitMinutes;
+}
+
 int32_t StoredLimit(int32_t minutes) {
-    return minutes < 1 ? -1 : minutes;
+    return minutes < 1 ? -1 : CappedMinutes(minutes);
 }
 
 }  // namespace
@@ -360,7 +370,7 @@ bool QuestDataRecord::Read(ByteReader& r, uint32_t version) {
         m_TimeAttackValue1 = r.I32();
         m_TimeAttackValue2 = r.I32();
         m_TimeAttackValue3 = r.I32();
-        m_TimeAttackLimit = r.I32();
+        m_TimeAttackLimit = CappedMinutes(r.I32());
         r.ReadBytes(m_TimeAttackDays.data(), m_TimeAttackDays.size());
         const int32_t k = r.I32();
         for (int32_t i = 0; i < k && r.Ok(); ++i) {

@@ -836,3 +836,59 @@ TEST(SampleQuestTexts, TheSampleQuestsJournalLinesFindTheirTexts) {
 }
 
 }  // namespace questwindowstest
+
+namespace questwindowstest {
+
+// Quest limits are minutes in the file; the journal's time-limit line shows them as hours, minutes
+// and seconds (the time-attack limit as hours and minutes), and a limit too large for seconds is cut.
+TEST(QuestJournalTexts, TheTimeLimitLineShowsTheFilesMinutes) {
+    testsupport::TempDir dir;
+    auto make = [](int32_t id) {
+        questfile::Quest q;
+        q.questId = id;
+        q.subQuests = {questfile::SubQuest{}};
+        return q;
+    };
+    questfile::Quest none = make(1), thirty = make(2), ninety = make(3), attack = make(4), subs = make(5),
+                     huge = make(6);
+    thirty.timeLimit = 30;
+    ninety.timeLimit = 90;
+    attack.timeAttack = 1;
+    attack.timeAttackLimit = 15;
+    subs.subQuests.resize(2);
+    subs.subQuests[1].index = 1;
+    subs.subQuests[0].timeLimit = 2;
+    subs.subQuests[1].timeLimit = 61;
+    huge.timeLimit = 40'000'000;
+    ASSERT_TRUE(
+        questfile::WriteFile(dir.Path() + "/quest.bin", 23, {none, thirty, ninety, attack, subs, huge}));
+    CTextTable texts{"nodata"};
+    for (const auto& [id, text] :
+         std::map<int32_t, std::string>{{1600016, "Limit:"}, {518, "h"}, {5036, "m"}, {8012, "s"}})
+        testsupport::AddText(texts, id, text);
+    CTextTable* saved = g_pTextTable;
+    g_pTextTable = &texts;
+    CQuestDataTable table;
+    ASSERT_EQ(table.Load(dir.Path() + "/quest.bin"), 1);
+    const struct {
+        int32_t id;
+        const char* line;
+    } cases[] = {
+        {1, "Limit: "},
+        {2, "Limit: 00h 30m 00s"},
+        {3, "Limit: 01h 30m 00s"},
+        {4, "Limit: 00h 15m"},
+        {5, "Limit: 00h 02m 00s01h 01m 00s"},
+        {6, "Limit: 596523h 14m 00s"},
+    };
+    for (const auto& c : cases) {
+        const QuestDataRecord* quest = table.Find(c.id);
+        ASSERT_NE(quest, nullptr) << c.id;
+        std::string line;
+        QuestSystemManager::BuildTimeLimitLine(*quest, line);
+        EXPECT_EQ(line, c.line) << c.id;
+    }
+    g_pTextTable = saved;
+}
+
+}  // namespace questwindowstest

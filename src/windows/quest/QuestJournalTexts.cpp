@@ -89,16 +89,16 @@ void QuestSystemManager::BuildTimeLimitLine(const QuestDataRecord& definition, s
     out = questworld::Text(kJournalTextTimeLimit) + " ";
     std::string time;
     if (definition.IsScheduledQuest()) {
-        FormatHm(definition.GetScheduledTimeLimit(), time);
+        FormatHm(definition.GetScheduledTimeLimit() * 60, time);
         out += time;
-    } else if (definition.GetTimeLimit() >= 60) {
-        FormatHms(definition.GetTimeLimit(), time);
+    } else if (definition.GetTimeLimit() >= 1) {
+        FormatHms(definition.GetTimeLimit() * 60, time);
         out += time;
     } else {
         for (size_t i = 0; i < definition.GetSubQuestCount(); ++i) {
             const SubQuestDataRecord* sub = definition.GetSubQuestData(static_cast<uint8_t>(i));
             if (!sub || sub->GetTimeLimit() <= 0) continue;
-            FormatHms(sub->GetTimeLimit(), time);
+            FormatHms(sub->GetTimeLimit() * 60, time);
             out += time;
         }
     }
