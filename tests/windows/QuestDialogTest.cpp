@@ -76,7 +76,7 @@ std::vector<Quest> QuestBook() {
     offer.questId = kOfferQuest;
     offer.startNpc = kGiver;
     offer.endNpc = kEnd;
-    offer.stateDialogs = {{0, "offer.txt"}, {7, "finish.txt"}};
+    offer.stateDialogs = {{0, "offer.txt"}, {1, "accept.txt"}, {7, "finish.txt"}};
     SubQuest kill;
     kill.kind = 2;
     kill.monsters = {0x6001};
@@ -173,6 +173,7 @@ protected:
         testsupport::WriteQuestDialogLayouts(env.dir.Path());
         WriteDialogue("offer.txt", "Wolves\nat the well\n");
         WriteDialogue("finish.txt", "Well done");
+        WriteDialogue("accept.txt", "Thank you");
         WriteDialogue("talk1.txt", "The elder sent you");
         env.dir.Write("data/quest.bin", questfile::FileBytes(23, QuestBook()));
         testsupport::AddText(texts, 1100003, "pcs");
@@ -323,6 +324,12 @@ TEST_F(QuestDialogTest, OfferPageShowsTheDialogueAndAcceptsOnce) {
     Deliver(0x1A03, std::string(5, '\0'));
     EXPECT_EQ(CountSent(0x1A03), 1);
     ASSERT_NE(manager().FindActiveQuest(kOfferQuest), nullptr);
+    // The reply shows the quest's acceptance text.
+    EXPECT_TRUE(windows->IsWindowOpen(CUINpcQuest::kWindowId));
+    ASSERT_EQ(CurrentId(), 138);
+    ASSERT_NE(host->GetCurrentDialog(), nullptr);
+    EXPECT_EQ(host->GetCurrentDialog()->m_Visible, 1);
+    EXPECT_EQ(Rows(), std::vector<std::string>{"Thank you"});
 }
 
 TEST_F(QuestDialogTest, RefusingOrWalkingAwayDropsTheOffer) {
@@ -641,8 +648,11 @@ TEST_F(NewQuestDialogTest, OfferPagesItsTextListsTheRewardsAndWaitsForTheReply) 
     ASSERT_NE(manager().FindActiveQuest(kOfferQuest), nullptr);
     host->Update(0.1f);
     windows->ProcessCloseRequests();
-    EXPECT_FALSE(windows->IsWindowOpen(CUINpcQuest::kWindowId))
-        << "the accepted offer leaves nothing to show";
+    EXPECT_TRUE(windows->IsWindowOpen(CUINpcQuest::kWindowId));
+    ASSERT_EQ(CurrentId(), 138);
+    ASSERT_NE(Current<CUIQuestDlg_Normal>(), nullptr);
+    EXPECT_EQ(ListRows(Current<CUIQuestDlg_Normal>()->GetTextList()), std::vector<std::string>{"Thank you"})
+        << "the reply shows the quest's acceptance text";
 
     // 138, 139 and 140 are three plain text pages.
     std::vector<CUIBase*> plain;

@@ -256,12 +256,12 @@ void QuestSystemManager::OnAcceptResult() {
     ClientLog("++++++++++Quest Grant Receive Sucess++++++++++++++");
     if (!m_pOffered) return;
     m_RequestPending = false;
-    std::unique_ptr<QuestSystem> quest = std::move(m_pOffered);
+    QuestSystem* added = m_pOffered.get();
+    // Listed before the accept page opens: the page finds its quest by id among the active ones.
+    AddActiveQuest(std::move(m_pOffered));
     // The accept page shows when the quest has one; without one the request is not sent a second time.
-    quest->StoreState(QuestSystem::kAccepting);
-    if (quest->GetRecord()->HasStateDialog(1)) quest->OpenQuestDialog(138);
-    QuestSystem* added = quest.get();
-    AddActiveQuest(std::move(quest));
+    added->StoreState(QuestSystem::kAccepting);
+    if (added->GetRecord()->HasStateDialog(1)) added->OpenQuestDialog(138);
     added->SetState(QuestSystem::kRunning);
     const int32_t giver = added->GetRecord()->GetStartNpcId();
     RefreshNpcMark(giver);
