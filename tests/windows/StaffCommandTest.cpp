@@ -223,6 +223,11 @@ TEST_F(StaffWorld, MalformedOrMissingArgumentsSendNothing) {
          }) {
         EXPECT_TRUE(SentFor(line).empty()) << line;
     }
+    // The entity-information request takes the pending id as it stands, even with nothing targeted.
+    const auto info = SentFor("entityinfo");
+    ASSERT_EQ(info.size(), 1u);
+    EXPECT_EQ(info[0].id, 0x1B07);
+    EXPECT_EQ(info[0].body, Body().I32(0).Str());
     const std::vector<std::string> printed = SystemTexts();
     EXPECT_EQ(std::count(printed.begin(), printed.end(), "The amount is out of range."), 2)
         << "only the amount out of range prints its text";

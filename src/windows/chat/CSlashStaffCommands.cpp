@@ -256,9 +256,8 @@ bool CSlashCommandMgr::RunNamedPlayerCommand(int32_t id, Arguments& args) {
             if (token && !value) return false;
             if (!value) {
                 const CPlayer* local = SlashLocalPlayer();
-                const HalixID2 pending = local ? local->GetScenePendingTargetKey() : HalixID2();
-                if (pending.IsNull()) return false;
-                value = static_cast<int32_t>(pending.m_ID);
+                if (!local) return false;
+                value = static_cast<int32_t>(local->GetScenePendingTargetKey().m_ID);
             }
             return SendStaffRequest(0x1B07, StaffPayload().I32(*value).Bytes());
         }
