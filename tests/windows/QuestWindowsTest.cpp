@@ -679,6 +679,35 @@ TEST_F(QuestWindowsTest, JournalGroupsActiveAndCompletedQuestsAndTicksTheSelecte
     EXPECT_GT(rewardRows, 0);
 }
 
+// A new screen size keeps the journal's relative place, and the reset of window positions brings it back to
+// its layout's anchored place; both pages move with it.
+TEST_F(QuestWindowsTest, JournalFollowsAScreenResizeAndThePositionReset) {
+    CUIQuestWindow* journal = OpenJournal();
+    ASSERT_NE(journal, nullptr);
+    const int32_t layoutX = journal->m_X, layoutY = journal->m_Y;
+    journal->SetPosition(500, 300);
+    const int32_t savedW = g_UIScreenWidth, savedH = g_UIScreenHeight;
+    g_UIScreenWidth = g_UIReferenceScreenWidth * 2;
+    g_UIScreenHeight = g_UIReferenceScreenHeight * 2;
+    const int32_t w = journal->m_Width, h = journal->m_Height;
+    const int32_t wantX = 500 * (g_UIScreenWidth - w) / (g_UIReferenceScreenWidth - w);
+    const int32_t wantY = 300 * (g_UIScreenHeight - h) / (g_UIReferenceScreenHeight - h);
+    windows->RescaleWindowsToScreen();
+    EXPECT_EQ(journal->m_X, wantX);
+    EXPECT_EQ(journal->m_Y, wantY);
+    for (int page : {0, 1}) {
+        EXPECT_EQ(journal->GetPage(page)->m_X, wantX) << page;
+        EXPECT_EQ(journal->GetPage(page)->m_Y, wantY) << page;
+    }
+    g_UIScreenWidth = savedW;
+    g_UIScreenHeight = savedH;
+    windows->ResetWindowPositions();
+    EXPECT_EQ(journal->m_X, layoutX);
+    EXPECT_EQ(journal->m_Y, layoutY);
+    EXPECT_EQ(journal->GetPage(1)->m_X, layoutX);
+    EXPECT_EQ(journal->GetPage(1)->m_Y, layoutY);
+}
+
 TEST_F(QuestWindowsTest, JournalGroupsByTheCategoryTextAndLeavesOutGiversWithoutAScript) {
     Accept(kErrand);
     Accept(kHoard);

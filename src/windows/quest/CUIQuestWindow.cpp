@@ -405,6 +405,20 @@ void CUIQuestWindow::SetPosition(int x, int y) {
     SetRect(x, y, m_Width, m_Height);
 }
 
+void CUIQuestWindow::KeepPositionOnResize() {
+    const auto [x, y] = RescaleToScreen();
+    SetPosition(x, y);
+}
+
+void CUIQuestWindow::ResetToLayoutPosition() {
+    m_X = m_AnchorOffsetX;
+    m_Y = m_AnchorOffsetY;
+    m_Width = m_LayoutWidth;
+    m_Height = m_LayoutHeight;
+    ApplyAnchor(m_AnchorKind);
+    SetPosition(m_X, m_Y);
+}
+
 void RegisterQuestJournalWindow() {
     CUIWindowMgr::RegisterWindowClass(
         "CUIQuestWindow",

@@ -100,6 +100,8 @@ public:
     void Draw() override;
     bool IsMouseOver() override;
     void SetRect(int x, int y, int width, int height) override;
+    void KeepPositionOnResize() override;
+    void ResetToLayoutPosition() override;
     void SetPosition(int x, int y) override;
 
 private:
