@@ -385,7 +385,7 @@ protected:
     float m_fProtectionElapsed = -1.0f;
     float m_fOutOfCombatTime = 0.0f;
     int32_t m_nGuildWarPhase = 0;
-    int32_t m_nGuildWarMode = 0;
+    int32_t m_nGuildWarMode = 5;  // the war side until 0x2201 gives one
     int32_t m_nCraftingState = 0;
     int32_t m_nGatheringState = 0;
     uint8_t m_bGatheringFlag = 0;

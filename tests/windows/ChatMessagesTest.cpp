@@ -4,14 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "entity/CPlayer.h"
 #include "fixtures/ChatMessageBuilders.h"
+#include "fixtures/RegionFileWriter.h"
 #include "net/CPacketWriter.h"
 #include "support/RecordingServices.h"
+#include "support/TempDir.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/ChatTestWorld.h"
 #include "windows/guild/GuildDataManager.h"
 #include "windows/hud/CGuildMsgDisplayer.h"
 #include "windows/hud/CMainInterface.h"
+#include "world/CRegionAttrMap.h"
+#include "world/RegionSystem.h"
 
 namespace {
 
@@ -228,6 +233,46 @@ TEST(ChatWriters, RecordsAreWrittenToTheirLengthAndClamped) {
     ASSERT_EQ(Flat_1F04(&labelled, payload), 0);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(labelled.Buffer()) + 6, 5),
               std::string("aaa\0\0", 5));
+}
+
+}  // namespace
+
+namespace {
+
+// In a guild-war zone a public line from a player in view outside the own guild and its allies is shown by
+// that player's race for a local player on war side 4; the war's phase does not decide it.
+TEST_F(ChatWorld, AWarZoneHidesForeignSendersOnlyForWarSideFour) {
+    testsupport::TempDir regions;
+    regions.Write("4-0.rdf", testsupport::BuildRdf([](int, int) { return static_cast<uint16_t>(181); }));
+    CreateRegionSystem("", regions.Path().c_str());
+    hero.SetPosition(D3DXVECTOR3(4 * CRegionAttrMap::kTileSize + 1000, 50, 1000));
+    AddText(6002, "Elf");
+    CPlayer ann;
+    const HalixID2 annId(0x30200, 5);
+    D3DXVECTOR3 pos(4 * CRegionAttrMap::kTileSize + 1200, 50, 1000), rot(0, 0, 0), scale(1, 1, 1);
+    ann.Setup(&annId, "Ann", &pos, &rot, &scale, 0, StateID(0x60006));
+    ann.SetGuildId(900);
+    world.graph.AddEntity(&ann);
+    GuildDataManager::Instance().SetGuildId(800);
+    const struct {
+        int32_t side, phase;
+        int32_t annGuild;
+        const char* line;
+    } cases[] = {
+        {5, 0, 900, "Ann : hi"},  // the side before any war message
+        {4, 0, 900, "Elf : hi"}, {4, 3, 900, "Elf : hi"},
+        {3, 4, 900, "Ann : hi"}, {4, 4, 800, "Ann : hi"},  // the own guild keeps its names
+    };
+    for (const auto& c : cases) {
+        if (c.side != 5) hero.SetGuildWarSide(c.side);
+        hero.SetGuildWarPhase(c.phase);
+        ann.SetGuildId(c.annGuild);
+        main.lines.clear();
+        Deliver(0x1F03, fixtures::ChatLineBody({5, "Ann", 0, "hi", {}}));
+        EXPECT_EQ(Texts(main), std::vector<std::string>{c.line}) << c.side << " " << c.phase;
+    }
+    world.graph.RemoveEntity(&ann);
+    DestroyRegionSystem();
 }
 
 }  // namespace

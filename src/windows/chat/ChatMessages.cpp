@@ -13,7 +13,6 @@
 #include "core/ClientLog.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
-#include "entity/EntityMovement.h"
 #include "net/messages/MapLoginChain.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "tables/CTextTable.h"
@@ -33,7 +32,7 @@ namespace {
 
 using ChatSizes = ChatMessageSizes;
 
-constexpr int32_t kGuildWarFightState = 4;
+constexpr int32_t kGuildWarHiddenNamesSide = 4;
 
 CChatWindows* ChatSet() {
     return CChatWindows::GetInstance();
@@ -98,16 +97,15 @@ bool ReadIncomingLine(CPacketReader* reader, IncomingLine* line, const char* wha
     return ReadChatText(reader, r.I16(), ChatSizes::kMaxReadText, &line->text, what);
 }
 
-// 0x1F03 and 0x1F04: the local player's own lines carry its stored name; in a guild-war zone while the
-// war is being fought, a sender in view from an unrelated guild is shown by its race.
+// 0x1F03 and 0x1F04: the local player's own lines carry its stored name; in a guild-war zone, for a player
+// on war side 4, a sender in view from an unrelated guild is shown by its race.
 void TreatSenderName(IncomingLine* line) {
     CPlayer* local = CPlayer::GetLocalPlayer();
     if (!local) return;
     if (line->senderId == local->GetID().m_ID) line->name = local->GetName();
     CRegionAttrMap* regions = GetRegionAttrMap();
     if (!regions || !regions->IsInGuildWarZone(local->GetPosition())) return;
-    const EntityMovementHooks& hooks = GetEntityMovementHooks();
-    if (!hooks.guildWarPhase || hooks.guildWarPhase(*local) != kGuildWarFightState) return;
+    if (local->GetGuildWarSide() != kGuildWarHiddenNamesSide) return;
     SceneGraphClass* graph = SceneGraphClass::GetInstance();
     auto* sender = graph ? dynamic_cast<CPlayer*>(graph->FindPlayerById(line->senderId)) : nullptr;
     if (!sender) return;
