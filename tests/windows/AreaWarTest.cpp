@@ -316,6 +316,72 @@ TEST_F(AreaWarTest, PointsReplyFillsTheFieldsAndARefusalPrints) {
     EXPECT_EQ(chat->lines[0], AreaWarText(70398));
 }
 
+// The points window's close and refresh buttons answer a click through the window manager, and both it and
+// the score board are dragged by their title bars (control 0), their controls moving with them.
+TEST_F(AreaWarTest, PointsWindowButtonsClickAndBothWindowsDragByTheirTitleBars) {
+    uitest::UiEnv env;
+    fixtures::UiLayout points;
+    points.width = 200;
+    points.height = 160;
+    points.controls.push_back(fixtures::UiPictureButton(0, 0, 150, 20, 100));
+    points.controls.push_back(fixtures::UiPictureButton(180, 0, 20, 20, 101));
+    points.controls.push_back(fixtures::UiPictureButton(160, 0, 20, 20, 102));
+    for (int i = 0; i < 5; ++i) points.controls.push_back(fixtures::UiPlacedText(0, 20 + 20 * i, 200, 20));
+    env.dir.Write("bitmaps/interface4/UI/GuildWar_Point.ui", fixtures::WriteUiLayout(points));
+    fixtures::UiLayout board = AreaWarTextLayout(5);
+    board.controls[0] = fixtures::UiPictureButton(0, 0, 200, 20, 100);
+    for (int row = 0; row < 9; ++row)
+        board.controls.push_back(fixtures::UiPictureButton(0, 100 + 20 * row, 20, 20, 100 + row));
+    env.dir.Write("bitmaps/interface4/UI/Score.ui", fixtures::WriteUiLayout(board));
+    RebuildWindows();
+    const auto press = [&](int x, int y) {
+        env.MoveMouse(x, y);
+        env.input.m_LeftButton = 1;
+        windows->OnLButtonDown();
+    };
+    const auto release = [&] {
+        env.input.m_LeftButton = 0;
+        windows->OnLButtonUp();
+    };
+    const auto click = [&](CUIBase& window, int control) {
+        const CUIControlBase* c = window.GetControl(control);
+        ASSERT_NE(c, nullptr);
+        press(c->m_X + c->m_Width / 2, c->m_Y + c->m_Height / 2);
+        release();
+    };
+    const auto drag = [&](CUIBase& window) {
+        const int x = window.m_X, y = window.m_Y;
+        const int lastX = window.GetControl(1)->m_X;
+        press(x + 5, y + 5);
+        env.MoveMouse(x + 105, y + 55);
+        windows->OnMouseMove();
+        release();
+        EXPECT_EQ(window.m_X, x + 100) << window.GetId();
+        EXPECT_EQ(window.m_Y, y + 50) << window.GetId();
+        EXPECT_EQ(window.GetControl(1)->m_X, lastX + 100) << window.GetId();
+    };
+
+    auto* pointsWindow = CUIAreaOccupyGuildWarCurPoint::Find();
+    ASSERT_TRUE(pointsWindow);
+    ASSERT_EQ(pointsWindow->GetControlCount(), 8);
+    size_t mark = Mark();
+    windows->OpenWindowById(CUIAreaOccupyGuildWarCurPoint::kWindowId, 0);
+    EXPECT_EQ(SentOf(0x2218, mark).size(), 1u) << "opening asks for the points";
+    drag(*pointsWindow);
+    mark = Mark();
+    click(*pointsWindow, 2);
+    EXPECT_EQ(SentOf(0x2218, mark).size(), 1u) << "the refresh button asks again";
+    click(*pointsWindow, 1);
+    windows->ProcessCloseRequests();
+    EXPECT_FALSE(windows->IsWindowOpen(CUIAreaOccupyGuildWarCurPoint::kWindowId));
+
+    auto* scoreBoard = CUIAreaOccupyGuildWarScore::Find();
+    ASSERT_TRUE(scoreBoard);
+    windows->OpenWindowById(CUIAreaOccupyGuildWarScore::kWindowId, 0);
+    drag(*scoreBoard);
+    DropWindows();
+}
+
 TEST_F(AreaWarTest, ScoreBoardCountsOwnObjectsCountsDownAndBlinksKnownRows) {
     Deliver(0x2223, fixtures::AreaWarOwnersBody(6, {kOwnGuild, 5, kOwnGuild, kOwnGuild, 6, kOwnGuild}));
     EXPECT_EQ(score->GetOwnedCount(), 4);

@@ -46,6 +46,16 @@ void DisplayDrawAll(CUIBase& window) {
 
 }  // namespace
 
+void CAreaWarTextWindow::SetRect(int x, int y, int width, int height) {
+    CUIBase::SetRect(x, y, width, height);
+    ArrangeControls();
+}
+
+void CAreaWarTextWindow::SetPosition(int x, int y) {
+    CUIBase::SetPosition(x, y);
+    ArrangeControls();
+}
+
 void CAreaWarTextWindow::SetFieldText(int control, const std::string& text) {
     m_Fields[control] = text;
     if (auto* box = dynamic_cast<CUIControlTextBox*>(GetControl(control))) box->SetText(text);
@@ -167,7 +177,30 @@ void CUIAreaOccupyGuildWarCurPoint::Show() {
     SendAreaWarRequest(kPointsRequest);
 }
 
+namespace {
+
+int PressedIndex(CUIBase& window) {
+    CUIControlBase* control = nullptr;
+    if (!window.GetLButtonDownControl(&control) || !control) return -1;
+    return window.GetControlIndex(control);
+}
+
+}  // namespace
+
+// Control 0 is the title bar the window is dragged by.
+bool CUIAreaOccupyGuildWarCurPoint::OnLButtonDown() {
+    const int index = PressedIndex(*this);
+    if (index == 0) m_Drag.Begin(*this);
+    return index >= 0 || IsMouseOver();
+}
+
+bool CUIAreaOccupyGuildWarCurPoint::OnMouseMove() {
+    m_Drag.Follow(*this);
+    return IsMouseOver();
+}
+
 bool CUIAreaOccupyGuildWarCurPoint::OnLButtonUp() {
+    m_Drag.End();
     CUIControlBase* control = nullptr;
     if (!GetLButtonUpControl(&control) || !control) return IsMouseOver();
     const int index = GetControlIndex(control);
@@ -289,6 +322,23 @@ std::string CUIAreaOccupyGuildWarScore::FormatCountdown(int32_t seconds) {
 
 void CUIAreaOccupyGuildWarScore::SetFieldMoney(int control, int64_t value) {
     SetFieldText(control, DisplayMoney(value));
+}
+
+// Clicks only drag the board by its title bar.
+bool CUIAreaOccupyGuildWarScore::OnLButtonDown() {
+    const int index = PressedIndex(*this);
+    if (index == 0) m_Drag.Begin(*this);
+    return index >= 0 || IsMouseOver();
+}
+
+bool CUIAreaOccupyGuildWarScore::OnLButtonUp() {
+    m_Drag.End();
+    return IsMouseOver();
+}
+
+bool CUIAreaOccupyGuildWarScore::OnMouseMove() {
+    m_Drag.Follow(*this);
+    return IsMouseOver();
 }
 
 void CUIAreaOccupyGuildWarScore::Show() {

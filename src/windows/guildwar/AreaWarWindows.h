@@ -10,6 +10,7 @@
 #include "core/HalixID2.h"
 #include "ui/CUIBase.h"
 #include "ui/UIControlDraw.h"
+#include "ui/UIWindowFrame.h"
 
 // True while the local player stands in the guild-war zone (false without a player or region map).
 bool LocalPlayerInGuildWarZone();
@@ -22,6 +23,9 @@ bool SendAreaWarRequest(uint16_t id, uint8_t value = 0);
 class CAreaWarTextWindow : public CUIBase {
 public:
     using CUIBase::CUIBase;
+    // The controls move with the window.
+    void SetRect(int x, int y, int width, int height) override;
+    void SetPosition(int x, int y) override;
     void SetFieldText(int control, const std::string& text);
     std::string GetFieldText(int control) const;
 
@@ -69,8 +73,13 @@ public:
     void OnPoints(const uint8_t* block, size_t size);
 
     void Show() override;
+    bool OnLButtonDown() override;
     bool OnLButtonUp() override;
+    bool OnMouseMove() override;
     void Draw() override;
+
+private:
+    WindowDrag m_Drag;
 };
 
 class CUIAreaOccupyGuildWarScore : public CAreaWarTextWindow {
@@ -108,11 +117,16 @@ public:
     static std::string FormatCountdown(int32_t seconds);
 
     void Show() override;
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
     void Update(float elapsedSeconds) override;
     void Draw() override;
 
 private:
     void SetFieldMoney(int control, int64_t value);
+
+    WindowDrag m_Drag;
 
     std::array<HalixID2, kRows> m_Keys{};
     std::array<float, kRows> m_Blink{};
