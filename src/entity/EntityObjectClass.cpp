@@ -355,7 +355,8 @@ void EntityObjectClass::UpdateAnimatedActor(bool visible) {
     float dt = system ? static_cast<float>(system->GetStep()) : 0.0f;
     const D3DXVECTOR3 drawn = RecoilPosition(system ? system->GetElapsedTime() : 0.0);
     int result = 0;
-    if (UsesSlopeAlignment()) {
+    const bool slope = UsesSlopeAlignment();
+    if (slope) {
         // The ground is probed on one update in ten; the others reuse its normal.
         if (m_nGroundProbeCounter == 1) {
             if (PhysicsClass* physics = PhysicsClass::GetInstance()) {
@@ -367,6 +368,14 @@ void EntityObjectClass::UpdateAnimatedActor(bool visible) {
                                                   m_fAnimationRate, m_fDisplayScale);
     } else {
         result = m_pActor->UpdateInstance(drawn, m_Rotation, visible, dt, m_fAnimationRate, m_fDisplayScale);
+    }
+    // The mount moves with its rider; its animation's end is the one that counts.
+    if (HalixActorInst* vehicle = GetVehicleModel()) {
+        if (ActorModelPort* port = ActorModelPort::Get())
+            result = slope ? port->UpdateOnGround(vehicle, drawn, m_Rotation, m_GroundNormal, visible, dt,
+                                                  m_fAnimationRate, m_fDisplayScale)
+                           : port->Update(vehicle, drawn, m_Rotation, visible, dt, m_fAnimationRate,
+                                          m_fDisplayScale);
     }
     m_bActorUpdated = 1;
     if (visible) AddBlobShadow();
@@ -401,14 +410,19 @@ void EntityObjectClass::AddBlobShadow() {
                        true);
 }
 
-void EntityObjectClass::Render(uint32_t, uint32_t collisionFlag, uint32_t renderType, uint32_t) {
+void EntityObjectClass::Render(uint32_t, uint32_t collisionFlag, uint32_t renderType, uint32_t mountFlag) {
     if (GetKind() == 12) {
         RenderEffectObject();
         return;
     }
     ++m_nRenderCount;
     if (GetKind() == 17) RenderSoundDebug();
-    if (m_pActor) m_pActor->Render(static_cast<int>(renderType), this, nullptr);
+    if (m_pActor) {
+        // A rider's mount is drawn with it; in the shadow pass only when the mount's own shadow is asked.
+        HalixActorInst* second = nullptr;
+        if (GetKind() == 3 && (renderType != 19 || mountFlag)) second = GetVehicleModel();
+        m_pActor->Render(static_cast<int>(renderType), this, second);
+    }
     if (renderType == 0 && IsEffectListInDrawRange()) RegisterEffectListForRender(m_pEffectList.get());
     if (collisionFlag && m_pCollisionBase) m_pCollisionBase->RenderBox(this);
 }

@@ -14,6 +14,7 @@
 #include "world/SceneGraphClass.h"
 
 class HalixActorClass;
+class HalixActorInst;
 class HalixProjectedShadow;
 class EntityCollisionBase;
 class EntityEffectList;
@@ -59,6 +60,8 @@ public:
     // The plain actor update and draw, without the slope, recoil and shadow of the living update.
     virtual void UpdateActor();
     virtual void RenderActor();
+    // The second instance drawn and animated with the actor: a riding player's mount.
+    virtual HalixActorInst* GetVehicleModel() const { return nullptr; }
 
     static uint32_t GetKindFlags(const HalixID2* id);
     HalixActorClass* GetActor() const { return m_pActor; }
