@@ -472,7 +472,10 @@ bool NetEntityClass2::HandleRunState(int event, EntityMessage* message) {
                 else if (GeneralStatesHas(this, 576) ||
                          (raceStance && (GeneralStatesHas(this, 1032) || GeneralStatesHas(this, 516))))
                     wanted = 447;
-                if (wanted != -1 && wanted != m_pActor->GetCurrentAnimation()) ChangeAnimation(0x60001, 0);
+                // An ended sprint or hiding goes back to the plain run; a plain run keeps playing.
+                const int32_t shown = m_pActor->GetCurrentAnimation();
+                if (wanted != -1 ? wanted != shown : (shown == 447 || shown == 449))
+                    ChangeAnimation(0x60001, 0);
             }
             return true;
         }

@@ -275,6 +275,36 @@ TEST_F(StateWorld, LeavingARunReportsTheHeadingOnlyWhenItMovedEnough) {
     }
 }
 
+// A running player shows the sprint while its effect holds and the hiding walk while hidden and
+// translucent, and goes back to the plain run when either ends, without stopping.
+TEST_F(StateWorld, ARunningPlayerLeavesTheSprintOrHidingPoseWhenItsEffectEnds) {
+    bool hiddenBySetA = false;
+    GetNetEntityStateHooks().hasEffectFromSet = [&](const NetEntityClass2*, char set) {
+        return set == 'A' && hiddenBySetA;
+    };
+    struct Case {
+        const char* what;
+        bool sprint, hidden;
+        int32_t pose;
+    } cases[] = {{"sprint", true, false, 447}, {"hiding", false, true, 449}};
+    uint32_t serial = 1;
+    for (const Case& c : cases) {
+        auto* p = Spawn<Player>(0x30104, serial++, At(0, 0, 0), 0x60001);
+        p->SetMoveTarget(kX, kY, kZ + 5000.0f, 0, 1);
+        p->GetActor()->GetFade().m_bLocked = 1;
+        if (c.sprint) effects.push_back({p, 576});
+        hiddenBySetA = c.hidden;
+        Frame(p);
+        ASSERT_EQ(p->GetState().Get(), 0x60001u) << c.what;
+        EXPECT_EQ(p->GetActor()->GetCurrentAnimation(), c.pose) << c.what;
+        effects.clear();
+        hiddenBySetA = false;
+        Frame(p, 2);
+        ASSERT_EQ(p->GetState().Get(), 0x60001u) << c.what;
+        EXPECT_EQ(p->GetActor()->GetCurrentAnimation(), 133) << c.what;
+    }
+}
+
 TEST_F(StateWorld, TheLocalPlayerReportsABendOfItsPathOnlyWithKeyboardMovement) {
     for (bool kb : {true, false}) {
         sent.clear();
