@@ -20,6 +20,7 @@
 #include "entity/HalixTrap.h"
 #include "entity/NetCommandRecord.h"
 #include "entity/NetEntityStateHooks.h"
+#include "entity/ProjectileHandOff.h"
 #include "entity/RotationHelpers.h"
 #include "entity/TransformedActorInstManager.h"
 #include "net/CNetCommandManager.h"
@@ -558,8 +559,49 @@ TEST_F(StateWorld, AMeleeSkillHitReleasesItsCommandAtTheAnimationEndAndChecksRes
     EXPECT_EQ(m->GetCurrentCommand(), nullptr);
     // The skill's animation (11) gave way to the pull's stand, which starts the swing timing over.
     EXPECT_EQ(m->GetActor()->GetCurrentAnimation(), 0);
-    EXPECT_EQ(m->GetAniSF()->GetSwingPhase(), 0);
+    EXPECT_EQ(m->GetAniSF()->GetNearHitPhase(), 0);
     EXPECT_EQ(m->GetState().Get(), 0x6001Cu) << "the pull of the restriction check replaces the stance";
+}
+
+// A command's hits are shown once: at their moment in the animation, or all at once when it ends (or
+// the entity is held) before they were.
+TEST_F(StateWorld, AMonstersSkillHitsAreShownOnceWhetherAtTheirMomentOrAtTheEnd) {
+    int shown = 0;
+    GetProjectileHandOffHooks().playCommandHitEffect = [&](NetCommandRecord&, int, NetEntityClass2&) {
+        ++shown;
+    };
+    auto* m = Spawn<Monster>(0x40001, 1, At(0, 0, 0));
+    auto* target = Spawn<Monster>(0x40001, 2, At(0, 0, -300));
+    NetCommandRecord cmd;
+    cmd.m_SkillId = 500;
+    cmd.m_TargetCount = 1;
+    cmd.m_Targets[0].m_State = HitResult::kHit;
+    cmd.m_Targets[0].m_Target = target->GetID();
+    cmd.m_Targets[0].m_HitPointsLeft = 50;
+    for (float progress : {95.0f, 10.0f}) {
+        shown = 0;
+        m->SetCurrentCommand(&cmd);
+        Message(m, kMsgStateChange, 0xE0003);
+        model.m_Progress = progress;
+        Frame(m);
+        EXPECT_EQ(shown, progress > 90.0f ? 1 : 0) << progress;
+        Message(m, kMsgAnimationEnd);
+        EXPECT_EQ(shown, 1) << progress;
+        EXPECT_EQ(m->GetCurrentCommand(), nullptr);
+        Frame(m);
+    }
+
+    // Held by a set-C effect after its action: hits not yet shown are shown, shown ones are not.
+    GetNetEntityStateHooks().hasEffectFromSet = [](const NetEntityClass2*, char set) { return set == 'C'; };
+    for (int32_t phase : {3, 0}) {
+        shown = 0;
+        m->SetCurrentCommand(&cmd);
+        m->GetAniSF()->SetNearHitPhase(phase);
+        m->OnActionFinished();
+        EXPECT_EQ(shown, phase == 3 ? 0 : 1) << phase;
+    }
+    m->SetCurrentCommand(nullptr);
+    GetProjectileHandOffHooks() = ProjectileHandOffHooks{};
 }
 
 TEST_F(StateWorld, AMultiTargetCommandWithMoreTargetsThanSlotsIsBounded) {
