@@ -119,8 +119,7 @@ bool NetEntityClass2::HandleRidingState(int event, EntityMessage* message, State
                     TurnTowardTarget();
                     StartState(s);
                     SetRidingRunEffect(false);
-                    if (IsLocalPlayer() && PositionsDiffer(m_ServerPosition, m_Position))
-                        SendEntityReport(0x1207);
+                    if (IsLocalPlayer() && LocalPositionChanged()) SendEntityReport(0x1207);
                     return true;
                 case kStateEventUpdate: {
                     UpdateSoundActions();
@@ -165,8 +164,8 @@ bool NetEntityClass2::HandleRidingState(int event, EntityMessage* message, State
                         if (manager && manager->HasPendingKillOnEffectTarget(m_ID)) {
                             SetNextState(StateID(IsPlayer() ? 0x60014 : 0x50003));
                         } else {
-                            // The command goes back to its manager rather than being forgotten in its queue.
-                            ReturnCurrentCommand(m_pCurrentCommand);
+                            // Left in the manager's queue: the next command start takes it up again.
+                            m_pCurrentCommand = nullptr;
                         }
                     }
                     stopHere();

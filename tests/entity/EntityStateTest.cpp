@@ -702,7 +702,7 @@ TEST_F(StateWorld, TheMountAppearsWithTheSoundOfItsItemOrOfTheRidersRace) {
     }
 }
 
-TEST_F(StateWorld, TheFirstMountedRestrictionHandsItsCommandBackToTheManager) {
+TEST_F(StateWorld, TheFirstMountedRestrictionPutsItsCommandDownAndLeavesItQueued) {
     NetCommandPool pool;
     CNetCommandManager manager(pool);
     auto* p = Spawn<Player>(0x30104, 1, At(0, 0, 0));
@@ -712,9 +712,32 @@ TEST_F(StateWorld, TheFirstMountedRestrictionHandsItsCommandBackToTheManager) {
     p->SetCurrentCommand(cmd);
     const int freeBefore = pool.FreeCount();
     Message(p, kMsgStateChange, 0x12000A);
+    EXPECT_EQ(p->GetState().Get(), 0x12000Au);
     EXPECT_EQ(p->GetCurrentCommand(), nullptr);
-    EXPECT_EQ(manager.CountCommands(p->GetID()), 0);
-    EXPECT_EQ(pool.FreeCount(), freeBefore + 1) << "the record went back to its pool";
+    EXPECT_EQ(manager.CountCommands(p->GetID()), 1) << "still queued, for the next command start";
+    EXPECT_EQ(pool.FreeCount(), freeBefore);
+    manager.RemoveAllCommands(p->GetID());
+}
+
+// The local player reports its start when it sets off from where it last reported, mounted or not.
+TEST_F(StateWorld, TheLocalPlayerReportsTheStartOfARunMountedOrNot) {
+    RiderItems rider;
+    bool riding = false;
+    GetNetEntityStateHooks().isRiding = [&](const NetEntityClass2*) { return riding; };
+    uint32_t serial = 1;
+    for (uint32_t run : {0x60001u, 0x60015u}) {
+        riding = run == 0x60015u;
+        auto* p = Spawn<Player>(0x30104, serial++, At(0, 0, 0));
+        graph.SetLocalPlayerKey(p->GetID());
+        p->SetServerPlacement(p->GetPosition(), p->GetRotation());
+        p->SetMoveTarget(kX + 800.0f, kY, kZ, 0, 1);
+        sent.clear();
+        Message(p, kMsgStateChange, run);
+        ASSERT_EQ(p->GetState().Get(), run);
+        ASSERT_FALSE(sent.empty()) << std::hex << run;
+        EXPECT_EQ(sent[0].id, 0x1207) << std::hex << run;
+    }
+    graph.SetLocalPlayerKey(HalixID2());
 }
 
 TEST_F(StateWorld, AMountedRunnerReportsItsHeadingWhenItStopsOffItsReportedOne) {
