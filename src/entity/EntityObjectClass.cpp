@@ -474,6 +474,11 @@ void EntityObjectClass::RenderSoundDebug() {
     if (m_Ambient.playing) DrawSoundDebugSphere(system->GetMultiRender(), m_Position, 100.0f, 0xff00ff80u);
 }
 
+void EntityObjectClass::DropEffects() {
+    UnregisterEffectList(m_pEffectList.get());
+    m_pEffectList->DeleteAll();
+}
+
 void EntityObjectClass::ResetForReuse() {
     delete m_pCollisionBase;
     m_pCollisionBase = nullptr;
@@ -491,8 +496,7 @@ void EntityObjectClass::ResetForReuse() {
     m_bActiveInRange = 0;
     m_bExtraEffectApplied = 0;
     m_fDisplayScale = m_fTargetDisplayScale = 1.0f;
-    // Effects
-    m_pEffectList->DeleteAll();
+    DropEffects();
     m_pEffectList->SetEnabled(true);
     m_bAttackShakePending = 0;
     m_AttackPoint = D3DXVECTOR3(0, 0, 0);

@@ -73,6 +73,8 @@ public:
     void SetTargetDisplayScale(float scale);
     float GetTargetDisplayScale() const { return m_fTargetDisplayScale; }
     void ResetForReuse();
+    // Takes the effects out of the draw queue and ends them, on the game thread.
+    void DropEffects();
     void UpdateAnimatedActor(bool visible);
     // A sphere of the collision radius around the position is not outside the camera's frustum.
     bool IsInCameraFrustum() const;

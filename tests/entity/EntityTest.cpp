@@ -212,6 +212,22 @@ TEST_F(EntityWorld, ReleasedEntitiesAreFreedAfterFiveSecondsStaticOnesReturnToTh
     EXPECT_EQ(c->QueuedCount(), 0u);
 }
 
+// Whatever the kind, an entity's effects end at its release and leave the draw queue at once.
+TEST_F(EntityWorld, ReleasingAnEntityEndsItsEffectsAtOnce) {
+    for (uint32_t type : {0x40001u, 0x30104u, 0x60001u, 0xB0001u}) {
+        EntityObjectClass* e = Create(type, 1);
+        ASSERT_NE(e, nullptr) << std::hex << type;
+        EntityEffectList* list = e->GetEffectList();
+        list->InsertEffect(std::make_unique<EffectInstance>());
+        RegisterEffectListForRender(list);
+        Release(e);
+        EXPECT_EQ(list->GetEffectCount(), 0u) << std::hex << type;
+        EXPECT_FALSE(IsEffectListRegistered(list)) << std::hex << type;
+    }
+    clock.Advance(5.5);
+    deleter.ProcessPass();
+}
+
 TEST_F(EntityWorld, ReleasingAnEntityDropsTheProjectilesItFired) {
     std::vector<HalixID2> dropped;
     GetProjectileHandOffHooks().removeEntityProjectiles = [&dropped](const HalixID2& id) {
