@@ -66,11 +66,19 @@ bool NetEntityClass2::PositionsDiffer(const D3DXVECTOR3& a, const D3DXVECTOR3& b
            !(std::fabs(a.z - b.z) < 0.0001f);
 }
 
-// The sound actions are the skill library's ActionCommandList, which the actor's animation change and
-// progress drive; these state steps have nothing left to do.
-void NetEntityClass2::LoadSoundActions() {}
+// The sound actions are the skill library's ActionCommandList: an animation start fills it and the
+// progress step fires it every frame. A state reloads it when its looping animation comes round (770)
+// or when it enters on an animation that was already playing.
+void NetEntityClass2::LoadSoundActions() {
+    if (!m_pActor || m_bActionCommandsFresh) return;
+    OnActionAnimationChanged(GetAnimationName(m_pActor->GetCurrentAnimation()));
+}
+
+void NetEntityClass2::ClearSoundActions() {
+    if (m_pActor && m_pActionCommands) m_pActionCommands->Clear();
+}
+
 void NetEntityClass2::UpdateSoundActions() {}
-void NetEntityClass2::ClearSoundActions() {}
 
 // ---- shared steps ----
 

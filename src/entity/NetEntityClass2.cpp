@@ -205,6 +205,7 @@ void NetEntityClass2::OnActionAnimationChanged(const std::string& animation) {
         if (!m_pActionCommands) return;
     }
     m_pActionCommands->OnAnimationChanged(*this, animation);
+    m_bActionCommandsFresh = 1;
 }
 
 void NetEntityClass2::AdvanceActionCommands() {
@@ -214,6 +215,7 @@ void NetEntityClass2::AdvanceActionCommands() {
     if (!port || !inst) return;
     m_pActionCommands->OnProgress(
         *this, port->GetAnimationProgress(inst, GetAnimationName(m_pActor->GetCurrentAnimation())));
+    m_bActionCommandsFresh = 0;
 }
 
 void NetEntityClass2::SetViewerPosition(const D3DXVECTOR3& p) {
