@@ -1,9 +1,12 @@
 // The general states of server-driven entities (standing, moving, resting, seated, social motions,
 // resurrection, removal, pick-up and use, fishing, gathering) and the state helpers they share
 // with the network-command states.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
+#include "core/CFeatureSwitch.h"
 #include "core/HalixSystemClass.h"
 #include "core/PerformanceTime.h"
 #include "core/ServiceHub.h"
@@ -42,6 +45,28 @@ D3DXVECTOR3 GeneralStatesFlatUnit(const D3DXVECTOR3& v) {
     return D3DXVECTOR3(v.x / len, 0, v.z / len);
 }
 
+// The windows (percent of the mount's run, lower bound included) in which a mounted runner of the class
+// steps.
+bool RidingStepDue(uint32_t classValue, float q) {
+    struct Row {
+        uint32_t classes[4];
+        float windows[4];
+    };
+    static constexpr Row kRows[] = {
+        {{0x170100, 0x170180, 0x170200, 0x170280}, {16.0f, 37.2f, 47.3f, 59.4f}},
+        {{0x170400, 0x170480, 0, 0}, {29.3f, 38.8f, 70.5f, 82.2f}},
+        {{0x170800, 0x170880, 0, 0}, {22.4f, 26.1f, 69.5f, 72.7f}},
+    };
+    for (const Row& row : kRows) {
+        if (std::find(std::begin(row.classes), std::end(row.classes), classValue) == std::end(row.classes))
+            continue;
+        for (float from : row.windows)
+            if (q >= from && q < from + 6.0f) return true;
+        return false;
+    }
+    return false;
+}
+
 }  // namespace
 
 NetEntityStateHooks& GetNetEntityStateHooks() {
@@ -78,7 +103,19 @@ void NetEntityClass2::ClearSoundActions() {
     if (m_pActor && m_pActionCommands) m_pActionCommands->Clear();
 }
 
-void NetEntityClass2::UpdateSoundActions() {}
+// A mounted runner's steps follow its mount's run: one footprint while the mount's run is inside one of
+// the windows of the rider's class.
+void NetEntityClass2::UpdateSoundActions() {
+    if (!IsActorReady() || m_CurState.Get() != 0x60015) return;
+    const CFeatureSwitch& features = CFeatureSwitch::Instance();
+    if (!features.IsEnabled(97) || !features.IsEnabled(161)) return;
+    auto* player = dynamic_cast<CPlayer*>(this);
+    HalixActorInst* vehicle = player ? player->GetVehicleModel() : nullptr;
+    ActorModelPort* port = ActorModelPort::Get();
+    if (!vehicle || !port) return;
+    const float q = port->GetAnimationProgress(vehicle, "ani_run");
+    if (RidingStepDue((m_ID.m_Type & 0xFF80u) | 0x170000u, q)) player->AddFootprint(true);
+}
 
 // ---- shared steps ----
 

@@ -740,6 +740,43 @@ TEST_F(StateWorld, TheLocalPlayerReportsTheStartOfARunMountedOrNot) {
     graph.SetLocalPlayerKey(HalixID2());
 }
 
+// A mounted runner steps while its mount's run passes the windows of the rider's class.
+TEST_F(StateWorld, AMountedRunnerStepsInTheWindowsOfItsMountsRun) {
+    testsupport::ScopedFeatures features{{97, 1}, {161, 1}};
+    RiderItems rider;
+    rider.script = "IN_ETC_RIDING_HORSE";
+    GetNetEntityStateHooks().isRiding = [](const NetEntityClass2*) { return true; };
+    GetPlayerHooks().footprintOption = [] { return true; };
+    ActorCoreLoadArgs args;
+    args.m_ModelName = "horse";
+    HalixActorInst* horse = model.CreateInstance(model.CreateCore(args), 0, false);
+    GetPlayerHooks().createVehicleModel = [&](int32_t) { return horse; };
+    struct Case {
+        uint32_t type;
+        float q;
+        size_t steps;
+    } cases[] = {
+        {0x30104, 16.0f, 1}, {0x30104, 22.0f, 0}, {0x30184, 60.0f, 1}, {0x30204, 30.0f, 0},
+        {0x30404, 30.0f, 1}, {0x30484, 18.0f, 0}, {0x30804, 23.0f, 1}, {0x30884, 78.0f, 1},
+        {0x30804, 80.0f, 0}, {0x38004, 18.0f, 0},
+    };
+    uint32_t serial = 1;
+    for (const Case& c : cases) {
+        AddScript(c.type);
+        auto* p = Spawn<Player>(c.type, serial++, At(0, 0, 0));
+        ASSERT_TRUE(p->MountVehicle(0, p->GetActor()->GetActorInstance())) << std::hex << c.type;
+        p->SetMoveTarget(kX + 3000.0f, kY, kZ, 0, 1);
+        Message(p, kMsgStateChange, 0x60015);
+        ASSERT_EQ(p->GetState().Get(), 0x60015u);
+        model.m_Progress = c.q;
+        Frame(p);
+        EXPECT_EQ(p->GetFootprints().size(), c.steps) << std::hex << c.type << " " << c.q;
+        p->DismountVehicle();
+    }
+    GetPlayerHooks() = PlayerHooks{};
+    model.DestroyInstance(horse);
+}
+
 TEST_F(StateWorld, AMountedRunnerReportsItsHeadingWhenItStopsOffItsReportedOne) {
     RiderItems rider;
     GetNetEntityStateHooks().isRiding = [](const NetEntityClass2*) { return true; };
