@@ -12,18 +12,12 @@
 #include "net/CNetCommandManager.h"
 #include "world/SceneGraphClass.h"
 
-namespace {
-
-constexpr uint32_t kRidingRunEtc = 1u << 16 | 65u;
-
-}  // namespace
-
 void NetEntityClass2::SetRidingRunEffect(bool stop) {
     if (!stop && !m_bRidingRunEffectOn) {
-        Services().Skills().Notice(this, EntityStateNotice::kEtcEffectStart, kRidingRunEtc);
+        Services().Skills().Notice(this, EntityStateNotice::kRidingRunEffectStart, 0);
         m_bRidingRunEffectOn = 1;
     } else if (stop && m_bRidingRunEffectOn) {
-        Services().Skills().Notice(this, EntityStateNotice::kEtcEffectStop, kRidingRunEtc);
+        Services().Skills().Notice(this, EntityStateNotice::kRidingRunEffectStop, 0);
         m_bRidingRunEffectOn = 0;
     }
 }
