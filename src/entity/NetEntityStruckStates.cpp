@@ -349,6 +349,9 @@ bool NetEntityClass2::HandleStruckState(int event, EntityMessage* message, State
                     if (IsLocalPlayer()) {
                         const PlayerHooks& playerHooks = GetPlayerHooks();
                         if (playerHooks.showWindow) playerHooks.showWindow(kRespawnWindow, true);
+                        // Also when the server skips the dying state.
+                        const NetEntityHitHooks& hitHooks = GetNetEntityHitHooks();
+                        if (hitHooks.clearEffectsOnDeath) hitHooks.clearEffectsOnDeath(this);
                     }
                     SetMoveTarget(m_Position, 0, 1);
                     if (auto* player = IsPlayer() ? dynamic_cast<CPlayer*>(this) : nullptr)

@@ -352,6 +352,19 @@ TEST_F(HitWorld, TheDeadLieFifteenSecondsBeforeTheyAreTakenAwayButPlayersStay) {
     }
 }
 
+// The local player's death-sensitive effects end when it lies dead, also when the server puts it there
+// without the dying state first.
+TEST_F(HitWorld, TheLocalPlayerLyingDeadEndsItsDeathSensitiveEffects) {
+    std::vector<const NetEntityClass2*> ended;
+    GetNetEntityHitHooks().clearEffectsOnDeath = [&](NetEntityClass2* e) { ended.push_back(e); };
+    FlatWorldEntity* me = Add(kPlayerType, At(0, 0));
+    FlatWorldEntity* other = Add(kPlayerType, At(300, 0));
+    world.SetLocalPlayer(me);
+    me->Enter(0x80002);
+    other->Enter(0x80002);
+    EXPECT_EQ(ended, std::vector<const NetEntityClass2*>{me});
+}
+
 TEST_F(HitWorld, AMeleeAttackerStepsInAndPushesATargetThatStandsTooClose) {
     // Reach: the two radii of 50 (a plain attack reaches no further than touching).
     struct Case {
