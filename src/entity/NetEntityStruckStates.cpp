@@ -121,9 +121,11 @@ bool NetEntityClass2::HandleStruckState(int event, EntityMessage* message, State
                         FaceEntity(target);
                         const NetEntityStateHooks& h = GetNetEntityStateHooks();
                         const bool restricted = h.hasRestrictingEffect && h.hasRestrictingEffect(this);
+                        // A plain blow asks the fences only; the monster's own effects bar the skills'
+                        // pushes.
                         if (IsPlayer() && target->GetKind() == 4 && !restricted &&
                             !Services().Skills().IsHoldingPlayer(*this) &&
-                            Services().Skills().MayPush(this, target)) {
+                            Services().Skills().MayPush(this, nullptr)) {
                             ComputePushes(1, target);
                             ApplyPushes(target);
                         }

@@ -400,6 +400,38 @@ TEST_F(HitWorld, AMeleeAttackerStepsInAndPushesATargetThatStandsTooClose) {
     }
 }
 
+// A player's plain blow pushes a monster whatever effects the monster holds; only the fences (the skill
+// state's answer for the attacker) keep it back. The skill state refuses a monster held by set B.
+TEST_F(HitWorld, APlainBlowPushesAMonsterWhateverItHoldsUnlessAFenceHoldsTheAttacker) {
+    struct Pushes : testsupport::FakeSkills {
+        explicit Pushes(HitWorld& w) : world(w) {}
+        bool MayPush(const NetEntityClass2* attacker, const NetEntityClass2* target) override {
+            if (target && world.Holds(target, 100)) return false;
+            return !world.Holds(attacker, 1070);
+        }
+        HitWorld& world;
+    } pushes{*this};
+    struct Case {
+        const char* name;
+        uint32_t attackerEffect, targetEffect;
+        bool pushed;
+    } cases[] = {{"a held monster", 0, 100, true}, {"a fenced attacker", 1070, 0, false}};
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        FlatWorldEntity* a = Add(kPlayerType, At(x, 0), 50.0f);
+        FlatWorldEntity* t = Add(kMonsterType, At(x, 50.0f), 50.0f);
+        x += 1000.0f;
+        if (c.attackerEffect) effects.push_back({a, c.attackerEffect});
+        if (c.targetEffect) effects.push_back({t, c.targetEffect});
+        NetCommandRecord blow = Blow(a, t, 50);
+        a->SetCurrentCommand(&blow);
+        router.SendEntityMessage(kMsgStateChange, a->GetID(), a->GetID(), StateID(0x20001));
+        ASSERT_EQ(a->GetState().Get(), 0x20001u) << c.name;
+        EXPECT_EQ(a->GetPosition().z > kHitZ + 1.0f, c.pushed) << c.name << ": the attacker steps in";
+        a->SetCurrentCommand(nullptr);
+    }
+}
+
 TEST_F(HitWorld, EntitiesStandingInsideEachOtherAreSeparated) {
     FlatWorldEntity* a = Add(kPlayerType, At(0, 0), 50.0f);
     FlatWorldEntity* t = Add(kMonsterType, At(0, 10), 50.0f);
