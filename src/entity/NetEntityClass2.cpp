@@ -209,13 +209,13 @@ void NetEntityClass2::OnActionAnimationChanged(const std::string& animation) {
 }
 
 void NetEntityClass2::AdvanceActionCommands() {
+    m_bActionCommandsFresh = 0;
     if (!m_pActionCommands || !m_pActor || !m_pActor->CheckLoaded()) return;
     ActorModelPort* port = ActorModelPort::Get();
     HalixActorInst* inst = m_pActor->GetActorInstance();
     if (!port || !inst) return;
     m_pActionCommands->OnProgress(
         *this, port->GetAnimationProgress(inst, GetAnimationName(m_pActor->GetCurrentAnimation())));
-    m_bActionCommandsFresh = 0;
 }
 
 void NetEntityClass2::SetViewerPosition(const D3DXVECTOR3& p) {
