@@ -156,7 +156,8 @@ public:
     // Skill table: kind (5 or 0x80000003 aim at the ground) and target flag (0: takes no target).
     virtual uint32_t SkillKind(uint16_t skill) = 0;
     virtual uint32_t SkillTargetFlag(uint16_t skill) = 0;
-    // Whether a melee hit of a player may push the monster (the monster's effects, the fences).
+    // Whether a melee hit of a player may push the monster (the monster's effects, when one is given; the
+    // fences).
     virtual bool MayPush(const NetEntityClass2* attacker, const NetEntityClass2* target) = 0;
     // The projectile controller's hold on a command's projectiles.
     virtual bool HasProjectile(const NetCommandRecord* command) = 0;

@@ -171,6 +171,8 @@ EntityObjectClass* CEntityFactory::Build(const EntityCreateInfo* r, const GR_New
 bool CEntityFactory::ReleaseEntity(EntityObjectClass* e) {
     if (!e) return false;
     if (releaseCleanUp) releaseCleanUp(e);
+    // Effects end here, not on the deleter's thread seconds later, and leave the draw queue now.
+    e->DropEffects();
     // The command manager is the game thread's: the commands go back before the deleter takes the entity.
     const uint32_t released = e->GetKind();
     const bool commanded =

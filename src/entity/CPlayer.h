@@ -187,7 +187,7 @@ public:
     void SetShortTextForTesting(const std::string& text) { m_ShortText = text.substr(0, 10); }
     const std::string& GetTitleText() const { return m_TitleText; }
     const std::vector<EquipChange>& GetPendingEquipChanges() const { return m_PendingEquipChanges; }
-    HalixActorInst* GetVehicleModel() const { return m_pVehicleModel; }
+    HalixActorInst* GetVehicleModel() const override { return m_pVehicleModel; }
     // The vehicle's hand items (summoning) or mount (riding) wait for the model to be ready.
     void SetVehicleRefreshPending(bool on) { m_bVehicleRefreshPending = on ? 1 : 0; }
     // The local player's are the local inventory's; another player's its own pooled slots.

@@ -17,6 +17,8 @@
 #include "entity/EntityKindHooks.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorClass.h"
+#include "entity/NetEntityClass2.h"
+#include "entity/NetEntityStateHooks.h"
 #include "net/CEntityMessageRouter.h"
 #include "platform/d3d9/D3DXMath.h"
 #include "render/Halix3DClass.h"
@@ -27,9 +29,9 @@
 #include "tables/EntityScript.h"
 #include "world/EntityCollisionBase.h"
 #include "world/HalixClientShadowClass.h"
-#include "world/HalixWorldClass.h"
 #include "world/PhysicsClass.h"
 #include "world/SceneGraphClass.h"
+#include "world/TerrainSystemClass.h"
 
 namespace {
 constexpr uint16_t kDeathStateGroup = 8;
@@ -38,6 +40,9 @@ constexpr double kRecoilTicksPerSecond = 30.0;
 constexpr float kEffectDrawRange = 5000.0f;
 constexpr float kEffectDrawRangeFar = 12000.0f;
 constexpr float kEffectCullRadius = 400.0f;
+// Ground shadows: at most this many a frame, within this distance of the camera.
+constexpr int kBlobShadowLimit = 10;
+constexpr float kBlobShadowRange = 5000.0f;
 
 // A wire sphere of three circles, for the sound objects' debug display.
 void DrawSoundDebugSphere(HalixMultiRender* render, const D3DXVECTOR3& centre, float extent,
@@ -355,7 +360,8 @@ void EntityObjectClass::UpdateAnimatedActor(bool visible) {
     float dt = system ? static_cast<float>(system->GetStep()) : 0.0f;
     const D3DXVECTOR3 drawn = RecoilPosition(system ? system->GetElapsedTime() : 0.0);
     int result = 0;
-    if (UsesSlopeAlignment()) {
+    const bool slope = UsesSlopeAlignment();
+    if (slope) {
         // The ground is probed on one update in ten; the others reuse its normal.
         if (m_nGroundProbeCounter == 1) {
             if (PhysicsClass* physics = PhysicsClass::GetInstance()) {
@@ -368,6 +374,14 @@ void EntityObjectClass::UpdateAnimatedActor(bool visible) {
     } else {
         result = m_pActor->UpdateInstance(drawn, m_Rotation, visible, dt, m_fAnimationRate, m_fDisplayScale);
     }
+    // The mount moves with its rider; its animation's end is the one that counts.
+    if (HalixActorInst* vehicle = GetVehicleModel()) {
+        if (ActorModelPort* port = ActorModelPort::Get())
+            result = slope ? port->UpdateOnGround(vehicle, drawn, m_Rotation, m_GroundNormal, visible, dt,
+                                                  m_fAnimationRate, m_fDisplayScale)
+                           : port->Update(vehicle, drawn, m_Rotation, visible, dt, m_fAnimationRate,
+                                          m_fDisplayScale);
+    }
     m_bActorUpdated = 1;
     if (visible) AddBlobShadow();
     if (result == 1) {
@@ -378,9 +392,12 @@ void EntityObjectClass::UpdateAnimatedActor(bool visible) {
 
 void EntityObjectClass::AddBlobShadow() {
     HalixClientShadowClass* shadows = HalixClientShadowClass::GetInstance();
-    HalixWorldClass* world = HalixWorldClass::GetInstance();
-    TerrainSystemClass* terrain = world ? world->GetTerrain() : nullptr;
-    if (!shadows || !terrain || !(m_KindFlags & kFlagLiving) || !m_pCollisionBase) return;
+    TerrainSystemClass* terrain = TerrainSystemClass::GetInstance();
+    if (!shadows || !terrain || !IsNetEntityKind(&m_ID) || !m_pCollisionBase) return;
+    // Ground shadows belong to shadow mode 1; mode 2 draws projected ones instead.
+    const SceneGraphHooks& scene = SceneGraphClass::Hooks();
+    if (scene.renderMode && scene.renderMode() != 1) return;
+    if (shadows->GetPatchCount() >= kBlobShadowLimit) return;
     // A player's shadow waits for the world's caster step, which marks it each frame; one standing on
     // an object gets none, as the terrain below would take it.
     if (GetKind() == 3) {
@@ -388,27 +405,34 @@ void EntityObjectClass::AddBlobShadow() {
         SetCastShadow(false);
         if (!ground) return;
     }
-    // Far casters would cost a patch each for a shadow nobody sees.
     Halix3DClass* system = Halix3DClass::Get();
     HalixCamera* camera = system ? system->GetCamera() : nullptr;
     if (camera) {
         const D3DXVECTOR3 d = m_Position - *camera->GetEyePosition();
-        const float range = shadows->GetShadowDistance();
-        if (range > 0.0f && D3DXVec3LengthSq(&d) > range * range) return;
+        if (!(D3DXVec3LengthSq(&d) < kBlobShadowRange * kBlobShadowRange)) return;
     }
+    // A hidden entity leaves no shadow where its body is not drawn.
+    if (const auto* net = dynamic_cast<const NetEntityClass2*>(this); net && EntityHasEffectFromSet(net, 'A'))
+        return;
+    // The bounding radius is the one the template database keeps for the ground shadow.
     const TerrainShadowGround ground(*terrain);
     shadows->AddCaster(m_pCollisionBase->GetBoundingRadius() * 0.0066667f, ground, m_Position, 255, 1, 1, 1,
                        true);
 }
 
-void EntityObjectClass::Render(uint32_t, uint32_t collisionFlag, uint32_t renderType, uint32_t) {
+void EntityObjectClass::Render(uint32_t, uint32_t collisionFlag, uint32_t renderType, uint32_t mountFlag) {
     if (GetKind() == 12) {
         RenderEffectObject();
         return;
     }
     ++m_nRenderCount;
     if (GetKind() == 17) RenderSoundDebug();
-    if (m_pActor) m_pActor->Render(static_cast<int>(renderType), this, nullptr);
+    if (m_pActor) {
+        // A rider's mount is drawn with it; in the shadow pass only when the mount's own shadow is asked.
+        HalixActorInst* second = nullptr;
+        if (GetKind() == 3 && (renderType != 19 || mountFlag)) second = GetVehicleModel();
+        m_pActor->Render(static_cast<int>(renderType), this, second);
+    }
     if (renderType == 0 && IsEffectListInDrawRange()) RegisterEffectListForRender(m_pEffectList.get());
     if (collisionFlag && m_pCollisionBase) m_pCollisionBase->RenderBox(this);
 }
@@ -450,6 +474,11 @@ void EntityObjectClass::RenderSoundDebug() {
     if (m_Ambient.playing) DrawSoundDebugSphere(system->GetMultiRender(), m_Position, 100.0f, 0xff00ff80u);
 }
 
+void EntityObjectClass::DropEffects() {
+    UnregisterEffectList(m_pEffectList.get());
+    m_pEffectList->DeleteAll();
+}
+
 void EntityObjectClass::ResetForReuse() {
     delete m_pCollisionBase;
     m_pCollisionBase = nullptr;
@@ -467,8 +496,7 @@ void EntityObjectClass::ResetForReuse() {
     m_bActiveInRange = 0;
     m_bExtraEffectApplied = 0;
     m_fDisplayScale = m_fTargetDisplayScale = 1.0f;
-    // Effects
-    m_pEffectList->DeleteAll();
+    DropEffects();
     m_pEffectList->SetEnabled(true);
     m_bAttackShakePending = 0;
     m_AttackPoint = D3DXVECTOR3(0, 0, 0);

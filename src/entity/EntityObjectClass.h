@@ -14,6 +14,7 @@
 #include "world/SceneGraphClass.h"
 
 class HalixActorClass;
+class HalixActorInst;
 class HalixProjectedShadow;
 class EntityCollisionBase;
 class EntityEffectList;
@@ -59,6 +60,8 @@ public:
     // The plain actor update and draw, without the slope, recoil and shadow of the living update.
     virtual void UpdateActor();
     virtual void RenderActor();
+    // The second instance drawn and animated with the actor: a riding player's mount.
+    virtual HalixActorInst* GetVehicleModel() const { return nullptr; }
 
     static uint32_t GetKindFlags(const HalixID2* id);
     HalixActorClass* GetActor() const { return m_pActor; }
@@ -70,6 +73,8 @@ public:
     void SetTargetDisplayScale(float scale);
     float GetTargetDisplayScale() const { return m_fTargetDisplayScale; }
     void ResetForReuse();
+    // Takes the effects out of the draw queue and ends them, on the game thread.
+    void DropEffects();
     void UpdateAnimatedActor(bool visible);
     // A sphere of the collision radius around the position is not outside the camera's frustum.
     bool IsInCameraFrustum() const;

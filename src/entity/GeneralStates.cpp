@@ -1,9 +1,12 @@
 // The general states of server-driven entities (standing, moving, resting, seated, social motions,
 // resurrection, removal, pick-up and use, fishing, gathering) and the state helpers they share
 // with the network-command states.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
+#include "core/CFeatureSwitch.h"
 #include "core/HalixSystemClass.h"
 #include "core/PerformanceTime.h"
 #include "core/ServiceHub.h"
@@ -42,6 +45,28 @@ D3DXVECTOR3 GeneralStatesFlatUnit(const D3DXVECTOR3& v) {
     return D3DXVECTOR3(v.x / len, 0, v.z / len);
 }
 
+// The windows (percent of the mount's run, lower bound included) in which a mounted runner of the class
+// steps.
+bool RidingStepDue(uint32_t classValue, float q) {
+    struct Row {
+        uint32_t classes[4];
+        float windows[4];
+    };
+    static constexpr Row kRows[] = {
+        {{0x170100, 0x170180, 0x170200, 0x170280}, {16.0f, 37.2f, 47.3f, 59.4f}},
+        {{0x170400, 0x170480, 0, 0}, {29.3f, 38.8f, 70.5f, 82.2f}},
+        {{0x170800, 0x170880, 0, 0}, {22.4f, 26.1f, 69.5f, 72.7f}},
+    };
+    for (const Row& row : kRows) {
+        if (std::find(std::begin(row.classes), std::end(row.classes), classValue) == std::end(row.classes))
+            continue;
+        for (float from : row.windows)
+            if (q >= from && q < from + 6.0f) return true;
+        return false;
+    }
+    return false;
+}
+
 }  // namespace
 
 NetEntityStateHooks& GetNetEntityStateHooks() {
@@ -66,11 +91,31 @@ bool NetEntityClass2::PositionsDiffer(const D3DXVECTOR3& a, const D3DXVECTOR3& b
            !(std::fabs(a.z - b.z) < 0.0001f);
 }
 
-// The sound actions are the skill library's ActionCommandList, which the actor's animation change and
-// progress drive; these state steps have nothing left to do.
-void NetEntityClass2::LoadSoundActions() {}
-void NetEntityClass2::UpdateSoundActions() {}
-void NetEntityClass2::ClearSoundActions() {}
+// The sound actions are the skill library's ActionCommandList: an animation start fills it and the
+// progress step fires it every frame. A state reloads it when its looping animation comes round (770)
+// or when it enters on an animation that was already playing.
+void NetEntityClass2::LoadSoundActions() {
+    if (!m_pActor || m_bActionCommandsFresh) return;
+    OnActionAnimationChanged(GetAnimationName(m_pActor->GetCurrentAnimation()));
+}
+
+void NetEntityClass2::ClearSoundActions() {
+    if (m_pActor && m_pActionCommands) m_pActionCommands->Clear();
+}
+
+// A mounted runner's steps follow its mount's run: one footprint while the mount's run is inside one of
+// the windows of the rider's class.
+void NetEntityClass2::UpdateSoundActions() {
+    if (!IsActorReady() || m_CurState.Get() != 0x60015) return;
+    const CFeatureSwitch& features = CFeatureSwitch::Instance();
+    if (!features.IsEnabled(97) || !features.IsEnabled(161)) return;
+    auto* player = dynamic_cast<CPlayer*>(this);
+    HalixActorInst* vehicle = player ? player->GetVehicleModel() : nullptr;
+    ActorModelPort* port = ActorModelPort::Get();
+    if (!vehicle || !port) return;
+    const float q = port->GetAnimationProgress(vehicle, "ani_run");
+    if (RidingStepDue((m_ID.m_Type & 0xFF80u) | 0x170000u, q)) player->AddFootprint(true);
+}
 
 // ---- shared steps ----
 
@@ -472,7 +517,10 @@ bool NetEntityClass2::HandleRunState(int event, EntityMessage* message) {
                 else if (GeneralStatesHas(this, 576) ||
                          (raceStance && (GeneralStatesHas(this, 1032) || GeneralStatesHas(this, 516))))
                     wanted = 447;
-                if (wanted != -1 && wanted != m_pActor->GetCurrentAnimation()) ChangeAnimation(0x60001, 0);
+                // An ended sprint or hiding goes back to the plain run; a plain run keeps playing.
+                const int32_t shown = m_pActor->GetCurrentAnimation();
+                if (wanted != -1 ? wanted != shown : (shown == 447 || shown == 449))
+                    ChangeAnimation(0x60001, 0);
             }
             return true;
         }

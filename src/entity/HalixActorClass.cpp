@@ -406,9 +406,12 @@ bool HalixActorClass::PrepareRange(int pass, EntityObjectClass* entity) {
 
 void HalixActorClass::DrawSpecial(int pass, HalixActorInst* mount) {
     ActorModelPort* port = ActorModelPort::Get();
-    HalixActorInst* inst = mount ? mount : GetActorInstance();
+    // The shadow pass asks for the rider and the mount one at a time; other passes (the reflections)
+    // would otherwise show a riderless mount.
+    HalixActorInst* inst = mount && pass == 19 ? mount : GetActorInstance();
     if (!port || !inst) return;
     port->Render(inst, pass, 255, 255);
+    if (mount && inst != mount) port->Render(mount, pass, 255, 255);
     ++m_nDrawCount;
 }
 

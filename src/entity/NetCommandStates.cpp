@@ -237,7 +237,7 @@ bool NetEntityClass2::HandleCastState(int event, EntityMessage* message) {
 
 bool NetEntityClass2::HandleFireState(int event, EntityMessage* message) {
     NetCommandRecord* cmd = m_pCurrentCommand;
-    const int32_t phase = GetAniSF()->GetSwingPhase();
+    const int32_t phase = GetAniSF()->GetNearHitPhase();
     switch (event) {
         case kStateEventEnter: {
             if (!cmd) return true;
@@ -279,7 +279,7 @@ bool NetEntityClass2::HandleFireState(int event, EntityMessage* message) {
                     CommandStatesNotify(this, EntityStateNotice::kStateEffectRefresh, 0);
                 }
             }
-            if (GetAniSF()->GetSwingPhase() == 3 && race8000 &&
+            if (GetAniSF()->GetNearHitPhase() == 3 && race8000 &&
                 (cmd->m_SkillId == 16425 || cmd->m_SkillId == 16406))
                 SetNextState(StateID(0x60006));
             UpdateSoundActions();
@@ -330,9 +330,9 @@ bool NetEntityClass2::HandleMeleeSkillState(int event, EntityMessage* message) {
         case kStateEventMessage:
             if (message && message->m_nMessage == kMsgAnimationEnd) {
                 if (cmd) {
-                    if (sf->GetSwingPhase() != 3) ApplyAllHits();
+                    if (sf->GetNearHitPhase() != 3) ApplyAllHits();
                     ReleaseCommand();
-                    sf->SetSwingPhase(3);
+                    sf->SetNearHitPhase(3);
                 }
                 SetNextState(StateID(0x50003));
                 return true;
@@ -340,7 +340,7 @@ bool NetEntityClass2::HandleMeleeSkillState(int event, EntityMessage* message) {
             return ApplyCommandMessageRule(message);
         default:
             // Skill 2060 keeps its command for the follow-up hit.
-            if (cmd && sf->GetSwingPhase() != 3 && cmd->m_SkillId != 2060) {
+            if (cmd && sf->GetNearHitPhase() != 3 && cmd->m_SkillId != 2060) {
                 ApplyAllHits();
                 ReleaseCommand();
             }
@@ -536,13 +536,13 @@ bool NetEntityClass2::HandleMultiTargetState(int event, EntityMessage* message) 
     CAniSFManager* sf = GetAniSF();
     // Count from the server, bounded by the record's slots.
     auto complete = [&] {
-        if (sf->GetSwingPhase() == 3) {
+        if (sf->GetNearHitPhase() == 3) {
             ReleaseCommand();
             return;
         }
         if (m_nHitIndex < static_cast<int32_t>(cmd->m_TargetCount)) ApplyRemainingHits();
         ReleaseCommand();
-        sf->SetSwingPhase(3);
+        sf->SetNearHitPhase(3);
     };
     switch (event) {
         case kStateEventEnter: {
@@ -573,7 +573,7 @@ bool NetEntityClass2::HandleMultiTargetState(int event, EntityMessage* message) 
             }
             return ApplyCommandMessageRule(message);
         default:
-            if (cmd && sf->GetSwingPhase() != 3) complete();
+            if (cmd && sf->GetNearHitPhase() != 3) complete();
             RestrictionCheck(0x6001C);
             FinishState();
             return true;

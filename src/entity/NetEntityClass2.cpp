@@ -205,9 +205,11 @@ void NetEntityClass2::OnActionAnimationChanged(const std::string& animation) {
         if (!m_pActionCommands) return;
     }
     m_pActionCommands->OnAnimationChanged(*this, animation);
+    m_bActionCommandsFresh = 1;
 }
 
 void NetEntityClass2::AdvanceActionCommands() {
+    m_bActionCommandsFresh = 0;
     if (!m_pActionCommands || !m_pActor || !m_pActor->CheckLoaded()) return;
     ActorModelPort* port = ActorModelPort::Get();
     HalixActorInst* inst = m_pActor->GetActorInstance();

@@ -477,6 +477,8 @@ private:
     int32_t m_nProcessingType = 0;
     // The animation commands of the playing animation, made on the first change.
     std::unique_ptr<EntityActionCommands> m_pActionCommands;
+    // Filled by an animation start since the last progress step: a state's reload then has nothing to add.
+    uint8_t m_bActionCommandsFresh = 0;
     void AdvanceActionCommands();
 
     // Target pursuit and command start

@@ -471,12 +471,12 @@ bool NetEntityClass2::OnActionFinished() {
         return true;
     }
     if (riding) return false;
-    if (m_pCurrentCommand && GetAniSF() && GetAniSF()->GetSwingPhase() != 3) {
+    if (m_pCurrentCommand && GetAniSF() && GetAniSF()->GetNearHitPhase() != 3) {
         ApplyAllHits();
         if (CNetCommandManager* manager = CNetCommandManager::GetInstance())
             manager->RemoveCommand(m_pCurrentCommand);
         m_pCurrentCommand = nullptr;
-        GetAniSF()->SetSwingPhase(3);
+        GetAniSF()->SetNearHitPhase(3);
     }
     if (StartNextCommand()) return true;
     if (!IsLocalPlayer()) return false;

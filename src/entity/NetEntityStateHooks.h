@@ -46,11 +46,13 @@ enum class EntityStateNotice {
     kStateEffectRefresh,
     kAttackAgain,  // arg: serial of the attacked target
     kAmmoError,
-    kSystemText,      // arg: text id, chat kind 12
-    kPetEffectStart,  // arg: PET effect id of the entity's type
-    kPetEffectStop,   // arg: PET effect id of the entity's type
-    kEtcEffectStart,  // arg: ETC effect (type << 16 | id)
-    kEtcEffectStop,   // arg: ETC effect (type << 16 | id); every effect of the entry stops
+    kSystemText,            // arg: text id, chat kind 12
+    kPetEffectStart,        // arg: PET effect id of the entity's type
+    kPetEffectStop,         // arg: PET effect id of the entity's type
+    kEtcEffectStart,        // arg: ETC effect (type << 16 | id)
+    kEtcEffectStop,         // arg: ETC effect (type << 16 | id); every effect of the entry stops
+    kRidingRunEffectStart,  // the riding run's dust at the mount's four points
+    kRidingRunEffectStop,
 };
 
 struct NetEntityStateHooks {

@@ -121,9 +121,11 @@ bool NetEntityClass2::HandleStruckState(int event, EntityMessage* message, State
                         FaceEntity(target);
                         const NetEntityStateHooks& h = GetNetEntityStateHooks();
                         const bool restricted = h.hasRestrictingEffect && h.hasRestrictingEffect(this);
+                        // A plain blow asks the fences only; the monster's own effects bar the skills'
+                        // pushes.
                         if (IsPlayer() && target->GetKind() == 4 && !restricted &&
                             !Services().Skills().IsHoldingPlayer(*this) &&
-                            Services().Skills().MayPush(this, target)) {
+                            Services().Skills().MayPush(this, nullptr)) {
                             ComputePushes(1, target);
                             ApplyPushes(target);
                         }
@@ -349,6 +351,9 @@ bool NetEntityClass2::HandleStruckState(int event, EntityMessage* message, State
                     if (IsLocalPlayer()) {
                         const PlayerHooks& playerHooks = GetPlayerHooks();
                         if (playerHooks.showWindow) playerHooks.showWindow(kRespawnWindow, true);
+                        // Also when the server skips the dying state.
+                        const NetEntityHitHooks& hitHooks = GetNetEntityHitHooks();
+                        if (hitHooks.clearEffectsOnDeath) hitHooks.clearEffectsOnDeath(this);
                     }
                     SetMoveTarget(m_Position, 0, 1);
                     if (auto* player = IsPlayer() ? dynamic_cast<CPlayer*>(this) : nullptr)

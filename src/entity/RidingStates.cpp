@@ -12,18 +12,12 @@
 #include "net/CNetCommandManager.h"
 #include "world/SceneGraphClass.h"
 
-namespace {
-
-constexpr uint32_t kRidingRunEtc = 1u << 16 | 65u;
-
-}  // namespace
-
 void NetEntityClass2::SetRidingRunEffect(bool stop) {
     if (!stop && !m_bRidingRunEffectOn) {
-        Services().Skills().Notice(this, EntityStateNotice::kEtcEffectStart, kRidingRunEtc);
+        Services().Skills().Notice(this, EntityStateNotice::kRidingRunEffectStart, 0);
         m_bRidingRunEffectOn = 1;
     } else if (stop && m_bRidingRunEffectOn) {
-        Services().Skills().Notice(this, EntityStateNotice::kEtcEffectStop, kRidingRunEtc);
+        Services().Skills().Notice(this, EntityStateNotice::kRidingRunEffectStop, 0);
         m_bRidingRunEffectOn = 0;
     }
 }
@@ -119,8 +113,7 @@ bool NetEntityClass2::HandleRidingState(int event, EntityMessage* message, State
                     TurnTowardTarget();
                     StartState(s);
                     SetRidingRunEffect(false);
-                    if (IsLocalPlayer() && PositionsDiffer(m_ServerPosition, m_Position))
-                        SendEntityReport(0x1207);
+                    if (IsLocalPlayer() && LocalPositionChanged()) SendEntityReport(0x1207);
                     return true;
                 case kStateEventUpdate: {
                     UpdateSoundActions();
@@ -165,8 +158,8 @@ bool NetEntityClass2::HandleRidingState(int event, EntityMessage* message, State
                         if (manager && manager->HasPendingKillOnEffectTarget(m_ID)) {
                             SetNextState(StateID(IsPlayer() ? 0x60014 : 0x50003));
                         } else {
-                            // The command goes back to its manager rather than being forgotten in its queue.
-                            ReturnCurrentCommand(m_pCurrentCommand);
+                            // Left in the manager's queue: the next command start takes it up again.
+                            m_pCurrentCommand = nullptr;
                         }
                     }
                     stopHere();

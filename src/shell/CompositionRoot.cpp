@@ -184,6 +184,7 @@
 #include "windows/skill/CUIEraseAbility.h"
 #include "windows/skill/CUIRaceSkillWindows.h"
 #include "windows/skill/SocialMotionMessages.h"
+#include "world/EntityCollisionBase.h"
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
 #include "world/SceneGraphClass.h"
@@ -225,12 +226,22 @@ void InstallWorldStreamingHooks() {
         info.m_Scale = scale;
         EntityObjectClass* entity = factory->CreateWorldEntity(&info, nullptr);
         SceneGraphClass* graph = SceneGraphClass::GetInstance();
-        if (entity && graph && !entity->GetSceneNode()) graph->AddEntity(entity);
+        // A light joins the scene once its range is known (placeLight).
+        if (entity && graph && !entity->GetSceneNode() && SceneGraphEntity::KindOf(key) != 13)
+            graph->AddEntity(entity);
         return entity;
     };
     hooks.placeLight = [](SceneGraphEntity* entity, const int32_t(&values)[4]) {
-        if (auto* light = dynamic_cast<CLightEntity*>(entity))
-            light->SetLightParams(values[0], values[1], values[2], values[3]);
+        auto* light = dynamic_cast<CLightEntity*>(entity);
+        if (!light) return;
+        light->SetLightParams(values[0], values[1], values[2], values[3]);
+        // Its sphere reaches as far as it lights, so it is in view whenever the ground it lights is.
+        if (EntityCollisionBase* collision = light->GetCollisionBase()) {
+            collision->SetSphereRadius(static_cast<float>(std::max(values[0], 0)) + 100.0f);
+            collision->m_bPending = 0;
+        }
+        SceneGraphClass* graph = SceneGraphClass::GetInstance();
+        if (graph && !light->GetSceneNode()) graph->AddEntity(light);
     };
     hooks.releaseEntity = [](SceneGraphEntity* entity) {
         CEntityFactory* factory = CEntityFactory::GetInstance();

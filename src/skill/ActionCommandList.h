@@ -13,7 +13,7 @@ class ActionCommandList final : public EntityActionCommands {
 public:
     static constexpr int32_t kSoundEvent = 1;
 
-    void Clear() { m_Commands.clear(); }
+    void Clear() override { m_Commands.clear(); }
     void Add(const ActionCommand* command) { m_Commands.push_back(command); }
     void SortByTime();
     size_t Size() const { return m_Commands.size(); }

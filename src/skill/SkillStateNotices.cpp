@@ -95,6 +95,26 @@ void StartRunEffects(NetEntityClass2* entity, uint32_t flag) {
         StartOn(entity, SkillEntry(static_cast<int32_t>(sprint), kSprintSubtype));
 }
 
+// The riding run's effect, once for each of the four effect kinds 6 to 9 (kinds 7 to 9 file their
+// handles under the id plus 10000, 10001 and 10002).
+constexpr int32_t kRidingRunEtcType = 1;
+constexpr int32_t kRidingRunEtcId = 65;
+
+void StartRidingRunEffect(NetEntityClass2* entity) {
+    const GameEffectEntry entry = EtcEntry(kRidingRunEtcType, kRidingRunEtcId);
+    EntityEffectList* list = entity ? entity->GetEffectList() : nullptr;
+    if (!entry.IsValid() || !list) return;
+    for (int32_t kind = 6; kind <= 9; ++kind) CreateEntityGameEffect(entity, kind, entry, list);
+}
+
+void StopRidingRunEffect(NetEntityClass2* entity) {
+    const GameEffectEntry entry = EtcEntry(kRidingRunEtcType, kRidingRunEtcId);
+    EntityEffectList* list = entity ? entity->GetEffectList() : nullptr;
+    if (!entry.IsValid() || !list) return;
+    for (int32_t offset : {0, 10000, 10001, 10002})
+        StopGameEffect(list, static_cast<int32_t>((entry.m_EffectId + offset) << 16), true);
+}
+
 void StopRunEffects(NetEntityClass2* entity, uint32_t flag) {
     StopOn(entity, EtcEntry(kRunEtcType, kRunEtcId));
     if (flag != 0) return;
@@ -322,6 +342,12 @@ void ClientSkillServices::Notice(NetEntityClass2* entity, EntityStateNotice noti
                 StopOn(entity, entry);
             return;
         }
+        case EntityStateNotice::kRidingRunEffectStart:
+            StartRidingRunEffect(entity);
+            return;
+        case EntityStateNotice::kRidingRunEffectStop:
+            StopRidingRunEffect(entity);
+            return;
     }
 }
 

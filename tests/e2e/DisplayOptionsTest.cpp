@@ -1,5 +1,5 @@
 // The display options in the running client: an Option.cfg with shadows, bloom and both screenshot
-// formats on; in the world the character stands in its blob shadow and casts its projected shadow, the
+// formats on; in the world the character casts its projected shadow (which stands in for the blob one), the
 // blossom tree casts its static shadow at its foot, the lake's shore carries its wave strips, and F11
 // saves the picture as BMP and JPEG under the pictures folder with the time in the name.
 #include <dirent.h>
@@ -98,7 +98,7 @@ ColourBlob TallColumns(const testsupport::WindowImage& image, uint32_t argb) {
 
 // Shaded open ground at the foot of the sample's tree, beside its trunk: pixels of the ground's own hue
 // at most four fifths as bright as the ground further along the same rows. Other objects standing in these
-// rows do not count, nor, when their feet are level with the tree's, the 40 columns around them (their blob
+// rows do not count, nor, when their feet are level with the tree's, the 40 columns around them (their own
 // shadows).
 size_t TreeFootShade(const testsupport::WindowImage& screen, ColourBlob* treeSeen) {
     const uint32_t treeColour = testsupport::SamplePlacedObjects::kTree.argb;
@@ -130,7 +130,7 @@ size_t TreeFootShade(const testsupport::WindowImage& screen, ColourBlob* treeSee
             feet = y;
             body = body || (y >= rowsTop && y < rowsBottom);
         }
-        // A blob shadow lies around its owner's feet.
+        // An entity's own shadow lies around its feet.
         const int margin = feet >= rowsTop - 10 && feet <= rowsBottom + 10 ? 40 : body ? 2 : -1;
         for (int d = std::max(x - margin, 0); d <= std::min(x + margin, screen.width - 1); ++d)
             occupied[static_cast<size_t>(d)] = true;
@@ -183,7 +183,7 @@ TEST_F(DisplayOptionsEndToEnd, ShadowsShoreAndScreenshotsInTheWorld) {
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/20-display-options.png"));
 
-    // The blob shadow: the ground right under the character's feet is darker than the ground beside it.
+    // The ground right under the character's feet is darker than the ground beside it.
     const ColourBlob body = FindShadedColour(screen, me);
     ASSERT_GE(body.count, 40u);
     std::vector<int> beside;
@@ -202,7 +202,7 @@ TEST_F(DisplayOptionsEndToEnd, ShadowsShoreAndScreenshotsInTheWorld) {
         }
     EXPECT_GE(shaded, 30u) << "ground green beside " << ground;
 
-    // The character's projected shadow reaches past its blob: ground beside its feet, 20 to 110 pixels off
+    // The character's projected shadow reaches past its feet: ground beside them, 20 to 110 pixels off
     // its sides, is darker somewhere on either side.
     size_t cast = 0;
     for (int y = std::max(body.bottom - 6, 0); y < std::min(body.bottom + 4, screen.height); ++y)

@@ -142,14 +142,20 @@ TEST_F(ActorDrawWorld, SpecialPassesDrawOneInstanceOpaqueInTheirOwnType) {
     EXPECT_EQ(Model(m)->renderType, 0);
     m->SetSceneRenderMode(0);
 
-    // With a mount the mount alone is drawn.
+    // The shadow pass given a mount draws the mount alone (the rider's shadow is its own call); any other
+    // special pass, a reflection, draws the rider on its mount.
     ActorCoreLoadArgs args;
     args.m_ModelName = "mount";
     HalixActorInst* mount = model.CreateInstance(model.CreateCore(args), 0x40001, false);
     const int rider = Model(m)->renders;
-    m->GetActor()->Render(22, m, mount);
+    m->GetActor()->Render(19, m, mount);
     EXPECT_EQ(Model(m)->renders, rider);
     EXPECT_EQ(FakeActorModel::I(mount)->renders, 1);
+    EXPECT_EQ(FakeActorModel::I(mount)->renderType, 19);
+    m->GetActor()->Render(22, m, mount);
+    EXPECT_EQ(Model(m)->renders, rider + 1);
+    EXPECT_EQ(Model(m)->renderType, 22);
+    EXPECT_EQ(FakeActorModel::I(mount)->renders, 2);
     EXPECT_EQ(FakeActorModel::I(mount)->renderType, 22);
     model.DestroyInstance(mount);
 }

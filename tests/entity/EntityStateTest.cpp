@@ -20,6 +20,7 @@
 #include "entity/HalixTrap.h"
 #include "entity/NetCommandRecord.h"
 #include "entity/NetEntityStateHooks.h"
+#include "entity/ProjectileHandOff.h"
 #include "entity/RotationHelpers.h"
 #include "entity/TransformedActorInstManager.h"
 #include "net/CNetCommandManager.h"
@@ -272,6 +273,36 @@ TEST_F(StateWorld, LeavingARunReportsTheHeadingOnlyWhenItMovedEnough) {
         if (c.reports) {
             EXPECT_EQ(sent[0].id, 0x120F);
         }
+    }
+}
+
+// A running player shows the sprint while its effect holds and the hiding walk while hidden and
+// translucent, and goes back to the plain run when either ends, without stopping.
+TEST_F(StateWorld, ARunningPlayerLeavesTheSprintOrHidingPoseWhenItsEffectEnds) {
+    bool hiddenBySetA = false;
+    GetNetEntityStateHooks().hasEffectFromSet = [&](const NetEntityClass2*, char set) {
+        return set == 'A' && hiddenBySetA;
+    };
+    struct Case {
+        const char* what;
+        bool sprint, hidden;
+        int32_t pose;
+    } cases[] = {{"sprint", true, false, 447}, {"hiding", false, true, 449}};
+    uint32_t serial = 1;
+    for (const Case& c : cases) {
+        auto* p = Spawn<Player>(0x30104, serial++, At(0, 0, 0), 0x60001);
+        p->SetMoveTarget(kX, kY, kZ + 5000.0f, 0, 1);
+        p->GetActor()->GetFade().m_bLocked = 1;
+        if (c.sprint) effects.push_back({p, 576});
+        hiddenBySetA = c.hidden;
+        Frame(p);
+        ASSERT_EQ(p->GetState().Get(), 0x60001u) << c.what;
+        EXPECT_EQ(p->GetActor()->GetCurrentAnimation(), c.pose) << c.what;
+        effects.clear();
+        hiddenBySetA = false;
+        Frame(p, 2);
+        ASSERT_EQ(p->GetState().Get(), 0x60001u) << c.what;
+        EXPECT_EQ(p->GetActor()->GetCurrentAnimation(), 133) << c.what;
     }
 }
 
@@ -528,8 +559,49 @@ TEST_F(StateWorld, AMeleeSkillHitReleasesItsCommandAtTheAnimationEndAndChecksRes
     EXPECT_EQ(m->GetCurrentCommand(), nullptr);
     // The skill's animation (11) gave way to the pull's stand, which starts the swing timing over.
     EXPECT_EQ(m->GetActor()->GetCurrentAnimation(), 0);
-    EXPECT_EQ(m->GetAniSF()->GetSwingPhase(), 0);
+    EXPECT_EQ(m->GetAniSF()->GetNearHitPhase(), 0);
     EXPECT_EQ(m->GetState().Get(), 0x6001Cu) << "the pull of the restriction check replaces the stance";
+}
+
+// A command's hits are shown once: at their moment in the animation, or all at once when it ends (or
+// the entity is held) before they were.
+TEST_F(StateWorld, AMonstersSkillHitsAreShownOnceWhetherAtTheirMomentOrAtTheEnd) {
+    int shown = 0;
+    GetProjectileHandOffHooks().playCommandHitEffect = [&](NetCommandRecord&, int, NetEntityClass2&) {
+        ++shown;
+    };
+    auto* m = Spawn<Monster>(0x40001, 1, At(0, 0, 0));
+    auto* target = Spawn<Monster>(0x40001, 2, At(0, 0, -300));
+    NetCommandRecord cmd;
+    cmd.m_SkillId = 500;
+    cmd.m_TargetCount = 1;
+    cmd.m_Targets[0].m_State = HitResult::kHit;
+    cmd.m_Targets[0].m_Target = target->GetID();
+    cmd.m_Targets[0].m_HitPointsLeft = 50;
+    for (float progress : {95.0f, 10.0f}) {
+        shown = 0;
+        m->SetCurrentCommand(&cmd);
+        Message(m, kMsgStateChange, 0xE0003);
+        model.m_Progress = progress;
+        Frame(m);
+        EXPECT_EQ(shown, progress > 90.0f ? 1 : 0) << progress;
+        Message(m, kMsgAnimationEnd);
+        EXPECT_EQ(shown, 1) << progress;
+        EXPECT_EQ(m->GetCurrentCommand(), nullptr);
+        Frame(m);
+    }
+
+    // Held by a set-C effect after its action: hits not yet shown are shown, shown ones are not.
+    GetNetEntityStateHooks().hasEffectFromSet = [](const NetEntityClass2*, char set) { return set == 'C'; };
+    for (int32_t phase : {3, 0}) {
+        shown = 0;
+        m->SetCurrentCommand(&cmd);
+        m->GetAniSF()->SetNearHitPhase(phase);
+        m->OnActionFinished();
+        EXPECT_EQ(shown, phase == 3 ? 0 : 1) << phase;
+    }
+    m->SetCurrentCommand(nullptr);
+    GetProjectileHandOffHooks() = ProjectileHandOffHooks{};
 }
 
 TEST_F(StateWorld, AMultiTargetCommandWithMoreTargetsThanSlotsIsBounded) {
@@ -630,7 +702,7 @@ TEST_F(StateWorld, TheMountAppearsWithTheSoundOfItsItemOrOfTheRidersRace) {
     }
 }
 
-TEST_F(StateWorld, TheFirstMountedRestrictionHandsItsCommandBackToTheManager) {
+TEST_F(StateWorld, TheFirstMountedRestrictionPutsItsCommandDownAndLeavesItQueued) {
     NetCommandPool pool;
     CNetCommandManager manager(pool);
     auto* p = Spawn<Player>(0x30104, 1, At(0, 0, 0));
@@ -640,9 +712,69 @@ TEST_F(StateWorld, TheFirstMountedRestrictionHandsItsCommandBackToTheManager) {
     p->SetCurrentCommand(cmd);
     const int freeBefore = pool.FreeCount();
     Message(p, kMsgStateChange, 0x12000A);
+    EXPECT_EQ(p->GetState().Get(), 0x12000Au);
     EXPECT_EQ(p->GetCurrentCommand(), nullptr);
-    EXPECT_EQ(manager.CountCommands(p->GetID()), 0);
-    EXPECT_EQ(pool.FreeCount(), freeBefore + 1) << "the record went back to its pool";
+    EXPECT_EQ(manager.CountCommands(p->GetID()), 1) << "still queued, for the next command start";
+    EXPECT_EQ(pool.FreeCount(), freeBefore);
+    manager.RemoveAllCommands(p->GetID());
+}
+
+// The local player reports its start when it sets off from where it last reported, mounted or not.
+TEST_F(StateWorld, TheLocalPlayerReportsTheStartOfARunMountedOrNot) {
+    RiderItems rider;
+    bool riding = false;
+    GetNetEntityStateHooks().isRiding = [&](const NetEntityClass2*) { return riding; };
+    uint32_t serial = 1;
+    for (uint32_t run : {0x60001u, 0x60015u}) {
+        riding = run == 0x60015u;
+        auto* p = Spawn<Player>(0x30104, serial++, At(0, 0, 0));
+        graph.SetLocalPlayerKey(p->GetID());
+        p->SetServerPlacement(p->GetPosition(), p->GetRotation());
+        p->SetMoveTarget(kX + 800.0f, kY, kZ, 0, 1);
+        sent.clear();
+        Message(p, kMsgStateChange, run);
+        ASSERT_EQ(p->GetState().Get(), run);
+        ASSERT_FALSE(sent.empty()) << std::hex << run;
+        EXPECT_EQ(sent[0].id, 0x1207) << std::hex << run;
+    }
+    graph.SetLocalPlayerKey(HalixID2());
+}
+
+// A mounted runner steps while its mount's run passes the windows of the rider's class.
+TEST_F(StateWorld, AMountedRunnerStepsInTheWindowsOfItsMountsRun) {
+    testsupport::ScopedFeatures features{{97, 1}, {161, 1}};
+    RiderItems rider;
+    rider.script = "IN_ETC_RIDING_HORSE";
+    GetNetEntityStateHooks().isRiding = [](const NetEntityClass2*) { return true; };
+    GetPlayerHooks().footprintOption = [] { return true; };
+    ActorCoreLoadArgs args;
+    args.m_ModelName = "horse";
+    HalixActorInst* horse = model.CreateInstance(model.CreateCore(args), 0, false);
+    GetPlayerHooks().createVehicleModel = [&](int32_t) { return horse; };
+    struct Case {
+        uint32_t type;
+        float q;
+        size_t steps;
+    } cases[] = {
+        {0x30104, 16.0f, 1}, {0x30104, 22.0f, 0}, {0x30184, 60.0f, 1}, {0x30204, 30.0f, 0},
+        {0x30404, 30.0f, 1}, {0x30484, 18.0f, 0}, {0x30804, 23.0f, 1}, {0x30884, 78.0f, 1},
+        {0x30804, 80.0f, 0}, {0x38004, 18.0f, 0},
+    };
+    uint32_t serial = 1;
+    for (const Case& c : cases) {
+        AddScript(c.type);
+        auto* p = Spawn<Player>(c.type, serial++, At(0, 0, 0));
+        ASSERT_TRUE(p->MountVehicle(0, p->GetActor()->GetActorInstance())) << std::hex << c.type;
+        p->SetMoveTarget(kX + 3000.0f, kY, kZ, 0, 1);
+        Message(p, kMsgStateChange, 0x60015);
+        ASSERT_EQ(p->GetState().Get(), 0x60015u);
+        model.m_Progress = c.q;
+        Frame(p);
+        EXPECT_EQ(p->GetFootprints().size(), c.steps) << std::hex << c.type << " " << c.q;
+        p->DismountVehicle();
+    }
+    GetPlayerHooks() = PlayerHooks{};
+    model.DestroyInstance(horse);
 }
 
 TEST_F(StateWorld, AMountedRunnerReportsItsHeadingWhenItStopsOffItsReportedOne) {

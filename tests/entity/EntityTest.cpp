@@ -29,6 +29,7 @@
 #include "entity/HalixActorClass.h"
 #include "entity/ItemPetEntity.h"
 #include "entity/NetCommandRecord.h"
+#include "entity/NetEntityStateHooks.h"
 #include "entity/ProjectileHandOff.h"
 #include "entity/SceneGraphEntityHooks.h"
 #include "render/HalixCamera.h"
@@ -37,6 +38,7 @@
 #include "support/EntityModelBase.h"
 #include "support/FakeActorModel.h"
 #include "support/ManualClock.h"
+#include "support/ShadowPicture.h"
 #include "support/SyntheticTerrain.h"
 #include "tables/AnimationNameTable.h"
 #include "tables/CEntityScriptTable.h"
@@ -44,6 +46,7 @@
 #include "world/CStaticProjectShadowManager.h"
 #include "world/EntityCollisionBase.h"
 #include "world/EntityManagerClass.h"
+#include "world/HalixClientShadowClass.h"
 #include "world/PhysicsClass.h"
 #include "world/SceneGraphClass.h"
 #include "world/TerrainPage.h"
@@ -207,6 +210,22 @@ TEST_F(EntityWorld, ReleasedEntitiesAreFreedAfterFiveSecondsStaticOnesReturnToTh
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(model.m_InstancesLive, live - 2);
     EXPECT_EQ(c->QueuedCount(), 0u);
+}
+
+// Whatever the kind, an entity's effects end at its release and leave the draw queue at once.
+TEST_F(EntityWorld, ReleasingAnEntityEndsItsEffectsAtOnce) {
+    for (uint32_t type : {0x40001u, 0x30104u, 0x60001u, 0xB0001u}) {
+        EntityObjectClass* e = Create(type, 1);
+        ASSERT_NE(e, nullptr) << std::hex << type;
+        EntityEffectList* list = e->GetEffectList();
+        list->InsertEffect(std::make_unique<EffectInstance>());
+        RegisterEffectListForRender(list);
+        Release(e);
+        EXPECT_EQ(list->GetEffectCount(), 0u) << std::hex << type;
+        EXPECT_FALSE(IsEffectListRegistered(list)) << std::hex << type;
+    }
+    clock.Advance(5.5);
+    deleter.ProcessPass();
 }
 
 TEST_F(EntityWorld, ReleasingAnEntityDropsTheProjectilesItFired) {
@@ -574,6 +593,62 @@ TEST_F(EntityWorld, ActorsStandingInALargeStaticShadowAreDrawnDarker) {
     EXPECT_EQ(testsupport::FakeActorModel::I(under->GetActor()->GetActorInstance())->brightness, 255);
     graph.RemoveEntity(&tower);
     NetEntityClass2::SetViewerPosition(D3DXVECTOR3(0, 0, 0));
+}
+
+// Ground shadows: shadow mode 1 only, the server-driven kinds, near the camera, ten a frame, none for a
+// hidden entity, and a player's only while the world marks it.
+TEST_F(EntityWorld, GroundShadowsFollowTheShadowModeKindsRangeCapAndHiding) {
+    rendertest::Headless3D headless;
+    ASSERT_TRUE(headless.created);
+    HalixClientShadowClass shadows(headless.system.get());
+    ASSERT_TRUE(testsupport::LoadDiscShadow(shadows, *headless.system, 16, 5.0f, 255));
+    TerrainSystemClass terrain{10};
+    terrain.SetCellSize(100.0f);
+    HalixCamera* camera = headless.system->GetCamera();
+    camera->SetProjection(camera->GetFov(), 800.0f, 600.0f, 10.0f, 40000.0f);
+    camera->SetLookAt(0.0f, 3000.0f, -3000.0f, 0.0f, 0.0f, 0.0f);
+    camera->GetFrustum()->Update(*camera);
+    int mode = 1;
+    SceneGraphClass::Hooks().renderMode = [&] { return mode; };
+    const EntityObjectClass* hidden = nullptr;
+    GetNetEntityStateHooks().hasEffectFromSet = [&](const NetEntityClass2* e, char set) {
+        return set == 'A' && e == hidden;
+    };
+    // One frame: each entity updated in turn, the count of shadows queued, then the queue drawn.
+    auto frame = [&](const std::vector<EntityObjectClass*>& entities) {
+        for (EntityObjectClass* e : entities) e->Update();
+        const int queued = shadows.GetPatchCount();
+        shadows.Render({});
+        return queued;
+    };
+    auto at = [](EntityObjectClass* e, float x, float z) {
+        e->SetPosition(D3DXVECTOR3(x, 0.0f, z));
+        return e;
+    };
+    EntityObjectClass* monster = at(Create(0x40001, 1), 0, 0);
+    EntityObjectClass* pet = at(Create(0x3E0001, 2), 100, 0);
+    EntityObjectClass* trap = at(Create(0x410001, 3), 200, 0);
+    EntityObjectClass* player = at(Create(0x30104, 4), 300, 0);
+    EntityObjectClass* far = at(Create(0x40001, 5), 0, 2000);
+    ASSERT_TRUE(monster && pet && trap && player && far);
+    ASSERT_TRUE(monster->IsInCameraFrustum() && far->IsInCameraFrustum());
+
+    EXPECT_EQ(frame({monster, pet, trap, player, far}), 2) << "the monster and the item pet";
+    player->SetCastShadow(true);
+    EXPECT_EQ(frame({player}), 1);
+    EXPECT_EQ(frame({player}), 0) << "the mark lasts one frame";
+    hidden = monster;
+    EXPECT_EQ(frame({monster, pet}), 1);
+    hidden = nullptr;
+    mode = 2;
+    EXPECT_EQ(frame({monster, pet}), 0) << "projected shadows instead";
+    mode = 1;
+    std::vector<EntityObjectClass*> crowd;
+    for (uint32_t i = 0; i < 12; ++i) crowd.push_back(at(Create(0x40001, 10 + i), 20.0f * i, 300));
+    EXPECT_EQ(frame(crowd), 10);
+
+    SceneGraphClass::Hooks().renderMode = nullptr;
+    GetNetEntityStateHooks().hasEffectFromSet = nullptr;
 }
 
 TEST_F(EntityWorld, AHitRecoilThrowsTheDrawnActorOnFourShakeTicksThenStops) {

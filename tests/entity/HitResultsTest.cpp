@@ -352,6 +352,19 @@ TEST_F(HitWorld, TheDeadLieFifteenSecondsBeforeTheyAreTakenAwayButPlayersStay) {
     }
 }
 
+// The local player's death-sensitive effects end when it lies dead, also when the server puts it there
+// without the dying state first.
+TEST_F(HitWorld, TheLocalPlayerLyingDeadEndsItsDeathSensitiveEffects) {
+    std::vector<const NetEntityClass2*> ended;
+    GetNetEntityHitHooks().clearEffectsOnDeath = [&](NetEntityClass2* e) { ended.push_back(e); };
+    FlatWorldEntity* me = Add(kPlayerType, At(0, 0));
+    FlatWorldEntity* other = Add(kPlayerType, At(300, 0));
+    world.SetLocalPlayer(me);
+    me->Enter(0x80002);
+    other->Enter(0x80002);
+    EXPECT_EQ(ended, std::vector<const NetEntityClass2*>{me});
+}
+
 TEST_F(HitWorld, AMeleeAttackerStepsInAndPushesATargetThatStandsTooClose) {
     // Reach: the two radii of 50 (a plain attack reaches no further than touching).
     struct Case {
@@ -384,6 +397,38 @@ TEST_F(HitWorld, AMeleeAttackerStepsInAndPushesATargetThatStandsTooClose) {
         a->ApplyPushes(t);
         EXPECT_NEAR(t->GetPosition().z, targetZ + 40.0f, 0.01f);
         EXPECT_FALSE(a->IsTargetPushPending());
+    }
+}
+
+// A player's plain blow pushes a monster whatever effects the monster holds; only the fences (the skill
+// state's answer for the attacker) keep it back. The skill state refuses a monster held by set B.
+TEST_F(HitWorld, APlainBlowPushesAMonsterWhateverItHoldsUnlessAFenceHoldsTheAttacker) {
+    struct Pushes : testsupport::FakeSkills {
+        explicit Pushes(HitWorld& w) : world(w) {}
+        bool MayPush(const NetEntityClass2* attacker, const NetEntityClass2* target) override {
+            if (target && world.Holds(target, 100)) return false;
+            return !world.Holds(attacker, 1070);
+        }
+        HitWorld& world;
+    } pushes{*this};
+    struct Case {
+        const char* name;
+        uint32_t attackerEffect, targetEffect;
+        bool pushed;
+    } cases[] = {{"a held monster", 0, 100, true}, {"a fenced attacker", 1070, 0, false}};
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        FlatWorldEntity* a = Add(kPlayerType, At(x, 0), 50.0f);
+        FlatWorldEntity* t = Add(kMonsterType, At(x, 50.0f), 50.0f);
+        x += 1000.0f;
+        if (c.attackerEffect) effects.push_back({a, c.attackerEffect});
+        if (c.targetEffect) effects.push_back({t, c.targetEffect});
+        NetCommandRecord blow = Blow(a, t, 50);
+        a->SetCurrentCommand(&blow);
+        router.SendEntityMessage(kMsgStateChange, a->GetID(), a->GetID(), StateID(0x20001));
+        ASSERT_EQ(a->GetState().Get(), 0x20001u) << c.name;
+        EXPECT_EQ(a->GetPosition().z > kHitZ + 1.0f, c.pushed) << c.name << ": the attacker steps in";
+        a->SetCurrentCommand(nullptr);
     }
 }
 

@@ -375,6 +375,46 @@ TEST_F(KindWorld, VehicleModelFollowsRaceAndUseItem) {
     model.DestroyInstance(vehicleInst);
 }
 
+// A rider's mount moves, animates and is drawn with the rider; the shadow pass draws it only on the
+// mount's own call.
+TEST_F(KindWorld, ARidersMountIsUpdatedAndDrawnWithTheRider) {
+    struct UseItem : testsupport::FakeItemWindows {
+        bool GetUseItem(CPlayer*, PlayerUseItem* out) override {
+            *out = PlayerUseItem{0x123, 2, ""};
+            return true;
+        }
+    } useItem;
+    HalixActorInst* vehicle = model.CreateInstance(model.CreateCore(ActorCoreLoadArgs{}), 0, false);
+    GetPlayerHooks().createVehicleModel = [&](int32_t) { return vehicle; };
+    auto* p = Add<CPlayer>(0x30200, 2, {300, 0, 0});
+    ASSERT_TRUE(p && p->MountVehicle(0x123, p->GetActor()->GetActorInstance()));
+    const auto* rider = testsupport::FakeActorModel::I(p->GetActor()->GetActorInstance());
+    const auto* mount = testsupport::FakeActorModel::I(vehicle);
+    p->SetRotation(D3DXVECTOR3(0, 1.5f, 0));
+    for (int i = 0; i < 3; ++i) {
+        p->RunFrameUpdate();
+        p->Render(1, 0, 0, 0);
+    }
+    EXPECT_EQ(mount->updates, rider->updates);
+    EXPECT_EQ(mount->updates, 3);
+    EXPECT_EQ(mount->position, rider->position);
+    EXPECT_EQ(mount->rotation, rider->rotation);
+    EXPECT_EQ(mount->renders, 3);
+    EXPECT_EQ(rider->renders, 3);
+
+    // The shadow pass: the rider's own call leaves the mount out, the mount's call draws the mount alone.
+    p->Render(0, 0, 19, 0);
+    EXPECT_EQ(mount->renders, 3);
+    EXPECT_EQ(rider->renders, 4);
+    p->Render(0, 0, 19, 1);
+    EXPECT_EQ(mount->renders, 4);
+    EXPECT_EQ(mount->renderType, 19);
+    EXPECT_EQ(rider->renders, 4);
+
+    EXPECT_TRUE(p->DismountVehicle());
+    model.DestroyInstance(vehicle);
+}
+
 // The fishing line is drawn from the rod hand of a player whose line is out, near the local player.
 TEST_F(KindWorld, AFishingLineIsDrawnFromTheRodHandOfPlayersNearby) {
     CPlayer* me = AddLocalPlayer(0x30100, {0, 0, 0});

@@ -175,6 +175,20 @@ TEST_F(SkillServicesWiring, RunningShowsTheRunEffectOnceAndTheSprintWhileItsSkil
     EXPECT_EQ(Running(kProductEffect), 0);
 }
 
+// The riding run's dust is the run entry shown at the mount's four points (effect kinds 6 to 9, whose
+// handles file kinds 7 to 9 under the entry's id plus 10000, 10001 and 10002); its stop ends all four.
+TEST_F(SkillServicesWiring, TheRidingRunShowsTheRunEntryAtTheMountsFourPointsUntilItStops) {
+    const std::vector<uint32_t> families = {kRunEffect, kRunEffect + 10000, kRunEffect + 10001,
+                                            kRunEffect + 10002};
+    me->SetRidingRunEffect(false);
+    me->SetRidingRunEffect(false);
+    std::vector<uint32_t> started;
+    for (const auto& e : Effects()) started.push_back(e->GetHandle() >> 16);
+    EXPECT_EQ(started, families) << "started once, in kind order";
+    me->SetRidingRunEffect(true);
+    for (uint32_t family : families) EXPECT_EQ(Running(family), 0) << family;
+}
+
 TEST_F(SkillServicesWiring, TheClassMarkIsTheSkillEnchantGlowOnAPlayerWithAnActor) {
     ASSERT_NE(me->GetActor(), nullptr);
     me->PlayEnchantEffect();

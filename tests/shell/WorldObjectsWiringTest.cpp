@@ -25,14 +25,17 @@
 #include "shell/CompositionRoot.h"
 #include "support/EntityModelBase.h"
 #include "support/TempDir.h"
+#include "world/EntityCollisionBase.h"
 #include "world/HalixWorldClass.h"
 #include "world/PhysicsClass.h"
 #include "world/SceneGraphClass.h"
+#include "world/SpherePackFactory.h"
 
 namespace {
 
 constexpr uint32_t kBuilding = 0x60001;
 constexpr uint32_t kTree = 0x70001;
+constexpr uint32_t kLight = 0xD0001;
 constexpr uint32_t kLocalLook = 0x30104;
 constexpr uint32_t kOtherLook = 0x30288;
 constexpr uint32_t kOtherModelCode = 0x170280;
@@ -42,7 +45,7 @@ constexpr uint32_t kShield = 0x20001;
 class WorldObjectsWiring : public ::testing::Test, public testsupport::EntityModelBase {
 protected:
     WorldObjectsWiring() {
-        for (uint32_t type : {kBuilding, kTree}) {
+        for (uint32_t type : {kBuilding, kTree, kLight}) {
             auto s = std::make_unique<EntityScript>();
             s->m_Text4 = "placed_" + std::to_string(type >> 16) + ".gbf";
             s->m_Value1 = EntityCollisionBase::kBox;
@@ -174,6 +177,24 @@ TEST_F(WorldObjectsWiring, PlacedObjectsStandWhereTheWorldPutsThemAndComeBackFro
     EXPECT_EQ(Model(tree)->renders, 1);
     graph.RemoveEntity(tree);
     world.releaseEntity(tree);
+}
+
+// A placed light's sphere in the scene reaches 100 units past its range: it comes into view with the
+// ground it lights, whatever its script says.
+TEST_F(WorldObjectsWiring, APlacedLightIsSeenAsFarAsItLights) {
+    const WorldStreamingHooks& world = HalixWorldClass::Hooks();
+    ASSERT_TRUE(world.createPlacedEntity && world.placeLight);
+    const int32_t values[4] = {3000, 255, 200, 120};
+    SceneGraphEntity* light =
+        world.createPlacedEntity(HalixID2(kLight, 3), D3DXVECTOR3(800.0f, 0.0f, 800.0f), {}, {1, 1, 1});
+    ASSERT_NE(light, nullptr);
+    world.placeLight(light, values);
+    ASSERT_NE(light->GetSceneCollision(), nullptr);
+    EXPECT_FLOAT_EQ(light->GetSceneCollision()->GetBoundingRadius(), 3100.0f);
+    ASSERT_NE(light->GetSceneNode(), nullptr) << "registered once placed";
+    EXPECT_FLOAT_EQ(light->GetSceneNode()->GetRadius(), 3100.0f);
+    graph.RemoveEntity(light);
+    world.releaseEntity(light);
 }
 
 TEST_F(WorldObjectsWiring, AnotherPlayerAppearsWearingTheItemsTheServerListsAndChangesThemLater) {

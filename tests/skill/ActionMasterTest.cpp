@@ -13,7 +13,10 @@
 #include "entity/CEntityFactory.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorClass.h"
+#include "entity/NetEntityClass2.h"
+#include "entity/StateMachine.h"
 #include "fixtures/ActWriter.h"
+#include "net/CEntityMessageRouter.h"
 #include "skill/ActionCommandList.h"
 #include "skill/ActionExcuterFactory.h"
 #include "skill/ActionMasterExcuter.h"
@@ -358,6 +361,32 @@ TEST_F(ActionMasterEntityTest, AnimationChangesAndProgressFireTheEntitysCommands
     EXPECT_EQ(footprints.size(), 1u) << "progress past the end dispatches nothing";
     probe->Update();
     EXPECT_EQ(footprints.size(), 1u) << "the first walker's list was filled before the file was loaded";
+}
+
+// A looping run keeps its steps: when its cycle comes round (770) the state loads the commands again, and
+// the second cycle steps as the first did.
+TEST_F(ActionMasterEntityTest, ALoopingRunStepsInEveryCycle) {
+    NetEntityClass2* probe = Create(1);
+    ASSERT_TRUE(probe && probe->IsActorReady());
+    const std::string run = testsupport::FakeActorModel::I(probe->GetActor()->GetActorInstance())->playing;
+    testsupport::TempDir dir;
+    ActionMasterExcuter::GetInstance()->Load(
+        dir.Write("ZeravActionMaster.act", ActWriter().Sound(kPlayer, run, 40.0f, "step.wav").Bytes())
+            .c_str());
+    NetEntityClass2* runner = Create(2);
+    ASSERT_TRUE(runner && runner->GetState().Get() == 0x60001u);
+    EntityMessage end;
+    end.m_nMessage = kMsgAnimationEnd;
+    end.m_Sender = end.m_Receiver = runner->GetID();
+    for (size_t cycle = 1; cycle <= 3; ++cycle) {
+        model.m_Progress = 5.0f;
+        runner->Update();
+        model.m_Progress = 45.0f;
+        runner->Update();
+        EXPECT_EQ(footprints.size(), cycle);
+        runner->ProcessEvent(kStateEventMessage, &end);
+    }
+    EXPECT_EQ(runner->GetState().Get(), 0x60001u);
 }
 
 }  // namespace
