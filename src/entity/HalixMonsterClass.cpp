@@ -101,17 +101,23 @@ void HalixMonsterClass::ChangeAnimation(uint32_t state, uint32_t argument) {
 
 void HalixMonsterClass::Render(uint32_t first, uint32_t collisionFlag, uint32_t renderType,
                                uint32_t mountFlag) {
-    if (!m_pActor || !m_pActor->CheckLoaded()) return;
-    if (IsExtraPass()) {
-        NetEntityClass2::Render(0, collisionFlag, renderType, mountFlag);
+    RenderAsMonster(*this, first, collisionFlag, renderType, mountFlag);
+}
+
+void HalixMonsterClass::RenderAsMonster(NetEntityClass2& entity, uint32_t first, uint32_t collisionFlag,
+                                        uint32_t renderType, uint32_t mountFlag) {
+    HalixActorClass* actor = entity.GetActor();
+    if (!actor || !actor->CheckLoaded()) return;
+    if (entity.IsExtraPass()) {
+        entity.NetEntityClass2::Render(0, collisionFlag, renderType, mountFlag);
         return;
     }
     const EntityKindHooks& hooks = GetEntityKindHooks();
     if (first && hooks.drawInfoSprite) {
         bool all = hooks.showAllMonsterInfo && hooks.showAllMonsterInfo();
         const HalixID2 pickedId = Services().Targeting().PickedEntity();
-        bool picked = !pickedId.IsNull() && pickedId == m_ID;
-        if (all || picked) hooks.drawInfoSprite(this);
+        bool picked = !pickedId.IsNull() && pickedId == entity.GetID();
+        if (all || picked) hooks.drawInfoSprite(&entity);
     }
-    NetEntityClass2::Render(0, collisionFlag, renderType, 0);
+    entity.NetEntityClass2::Render(0, collisionFlag, renderType, 0);
 }

@@ -232,31 +232,42 @@ TEST_F(KindWorld, AMonsterWhoseModelLacksTheAttackAnimationStillSwingsAndLandsIt
     EXPECT_EQ(target->GetHP(), 60);
 }
 
-TEST_F(KindWorld, MonsterInfoSpriteWithOptionOrUnderTheCursor) {
-    auto* m = Add<HalixMonsterClass>(0x40001, 2);
-    int sprites = 0;
-    bool all = false;
-    // Stands in for the mouse handler's pick.
-    struct Picking : testsupport::FakeTargeting {
-        HalixID2 PickedEntity() override { return picked; }
-        HalixID2 picked;
-    } picking;
-    EntityKindHooks& hooks = GetEntityKindHooks();
-    hooks.drawInfoSprite = [&](EntityObjectClass*) { ++sprites; };
-    hooks.showAllMonsterInfo = [&] { return all; };
-    m->Render(1, 0, 0, 0);
-    EXPECT_EQ(sprites, 0);
-    all = true;
-    m->Render(0, 0, 0, 0);
-    EXPECT_EQ(sprites, 0) << "only with the flag";
-    m->Render(1, 0, 0, 0);
-    all = false;
-    picking.picked = m->GetID();
-    m->Render(1, 0, 0, 0);
-    m->SetSceneRenderMode(3);
-    m->Render(1, 0, 0, 0);
-    EXPECT_EQ(sprites, 2) << "not in an extra pass";
-    EXPECT_EQ(m->GetRenderCount(), 5) << "the body is drawn every time";
+// Monsters, traps and statues share the monster's draw: the name and bars over them.
+TEST_F(KindWorld, InfoSpriteWithOptionOrUnderTheCursorForEveryMonsterLikeKind) {
+    AddScript(0x410009);
+    AddScript(0x470001);
+    for (uint32_t type : {0x40001u, 0x410009u, 0x470001u}) {
+        SCOPED_TRACE(type);
+        auto* m = Add(type, 2);
+        ASSERT_NE(m, nullptr);
+        int sprites = 0;
+        bool all = false;
+        // Stands in for the mouse handler's pick.
+        struct Picking : testsupport::FakeTargeting {
+            HalixID2 PickedEntity() override { return picked; }
+            HalixID2 picked;
+        } picking;
+        EntityKindHooks& hooks = GetEntityKindHooks();
+        hooks.drawInfoSprite = [&](EntityObjectClass* e) {
+            EXPECT_EQ(e, m);
+            ++sprites;
+        };
+        hooks.showAllMonsterInfo = [&] { return all; };
+        m->Render(1, 0, 0, 0);
+        EXPECT_EQ(sprites, 0);
+        all = true;
+        m->Render(0, 0, 0, 0);
+        EXPECT_EQ(sprites, 0) << "only with the flag";
+        m->Render(1, 0, 0, 0);
+        all = false;
+        picking.picked = m->GetID();
+        m->Render(1, 0, 0, 0);
+        m->SetSceneRenderMode(3);
+        m->Render(1, 0, 0, 0);
+        EXPECT_EQ(sprites, 2) << "not in an extra pass";
+        EXPECT_EQ(m->GetRenderCount(), 5) << "the body is drawn every time";
+        m->SetSceneRenderMode(0);
+    }
 }
 
 TEST_F(KindWorld, NpcAnimationByState) {
