@@ -315,6 +315,23 @@ TEST_F(TargetWorld, ClickingMonstersShowsMarkersAndPlaysTheSoundOnce) {
         << "the previous marker goes";
 }
 
+TEST_F(TargetWorld, ClearingTargetsKeepsThePendingTarget) {
+    testsupport::RecordingSound sound;
+    RecordingEffects effects;
+    CPlayer* me = AddLocalPlayer(0x30100, kNoZone);
+    auto* monster = Add(0x40001, 2, kNoZone);
+    CBioticTarget& record = me->GetBioticTarget();
+    CPlayerTarget select(record);
+    select.SelectTargetChecked(monster);
+    record.ClearTargets();
+    EXPECT_TRUE(record.GetTarget().IsNull());
+    EXPECT_EQ(record.GetPendingTarget(), monster->GetID());
+    select.SelectTargetChecked(monster);
+    EXPECT_EQ(sound.sounds.size(), 1u) << "still the pending monster: no second click";
+    select.SetTarget(nullptr);
+    EXPECT_TRUE(record.GetPendingTarget().IsNull());
+}
+
 TEST_F(TargetWorld, TargetStatesByKind) {
     CPlayer* me = AddLocalPlayer(0x30100, kNoZone);
     CBioticTarget& record = me->GetBioticTarget();
