@@ -496,7 +496,13 @@ void NetEntityClass2::EnterDeath() {
     if (hooks.clearEffectsOnDeath) hooks.clearEffectsOnDeath(this);
     CompleteQueuedCommands();
     SetHP(0);
+    // A skill request must not fall back on a target that has died.
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    NetEntityClass2* local = graph ? FindSceneNetEntity(graph->GetLocalPlayerKey()) : nullptr;
+    if (local != nullptr && local->GetBioticTarget().GetPendingTarget() == m_ID)
+        local->GetBioticTarget().ClearPendingTarget();
     if (IsLocalPlayer()) {
+        GetBioticTarget().ClearPendingTarget();
         Services().Skills().Notice(this, EntityStateNotice::kQueuedSkillsCancel, 0);
         if (auto* player = dynamic_cast<CPlayer*>(this)) player->SetDeathWaitStart(-1.0f);
     }

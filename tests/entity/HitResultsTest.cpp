@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "entity/CBioticTarget.h"
 #include "entity/NetCommandRecord.h"
 #include "entity/NetEntityHitHooks.h"
 #include "entity/NetEntityStateHooks.h"
@@ -570,6 +571,24 @@ TEST_F(HitWorld, ADyingPlayersProjectilesAreDropped) {
     archer->Enter(0x80001);
     EXPECT_EQ(dropped, (std::vector<HalixID2>{archer->GetID()}));
     GetProjectileHandOffHooks() = ProjectileHandOffHooks{};
+}
+
+TEST_F(HitWorld, DeathClearsTheLocalPlayersPendingTarget) {
+    FlatWorldEntity* me = Add(kPlayerType, At(0, 0));
+    FlatWorldEntity* monster = Add(kMonsterType, At(0, 300));
+    FlatWorldEntity* other = Add(kMonsterType, At(300, 0));
+    world.SetLocalPlayer(me);
+    CBioticTarget& mine = me->GetBioticTarget();
+    mine.SetPendingTarget(other->GetID());
+    monster->Enter(0x80001);
+    EXPECT_EQ(mine.GetPendingTarget(), other->GetID()) << "another entity's death keeps it";
+    mine.SetPendingTarget(monster->GetID());
+    monster->Enter(0x60006);
+    monster->Enter(0x80001);
+    EXPECT_TRUE(mine.GetPendingTarget().IsNull()) << "the pending target died";
+    mine.SetPendingTarget(other->GetID());
+    me->Enter(0x80001);
+    EXPECT_TRUE(mine.GetPendingTarget().IsNull()) << "the local player died";
 }
 
 TEST_F(HitWorld, TheLocalPlayerCountsTheMonstersItKillsButNotAMissedResult) {
