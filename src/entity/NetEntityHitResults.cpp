@@ -109,12 +109,14 @@ float HitRadius(const EntityObjectClass& e) {
     return c ? c->GetCollisionRadius() : 0.0f;
 }
 
-// The restriction of a stun, hold or dash skill, requested on the target itself.
-uint32_t HitRestrictionState(uint32_t skill, const NetEntityClass2* target) {
+// The restriction of a stun, hold or dash skill, requested on the target itself. Only 193 spares a
+// skill command's primary target the hold.
+uint32_t HitRestrictionState(uint32_t skill, const NetEntityClass2* target, bool skillPrimary = false) {
     const bool riding = HitRiding(target);
     if ((HitInSet(skill, 'B') && !HitStunImmune(target)) || HitInSet(skill, 'D'))
         return riding ? 0x12000A : 0x120001;
-    if (HitInSet(skill, 'C') && !HitStunImmune(target)) return riding ? 0x12000C : 0x120002;
+    const bool holdImmune = skillPrimary ? HitHas(target, 193) : HitStunImmune(target);
+    if (HitInSet(skill, 'C') && !holdImmune) return riding ? 0x12000C : 0x120002;
     return 0;
 }
 
@@ -407,7 +409,7 @@ void NetEntityClass2::ApplySkillRestrictions() {
     NetEntityClass2* primary = FindSceneNetEntity(command->m_SkillTargets[0]);
     if (primary != nullptr && primary->GetKind() != 65) {
         if (!HitRegular(skill) && HitReflects(primary)) primary = this;
-        uint32_t state = HitRestrictionState(skill, primary);
+        uint32_t state = HitRestrictionState(skill, primary, true);
         const bool riding = HitRiding(primary);
         if (state == 0 && skill == 187 && HitInSet(skill, 'C')) state = riding ? 0x12000C : 0x120002;
         if (skill == 1056) state = riding ? 0x12000D : 0x120004;

@@ -273,6 +273,29 @@ TEST_F(HitWorld, StunAndHoldSkillsRestrictTheirTargetsUnlessImmune) {
     }
 }
 
+TEST_F(HitWorld, OnlyEffect193SparesASkillsPrimaryTargetTheHold) {
+    FlatWorldEntity* caster = Add(kMonsterType, At(0, 0));
+    struct Case {
+        uint16_t skill;
+        uint32_t immunity;
+        uint32_t state;
+    } cases[] = {{200, 40981, 0x120002}, {200, 193, 0x60006}, {100, 40981, 0x60006}, {100, 0, 0x120001}};
+    for (const Case& c : cases) {
+        FlatWorldEntity* target = Add(kMonsterType, At(0, 100));
+        effects.push_back({target, c.immunity});
+        NetCommandRecord skill;
+        skill.m_FirstWord = NetCommandRecord::kAction;
+        skill.m_ActionId = skill.m_SkillId = c.skill;
+        skill.m_SkillTargetCount = 1;
+        skill.m_SkillTargets[0] = target->GetID();
+        caster->SetCurrentCommand(&skill);
+        caster->ApplySkillResult(c.skill);
+        target->ProcessUpdateEvent();
+        EXPECT_EQ(target->GetState().Get(), c.state) << c.skill << " on a holder of " << c.immunity;
+        caster->SetCurrentCommand(nullptr);
+    }
+}
+
 TEST_F(HitWorld, SlowingSkillLastsLongerTheMoreTheCasterOutranksItsTarget) {
     FlatWorldEntity* caster = Add(kMonsterType, At(0, 0));
     caster->GetStats()->m_Level = 60;
