@@ -263,9 +263,8 @@ void NetEntityClass2::ShowSkillHitFor(NetCommandRecord* command, int index, NetE
         if (!target->IsInBlockingState() && !held && target->GetState().Get() != 0xD0002 && !useItemBusy) {
             uint32_t bits = 0;
             float ground = 0.0f;
-            D3DXVECTOR3 u = target->GetPosition() - m_Position;
-            u.y = 0.0f;
-            const float length = std::sqrt(u.x * u.x + u.z * u.z);
+            const D3DXVECTOR3 u = target->GetPosition() - m_Position;
+            const float length = std::sqrt(u.x * u.x + u.y * u.y + u.z * u.z);
             TerrainSystemClass* terrain = TerrainSystemClass::GetInstance();
             const int offset = (skill == 550 || skill == 1072) ? 29 : 21;
             if (HitLevelValue(skill, command->m_SkillLevel, offset, &bits) && length > 0.0f && terrain) {

@@ -205,19 +205,25 @@ TEST_F(HitWorld, TheLastBlowKillsEarlierOnesOnlyMakeTheTargetFlinch) {
 }
 
 TEST_F(HitWorld, AKnockBackSkillSendsTheTargetItsLevelsDistanceAway) {
-    FlatWorldEntity* attacker = Add(kMonsterType, At(0, 0));
     levels.push_back({143, 3, 21, 300});
     struct Case {
         const char* name;
         uint16_t skill;
         uint8_t level;
         bool knocked;
+        float attackerRise = 0.0f;  // above the target
+        float endZ = 400.0f;
     } cases[] = {
         {"level 3: 300 units", 143, 3, true},
         {"no level record: a plain flinch", 143, 4, false},
         {"not a knock-back skill", 144, 3, false},
+        // The way from the attacker slopes down 3 in 4: the push keeps the 4/5 of it that lies flat.
+        {"from above: the flat share of 300", 143, 3, true, 75.0f, 340.0f},
     };
     for (const Case& c : cases) {
+        D3DXVECTOR3 from = At(0, 0);
+        from.y += c.attackerRise;
+        FlatWorldEntity* attacker = Add(kMonsterType, from);
         FlatWorldEntity* target = Add(kMonsterType, At(0, 100));
         NetCommandRecord blow = Blow(attacker, target, 60, 257, c.skill);
         blow.m_SkillLevel = c.level;
@@ -232,7 +238,7 @@ TEST_F(HitWorld, AKnockBackSkillSendsTheTargetItsLevelsDistanceAway) {
             EXPECT_GT(target->GetPosition().z, kHitZ + 100.0f) << c.name << ": the slide has begun";
             EXPECT_FLOAT_EQ(end.x, kHitX) << c.name;
             EXPECT_FLOAT_EQ(end.y, kHitY) << c.name;
-            EXPECT_FLOAT_EQ(end.z, kHitZ + 400.0f) << c.name;
+            EXPECT_NEAR(end.z, kHitZ + c.endZ, 0.01f) << c.name;
             EXPECT_EQ(target->GetPushSource(), attacker->GetID());
         } else {
             EXPECT_EQ(target->GetState().Get(), 0xA0001u) << c.name;
