@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "core/LoginState.h"
+#include "entity/ActorModelPort.h"
 #include "entity/AttackRules.h"
 #include "entity/CBioticTarget.h"
 #include "entity/KindWorld.h"
+#include "entity/TransformedActorInstManager.h"
 #include "fixtures/RegionFileWriter.h"
 #include "fixtures/TableWriter.h"
 #include "support/RecordingServices.h"
@@ -267,6 +269,26 @@ TEST_F(TargetWorld, WeaponAnimationsAndSocialMotions) {
     auto* walker = Add<CPlayer>(0x30100, 2, {0, 0, 0}, 0x60001);
     EXPECT_FALSE(walker->RequestSocialMotion(531)) << "not while in state 0x60001";
     EXPECT_EQ(walker->GetPendingSocialMotion(), -1);
+}
+
+TEST_F(TargetWorld, APlayerWhileTransformedAttacksWithTheTransformedCombo) {
+    ActorCoreLoadArgs args;
+    args.m_ModelName = "dd_s.gbf";
+    TransformedActorInstManager models;
+    models.Init(ActorModelPort::Get()->CreateCore(args));
+    TransformedActorInstManager::Hooks().applyLook = [](uint32_t, uint32_t, HalixActorInst* instance,
+                                                        uint32_t) { return instance != nullptr; };
+    GetTargetingHooks().weaponType = [](const CPlayer*) { return 4; };
+    CPlayer* me = AddLocalPlayer(0x38080);
+    EXPECT_EQ(SelectWeaponAnimationsFor(*me), 316) << "not transformed yet";
+    models.Alloc(0x38080, 1, 16406, 2, 5000, 1000);
+    ASSERT_NE(models.Find(me->GetID()), nullptr);
+    EXPECT_EQ(SelectWeaponAnimationsFor(*me), 340);
+    EXPECT_EQ(me->GetCurrentAttackAnimation(), 340);
+    EXPECT_EQ(me->GetAttackAnimationCount(), 5);
+    models.Release(me->GetID());
+    EXPECT_EQ(SelectWeaponAnimationsFor(*me), 316) << "back to the weapon's combo";
+    TransformedActorInstManager::Hooks() = TransformedActorHooks{};
 }
 
 TEST(AttackRuleTypeWords, ClassChangeAndPairedTypes) {
