@@ -376,6 +376,32 @@ TEST_F(KindWorld, VehicleModelFollowsRaceAndUseItem) {
 }
 
 // The fishing line is drawn from the rod hand of a player whose line is out, near the local player.
+TEST_F(KindWorld, AHiddenPlayerStillShowsItsSwingTrailsAndFishingLine) {
+    AddLocalPlayer(0x30100, {0, 0, 0});
+    auto* hidden = Add<CPlayer>(0x30200, 2, {400, 0, 0});
+    ASSERT_NE(hidden, nullptr);
+    // The skill state hides the player and draws its trails.
+    struct Skills : testsupport::FakeSkills {
+        void RenderSubsystems(CPlayer*) override { ++trails; }
+        bool ShouldHideEntity(const SceneGraphEntity*) override { return true; }
+        int trails = 0;
+    } skills;
+    int sprites = 0, lines = 0;
+    GetEntityKindHooks().drawInfoSprite = [&](EntityObjectClass*) { ++sprites; };
+    GetPlayerHooks().fishingLine = [](CPlayer*, D3DXVECTOR3* offset, D3DXVECTOR3* target) {
+        *offset = *target = D3DXVECTOR3(0, 0, 0);
+        return true;
+    };
+    EffectShapes::LineDrawerSeam() = [&](const D3DXVECTOR3&, const D3DXVECTOR3&, uint32_t) { ++lines; };
+    hidden->GetActor()->GetFade().m_bLocked = 1;
+    hidden->Render(1, 0, 0, 0);
+    EXPECT_EQ(skills.trails, 1);
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(sprites, 0) << "no name";
+    EXPECT_EQ(hidden->GetRenderCount(), 0) << "no body";
+    EffectShapes::LineDrawerSeam() = nullptr;
+}
+
 TEST_F(KindWorld, AFishingLineIsDrawnFromTheRodHandOfPlayersNearby) {
     CPlayer* me = AddLocalPlayer(0x30100, {0, 0, 0});
     auto* near = Add<CPlayer>(0x30200, 2, {1400, 0, 0});
