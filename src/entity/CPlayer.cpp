@@ -187,8 +187,7 @@ void CPlayer::UpdateProtectionTime(float) {
 void CPlayer::CheckDeathWait() {
     if (m_fDeathWaitStart == -1.0f || !IsLocalPlayer()) return;
     if (Now() - m_fDeathWaitStart <= 10.0f) return;
-    // Sent once: the wait is over whatever the answer.
-    m_fDeathWaitStart = -1.0f;
+    // Asked again every frame until the death state, entered, ends the wait.
     if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance())
         router->SendEntityMessage(kMsgStateChange, m_ID, m_ID, StateID(0x80001));
 }

@@ -192,7 +192,7 @@ TEST_F(KindWorld, ProtectionClockByZoneAndSwitches) {
     DestroyRegionSystem();
 }
 
-TEST_F(KindWorld, DeathWaitSendsTheDeathStateOnceAfterTenSeconds) {
+TEST_F(KindWorld, DeathWaitAsksForTheDeathStateAfterTenSecondsUntilItComes) {
     CPlayer* me = AddLocalPlayer();
     auto* other = Add<CPlayer>(0x30100, 2);
     me->SetDeathWaitStart(StateMachine::Now());
@@ -201,9 +201,14 @@ TEST_F(KindWorld, DeathWaitSendsTheDeathStateOnceAfterTenSeconds) {
     me->CheckDeathWait();
     EXPECT_EQ(me->GetState().Get(), 0x60006u);
     clock.Advance(0.2);
+    router.SetFinder(nullptr);  // the first request reaches nobody
+    me->CheckDeathWait();
+    EXPECT_EQ(me->GetState().Get(), 0x60006u);
+    DeliverEntityMessagesToScene(router);
     me->CheckDeathWait();
     other->CheckDeathWait();
-    EXPECT_EQ(me->GetState().Get(), 0x80001u);
+    EXPECT_EQ(me->GetState().Get(), 0x80001u) << "asked again";
+    EXPECT_FLOAT_EQ(me->GetDeathWaitStart(), -1.0f) << "the death ends the wait";
     EXPECT_EQ(other->GetState().Get(), 0x60006u) << "only the local player waits";
 }
 
