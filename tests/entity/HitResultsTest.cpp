@@ -441,6 +441,11 @@ TEST_F(HitWorld, AKnockBackSlideEndsShortOfItsDestinationOrAtOnceWhenItHasNoWay)
     EXPECT_FALSE(far->UpdateKnockbackSlide(500.0f, 0.1));
     EXPECT_NEAR(far->GetPosition().z, kHitZ + 50.0f, 0.5f);
 
+    FlatWorldEntity* steep = Add(kMonsterType, At(6000, 0), 20.0f);
+    steep->SetPushDestination(kHitX + 6000.0f, kHitY + 3000.0f, kHitZ + 1000.0f);
+    EXPECT_FALSE(steep->UpdateKnockbackSlide(500.0f, 0.1)) << "a steep way still slides";
+    EXPECT_NEAR(steep->GetPosition().z, kHitZ + 50.0f, 0.5f);
+
     FlatWorldEntity* up = Add(kMonsterType, At(4000, 0), 20.0f);
     up->SetPushDestination(kHitX + 4000.0f, kHitY + 300.0f, kHitZ);
     EXPECT_TRUE(up->UpdateKnockbackSlide(500.0f, 0.1));
