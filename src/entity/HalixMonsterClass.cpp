@@ -73,14 +73,17 @@ int32_t HalixMonsterClass::MonsterAnimationForState(uint32_t state, bool* loop) 
         case 0xD0002:
             return 6;
         case 0xE0001:
-            // The command record carries no step byte: step 0.
-            return m_pCurrentCommand ? skillAnimation(m_pCurrentCommand->m_ActionId, 0) : -1;
+            return m_pCurrentCommand
+                       ? skillAnimation(m_pCurrentCommand->m_SkillId, m_pCurrentCommand->m_SkillPhase)
+                       : -1;
         case 0xE0002:
         case 0xE0003:
         case 0xE0004:
-        case 0xE0007:
+        case 0xE0007: {
             *loop = false;
-            return m_pCurrentCommand ? skillAnimation(m_pCurrentCommand->m_ActionId, 4) : -1;
+            const NetCommandRecord* cmd = m_pCurrentCommand;
+            return cmd ? skillAnimation(cmd->m_FirstWord != 0 ? cmd->m_ActionId : cmd->m_SkillId, 4) : -1;
+        }
         default:
             return 0;
     }

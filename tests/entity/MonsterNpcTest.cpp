@@ -12,6 +12,7 @@
 #include "platform/win32/Crt.h"
 #include "support/BugReportCapture.h"
 #include "support/RecordingServices.h"
+#include "tables/AnimationNameTable.h"
 #include "tables/EntityScript.h"
 
 namespace {
@@ -128,13 +129,27 @@ TEST_F(KindWorld, MonsterWithoutActorReportsAndSkillStatesAskTheSkillTables) {
     m->ChangeAnimation(0x80001, 0);
     m->ChangeAnimation(0xE0001, 0);
     EXPECT_EQ(Playing(m), "ani_die1") << "no command: nothing to play, the animation stays";
+    AnimationNameTable* names = AnimationNameTable::GetInstance();
+    ASSERT_NE(names, nullptr);
+    if (names->GetName(39).empty()) names->Insert(39, "ani_skill39");
+    const std::string skill39 = names->GetName(39);
     NetCommandRecord cmd;
     cmd.m_ActionId = 32797;
+    cmd.m_SkillId = 32790;
+    cmd.m_SkillPhase = 3;
     m->SetCurrentCommand(&cmd);
     m->ChangeAnimation(0xE0001, 0);
     EXPECT_EQ(Playing(m), "ani_die1") << "only the firing step has an animation";
+    cmd.m_SkillPhase = 4;
+    m->ChangeAnimation(0xE0001, 0);
+    EXPECT_EQ(Playing(m), skill39) << "the command's own skill at its firing step";
+    EXPECT_TRUE(Looping(m));
     m->ChangeAnimation(0xE0002, 0);
-    EXPECT_EQ(Playing(m), "ani_attack1");
+    EXPECT_EQ(Playing(m), skill39) << "a skill command: its own skill id";
+    EXPECT_FALSE(Looping(m));
+    cmd.m_FirstWord = NetCommandRecord::kAttackResult;
+    m->ChangeAnimation(0xE0002, 0);
+    EXPECT_EQ(Playing(m), "ani_attack1") << "an attack result: the header's id";
     m->SetCurrentCommand(nullptr);
 }
 
