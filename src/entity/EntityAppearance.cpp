@@ -134,10 +134,8 @@ void AppearPlayer(SceneGraphClass& graph, EntityAppearance& a) {
         e->SetGuildName(p.m_GuildName);
         e->SetGuildId(p.m_RecordGuildId);
         if (services.isAlliedWithMyGuild && services.isAlliedWithMyGuild(p.m_RecordGuildId) &&
-            !e->IsGuildRelationMarkShown()) {
-            if (services.showGuildRelationMark) services.showGuildRelationMark(e);
-            e->SetGuildRelationMarkShown();
-        }
+            !e->IsGuildRelationMarkShown() && services.showGuildRelationMark)
+            services.showGuildRelationMark(e);
     }
     if (p.m_bTextRecord) e->SetExtraText(p.m_ExtraText);
     if (!p.m_ShopTitle.empty()) e->SetShopTitle(p.m_ShopTitle);

@@ -374,7 +374,6 @@ public:
     uint32_t GetTrapValue() const { return m_TrapValue; }
     uint8_t GetStateVariant() const { return m_StateVariant; }
     bool IsGuildRelationMarkShown() const { return m_bGuildRelationMark != 0; }
-    void SetGuildRelationMarkShown() { m_bGuildRelationMark = 1; }
     // 0 while no timed action (a cast, a crafting step) runs; the gauges show their remaining time
     // only while it is set.
     int32_t GetTimedActionState() const { return m_TimedActionState; }

@@ -273,7 +273,7 @@ TEST_F(EntityAppearanceWorld, OtherPlayersAppearBesideTheLocalPlayerOnly) {
     EXPECT_EQ(p->GetGuildRank(), 9);  // presence 12
     EXPECT_EQ(p->GetGuildId(), 4445u);
     EXPECT_EQ(p->GetGuildName(), "Owls");
-    EXPECT_TRUE(p->IsGuildRelationMarkShown());
+    EXPECT_FALSE(p->IsGuildRelationMarkShown()) << "asked for, but only a started effect marks it shown";
     EXPECT_EQ(p->GetShopTitle(), "Cheap potions");
     EXPECT_EQ(p->GetPartySetting(), 6);
     EXPECT_EQ(p->GetCharOptions(), 0x10u);
