@@ -10,6 +10,7 @@
 #include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
+#include "core/FloatToInt.h"
 #include "core/ServiceHub.h"
 #include "entity/CGroundItemBufferManager.h"
 #include "entity/CPlayer.h"
@@ -31,6 +32,7 @@
 #include "windows/pets/CUIPetAbilityWindows.h"
 #include "windows/pets/CUIPetLootPickOpt.h"
 #include "windows/pets/CUIPetMgr.h"
+#include "world/CRegionAttrMap.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -583,6 +585,10 @@ int Unflat_0108(CPacketReader* reader) {
     pet->ClearAuraMode(3);
     RequestItemPetInfo();
     if (std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) {
+        // A use being cast goes out before the player lands in a dungeon.
+        constexpr float kTileSize = 262144.0f;
+        if (CRegionAttrMap::IsDungeonTile(FloatToCell(x / kTileSize), FloatToCell(z / kTileSize)))
+            Services().ItemWindows().UseItemMoved(*local, false, true);
         local->TeleportTo(D3DXVECTOR3(x, y, z));
         const float where[3] = {x, y, z};
         if (CDisposer* disposer = CDisposer::GetInstance()) disposer->SendProtocol(0x1B02, where);
