@@ -211,6 +211,19 @@ TEST_F(PetWindowsTest, ThePetStripOpeningMovesThePartyStripBelowIt) {
     EXPECT_EQ(party->m_Y, strip->m_Y + strip->m_Height);
 }
 
+TEST_F(PetWindowsTest, ASecondSummonAnswerLeavesThePetThatIsOut) {
+    ASSERT_NO_FATAL_FAILURE(Summon());
+    ItemPetEntity* pet = FindItemPet(&me);
+    ASSERT_NE(pet, nullptr);
+    TakeSent();
+    FakeItemDisposer::Deliver(
+        0x0102, B(0) + Ref(kLootPet, kPetId, kBag, kPetSlot) + B(0) + B(0) + std::string(4, '\0'));
+    EXPECT_EQ(FindItemPet(&me), pet);
+    EXPECT_TRUE(pet->IsEnabled());
+    EXPECT_EQ(LastLine(), "T5046") << "no second line";
+    EXPECT_TRUE(TakeSent().empty());
+}
+
 TEST_F(PetWindowsTest, ASummonedPetFollowsItsOwnerAndItsWindowOpens) {
     ASSERT_NE(Mgr(), nullptr);
     ASSERT_NO_FATAL_FAILURE(Summon());

@@ -412,12 +412,8 @@ int Unflat_0102(CPacketReader* reader) {
         ReportMismatch("Pet Item Server Info != Client Info");
         return 0;
     }
-    if (!local) return 0;
-    if (FindItemPet(local)) {
-        SetItemPetEnabled(local, enabled);
-        PetChatLine(enabled ? 5046 : 5253);
-        return 0;
-    }
+    // A summon answer while a pet is already out changes nothing.
+    if (!local || FindItemPet(local)) return 0;
     const int32_t kind = GetItemPetKindIndex(active->GetAttribute(0));
     if (mgr) {
         if (CUIPetAbilityWindow* window = mgr->WindowOfKind(kind)) {
