@@ -9,6 +9,7 @@
 #include "entity/CPlayer.h"
 #include "entity/EntityKinds.h"
 #include "entity/NetEntityStateHooks.h"
+#include "entity/TransformedActorInstManager.h"
 #include "tables/CTextTable.h"
 #include "world/CRegionAttrMap.h"
 #include "world/SceneGraphClass.h"
@@ -235,7 +236,8 @@ void WeaponAttackAnimation(int32_t weaponType, bool doubleStance, int32_t* first
 
 int32_t CPlayer::ChooseWeaponAnimations(int32_t weaponType, bool transformed, bool doubleStance) {
     if (transformed) {
-        SetWeaponAnimations(m_nWeaponType, 340, 5);
+        // No weapon type is kept, so the weapon's combo comes back once the transformation ends.
+        SetWeaponAnimations(-1, 340, 5);
         return 340;
     }
     // The zhen and double-blade stances depend on more than the weapon: always looked at again.
@@ -252,6 +254,8 @@ int32_t SelectWeaponAnimationsFor(CPlayer& player) {
     const NetEntityStateHooks& state = GetNetEntityStateHooks();
     const int32_t weaponType = hooks.weaponType ? hooks.weaponType(&player) : 0;
     const bool doubleStance = state.hasSkillEffect && state.hasSkillEffect(&player, kDoubleStanceEffect);
-    // The transformed-instance manager keeps no transformed models, so no player uses that rule.
-    return player.ChooseWeaponAnimations(weaponType, false, doubleStance);
+    TransformedActorInstManager* transformedModels = TransformedActorInstManager::GetInstance();
+    const bool transformed = TransformedActorInstManager::IsTransformedKey(player.GetID()) &&
+                             transformedModels && transformedModels->Find(player.GetID()) != nullptr;
+    return player.ChooseWeaponAnimations(weaponType, transformed, doubleStance);
 }

@@ -134,7 +134,7 @@ void CBioticTarget::StopMarkersOnMarkedEntity() {
 }
 
 void CBioticTarget::ClearTargets() {
-    m_PendingTarget = HalixID2();
+    // The pending target stays: trade, the basic actions and skill requests still name it.
     if (m_SelectedTarget.IsNull() && !m_MarkedEntityId.IsNull()) StopMarkersOnMarkedEntity();
     m_MarkedEntityId = HalixID2();
     if (m_CurrentTarget.IsNull() && m_SecondaryTarget.IsNull()) return;

@@ -1,6 +1,7 @@
 #include "core/CBugReport.h"
 #include "entity/EntityKinds.h"
 #include "entity/HalixActorClass.h"
+#include "entity/HalixMonsterClass.h"
 #include "net/CDisposer.h"
 #include "net/CEntityMessageRouter.h"
 #include "tables/CTextTable.h"
@@ -241,4 +242,8 @@ bool CHalixStatue::HandleStateEvent(int event, EntityMessage* message, StateID* 
             if (exit) ExitCommon();
             return true;
     }
+}
+
+void CHalixStatue::Render(uint32_t first, uint32_t collisionFlag, uint32_t renderType, uint32_t mountFlag) {
+    HalixMonsterClass::RenderAsMonster(*this, first, collisionFlag, renderType, mountFlag);
 }

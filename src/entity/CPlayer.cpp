@@ -187,8 +187,7 @@ void CPlayer::UpdateProtectionTime(float) {
 void CPlayer::CheckDeathWait() {
     if (m_fDeathWaitStart == -1.0f || !IsLocalPlayer()) return;
     if (Now() - m_fDeathWaitStart <= 10.0f) return;
-    // Sent once: the wait is over whatever the answer.
-    m_fDeathWaitStart = -1.0f;
+    // Asked again every frame until the death state, entered, ends the wait.
     if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance())
         router->SendEntityMessage(kMsgStateChange, m_ID, m_ID, StateID(0x80001));
 }
@@ -196,20 +195,21 @@ void CPlayer::CheckDeathWait() {
 void CPlayer::Render(uint32_t first, uint32_t collisionFlag, uint32_t renderType, uint32_t mountFlag) {
     bool local = IsLocalPlayer();
     if (!m_bVisible || (!local && m_Grade == 2) || !IsActorReady()) return;
+    // A hidden player's swing trails and fishing line still show; only its body and name go.
+    Services().Skills().RenderSubsystems(this);
+    DrawFishingLine();
     CPlayer* localPlayer = GetLocalPlayer();
     if (!local && localPlayer && !localPlayer->m_bShowHiddenPlayers && m_pActor->GetFade().m_bLocked &&
         Services().Skills().ShouldHideEntity(this)) {
         if (SceneGraphClass* graph = SceneGraphClass::GetInstance()) graph->ReleaseTargetReference(m_ID);
         return;
     }
-    Services().Skills().RenderSubsystems(this);
-    DrawFishingLine();
-    UpdateFootprints();
-    ApplyFootprintTextures();
     if (!IsExtraPass() && first) {
         const EntityKindHooks& kinds = GetEntityKindHooks();
         if (kinds.drawInfoSprite) kinds.drawInfoSprite(this);
         NetEntityClass2::Render(0, collisionFlag, renderType, 0);
+        UpdateFootprints();
+        ApplyFootprintTextures();
     } else {
         NetEntityClass2::Render(0, collisionFlag, renderType, mountFlag);
     }

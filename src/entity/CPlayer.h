@@ -231,6 +231,7 @@ public:
     // The baccarat chips, as the baccarat money messages last reported them.
     int64_t m_MiniGameMoney = 0;
     void SetDeathWaitStart(float seconds) { m_fDeathWaitStart = seconds; }
+    float GetDeathWaitStart() const { return m_fDeathWaitStart; }
     uint8_t GetOptionFlagB() const { return m_bOptionFlagB; }
     int32_t GetOptionWord() const { return m_nOptionWord; }
     int32_t GetLookValueA() const { return m_nLookValueA; }

@@ -8,7 +8,6 @@
 #include "core/CFeatureSwitch.h"
 #include "core/ClientGlobals.h"
 #include "core/ClientLog.h"
-#include "core/PerformanceTime.h"
 #include "core/ServiceHub.h"
 #include "entity/ActorCacheManager.h"
 #include "entity/CGroundItemBufferManager.h"
@@ -16,6 +15,7 @@
 #include "entity/CPlayer.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/NetEntityClass2.h"
+#include "entity/StateMachine.h"
 #include "net/CEntityMessageRouter.h"
 #include "net/CNetCommandManager.h"
 #include "tables/CStyleTable.h"
@@ -84,7 +84,8 @@ void AddAppearSkills(NetEntityClass2* e, const EntityAppearance& a) {
 float AppearProtectionStartTime(const D3DXVECTOR3& position, uint8_t elapsed) {
     const CFeatureSwitch& features = CFeatureSwitch::Instance();
     if (!features.IsEnabled(42) && !features.IsEnabled(102)) return -2000.0f;
-    const float now = static_cast<float>(GetPerformanceTime());
+    // The clock the player's protection update counts with.
+    const float now = StateMachine::Now();
     const float extra = elapsed == 0 ? 10.0f : 0.0f;
     CRegionAttrMap* map = GetRegionAttrMap();
     if (map != nullptr && map->IsInFreeBattleZone(position)) return now - (60.0f - elapsed) - extra;
@@ -117,7 +118,8 @@ void AppearPlayer(SceneGraphClass& graph, EntityAppearance& a) {
     e->SetDisplayFlags(p.m_DisplayFlags);
     e->SetGuildRank(p.m_GuildRank);
     e->SetGuildId(p.m_GuildId);
-    e->SetProtectionStartTime(AppearProtectionStartTime(r.m_Position, p.m_ProtectionElapsed));
+    if (auto* player = dynamic_cast<CPlayer*>(e))
+        player->SetProtectionStartTime(AppearProtectionStartTime(r.m_Position, p.m_ProtectionElapsed));
     if (r.m_DisplayByte == 12 || r.m_DisplayByte == 13) e->SetGuildRank(9);
     if (services.setPkState) {
         if (p.m_PkState == 3)
@@ -132,10 +134,8 @@ void AppearPlayer(SceneGraphClass& graph, EntityAppearance& a) {
         e->SetGuildName(p.m_GuildName);
         e->SetGuildId(p.m_RecordGuildId);
         if (services.isAlliedWithMyGuild && services.isAlliedWithMyGuild(p.m_RecordGuildId) &&
-            !e->IsGuildRelationMarkShown()) {
-            if (services.showGuildRelationMark) services.showGuildRelationMark(e);
-            e->SetGuildRelationMarkShown();
-        }
+            !e->IsGuildRelationMarkShown() && services.showGuildRelationMark)
+            services.showGuildRelationMark(e);
     }
     if (p.m_bTextRecord) e->SetExtraText(p.m_ExtraText);
     if (!p.m_ShopTitle.empty()) e->SetShopTitle(p.m_ShopTitle);

@@ -26,6 +26,8 @@ public:
     void ChangeAnimation(uint32_t state, uint32_t argument) override;
     void Setup(const HalixID2* id, const char* name, const D3DXVECTOR3* pos, const D3DXVECTOR3* rot,
                const D3DXVECTOR3* scale, uint32_t actorArgument, StateID initial) override;
+    // Drawn as a monster: the owner's name and the bars over it.
+    void Render(uint32_t first, uint32_t collisionFlag, uint32_t renderType, uint32_t mountFlag) override;
 
     // The owner guild's name, or the text shown while it is asked for or when there is no owner.
     std::string GetOwnerText() const { return m_OwnerText; }

@@ -73,14 +73,17 @@ int32_t HalixMonsterClass::MonsterAnimationForState(uint32_t state, bool* loop) 
         case 0xD0002:
             return 6;
         case 0xE0001:
-            // The command record carries no step byte: step 0.
-            return m_pCurrentCommand ? skillAnimation(m_pCurrentCommand->m_ActionId, 0) : -1;
+            return m_pCurrentCommand
+                       ? skillAnimation(m_pCurrentCommand->m_SkillId, m_pCurrentCommand->m_SkillPhase)
+                       : -1;
         case 0xE0002:
         case 0xE0003:
         case 0xE0004:
-        case 0xE0007:
+        case 0xE0007: {
             *loop = false;
-            return m_pCurrentCommand ? skillAnimation(m_pCurrentCommand->m_ActionId, 4) : -1;
+            const NetCommandRecord* cmd = m_pCurrentCommand;
+            return cmd ? skillAnimation(cmd->m_FirstWord != 0 ? cmd->m_ActionId : cmd->m_SkillId, 4) : -1;
+        }
         default:
             return 0;
     }
@@ -101,17 +104,23 @@ void HalixMonsterClass::ChangeAnimation(uint32_t state, uint32_t argument) {
 
 void HalixMonsterClass::Render(uint32_t first, uint32_t collisionFlag, uint32_t renderType,
                                uint32_t mountFlag) {
-    if (!m_pActor || !m_pActor->CheckLoaded()) return;
-    if (IsExtraPass()) {
-        NetEntityClass2::Render(0, collisionFlag, renderType, mountFlag);
+    RenderAsMonster(*this, first, collisionFlag, renderType, mountFlag);
+}
+
+void HalixMonsterClass::RenderAsMonster(NetEntityClass2& entity, uint32_t first, uint32_t collisionFlag,
+                                        uint32_t renderType, uint32_t mountFlag) {
+    HalixActorClass* actor = entity.GetActor();
+    if (!actor || !actor->CheckLoaded()) return;
+    if (entity.IsExtraPass()) {
+        entity.NetEntityClass2::Render(0, collisionFlag, renderType, mountFlag);
         return;
     }
     const EntityKindHooks& hooks = GetEntityKindHooks();
     if (first && hooks.drawInfoSprite) {
         bool all = hooks.showAllMonsterInfo && hooks.showAllMonsterInfo();
         const HalixID2 pickedId = Services().Targeting().PickedEntity();
-        bool picked = !pickedId.IsNull() && pickedId == m_ID;
-        if (all || picked) hooks.drawInfoSprite(this);
+        bool picked = !pickedId.IsNull() && pickedId == entity.GetID();
+        if (all || picked) hooks.drawInfoSprite(&entity);
     }
-    NetEntityClass2::Render(0, collisionFlag, renderType, 0);
+    entity.NetEntityClass2::Render(0, collisionFlag, renderType, 0);
 }

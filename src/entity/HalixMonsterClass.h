@@ -22,6 +22,11 @@ public:
     void SetTargetTextLength(int32_t length) { m_nTargetTextLength = length; }
     // Template speed x 5 in 0x60001, x 10 in 0x60008, x the catch-up factor.
     static float TemplateSpeedRule(const NetEntityClass2& entity, float catchUp);
+    // The monster's draw, which traps and statues share: nothing until the actor has loaded, the info
+    // sprite with the flag when every monster's info is shown or the entity is under the cursor, then
+    // the body.
+    static void RenderAsMonster(NetEntityClass2& entity, uint32_t first, uint32_t collisionFlag,
+                                uint32_t renderType, uint32_t mountFlag);
 
 protected:
     int32_t m_nTargetTextLength = -1;

@@ -5,6 +5,7 @@
 #include "core/ServiceHub.h"
 #include "entity/CAniSFManager.h"
 #include "entity/HalixActorClass.h"
+#include "entity/HalixMonsterClass.h"
 #include "entity/NetCommandRecord.h"
 #include "entity/NetEntityStateHooks.h"
 #include "entity/SceneEntityLookup.h"
@@ -230,4 +231,8 @@ bool HalixTrap::HandleStateEvent(int event, EntityMessage* message, StateID* sta
         default:
             return false;
     }
+}
+
+void HalixTrap::Render(uint32_t first, uint32_t collisionFlag, uint32_t renderType, uint32_t mountFlag) {
+    HalixMonsterClass::RenderAsMonster(*this, first, collisionFlag, renderType, mountFlag);
 }

@@ -10,6 +10,8 @@ public:
     bool HandleStateEvent(int event, EntityMessage* message, StateID* state) override;
     void CheckState() override;
     void ChangeAnimation(uint32_t state, uint32_t argument) override;
+    // Drawn as a monster: name and life bar over it.
+    void Render(uint32_t first, uint32_t collisionFlag, uint32_t renderType, uint32_t mountFlag) override;
 
     // Subtype 9; subtypes 10 and 15. Only attackers enter the attack states.
     bool IsAttackerA() const { return (m_ID.m_Type & 0xFFFF) == 9; }

@@ -338,7 +338,6 @@ public:
         m_PartySetting = v;
         SetWeightLevel(v);
     }
-    void SetProtectionStartTime(float t) { m_fProtectionStartTime = t; }
     void SetStatueValue(uint32_t v) { m_StatueValue = v; }
     void SetSceneStatueValue(uint32_t v) override { SetStatueValue(v); }
     void SetStatueKindAndFlag(uint32_t kind, uint8_t flag) {
@@ -366,7 +365,6 @@ public:
     const std::string& GetExtraText() const { return m_ExtraText; }
     const std::string& GetShopTitle() const { return m_ShopTitle; }
     uint8_t GetPartySetting() const { return m_PartySetting; }
-    float GetProtectionStartTime() const { return m_fProtectionStartTime; }
     uint32_t GetStatueValue() const { return m_StatueValue; }
     uint32_t GetStatueKind() const { return m_StatueKind; }
     uint8_t GetStatueFlag() const { return m_StatueFlag; }
@@ -376,7 +374,6 @@ public:
     uint32_t GetTrapValue() const { return m_TrapValue; }
     uint8_t GetStateVariant() const { return m_StateVariant; }
     bool IsGuildRelationMarkShown() const { return m_bGuildRelationMark != 0; }
-    void SetGuildRelationMarkShown() { m_bGuildRelationMark = 1; }
     // 0 while no timed action (a cast, a crafting step) runs; the gauges show their remaining time
     // only while it is set.
     int32_t GetTimedActionState() const { return m_TimedActionState; }
@@ -547,7 +544,6 @@ private:
     std::string m_ShopTitle;
     int32_t m_AutoActionState = 0;
     uint8_t m_PartySetting = 0;
-    float m_fProtectionStartTime = 0.0f;
     uint32_t m_StatueValue = 0;
     uint32_t m_StatueKind = 0;
     uint8_t m_StatueFlag = 0;

@@ -109,12 +109,14 @@ float HitRadius(const EntityObjectClass& e) {
     return c ? c->GetCollisionRadius() : 0.0f;
 }
 
-// The restriction of a stun, hold or dash skill, requested on the target itself.
-uint32_t HitRestrictionState(uint32_t skill, const NetEntityClass2* target) {
+// The restriction of a stun, hold or dash skill, requested on the target itself. Only 193 spares a
+// skill command's primary target the hold.
+uint32_t HitRestrictionState(uint32_t skill, const NetEntityClass2* target, bool skillPrimary = false) {
     const bool riding = HitRiding(target);
     if ((HitInSet(skill, 'B') && !HitStunImmune(target)) || HitInSet(skill, 'D'))
         return riding ? 0x12000A : 0x120001;
-    if (HitInSet(skill, 'C') && !HitStunImmune(target)) return riding ? 0x12000C : 0x120002;
+    const bool holdImmune = skillPrimary ? HitHas(target, 193) : HitStunImmune(target);
+    if (HitInSet(skill, 'C') && !holdImmune) return riding ? 0x12000C : 0x120002;
     return 0;
 }
 
@@ -261,9 +263,8 @@ void NetEntityClass2::ShowSkillHitFor(NetCommandRecord* command, int index, NetE
         if (!target->IsInBlockingState() && !held && target->GetState().Get() != 0xD0002 && !useItemBusy) {
             uint32_t bits = 0;
             float ground = 0.0f;
-            D3DXVECTOR3 u = target->GetPosition() - m_Position;
-            u.y = 0.0f;
-            const float length = std::sqrt(u.x * u.x + u.z * u.z);
+            const D3DXVECTOR3 u = target->GetPosition() - m_Position;
+            const float length = std::sqrt(u.x * u.x + u.y * u.y + u.z * u.z);
             TerrainSystemClass* terrain = TerrainSystemClass::GetInstance();
             const int offset = (skill == 550 || skill == 1072) ? 29 : 21;
             if (HitLevelValue(skill, command->m_SkillLevel, offset, &bits) && length > 0.0f && terrain) {
@@ -407,7 +408,7 @@ void NetEntityClass2::ApplySkillRestrictions() {
     NetEntityClass2* primary = FindSceneNetEntity(command->m_SkillTargets[0]);
     if (primary != nullptr && primary->GetKind() != 65) {
         if (!HitRegular(skill) && HitReflects(primary)) primary = this;
-        uint32_t state = HitRestrictionState(skill, primary);
+        uint32_t state = HitRestrictionState(skill, primary, true);
         const bool riding = HitRiding(primary);
         if (state == 0 && skill == 187 && HitInSet(skill, 'C')) state = riding ? 0x12000C : 0x120002;
         if (skill == 1056) state = riding ? 0x12000D : 0x120004;
@@ -496,7 +497,13 @@ void NetEntityClass2::EnterDeath() {
     if (hooks.clearEffectsOnDeath) hooks.clearEffectsOnDeath(this);
     CompleteQueuedCommands();
     SetHP(0);
+    // A skill request must not fall back on a target that has died.
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    NetEntityClass2* local = graph ? FindSceneNetEntity(graph->GetLocalPlayerKey()) : nullptr;
+    if (local != nullptr && local->GetBioticTarget().GetPendingTarget() == m_ID)
+        local->GetBioticTarget().ClearPendingTarget();
     if (IsLocalPlayer()) {
+        GetBioticTarget().ClearPendingTarget();
         Services().Skills().Notice(this, EntityStateNotice::kQueuedSkillsCancel, 0);
         if (auto* player = dynamic_cast<CPlayer*>(this)) player->SetDeathWaitStart(-1.0f);
     }

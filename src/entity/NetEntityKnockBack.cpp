@@ -176,11 +176,14 @@ bool NetEntityClass2::UpdateKnockbackSlide(float speed, double elapsed) {
     if (KnockBackBlockedCell(m_Position)) return end();
     const D3DXVECTOR3 way = m_PushDestination - m_Position;
     const float wayLength = KnockBackLength(way);
+    // The cross product with the up axis, (-z, 0, x), normalised: length 1, or 0 for a vertical or
+    // empty way, which ends the slide. A steep way still slides.
     D3DXVECTOR3 side(0.0f, 0.0f, 0.0f);
     if (wayLength > 0.0f) {
         const D3DXVECTOR3 n = way * (1.0f / wayLength);
-        // The cross product with the up axis: (-n.z, 0, n.x).
         side = D3DXVECTOR3(-n.z, 0.0f, n.x);
+        const float sideLength = KnockBackLength(side);
+        if (sideLength > 0.0f) side = side * (1.0f / sideLength);
     }
     if (!(KnockBackLength(side) >= 0.5f)) return end();
     const D3DXVECTOR3 w = KnockBackFlat(way);

@@ -22,6 +22,7 @@
 #include "entity/NetEntityClass2.h"
 #include "entity/SceneGraphEntityHooks.h"
 #include "fixtures/EntityAppearanceBuilders.h"
+#include "fixtures/RegionFileWriter.h"
 #include "net/CDisposer.h"
 #include "net/CServerPacketManager.h"
 #include "net/NetTestUtil.h"
@@ -31,10 +32,12 @@
 #include "support/FakeActorModel.h"
 #include "support/ManualClock.h"
 #include "support/RecordingServices.h"
+#include "support/TempDir.h"
 #include "support/TextTables.h"
 #include "tables/CEntityScriptTable.h"
 #include "tables/CTextTable.h"
 #include "world/CCircumstancesHandler.h"
+#include "world/RegionSystem.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -270,13 +273,13 @@ TEST_F(EntityAppearanceWorld, OtherPlayersAppearBesideTheLocalPlayerOnly) {
     EXPECT_EQ(p->GetGuildRank(), 9);  // presence 12
     EXPECT_EQ(p->GetGuildId(), 4445u);
     EXPECT_EQ(p->GetGuildName(), "Owls");
-    EXPECT_TRUE(p->IsGuildRelationMarkShown());
+    EXPECT_FALSE(p->IsGuildRelationMarkShown()) << "asked for, but only a started effect marks it shown";
     EXPECT_EQ(p->GetShopTitle(), "Cheap potions");
     EXPECT_EQ(p->GetPartySetting(), 6);
     EXPECT_EQ(p->GetCharOptions(), 0x10u);
     EXPECT_EQ(p->GetNextState().Get(), 0x60006u) << "riding, but no vehicle item could be made";
     EXPECT_EQ(reports.Count("Invalid Vehicle Item Type!"), 1u);
-    EXPECT_FLOAT_EQ(p->GetProtectionStartTime(), -2000.0f);
+    EXPECT_FLOAT_EQ(dynamic_cast<CPlayer*>(p)->GetProtectionStart(), -2000.0f) << "both switches off";
     EXPECT_EQ(calls, (std::vector<std::string>{"pk 9 3 268435455", "guild mark 40", "party 40 12"}));
 
     Deliver(0x1209, fixtures::PlayerBody(AppearingStranger(40)));  // same serial again
@@ -285,6 +288,42 @@ TEST_F(EntityAppearanceWorld, OtherPlayersAppearBesideTheLocalPlayerOnly) {
     Deliver(0x1209, fixtures::PlayerBody(me));
     EXPECT_EQ(reports.Count("garbage entity recv"), 1u);
     EXPECT_EQ(graph.GetManagerCount(SceneGraphClass::kPlayerManager), 2u);
+}
+
+// The appearance message tells how many seconds of a battle zone's protection a player has left; the
+// player's own clock then counts them down.
+TEST_F(EntityAppearanceWorld, AnAppearingPlayerKeepsTheProtectionSecondsItHasLeft) {
+    testsupport::TempDir dir;
+    constexpr float kTileX = 4 * 262144.0f;
+    // Tile 4-0: x cells below 128 the free-battle zone (area 125), 128 to 255 the guild-war zone.
+    dir.Write("4-0.rdf", testsupport::BuildRdf([](int x, int) {
+                  return static_cast<uint16_t>(x < 128 ? 125 : x < 256 ? 181 : 1);
+              }));
+    ASSERT_TRUE(CreateRegionSystem("", dir.Path().c_str()));
+    CFeatureSwitch& features = CFeatureSwitch::Instance();
+    features.SetFeatureForVersions(102, 1, {0});
+    features.SetVersionKey(CFeatureSwitch::kVersionKeys[0]);
+    clock.Advance(1000.0);
+    AddLocalPlayer();
+    struct Case {
+        float x;
+        uint8_t left;
+        float elapsed;  // after the player's next protection step
+    } cases[] = {{1000, 20, 40}, {130 * 512.0f, 5, 25}, {1000, 0, 70}, {300 * 512.0f, 20, -1}};
+    uint32_t serial = 40;
+    for (const Case& c : cases) {
+        fixtures::PlayerFields f;
+        f.header = AppearAt(kHero, ++serial, kTileX + c.x);
+        f.name = "Stranger";
+        f.protectionElapsed = c.left;
+        Deliver(0x1209, fixtures::PlayerBody(f));
+        auto* p = dynamic_cast<CPlayer*>(Find(kHero, serial));
+        ASSERT_NE(p, nullptr) << serial;
+        p->UpdateProtectionTime(0.0f);
+        EXPECT_NEAR(p->GetProtectionElapsed(), c.elapsed, 0.01f) << c.x << " with " << int(c.left) << " left";
+    }
+    features.SetFeatureForVersions(102, 0, {0});
+    DestroyRegionSystem();
 }
 
 // A player that comes into view riding keeps its vehicle item as its pending use-item, starts in the

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "entity/CBioticTarget.h"
 #include "entity/NetCommandRecord.h"
 #include "entity/NetEntityHitHooks.h"
 #include "entity/NetEntityStateHooks.h"
@@ -204,19 +205,25 @@ TEST_F(HitWorld, TheLastBlowKillsEarlierOnesOnlyMakeTheTargetFlinch) {
 }
 
 TEST_F(HitWorld, AKnockBackSkillSendsTheTargetItsLevelsDistanceAway) {
-    FlatWorldEntity* attacker = Add(kMonsterType, At(0, 0));
     levels.push_back({143, 3, 21, 300});
     struct Case {
         const char* name;
         uint16_t skill;
         uint8_t level;
         bool knocked;
+        float attackerRise = 0.0f;  // above the target
+        float endZ = 400.0f;
     } cases[] = {
         {"level 3: 300 units", 143, 3, true},
         {"no level record: a plain flinch", 143, 4, false},
         {"not a knock-back skill", 144, 3, false},
+        // The way from the attacker slopes down 3 in 4: the push keeps the 4/5 of it that lies flat.
+        {"from above: the flat share of 300", 143, 3, true, 75.0f, 340.0f},
     };
     for (const Case& c : cases) {
+        D3DXVECTOR3 from = At(0, 0);
+        from.y += c.attackerRise;
+        FlatWorldEntity* attacker = Add(kMonsterType, from);
         FlatWorldEntity* target = Add(kMonsterType, At(0, 100));
         NetCommandRecord blow = Blow(attacker, target, 60, 257, c.skill);
         blow.m_SkillLevel = c.level;
@@ -231,7 +238,7 @@ TEST_F(HitWorld, AKnockBackSkillSendsTheTargetItsLevelsDistanceAway) {
             EXPECT_GT(target->GetPosition().z, kHitZ + 100.0f) << c.name << ": the slide has begun";
             EXPECT_FLOAT_EQ(end.x, kHitX) << c.name;
             EXPECT_FLOAT_EQ(end.y, kHitY) << c.name;
-            EXPECT_FLOAT_EQ(end.z, kHitZ + 400.0f) << c.name;
+            EXPECT_NEAR(end.z, kHitZ + c.endZ, 0.01f) << c.name;
             EXPECT_EQ(target->GetPushSource(), attacker->GetID());
         } else {
             EXPECT_EQ(target->GetState().Get(), 0xA0001u) << c.name;
@@ -269,6 +276,29 @@ TEST_F(HitWorld, StunAndHoldSkillsRestrictTheirTargetsUnlessImmune) {
         target->ProcessUpdateEvent();
         EXPECT_EQ(target->GetState().Get(), c.state) << c.name;
         attacker->SetCurrentCommand(nullptr);
+    }
+}
+
+TEST_F(HitWorld, OnlyEffect193SparesASkillsPrimaryTargetTheHold) {
+    FlatWorldEntity* caster = Add(kMonsterType, At(0, 0));
+    struct Case {
+        uint16_t skill;
+        uint32_t immunity;
+        uint32_t state;
+    } cases[] = {{200, 40981, 0x120002}, {200, 193, 0x60006}, {100, 40981, 0x60006}, {100, 0, 0x120001}};
+    for (const Case& c : cases) {
+        FlatWorldEntity* target = Add(kMonsterType, At(0, 100));
+        effects.push_back({target, c.immunity});
+        NetCommandRecord skill;
+        skill.m_FirstWord = NetCommandRecord::kAction;
+        skill.m_ActionId = skill.m_SkillId = c.skill;
+        skill.m_SkillTargetCount = 1;
+        skill.m_SkillTargets[0] = target->GetID();
+        caster->SetCurrentCommand(&skill);
+        caster->ApplySkillResult(c.skill);
+        target->ProcessUpdateEvent();
+        EXPECT_EQ(target->GetState().Get(), c.state) << c.skill << " on a holder of " << c.immunity;
+        caster->SetCurrentCommand(nullptr);
     }
 }
 
@@ -456,6 +486,11 @@ TEST_F(HitWorld, AKnockBackSlideEndsShortOfItsDestinationOrAtOnceWhenItHasNoWay)
     EXPECT_FALSE(far->UpdateKnockbackSlide(500.0f, 0.1));
     EXPECT_NEAR(far->GetPosition().z, kHitZ + 50.0f, 0.5f);
 
+    FlatWorldEntity* steep = Add(kMonsterType, At(6000, 0), 20.0f);
+    steep->SetPushDestination(kHitX + 6000.0f, kHitY + 3000.0f, kHitZ + 1000.0f);
+    EXPECT_FALSE(steep->UpdateKnockbackSlide(500.0f, 0.1)) << "a steep way still slides";
+    EXPECT_NEAR(steep->GetPosition().z, kHitZ + 50.0f, 0.5f);
+
     FlatWorldEntity* up = Add(kMonsterType, At(4000, 0), 20.0f);
     up->SetPushDestination(kHitX + 4000.0f, kHitY + 300.0f, kHitZ);
     EXPECT_TRUE(up->UpdateKnockbackSlide(500.0f, 0.1));
@@ -615,6 +650,24 @@ TEST_F(HitWorld, ADyingPlayersProjectilesAreDropped) {
     archer->Enter(0x80001);
     EXPECT_EQ(dropped, (std::vector<HalixID2>{archer->GetID()}));
     GetProjectileHandOffHooks() = ProjectileHandOffHooks{};
+}
+
+TEST_F(HitWorld, DeathClearsTheLocalPlayersPendingTarget) {
+    FlatWorldEntity* me = Add(kPlayerType, At(0, 0));
+    FlatWorldEntity* monster = Add(kMonsterType, At(0, 300));
+    FlatWorldEntity* other = Add(kMonsterType, At(300, 0));
+    world.SetLocalPlayer(me);
+    CBioticTarget& mine = me->GetBioticTarget();
+    mine.SetPendingTarget(other->GetID());
+    monster->Enter(0x80001);
+    EXPECT_EQ(mine.GetPendingTarget(), other->GetID()) << "another entity's death keeps it";
+    mine.SetPendingTarget(monster->GetID());
+    monster->Enter(0x60006);
+    monster->Enter(0x80001);
+    EXPECT_TRUE(mine.GetPendingTarget().IsNull()) << "the pending target died";
+    mine.SetPendingTarget(other->GetID());
+    me->Enter(0x80001);
+    EXPECT_TRUE(mine.GetPendingTarget().IsNull()) << "the local player died";
 }
 
 TEST_F(HitWorld, TheLocalPlayerCountsTheMonstersItKillsButNotAMissedResult) {

@@ -12,6 +12,7 @@
 #include "platform/win32/Crt.h"
 #include "support/BugReportCapture.h"
 #include "support/RecordingServices.h"
+#include "tables/AnimationNameTable.h"
 #include "tables/EntityScript.h"
 
 namespace {
@@ -128,13 +129,27 @@ TEST_F(KindWorld, MonsterWithoutActorReportsAndSkillStatesAskTheSkillTables) {
     m->ChangeAnimation(0x80001, 0);
     m->ChangeAnimation(0xE0001, 0);
     EXPECT_EQ(Playing(m), "ani_die1") << "no command: nothing to play, the animation stays";
+    AnimationNameTable* names = AnimationNameTable::GetInstance();
+    ASSERT_NE(names, nullptr);
+    if (names->GetName(39).empty()) names->Insert(39, "ani_skill39");
+    const std::string skill39 = names->GetName(39);
     NetCommandRecord cmd;
     cmd.m_ActionId = 32797;
+    cmd.m_SkillId = 32790;
+    cmd.m_SkillPhase = 3;
     m->SetCurrentCommand(&cmd);
     m->ChangeAnimation(0xE0001, 0);
     EXPECT_EQ(Playing(m), "ani_die1") << "only the firing step has an animation";
+    cmd.m_SkillPhase = 4;
+    m->ChangeAnimation(0xE0001, 0);
+    EXPECT_EQ(Playing(m), skill39) << "the command's own skill at its firing step";
+    EXPECT_TRUE(Looping(m));
     m->ChangeAnimation(0xE0002, 0);
-    EXPECT_EQ(Playing(m), "ani_attack1");
+    EXPECT_EQ(Playing(m), skill39) << "a skill command: its own skill id";
+    EXPECT_FALSE(Looping(m));
+    cmd.m_FirstWord = NetCommandRecord::kAttackResult;
+    m->ChangeAnimation(0xE0002, 0);
+    EXPECT_EQ(Playing(m), "ani_attack1") << "an attack result: the header's id";
     m->SetCurrentCommand(nullptr);
 }
 
@@ -232,31 +247,42 @@ TEST_F(KindWorld, AMonsterWhoseModelLacksTheAttackAnimationStillSwingsAndLandsIt
     EXPECT_EQ(target->GetHP(), 60);
 }
 
-TEST_F(KindWorld, MonsterInfoSpriteWithOptionOrUnderTheCursor) {
-    auto* m = Add<HalixMonsterClass>(0x40001, 2);
-    int sprites = 0;
-    bool all = false;
-    // Stands in for the mouse handler's pick.
-    struct Picking : testsupport::FakeTargeting {
-        HalixID2 PickedEntity() override { return picked; }
-        HalixID2 picked;
-    } picking;
-    EntityKindHooks& hooks = GetEntityKindHooks();
-    hooks.drawInfoSprite = [&](EntityObjectClass*) { ++sprites; };
-    hooks.showAllMonsterInfo = [&] { return all; };
-    m->Render(1, 0, 0, 0);
-    EXPECT_EQ(sprites, 0);
-    all = true;
-    m->Render(0, 0, 0, 0);
-    EXPECT_EQ(sprites, 0) << "only with the flag";
-    m->Render(1, 0, 0, 0);
-    all = false;
-    picking.picked = m->GetID();
-    m->Render(1, 0, 0, 0);
-    m->SetSceneRenderMode(3);
-    m->Render(1, 0, 0, 0);
-    EXPECT_EQ(sprites, 2) << "not in an extra pass";
-    EXPECT_EQ(m->GetRenderCount(), 5) << "the body is drawn every time";
+// Monsters, traps and statues share the monster's draw: the name and bars over them.
+TEST_F(KindWorld, InfoSpriteWithOptionOrUnderTheCursorForEveryMonsterLikeKind) {
+    AddScript(0x410009);
+    AddScript(0x470001);
+    for (uint32_t type : {0x40001u, 0x410009u, 0x470001u}) {
+        SCOPED_TRACE(type);
+        auto* m = Add(type, 2);
+        ASSERT_NE(m, nullptr);
+        int sprites = 0;
+        bool all = false;
+        // Stands in for the mouse handler's pick.
+        struct Picking : testsupport::FakeTargeting {
+            HalixID2 PickedEntity() override { return picked; }
+            HalixID2 picked;
+        } picking;
+        EntityKindHooks& hooks = GetEntityKindHooks();
+        hooks.drawInfoSprite = [&](EntityObjectClass* e) {
+            EXPECT_EQ(e, m);
+            ++sprites;
+        };
+        hooks.showAllMonsterInfo = [&] { return all; };
+        m->Render(1, 0, 0, 0);
+        EXPECT_EQ(sprites, 0);
+        all = true;
+        m->Render(0, 0, 0, 0);
+        EXPECT_EQ(sprites, 0) << "only with the flag";
+        m->Render(1, 0, 0, 0);
+        all = false;
+        picking.picked = m->GetID();
+        m->Render(1, 0, 0, 0);
+        m->SetSceneRenderMode(3);
+        m->Render(1, 0, 0, 0);
+        EXPECT_EQ(sprites, 2) << "not in an extra pass";
+        EXPECT_EQ(m->GetRenderCount(), 5) << "the body is drawn every time";
+        m->SetSceneRenderMode(0);
+    }
 }
 
 TEST_F(KindWorld, NpcAnimationByState) {

@@ -192,7 +192,7 @@ TEST_F(KindWorld, ProtectionClockByZoneAndSwitches) {
     DestroyRegionSystem();
 }
 
-TEST_F(KindWorld, DeathWaitSendsTheDeathStateOnceAfterTenSeconds) {
+TEST_F(KindWorld, DeathWaitAsksForTheDeathStateAfterTenSecondsUntilItComes) {
     CPlayer* me = AddLocalPlayer();
     auto* other = Add<CPlayer>(0x30100, 2);
     me->SetDeathWaitStart(StateMachine::Now());
@@ -201,9 +201,14 @@ TEST_F(KindWorld, DeathWaitSendsTheDeathStateOnceAfterTenSeconds) {
     me->CheckDeathWait();
     EXPECT_EQ(me->GetState().Get(), 0x60006u);
     clock.Advance(0.2);
+    router.SetFinder(nullptr);  // the first request reaches nobody
+    me->CheckDeathWait();
+    EXPECT_EQ(me->GetState().Get(), 0x60006u);
+    DeliverEntityMessagesToScene(router);
     me->CheckDeathWait();
     other->CheckDeathWait();
-    EXPECT_EQ(me->GetState().Get(), 0x80001u);
+    EXPECT_EQ(me->GetState().Get(), 0x80001u) << "asked again";
+    EXPECT_FLOAT_EQ(me->GetDeathWaitStart(), -1.0f) << "the death ends the wait";
     EXPECT_EQ(other->GetState().Get(), 0x60006u) << "only the local player waits";
 }
 
@@ -416,6 +421,32 @@ TEST_F(KindWorld, ARidersMountIsUpdatedAndDrawnWithTheRider) {
 }
 
 // The fishing line is drawn from the rod hand of a player whose line is out, near the local player.
+TEST_F(KindWorld, AHiddenPlayerStillShowsItsSwingTrailsAndFishingLine) {
+    AddLocalPlayer(0x30100, {0, 0, 0});
+    auto* hidden = Add<CPlayer>(0x30200, 2, {400, 0, 0});
+    ASSERT_NE(hidden, nullptr);
+    // The skill state hides the player and draws its trails.
+    struct Skills : testsupport::FakeSkills {
+        void RenderSubsystems(CPlayer*) override { ++trails; }
+        bool ShouldHideEntity(const SceneGraphEntity*) override { return true; }
+        int trails = 0;
+    } skills;
+    int sprites = 0, lines = 0;
+    GetEntityKindHooks().drawInfoSprite = [&](EntityObjectClass*) { ++sprites; };
+    GetPlayerHooks().fishingLine = [](CPlayer*, D3DXVECTOR3* offset, D3DXVECTOR3* target) {
+        *offset = *target = D3DXVECTOR3(0, 0, 0);
+        return true;
+    };
+    EffectShapes::LineDrawerSeam() = [&](const D3DXVECTOR3&, const D3DXVECTOR3&, uint32_t) { ++lines; };
+    hidden->GetActor()->GetFade().m_bLocked = 1;
+    hidden->Render(1, 0, 0, 0);
+    EXPECT_EQ(skills.trails, 1);
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(sprites, 0) << "no name";
+    EXPECT_EQ(hidden->GetRenderCount(), 0) << "no body";
+    EffectShapes::LineDrawerSeam() = nullptr;
+}
+
 TEST_F(KindWorld, AFishingLineIsDrawnFromTheRodHandOfPlayersNearby) {
     CPlayer* me = AddLocalPlayer(0x30100, {0, 0, 0});
     auto* near = Add<CPlayer>(0x30200, 2, {1400, 0, 0});

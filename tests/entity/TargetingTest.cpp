@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "core/LoginState.h"
+#include "entity/ActorModelPort.h"
 #include "entity/AttackRules.h"
 #include "entity/CBioticTarget.h"
 #include "entity/KindWorld.h"
+#include "entity/TransformedActorInstManager.h"
 #include "fixtures/RegionFileWriter.h"
 #include "fixtures/TableWriter.h"
 #include "support/RecordingServices.h"
@@ -269,6 +271,26 @@ TEST_F(TargetWorld, WeaponAnimationsAndSocialMotions) {
     EXPECT_EQ(walker->GetPendingSocialMotion(), -1);
 }
 
+TEST_F(TargetWorld, APlayerWhileTransformedAttacksWithTheTransformedCombo) {
+    ActorCoreLoadArgs args;
+    args.m_ModelName = "dd_s.gbf";
+    TransformedActorInstManager models;
+    models.Init(ActorModelPort::Get()->CreateCore(args));
+    TransformedActorInstManager::Hooks().applyLook = [](uint32_t, uint32_t, HalixActorInst* instance,
+                                                        uint32_t) { return instance != nullptr; };
+    GetTargetingHooks().weaponType = [](const CPlayer*) { return 4; };
+    CPlayer* me = AddLocalPlayer(0x38080);
+    EXPECT_EQ(SelectWeaponAnimationsFor(*me), 316) << "not transformed yet";
+    models.Alloc(0x38080, 1, 16406, 2, 5000, 1000);
+    ASSERT_NE(models.Find(me->GetID()), nullptr);
+    EXPECT_EQ(SelectWeaponAnimationsFor(*me), 340);
+    EXPECT_EQ(me->GetCurrentAttackAnimation(), 340);
+    EXPECT_EQ(me->GetAttackAnimationCount(), 5);
+    models.Release(me->GetID());
+    EXPECT_EQ(SelectWeaponAnimationsFor(*me), 316) << "back to the weapon's combo";
+    TransformedActorInstManager::Hooks() = TransformedActorHooks{};
+}
+
 TEST(AttackRuleTypeWords, ClassChangeAndPairedTypes) {
     for (uint32_t t : {0x30105u, 0x30181u, 0x3803Du, 0x380B9u})
         EXPECT_TRUE(IsClassChangeType(t)) << std::hex << t;
@@ -313,6 +335,23 @@ TEST_F(TargetWorld, ClickingMonstersShowsMarkersAndPlaysTheSoundOnce) {
     for (const std::string& line : effects.log) EXPECT_EQ(line.rfind("start", 0), std::string::npos) << line;
     EXPECT_NE(std::find(effects.log.begin(), effects.log.end(), "stop 2:57"), effects.log.end())
         << "the previous marker goes";
+}
+
+TEST_F(TargetWorld, ClearingTargetsKeepsThePendingTarget) {
+    testsupport::RecordingSound sound;
+    RecordingEffects effects;
+    CPlayer* me = AddLocalPlayer(0x30100, kNoZone);
+    auto* monster = Add(0x40001, 2, kNoZone);
+    CBioticTarget& record = me->GetBioticTarget();
+    CPlayerTarget select(record);
+    select.SelectTargetChecked(monster);
+    record.ClearTargets();
+    EXPECT_TRUE(record.GetTarget().IsNull());
+    EXPECT_EQ(record.GetPendingTarget(), monster->GetID());
+    select.SelectTargetChecked(monster);
+    EXPECT_EQ(sound.sounds.size(), 1u) << "still the pending monster: no second click";
+    select.SetTarget(nullptr);
+    EXPECT_TRUE(record.GetPendingTarget().IsNull());
 }
 
 TEST_F(TargetWorld, TargetStatesByKind) {

@@ -15,6 +15,7 @@
 #include "entity/CPlayer.h"
 #include "entity/HalixActorModelPort.h"
 #include "entity/KindWorld.h"
+#include "entity/NetEntityStateHooks.h"
 #include "entity/SceneNetEntityLink.h"
 #include "fixtures/RegionFileWriter.h"
 #include "fixtures/TableWriter.h"
@@ -450,6 +451,37 @@ TEST_F(InfoSpriteTest, GuildMarkAndNpcOwnerGuildAreAskedOncePerGuild) {
     clock.Advance(2.0);
     EXPECT_EQ(notices(), 1) << "drawn once more as it ends";
     EXPECT_EQ(notices(), 0);
+}
+
+TEST_F(InfoSpriteTest, TheRelationMarkFollowsTheGuildsRelationWhileTheTagIsDrawn) {
+    Feature(94, true);
+    ASSERT_NE(Build(), nullptr);
+    // The effect engine's side: the mark's start and stop.
+    struct Marks : testsupport::FakeSkills {
+        bool StartEntityEffect(SceneGraphEntity*, uint32_t type, uint32_t id) override {
+            log.push_back("start " + std::to_string(type) + "/" + std::to_string(id));
+            return true;
+        }
+        void Notice(NetEntityClass2*, EntityStateNotice notice, uint32_t arg) override {
+            if (notice == EntityStateNotice::kEtcEffectStop)
+                log.push_back("stop " + std::to_string(arg >> 16) + "/" + std::to_string(arg & 0xFFFF));
+        }
+        std::vector<std::string> log;
+    } marks;
+    CPlayer* p = AddPlayer(2);
+    ASSERT_NE(p, nullptr);
+    p->SetGuildId(5);
+    p->SetGuildName("Blades");
+    local->SetGuildId(7);
+    GuildDataManager::Instance().GetOrCreateGuild(7)->opponents = {5};
+    Draw(p);
+    Draw(p);
+    EXPECT_TRUE(p->IsGuildRelationMarkShown());
+    GuildDataManager::Instance().GetOrCreateGuild(7)->opponents.clear();
+    Draw(p);
+    EXPECT_FALSE(p->IsGuildRelationMarkShown());
+    Draw(p);
+    EXPECT_EQ(marks.log, (std::vector<std::string>{"start 9/81", "stop 9/81"}));
 }
 
 TEST_F(InfoSpriteTest, ALayoutWithNineControlsNeverOpens) {

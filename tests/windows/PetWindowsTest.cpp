@@ -3,6 +3,7 @@
 // dispatcher for the sends. Replies are written field by field from their layouts.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "support/PetLayouts.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
+#include "support/WarpFixtures.h"
 #include "tables/CEntityScriptTable.h"
 #include "tables/EntityScript.h"
 #include "ui/CMouseHandler.h"
@@ -207,6 +209,19 @@ TEST_F(PetWindowsTest, ThePetStripOpeningMovesThePartyStripBelowIt) {
     EXPECT_EQ(strip->m_Y, 102);
     EXPECT_EQ(party->m_X, strip->m_X);
     EXPECT_EQ(party->m_Y, strip->m_Y + strip->m_Height);
+}
+
+TEST_F(PetWindowsTest, ASecondSummonAnswerLeavesThePetThatIsOut) {
+    ASSERT_NO_FATAL_FAILURE(Summon());
+    ItemPetEntity* pet = FindItemPet(&me);
+    ASSERT_NE(pet, nullptr);
+    TakeSent();
+    FakeItemDisposer::Deliver(
+        0x0102, B(0) + Ref(kLootPet, kPetId, kBag, kPetSlot) + B(0) + B(0) + std::string(4, '\0'));
+    EXPECT_EQ(FindItemPet(&me), pet);
+    EXPECT_TRUE(pet->IsEnabled());
+    EXPECT_EQ(LastLine(), "T5046") << "no second line";
+    EXPECT_TRUE(TakeSent().empty());
 }
 
 TEST_F(PetWindowsTest, ASummonedPetFollowsItsOwnerAndItsWindowOpens) {
@@ -523,6 +538,28 @@ TEST_F(PetWindowsTest, ThePetTeleportIsRefusedWhileTheActionLockRuns) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].id, 0x0108);
     EXPECT_EQ(sent[0].body, Ref(kTeleportPet, kTeleportPetId, kBag, 26));
+}
+
+// Landing in a dungeon sends the use being cast first, as a warp there does.
+TEST_F(PetWindowsTest, APetTeleportIntoADungeonSendsTheUseBeingCast) {
+    constexpr uint32_t kTeleportPet = 0x3E0102, kTeleportPetId = 503;
+    kit.AddScript(kTeleportPet, 68, {{42, 1}}, "teleport pet");
+    petScript->m_PetAbility = 3;
+    HalixItem* pet = kit.Put(slots, kTeleportPet, kTeleportPetId, kBag, 26);
+    ASSERT_TRUE(slots.TryUsePetItem(pet));
+    FakeItemDisposer::Deliver(
+        0x0102, B(0) + Ref(kTeleportPet, kTeleportPetId, kBag, 26) + B(0) + B(1) + std::string(4, '\0'));
+    testsupport::RecordingUseItemFlush uses;
+    auto point = [](float x, float y, float z) {
+        std::string out(12, '\0');
+        const float v[3] = {x, y, z};
+        std::memcpy(out.data(), v, sizeof v);
+        return out;
+    };
+    FakeItemDisposer::Deliver(0x0108, B(0) + point(1200.0f, 50.0f, 1100.0f));
+    EXPECT_TRUE(uses.flushes.empty()) << "not a dungeon";
+    FakeItemDisposer::Deliver(0x0108, B(0) + point(5.5f * 262144.0f, 50.0f, 1.5f * 262144.0f));
+    EXPECT_EQ(uses.flushes, (std::vector<std::string>{"strict"})) << "tile (5, 1) is a dungeon";
 }
 
 TEST_F(PetWindowsTest, FeedingAPetThatIsNotHungryIsRefusedAndAsksForItsStatus) {

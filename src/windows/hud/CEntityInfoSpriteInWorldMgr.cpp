@@ -363,6 +363,11 @@ void CEntityInfoSpriteInWorldMgr::DrawPlayerInfo(CPlayer* player, bool force) {
                                                       : 0xFFFFFFFF;
         else
             colour = alliance ? 0xFFF0FF00 : allied ? 0xFFF8A269 : 0xFF00FF00;
+        // The mark over the head follows the guilds' relation as it changes.
+        if (allied && !player->IsGuildRelationMarkShown())
+            player->ShowGuildRelationMark();
+        else if (!allied && player->IsGuildRelationMarkShown())
+            player->HideGuildRelationMark();
         char text[64];
         std::snprintf(text, sizeof text, "<%s>", guildName.c_str());
         const int w = TextWidth(m_NameFont, text), lh = LineHeight(m_NameFont);

@@ -10,6 +10,7 @@
 #include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
+#include "core/FloatToInt.h"
 #include "core/ServiceHub.h"
 #include "entity/CGroundItemBufferManager.h"
 #include "entity/CPlayer.h"
@@ -31,6 +32,7 @@
 #include "windows/pets/CUIPetAbilityWindows.h"
 #include "windows/pets/CUIPetLootPickOpt.h"
 #include "windows/pets/CUIPetMgr.h"
+#include "world/CRegionAttrMap.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -410,12 +412,8 @@ int Unflat_0102(CPacketReader* reader) {
         ReportMismatch("Pet Item Server Info != Client Info");
         return 0;
     }
-    if (!local) return 0;
-    if (FindItemPet(local)) {
-        SetItemPetEnabled(local, enabled);
-        PetChatLine(enabled ? 5046 : 5253);
-        return 0;
-    }
+    // A summon answer while a pet is already out changes nothing.
+    if (!local || FindItemPet(local)) return 0;
     const int32_t kind = GetItemPetKindIndex(active->GetAttribute(0));
     if (mgr) {
         if (CUIPetAbilityWindow* window = mgr->WindowOfKind(kind)) {
@@ -583,6 +581,10 @@ int Unflat_0108(CPacketReader* reader) {
     pet->ClearAuraMode(3);
     RequestItemPetInfo();
     if (std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) {
+        // A use being cast goes out before the player lands in a dungeon.
+        constexpr float kTileSize = 262144.0f;
+        if (CRegionAttrMap::IsDungeonTile(FloatToCell(x / kTileSize), FloatToCell(z / kTileSize)))
+            Services().ItemWindows().UseItemMoved(*local, false, true);
         local->TeleportTo(D3DXVECTOR3(x, y, z));
         const float where[3] = {x, y, z};
         if (CDisposer* disposer = CDisposer::GetInstance()) disposer->SendProtocol(0x1B02, where);
