@@ -4,6 +4,7 @@
 #include "core/HalixException.h"
 #include "entity/ActorModelPort.h"
 #include "entity/EntityObjectClass.h"
+#include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorClass.h"
 #include "platform/win32/Time.h"
 #include "platform/win32/Timers.h"
@@ -43,7 +44,7 @@ void TransformedActorInstManager::Start() {
     ActorModelPort* port = ActorModelPort::Get();
     ActorCoreLoadArgs args;
     args.m_ModelName = kModelName;
-    args.m_Folder = "\\model\\player";
+    args.m_Folder = EntityTemplateDb::GetProgramFolder() + "\\model\\player";
     args.m_TemplateCategory = kTemplateCategory;
     Init(port ? port->CreateCore(args) : nullptr);
 }

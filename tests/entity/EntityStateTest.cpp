@@ -970,3 +970,23 @@ TEST_F(StateWorld, TransformedPlayersBorrowPooledInstancesUntilTheTimerEndsTheir
     EXPECT_EQ(manager.PoolSize(), 13u);
     hooks = TransformedActorHooks{};
 }
+
+TEST_F(StateWorld, TheTransformationModelComesFromTheProgramsPlayerModels) {
+    const std::string before = EntityTemplateDb::GetProgramFolder();
+    EntityTemplateDb::SetProgramFolder("/opt/game");
+    TransformedActorInstManager::Hooks().applyLook = [](uint32_t, uint32_t, HalixActorInst*, uint32_t) {
+        return true;
+    };
+    {
+        TransformedActorInstManager manager;
+        manager.Start();
+        manager.Alloc(0x38104, 1, 1090, 2, 5000, 1000);
+        HalixActorInst* borrowed = manager.Find(HalixID2(0x38104, 1));
+        ASSERT_NE(borrowed, nullptr);
+        const testsupport::FakeActorModel::Core* core = testsupport::FakeActorModel::I(borrowed)->core;
+        EXPECT_EQ(core->name, "dd_s.gbf");
+        EXPECT_EQ(core->folder, "/opt/game\\model\\player");
+    }
+    TransformedActorInstManager::Hooks() = TransformedActorHooks{};
+    EntityTemplateDb::SetProgramFolder(before);
+}
