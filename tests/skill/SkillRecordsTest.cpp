@@ -791,6 +791,34 @@ TEST_F(SkillRecordsTest, ASpecialModeLendsATransformedPlayerAPooledInstanceUntil
     TransformedActorInstManager::Hooks() = TransformedActorHooks{};
 }
 
+TEST_F(SkillRecordsTest, ASkillResetWhileTransformedGivesTheBorrowedModelBack) {
+    testsupport::FakeActorModel models;
+    TransformedActorInstManager transformed;
+    transformed.Start();
+    TransformedActorInstManager::Hooks().applyLook = [](uint32_t, uint32_t, HalixActorInst* instance,
+                                                        uint32_t) { return instance != nullptr; };
+    for (int kind : {0, 1}) {
+        SCOPED_TRACE(kind);
+        RecordPlayer shifter(kLocalSerial + 2 + kind, 0x38104);
+        world.graph.AddEntity(&shifter);
+        CSkillSlotManager* own = shifter.GetSkillSlotManager();
+        SkillEffectRecord mode;
+        mode.skillId = kSpecialMode;
+        mode.durationMs = 5000;
+        ASSERT_EQ(own->AddSkillEffect(mode), 1);
+        ASSERT_NE(transformed.Find(shifter.GetID()), nullptr);
+        if (kind == 0)
+            own->ClearAllSkills(false);
+        else
+            own->ResetSkills(1);
+        EXPECT_FALSE(own->IsInSpecialMode());
+        EXPECT_EQ(transformed.Find(shifter.GetID()), nullptr) << "drawn with its own model again";
+        EXPECT_EQ(transformed.LentCount(), 0u);
+        world.graph.RemoveEntity(&shifter);
+    }
+    TransformedActorInstManager::Hooks() = TransformedActorHooks{};
+}
+
 TEST_F(SkillRecordsTest, ResurrectionAndPartyOffersAskThePlayerInABoxKeyedByWhoOffers) {
     CUIMsgBoxMgr boxes;
     testsupport::ScopedFeatures party{{105, 1}};
