@@ -185,13 +185,14 @@ TEST_F(StateWorld, AMovementTargetMakesTheEntityGoAndRestWhereItArrives) {
         std::vector<uint32_t> states;
         std::vector<std::string> animations;
     } cases[] = {
-        {"run, then stand", 0x60006, false, {0x60001, 0x60006}, {"ani_run", "ani_stand"}},
-        {"walk resumed", 0x60005, false, {0x60005, 0x60006}, {"ani_walk", "ani_stand"}},
+        // The model's set-up stands it first.
+        {"run, then stand", 0x60006, false, {0x60001, 0x60006}, {"ani_stand", "ani_run", "ani_stand"}},
+        {"walk resumed", 0x60005, false, {0x60005, 0x60006}, {"ani_stand", "ani_walk", "ani_stand"}},
         {"an attackable target: combat stance",
          0x60006,
          true,
          {0x60001, 0x50003},
-         {"ani_run", "ani_attackmode"}},
+         {"ani_stand", "ani_run", "ani_attackmode"}},
     };
     uint32_t serial = 1;
     for (const Case& c : cases) {
