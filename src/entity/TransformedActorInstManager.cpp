@@ -184,7 +184,7 @@ void TransformedActorInstManager::OnTimer(uint32_t nowMs) {
         auto it = m_Lent.find(key);
         if (it == m_Lent.end()) continue;
         if (end && end(key, it->second->m_SkillId & 0xFFFF, it->second->m_Form & 0xFF)) continue;
-        ReleaseLocked(key);
+        Release(key);
     }
 }
 

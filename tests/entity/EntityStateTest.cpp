@@ -959,6 +959,8 @@ TEST_F(StateWorld, TransformedPlayersBorrowPooledInstancesUntilTheTimerEndsTheir
     manager.OnTimer(1000 + 5007);
     EXPECT_EQ(ended, std::vector<HalixID2>{HalixID2(0x38104, 1)});
     EXPECT_EQ(manager.LentCount(), 0u) << "the skills did not take it: released at once";
+    EXPECT_EQ(std::count(ownCalls.begin(), ownCalls.end(), "advance x100"), 2)
+        << "and the own model catches up";
 
     // An empty pool grows by three beside the record it gives; an idle pool above ten loses one a minute.
     for (uint32_t serial = 10; serial < 21; ++serial) manager.Alloc(0x38104, serial, 1090, 1, 100000, 0);
