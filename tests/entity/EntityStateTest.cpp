@@ -895,6 +895,18 @@ TEST_F(StateWorld, TrapsAttackOnlyAsAttackersAndBreakIntoRuins) {
     Message(attacker, kMsgAnimationEnd);
     Frame(attacker);
     EXPECT_EQ(attacker->GetState().Get(), 0x60006u);
+    // With a command its skill goes off with the fire presentation.
+    {
+        NetCommandRecord cmd;
+        cmd.m_SkillId = 77;
+        attacker->SetCurrentCommand(&cmd);
+        notices.clear();
+        Message(attacker, kMsgStateChange, 0xE0002);
+        EXPECT_TRUE(Noticed(EntityStateNotice::kSkillFireEffectsStart));
+        EXPECT_FALSE(Noticed(EntityStateNotice::kSkillCastEffectsStart));
+        attacker->SetCurrentCommand(nullptr);
+        Message(attacker, kMsgStateChange, 0x60006);
+    }
 
     // Destroyed: life 0, then the ruin, whichever way it leaves.
     Message(attacker, kMsgStateChange, 0x80001);
