@@ -494,7 +494,10 @@ void CSkillSlotManager::HandleSkillEnd(const SkillUseRecord& use) {
         if (FindSkill(use.skillId)) delete RemoveLearnedSkill(use.skillId);
         if (m_nCastingSkill == use.skillId) m_nCastingSkill = 0;
         if (!HasEffectFromSetA()) RecFade(m_pOwner, false);
-        EffectSynthesizer::PresentSkillEvent(use);
+        // A monster's end is shown with the monster as the first target: its own entries are found by it.
+        SkillUseRecord shown = use;
+        if (m_pOwner && m_pOwner->GetKind() == 4) shown.target = m_pOwner->GetID();
+        EffectSynthesizer::PresentSkillEvent(shown);
         return;
     }
     EndSkill(use.skillId);
