@@ -248,6 +248,10 @@ void HalixActorInst::SetMaterialUvShift(const std::string& name, float uSpeed, f
     if (m_Model) m_Model->SetMaterialUvShift(name, uSpeed, vSpeed);
 }
 
+void HalixActorInst::RefreshMeshes() {
+    if (HalixRenderer* renderer = GetRenderer()) renderer->BuildAllSkinningRenderData(this);
+}
+
 void HalixActorInst::TouchResources() {
     HalixRenderer* renderer = GetRenderer();
     HalixResourceManager* manager = HalixResourceManager::GetInstance();

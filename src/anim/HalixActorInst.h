@@ -65,6 +65,8 @@ public:
     bool ChangeMaterial(const std::string& oldName, const std::string& newName);
     void SetMaterialUvShift(const std::string& name, float uSpeed, float vSpeed);
     void TouchResources();
+    // Rebuilds the render data of every attached mesh (after set-up has dressed the model).
+    void RefreshMeshes();
     HalixRenderer* GetRenderer() const;
     void SetRendererFactor1(float value);
     void SetRendererFactor2(float value);

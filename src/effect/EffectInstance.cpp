@@ -69,10 +69,8 @@ void EffectInstance::Attach(void* owner, int32_t ownerKind, float x, float y, fl
 }
 
 bool EffectInstance::Update() {
-    // Emitter-system parts keep an instance alive too: they end by their own rules.
-    if (m_SoundParts.empty() && m_ProgramaticParts.empty() && m_ParticleParts.empty() &&
-        m_EmitterSystemParts.empty())
-        return false;
+    // Emitter-system parts do not keep an instance alive: they go with it.
+    if (m_SoundParts.empty() && m_ProgramaticParts.empty() && m_ParticleParts.empty()) return false;
     const float now = static_cast<float>(EffectTimer::Now());
     if (now - m_LastUpdateTime < kMinimumStep) return true;
     const float passed = now - m_LastUpdateTime;

@@ -33,8 +33,8 @@ public:
     void LoadBytes(const void* data, size_t size, std::string_view source);
     void SplitKeys();
 
-    // Null for a kind other than 0 to 2, fewer than two keys, values that do not increase or a closed
-    // spline of more than kMaxClosedKeys keys.
+    // Null for a kind other than 0 to 2, no keys, values that do not increase or a closed spline of more
+    // than kMaxClosedKeys keys; one key makes a curve without segments that stands at it.
     std::unique_ptr<EffectNaturalSpline> BuildCurve() const;
     // Null for an empty path or values that do not increase.
     std::unique_ptr<EmitterPathTable> BuildTable() const;

@@ -69,6 +69,8 @@ public:
     // Every attached mesh takes its model's own materials again and rebuilds its render data (a
     // pooled instance handed to a new wearer starts clean).
     virtual void ResetRenderData(HalixActorInst* inst) = 0;
+    // Rebuilds the render data of every attached mesh once a new model has been dressed.
+    virtual void RefreshMeshes(HalixActorInst* inst) = 0;
     // Advances the instance's animation by the time since its last update times the speed.
     virtual void AdvanceByElapsed(HalixActorInst* /*inst*/, bool /*updatePose*/, float /*speed*/) {}
     // The world position of a named bone after the last update; false when the model has no such bone.

@@ -280,8 +280,6 @@ void AppearEntity(EntityAppearance& a) {
     NetEntityClass2* e = FindAppearedEntity(*graph, r.m_ID);
     if (e == nullptr) return;
     if (message != 0x1208) e->AcceptLifeManaSequence(0);
-    // A new NPC shows what the player's quests make of it.
-    if (auto* npc = dynamic_cast<CNpc*>(e)) npc->RefreshQuestMark();
 
     if (message == 0x1203) {
         e->SetMonsterValues(a.m_MonsterValue16, a.m_MonsterValue32);

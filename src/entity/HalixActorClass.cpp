@@ -6,12 +6,15 @@
 #include <cstdio>
 
 #include "core/CBugReport.h"
+#include "core/CFeatureSwitch.h"
 #include "core/HalixSystemClass.h"
 #include "core/PerformanceTime.h"
+#include "core/ServiceHub.h"
 #include "entity/ActorCacheManager.h"
 #include "entity/ActorModelPort.h"
 #include "entity/CBiotic.h"
 #include "entity/CEntityFactory.h"
+#include "entity/CNpc.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityKindHooks.h"
 #include "entity/EntityMouseOverLight.h"
@@ -361,10 +364,92 @@ void HalixActorClass::ReportMissingAnimation(int32_t id, const std::string& name
     SendBugReport(0, "ani missing report", body);
 }
 
+namespace {
+
+// The riding animation a freshly built model starts with: the tiger's or the horse's when the vehicle
+// use-item is one of them in its riding variant and its feature is on, else the plain one. Stored is
+// the moving id of that set while moving.
+void SetupRidingAnimation(CPlayer* player, bool moving, int32_t* played, int32_t* stored) {
+    *played = moving ? 512 : 510;
+    *stored = *played;
+    PlayerUseItem use;
+    if (!Services().ItemWindows().GetUseItem(player, &use) || use.m_UseState != 2) return;
+    const CFeatureSwitch& features = CFeatureSwitch::Instance();
+    if (features.IsEnabled(82) && use.m_ScriptName == "IN_ETC_RIDING_TIGER") {
+        *played = 513;
+        *stored = moving ? 515 : 513;
+    } else if (features.IsEnabled(112) && use.m_ScriptName == "IN_ETC_RIDING_HORSE_ALL") {
+        *played = 516;
+        *stored = moving ? 518 : 516;
+    }
+}
+
+// The first animation of a player's freshly built model by state: {played, stored}; whether the
+// hand items are put back after it.
+int32_t PlayerSetupAnimation(CPlayer* player, uint32_t state, int32_t* stored, bool* handItems) {
+    int32_t played = 131;
+    *handItems = false;
+    if (state == 0x60001 || state == 0x60008)
+        played = 133;
+    else if (state >= 0x60002 && state <= 0x60004)
+        played = 620 + static_cast<int32_t>(state - 0x60002);
+    else if (state == 0x60007)
+        played = 600;
+    else if (state >= 0x6000B && state <= 0x60010)
+        played = 623 + static_cast<int32_t>(state - 0x6000B);
+    else if (state == 0x60014 || state == 0x60015) {
+        SetupRidingAnimation(player, state == 0x60015, &played, stored);
+        return played;
+    } else if (state == 0x80002) {
+        *stored = 139;
+        return 140;
+    } else if (state == 0xD0001) {
+        played = 136;
+        *handItems = true;
+    } else if (state == 0xD0002 || state == 0xD0005 || state == 0xD0006) {
+        played = 137;
+        *handItems = true;
+    } else if (state == 0x12000B)
+        played = 450;
+    *stored = played;
+    return played;
+}
+
+}  // namespace
+
 void HalixActorClass::SetupInstance(HalixActorInst* inst) {
     if (!m_pOwner || m_pOwner->IsReleased()) return;
-    if (auto* player = dynamic_cast<CPlayer*>(m_pOwner)) player->SetupInstance(inst);
-    m_pOwner->ChangeAnimation(m_pOwner->GetState().Get(), 0);
+    auto* player = dynamic_cast<CPlayer*>(m_pOwner);
+    if (player) player->SetupInstance(inst);
+    const uint32_t kind = m_pOwner->GetKind();
+    if (kind == 5)
+        if (auto* npc = dynamic_cast<CNpc*>(m_pOwner)) npc->RefreshQuestMark();
+    ActorModelPort* port = ActorModelPort::Get();
+    if (!port || !inst) return;
+    if (m_pOwner->GetFlags() & EntityObjectClass::kFlagStateAnimation) {
+        const uint32_t state = m_pOwner->GetState().Get();
+        int32_t played = -1, stored = -1;
+        bool handItems = false;
+        if (player) {
+            played = PlayerSetupAnimation(player, state, &stored, &handItems);
+        } else if (kind == 4 || kind == 5 || kind == 22 || kind == 27 || kind == 51) {
+            played = stored = state == 0x60005 ? 1 : 0;
+        } else if (kind == 49 || kind == 76) {
+            played = stored = state == 0xD0001 ? 136 : state == 0xD0002 ? 137 : 0;
+        }
+        if (played < 0) {
+            port->PlayFirstAnimation(inst, true, 0.25f);
+        } else {
+            port->PlayAnimation(inst, GetAnimationName(played), true, 0.25f);
+            m_nCurrentAnimation = stored;
+            m_bAwaitingEnd = false;
+            if (handItems) {
+                const PlayerHooks& hooks = GetPlayerHooks();
+                if (hooks.refreshHandItems) hooks.refreshHandItems(player, inst);
+            }
+        }
+    }
+    port->RefreshMeshes(inst);
 }
 
 int HalixActorClass::UpdateInstance(const D3DXVECTOR3& pos, const D3DXVECTOR3& rot, bool visible, float dt,

@@ -106,6 +106,10 @@ void HalixActorModelPort::ResetRenderData(HalixActorInst* inst) {
     }
 }
 
+void HalixActorModelPort::RefreshMeshes(HalixActorInst* inst) {
+    if (inst) inst->RefreshMeshes();
+}
+
 float HalixActorModelPort::GetAnimationProgress(HalixActorInst* inst, const std::string& name) {
     return inst ? inst->GetAnimationProgress(name) : 0.0f;
 }

@@ -31,6 +31,7 @@ public:
     bool PlayAnimation(HalixActorInst* inst, const std::string& name, bool loop, float blend) override;
     bool PlayFirstAnimation(HalixActorInst* inst, bool loop, float blend) override;
     void ResetRenderData(HalixActorInst* inst) override;
+    void RefreshMeshes(HalixActorInst* inst) override;
     float GetAnimationProgress(HalixActorInst* inst, const std::string& name) override;
     bool FindAnimationEvent(HalixActorInst* inst, const std::string& animation, const std::string& event,
                             std::vector<float>& values) override;

@@ -179,7 +179,8 @@ bool HalixTrap::HandleStateEvent(int event, EntityMessage* message, StateID* sta
         case 0xE0002:  // cast
             if (event == kStateEventEnter && m_pCurrentCommand) {
                 EnterCommon(s);
-                Services().Skills().Notice(this, EntityStateNotice::kSkillCastEffectsStart,
+                // A trap's skill goes off at once: its fire presentation, not a cast.
+                Services().Skills().Notice(this, EntityStateNotice::kSkillFireEffectsStart,
                                            m_pCurrentCommand->m_SkillId);
             }
             if (event == kStateEventUpdate && m_pCurrentCommand) {

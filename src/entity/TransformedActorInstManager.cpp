@@ -4,6 +4,7 @@
 #include "core/HalixException.h"
 #include "entity/ActorModelPort.h"
 #include "entity/EntityObjectClass.h"
+#include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorClass.h"
 #include "platform/win32/Time.h"
 #include "platform/win32/Timers.h"
@@ -43,7 +44,7 @@ void TransformedActorInstManager::Start() {
     ActorModelPort* port = ActorModelPort::Get();
     ActorCoreLoadArgs args;
     args.m_ModelName = kModelName;
-    args.m_Folder = "\\model\\player";
+    args.m_Folder = EntityTemplateDb::GetProgramFolder() + "\\model\\player";
     args.m_TemplateCategory = kTemplateCategory;
     Init(port ? port->CreateCore(args) : nullptr);
 }
@@ -183,7 +184,7 @@ void TransformedActorInstManager::OnTimer(uint32_t nowMs) {
         auto it = m_Lent.find(key);
         if (it == m_Lent.end()) continue;
         if (end && end(key, it->second->m_SkillId & 0xFFFF, it->second->m_Form & 0xFF)) continue;
-        ReleaseLocked(key);
+        Release(key);
     }
 }
 

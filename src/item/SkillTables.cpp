@@ -278,9 +278,11 @@ int LearnedSkill::BeginUse(int32_t targetValue) {
         case 1:
         case 3:
         case 5:
-        case 128:
         case 144:
             m_State = kUsed;
+            StampTime();
+            break;
+        case 128:  // a passive skill stays idle
             StampTime();
             break;
         case 8:

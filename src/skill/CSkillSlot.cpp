@@ -53,8 +53,8 @@ void SkillEffectRecord::Write(uint8_t* out) const {
     std::memcpy(out, w.Bytes().data(), w.Size());
 }
 
-bool CSkillSlot::IsGuardedId(uint32_t id, bool effectRecord) {
-    if (id >= 40961 && id <= 41043) return !(effectRecord && (id == 40990 || id == 40995));
+bool CSkillSlot::IsGuardedId(uint32_t id) {
+    if (id >= 40961 && id <= 41043) return id != 40990 && id != 40995;
     if (id < 36865 || id > 36925) return false;
     switch (id) {
         case 36870:
@@ -160,14 +160,14 @@ int CSkillSlot::ClearAll(int32_t arg) {
 
 int CSkillSlot::ClearEffectsAndSkills(int32_t arg, bool all) {
     std::vector<SkillEffectRecord*> removed =
-        TakeEffects([all](const SkillEffectRecord& r) { return all || !IsGuardedId(r.skillId, true); });
+        TakeEffects([all](const SkillEffectRecord& r) { return all || !IsGuardedId(r.skillId); });
     std::vector<uint16_t> stop =
-        ActiveIdsWhere([all](const LearnedSkill& s) { return all || !IsGuardedId(s.m_SkillId, false); });
+        ActiveIdsWhere([all](const LearnedSkill& s) { return all || !IsGuardedId(s.m_SkillId); });
     {
         std::lock_guard<std::recursive_mutex> lock(m_Lock);
-        if (m_pCurrentToggle && (all || !IsGuardedId(m_pCurrentToggle->m_SkillId, false)))
+        if (m_pCurrentToggle && (all || !IsGuardedId(m_pCurrentToggle->m_SkillId)))
             m_pCurrentToggle = nullptr;
-        if (m_pCurrentStance && (all || !IsGuardedId(m_pCurrentStance->m_SkillId, false)))
+        if (m_pCurrentStance && (all || !IsGuardedId(m_pCurrentStance->m_SkillId)))
             m_pCurrentStance = nullptr;
     }
     int count = static_cast<int>(removed.size());
@@ -178,12 +178,12 @@ int CSkillSlot::ClearEffectsAndSkills(int32_t arg, bool all) {
 
 int CSkillSlot::ClearEffectsAndCurrent(int32_t arg, bool all) {
     std::vector<SkillEffectRecord*> removed =
-        TakeEffects([all](const SkillEffectRecord& r) { return all || !IsGuardedId(r.skillId, true); });
+        TakeEffects([all](const SkillEffectRecord& r) { return all || !IsGuardedId(r.skillId); });
     std::vector<uint16_t> stop;
     {
         std::lock_guard<std::recursive_mutex> lock(m_Lock);
         for (LearnedSkill** current : {&m_pCurrentToggle, &m_pCurrentStance}) {
-            if (*current && (all || !IsGuardedId((*current)->m_SkillId, false))) {
+            if (*current && (all || !IsGuardedId((*current)->m_SkillId))) {
                 stop.push_back((*current)->m_SkillId);
                 *current = nullptr;
             }

@@ -97,8 +97,8 @@ public:
         return (id >= 1 && id <= 32767) || (id >= 32769 && id <= 32839);
     }
     static bool IsSpecialId(uint32_t id) { return id >= 36865 && id <= 36939; }
-    // Kept by the "unguarded" clears unless all is asked; 40990 and 40995 are kept only as skills.
-    static bool IsGuardedId(uint32_t id, bool effectRecord);
+    // Kept by the "unguarded" clears unless all is asked (effects and skills alike).
+    static bool IsGuardedId(uint32_t id);
     // The tree position of a class code, and the masked variant's.
     static int ClassPosition(uint32_t classCode) {
         return static_cast<int>(((classCode >> 3) & 7) * 4 + (classCode & 3));

@@ -73,7 +73,7 @@ void ClientSkillServices::AddSkillEffect(NetEntityClass2* entity, const MapLogin
     SkillEffectRecord r;
     r.skillId = effect.skillId;
     r.level = effect.level;
-    std::memcpy(&r.startTime, &effect.elapsed, sizeof r.startTime);
+    r.startTime = effect.elapsedMs;
     r.kind = effect.kind;
     r.durationMs = effect.durationMs;
     r.casterId = effect.causerSerial;

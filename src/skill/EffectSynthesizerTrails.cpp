@@ -100,7 +100,8 @@ void EffectSynthesizer::SetupWeaponTrails(CPlayer* player) {
 
     const char* texture = StateTrailTexture(player);
     void* owner = static_cast<EntityObjectClass*>(player);
-    // The trails take the new definitions before the old ones are freed.
+    // The trails take the new definitions before the old ones are freed. A trail refuses a definition
+    // that is not a trail and keeps its old one, so that one stays owned.
     trails.first.Setup(first.get(), texture);
     trails.first.SetOwner(owner);
     if (second) {
@@ -112,8 +113,8 @@ void EffectSynthesizer::SetupWeaponTrails(CPlayer* player) {
         trails.second.Reset();
         trails.m_bSecondEnabled = 0;
     }
-    trails.firstDefinition = std::move(first);
-    trails.secondDefinition = std::move(second);
+    if (!first || trails.first.GetDefinition() == first.get()) trails.firstDefinition = std::move(first);
+    if (!second || trails.second.GetDefinition() == second.get()) trails.secondDefinition = std::move(second);
 }
 
 void EffectSynthesizer::SwingTrails(CPlayer* player, bool restart) {

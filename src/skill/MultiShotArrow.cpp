@@ -44,15 +44,9 @@ void MultiShotArrow::Fly() {
     D3DXVECTOR3 aim;
     D3DXVECTOR3 shooterPosition;
     const bool aimed = OnUFOFlying(&aim, &shooterPosition);
-    if (!aimed) {
-        // A target without an actor holds the arrow where it is; its lifetime still runs out, so the
-        // shot cannot wait for ever.
-        if (m_State != 3) {
-            m_FlightTime += FrameStep();
-            if (m_FlightTime > kLifetime) m_State = 3;
-        }
-        return;
-    }
+    // A target without an actor holds the arrow where it is, its time standing still, until the target
+    // has one or the controller goes with the target.
+    if (!aimed) return;
     const float dt = FrameStep();
     m_FlightTime += dt;
     D3DXVECTOR3 toAim = aim - m_Position;

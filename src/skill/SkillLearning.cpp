@@ -10,6 +10,9 @@
 #include "entity/HalixActorClass.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/NetEntityStateHooks.h"
+#include "entity/TransformedActorInstManager.h"
+#include "item/CEquipManager.h"
+#include "item/EntityEquipSide.h"
 #include "skill/CSkillSlotManager.h"
 #include "skill/GameEffectUtility.h"
 #include "skill/SkillUseCheckHooks.h"
@@ -218,12 +221,25 @@ void CSkillSlotManager::RefreshGuildSkillIcons(const std::function<void(LearnedS
 
 void CSkillSlotManager::ResetEntityAppearance() {
     const bool setA = HasEffectFromSetA();
-    ClearOrdinaryEffects(0);
     auto* net = dynamic_cast<NetEntityClass2*>(m_pOwner);
+    const bool player = net && net->IsPlayer();
+    // The effects go without their own ends, so the transformation's model is given back here.
+    if (player && IsInSpecialMode()) {
+        if (TransformedActorInstManager* transformed = TransformedActorInstManager::GetInstance())
+            transformed->Release(net->GetID());
+        if (auto* character = dynamic_cast<CPlayer*>(net)) character->SelectWeaponAnimations();
+    }
+    ClearOrdinaryEffects(0);
     if (setA && net && !HasEffectFromSetA()) {
         if (HalixActorClass* actor = net->GetActor()) actor->GetFade().SetTranslucent(false);
         net->SetNextState(StateID(0x60001));
     }
+    HalixActorClass* actor = player ? net->GetActor() : nullptr;
+    if (actor && actor->CheckLoaded())
+        if (CEquipManager* equip = CEquipManager::GetInstance()) {
+            EntityEquipSide side(net);
+            equip->UpdateWeaponAttachment(&side, actor->GetActorInstance(), false);
+        }
 }
 
 void CSkillSlotManager::ClearSkillsInUse() {

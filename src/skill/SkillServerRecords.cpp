@@ -69,13 +69,10 @@ void RecSkillLine(uint32_t skillId, const char* separator, int32_t textId) {
     Services().Chat().AddSystemMessage(line.c_str(), ReckChatKind);
 }
 
-// The elapsed milliseconds an effect record carries in its float; anything unusable counts as none.
-uint32_t RecCarriedElapsedMs(uint32_t bits, uint32_t durationMs) {
-    float elapsed = 0.0f;
-    std::memcpy(&elapsed, &bits, sizeof elapsed);
-    if (!std::isfinite(elapsed) || elapsed <= 0.0f) return 0;
-    if (elapsed >= static_cast<float>(durationMs)) return durationMs;
-    return static_cast<uint32_t>(elapsed);
+// The whole milliseconds of its time an effect record has already run; more than its duration counts
+// as all of it.
+uint32_t RecCarriedElapsedMs(uint32_t elapsed, uint32_t durationMs) {
+    return elapsed < durationMs ? elapsed : durationMs;
 }
 
 // Hiding effects fade the owner's actor; an idle owner re-enters its idle state so its look follows.
@@ -497,7 +494,10 @@ void CSkillSlotManager::HandleSkillEnd(const SkillUseRecord& use) {
         if (FindSkill(use.skillId)) delete RemoveLearnedSkill(use.skillId);
         if (m_nCastingSkill == use.skillId) m_nCastingSkill = 0;
         if (!HasEffectFromSetA()) RecFade(m_pOwner, false);
-        EffectSynthesizer::PresentSkillEvent(use);
+        // A monster's end is shown with the monster as the first target: its own entries are found by it.
+        SkillUseRecord shown = use;
+        if (m_pOwner && m_pOwner->GetKind() == 4) shown.target = m_pOwner->GetID();
+        EffectSynthesizer::PresentSkillEvent(shown);
         return;
     }
     EndSkill(use.skillId);

@@ -122,13 +122,24 @@ TEST_F(EffectInstanceTest, APartThatEndsIsDeletedAndTheNextOneStillSteps) {
     EXPECT_EQ(instance.GetSoundParts().size(), 1u);
 }
 
-TEST_F(EffectInstanceTest, AnInstanceOfEmitterSystemPartsAloneLivesOn) {
+TEST_F(EffectInstanceTest, EmitterSystemPartsRunOnlyBesideAPartThatKeepsTheInstance) {
     EffectInstance instance;
     EXPECT_FALSE(instance.Update());
     instance.AddEmitterSystemPart(std::make_unique<StepPart>(&item, &instance, &steps));
     timer.Advance(1.0);
+    EXPECT_FALSE(instance.Update()) << "emitter-system parts alone: finished at the first update";
+    EXPECT_TRUE(steps.empty());
+    auto sound = std::make_unique<StepPart>(&item, &instance, &steps);
+    StepPart* keeper = sound.get();
+    instance.AddSoundPart(std::move(sound));
+    timer.Advance(1.0);
     EXPECT_TRUE(instance.Update());
-    EXPECT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps.size(), 2u) << "the sound part, then the emitter-system part";
+    keeper->alive = false;
+    timer.Advance(1.0);
+    EXPECT_TRUE(instance.Update()) << "the sound part goes during this update";
+    timer.Advance(1.0);
+    EXPECT_FALSE(instance.Update()) << "the emitter-system part left alone does not hold it";
 }
 
 TEST_F(EffectInstanceTest, CreatedInstancesGetAPartPerKnownItem) {

@@ -11,6 +11,7 @@
 #include "effect/EffectBinaryFile.h"
 #include "effect/EffectFileSource.h"
 #include "effect/EffectInstance.h"
+#include "effect/EffectPart.h"
 #include "effect/EffectTemplate.h"
 #include "effect/EffectTemplateLibrary.h"
 #include "effect/EmitterParticle.h"
@@ -18,6 +19,7 @@
 #include "effect/EmitterParticleSystem.h"
 #include "effect/EmitterSystemPart.h"
 #include "effect/EmitterSystemPartTemplate.h"
+#include "effect/InertPartTemplate.h"
 #include "effect/ParticleAffector.h"
 #include "effect/ParticleEmitter.h"
 #include "effect/ParticleSystemManager.h"
@@ -371,6 +373,15 @@ TEST_F(EmitterParticleSystemTest, EachParticleIsQueuedAsABillboardBlendedByItsPh
     }
 }
 
+// A sound part that never ends: emitter-system parts run only while another part holds the instance.
+class HoldingPart final : public EffectPart {
+public:
+    HoldingPart(const EffectPartTemplate* item, EffectInstance* instance) : EffectPart(item, instance) {}
+    void LoadResources() override {}
+    void ReleaseResources() override {}
+    bool Update(float) override { return true; }
+};
+
 // Through the client's own installation: effect instances make the part for their emitter-system items.
 class EmitterSystemPartTest : public EmitterParticleSystemTest {
 protected:
@@ -396,6 +407,7 @@ protected:
     std::unique_ptr<EffectInstance> Play(const EffectTemplate& e) {
         auto instance = CreateEffectInstance(&e);
         instance->Attach(&owner, 0, 0, 0, 0, 0, 0);
+        instance->AddSoundPart(std::make_unique<HoldingPart>(&holder, instance.get()));
         return instance;
     }
     EmitterSystemPart* PartOf(EffectInstance& instance) {
@@ -405,6 +417,7 @@ protected:
 
     testsupport::FakeEffectTimer timer;
     std::unique_ptr<EffectTemplate> effect;
+    InertPartTemplate holder;
 };
 
 TEST_F(EmitterSystemPartTest, APlayedEffectRunsItsSystemUntilSevenSecondsEvenWhenStopped) {
@@ -428,8 +441,6 @@ TEST_F(EmitterSystemPartTest, APlayedEffectRunsItsSystemUntilSevenSecondsEvenWhe
     }
     EXPECT_NEAR(updates * 0.04, 7.04, 0.05) << "a stop does not end it; its seven seconds do";
     EXPECT_EQ(pool.GetLiveCount(), 0u) << "its particles went back with it";
-    timer.Advance(0.04);
-    EXPECT_FALSE(instance->Update());
 }
 
 TEST_F(EmitterSystemPartTest, OnlyEffectsOfHeaderValueFourMakeASystem) {

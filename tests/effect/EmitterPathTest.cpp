@@ -142,11 +142,14 @@ TEST(EmitterPath, BadFilesGiveAnEmptyPathAndAReport) {
 }
 
 TEST(EmitterPath, PathsThatCannotMakeASplineBuildNone) {
-    // One key: no segment for a spline, a standing table.
+    // One key: a spline and a table without segments, both standing at the key.
     EmitterPath one;
     const std::string single = EmitterPathFile(0, {{1, 2, 3, 0.5f}});
     one.LoadBytes(single.data(), single.size(), "one");
-    EXPECT_EQ(one.BuildCurve(), nullptr);
+    const auto curve = one.BuildCurve();
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(curve->GetSegmentCount(), 0);
+    ExpectNear(curve->GetPosition(4.0f), {1, 2, 3});
     const auto table = one.BuildTable();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->GetSegmentCount(), 0);

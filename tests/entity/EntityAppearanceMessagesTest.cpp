@@ -92,7 +92,7 @@ TEST_F(EntityAppearanceMessagesTest, MonsterSkillsAreReadRecordByRecordUpToTheBo
         .skillId = 301, .kept1 = 1, .perSkill = 2, .state = 1, .coolDownMs = 1500, .kept2 = 9, .expiry = 77};
     fixtures::SkillSlotFields s2{.skillId = 302, .state = 4, .coolDownMs = 2500};
     fixtures::EffectFields e1{
-        .skillId = 16406, .level = 3, .elapsed = 1.25f, .kind = 6, .durationMs = 9000, .causer = 42};
+        .skillId = 16406, .level = 3, .elapsedMs = 1250, .kind = 6, .durationMs = 9000, .causer = 42};
     Deliver(0x1203,
             fixtures::MonsterSkillsBody(AppearHeader(0x40003, 21), 0x1234, 0x89ABCDEF, 2, 1, {s1, s2}, {e1}));
     // Counts that promise more than the body holds: the records that are there, nothing invented.
@@ -112,7 +112,7 @@ TEST_F(EntityAppearanceMessagesTest, MonsterSkillsAreReadRecordByRecordUpToTheBo
     ASSERT_EQ(a.m_Effects.size(), 1u);
     EXPECT_EQ(a.m_Effects[0].skillId, 16406);
     EXPECT_EQ(a.m_Effects[0].level, 3);
-    EXPECT_FLOAT_EQ(a.m_Effects[0].elapsed, 1.25f);
+    EXPECT_EQ(a.m_Effects[0].elapsedMs, 1250u);
     EXPECT_EQ(a.m_Effects[0].kind, 6);
     EXPECT_EQ(a.m_Effects[0].durationMs, 9000u);
     EXPECT_EQ(a.m_Effects[0].causerSerial, 42u);

@@ -186,13 +186,14 @@ TEST_F(StateWorld, AMovementTargetMakesTheEntityGoAndRestWhereItArrives) {
         std::vector<uint32_t> states;
         std::vector<std::string> animations;
     } cases[] = {
-        {"run, then stand", 0x60006, false, {0x60001, 0x60006}, {"ani_run", "ani_stand"}},
-        {"walk resumed", 0x60005, false, {0x60005, 0x60006}, {"ani_walk", "ani_stand"}},
+        // The model's set-up stands it first.
+        {"run, then stand", 0x60006, false, {0x60001, 0x60006}, {"ani_stand", "ani_run", "ani_stand"}},
+        {"walk resumed", 0x60005, false, {0x60005, 0x60006}, {"ani_stand", "ani_walk", "ani_stand"}},
         {"an attackable target: combat stance",
          0x60006,
          true,
          {0x60001, 0x50003},
-         {"ani_run", "ani_attackmode"}},
+         {"ani_stand", "ani_run", "ani_attackmode"}},
     };
     uint32_t serial = 1;
     for (const Case& c : cases) {
@@ -1026,6 +1027,18 @@ TEST_F(StateWorld, TrapsAttackOnlyAsAttackersAndBreakIntoRuins) {
     Message(attacker, kMsgAnimationEnd);
     Frame(attacker);
     EXPECT_EQ(attacker->GetState().Get(), 0x60006u);
+    // With a command its skill goes off with the fire presentation.
+    {
+        NetCommandRecord cmd;
+        cmd.m_SkillId = 77;
+        attacker->SetCurrentCommand(&cmd);
+        notices.clear();
+        Message(attacker, kMsgStateChange, 0xE0002);
+        EXPECT_TRUE(Noticed(EntityStateNotice::kSkillFireEffectsStart));
+        EXPECT_FALSE(Noticed(EntityStateNotice::kSkillCastEffectsStart));
+        attacker->SetCurrentCommand(nullptr);
+        Message(attacker, kMsgStateChange, 0x60006);
+    }
 
     // Destroyed: life 0, then the ruin, whichever way it leaves.
     Message(attacker, kMsgStateChange, 0x80001);
@@ -1090,6 +1103,8 @@ TEST_F(StateWorld, TransformedPlayersBorrowPooledInstancesUntilTheTimerEndsTheir
     manager.OnTimer(1000 + 5007);
     EXPECT_EQ(ended, std::vector<HalixID2>{HalixID2(0x38104, 1)});
     EXPECT_EQ(manager.LentCount(), 0u) << "the skills did not take it: released at once";
+    EXPECT_EQ(std::count(ownCalls.begin(), ownCalls.end(), "advance x100"), 2)
+        << "and the own model catches up";
 
     // An empty pool grows by three beside the record it gives; an idle pool above ten loses one a minute.
     for (uint32_t serial = 10; serial < 21; ++serial) manager.Alloc(0x38104, serial, 1090, 1, 100000, 0);
@@ -1101,4 +1116,24 @@ TEST_F(StateWorld, TransformedPlayersBorrowPooledInstancesUntilTheTimerEndsTheir
     manager.OnTimer(0);
     EXPECT_EQ(manager.PoolSize(), 13u);
     hooks = TransformedActorHooks{};
+}
+
+TEST_F(StateWorld, TheTransformationModelComesFromTheProgramsPlayerModels) {
+    const std::string before = EntityTemplateDb::GetProgramFolder();
+    EntityTemplateDb::SetProgramFolder("/opt/game");
+    TransformedActorInstManager::Hooks().applyLook = [](uint32_t, uint32_t, HalixActorInst*, uint32_t) {
+        return true;
+    };
+    {
+        TransformedActorInstManager manager;
+        manager.Start();
+        manager.Alloc(0x38104, 1, 1090, 2, 5000, 1000);
+        HalixActorInst* borrowed = manager.Find(HalixID2(0x38104, 1));
+        ASSERT_NE(borrowed, nullptr);
+        const testsupport::FakeActorModel::Core* core = testsupport::FakeActorModel::I(borrowed)->core;
+        EXPECT_EQ(core->name, "dd_s.gbf");
+        EXPECT_EQ(core->folder, "/opt/game\\model\\player");
+    }
+    TransformedActorInstManager::Hooks() = TransformedActorHooks{};
+    EntityTemplateDb::SetProgramFolder(before);
 }

@@ -277,8 +277,10 @@ TEST_F(SkillTablesTest, UseStatesFollowTheKindAndTheLevelTimes) {
     LearnedSkill other(13), passive(14), unknown(999);
     EXPECT_EQ(other.BeginUse(1), 1);
     EXPECT_EQ(other.m_State, LearnedSkill::kIdle);
+    clock.Advance(1.0);
     EXPECT_EQ(passive.BeginUse(1), 1);
-    EXPECT_EQ(passive.m_State, LearnedSkill::kUsed);
+    EXPECT_EQ(passive.m_State, LearnedSkill::kIdle) << "a passive skill only takes the time";
+    EXPECT_EQ(passive.m_StateTime, 5000u);
     EXPECT_EQ(unknown.BeginUse(1), 1);
     EXPECT_EQ(unknown.m_State, LearnedSkill::kIdle);
 }

@@ -61,9 +61,10 @@ TEST(GateSheetHooks, ListedItemsPutTheirMeshesOnThePreview) {
     ASSERT_NE(inst, nullptr);
     EXPECT_EQ(std::count(inst->calls.begin(), inst->calls.end(), "attach W_HOOK_SWORD.GMF"), 1);
     EXPECT_EQ(inst->meshes.count("W_HOOK_SWORD.GMF"), 1u);
-    // The preview's animation choices only straighten the spine.
-    const auto meshCalls = std::count_if(inst->calls.begin(), inst->calls.end(),
-                                         [](const std::string& call) { return call.rfind("bone ", 0) != 0; });
+    // The preview's animation choices only straighten the spine; the set-up's refresh puts nothing on.
+    const auto meshCalls = std::count_if(inst->calls.begin(), inst->calls.end(), [](const std::string& call) {
+        return call.rfind("bone ", 0) != 0 && call != "refresh meshes";
+    });
     EXPECT_EQ(meshCalls, 1) << "nothing else was put on";
 }
 

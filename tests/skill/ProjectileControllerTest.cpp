@@ -330,24 +330,44 @@ TEST_F(ProjectileTest, VolleysFanOutInTheirFixedOrder) {
 TEST_F(ProjectileTest, TargetWithoutModelIsReportedOnceAndItsShotStillEnds) {
     testsupport::BugReportScope reports;
     FlatWorldEntity* attacker = Attacker();
-    const struct {
-        int32_t code;
-        int framesToHit;  // an arrow waits out its lifetime, a single shot ends at once
-    } cases[] = {{0, 2}, {310, 32}};
-    for (const auto& c : cases) {
-        const int before = reports.reporter.GetReportCount();
-        FlatWorldEntity* target = Target(1000, 0x60006, false);
-        NetCommandRecord command = Attack(attacker, {target}, c.code);
-        ASSERT_EQ(Create(attacker, command), 0);
-        ASSERT_EQ(Fire(attacker, command), 0);
-        Frames(c.framesToHit - 1);
-        EXPECT_EQ(target->GetHP(), 100) << c.code;
-        Frames(1);
-        EXPECT_EQ(target->GetHP(), 50) << c.code;
-        Frames(3);
-        EXPECT_EQ(reports.reporter.GetReportCount() - before, 1) << c.code;
-        EXPECT_EQ(manager.CountControllers(attacker->GetID()), 0);
-    }
+    FlatWorldEntity* target = Target(1000, 0x60006, false);
+    NetCommandRecord command = Attack(attacker, {target}, 0);
+    ASSERT_EQ(Create(attacker, command), 0);
+    ASSERT_EQ(Fire(attacker, command), 0);
+    Frames(1);
+    EXPECT_EQ(target->GetHP(), 100);
+    Frames(1);
+    EXPECT_EQ(target->GetHP(), 50) << "a single shot ends at once";
+    Frames(3);
+    EXPECT_EQ(reports.reporter.GetReportCount(), 1);
+    EXPECT_EQ(manager.CountControllers(attacker->GetID()), 0);
+}
+
+TEST_F(ProjectileTest, AnArrowWaitsWithItsTimeHeldUntilItsTargetHasAModel) {
+    testsupport::BugReportScope reports;
+    FlatWorldEntity* attacker = Attacker();
+    FlatWorldEntity* target = Target(1000, 0x60006, false);
+    NetCommandRecord command = Attack(attacker, {target}, 310);
+    ASSERT_EQ(Create(attacker, command), 0);
+    ASSERT_EQ(Fire(attacker, command), 0);
+    Frames(200);  // far beyond an arrow's three seconds
+    EXPECT_EQ(target->GetHP(), 100);
+    ASSERT_EQ(manager.CountControllers(attacker->GetID()), 1) << "still waiting";
+    EXPECT_EQ(reports.reporter.GetReportCount(), 1) << "reported once";
+    target->SetActor(new BonelessActor(target));
+    Frames(40);
+    EXPECT_EQ(target->GetHP(), 50) << "flies on and hits";
+    EXPECT_EQ(manager.CountControllers(attacker->GetID()), 0);
+
+    // A waiting arrow whose target leaves ends.
+    FlatWorldEntity* leaving = Target(1000, 0x60006, false);
+    NetCommandRecord second = Attack(attacker, {leaving}, 310);
+    ASSERT_EQ(Create(attacker, second), 0);
+    ASSERT_EQ(Fire(attacker, second), 0);
+    Frames(50);
+    world.graph.RemoveEntity(leaving);
+    Frames(5);
+    EXPECT_EQ(manager.CountControllers(attacker->GetID()), 0);
 }
 
 TEST_F(ProjectileTest, HitThatRemovesTheAttackersProjectilesMidFrameIsSafe) {

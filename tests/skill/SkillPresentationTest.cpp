@@ -211,6 +211,22 @@ TEST_F(SkillPresentationTest, AnEndingSkillStopsTheMonsterEntryOfTheEndingPhase)
     EXPECT_EQ(Running(caster), std::list<uint32_t>{kMonsterFireEffect});
 }
 
+// A monster's skill that ends is shown with the monster as its first target, so its own end entry is the
+// one stopped whoever the record named.
+TEST_F(SkillPresentationTest, AMonstersEndingSkillFindsItsEntriesByTheMonsterItself) {
+    GameEffectEntry ending;
+    table->GetMonsterSkillEffect(1, EffectSynthesizer::PhaseSubtype(1), kPresentedBolt, &ending);
+    ASSERT_GE(CreateEntityGameEffect(first, 0, ending, first->GetEffectList()), 0);
+    ASSERT_EQ(Running(first), std::list<uint32_t>{kMonsterEndEffect});
+    SkillUseRecord record;
+    record.owner = first->GetID();
+    record.skillId = kPresentedBolt;
+    record.target = caster->GetID();  // a player: no monster entries under its number
+    record.phase = SkillUseRecord::kEnd;
+    first->GetSkillSlotManager()->HandleSkillEnd(record);
+    EXPECT_TRUE(Running(first).empty());
+}
+
 // Another player who stands in a fishing zone shows no skill effects; the local player always does.
 TEST_F(SkillPresentationTest, OtherPlayersWhoFishShowNoSkillEffects) {
     bool fishing = true;

@@ -329,11 +329,17 @@ TEST_F(SkillRecordsTest, OneExclusiveSkillPutsTheOthersIntoItsStateWithAFreshCoo
 }
 
 TEST_F(SkillRecordsTest, EffectsKeepTheirServerTimeAndLongDurationsTakeTheLevelRecord) {
+    // Skill id, level, 3000 ms already run, four carried bytes, kind, duration 10000 ms, caster, the rest.
+    uint8_t bytes[SkillEffectRecord::kSize] = {};
+    const auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    bytes[0] = kCurse & 0xFF;
+    bytes[1] = kCurse >> 8;
+    put32(3, 3000);
+    put32(12, 10000);
     SkillEffectRecord r;
-    r.skillId = kCurse;
-    r.durationMs = 10000;
-    const float elapsed = 3000.0f;
-    std::memcpy(&r.startTime, &elapsed, sizeof r.startTime);
+    ASSERT_TRUE(SkillEffectRecord::Read(bytes, sizeof bytes, &r));
     const uint32_t before = win32::timeGetTime();
     ASSERT_EQ(skills->AddSkillEffect(r), 1);
     const SkillEffectRecord* stored = skills->FindSkillEffect(kCurse);
@@ -348,13 +354,12 @@ TEST_F(SkillRecordsTest, EffectsKeepTheirServerTimeAndLongDurationsTakeTheLevelR
     EXPECT_EQ(chat.lines.back(), "Curse <903>") << "the local player sees its effect end";
 
     r.durationMs = 200000000;
-    const float bad = NAN;
-    std::memcpy(&r.startTime, &bad, sizeof r.startTime);
+    r.startTime = 0;
     ASSERT_EQ(skills->AddSkillEffect(r), 1);
     EXPECT_EQ(skills->FindSkillEffect(kCurse)->durationMs, 8000u);
     EXPECT_NEAR(static_cast<double>(win32::timeGetTime() - skills->FindSkillEffect(kCurse)->startTime), 0.0,
                 100.0)
-        << "an unusable elapsed time counts as none";
+        << "nothing run yet: it starts now";
     r.skillId = 4444;
     EXPECT_EQ(skills->AddSkillEffect(r), 0) << "an unknown skill adds nothing";
 }
@@ -783,6 +788,34 @@ TEST_F(SkillRecordsTest, ASpecialModeLendsATransformedPlayerAPooledInstanceUntil
     EXPECT_EQ(transformed.Find(shifter.GetID()), nullptr);
     EXPECT_EQ(transformed.PoolSize(), TransformedActorInstManager::kInitialPool);
     world.graph.RemoveEntity(&shifter);
+    TransformedActorInstManager::Hooks() = TransformedActorHooks{};
+}
+
+TEST_F(SkillRecordsTest, ASkillResetWhileTransformedGivesTheBorrowedModelBack) {
+    testsupport::FakeActorModel models;
+    TransformedActorInstManager transformed;
+    transformed.Start();
+    TransformedActorInstManager::Hooks().applyLook = [](uint32_t, uint32_t, HalixActorInst* instance,
+                                                        uint32_t) { return instance != nullptr; };
+    for (int kind : {0, 1}) {
+        SCOPED_TRACE(kind);
+        RecordPlayer shifter(kLocalSerial + 2 + kind, 0x38104);
+        world.graph.AddEntity(&shifter);
+        CSkillSlotManager* own = shifter.GetSkillSlotManager();
+        SkillEffectRecord mode;
+        mode.skillId = kSpecialMode;
+        mode.durationMs = 5000;
+        ASSERT_EQ(own->AddSkillEffect(mode), 1);
+        ASSERT_NE(transformed.Find(shifter.GetID()), nullptr);
+        if (kind == 0)
+            own->ClearAllSkills(false);
+        else
+            own->ResetSkills(1);
+        EXPECT_FALSE(own->IsInSpecialMode());
+        EXPECT_EQ(transformed.Find(shifter.GetID()), nullptr) << "drawn with its own model again";
+        EXPECT_EQ(transformed.LentCount(), 0u);
+        world.graph.RemoveEntity(&shifter);
+    }
     TransformedActorInstManager::Hooks() = TransformedActorHooks{};
 }
 

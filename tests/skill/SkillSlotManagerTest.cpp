@@ -35,7 +35,8 @@ constexpr uint16_t kStance = 12;          // kind 5
 constexpr uint16_t kPassive = 13;         // kind 128
 constexpr uint16_t kCast = 14;            // kind 16, cast time
 constexpr uint16_t kGuildToggle = 36865;  // kind 3
-constexpr uint16_t kPersistent = 40990;   // kind 3
+constexpr uint16_t kPersistent = 40961;   // kind 3
+constexpr uint16_t kUnkept = 40990;       // kind 3: of the persistent range, but not kept
 
 struct EventLog {
     std::vector<std::string> lines;
@@ -118,6 +119,7 @@ protected:
         add(kCast, 16, cast);
         add(kGuildToggle, 3, plain);
         add(kPersistent, 3, plain);
+        add(kUnkept, 3, plain);
         add(1028, 5, plain);
         for (uint16_t id : {100, 101, 102, 300}) add(id, 1, plain);
         // Effects whose level records carry the values the speed factors read.
@@ -307,7 +309,7 @@ TEST_F(SkillSlotTest, BulkRemovalsKeepTheirIdClasses) {
         {"ordinary",
          [](CSkillSlot& s) { s.StopNormalSkills(0); },
          {0, 32768, 32840, 36865, 36897, 40961, 40990},
-         {kGuildToggle, kPersistent}},
+         {kGuildToggle, kPersistent, kUnkept}},
         {"unguarded",
          [](CSkillSlot& s) { s.RemoveUnguardedEffectsAndStop(0, false); },
          {36865, 36897, 40961},
@@ -316,7 +318,7 @@ TEST_F(SkillSlotTest, BulkRemovalsKeepTheirIdClasses) {
         {"special",
          [](CSkillSlot& s) { s.RemoveSpecialEffects(0); },
          {0, 130, 32768, 32769, 32840, 36897, 40961, 40990},
-         {kToggleNoCool, kPersistent}},
+         {kToggleNoCool, kPersistent, kUnkept}},
         {"all", [](CSkillSlot& s) { s.RemoveAllEffects(0); }, {}, {}},
     };
     for (const Case& c : cases) {
@@ -326,6 +328,7 @@ TEST_F(SkillSlotTest, BulkRemovalsKeepTheirIdClasses) {
         slot.AddLearnedSkill(Skill(kToggleNoCool, LearnedSkill::kUsed));
         slot.AddLearnedSkill(Skill(kGuildToggle, LearnedSkill::kUsed));
         slot.AddLearnedSkill(Skill(kPersistent, LearnedSkill::kUsed));
+        slot.AddLearnedSkill(Skill(kUnkept, LearnedSkill::kUsed));
         // Cooling keeps the ordinary toggle listed after a stop.
         slot.AddLearnedSkill(Skill(kToggle, LearnedSkill::kCooling));
         c.run(slot);
@@ -348,6 +351,13 @@ TEST_F(SkillSlotTest, BulkRemovalsKeepTheirIdClasses) {
     slot.RemoveUnguardedEffects(0, true);
     EXPECT_EQ(slot.GetCurrentToggle(), nullptr);
     EXPECT_EQ(slot.FindSkill(kPersistent)->m_State, LearnedSkill::kIdle);
+
+    RecordingSlot other;
+    other.AddLearnedSkill(Skill(kUnkept, LearnedSkill::kUsed));
+    ASSERT_EQ(other.GetCurrentToggle(), other.FindSkill(kUnkept));
+    other.RemoveUnguardedEffects(0, false);
+    EXPECT_EQ(other.GetCurrentToggle(), nullptr) << "40990 is not kept as a skill either";
+    EXPECT_EQ(other.FindSkill(kUnkept)->m_State, LearnedSkill::kIdle);
 }
 
 TEST_F(SkillSlotTest, ResetAndTreeRemovalWorkOnOrdinarySkillsOnly) {

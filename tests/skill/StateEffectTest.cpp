@@ -313,4 +313,22 @@ TEST_F(StateEffectTest, SwingTrailsFollowWeaponRaceAndForm) {
         EXPECT_EQ(d->m_FirstBone + d->m_SecondBone, "B1B2");
 }
 
+TEST_F(StateEffectTest, AWeaponWhoseTrailIsNotATrailKeepsTheFormerTrail) {
+    auto ribbon = std::make_unique<ProgEffectDefinition>();
+    ribbon->m_Name = "trail_3";
+    ribbon->m_Kind = 1;
+    progEffects.GetProgEffects()[EffectTypeName("trail_3")] = std::move(ribbon);
+    Wield(5, 2);
+    EffectSynthesizer::SwingTrails(player.get(), true);
+    PlayerSwingTrails& trails = player->GetSwingTrails();
+    ASSERT_EQ(Bones(trails.first), "B1/B2");
+    Wield(5, 3);
+    EffectSynthesizer::SwingTrails(player.get(), true);
+    // The definition the trail still uses is the one it owns, not a freed one.
+    EXPECT_EQ(trails.first.GetDefinition(), trails.firstDefinition.get());
+    EXPECT_EQ(Bones(trails.first), "B1/B2");
+    trails.first.Update();
+    EXPECT_TRUE(trails.first.IsActive());
+}
+
 }  // namespace

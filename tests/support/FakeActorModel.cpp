@@ -18,6 +18,14 @@ void FakeActorModel::HoldCores(bool hold) {
     m_HoldChanged.notify_all();
 }
 
+void FakeActorModel::HoldInstances(bool hold) {
+    {
+        std::lock_guard lock(m_Lock);
+        m_bHoldInstances = hold;
+    }
+    m_HoldChanged.notify_all();
+}
+
 HalixActorCoreClass* FakeActorModel::CreateCore(const ActorCoreLoadArgs& args) {
     if (m_CoreDelay.count() > 0) std::this_thread::sleep_for(m_CoreDelay);
     {
@@ -26,7 +34,7 @@ HalixActorCoreClass* FakeActorModel::CreateCore(const ActorCoreLoadArgs& args) {
         m_HoldChanged.wait(lock, [this] { return !m_bHoldCores; });
         --m_CoresWaiting;
     }
-    auto* core = new Core{args.m_ModelName};
+    auto* core = new Core{args.m_ModelName, args.m_Folder};
     {
         std::lock_guard lock(m_Lock);
         m_Cores.push_back(core);
@@ -45,6 +53,10 @@ ActorBounds FakeActorModel::GetCoreBounds(HalixActorCoreClass*) {
 }
 
 HalixActorInst* FakeActorModel::CreateInstance(HalixActorCoreClass* core, uint32_t, bool) {
+    {
+        std::unique_lock lock(m_Lock);
+        m_HoldChanged.wait(lock, [this] { return !m_bHoldInstances; });
+    }
     ++m_InstancesLive;
     auto* inst = new Inst();
     inst->core = reinterpret_cast<Core*>(core);

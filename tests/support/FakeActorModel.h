@@ -18,6 +18,7 @@ class FakeActorModel : public ActorModelPort {
 public:
     struct Core {
         std::string name;
+        std::string folder;
     };
     struct Inst {
         Core* core = nullptr;
@@ -53,6 +54,8 @@ public:
     std::chrono::milliseconds m_CoreDelay{0};
     // While held, core builds wait (the loader stays busy with the model until the test lets it go).
     void HoldCores(bool hold);
+    // While held, instance builds wait as well (for a core the loader already has).
+    void HoldInstances(bool hold);
     // Core builds started and waiting on the hold.
     std::atomic<int> m_CoresWaiting{0};
     std::atomic<int> m_CoresBuilt{0};
@@ -120,6 +123,7 @@ public:
         return true;
     }
     void ResetRenderData(HalixActorInst* inst) override { I(inst)->calls.push_back("reset render data"); }
+    void RefreshMeshes(HalixActorInst* inst) override { I(inst)->calls.push_back("refresh meshes"); }
     void AdvanceByElapsed(HalixActorInst* inst, bool, float speed) override {
         I(inst)->calls.push_back("advance x" + std::to_string(static_cast<int>(speed)));
     }
@@ -142,6 +146,7 @@ private:
     std::mutex m_Lock;
     std::condition_variable m_HoldChanged;
     bool m_bHoldCores = false;
+    bool m_bHoldInstances = false;
     std::vector<Core*> m_Cores;
 };
 

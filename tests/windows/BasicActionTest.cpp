@@ -221,6 +221,31 @@ TEST_F(BasicActionTest, FollowAndAssistTakeTheChosenPlayer) {
     world.graph.RemoveEntity(&wolf);
 }
 
+// An attack request stamps the target record; acting on the target again waits two seconds from then.
+TEST_F(BasicActionTest, ActingOnTheTargetWaitsTwoSecondsAfterTheTargetLastChanged) {
+    testsupport::AddText(*g_pTextTable, 1303, "too soon");
+    NetEntityClass2 wolf;
+    const HalixID2 wolfKey(0x40001, 6);
+    const D3DXVECTOR3 at(1300, testsupport::FlatGround::kGround, 1000), rot(0, 0, 0), scale(1, 1, 1);
+    wolf.Setup(&wolfKey, "wolf", &at, &rot, &scale, 0, StateID(0x60006));
+    world.graph.AddEntity(&wolf);
+    CBioticTarget& record = me.GetBioticTarget();
+    world.clock.Advance(10.0);
+    record.SetAttackRequestTime(world.system.GetElapsedTime());
+    record.SetSelectedTarget(wolfKey);
+    Do(CBasicAction::kActOnTarget, 0);
+    EXPECT_EQ(chat->lines, std::vector<std::string>{"too soon"});
+    EXPECT_EQ(chat->kinds, std::vector<int>{9});
+    EXPECT_EQ(record.GetSelectedTarget(), wolfKey) << "the targets stay as they were";
+
+    chat->lines.clear();
+    world.clock.Advance(2.1);
+    Do(CBasicAction::kActOnTarget, 0);
+    EXPECT_TRUE(chat->lines.empty());
+    EXPECT_EQ(record.GetSelectedTarget(), wolfKey) << "selected again and pursued";
+    world.graph.RemoveEntity(&wolf);
+}
+
 TEST_F(BasicActionTest, EventEmotesNeedTheirSwitchAndTheEventSlotItemAndPlayTheirMusic) {
     testsupport::RecordingSound sound;
     sound.music = "zone01.mp3";

@@ -595,6 +595,7 @@ TEST_F(AutoHuntTest, WithTheHomeKeyOffTheHuntStillPicksTheNearestMonsterAndAttac
     settings->SetRunning(true);
     me->m_AutoRunning = me->m_AutoTarget = me->m_AutoAttack = 1;
     const CBioticTarget& record = me->GetBioticTarget();
+    world.clock.Advance(2.5);  // acting on a target waits two seconds from the record's last change
     manager->RunFrame();
     manager->RunFrame();
     EXPECT_EQ(record.GetCurrentTarget(), boar->GetID()) << "the nearer monster, as a first click picks it";

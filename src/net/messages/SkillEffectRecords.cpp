@@ -19,7 +19,7 @@ MapLoginEffect ReadMapLoginEffect(ByteReader& r) {
     MapLoginEffect e;
     e.skillId = r.U16();
     e.level = r.U8();
-    e.elapsed = r.F32();
+    e.elapsedMs = r.U32();
     r.Seek(11);
     e.kind = r.U8();
     e.durationMs = r.U32();

@@ -18,7 +18,7 @@ struct MapLoginSkillSlot {
 struct MapLoginEffect {
     uint16_t skillId = 0;
     uint8_t level = 0;
-    float elapsed = 0.0f;
+    uint32_t elapsedMs = 0;  // how long the effect has already run
     uint8_t kind = 5;
     uint32_t durationMs = 0;
     uint32_t causerSerial = 0;

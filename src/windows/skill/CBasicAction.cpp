@@ -5,7 +5,7 @@
 
 #include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
-#include "core/PerformanceTime.h"
+#include "core/HalixSystemClass.h"
 #include "core/ServiceHub.h"
 #include "entity/CBioticTarget.h"
 #include "entity/CPlayer.h"
@@ -391,14 +391,15 @@ void CBasicAction::ActOnTarget() {
     const HalixID2 markId = record.GetPlayerMarkTarget();
     const SceneGraphEntity* mark = markId.IsNull() ? nullptr : graph->FindEntity(markId);
     if (static_cast<const SceneGraphEntity*>(target) == mark) return;
-    const double now = GetPerformanceTime();
-    if (now - m_TargetChangedAt < kRetargetSeconds) {
+    // Timed from the target record's last change (an attack request stamps it), on the system clock.
+    HalixSystemClass* system = HalixSystemClass::GetInstance();
+    const float now = system ? system->GetElapsedTime() : 0.0f;
+    if (now - record.GetAttackRequestTime() < kRetargetSeconds) {
         ActionLine(kTooSoonText, 9);
         return;
     }
     record.ClearTargets();
     if (!target || target->IsDead()) return;
-    m_TargetChangedAt = now;
     CPlayerTarget(record).SelectTargetChecked(target);
     player->UpdateTargetPursuit();
 }

@@ -70,6 +70,4 @@ private:
     uint8_t m_Acting = 0;
     uint8_t m_Standing = 1;
     uint8_t m_InActOnTarget = 0;
-    // When this action last changed the target (performance clock seconds).
-    double m_TargetChangedAt = -1.0e9;
 };
