@@ -71,7 +71,8 @@ bool ReadSlotBoostReply(const uint8_t* body, size_t size, SlotBoostReply& out) {
     return r.Ok();
 }
 
-CUISlotBooster::CUISlotBooster(CUIWindowMgr* windows) : CUIBase(kWindowId), m_pWindows(windows) {
+CUISlotBooster::CUISlotBooster(CUIWindowMgr* windows)
+    : CUIGameWindow(windows, kWindowId, "CUISlotBooster"), m_pWindows(windows) {
     if (!LoadCountedLayout(*this, kLayoutFile, kControlCount)) return;
     for (int index = kEmptySocketImage; index <= kLastHiddenImage; ++index)
         if (CUIControlBase* image = GetControl(index)) {
