@@ -195,6 +195,25 @@ TEST_F(RestartGuideTest, TheHelpIndexFillsPageSlotsInOrder) {
     EXPECT_EQ(CUIZeravGuideWindow::ParseHelpIndex(many, reader).size(), CUIZeravGuideWindow::kPageSlots);
 }
 
+// The window uses its first four controls; a layout with more still opens with its pages, one with fewer
+// does not.
+TEST_F(RestartGuideTest, TheGuideTakesALayoutWithMoreControlsButNotOneWithFewer) {
+    for (const int extra : {1, -1}) {
+        fixtures::UiLayout layout = testsupport::GuideLayout();
+        if (extra > 0)
+            layout.controls.push_back(fixtures::UiPictureButton(5, 5, 10, 10, 171));
+        else
+            layout.controls.pop_back();
+        env.dir.Write("bitmaps/interface4/UI/07_Guide.ui", fixtures::WriteUiLayout(layout));
+        CUIZeravGuideWindow guide(windows.get());
+        EXPECT_EQ(guide.m_Openable != 0, extra > 0) << extra;
+        EXPECT_EQ(guide.GetTree() != nullptr, extra > 0) << extra;
+        if (extra > 0) {
+            EXPECT_EQ(guide.GetPages()[0], "Page one");
+        }
+    }
+}
+
 TEST_F(RestartGuideTest, TheGuideShowsThePageOfTheSelectedTreeItem) {
     auto* guide = Find<CUIZeravGuideWindow>(CUIZeravGuideWindow::kWindowId);
     ASSERT_NE(guide, nullptr);
