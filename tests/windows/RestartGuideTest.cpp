@@ -136,6 +136,7 @@ TEST_F(RestartGuideTest, TheRestartCountsDownThenLeavesAfterItsDelayWithoutHoldi
     EXPECT_TRUE(sent[0].body.empty());
     EXPECT_EQ(calls, std::vector<std::string>{"save"});
     EXPECT_EQ(g_ScreenChangeRequest.m_nKind, 0) << "the gate frame waits for the delay";
+    EXPECT_EQ(disposer.SendProtocol(CUIRestart::kLeaveMessage, nullptr), 1) << "nothing more goes out";
 
     // The delay runs on the frames' elapsed time; the window cannot be opened again meanwhile.
     restart->AdvanceLeaving(16.9f);
@@ -144,6 +145,7 @@ TEST_F(RestartGuideTest, TheRestartCountsDownThenLeavesAfterItsDelayWithoutHoldi
     EXPECT_EQ(calls.size(), 1u);
     restart->AdvanceLeaving(0.1f);
     EXPECT_EQ(calls, (std::vector<std::string>{"save", "display", "teardown"}));
+    EXPECT_FALSE(disposer.AreSendsHeld());
     EXPECT_EQ(g_ScreenChangeRequest.m_nKind, 2);
     EXPECT_EQ(g_ScreenChangeRequest.m_nFrameOrEnter, ScreenChangeRequest::kGate);
     restart->AdvanceLeaving(30.0f);
