@@ -338,6 +338,11 @@ void CUISlotBooster::Drop(int socket) {
     mouse->ResetHeld();
 }
 
+void CUISlotBooster::SetPosition(int x, int y) {
+    CUIGameWindow::SetPosition(x, y);
+    ArrangeControls();
+}
+
 bool CUISlotBooster::OnMouseMove() {
     FollowDragHandle(*this, GetControl(kTitle), m_DragX, m_DragY);
     if (m_pDialog) m_pDialog->OnMouseMove();
