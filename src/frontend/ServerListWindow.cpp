@@ -74,9 +74,9 @@ int ServerListWindow::FindLastServerRow() const {
 
 void ServerListWindow::SelectAfterFill() {
     if (GetRowCount() > 0) {
-        // Row 0 is restored like any other row.
+        // The first row is reached only through the recommended or default choice.
         const int last = FindLastServerRow();
-        if (last >= 0 && IsSelectable(last))
+        if (last > 0 && IsSelectable(last))
             m_SelectedRow = last;
         else
             DefaultChoice();

@@ -4,6 +4,7 @@
 #include "core/PerformanceTime.h"
 #include "core/ServiceHub.h"
 #include "entity/NetEntityClass2.h"
+#include "item/HalixItem.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemCoolDownOverlay.h"
 #include "item/ItemSlotHooks.h"
@@ -181,13 +182,34 @@ void HalixItemSlotManager::ClearCoolTimes() {
 void DrawItemIconCoolDown(const CItemIcon& icon) {
     const HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
     CUICoolingTimeImage* overlay = CUICoolingTimeImage::Find();
-    if (!items || !overlay || !icon.m_pItem) return;
-    const int32_t kind = icon.m_pItem->GetAttribute(kItemAttrKind);
-    const double start = items->GetCoolTimeStart(kind);
-    const double total = items->GetCoolTimeLength(kind);
-    if (start <= 0.0 || total <= 0.0) return;
+    const HalixItem* item = icon.m_pItem;
+    if (!items || !overlay || !item) return;
+    const int32_t kind = item->GetAttribute(kItemAttrKind);
+    const uint32_t itemClass = item->GetID().m_Type >> 16;
+    const bool ownUse = (kind >= 66 && kind <= 68) || kind == 93 || (kind >= 121 && kind <= 123) ||
+                        (kind >= 148 && kind <= 152);
+    const auto group = [&](double& total, double& start) {
+        total = static_cast<double>(static_cast<int64_t>(items->GetCoolTimeLength(kind)));
+        start = items->GetCoolTimeStart(kind);
+    };
+    double total = 0.0, start = 0.0;
+    if (itemClass == 43) {
+        group(total, start);
+    } else if (itemClass == 46) {
+        // Scrolls: their own length, counted from the slot manager's last scroll use.
+        total = item->GetAttribute(kAttrCoolTime);
+        start = items->GetScrollCoolStart();
+    } else if (ownUse) {
+        // Counted from the item's own last use.
+        total = items->GetCoolTimeLength(kind);
+        start = item->GetTimeStamp();
+    } else if (kind == 114) {
+        group(total, start);
+    } else {
+        return;
+    }
     const double elapsed = (GetPerformanceTime() - start) * 1000.0;
-    if (elapsed < total)
+    if (total > elapsed)
         overlay->DrawItemCoolTime(static_cast<float>(total), static_cast<float>(elapsed), icon.m_X, icon.m_Y);
 }
 

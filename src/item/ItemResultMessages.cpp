@@ -232,7 +232,8 @@ int Unflat_1439(CPacketReader* reader) {
     } else {
         slots->SellLuckBagItemResult(true, 0, body[4], body[5], body[6], low, high);
     }
-    if (CFeatureSwitch::Instance().IsEnabled(kResultCronWindowFeature))
+    // A refused exchange leaves the item placed in the window, for another try.
+    if (result == 0 && CFeatureSwitch::Instance().IsEnabled(kResultCronWindowFeature))
         if (const ItemResultHooks& hooks = GetItemResultHooks(); hooks.cronChangeReady)
             hooks.cronChangeReady();
     return 0;

@@ -22,7 +22,7 @@ struct ItemResultHooks {
     // reset) or 0x181B (72 bytes, stat reset).
     Hook<std::function<void(uint16_t messageId, const uint8_t* record, size_t size)>> npcResetResult{
         "ItemResultHooks.npcResetResult"};
-    // The time-change window (279) leaves its waiting state.
+    // The NPC exchange window (279) lets the exchanged item go.
     Hook<std::function<void()>> cronChangeReady{"ItemResultHooks.cronChangeReady"};
     // The production effect window (346) shows an effect.
     Hook<std::function<void(int32_t effect)>> showProductEffect{"ItemResultHooks.showProductEffect"};

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/ClientLog.h"
 #include "core/DebugTrace.h"
 #include "net/CProtocolDataPool.h"
 #include "net/NetMessageBoxes.h"
@@ -55,6 +56,10 @@ int CDisposer::SendProtocol(uint16_t id, const void* payload, const HalixID2& pe
     DebugTrace("COM: Register protocol %d", id);
     CProtocol* protocol = FindProtocol(id);
     if (!protocol) return 1;
+    if (m_bSendsHeld) {
+        ClientLogOnce("net.sends-held", "message 0x%04X not sent: the client is leaving the world", id);
+        return 1;
+    }
     if (protocol->m_nFlags & CProtocol::kSendNow) {
         if (!m_pCurrent) return 1;
         return m_pCurrent->SendNow(protocol, payload, id);
@@ -93,6 +98,10 @@ void CDisposer::ResetBatches() {
         c->m_bReliableInBatch = 0;
     }
     m_nBatchLength = 4;
+}
+
+void CDisposer::ResetConnectionState() {
+    ResetBatches();
 }
 
 void CDisposer::FlushBatches() {

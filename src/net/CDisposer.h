@@ -53,6 +53,12 @@ public:
     void SetCurrent(std::unique_ptr<CServerPacketManager> connection);
     // Empties the current and second slots, as the frames do while a critical box is up.
     void DeleteConnections();
+    // Every connection's send state back to its start (an empty batch, nothing reliable in it) and the
+    // dispatcher's own; the client calls it when it leaves the world.
+    void ResetConnectionState();
+    // While held nothing is sent (SendProtocol answers 1): the server has been told the character leaves.
+    void HoldSends(bool hold) { m_bSendsHeld = hold; }
+    bool AreSendsHeld() const { return m_bSendsHeld; }
 
     // The text of a numbered text, from the lookup the shell installs (empty without one).
     std::string Text(int id) const;
@@ -88,6 +94,7 @@ private:
     int m_nBatchLength = 0;
 
     int m_nDispatchDepth = 0;
+    bool m_bSendsHeld = false;
     std::vector<std::unique_ptr<CServerPacketManager>> m_Retired;
     Hook<std::function<std::string(int)>> m_TextLookup{"CDisposer.m_TextLookup"};
     Hook<std::function<bool()>> m_LocalPlayerCheck{"CDisposer.m_LocalPlayerCheck"};

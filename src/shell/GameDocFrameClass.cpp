@@ -285,14 +285,22 @@ void GameDocFrameClass::ProcessInput(double /*elapsed*/) {
             input->SetMousePosition(cursor.x, cursor.y);
 }
 
+bool GameDocFrameClass::LeavingTheWorld() {
+    const CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+    const auto* restart =
+        windows ? dynamic_cast<const CUIRestart*>(windows->FindWindowById(CUIRestart::kWindowId)) : nullptr;
+    return restart && restart->IsLeaving();
+}
+
 void GameDocFrameClass::Update(double elapsed) {
-    // Leaving for the character screens waits here without holding the frame. The server's answers wait
-    // on the connection meanwhile: its character list belongs to the gate frame that comes next.
-    bool leaving = false;
+    // Leaving for the character screens waits here without holding the frame, and nothing else runs:
+    // no movement, keys, keep-alive or messages after the leave. The server's answers wait on the
+    // connection meanwhile: its character list belongs to the gate frame that comes next.
     if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance())
-        if (auto* restart = dynamic_cast<CUIRestart*>(windows->FindWindowById(CUIRestart::kWindowId))) {
+        if (auto* restart = dynamic_cast<CUIRestart*>(windows->FindWindowById(CUIRestart::kWindowId));
+            restart && restart->IsLeaving()) {
             restart->AdvanceLeaving(static_cast<float>(elapsed));
-            leaving = restart->IsLeaving();
+            return;
         }
     SceneGraphEntity* player = GetLocalPlayer();
     if (!player) return;
@@ -311,7 +319,7 @@ void GameDocFrameClass::Update(double elapsed) {
         local->AdvanceOutOfCombatTime(static_cast<float>(elapsed));
     // No throttle here (the network is pumped every frame); the tick is only kept in step.
     AdvanceNetTickAccumulator(elapsed);
-    if (disposer && !leaving) disposer->ReceivePackets(kNetworkMode);
+    if (disposer) disposer->ReceivePackets(kNetworkMode);
     // A message may have removed the player.
     player = GetLocalPlayer();
     if (!player) return;

@@ -175,6 +175,9 @@ public:
     int m_KeyStateClears = 0;
 
 private:
+    // The leave message is out and the client waits to go to the character screens: the world stands
+    // still, taking no input and sending nothing.
+    static bool LeavingTheWorld();
     void SendKeepAliveIfDue(double elapsed);
     // Mouse and movement input
     bool PickUnderCursor(HalixID2* entity, D3DXVECTOR3* ground);

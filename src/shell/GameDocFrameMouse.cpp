@@ -266,6 +266,7 @@ void GameDocFrameClass::OnLButtonDown() {
         if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->RouteMouseDown();
         return;
     }
+    if (LeavingTheWorld()) return;
     if (NetEntityClass2* player = LocalNetPlayer(); player && HasInputLock(*player)) return;
     if (InterfaceTakes([this] { m_pMainInterface->OnLButtonDown(); })) return;
     if (CardGameInPlay()) {
@@ -301,6 +302,7 @@ void GameDocFrameClass::OnLButtonDblClk() {
         if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->RouteMouseDown();
         return;
     }
+    if (LeavingTheWorld()) return;
     if (!GetLocalPlayer()) return;
     if (NetEntityClass2* player = LocalNetPlayer(); player && HasInputLock(*player)) return;
     if (InterfaceTakes([this] { m_pMainInterface->OnLButtonDblClk(); })) return;
@@ -452,6 +454,7 @@ void GameDocFrameClass::OnLButtonUp() {
         if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->RouteClick();
         return;
     }
+    if (LeavingTheWorld()) return;
     if (!GetLocalPlayer()) return;
     if (SteeringMode()) SetCameraDrag(false);
     CMouseHandler* mouse = Mouse();
@@ -510,6 +513,7 @@ void GameDocFrameClass::OnWorldRelease(const HalixID2& /*entity*/, const D3DXVEC
 void GameDocFrameClass::OnRButtonDown() {
     m_RightPick = HalixID2();
     if (NetMessageBoxes::Instance().HasNetworkError()) return;
+    if (LeavingTheWorld()) return;
     if (InterfaceTakes([this] { m_pMainInterface->OnRButtonDown(); })) return;
     StartCameraDrag();
     if (!RightPressPicks()) return;
@@ -520,6 +524,7 @@ void GameDocFrameClass::OnRButtonDown() {
 }
 
 void GameDocFrameClass::OnRButtonUp() {
+    if (LeavingTheWorld()) return;
     SetCameraDrag(false);
     SetCursorKind(kCursorNormal);
     if (!InterfaceTakes([this] { m_pMainInterface->OnRButtonUp(); })) {
@@ -564,6 +569,7 @@ void GameDocFrameClass::OpenRightButtonMenu(NetEntityClass2& player, const Halix
 }
 
 void GameDocFrameClass::OnRButtonDblClk() {
+    if (LeavingTheWorld()) return;
     KillEditFocus();
     NetEntityClass2* player = LocalNetPlayer();
     if (player && HasInputLock(*player)) return;
@@ -571,6 +577,7 @@ void GameDocFrameClass::OnRButtonDblClk() {
 }
 
 void GameDocFrameClass::OnMouseMove() {
+    if (LeavingTheWorld()) return;
     if (!GetLocalPlayer() || CameraDragging()) return;
     // A press the interface took must not read as taken on the move after it, or the pressed
     // button forgets it was pressed before its release.
@@ -579,6 +586,7 @@ void GameDocFrameClass::OnMouseMove() {
 }
 
 void GameDocFrameClass::OnMouseWheel(int32_t steps) {
+    if (LeavingTheWorld()) return;
     if (!GetLocalPlayer()) return;
     if (InterfaceTakes([this, steps] { m_pMainInterface->OnMouseWheel(steps); })) return;
     if (HCamera* camera = HCamera::GetInstance()) camera->Zoom(static_cast<int16_t>(steps & 0xFFFF));

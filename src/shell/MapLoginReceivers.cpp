@@ -36,6 +36,8 @@
 #include "ui/CUIWindowMgr.h"
 #include "windows/guild/GuildDataManager.h"
 #include "windows/hud/CBeginAdviser.h"
+#include "windows/hud/CCharacterCostumeWindow.h"
+#include "windows/hud/CCharacterWindowManager.h"
 #include "windows/hud/CUIMyDemeritManager.h"
 #include "windows/quest/QuestSystemManager.h"
 #include "windows/siege/CSiegeCastleMgr.h"
@@ -222,6 +224,10 @@ void MapLoginReceivers::ApplyCharacter(const MapLoginCharacter& c, NetEntityClas
     if (auto* local = dynamic_cast<CPlayer*>(&player)) {
         local->SetReturnPortalId(static_cast<int32_t>(c.returnPoint));
         local->SetCharacterOptions(static_cast<int32_t>(c.flagWord));
+        // The costume page shows the display the character enters with.
+        if (CCharacterWindowManager* window = CCharacterWindowManager::Find())
+            if (CCharacterCostumeWindow* page = window->GetCostumeWindow())
+                page->ShowCostumeState((c.flagWord & CCharacterCostumeWindow::kCostumeBit) != 0);
         // The demerit state (0x1A11 and 0x1A13 set it later).
         StoreLoginDemeritState(static_cast<int32_t>(c.timers[0]),
                                static_cast<int32_t>(std::min<uint32_t>(c.timers[1], INT32_MAX)),

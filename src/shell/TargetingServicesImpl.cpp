@@ -262,6 +262,8 @@ void InstallMouseAttackLinks() {
         CMouseHandler* handler = CMouseHandler::GetInstance();
         if (!handler) return false;
         D3DXVECTOR3 point(0.0f, 0.0f, 0.0f);
+        // The pick never sets the current target itself: the click rules ask whether the picked entity
+        // already is the target (a first click selects, a second one acts) and set it where they select.
         SceneGraphEntity* picked = handler->PickUnderCursor(&point, false);
         *entity = picked ? picked->GetSceneKey() : HalixID2();
         *ground = point;

@@ -31,7 +31,9 @@ bool CUIDisCount::OnLButtonUp() {
         Services().Sound().PlayInterfaceSound("click.wav");
         return true;
     }
-    if (CUIControlBase* slot = GetControl(kCouponSlot); slot && slot->OnLButtonUp())
+    // A coupon dragged in from the bag is released inside the slot without a click on it.
+    if (CUIControlBase* slot = GetControl(kCouponSlot);
+        slot && (slot->OnLButtonUp() || slot->OnLButtonUpInside()))
         Services().Sound().PlayInterfaceSound("click.wav");
     return false;
 }

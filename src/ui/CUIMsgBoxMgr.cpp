@@ -91,20 +91,15 @@ CUIMsgBoxMgr::~CUIMsgBoxMgr() {
 
 namespace {
 
-// Replaced boxes stay in the list, inactive, until the next update closes them.
+// Answered or expired boxes stay in the list until the next update closes them.
 bool MsgBoxOpen(const CUIMsgBox* box) {
     return box->m_Active && !box->IsDone();
 }
 
 }  // namespace
 
-bool CUIMsgBoxMgr::Admit(int32_t kind, const HalixID2& key, bool critical) {
-    for (CUIMsgBox* box : m_Boxes) {
-        if (!MsgBoxOpen(box) || box->GetKind() != kind || box->GetKey() != key) continue;
-        box->m_Active = false;
-        box->m_Done = true;
-    }
-    if (critical || OpenBoxCount() < kMaxOpenBoxes) return true;
+bool CUIMsgBoxMgr::HasRoom(int32_t kind) const {
+    if (OpenBoxCount() < kMaxOpenBoxes) return true;
     ClientLogOnce("msgbox.cap", "message boxes: %zu open; a box of kind %d is not shown", OpenBoxCount(),
                   static_cast<int>(kind));
     return false;
@@ -128,7 +123,7 @@ CUIMsgBox* CUIMsgBoxMgr::ShowMessageBox(int32_t windowId, int32_t kind, const Ha
                                         int width, int height, const char* text, bool hasOk, bool hasCancel,
                                         float lifetime) {
     if (IsSingleKind(kind) && IsKindOpen(kind)) return nullptr;
-    if (!Admit(kind, key, kind == kServerNoticeKind)) return nullptr;
+    if (kind != kServerNoticeKind && !HasRoom(kind)) return nullptr;
     if (kind == kServerNoticeKind) m_Critical = 1;
     auto* box = new CUIMsgBox(this, windowId, kind, key, x, y, width, height, hasOk, hasCancel, lifetime);
     box->SetText(text ? text : "", CUIMsgBox::kWhite);
@@ -140,7 +135,7 @@ CUIMsgBox* CUIMsgBoxMgr::ShowMessageBox(int32_t windowId, int32_t kind, const Ha
 void CUIMsgBoxMgr::ShowPartyInvite(uint32_t playerId) {
     HalixID2 key;
     std::string name;
-    if (!MsgBoxMgrFindPlayer(playerId, &key, &name) || !Admit(3, key)) return;
+    if (!MsgBoxMgrFindPlayer(playerId, &key, &name) || !HasRoom(3)) return;
     auto* box = new CUIPartyInviteMsgBox(this, 214, 3, key, kMsgBoxMgrX, kMsgBoxMgrY, kMsgBoxMgrSize,
                                          kMsgBoxMgrSize, true, true, 0.0f);
     box->SetText((name + MsgBoxMgrText(7001)).c_str(), CUIMsgBox::kWhite);
@@ -150,7 +145,7 @@ void CUIMsgBoxMgr::ShowPartyInvite(uint32_t playerId) {
 }
 
 void CUIMsgBoxMgr::ShowPartyInviteByName(const HalixID2& key, const char* inviterName) {
-    if (!inviterName || !*inviterName || !Admit(3, key)) return;
+    if (!inviterName || !*inviterName || !HasRoom(3)) return;
     auto* box = new CUIPartyInviteMsgBox(this, 214, 3, key, kMsgBoxMgrX, kMsgBoxMgrY, kMsgBoxMgrSize,
                                          kMsgBoxMgrSize, true, true, 0.0f);
     box->m_ByName = true;
@@ -163,7 +158,7 @@ void CUIMsgBoxMgr::ShowPartyInviteByName(const HalixID2& key, const char* invite
 }
 
 void CUIMsgBoxMgr::ShowPartyMatchingInvite(const PartyMatchingInvite& invite) {
-    if (invite.purpose.empty() || !Admit(53, invite.key)) return;
+    if (invite.purpose.empty() || !HasRoom(53)) return;
     auto* box = new CUIPartyInviteMsgBox(this, 214, 53, invite.key, invite.first ? 300 : kMsgBoxMgrX,
                                          kMsgBoxMgrY, kMsgBoxMgrSize, kMsgBoxMgrSize, true, true, 0.0f);
     box->m_Matching = true;
@@ -187,7 +182,7 @@ CUIMsgBox* CUIMsgBoxMgr::ShowTradeRequest(const HalixID2& key) {
     std::string name;
     if (!MsgBoxMgrFindPlayer(key.m_ID, &player, &name)) return nullptr;
     CloseBoxes(215, 8, false);
-    if (!Admit(8, key)) return nullptr;
+    if (!HasRoom(8)) return nullptr;
     auto* box = new CUIClientTradeMsgBox(this, 215, 8, key, kMsgBoxMgrX, kMsgBoxMgrY, kMsgBoxMgrSize,
                                          kMsgBoxMgrSize, true, true, 0.0f);
     MsgBoxMgrVoice("SystemVoice\\sys_voice16.wav");
@@ -201,7 +196,7 @@ CUIMsgBox* CUIMsgBoxMgr::ShowTradeRequest(const HalixID2& key) {
 CUIMsgBox* CUIMsgBoxMgr::ShowFriendInvite(const HalixID2& key, const char* inviterName) {
     if (!inviterName || !*inviterName) return nullptr;
     CloseBoxes(216, 30, false);
-    if (!Admit(30, key)) return nullptr;
+    if (!HasRoom(30)) return nullptr;
     auto* box = new CUIFriendInviteMsgBox(this, 216, 30, key, kMsgBoxMgrX, kMsgBoxMgrY, kMsgBoxMgrSize,
                                           kMsgBoxMgrSize, true, true, 0.0f);
     box->m_InviterId = key.m_ID;
@@ -213,7 +208,7 @@ CUIMsgBox* CUIMsgBoxMgr::ShowFriendInvite(const HalixID2& key, const char* invit
 }
 
 void CUIMsgBoxMgr::ShowNetworkError(const HalixID2& key, int extra) {
-    if (m_Critical || HasBoxWithKey(key) || !Admit(kCriticalKind, key, true)) return;
+    if (m_Critical || HasBoxWithKey(key)) return;
     auto* box = new CUICriticalMsgBox(this, kCriticalWindow, kCriticalKind, key, kMsgBoxMgrX, kMsgBoxMgrY,
                                       kMsgBoxMgrSize, kMsgBoxMgrSize, true, false, 0.0f);
     Append(box);
@@ -247,7 +242,7 @@ void CUIMsgBoxMgr::ShowNumberedError(const HalixID2&, int32_t errorCode, int32_t
 }
 
 CUIMsgBox* CUIMsgBoxMgr::ShowWebError(int32_t errorCode) {
-    if (!Admit(kWebErrorKind, HalixID2(kErrorKeyType, 0))) return nullptr;
+    if (!HasRoom(kWebErrorKind)) return nullptr;
     auto* box =
         new CUIMsgBox(this, 0, kWebErrorKind, HalixID2(kErrorKeyType, 0), 0, 0, 0, 0, true, false, 10.0f);
     const char* text = errorCode == -3   ? "HTTP_STATUS_SERVER_ERROR"
@@ -267,7 +262,6 @@ void CUIMsgBoxMgr::ShowTextBox(int windowId, int kind, const HalixID2& key, cons
 }
 
 void CUIMsgBoxMgr::ShowCriticalBox(const HalixID2& key, const std::vector<std::string>& texts) {
-    Admit(kCriticalKind, key, true);
     auto* box =
         new CUICriticalMsgBox(this, kCriticalWindow, kCriticalKind, key, kServerNoticeX, kServerNoticeY,
                               kServerNoticeWidth, kServerNoticeHeight, true, false, 0.0f);

@@ -45,8 +45,9 @@ class CUIMsgBoxMgr : public NetMessageBoxes {
 public:
     static constexpr int kWebErrorKind = 46;
     static constexpr int kServerNoticeKind = 33;
-    // Open boxes beyond this are not shown (the critical boxes excepted): a server cannot flood the screen.
-    static constexpr size_t kMaxOpenBoxes = 16;
+    // Servers can open boxes without end (each invitation or notice is a box): past this many open boxes a
+    // new one is not shown, the critical ones excepted. Far more than a player ever answers in a row.
+    static constexpr size_t kMaxOpenBoxes = 64;
 
     CUIMsgBoxMgr();
     ~CUIMsgBoxMgr() override;
@@ -88,14 +89,12 @@ public:
     bool IsCritical() const { return m_Critical != 0; }
     bool IsBusy() const override { return IsCritical(); }
     const std::vector<CUIMsgBox*>& GetBoxes() const { return m_Boxes; }
-    // Boxes shown and not yet answered, expired or replaced.
+    // Boxes shown and not yet answered or expired.
     size_t OpenBoxCount() const;
 
 private:
-    // Whether a new box of this kind and key may be shown: an open box of the same kind and key is
-    // replaced by it (taken out at once, closed in the next update, since an answer running now may be its
-    // own); past kMaxOpenBoxes the new one is dropped, unless it is critical.
-    bool Admit(int32_t kind, const HalixID2& key, bool critical = false);
+    // Whether a new box of this kind may be shown: past kMaxOpenBoxes it is dropped (logged once).
+    bool HasRoom(int32_t kind) const;
     void Append(CUIMsgBox* box);
     bool HasBoxWithKey(const HalixID2& key) const;
 

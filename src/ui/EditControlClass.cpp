@@ -297,13 +297,16 @@ void EditControlClass::DrawSingleLine() {
                 i += bytes;
             }
             x = labelWidth + m_X + passed * Width("*") + (language == kEditKorean ? 4 : 2) - barWidth;
-        } else if (IsNumeric()) {
-            x = textLeft + Width(shown) - barWidth;
-        } else if (language == kEditChinese) {
-            x = textLeft + caretX - barWidth + WidthOf(g_EditDrawComposition, cursor);
         } else {
-            const int extra = language == kEditJapanese ? 2 : language == kEditKorean ? 3 : 0;
-            x = textLeft + compositionWidth + caretX - barWidth + extra;
+            // A numeric field puts its caret after the shown (money-formatted) text, then takes the
+            // language's case like any other field.
+            const int base = IsNumeric() ? Width(shown) : caretX;
+            if (language == kEditChinese) {
+                x = textLeft + base - barWidth + WidthOf(g_EditDrawComposition, cursor);
+            } else {
+                const int extra = language == kEditJapanese ? 2 : language == kEditKorean ? 3 : 0;
+                x = textLeft + compositionWidth + base - barWidth + extra;
+            }
         }
         x = std::min(x, right);
         const uint32_t colour = IsComposing() ? kComposingCaretColour : FontClass::kWhite;
@@ -370,7 +373,7 @@ void EditControlClass::DrawMultiLine() {
         if (language == kEditKorean) {
             PutText(RECT{m_X + caret.x, top, right, top + lineHeight}, FontClass::kWhite, 2,
                     g_EditDrawComposition);
-        } else {
+        } else if (language == kEditJapanese || language == kEditChinese) {
             const int after = m_X + lineWidth;
             if (language == kEditChinese &&
                 GetInputLocale().GetReadingString(g_EditDrawReading, kDrawBytes) > 0) {

@@ -111,12 +111,17 @@ TEST_F(ServerListTest, NewerListMergesChannelsCutsDescriptionsAndColoursRows) {
     EXPECT_EQ(Active().GetSelectedRow(), 0);
 }
 
-TEST_F(ServerListTest, LastServerIsRestoredEvenOnTheFirstRow) {
+// The last server is pre-selected from the second row on; on the first row the recommended (least loaded)
+// row wins.
+TEST_F(ServerListTest, LastServerIsRestoredExceptOnTheFirstRow) {
     for (bool newer : {false, true}) {
         UseNewer(newer);
         g_LoginState.lastServerNumber = 1;
         Enter({{"A", 1, 1, 1, 50, 0, ""}, {"B", 2, 2, 1, 10, 0, ""}});
-        EXPECT_EQ(Active().GetSelectedRow(), 0) << newer;
+        EXPECT_EQ(Active().GetSelectedRow(), 1) << newer;
+        g_LoginState.lastServerNumber = 2;
+        Enter({{"A", 1, 1, 1, 10, 0, ""}, {"B", 2, 2, 1, 50, 0, ""}});
+        EXPECT_EQ(Active().GetSelectedRow(), 1) << newer;
         g_LoginState.lastServerNumber = 9;
         Enter({{"A", 1, 1, 1, 50, 0, ""}, {"B", 2, 2, 1, 10, 0, ""}});
         EXPECT_EQ(Active().GetSelectedRow(), 1) << newer;

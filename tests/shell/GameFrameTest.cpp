@@ -28,7 +28,9 @@
 #include "net/CEntityMessageRouter.h"
 #include "net/CProtocol.h"
 #include "net/CProtocolDataPool.h"
+#include "net/LoginValues.h"
 #include "net/NetMessageBoxes.h"
+#include "net/ScreenChangeRequest.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "platform/win32/Display.h"
 #include "platform/win32/MessageBox.h"
@@ -57,6 +59,7 @@
 #include "ui/UiControlTestEnv.h"
 #include "windows/guild/GuildDataManager.h"
 #include "windows/hud/CMainInterface.h"
+#include "windows/hud/CUIRestart.h"
 #include "windows/npc/PortalWarps.h"
 #include "windows/quest/CTutorialMgr.h"
 #include "windows/quest/CTutorialScript.h"
@@ -147,6 +150,42 @@ TEST_F(GameFrameTest, KeepAliveEveryFewFramesOnlyOnceTheGameIsEntered) {
     for (int i = 0; i < 10; ++i) frame.Update(0.4);
     EXPECT_EQ(KeepAlivesReceived(3), 3u);
     EXPECT_EQ(frame.GetHoverTarget(), player.m_Key);
+}
+
+// After the leave message the world stands still for the wait: no keep-alive, no hover, no request of
+// any kind; the gate frame is asked for at the end and the connection speaks again.
+TEST_F(GameFrameTest, WhileLeavingTheWorldTheFrameTakesNoInputAndSendsNothing) {
+    RegisterRestartWindow();
+    GameDocFrameClass frame(3);
+    auto* restart =
+        dynamic_cast<CUIRestart*>(CUIWindowMgr::GetInstance()->FindWindowById(CUIRestart::kWindowId));
+    ASSERT_NE(restart, nullptr);
+    g_InWorldFlag = true;
+    g_ScreenChangeRequest.Clear();
+    ASSERT_TRUE(server.WaitForMessages(1)) << "the chat login of the frame";
+    const size_t before = server.Received().size();
+    restart->DoRestart();
+    ASSERT_TRUE(server.WaitForMessages(before + 1));
+    EXPECT_EQ(server.Received().back().id, CUIRestart::kLeaveMessage);
+
+    for (int i = 0; i < 42; ++i) frame.Update(0.4);  // 16.8 s
+    EXPECT_EQ(frame.GetKeepAliveTimer(), 0.0f);
+    EXPECT_EQ(frame.GetHoverTarget(), HalixID2());
+    EXPECT_EQ(disposer.SendProtocol(GameDocFrameClass::kKeepAliveMessage, nullptr), 1);
+    frame.OnMouseMove();
+    frame.OnLButtonDown();
+    frame.OnLButtonUp();
+    EXPECT_EQ(g_ScreenChangeRequest.m_nKind, 0);
+    EXPECT_FALSE(server.WaitForMessages(before + 2, -1, std::chrono::milliseconds(300)))
+        << "nothing after the leave";
+
+    frame.Update(0.4);
+    EXPECT_EQ(g_ScreenChangeRequest.m_nKind, 2);
+    EXPECT_FALSE(disposer.AreSendsHeld());
+    for (int i = 0; i < 10; ++i) frame.Update(0.4);
+    EXPECT_GE(KeepAlivesReceived(1), 1u);
+    g_ScreenChangeRequest.Clear();
+    g_bGateRestart = 0;
 }
 
 TEST_F(GameFrameTest, TheFrameHoldsTheTutorialRunsItAndTheClassStartWarpEndsIt) {

@@ -16,9 +16,15 @@
 #include "net/CPacketWriter.h"
 #include "net/messages/PlayerStateMessages.h"
 #include "net/messages/SocialMessageHooks.h"
+#include "platform/win32/Module.h"
 #include "shell/MapLoginReceivers.h"
 #include "skill/CSkillSlotManager.h"
+#include "support/FrontEndLayouts.h"
 #include "support/HeadlessClient.h"
+#include "support/TempDir.h"
+#include "ui/CUIControlBase.h"
+#include "windows/hud/CCharacterCostumeWindow.h"
+#include "windows/hud/CCharacterWindowManager.h"
 #include "windows/hud/CUIMyDemeritManager.h"
 
 namespace {
@@ -152,6 +158,32 @@ TEST(MapLoginCharacter, TheReplyGivesThePlayerItsLooksOptionsDemeritStateAndStat
     EXPECT_EQ(demerit->penaltySeconds, 600);
     EXPECT_EQ(demerit->penaltyFlag, 1);
     EXPECT_NEAR(demerit->penaltyEnd, GetPerformanceTime() + 600, 5.0);
+}
+
+// The costume page's images follow the display flag the character enters the world with, before any
+// costume answer of the server.
+TEST(MapLoginCharacter, TheCostumePageShowsTheDisplayTheCharacterEntersWith) {
+    testsupport::TempDir program;
+    testsupport::WriteFrontEndLayouts(program.Path());
+    for (const uint32_t flags : {0x13u, 0x03u}) {
+        const bool shown = (flags & CCharacterCostumeWindow::kCostumeBit) != 0;
+        // The client forgets the program folder when it ends.
+        win32::SetModuleFileNameForTesting(program.Join("zerav"));
+        testsupport::HeadlessClient client;
+        client.AddEntityScript(0x30081);
+        ASSERT_TRUE(client.EnterGameFrame());
+        CCharacterWindowManager* window = CCharacterWindowManager::Find();
+        ASSERT_NE(window, nullptr);
+        CCharacterCostumeWindow* costume = window->GetCostumeWindow();
+        ASSERT_NE(costume, nullptr);
+        ASSERT_EQ(costume->GetControlCount(), CCharacterCostumeWindow::kControlCount);
+        for (int i : {7, 8, 9, 10}) costume->GetControl(i)->SetVisible(i >= 9 ? shown : !shown);
+        MapLoginCharacter c = testsupport::HeadlessClient::Character(0x30081, 7, "dressed", 1000, 1000);
+        c.flagWord = flags;
+        ASSERT_TRUE(client.CreateLocalPlayer(c));
+        for (int i : {7, 8}) EXPECT_EQ(costume->GetControl(i)->m_Visible != 0, shown) << flags << " " << i;
+        for (int i : {9, 10}) EXPECT_EQ(costume->GetControl(i)->m_Visible != 0, !shown) << flags << " " << i;
+    }
 }
 
 // A fight message (0x1310) names a player and the other side; kind 0 starts the named player's

@@ -24,6 +24,8 @@
 #include "ui/CUIControlComboBox.h"
 #include "ui/CUIControlListBox.h"
 #include "ui/CUIControlSlider.h"
+#include "ui/CUIMsgBox.h"
+#include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
 #include "world/HalixWorldClass.h"
@@ -345,6 +347,48 @@ TEST_F(OptionWindowTest, VolumeSlidersApplyWhileDraggingAndVoiceKindsExcludeEach
     Click(page, CUISoundOption::kCancel);
     EXPECT_EQ(store->m_MusicVolume, opened);
     EXPECT_EQ(store->m_VoicesOn, 1);
+}
+
+// On the game page the title and the page's own tab take the click but do nothing and play nothing; the
+// other buttons click.
+TEST_F(OptionWindowTest, TheGamePagesTitleAndOwnTabTakeTheClickSilently) {
+    CUIOptionMgr* window = Build();
+    ASSERT_NE(window, nullptr);
+    Open();
+    window->SelectPage(CUIOptionMgr::kGamePage);
+    CUIGameOption& page = *window->GetGamePage();
+    for (const int index : {CUIGameOption::kTitle, CUIGameOption::kTab}) {
+        const CUIControlBase* control = page.GetControl(index);
+        ASSERT_NE(control, nullptr);
+        sound.sounds.clear();
+        env.MoveMouse(control->m_X + control->m_Width / 2, control->m_Y + control->m_Height / 2);
+        env.input.m_LeftButton = 1;
+        page.OnLButtonDown();
+        env.input.m_LeftButton = 0;
+        EXPECT_TRUE(page.OnLButtonUp()) << index;
+        EXPECT_TRUE(sound.sounds.empty()) << index;
+        EXPECT_EQ(window->GetCurrentPage(), &page) << index;
+    }
+    Click(page, CUIGameOption::kFirstFlag);
+    EXPECT_EQ(sound.sounds, std::vector<std::string>{"click.wav"});
+}
+
+// Voice kind A without its voice set (feature 70 off): the three-second notice stands in the middle of the
+// screen.
+TEST_F(OptionWindowTest, VoiceKindAWithoutItsSetShowsItsNoticeCentred) {
+    testsupport::ScopedFeatures features({{70, 0}});
+    std::unique_ptr<CUIMsgBoxMgr> boxes;
+    if (!CUIMsgBoxMgr::GetInstance()) boxes = std::make_unique<CUIMsgBoxMgr>();
+    CUIOptionMgr* window = Build();
+    ASSERT_NE(window, nullptr);
+    Open();
+    window->SelectPage(CUIOptionMgr::kSoundPage);
+    Click(*window->GetSoundPage(), CUISoundOption::kVoiceKindA);
+    CUIMsgBox* box = CUIMsgBoxMgr::GetInstance()->FindBoxByKind(9);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->m_X, g_UIScreenWidth / 2 - box->m_Width / 2);
+    EXPECT_EQ(box->m_Y, g_UIScreenHeight / 2 - box->m_Height / 2);
+    CUIMsgBoxMgr::GetInstance()->CloseAll();
 }
 
 TEST_F(OptionWindowTest, TheNearestViewDistanceLeavesThePlacedDecorationsOut) {

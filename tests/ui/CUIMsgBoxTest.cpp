@@ -253,6 +253,43 @@ TEST_F(CUIMsgBoxTest, SingleKindsAndClosingByWindowAndKind) {
     EXPECT_EQ(quits, 1) << "the notice's OK ends the client";
 }
 
+// Boxes that are not single stack up, whatever their key: each is answered on its own, the newer first
+// (it lies on top), and an answer closes only its own box.
+TEST_F(CUIMsgBoxTest, BoxesOfOneKindAndKeyStackAndAreAnsweredOneByOne) {
+    std::vector<std::string> answered;
+    CUIMsgBox::SetKindAnswer(9, [&](CUIMsgBox& box, int) { answered.push_back(box.GetLines()[0]->text); });
+    CUIMsgBox* older = manager->ShowMessageBox(0, 9, HalixID2(), 400, 100, 100, 100, "older", true, false, 0);
+    CUIMsgBox* newer = manager->ShowMessageBox(0, 9, HalixID2(), 400, 100, 100, 100, "newer", true, false, 0);
+    ASSERT_NE(older, nullptr);
+    ASSERT_NE(newer, nullptr);
+    manager->ShowPartyInviteByName(HalixID2(1, 5), "Kai");
+    manager->ShowPartyInviteByName(HalixID2(1, 5), "Kai");
+    manager->UpdateAll(0.016f);
+    ASSERT_EQ(manager->GetBoxes().size(), 4u);
+    EXPECT_EQ(manager->OpenBoxCount(), 4u);
+
+    newer->SetPosition(600, 300);
+    const auto [nx, ny] = Centre(newer->GetControl(0));
+    EXPECT_TRUE(Click(nx, ny));
+    manager->UpdateAll(0.016f);
+    EXPECT_EQ(answered, (std::vector<std::string>{"newer"}));
+    ASSERT_EQ(manager->FindBoxByKind(9), older);
+    const auto [ox, oy] = Centre(older->GetControl(0));
+    EXPECT_TRUE(Click(ox, oy));
+    manager->UpdateAll(0.016f);
+    EXPECT_EQ(answered, (std::vector<std::string>{"newer", "older"}));
+    EXPECT_EQ(manager->GetBoxes().size(), 2u) << "both invitations are still waiting";
+}
+
+// A server may open boxes without end: past the cap new ones are dropped, a critical box still shows.
+TEST_F(CUIMsgBoxTest, AFloodOfBoxesStopsAtTheCapButNotForACriticalOne) {
+    for (size_t i = 0; i < CUIMsgBoxMgr::kMaxOpenBoxes + 10; ++i)
+        manager->ShowMessageBox(0, 9, HalixID2(), 400, 100, 100, 100, "flood", true, false, 0);
+    EXPECT_EQ(manager->GetBoxes().size(), CUIMsgBoxMgr::kMaxOpenBoxes);
+    manager->ShowNetworkError(HalixID2(0x10000, 3001), -1);
+    EXPECT_NE(manager->FindBoxByKind(CUIMsgBoxMgr::kCriticalKind), nullptr);
+}
+
 TEST_F(CUIMsgBoxTest, NetworkErrorsShowOneCriticalBoxThatEndsTheClient) {
     const struct {
         uint32_t code;
@@ -366,7 +403,7 @@ TEST_F(CUIMsgBoxTest, InvitationBoxes) {
     EXPECT_STREQ(byName->m_InviterName, "a-very-long-inviter");
 
     EXPECT_EQ(manager->ShowTradeRequest(HalixID2(0, 9)), nullptr);
-    // A new request replaces the open one; the freed box's address may come back for the new box, so
+    // A new request closes the oldest open one; the freed box's address may come back for the new box, so
     // the old one is told by its end report and the kind count, not by its pointer.
     CUIMsgBox* first = manager->ShowTradeRequest(HalixID2(0, 77));
     ASSERT_NE(first, nullptr);

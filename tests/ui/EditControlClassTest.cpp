@@ -172,6 +172,23 @@ TEST_F(EditControlClassTest, NumericFieldShowsMoneyAndJapaneseZeroShowsNothing) 
     EXPECT_TRUE(Texts().empty());
 }
 
+// A numeric field's caret stands after the money-formatted text, with the language's own step: three
+// pixels more for Korean, none for English.
+TEST_F(EditControlClassTest, NumericCaretFollowsTheShownTextWithTheLanguagesStep) {
+    EditControlClass amount(2, 100, 50, 200, 16, 16, 0);
+    amount.SetNumeric(true);
+    amount.SetText("1234567");
+    ASSERT_TRUE(amount.SetFocus());
+    const int shown = 9 * uitest::kCharWidth, bar = uitest::kCharWidth;
+    for (const auto& [layout, step] : {std::pair{0x04120412u, 3}, std::pair{0x04090409u, 0}}) {
+        GetInputLocale().OnInputLanguageChange(m_Main, 0, layout);
+        CaretOn();
+        Redraw(amount);
+        ASSERT_NE(Caret(), nullptr) << std::hex << layout;
+        EXPECT_EQ(Caret()->rect.left, 100 + shown - bar + step) << std::hex << layout;
+    }
+}
+
 TEST_F(EditControlClassTest, CaretBlinksOffAQuarterSecondEachSecond) {
     EditControlClass edit(2, 0, 0, 200, 16, 64, 0);
     edit.SetFocus();

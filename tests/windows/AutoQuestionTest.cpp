@@ -166,20 +166,26 @@ protected:
     testsupport::FakeGameServer server;
 };
 
-TEST_P(AutoQuestionTest, AQuestionOutsideItsBoundsIsDroppedAndAGoodOneOpensTheWindow) {
+// A picture length outside its bounds, or beyond the body, drops the picture: the question still opens
+// the window, without a picture, and can be answered.
+TEST_P(AutoQuestionTest, APictureOutsideItsBoundsIsDroppedButTheQuestionOpensTheWindow) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(dynamic_cast<CUIAutoSystem2*>(window) != nullptr, newer);
     const std::string packed = fixtures::PackPicture(Packed(SmallPicture()));
-    for (uint32_t length : {0u, 15u, 8001u, 0xFFFFFFFFu}) {
-        Deliver(0x142B, fixtures::QuestionBody(5, packed, length));
-        EXPECT_FALSE(Open()) << length;
-        EXPECT_EQ(window->GetQuestionId(), 0u) << length;
-    }
-    // A body cut short of the length it names.
     std::string cut = fixtures::QuestionBody(5, packed);
     cut.resize(12 + packed.size() - 1);
-    Deliver(0x142B, cut);
-    EXPECT_FALSE(Open());
+    const std::pair<uint32_t, std::string> bad[] = {{1, fixtures::QuestionBody(1, packed, 0)},
+                                                    {2, fixtures::QuestionBody(2, packed, 15)},
+                                                    {3, fixtures::QuestionBody(3, packed, 8001)},
+                                                    {4, fixtures::QuestionBody(4, packed, 0xFFFFFFFFu)},
+                                                    {5, cut}};
+    for (const auto& [id, body] : bad) {
+        Deliver(0x142B, body);
+        EXPECT_TRUE(Open()) << id;
+        EXPECT_EQ(window->GetQuestionId(), id);
+        EXPECT_FALSE(window->HasPicture()) << id;
+        windows->CloseWindowById(CUIAutoQuestion::kWindowId);
+    }
 
     Deliver(0x142B, fixtures::QuestionBody(9, packed));
     EXPECT_TRUE(Open());

@@ -510,6 +510,41 @@ TEST_F(CraftTablesTest, ARefusedExtractionLetsTheItemGoAndAnUnansweredOneTimesOu
     }
 }
 
+// The extraction and the processing run: Escape closes them unless a request waits for its answer.
+TEST_F(CraftTablesTest, EscapeClosesExtractionAndProcessingOnlyWhileNoRequestWaits) {
+    CUIEquipmentExtraction* extraction = CUIEquipmentExtraction::Find();
+    ASSERT_NE(extraction, nullptr);
+    CUINpcMenu::Hooks().extractionAtNpc(kNpc);
+    windows->OpenWindowById(CUIEquipmentExtraction::kWindowId, 0);
+    HalixItem* blade = kit.Put(slots, kBlade, 71, 1, 4);
+    Drop(*extraction, blade, CUIEquipmentExtraction::kSlot);
+    Click(*extraction, CUIEquipmentExtraction::kExtract);
+    ASSERT_TRUE(extraction->IsWaiting());
+    windows->CloseTopWindowOnEscape();
+    windows->ProcessCloseRequests();
+    EXPECT_TRUE(windows->IsWindowOpen(CUIEquipmentExtraction::kWindowId));
+    Deliver(0x2309, std::string(ExtractionReply::kSize, '\x07'));
+    ASSERT_FALSE(extraction->IsWaiting());
+    windows->CloseTopWindowOnEscape();
+    windows->ProcessCloseRequests();
+    EXPECT_FALSE(windows->IsWindowOpen(CUIEquipmentExtraction::kWindowId));
+
+    // A processing run sends nothing before its gauge is full: Escape ends it.
+    CUIProcessingInfo* info = CUIProcessingInfo::Find();
+    ASSERT_NE(info, nullptr);
+    CUINpcMenu::Hooks().processingAtNpc(kNpc, 1);
+    info->SetRecipe(kRecipe);
+    windows->OpenWindowById(CUIProcessingInfo::kWindowId, 0);
+    kit.Put(slots, kOre, 91, 1, 3, 5);
+    Click(*info, CUIProcessingInfo::kProcess);
+    ASSERT_NE(info->GetGauge(), nullptr);
+    windows->CloseTopWindowOnEscape();
+    windows->ProcessCloseRequests();
+    EXPECT_FALSE(windows->IsWindowOpen(CUIProcessingInfo::kWindowId));
+    EXPECT_TRUE(TakeSent().size() == 1u) << "only the extraction went out";
+    EXPECT_EQ(slots.GetBusyState(), 0);
+}
+
 // ---- reinforce ----
 
 TEST_F(CraftServiceTest, ReinforceSendsAfterTheGaugeAndClosesOnlyWithTheAnswer) {
@@ -563,6 +598,38 @@ TEST_F(CraftServiceTest, ReinforceSendsAfterTheGaugeAndClosesOnlyWithTheAnswer) 
     EXPECT_EQ(LastLine(), "T6554");
     EXPECT_EQ(slots.GetBusyState(), 0);
     EXPECT_FALSE(slots.IsRequestPending());
+}
+
+// Escape while the request waits for its answer leaves the window open, so the answer is applied; the
+// walk goes on to the window below.
+TEST_F(CraftServiceTest, EscapeLeavesAWaitingReinforceOpenAndItsAnswerIsApplied) {
+    HalixItem* booster = kit.Put(slots, kBoost, 80, 1, 5);
+    ASSERT_TRUE(slots.TryUseEquipmentReinforceItem(booster));
+    CUIEquipMentReinforce* window = CUIEquipMentReinforce::Find();
+    ASSERT_NE(window, nullptr);
+    HalixItem* blade = kit.Put(slots, kBlade, 82, 1, 7);
+    blade->SetOption(CUIEquipMentReinforce::kLevelOption, 4);
+    Drop(*window, blade, CUIEquipMentReinforce::kWorkSlot);
+    Click(*window, CUIEquipMentReinforce::kReinforce);
+    window->Update(2.8f);
+    ASSERT_EQ(TakeSent().size(), 1u);
+    ASSERT_TRUE(window->IsWaiting());
+
+    windows->OpenWindowById(CUIProcessingList::kWindowId, 0);
+    windows->OpenWindowById(CUIEquipMentReinforce::kWindowId, 0);  // back on top
+    windows->CloseTopWindowOnEscape();
+    windows->ProcessCloseRequests();
+    EXPECT_TRUE(windows->IsWindowOpen(CUIEquipMentReinforce::kWindowId));
+    EXPECT_FALSE(windows->IsWindowOpen(CUIProcessingList::kWindowId)) << "the walk goes on below";
+
+    testsupport::LootBytes reply(ReinforceReply::kSize);
+    reply.U8(0, 0).U8(1, 1).U8(2, 0).U8(11, 1).U8(12, 7).U8(21, 1).U8(22, 5).U8(33, 5);
+    Deliver(0x230F, reply.Bytes());
+    RunReinforce(*window, 200);
+    EXPECT_FALSE(windows->IsWindowOpen(CUIEquipMentReinforce::kWindowId));
+    EXPECT_EQ(blade->GetOption(CUIEquipMentReinforce::kLevelOption), 5);
+    EXPECT_EQ(slots.FindItemByID(80), nullptr) << "the booster is used up";
+    EXPECT_EQ(slots.GetBusyState(), 0);
 }
 
 TEST_F(CraftServiceTest, TheReinforceCloseButtonsToggleTheWindowShutAndLetTheItemsGo) {

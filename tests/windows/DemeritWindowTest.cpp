@@ -393,6 +393,27 @@ TEST_F(ReportManagerTest, AReportIsRefusedInOrderAndItsGrantStartsTenMinutesOfCo
     world.graph.RemoveEntity(&other);
 }
 
+// The statement's penalty line reads in units while the penalty runs, down to its last half second.
+TEST_F(ReportManagerTest, TheStatementShowsThePenaltyLeftInUnitsToItsLastSecond) {
+    CUIAutoCheckSystemMgr* reports = CUIAutoCheckSystemMgr::Find();
+    ASSERT_NE(reports, nullptr);
+    MyDemeritRecord* record = LocalDemeritRecord();
+    ASSERT_NE(record, nullptr);
+    auto* list =
+        dynamic_cast<CUIControlListBox*>(reports->GetStatement()->GetControl(CUIAutoCheckPage::kList));
+    ASSERT_NE(list, nullptr);
+    for (const auto& [left, line] :
+         {std::pair{90061.5, "1 D : 1 h : 1 m : 1 s"}, {0.5, "0 D : 0 h : 0 m : 0 s"}}) {
+        record->penaltyEnd = GetPerformanceTime() + left;
+        reports->GetStatement()->Draw();
+        ASSERT_GE(list->GetRowCount(), 8) << line;
+        EXPECT_STREQ(list->GetRowText(7), line);
+    }
+    record->penaltyEnd = GetPerformanceTime() - 1.0;
+    reports->GetStatement()->Draw();
+    EXPECT_EQ(list->GetRowCount(), 5) << "no penalty rows once it is over";
+}
+
 TEST_F(ReportManagerTest, ArrivingInThePrisonShowsTheStatementCentredAndElsewhereNothing) {
     CUIAutoCheckSystemMgr* reports = CUIAutoCheckSystemMgr::Find();
     ASSERT_NE(reports, nullptr);

@@ -179,6 +179,13 @@ TEST_F(ExchangeWindowsTest, TheNpcMenuOpensTheExchangeWhichSendsThePlacedTokenAn
     EXPECT_EQ(sent[0].body, Le32(0x20100) + Le32(4242) + Le32(0x0071) + Le32(502) + B(1) + B(7))
         << "NPC type and id, the low half of the token's type, its id, inventory and slot";
 
+    // A refusal shows its error and keeps the token placed for another try.
+    FakeItemDisposer::Deliver(0x1439, Le32(5) + B(1) + B(7) + B(4) + Le32(0) + Le32(0));
+    EXPECT_EQ(exchange->GetPlacedItem(), second);
+    EXPECT_TRUE(second->IsInUse());
+    Click(*exchange, NpcExchange::kExchange);
+    ASSERT_EQ(TakeSent().size(), 1u);
+
     // The answer: three tokens left in that place. The window lets go and the token is free again.
     FakeItemDisposer::Deliver(0x1439, Le32(0) + B(1) + B(7) + B(3) + Le32(0) + Le32(0));
     EXPECT_EQ(exchange->GetPlacedItem(), nullptr);

@@ -521,16 +521,15 @@ int OpenBoxesOfKindAndKey(const CUIMsgBoxMgr& boxes, int32_t kind, const HalixID
     return count;
 }
 
-TEST_F(GuildServerMessages, AFloodOfProposalsAndInvitationsOpensOneBoxPerSenderUpToTheCap) {
+TEST_F(GuildServerMessages, AFloodOfProposalsAndInvitationsOpensBoxesUpToTheCap) {
     auto boxes = std::make_unique<CUIMsgBoxMgr>();
-    // A repeat from the same guild replaces its box.
+    // A repeat from the same guild is a second box: each one is answered.
     Deliver(0x1C23, SenderAndName(7, "Lions", 22));
     Deliver(0x1C23, SenderAndName(7, "Lions", 22));
-    EXPECT_EQ(OpenBoxesOfKindAndKey(*boxes, 35, HalixID2(0, 7)), 1);
-    Deliver(0x1C0F, SenderAndName(8, "Boss", 18));
+    EXPECT_EQ(OpenBoxesOfKindAndKey(*boxes, 35, HalixID2(0, 7)), 2);
     Deliver(0x1C0F, SenderAndName(8, "Boss", 18));
     EXPECT_EQ(OpenBoxesOfKindAndKey(*boxes, 19, HalixID2(8, 8)), 1);
-    EXPECT_EQ(boxes->OpenBoxCount(), 2u);
+    EXPECT_EQ(boxes->OpenBoxCount(), 3u);
 
     std::vector<testsupport::FakeMessage> flood;
     for (uint32_t i = 0; i < 1000; ++i) {

@@ -479,7 +479,13 @@ TEST_F(NpcShopTest, ACouponPurchaseSends0x1514AndAFailedSendGivesTheCouponBack) 
         EXPECT_FALSE(sword->IsInUse());
         slots.DeleteSlotItem(sword, __LINE__, __FILE__, "test");
         env.mouse.SetHeldItem(coupon);
-        Click(discount->GetControl(CUIDisCount::kCouponSlot));
+        // Dragged in from the bag: only the release lands on the slot, and it clicks.
+        const CUIControlBase* slot = discount->GetControl(CUIDisCount::kCouponSlot);
+        MoveMouse(slot->m_X + slot->m_Width / 2, slot->m_Y + slot->m_Height / 2);
+        shop->OnMouseMove();
+        sound.sounds.clear();
+        shop->OnLButtonUp();
+        EXPECT_EQ(sound.sounds, std::vector<std::string>{"click.wav"});
         EXPECT_TRUE(coupon->IsInUse());
         EXPECT_EQ(Tab()->GetCouponId(), coupon->GetID());
         if (failSend) disposer.FailSends(1);

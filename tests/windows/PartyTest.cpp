@@ -318,9 +318,9 @@ TEST_F(PartyWorld, AnInvitationNamesTheInviterAsTheLocalPlayerSeesIt) {
     partner.SetPlayerFlags(0);
 }
 
-// A flood of invitations: a repeat from one inviter keeps one box, a thousand inviters fill the screen
-// only up to the cap, and the replaced boxes are freed at the next update.
-TEST_F(PartyWorld, AFloodOfInvitationsOpensOneBoxPerInviterUpToTheCap) {
+// A flood of invitations: every invitation is a box of its own, up to the cap; past it new ones are
+// dropped until the player answers some.
+TEST_F(PartyWorld, AFloodOfInvitationsOpensBoxesUpToTheCap) {
     CUIMsgBoxMgr* manager = CUIMsgBoxMgr::GetInstance();
     auto openOf = [&](int32_t kind, const HalixID2& key) {
         int count = 0;
@@ -328,27 +328,18 @@ TEST_F(PartyWorld, AFloodOfInvitationsOpensOneBoxPerInviterUpToTheCap) {
             count += box->m_Active && !box->IsDone() && box->GetKind() == kind && box->GetKey() == key;
         return count;
     };
-    std::vector<FakeMessage> same;
-    for (int i = 0; i < 1000; ++i) same.push_back({0x1701, fixtures::PartyInviteBody(kPartner)});
-    server.Send(same);
     Deliver(0x170C, fixtures::PartyInviteByNameBody(kFar, "Faraway"));
     Deliver(0x170C, fixtures::PartyInviteByNameBody(kFar, "Faraway"));
-    EXPECT_EQ(openOf(3, partner.GetID()), 1) << "one box for one inviter in view";
-    EXPECT_EQ(manager->OpenBoxCount(), 2u);
-    manager->UpdateAll(0.0f);
-    EXPECT_EQ(manager->GetBoxes().size(), 2u) << "the replaced boxes are freed";
+    EXPECT_EQ(manager->OpenBoxCount(), 2u) << "two invitations, two boxes";
 
     std::vector<FakeMessage> many;
-    for (uint32_t i = 0; i < 1000; ++i) {
-        many.push_back({0x170C, fixtures::PartyInviteByNameBody(5000 + i, "Inviter" + std::to_string(i))});
-        many.push_back({0x1701, fixtures::PartyInviteBody(kPartner)});
-    }
+    for (int i = 0; i < 1000; ++i) many.push_back({0x1701, fixtures::PartyInviteBody(kPartner)});
     server.Send(many);
     Deliver(0x1701, fixtures::PartyInviteBody(kPartner));
     EXPECT_EQ(manager->OpenBoxCount(), CUIMsgBoxMgr::kMaxOpenBoxes);
     manager->UpdateAll(0.0f);
     EXPECT_EQ(manager->GetBoxes().size(), CUIMsgBoxMgr::kMaxOpenBoxes);
-    EXPECT_EQ(openOf(3, partner.GetID()), 1);
+    EXPECT_EQ(openOf(3, partner.GetID()), static_cast<int>(CUIMsgBoxMgr::kMaxOpenBoxes) - 2);
 }
 
 TEST_F(PartyWorld, RequestsCarryTheirFieldsAndRefusalsSendNothing) {

@@ -50,6 +50,7 @@
 #include "windows/hud/CUIQuickSlot.h"
 #include "windows/hud/CUIQuickSlotMgr.h"
 #include "windows/hud/WindowLayoutFile.h"
+#include "windows/market/InventoryWindowServices.h"
 #include "world/SceneGraphClass.h"
 
 namespace quickslot_test {
@@ -604,6 +605,51 @@ TEST_F(QuickSlotTest, ACoolingSkillSlotShowsTheSweepOfTheManualClock) {
     clock.Advance(0.3);
     EXPECT_EQ(drawnPicture(), -1);
     Services().SetSkills(previous);
+}
+
+// An item slot sweeps the cool-down its item's row names: a potion (class 43) its kind's group, a scroll
+// (class 46) its own length from the last scroll use, a pet item (kind 66) its kind's length from its own
+// last use; an item of none of the rows shows no sweep, even with its kind's group running.
+TEST_F(QuickSlotTest, ItemSlotsSweepTheCoolDownOfTheirItemsRow) {
+    InventoryWindowServices realItems;
+    ItemWindowServices* previous = Services().InstalledItemWindows();
+    Services().SetItemWindows(&realItems);
+    windows->OpenWindowById(CUIQuickSlotMgr::kWindowId, 0);
+    HalixItemSlotManager* items = player->GetItemSlots();
+    HalixItemSlotManager* previousLocal = HalixItemSlotManager::GetLocal();
+    HalixItemSlotManager::SetLocal(items);
+    const struct {
+        uint32_t type;
+        int kind;
+        int picture;  // after 1.25 s
+    } cases[] = {
+        {(43u << 16) | 1, 26, 18},                 // group of kind 26: 3000 ms
+        {(46u << 16) | 1, 40, 18},                 // attribute 23: 3000 ms
+        {(24u << 16) | 1, 66, 1250 * 36 / 59500},  // 60 s
+        {(24u << 16) | 2, 86, -1},                 // kind 86 runs, but no row names this item
+    };
+    for (int i = 0; i < 4; ++i) {
+        HalixItem* item = Carry(cases[i].type, 90 + static_cast<uint32_t>(i), i, cases[i].kind);
+        if (cases[i].kind == 40) item->SetAttribute(23, 3000);
+        if (cases[i].kind == 66) item->SetTimeStamp();
+        slots->SetEntry(0, i, cases[i].type, 90 + static_cast<uint32_t>(i));
+    }
+    for (int kind : {26, 86}) {
+        items->SetCoolTimeLength(kind, 3000);
+        items->SetCoolTimeStart(kind, 0.0);
+    }
+    items->StartScrollCoolTime();
+    clock.Advance(1.25);
+    env.batcher.Clear();
+    windows->Draw();
+    for (int i = 0; i < 4; ++i) {
+        int picture = -1;
+        for (int32_t id : DrawnAt(Frame(0, i)->m_X, Frame(0, i)->m_Y))
+            if (id >= Ids::kFirstSweep && id < Ids::kFirstSweep + 52) picture = id - Ids::kFirstSweep;
+        EXPECT_EQ(picture, cases[i].picture) << "kind " << cases[i].kind;
+    }
+    HalixItemSlotManager::SetLocal(previousLocal);
+    Services().SetItemWindows(previous);
 }
 
 // The layout file's bar and entry records reach the real bars; records naming no bar or a slot outside

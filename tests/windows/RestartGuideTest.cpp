@@ -136,6 +136,7 @@ TEST_F(RestartGuideTest, TheRestartCountsDownThenLeavesAfterItsDelayWithoutHoldi
     EXPECT_TRUE(sent[0].body.empty());
     EXPECT_EQ(calls, std::vector<std::string>{"save"});
     EXPECT_EQ(g_ScreenChangeRequest.m_nKind, 0) << "the gate frame waits for the delay";
+    EXPECT_EQ(disposer.SendProtocol(CUIRestart::kLeaveMessage, nullptr), 1) << "nothing more goes out";
 
     // The delay runs on the frames' elapsed time; the window cannot be opened again meanwhile.
     restart->AdvanceLeaving(16.9f);
@@ -144,6 +145,7 @@ TEST_F(RestartGuideTest, TheRestartCountsDownThenLeavesAfterItsDelayWithoutHoldi
     EXPECT_EQ(calls.size(), 1u);
     restart->AdvanceLeaving(0.1f);
     EXPECT_EQ(calls, (std::vector<std::string>{"save", "display", "teardown"}));
+    EXPECT_FALSE(disposer.AreSendsHeld());
     EXPECT_EQ(g_ScreenChangeRequest.m_nKind, 2);
     EXPECT_EQ(g_ScreenChangeRequest.m_nFrameOrEnter, ScreenChangeRequest::kGate);
     restart->AdvanceLeaving(30.0f);
@@ -193,6 +195,25 @@ TEST_F(RestartGuideTest, TheHelpIndexFillsPageSlotsInOrder) {
     std::string many;
     for (int i = 0; i < 200; ++i) many += "page" + std::to_string(i) + ".txt\n";
     EXPECT_EQ(CUIZeravGuideWindow::ParseHelpIndex(many, reader).size(), CUIZeravGuideWindow::kPageSlots);
+}
+
+// The window uses its first four controls; a layout with more still opens with its pages, one with fewer
+// does not.
+TEST_F(RestartGuideTest, TheGuideTakesALayoutWithMoreControlsButNotOneWithFewer) {
+    for (const int extra : {1, -1}) {
+        fixtures::UiLayout layout = testsupport::GuideLayout();
+        if (extra > 0)
+            layout.controls.push_back(fixtures::UiPictureButton(5, 5, 10, 10, 171));
+        else
+            layout.controls.pop_back();
+        env.dir.Write("bitmaps/interface4/UI/07_Guide.ui", fixtures::WriteUiLayout(layout));
+        CUIZeravGuideWindow guide(windows.get());
+        EXPECT_EQ(guide.m_Openable != 0, extra > 0) << extra;
+        EXPECT_EQ(guide.GetTree() != nullptr, extra > 0) << extra;
+        if (extra > 0) {
+            EXPECT_EQ(guide.GetPages()[0], "Page one");
+        }
+    }
 }
 
 TEST_F(RestartGuideTest, TheGuideShowsThePageOfTheSelectedTreeItem) {

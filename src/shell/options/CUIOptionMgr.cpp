@@ -11,6 +11,7 @@
 #include "ui/CUIControlCheckBox.h"
 #include "ui/CUIControlSlider.h"
 #include "ui/CUIInfoBox.h"
+#include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UIWindowFrame.h"
@@ -25,7 +26,10 @@ bool CFeatureSwitchOn(uint32_t feature) {
 void ShowVoiceUnavailable() {
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
     const char* text = g_pTextTable ? g_pTextTable->GetText(106) : nullptr;
-    if (boxes) boxes->ShowTextBox(253, 9, HalixID2(), text ? text : "", 3.0f);
+    if (!boxes) return;
+    if (CUIMsgBox* box = boxes->ShowMessageBox(253, 9, HalixID2(), 400, 100, 100, 100, text ? text : "", true,
+                                               false, 3.0f))
+        box->CenterOnScreen();
 }
 
 }  // namespace
@@ -121,7 +125,8 @@ CUIGameOption::CUIGameOption(CUIOptionMgr* owner) : COptionPage(owner) {
 }
 
 void CUIGameOption::ShowValues(const CGameOptionStore& store) const {
-    for (int i = 0; i < kDisplayFlags; ++i) SetCheck(kFirstFlag + i, store.m_ShowFlags[static_cast<size_t>(i)] != 0);
+    for (int i = 0; i < kDisplayFlags; ++i)
+        SetCheck(kFirstFlag + i, store.m_ShowFlags[static_cast<size_t>(i)] != 0);
     SetCheck(kBmp, store.m_BmpScreenshots != 0);
     SetCheck(kJpeg, store.m_JpegScreenshots != 0);
 }
@@ -157,7 +162,9 @@ void CUIGameOption::Show() {
 
 bool CUIGameOption::OnLButtonUp() {
     const int index = FirstControlTaking(&CUIControlBase::OnLButtonUp);
-    if (index < kClose) return false;
+    if (index < 0) return false;
+    // The title, this page's own tab and the last control take the click and do nothing, silently.
+    if (index == kTitle || index == kTab || index >= kControlCount - 1) return true;
     Click();
     CGameOptionStore* store = CGameOptionStore::GetInstance();
     if (HandleFrameControl(index, {kClose, kCancel, kOk, kVideoTab, kSoundTab, -1})) return true;
@@ -216,9 +223,16 @@ void CUISoundOption::RefreshControls() {
 void CUISoundOption::TakeSnapshot() {
     const CGameOptionStore* store = CGameOptionStore::GetInstance();
     if (!store) return;
-    m_Snapshot = {store->m_MasterOn,    store->m_MusicOn,     store->m_SoundOn,
-                  store->m_MasterVolume, store->m_MusicVolume, store->m_SoundVolume,
-                  store->m_ListenerFollowsPlayer, store->m_VoicesOn, store->m_VoiceSet1, store->m_VoiceSet0};
+    m_Snapshot = {store->m_MasterOn,
+                  store->m_MusicOn,
+                  store->m_SoundOn,
+                  store->m_MasterVolume,
+                  store->m_MusicVolume,
+                  store->m_SoundVolume,
+                  store->m_ListenerFollowsPlayer,
+                  store->m_VoicesOn,
+                  store->m_VoiceSet1,
+                  store->m_VoiceSet0};
 }
 
 void CUISoundOption::ShowSnapshot() const {
@@ -226,8 +240,9 @@ void CUISoundOption::ShowSnapshot() const {
     SetCheck(kMasterOn, s.masterOn != 0);
     SetCheck(kMusicOn, s.musicOn != 0);
     SetCheck(kEffectOn, s.effectOn != 0);
-    for (auto [index, value] : {std::pair{kMasterVolume, s.masterVolume}, std::pair{kMusicVolume, s.musicVolume},
-                                std::pair{kEffectVolume, s.effectVolume}})
+    for (auto [index, value] :
+         {std::pair{kMasterVolume, s.masterVolume}, std::pair{kMusicVolume, s.musicVolume},
+          std::pair{kEffectVolume, s.effectVolume}})
         if (CUIControlSlider* slider = Slider(index)) slider->SetValue(value);
     SetCheck(kListenerAtPlayer, s.listenerAtPlayer != 0);
     SetCheck(kListenerAtCamera, s.listenerAtPlayer == 0);

@@ -270,6 +270,11 @@ bool CUIOneToOneChatWindow::OnLButtonUp() {
     return false;
 }
 
+void CUIOneToOneChatWindow::SetPosition(int x, int y) {
+    CUIBase::SetPosition(x, y);
+    ArrangeControls();
+}
+
 bool CUIOneToOneChatWindow::OnMouseMove() {
     if (m_pDialog) {
         m_pDialog->OnMouseMove();

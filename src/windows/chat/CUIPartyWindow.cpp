@@ -278,6 +278,11 @@ bool CUIPartyWindow::ActOn(int index) {
     return true;
 }
 
+void CUIPartyWindow::SetPosition(int x, int y) {
+    CUIBase::SetPosition(x, y);
+    ArrangeControls();
+}
+
 bool CUIPartyWindow::OnMouseMove() {
     if (m_pDivision) {
         m_pDivision->OnMouseMove();

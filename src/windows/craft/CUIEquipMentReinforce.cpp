@@ -52,7 +52,7 @@ bool ReadReinforceReply(const uint8_t* body, size_t size, ReinforceReply& out) {
 }
 
 CUIEquipMentReinforce::CUIEquipMentReinforce(CUIWindowMgr* windows)
-    : CUIBase(kWindowId), m_pWindows(windows) {
+    : CUIGameWindow(windows, kWindowId, "CUIEquipMentReinforce"), m_pWindows(windows) {
     LoadCountedLayout(*this, kLayoutFile, kControlCount);
 }
 

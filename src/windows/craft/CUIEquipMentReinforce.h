@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "core/HalixID2.h"
-#include "ui/CUIBase.h"
+#include "ui/CUIGameWindow.h"
 
 class CPacketWriter;
 using CPacketReader = CPacketWriter;
@@ -30,7 +30,7 @@ struct ReinforceReply {
 
 bool ReadReinforceReply(const uint8_t* body, size_t size, ReinforceReply& out);
 
-class CUIEquipMentReinforce : public CUIBase {
+class CUIEquipMentReinforce : public CUIGameWindow {
 public:
     static constexpr int32_t kWindowId = 323;
     static constexpr int kControlCount = 10;
@@ -79,6 +79,8 @@ public:
     HalixItem* GetBooster() const;
     HalixItem* GetSideItem() const;
     bool IsWaiting() const { return m_Waiting; }
+    // Escape leaves the window open while its request waits for the reply.
+    bool IsBusy() const override { return m_Waiting; }
     bool HasResult() const { return m_ResultStored; }
     CUIGauge* GetGauge() const { return m_pGauge.get(); }
 

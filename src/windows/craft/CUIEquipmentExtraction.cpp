@@ -56,7 +56,7 @@ bool ReadExtractionReply(const uint8_t* body, size_t size, ExtractionReply& out)
 }
 
 CUIEquipmentExtraction::CUIEquipmentExtraction(CUIWindowMgr* windows)
-    : CUIBase(kWindowId), m_pWindows(windows) {
+    : CUIGameWindow(windows, kWindowId, "CUIEquipmentExtraction"), m_pWindows(windows) {
     if (!LoadCountedLayout(*this, kLayoutFile, kControlCount)) return;
     if (const CUIControlBase* gauge = GetControl(kGauge)) {
         m_GaugeWidth = gauge->m_Width;

@@ -8,7 +8,7 @@
 
 #include "core/HalixID2.h"
 #include "item/GR_Item.h"
-#include "ui/CUIBase.h"
+#include "ui/CUIGameWindow.h"
 
 class CPacketWriter;
 using CPacketReader = CPacketWriter;
@@ -27,7 +27,7 @@ struct ExtractionReply {
 // False for a body shorter than the reply; a count above 19 is cut (logged once).
 bool ReadExtractionReply(const uint8_t* body, size_t size, ExtractionReply& out);
 
-class CUIEquipmentExtraction : public CUIBase {
+class CUIEquipmentExtraction : public CUIGameWindow {
 public:
     static constexpr int32_t kWindowId = 324;
     static constexpr int kControlCount = 17;
@@ -74,6 +74,8 @@ public:
 
     HalixItem* GetMaterial() const;
     bool IsWaiting() const { return m_Waiting; }
+    // Escape leaves the window open while its request waits for the reply.
+    bool IsBusy() const override { return m_Waiting; }
     bool IsAnimating() const { return m_Animating; }
     float GetElapsed() const { return m_Elapsed; }
     int GetFrameIndex() const { return m_FrameIndex; }

@@ -53,7 +53,8 @@ bool ReadProcessingReply(const uint8_t* body, size_t size, ProcessingReply& out)
     return true;
 }
 
-CUIProcessingInfo::CUIProcessingInfo(CUIWindowMgr* windows) : CUIBase(kWindowId), m_pWindows(windows) {
+CUIProcessingInfo::CUIProcessingInfo(CUIWindowMgr* windows)
+    : CUIGameWindow(windows, kWindowId, "CUIProcessingInfo"), m_pWindows(windows) {
     if (!LoadCountedLayout(*this, kLayoutFile, kControlCount)) return;
     m_Layout.Keep(*this);
     if (auto* bar = dynamic_cast<CUIControlScrollBar*>(GetControl(kScroll))) bar->SetRange(0, 5, 5, 0);

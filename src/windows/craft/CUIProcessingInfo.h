@@ -10,7 +10,7 @@
 
 #include "core/HalixID2.h"
 #include "item/GR_Item.h"
-#include "ui/CUIBase.h"
+#include "ui/CUIGameWindow.h"
 #include "windows/craft/CraftWindowKit.h"
 
 class CPacketWriter;
@@ -27,7 +27,7 @@ struct ProcessingReply {
 
 bool ReadProcessingReply(const uint8_t* body, size_t size, ProcessingReply& out);
 
-class CUIProcessingInfo : public CUIBase {
+class CUIProcessingInfo : public CUIGameWindow {
 public:
     static constexpr int32_t kWindowId = 333;
     static constexpr int kControlCount = 24;
@@ -84,6 +84,8 @@ public:
     int32_t GetProcessingTime() const { return m_ProcessingTime; }
     bool IsRunning() const { return m_Running; }
     bool IsWaiting() const { return m_Waiting; }
+    // Escape leaves the window open while its request waits for the reply.
+    bool IsBusy() const override { return m_Waiting; }
     const CraftListEntry& GetMaterial(int k) const { return m_Materials[static_cast<size_t>(k)]; }
     const CraftListEntry& GetProduct() const { return m_Product; }
     CUIGauge* GetGauge() const { return m_pGauge.get(); }

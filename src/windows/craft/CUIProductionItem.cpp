@@ -107,6 +107,11 @@ void CUIProductionItem::Draw() {
             items->ShowItemToolTip(item, 1, 1, 0, 0, -1);
 }
 
+void CUIProductionItem::SetPosition(int x, int y) {
+    CUIBase::SetPosition(x, y);
+    ArrangeControls();
+}
+
 bool CUIProductionItem::OnMouseMove() {
     FollowDragHandle(*this, GetControl(kTitle), m_DragX, m_DragY);
     const CUIControlBase* icon = GetControl(kIcon);

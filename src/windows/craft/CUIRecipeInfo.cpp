@@ -165,6 +165,11 @@ bool CUIRecipeInfo::OnLButtonDblClk() {
     return taken;
 }
 
+void CUIRecipeInfo::SetPosition(int x, int y) {
+    CUIBase::SetPosition(x, y);
+    ArrangeControls();
+}
+
 bool CUIRecipeInfo::OnMouseMove() {
     FollowDragHandle(*this, GetControl(kTitleBar), m_DragX, m_DragY);
     m_HoveredType = 0;

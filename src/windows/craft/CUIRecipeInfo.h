@@ -53,6 +53,8 @@ public:
     bool OnLButtonUp() override;
     bool OnLButtonDblClk() override;
     bool OnMouseMove() override;
+    // Dragged or placed, the controls come along.
+    void SetPosition(int x, int y) override;
     void Update(float elapsedSeconds) override;
     void Draw() override;
     void Show() override;

@@ -209,6 +209,11 @@ bool CUIRecipeSortList::OnLButtonDblClk() {
     return taken;
 }
 
+void CUIRecipeSortList::SetPosition(int x, int y) {
+    CUIBase::SetPosition(x, y);
+    ArrangeControls();
+}
+
 bool CUIRecipeSortList::OnMouseMove() {
     FollowDragHandle(*this, GetControl(kTitleBar), m_DragX, m_DragY);
     m_HoveredKind = 0;

@@ -49,6 +49,8 @@ public:
     bool OnLButtonUp() override;
     bool OnLButtonDblClk() override;
     bool OnMouseMove() override;
+    // Dragged or placed, the controls come along.
+    void SetPosition(int x, int y) override;
     bool OnMouseWheel(int delta) override;
     void Update(float elapsedSeconds) override;
     void Draw() override;

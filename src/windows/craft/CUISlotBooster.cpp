@@ -71,7 +71,8 @@ bool ReadSlotBoostReply(const uint8_t* body, size_t size, SlotBoostReply& out) {
     return r.Ok();
 }
 
-CUISlotBooster::CUISlotBooster(CUIWindowMgr* windows) : CUIBase(kWindowId), m_pWindows(windows) {
+CUISlotBooster::CUISlotBooster(CUIWindowMgr* windows)
+    : CUIGameWindow(windows, kWindowId, "CUISlotBooster"), m_pWindows(windows) {
     if (!LoadCountedLayout(*this, kLayoutFile, kControlCount)) return;
     for (int index = kEmptySocketImage; index <= kLastHiddenImage; ++index)
         if (CUIControlBase* image = GetControl(index)) {
@@ -335,6 +336,11 @@ void CUISlotBooster::Drop(int socket) {
     held->SetInUse(true);
     m_Booster = held->GetID();
     mouse->ResetHeld();
+}
+
+void CUISlotBooster::SetPosition(int x, int y) {
+    CUIGameWindow::SetPosition(x, y);
+    ArrangeControls();
 }
 
 bool CUISlotBooster::OnMouseMove() {

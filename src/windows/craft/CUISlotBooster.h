@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "core/HalixID2.h"
-#include "ui/CUIBase.h"
+#include "ui/CUIGameWindow.h"
 
 class CPacketWriter;
 using CPacketReader = CPacketWriter;
@@ -33,7 +33,7 @@ struct SlotBoostReply {
 // False for a body shorter than the reply.
 bool ReadSlotBoostReply(const uint8_t* body, size_t size, SlotBoostReply& out);
 
-class CUISlotBooster : public CUIBase {
+class CUISlotBooster : public CUIGameWindow {
 public:
     static constexpr int32_t kWindowId = 336;
     static constexpr int32_t kExplainWindowId = 341;
@@ -68,6 +68,8 @@ public:
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
     bool OnMouseMove() override;
+    // Dragged or placed, the controls come along.
+    void SetPosition(int x, int y) override;
     void Update(float elapsedSeconds) override;
     void Draw() override;
     void Show() override;
@@ -82,6 +84,8 @@ public:
     void PlayDice();
 
     bool IsWaiting() const { return m_Waiting; }
+    // Escape leaves the window open while its request waits for the reply.
+    bool IsBusy() const override { return m_Waiting; }
     bool IsStarted() const { return m_Started; }
     bool IsFinished() const { return m_Finished; }
     int GetSocketIndex() const { return m_SocketIndex; }

@@ -157,6 +157,11 @@ bool CUIGuildMemberSearch::OnLButtonUp() {
     return false;
 }
 
+void CUIGuildMemberSearch::SetPosition(int x, int y) {
+    CUIBase::SetPosition(x, y);
+    ArrangeControls();
+}
+
 bool CUIGuildMemberSearch::OnMouseMove() {
     FollowDragHandle(*this, GetControl(kSearchTitle), m_DragX, m_DragY);
     for (CUIControlBase* control : m_Controls)
@@ -195,6 +200,11 @@ bool CUIGuildMemberSearchHelp::OnLButtonUp() {
     const int released = FirstControlTaking(&CUIControlBase::OnLButtonUp);
     if (released == 1 && m_pWindows) m_pWindows->CloseWindowById(kWindowId);
     return released >= 0;
+}
+
+void CUIGuildMemberSearchHelp::SetPosition(int x, int y) {
+    CUIBase::SetPosition(x, y);
+    ArrangeControls();
 }
 
 bool CUIGuildMemberSearchHelp::OnMouseMove() {

@@ -44,6 +44,8 @@ public:
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
     bool OnMouseMove() override;
+    // Dragged or placed, the controls come along.
+    void SetPosition(int x, int y) override;
     bool OnMouseWheel(int) override { return false; }
     void Draw() override;
     bool CanOpen() override { return m_Openable != 0; }
@@ -64,6 +66,8 @@ public:
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
     bool OnMouseMove() override;
+    // Dragged or placed, the controls come along.
+    void SetPosition(int x, int y) override;
     void Draw() override;
     bool CanOpen() override { return m_Openable != 0; }
 

@@ -148,6 +148,11 @@ bool CUIAreaOccupyGuildWarEntranceStep2::OnLButtonUp() {
     return index >= 0 || IsMouseOver();
 }
 
+void CUIAreaOccupyGuildWarEntranceStep2::SetPosition(int x, int y) {
+    CUIBase::SetPosition(x, y);
+    ArrangeControls();
+}
+
 bool CUIAreaOccupyGuildWarEntranceStep2::OnMouseMove() {
     m_Drag.Follow(*this);
     EntryHover(*this);
@@ -307,6 +312,11 @@ bool CUIAreaOccupyGuildWarEntrance::OnLButtonUp() {
     return index >= 0 || IsMouseOver();
 }
 
+void CUIAreaOccupyGuildWarEntrance::SetPosition(int x, int y) {
+    CUIBase::SetPosition(x, y);
+    ArrangeControls();
+}
+
 bool CUIAreaOccupyGuildWarEntrance::OnMouseMove() {
     if (m_pConfirm && m_pConfirm->OnMouseMove()) return true;
     m_Drag.Follow(*this);
@@ -414,6 +424,11 @@ bool CUIAreaOccupyGuildWarInfo::OnLButtonDown() {
 bool CUIAreaOccupyGuildWarInfo::OnLButtonUp() {
     m_Drag.End();
     return areawar::ReleasedControl(*this) >= 0 || IsMouseOver();
+}
+
+void CUIAreaOccupyGuildWarInfo::SetPosition(int x, int y) {
+    CAreaWarTextWindow::SetPosition(x, y);
+    ArrangeControls();
 }
 
 bool CUIAreaOccupyGuildWarInfo::OnMouseMove() {

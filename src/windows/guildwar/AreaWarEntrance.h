@@ -40,6 +40,8 @@ public:
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
     bool OnMouseMove() override;
+    // Dragged or placed, the controls come along.
+    void SetPosition(int x, int y) override;
     void Draw() override;
 
 private:
@@ -77,6 +79,8 @@ public:
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
     bool OnMouseMove() override;
+    // Dragged or placed, the controls come along.
+    void SetPosition(int x, int y) override;
     bool IsMouseOver() override;
     void Draw() override;
 
@@ -113,6 +117,8 @@ public:
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
     bool OnMouseMove() override;
+    // Dragged or placed, the controls come along.
+    void SetPosition(int x, int y) override;
     void Draw() override;
 
 private:

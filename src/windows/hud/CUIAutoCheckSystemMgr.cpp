@@ -154,7 +154,8 @@ void CUIAutoCheckSystemStatement::BuildText() {
         if (left > 0.0) {
             row(5, " ");
             row(2, CheckText(1920113), kCheckWarningColour);
-            row(2, DemeritTimeText(static_cast<int64_t>(left)), kCheckWarningColour);
+            // Under a second left still reads in units, all of them 0.
+            row(2, DemeritUnitsText(static_cast<int64_t>(left)), kCheckWarningColour);
         }
     }
     if (CFeatureSwitch::Instance().IsEnabled(193) && CheckLocalPlayerInPrison()) {

@@ -277,13 +277,14 @@ int Unflat_142B(CPacketReader* reader) {
     question.questionId = r.U32();
     r.Seek(8);
     const uint32_t length = r.U32();
+    // A picture outside its bounds is dropped, not the question: it stands without a picture and can
+    // still be answered.
     if (length < AutoQuestion::kMinPacked || length > AutoQuestion::kMaxPacked ||
-        received < 12 + size_t{length}) {
+        received < 12 + size_t{length})
         ClientLog("automated-play question %u: a picture of %u bytes (%zu received) is dropped",
                   question.questionId, length, received);
-        return 0;
-    }
-    question.packed.assign(body.begin() + 12, body.begin() + 12 + length);
+    else
+        question.packed.assign(body.begin() + 12, body.begin() + 12 + length);
     CUIAutoQuestion* window = CUIAutoQuestion::Find();
     if (!window) return 0;
     window->SetQuestion(question);

@@ -323,6 +323,11 @@ bool CUICharacterInfoWindow::OnLButtonDblClk() {
     return false;
 }
 
+void CUICharacterInfoWindow::SetPosition(int x, int y) {
+    CUIBase::SetPosition(x, y);
+    ArrangeControls();
+}
+
 bool CUICharacterInfoWindow::OnMouseMove() {
     m_HoveredSlot = -1;
     FollowDragHandle(*this, GetControl(kTitle), m_DragX, m_DragY);

@@ -160,6 +160,11 @@ bool CUIMagicBox::OnLButtonUp() {
     return true;
 }
 
+void CUIMagicBox::SetPosition(int x, int y) {
+    CUIBase::SetPosition(x, y);
+    ArrangeControls();
+}
+
 bool CUIMagicBox::OnMouseMove() {
     FollowDragHandle(*this, GetControl(kDragBar), m_DragX, m_DragY);
     for (CUIControlBase* control : m_Controls)

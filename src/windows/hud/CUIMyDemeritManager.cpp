@@ -75,7 +75,10 @@ void StoreLoginDemeritState(int32_t points, int32_t seconds, uint8_t flag) {
 }
 
 std::string DemeritTimeText(int64_t seconds) {
-    if (seconds <= 0) return "0";
+    return seconds <= 0 ? "0" : DemeritUnitsText(seconds);
+}
+
+std::string DemeritUnitsText(int64_t seconds) {
     char line[256];
     std::snprintf(line, sizeof line, "%lld %s : %lld %s : %lld %s : %lld %s",
                   static_cast<long long>(seconds / 86400), DemeritText(517).c_str(),

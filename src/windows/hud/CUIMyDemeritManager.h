@@ -28,8 +28,9 @@ MyDemeritRecord* LocalDemeritRecord();
 // flag.
 void StoreLoginDemeritState(int32_t points, int32_t seconds, uint8_t flag);
 
-// "%d %s : %d %s : %d %s : %d %s" of days, hours, minutes and seconds with their unit texts; "0" at or below
-// 0.
+// "%d %s : %d %s : %d %s : %d %s" of days, hours, minutes and seconds with their unit texts.
+std::string DemeritUnitsText(int64_t seconds);
+// The same, but "0" at or below 0 (the demerit page's time left).
 std::string DemeritTimeText(int64_t seconds);
 
 class CUIMyDemeritManager;

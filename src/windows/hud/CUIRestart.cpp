@@ -39,7 +39,10 @@ CUIRestart::CUIRestart(CUIWindowMgr* windows, int x, int y, int width, int heigh
     CreateDialog();
 }
 
-CUIRestart::~CUIRestart() = default;
+CUIRestart::~CUIRestart() {
+    // A window gone in the middle of the wait does not leave the connection mute.
+    if (m_Leaving) ReleaseSends();
+}
 
 void CUIRestart::CreateDialog() {
     m_pDialog = std::make_unique<CUIChildDlg>(kDialogId, m_X, m_Y, m_Width, m_Height,
@@ -127,9 +130,17 @@ void CUIRestart::DoRestart() {
     m_Running = 0;
     m_Leaving = true;
     m_LeaveWait = 0.0f;
+    CDisposer* disposer = CDisposer::GetInstance();
+    if (disposer) disposer->ResetConnectionState();
     if (const auto& save = Hooks().saveSettings) save();
-    if (!RestartLocalMode())
-        if (CDisposer* disposer = CDisposer::GetInstance()) disposer->SendProtocol(kLeaveMessage, nullptr);
+    if (!disposer) return;
+    if (!RestartLocalMode()) disposer->SendProtocol(kLeaveMessage, nullptr);
+    // Nothing more goes to the server from the world it was told the character leaves.
+    disposer->HoldSends(true);
+}
+
+void CUIRestart::ReleaseSends() {
+    if (CDisposer* disposer = CDisposer::GetInstance()) disposer->HoldSends(false);
 }
 
 void CUIRestart::AdvanceLeaving(float elapsedSeconds) {
@@ -137,6 +148,7 @@ void CUIRestart::AdvanceLeaving(float elapsedSeconds) {
     if (std::isfinite(elapsedSeconds) && elapsedSeconds > 0.0f) m_LeaveWait += elapsedSeconds;
     if (m_LeaveWait < kLeaveDelaySeconds) return;
     m_Leaving = false;
+    ReleaseSends();
     if (const auto& display = Hooks().restoreDisplayMode) display();
     if (const auto& tearDown = Hooks().tearDownWorld) tearDown();
     g_ScreenChangeRequest.Clear();

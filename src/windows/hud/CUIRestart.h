@@ -1,9 +1,10 @@
 #pragma once
 // The restart window (28, modal): a ten-second countdown in a message dialog after which the client
-// leaves the world for the character screens. Leaving tells the server (0x181D, not in local mode),
-// then waits 17 seconds without holding the main thread (the game frame keeps drawing and pumping the
-// network and calls AdvanceLeaving), then switches a full-screen display back to 1024 x 768, tears the
-// world down in its fixed order and asks for the gate frame.
+// leaves the world for the character screens. Leaving resets the connections' send state and tells the
+// server (0x181D, not in local mode), then waits 17 seconds without holding the main thread: the game
+// frame keeps drawing and calls AdvanceLeaving, but takes no input, reads no messages and sends nothing
+// meanwhile. Then it switches a full-screen display back to 1024 x 768, tears the world down in its fixed
+// order and asks for the gate frame.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -66,6 +67,7 @@ public:
 private:
     void CreateDialog();
     void FitToDialog();
+    void ReleaseSends();
 
     std::unique_ptr<CUIChildDlg> m_pDialog;
     CUIWindowMgr* m_pWindows;

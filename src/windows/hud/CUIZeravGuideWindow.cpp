@@ -57,7 +57,12 @@ std::vector<std::string> CUIZeravGuideWindow::ParseHelpIndex(std::string_view in
 
 CUIZeravGuideWindow::CUIZeravGuideWindow(CUIWindowMgr* windows) : CUIBase(kWindowId), m_pWindows(windows) {
     m_Pages.resize(kPageSlots);
-    if (!LoadCountedLayout(*this, "07_Guide.ui", kControls)) return;
+    // Controls 0 to 3 are the ones used; a layout with more still opens.
+    LoadWindowLayout(*this, "07_Guide.ui");
+    if (GetControlCount() < kControls) {
+        m_Openable = 0;
+        return;
+    }
     ApplyAnchor(4);
     ArrangeControls();
     LoadPages(GuideDataFolder() + kIndexPath);

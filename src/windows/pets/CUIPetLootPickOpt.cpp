@@ -86,6 +86,11 @@ bool CUIPetLootPickOpt::OnLButtonUp() {
     return false;
 }
 
+void CUIPetLootPickOpt::SetPosition(int x, int y) {
+    CUIBase::SetPosition(x, y);
+    ArrangeControls();
+}
+
 bool CUIPetLootPickOpt::OnMouseMove() {
     FollowDragHandle(*this, GetControl(kTitle), m_DragX, m_DragY);
     for (CUIControlBase* control : m_Controls)

@@ -18,6 +18,8 @@ public:
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
     bool OnMouseMove() override;
+    // Dragged or placed, the controls come along.
+    void SetPosition(int x, int y) override;
     void Draw() override;
     void Show() override;
     void Hide() override;
