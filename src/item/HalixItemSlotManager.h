@@ -111,7 +111,9 @@ public:
     bool HasGrade9Ammo29() const { return HasGrade9Ammo(kKindArrow); }
     bool HasGrade9Ammo30() const { return HasGrade9Ammo(kKindBolt); }
 
-    // The server's timed restriction (whole minutes) and equip/private-store block.
+    // The server's timed restriction (whole minutes) and equip/private-store block. The longest
+    // restriction kept is the one whose seconds still fit a signed 32-bit count.
+    static constexpr int32_t kMaxTimedBanMinutes = 35791394;
     void StartTimedBan(int32_t minutes);
     void EndTimedBan();
     void SetTimedBanStart(float now) { m_RestrictionStart = now; }

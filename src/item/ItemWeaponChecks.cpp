@@ -126,8 +126,9 @@ int32_t HalixItemSlotManager::GetTimedStateMinutesLeft() {
         EndTimedBan();
         return 0;
     }
-    const int32_t seconds = static_cast<int32_t>(m_RestrictionLength - passed);
-    return seconds / 60 + (seconds % 60 != 0 ? 1 : 0);
+    // A float length near 2^31 seconds need not fit an int: count in 64 bits.
+    const int64_t seconds = static_cast<int64_t>(static_cast<double>(m_RestrictionLength) - passed);
+    return static_cast<int32_t>(seconds / 60 + (seconds % 60 != 0 ? 1 : 0));
 }
 
 void HalixItemSlotManager::SetBlockFlag(int32_t value) {
