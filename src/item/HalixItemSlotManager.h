@@ -542,6 +542,10 @@ private:
     bool ConfirmRecipe(uint16_t id);
     bool CheckPotionLevel(const HalixItem* item) const;
     bool IsLocalPlayerInPrison() const;
+    // The owner's wait after a fight: its time out of combat still below its combat time-out.
+    bool IsCombatWaitRunning() const;
+    // Skill effects 1070 or 1089 on the local player, under which these uses are refused silently.
+    static bool HasUseBlockingEffect();
     // The owner, or for the local manager the local player (its manager is made before the player).
     NetEntityClass2* UseOwner() const;
     HalixID2 m_FishingUseItemID;
