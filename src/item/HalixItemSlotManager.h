@@ -110,6 +110,8 @@ public:
     int32_t GetWeaponTypeCode() const;
     bool HasGrade9Ammo29() const { return HasGrade9Ammo(kKindArrow); }
     bool HasGrade9Ammo30() const { return HasGrade9Ammo(kKindBolt); }
+    // The carried weight against the owner's maximum m: 0 below m, 1 below 2m, 2 below 3m, else 3.
+    int32_t GetWeightLevel() const;
 
     // The server's timed restriction (whole minutes) and equip/private-store block. The longest
     // restriction kept is the one whose seconds still fit a signed 32-bit count.

@@ -10,6 +10,8 @@
 #include "core/CFeatureSwitch.h"
 #include "core/PerformanceTime.h"
 #include "core/ServiceHub.h"
+#include "entity/CBiotic.h"
+#include "entity/NetEntityClass2.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemSlotManager.h"
 #include "tables/CItemScript.h"
@@ -103,6 +105,19 @@ bool HalixItemSlotManager::HasGrade9Ammo(int32_t kind) const {
         }
     }
     return false;
+}
+
+int32_t HalixItemSlotManager::GetWeightLevel() const {
+    const NetEntityClass2* owner = UseOwner();
+    const EntityStatRecord* stats = owner ? owner->GetStats() : nullptr;
+    // Without a maximum (no status record yet) every weight would read as the heaviest level, which
+    // stops the player: such a player carries no load.
+    const int64_t maximum = stats ? stats->m_W3 : 0;
+    if (maximum <= 0) return 0;
+    const int64_t weight = GetCarriedWeight();
+    if (weight < maximum) return 0;
+    if (weight < 2 * maximum) return 1;
+    return weight < 3 * maximum ? 2 : 3;
 }
 
 void HalixItemSlotManager::StartTimedBan(int32_t minutes) {
