@@ -16,6 +16,8 @@
 
 class CEventItemInven;
 class CMallItemInven;
+class EquipEntity;
+class HalixActorInst;
 class NetEntityClass2;
 
 class HalixItemSlotManager : public CPlayerItemSlotBaseManager {
@@ -208,6 +210,8 @@ public:
     bool TryEraseItem(HalixItem* item, int inven, int slot, int count);
     bool CheckEquipRequirements(const HalixItem* item, const NetEntityClass2* player, int equipSlot) const;
     int ExchangeEquipLogged(int equipSlot, int inven, int slot, const char* label);
+    // Puts the mesh of the item in an equipment slot on a model that has finished loading.
+    void ReattachEquipSlot(EquipEntity* entity, HalixActorInst* model, int slot);
 
     bool EquipItemResult(int32_t result, uint32_t id, uint32_t type);
     bool EquipItemResult2(int32_t result, uint32_t id, int equipSlot);

@@ -12,6 +12,7 @@
 #include "core/ServiceHub.h"
 #include "entity/CBiotic.h"
 #include "entity/NetEntityClass2.h"
+#include "item/CEquipManager.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemSlotManager.h"
 #include "tables/CItemScript.h"
@@ -118,6 +119,13 @@ int32_t HalixItemSlotManager::GetWeightLevel() const {
     if (weight < maximum) return 0;
     if (weight < 2 * maximum) return 1;
     return weight < 3 * maximum ? 2 : 3;
+}
+
+void HalixItemSlotManager::ReattachEquipSlot(EquipEntity* entity, HalixActorInst* model, int slot) {
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    CEquipManager* equip = CEquipManager::GetInstance();
+    if (!equip || !IsInvenActive(kEquipInven)) return;
+    equip->EquipItem(entity, model, GetItem(kEquipInven, slot), nullptr, slot, false);
 }
 
 void HalixItemSlotManager::StartTimedBan(int32_t minutes) {
