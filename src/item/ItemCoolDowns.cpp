@@ -182,9 +182,22 @@ void DrawItemIconCoolDown(const CItemIcon& icon) {
     const HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
     CUICoolingTimeImage* overlay = CUICoolingTimeImage::Find();
     if (!items || !overlay || !icon.m_pItem) return;
-    const int32_t kind = icon.m_pItem->GetAttribute(kItemAttrKind);
-    const double start = items->GetCoolTimeStart(kind);
-    const double total = items->GetCoolTimeLength(kind);
+    const HalixItem& item = *icon.m_pItem;
+    const int32_t kind = item.GetAttribute(kItemAttrKind);
+    const uint32_t itemClass = item.GetID().m_Type >> 16;
+    // Scrolls run on the scroll clock and pet items on their own use time; the rest on their group.
+    double start = 0.0, total = 0.0;
+    if (itemClass == 46) {
+        start = items->GetScrollCoolStart();
+        total = item.GetAttribute(kAttrCoolTime);
+    } else if ((kind >= 66 && kind <= 68) || kind == 93 || (kind >= 121 && kind <= 123) ||
+               (kind >= 148 && kind <= 152)) {
+        start = item.GetTimeStamp();
+        total = items->GetCoolTimeLength(kind);
+    } else {
+        start = items->GetCoolTimeStart(kind);
+        total = static_cast<double>(static_cast<int64_t>(items->GetCoolTimeLength(kind)));
+    }
     if (start <= 0.0 || total <= 0.0) return;
     const double elapsed = (GetPerformanceTime() - start) * 1000.0;
     if (elapsed < total)
