@@ -200,8 +200,8 @@ bool CGuildWareHouse::TrySplitItem(uint32_t itemType, uint32_t itemId, int fromT
         ShowGuildResult(kWareHouseResultBadCount);
         return false;
     }
-    // One byte on the wire; a split of the whole stack would leave an empty stack behind.
-    if (count > 255 || count >= source->GetCurStack()) return false;
+    // One byte on the wire; the server judges the count against the stack.
+    if (count > 255) return false;
     if (!GroupAllows(fromTab, toTab) || !Permitted()) return false;
     std::vector<uint8_t> body = ItemRequestBody(itemType, itemId);
     for (int v : {CodeOfTab(fromTab), fromSlot, CodeOfTab(toTab), toSlot, count})
@@ -257,11 +257,19 @@ void CGuildWareHouse::SplitItemResult(int result, uint32_t sourceId, int sourceS
         ShowGuildResult(result);
         return;
     }
-    HalixItem* source = FindItemById(sourceId);
+    int tab = 0, sourceSlot = 0;
+    HalixItem* source = FindItemById(sourceId, &tab, &sourceSlot);
     const HalixItemManager* catalogue = HalixItemManager::GetInstance();
     if (!source || !catalogue) return;
-    source->SetCurStack(sourceStack, "GuildWareHouse Split");
-    HalixItem* created = catalogue->CreateItemFromID(HalixID2(source->GetID().m_Type, newId));
+    const uint32_t type = source->GetID().m_Type;
+    // A split of the whole stack moves it all: no empty stack stays behind.
+    if (sourceStack <= 0) {
+        TakeItem(tab, sourceSlot);
+        DeleteTakenItem(source);
+    } else {
+        source->SetCurStack(sourceStack, "GuildWareHouse Split");
+    }
+    HalixItem* created = catalogue->CreateItemFromID(HalixID2(type, newId));
     if (!created) return;
     created->SetCurStack(newStack, "GuildWareHouse Split");
     PlaceOrDrop(created, TabOfCode(code), slot);

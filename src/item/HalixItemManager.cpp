@@ -289,6 +289,13 @@ HalixItem* HalixItemManager::CreateAndEquipItem(const HalixID2& id, HalixItemSlo
     return CreateAndEquipPreviewItem(id, owner, -1);
 }
 
+int HalixItemManager::GetPreviewEquipSlot(const HalixItem* item, int slotHint) const {
+    if (item && slotHint == 6 && CFeatureSwitch::Instance().IsEnabled(kOffHandFeature) &&
+        CatalogueKindOf(item) == 1)
+        return 6;
+    return GetEquipSlotOfItem(item);
+}
+
 HalixItem* HalixItemManager::CreateAndEquipPreviewItem(const HalixID2& id, HalixItemSlotManager& owner,
                                                        int slotHint) const {
     HalixItem* item = CreateItemFromID(id);
@@ -298,14 +305,10 @@ HalixItem* HalixItemManager::CreateAndEquipPreviewItem(const HalixID2& id, Halix
         SendBugReport(kCreateEquipReport, "create and equip halixitem id", body);
         return nullptr;
     }
-    int slot = GetEquipSlotOfItem(item);
-    if (CFeatureSwitch::Instance().IsEnabled(kOffHandFeature) && CatalogueKindOf(item) == 1) {
-        const bool toOffHand = slotHint < 0 ? [&] {
-            const int32_t mainKind = CatalogueKindOf(owner.GetItem(HalixItemSlotManager::kEquipInven, 5));
-            return mainKind >= 2 && mainKind <= 4;
-        }()
-                                            : slotHint == 6;
-        if (toOffHand) slot = 6;
+    int slot = GetPreviewEquipSlot(item, slotHint);
+    if (slotHint < 0 && CFeatureSwitch::Instance().IsEnabled(kOffHandFeature) && CatalogueKindOf(item) == 1) {
+        const int32_t mainKind = CatalogueKindOf(owner.GetItem(HalixItemSlotManager::kEquipInven, 5));
+        if (mainKind >= 2 && mainKind <= 4) slot = 6;
     }
     if (slot < 0) {
         delete item;

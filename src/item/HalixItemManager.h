@@ -61,6 +61,9 @@ public:
                                          bool applyMeshes) const;
     HalixItem* CreateAndEquipItem(const HalixID2& id, HalixItemSlotManager& owner) const;
     HalixItem* CreateAndEquipPreviewItem(const HalixID2& id, HalixItemSlotManager& owner, int slotHint) const;
+    // The slot the character preview dresses an item in: its kind's slot, or the off hand (6) for a
+    // kind-1 item listed there while feature 56 is on; -1 when the kind has no slot.
+    int GetPreviewEquipSlot(const HalixItem* item, int slotHint) const;
 
     // Rules and queries.
     int GetEquipSlotOfItem(const HalixItem* item) const;

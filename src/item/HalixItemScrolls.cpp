@@ -73,6 +73,11 @@ bool ScrollBlockedByEffect() {
     return false;
 }
 
+void ScrollUseCheckError(int32_t code) {
+    if (const HalixItemManager* catalogue = HalixItemManager::GetInstance())
+        catalogue->ShowUseCheckError(code);
+}
+
 bool ScrollIsZero(const D3DXVECTOR3& p) {
     return std::fabs(p.x) < kScrollZeroTolerance && std::fabs(p.y) < kScrollZeroTolerance &&
            std::fabs(p.z) < kScrollZeroTolerance;
@@ -138,6 +143,10 @@ bool HalixItemSlotManager::TryUseGeneralScroll(HalixItem* item) {
         ScrollChat(107);
         return false;
     }
+    if (IsCombatWaitRunning()) {
+        ScrollUseCheckError(kind == kScrollKindTarget ? 6 : 5);
+        return false;
+    }
     if (ScrollBlockedByEffect()) return false;
     if (state == 0xE0001) {
         ScrollChat(105, kScrollKindNotice);
@@ -180,6 +189,10 @@ bool HalixItemSlotManager::TryUseScroll(HalixItem* item) {
             }
     if (!CheckTryAllowed()) return false;
     if (!item) return false;
+    if (IsCombatWaitRunning()) {
+        ScrollUseCheckError(5);
+        return false;
+    }
     if (ScrollBlockedByEffect()) return false;
     if (player->GetState().Get() == 0xE0001) {
         ScrollChat(105, kScrollKindNotice);

@@ -39,7 +39,10 @@ int32_t HalixItemSlotManager::CheckSkillReinforceItem(int32_t skillStep, int32_t
     HalixItem* item = GetItem(inven, slot);
     if (!item || item->IsInUse()) return 0;
     if (item->GetAttribute(kItemAttrKind) != kSlotSkillReinforceKind) return kSkillItemWrongKind;
-    const int32_t step = item->GetAttribute(kSlotReinforceStepAttr) == 2 ? 2 : 1;
+    // The stone's value names the step it raises from: 0 the first, 2 the second; any other fits none.
+    const int32_t value = item->GetAttribute(kSlotReinforceStepAttr);
+    if (value != 0 && value != 2) return 0;
+    const int32_t step = value == 2 ? 2 : 1;
     if (skillStep != step - 1) return 0;
     ResetDragState();
     m_DragItemID = item->GetID();

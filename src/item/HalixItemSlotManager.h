@@ -16,6 +16,8 @@
 
 class CEventItemInven;
 class CMallItemInven;
+class EquipEntity;
+class HalixActorInst;
 class NetEntityClass2;
 
 class HalixItemSlotManager : public CPlayerItemSlotBaseManager {
@@ -110,8 +112,12 @@ public:
     int32_t GetWeaponTypeCode() const;
     bool HasGrade9Ammo29() const { return HasGrade9Ammo(kKindArrow); }
     bool HasGrade9Ammo30() const { return HasGrade9Ammo(kKindBolt); }
+    // The carried weight against the owner's maximum m: 0 below m, 1 below 2m, 2 below 3m, else 3.
+    int32_t GetWeightLevel() const;
 
-    // The server's timed restriction (whole minutes) and equip/private-store block.
+    // The server's timed restriction (whole minutes) and equip/private-store block. The longest
+    // restriction kept is the one whose seconds still fit a signed 32-bit count.
+    static constexpr int32_t kMaxTimedBanMinutes = 35791394;
     void StartTimedBan(int32_t minutes);
     void EndTimedBan();
     void SetTimedBanStart(float now) { m_RestrictionStart = now; }
@@ -204,6 +210,8 @@ public:
     bool TryEraseItem(HalixItem* item, int inven, int slot, int count);
     bool CheckEquipRequirements(const HalixItem* item, const NetEntityClass2* player, int equipSlot) const;
     int ExchangeEquipLogged(int equipSlot, int inven, int slot, const char* label);
+    // Puts the mesh of the item in an equipment slot on a model that has finished loading.
+    void ReattachEquipSlot(EquipEntity* entity, HalixActorInst* model, int slot);
 
     bool EquipItemResult(int32_t result, uint32_t id, uint32_t type);
     bool EquipItemResult2(int32_t result, uint32_t id, int equipSlot);
@@ -540,6 +548,10 @@ private:
     bool ConfirmRecipe(uint16_t id);
     bool CheckPotionLevel(const HalixItem* item) const;
     bool IsLocalPlayerInPrison() const;
+    // The owner's wait after a fight: its time out of combat still below its combat time-out.
+    bool IsCombatWaitRunning() const;
+    // Skill effects 1070 or 1089 on the local player, under which these uses are refused silently.
+    static bool HasUseBlockingEffect();
     // The owner, or for the local manager the local player (its manager is made before the player).
     NetEntityClass2* UseOwner() const;
     HalixID2 m_FishingUseItemID;

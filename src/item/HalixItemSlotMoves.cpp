@@ -502,8 +502,11 @@ bool HalixItemSlotManager::UnEquipItemResult(bool success) {
         if (GetItem(m_TargetInven, m_TargetSlot) == item &&
             EquipFromInvenLogged(equipSlot, m_TargetInven, m_TargetSlot, "UnEquip Result Error")) {
             Place(item, kEquipInven, equipSlot);
-            ShowEquipped(item, equipSlot);
-            if (KindOf(item) == kBagKind) m_SelectedBag = kMainBag;
+            // A bag put back leaves the window on the first bag page.
+            if (KindOf(item) == kBagKind)
+                ShowUnequipped(item, equipSlot, kMainBag);
+            else
+                ShowEquipped(item, equipSlot);
         }
     } else {
         ChatItemLine(item, 1701, kChatKindOld);

@@ -39,6 +39,7 @@ constexpr int32_t kAttrStateItem = 81;
 constexpr int32_t kAttrProductionKind = 88;
 constexpr int32_t kAttrProductionGrade = 79;
 constexpr int32_t kAttrAutoGrade = 75;
+constexpr int32_t kErrorCombatWait = 100;
 constexpr int32_t kOptionFirstUse = 76;
 constexpr int32_t kAttrRebirthCount = 59;
 constexpr int32_t kBattleModeSkill = 40975;
@@ -124,6 +125,16 @@ std::array<uint8_t, kItemUseRecordSize> MakeItemUseRecord(const HalixItem& item)
 NetEntityClass2* HalixItemSlotManager::UseOwner() const {
     if (m_pOwner) return m_pOwner;
     return IsLocal() ? CPlayer::GetLocalPlayer() : nullptr;
+}
+
+bool HalixItemSlotManager::IsCombatWaitRunning() const {
+    const auto* player = dynamic_cast<const CPlayer*>(UseOwner());
+    return player && player->GetOutOfCombatTime() < player->GetCombatTimeOut();
+}
+
+bool HalixItemSlotManager::HasUseBlockingEffect() {
+    const auto& effect = GetItemUseLinks().localSkillEffect;
+    return effect && (effect(1070) || effect(1089));
 }
 
 bool HalixItemSlotManager::IsWindow33Shown() {
@@ -841,9 +852,14 @@ bool HalixItemSlotManager::TryUseAutoItem(HalixItem* item) {
         UseChat(1900019, kUseNoticeKind);
         return false;
     }
+    if (IsCombatWaitRunning()) {
+        if (const HalixItemManager* catalogue = HalixItemManager::GetInstance())
+            catalogue->ShowUseCheckError(7);
+        return false;
+    }
     const auto* user = dynamic_cast<const CPlayer*>(self);
     if (item->GetAttribute(kAttrAutoGrade) != 0 && user && user->GetGrade() < 11) return false;
-    if (!CheckTeleportCoolTime(item) || item->IsInUse()) return false;
+    if (!CheckTeleportCoolTime(item) || HasUseBlockingEffect() || item->IsInUse()) return false;
     const auto& take = GetItemUseLinks().takeAccusationItem;
     return take && take(item);
 }
@@ -863,10 +879,33 @@ void HalixItemSlotManager::ConfirmTargetItemUse(bool answer) {
         UseChat(1902005, kUseRefusalKind);
         return;
     }
-    if (UseOwner() && Services().ItemWindows().IsUseItemCasting(UseOwner())) {
+    NetEntityClass2* self = UseOwner();
+    if (self) {
+        SceneGraphClass* scene = SceneGraphClass::GetInstance();
+        const HalixID2 target = Services().Targeting().GetTarget(self);
+        const NetEntityClass2* other = scene && !target.IsNull()
+                                           ? dynamic_cast<const NetEntityClass2*>(scene->FindEntity(target))
+                                           : nullptr;
+        const uint32_t targetState = UseStateOf(other);
+        if (targetState == kTradeStateB) {
+            UseChat(1900024, kUseNoticeKind);
+            return;
+        }
+        if (targetState == kOwnShopStateA || targetState == kOwnShopStateB) {
+            UseChat(1900019, kUseNoticeKind);
+            return;
+        }
+    }
+    if (self && Services().ItemWindows().IsUseItemCasting(self)) {
         UseChat(4327, kUseRefusalKind);
         return;
     }
+    if (IsCombatWaitRunning()) {
+        UseError(kErrorCombatWait);
+        return;
+    }
+    const auto* user = dynamic_cast<const CPlayer*>(self);
+    if (item->GetAttribute(kAttrAutoGrade) != 0 && user && user->GetGrade() < 11) return;
     if (!CheckTargetItemCoolTime(item) || item->IsInUse()) return;
     SendUseRecord(kTargetItemMessage, item);
 }

@@ -130,10 +130,9 @@ bool HalixItemSlotManager::UsePotionResult(NetEntityClass2* entity, uint32_t seq
         }
         if (hpRestored > 0) RestoredLine(4102, hpRestored);
         if (mpRestored > 0) RestoredLine(4104, mpRestored);
-        if (usedUp)
-            PlayPotionEffect(entity, kEffectLife);
-        else if (script)
-            PlayPotionEffect(entity, PotionEffectForKind(script->GetAttribute(kItemAttrKind)));
+        if (script)
+            PlayPotionEffect(entity,
+                             usedUp ? kEffectLife : PotionEffectForKind(script->GetAttribute(kItemAttrKind)));
     }
     ApplyPotionValues(entity, sequence, hp, maxHp, mp, maxMp);
     if (!local) PlayPotionEffect(entity, kEffectLife);

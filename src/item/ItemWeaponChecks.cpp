@@ -10,6 +10,9 @@
 #include "core/CFeatureSwitch.h"
 #include "core/PerformanceTime.h"
 #include "core/ServiceHub.h"
+#include "entity/CBiotic.h"
+#include "entity/NetEntityClass2.h"
+#include "item/CEquipManager.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemSlotManager.h"
 #include "tables/CItemScript.h"
@@ -105,6 +108,26 @@ bool HalixItemSlotManager::HasGrade9Ammo(int32_t kind) const {
     return false;
 }
 
+int32_t HalixItemSlotManager::GetWeightLevel() const {
+    const NetEntityClass2* owner = UseOwner();
+    const EntityStatRecord* stats = owner ? owner->GetStats() : nullptr;
+    // Without a maximum (no status record yet) every weight would read as the heaviest level, which
+    // stops the player: such a player carries no load.
+    const int64_t maximum = stats ? stats->m_W3 : 0;
+    if (maximum <= 0) return 0;
+    const int64_t weight = GetCarriedWeight();
+    if (weight < maximum) return 0;
+    if (weight < 2 * maximum) return 1;
+    return weight < 3 * maximum ? 2 : 3;
+}
+
+void HalixItemSlotManager::ReattachEquipSlot(EquipEntity* entity, HalixActorInst* model, int slot) {
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    CEquipManager* equip = CEquipManager::GetInstance();
+    if (!equip || !IsInvenActive(kEquipInven)) return;
+    equip->EquipItem(entity, model, GetItem(kEquipInven, slot), nullptr, slot, false);
+}
+
 void HalixItemSlotManager::StartTimedBan(int32_t minutes) {
     if (minutes == 0) return EndTimedBan();
     char line[512];
@@ -126,8 +149,9 @@ int32_t HalixItemSlotManager::GetTimedStateMinutesLeft() {
         EndTimedBan();
         return 0;
     }
-    const int32_t seconds = static_cast<int32_t>(m_RestrictionLength - passed);
-    return seconds / 60 + (seconds % 60 != 0 ? 1 : 0);
+    // A float length near 2^31 seconds need not fit an int: count in 64 bits.
+    const int64_t seconds = static_cast<int64_t>(static_cast<double>(m_RestrictionLength) - passed);
+    return static_cast<int32_t>(seconds / 60 + (seconds % 60 != 0 ? 1 : 0));
 }
 
 void HalixItemSlotManager::SetBlockFlag(int32_t value) {

@@ -56,11 +56,11 @@ void DressPlayerModel(CPlayer* player, HalixActorInst* model) {
         equip->ApplyUniformLook(&side, model);
         return;
     }
-    const HalixItemSlotManager* slots = player->GetItemSlots();
+    HalixItemSlotManager* slots = player->GetItemSlots();
     if (!slots) return;
     for (int slot : kDressedSlots)
-        if (HalixItem* item = slots->GetItem(HalixItemSlotManager::kEquipInven, slot))
-            equip->EquipItem(&side, model, item, nullptr, slot, false);
+        if (slots->GetItem(HalixItemSlotManager::kEquipInven, slot))
+            slots->ReattachEquipSlot(&side, model, slot);
 }
 
 void InstallPlayerItemHooks() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/CTimer.h"
+#include "core/ClientLog.h"
 #include "core/FormatText.h"
 #include "core/PerformanceTime.h"
 #include "core/ServiceHub.h"
@@ -155,6 +156,11 @@ void ClientPlayerState::ShowCharacterInfo(const GmCharacterInfo& info) {
 void ClientPlayerState::SetTimedPenalty(uint32_t minutes) {
     HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
     if (!items) return;
+    if (minutes > static_cast<uint32_t>(HalixItemSlotManager::kMaxTimedBanMinutes)) {
+        ClientLogOnce("timed-penalty-minutes", "timed penalty of %u minutes kept as %d\n", minutes,
+                      HalixItemSlotManager::kMaxTimedBanMinutes);
+        minutes = HalixItemSlotManager::kMaxTimedBanMinutes;
+    }
     items->StartTimedBan(static_cast<int32_t>(minutes));
     items->SetTimedBanStart(static_cast<float>(GetPerformanceTime()));
 }

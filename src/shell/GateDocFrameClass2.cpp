@@ -372,7 +372,7 @@ void GateDocFrameClass2::InstallGateSheetHooks() {
         // The preview keeps no inventory: the item only dresses the model and is dropped again.
         std::unique_ptr<HalixItem> item(items->CreateItemFromID(HalixID2(type, id)));
         if (!item) return;
-        const int itemSlot = items->GetEquipSlotOfItem(item.get());
+        const int itemSlot = items->GetPreviewEquipSlot(item.get(), slot);
         if (itemSlot < 0) {
             ClientLogOnce("preview-item-slot", "preview item %x fits no equipment slot (listed in slot %d)",
                           type, slot);

@@ -340,4 +340,6 @@ void MapLoginReceivers::StartGame(const MapLoginStartGame& start) {
         }
     }
     m_pItems->UpdateWeight();
+    if (auto* player = dynamic_cast<NetEntityClass2*>(graph ? graph->GetLocalPlayer() : nullptr))
+        player->SetWeightLevel(m_pItems->GetWeightLevel());
 }

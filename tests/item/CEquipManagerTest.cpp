@@ -17,6 +17,7 @@
 #include "item/EquipEntity.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemManager.h"
+#include "item/HalixItemSlotManager.h"
 #include "support/BugReportCapture.h"
 #include "support/FakeActorModel.h"
 #include "support/TempDir.h"
@@ -203,6 +204,20 @@ TEST_F(EquipWorld, BodyItemsSwapTheDefaultLookAndTheirMaterials) {
 
     manager->EquipItem(&knight, actor, nullptr, armourB, 1, false);
     EXPECT_EQ(TakeCalls(), (Calls{"detach C_KM_ARMOR_B.GMF", "attach C_KM_BODY01.GMF"}));
+}
+
+TEST_F(EquipWorld, ReattachingASlotPutsOnWhatTheActiveEquipmentHolds) {
+    FakeEquipEntity knight(kKnightMan, 0x170180);
+    HalixItemSlotManager slots;
+    slots.ReattachEquipSlot(&knight, actor, 1);
+    EXPECT_TRUE(TakeCalls().empty()) << "no equipment inventory yet";
+    slots.Reset(nullptr);
+    HalixItem* armour = Item(13, 3, 0);
+    ASSERT_EQ(slots.EquipNewItem(1, armour), 1);
+    HandOver(armour);
+    slots.ReattachEquipSlot(&knight, actor, 1);
+    EXPECT_EQ(TakeCalls(), (Calls{"detach C_KM_BODY01.GMF", "attach C_KM_ARMOR_A.GMF",
+                                  "load C_KM_ARMOR_A.GMF", "material Material #01010>Armor #01010"}));
 }
 
 TEST_F(EquipWorld, MissingLooksAreReportedAndSkipped) {

@@ -13,6 +13,7 @@
 #include "fixtures/TableWriter.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemSlotHooks.h"
+#include "support/ScopedFeatures.h"
 #include "support/TempDir.h"
 #include "support/TextTables.h"
 #include "tables/CTextTable.h"
@@ -179,6 +180,33 @@ TEST_F(ItemCatalogueTest, CreateAndEquipRefusesKindsWithoutSlot) {
     EXPECT_EQ(items.GetItem(0, 0), helmet);
     EXPECT_EQ(helmet->GetInven(), 0);
     EXPECT_EQ(kit.catalogue.CreateAndEquipItem(HalixID2(kHelmet, 3), items), nullptr) << "slot taken";
+}
+
+TEST_F(ItemCatalogueTest, ThePreviewDressesAnOffHandWeaponWhereItIsListed) {
+    constexpr uint32_t kSword = 0x280001, kShield = 0x2A0001;
+    kit.AddScript(kSword, 1);
+    kit.AddScript(kShield, 18);
+    const struct {
+        uint32_t type;
+        int hint;
+        int offHandFeature;
+        int slot;
+    } cases[] = {
+        {kSword, 6, 1, 6},  {kSword, 5, 1, 5},  {kSword, 6, 0, 5},
+        {kShield, 6, 1, 6}, {kHelmet, 6, 1, 0}, {kPotion, 6, 1, -1},
+    };
+    uint32_t id = 0;
+    for (const auto& c : cases) {
+        testsupport::ScopedFeatures features({{56, c.offHandFeature}});
+        std::unique_ptr<HalixItem> item(kit.Item(c.type, ++id));
+        EXPECT_EQ(kit.catalogue.GetPreviewEquipSlot(item.get(), c.hint), c.slot)
+            << std::hex << c.type << std::dec << " listed in " << c.hint << " feature " << c.offHandFeature;
+    }
+    testsupport::ScopedFeatures features({{56, 1}});
+    HalixItem* offHand = kit.catalogue.CreateAndEquipPreviewItem(HalixID2(kSword, 50), items, 6);
+    ASSERT_NE(offHand, nullptr);
+    EXPECT_EQ(items.GetItem(0, 6), offHand);
+    EXPECT_EQ(items.GetItem(0, 5), nullptr);
 }
 
 TEST_F(ItemCatalogueTest, ObtainRuleWeighsOnePieceThenLooksForRoom) {

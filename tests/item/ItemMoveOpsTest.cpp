@@ -218,6 +218,23 @@ TEST_F(ItemMoveOpsTest, UnEquip) {
     ExpectLocksHold();
 }
 
+TEST_F(ItemMoveOpsTest, ABagPutBackAfterARefusedUnequipShowsTheFirstBagPage) {
+    std::vector<int32_t> shown;
+    GetItemSlotHooks().bagSelected = [&shown](int32_t page) { shown.push_back(page); };
+    HalixItem* bag = Put(kBag, 9, 1, 3);
+    ASSERT_TRUE(items.TryEquip(16, 1, 3));
+    server.Pump();
+    items.FinishRequest();
+    ASSERT_EQ(items.GetSelectedBag(), 3);
+    ASSERT_TRUE(items.TryUnEquip(16, 1, 6, false));
+    shown.clear();
+    EXPECT_FALSE(items.UnEquipItemResult(false));
+    EXPECT_EQ(items.GetItem(0, 16), bag);
+    EXPECT_EQ(items.GetSelectedBag(), 1);
+    EXPECT_EQ(shown, std::vector<int32_t>{1}) << "the window is told the page it now shows";
+    ExpectLocksHold();
+}
+
 TEST_F(ItemMoveOpsTest, MoveAndSwapRollBackOnFailure) {
     HalixItem* a = Put(kMoveHerb, 1, 1, 0);
     HalixItem* b = Put(kMoveHerb, 2, 1, 1);

@@ -57,6 +57,7 @@ public:
         const HalixID2 id(kPlayerType, 7);
         const D3DXVECTOR3 origin(0, 0, 0), rotation(0, 0, 0), scale(1, 1, 1);
         player.Setup(&id, "Arden", &origin, &rotation, &scale, 0, StateID(0x60006));
+        player.AdvanceOutOfCombatTime(60.0f);  // long past its last fight
         SceneGraphClass::SetInstance(&graph);
         graph.AddEntity(&player);
         graph.SetLocalPlayerKey(id);

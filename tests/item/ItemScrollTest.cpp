@@ -227,6 +227,36 @@ TEST_F(ScrollUse, RefusalsSendNothingAndLeaveNoLock) {
     EXPECT_FALSE(scroll->IsInUse());
 }
 
+TEST_F(ScrollUse, ScrollsWaitForTheEndOfAFight) {
+    itemtest::ScopedTexts texts{103, 9901};
+    HalixItem* portal = kit.Put(kPortalScroll, 505, kInven, 8);
+    HalixItem* chase = kit.Put(kTargetScroll, 506, kInven, 9);
+    HalixItem* party = kit.Put(kPartyScroll, 507, kInven, 10);
+    const struct {
+        const char* name;
+        bool (HalixItemSlotManager::*use)(HalixItem*);
+        HalixItem* item;
+        const char* line;
+    } cases[] = {
+        {"portal scroll", &HalixItemSlotManager::TryUseGeneralScroll, portal, "T103"},
+        {"target scroll", &HalixItemSlotManager::TryUseGeneralScroll, chase, "T9901"},
+        {"party teleport scroll", &HalixItemSlotManager::TryUseScroll, party, "T103"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit.player.ResetOutOfCombatTime();
+        kit.player.AdvanceOutOfCombatTime(5.9f);
+        kit.chat.lines.clear();
+        EXPECT_FALSE((kit.items.*c.use)(c.item));
+        EXPECT_EQ(kit.chat.lines, std::vector<std::string>{c.line});
+        EXPECT_TRUE(kit.server.sent.empty());
+        EXPECT_FALSE(c.item->IsInUse());
+        EXPECT_FALSE(kit.items.IsRequestPending());
+    }
+    kit.player.AdvanceOutOfCombatTime(1.0f);
+    EXPECT_TRUE(kit.items.TryUseGeneralScroll(portal)) << "past the combat time-out";
+}
+
 TEST_F(ScrollUse, TheGuildWarSideLimitsTheScrollKindsInsideTheWarZone) {
     // Tile (4, 0) is the war zone where its area code lies in 181-186.
     dir.Write("4-0.rdf", testsupport::BuildRdf([](int, int) { return static_cast<uint16_t>(0x01B7); }));

@@ -59,6 +59,7 @@ protected:
         ResetPerformanceTime();
         GetPerformanceTime();
         player.SetKey(HalixID2(kPlayerType, 77));
+        player.AdvanceOutOfCombatTime(60.0f);  // long past its last fight
         items.Reset(&player);
         HalixItemSlotManager::SetLocal(&items);
     }

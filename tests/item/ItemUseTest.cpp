@@ -34,6 +34,7 @@ constexpr uint32_t kStyleCoupon = 0x300091;       // kind 145
 constexpr uint32_t kFishingRod = 0x30004C;        // kind 76
 constexpr uint32_t kStatReset = 0x300036;         // kind 54
 constexpr uint32_t kTargetItem = 0x300082;        // kind 130
+constexpr uint32_t kGradedTargetItem = 0x300083;  // kind 130 for grades 11 and above
 constexpr uint32_t kRestrictedPotion = 0x2B001B;  // class 43, kind 27
 constexpr uint32_t kLifePotion = 0x2B0018;        // class 43, kind 24
 constexpr uint32_t kCracker = 0x300056;           // kind 86
@@ -45,6 +46,7 @@ constexpr uint32_t kRecipeScroll = 0x4B0001;      // class 75, production kind 3
 constexpr uint32_t kAutoItem = 0x300051;          // kind 81
 constexpr int32_t kAttrBankSlots = 28;
 constexpr int32_t kAttrCoolTime = 23;
+constexpr int32_t kAttrAutoGrade = 75;
 constexpr int32_t kOptionFirstUse = 76;
 
 // The local player's target as the targeting services report it.
@@ -94,6 +96,7 @@ protected:
         kit.AddScript(kFishingRod, 76, {}, "rod");
         kit.AddScript(kStatReset, 54, {}, "reset");
         kit.AddScript(kTargetItem, 130, {{kAttrCoolTime, 1000}}, "target");
+        kit.AddScript(kGradedTargetItem, 130, {{kAttrAutoGrade, 1}}, "graded target");
         kit.AddScript(kRestrictedPotion, 27, {}, "pill");
         kit.AddScript(kLifePotion, 24, {}, "red");
         kit.AddScript(kCracker, 86, {}, "cracker");
@@ -122,10 +125,10 @@ protected:
         return out;
     }
 
-    itemtest::ScopedTexts texts{{1626,    1900019, 1900023, 1900024, 4201, 105,  1105, 1400021,
-                                 1900107, 2314,    2319,    2907,    2909, 3103, 3521, 6549,
-                                 70395,   1905262, 2812,    2813,    2814, 2815, 2816, 4321,
-                                 6509,    19078,   19079,   3101,    1700, 2800, 2801}};
+    itemtest::ScopedTexts texts{{1626, 1900019, 1900023, 1900024, 4201, 105,    1105, 1400021, 1900107,
+                                 2314, 2319,    2907,    2909,    3103, 3521,   6549, 70395,   1905262,
+                                 2812, 2813,    2814,    2815,    2816, 4321,   6509, 19078,   19079,
+                                 3101, 1700,    2800,    2801,    108,  1900020}};
     CUIMsgBoxMgr boxes;
     VehicleState vehicle;
     TargetState targeting;
@@ -376,6 +379,54 @@ TEST_F(ItemUseTest, TargetItemAsksFirstAndCools) {
     ExpectLocksHold();
 }
 
+TEST_F(ItemUseTest, TargetItemIsRefusedForTheTargetsStateAFightAndTheGrade) {
+    ScopedFeatures on({{148, 1}});
+    SceneGraphClass graph(nullptr, nullptr, nullptr, D3DXVECTOR3(0, 0, 0), 10000.0f, 108140.0f, 15000.0f,
+                          500.0f);
+    SceneGraphClass::SetInstance(&graph);
+    itemtest::UsePlayer other;
+    other.SetKey(HalixID2(kPlayerType, 902));
+    graph.AddEntity(&other);
+    targeting.target = other.GetID();
+    struct Case {
+        const char* what;
+        uint32_t type;
+        uint32_t targetState;
+        float sinceFight;
+        uint8_t grade;
+        std::vector<std::string> lines;
+        bool sent;
+    } cases[] = {
+        {"a trading target", kTargetItem, 0xD0002, 60.0f, 0, {"T1900024"}, false},
+        {"a target in its shop", kTargetItem, 0xD0005, 60.0f, 0, {"T1900019"}, false},
+        {"a target setting up its shop", kTargetItem, 0xD0006, 60.0f, 0, {"T1900019"}, false},
+        {"just after a fight", kTargetItem, 0x60006, 5.0f, 0, {"T108"}, false},
+        {"a graded item below grade 11", kGradedTargetItem, 0x60006, 60.0f, 10, {}, false},
+        {"a graded item at grade 11", kGradedTargetItem, 0x60006, 60.0f, 11, {}, true},
+        {"a free target", kTargetItem, 0xD0001, 6.0f, 0, {}, true},
+    };
+    int slot = 0;
+    for (const Case& c : cases) {
+        HalixItem* item = Put(c.type, 0x40 + static_cast<uint32_t>(slot), 1, slot);
+        ++slot;
+        other.ForceState(c.targetState);
+        player.ResetOutOfCombatTime();
+        player.AdvanceOutOfCombatTime(c.sinceFight);
+        player.SetGrade(c.grade);
+        ASSERT_TRUE(items.UseItem(item)) << c.what;
+        chat.lines.clear();
+        server.sent.clear();
+        Answer(54, CUIMsgBox::kOk);
+        EXPECT_EQ(chat.lines, c.lines) << c.what;
+        ASSERT_EQ(server.sent.size(), c.sent ? 1u : 0u) << c.what;
+        if (c.sent) {
+            EXPECT_EQ(server.sent[0].id, 5190) << c.what;
+        }
+        items.FinishRequest();
+    }
+    graph.RemoveEntity(&other);
+}
+
 TEST_F(ItemUseTest, ItemsForWindowsNotThereAreLeftFree) {
     HalixItem* down = Put(kDownEnchant, 14, 1, 13);
     HalixItem* coupon = Put(kStyleCoupon, 15, 1, 14);
@@ -496,22 +547,32 @@ TEST_F(ItemUseTest, TheAutomaticItemNeedsAnotherPlayerAsTarget) {
         offered = taken;
         return false;
     };
+    int32_t activeEffect = 0;
+    GetItemUseLinks().localSkillEffect = [&activeEffect](int32_t effect) { return effect == activeEffect; };
     struct Case {
         const char* what;
         HalixID2 target;
         uint32_t targetState;
+        float sinceFight;
+        int32_t effect;
         std::vector<std::string> lines;
         bool offeredToWindow;
     } cases[] = {
-        {"no target", HalixID2(), 0x60006, {"T1626"}, false},
-        {"the player itself", player.GetID(), 0x60006, {"T1900023"}, false},
-        {"a trading player", other.GetID(), 0xD0002, {"T1900024"}, false},
-        {"a player in a shop", other.GetID(), 0xD0006, {"T1900019"}, false},
-        {"another player", other.GetID(), 0x60006, {}, true},
+        {"no target", HalixID2(), 0x60006, 60.0f, 0, {"T1626"}, false},
+        {"the player itself", player.GetID(), 0x60006, 60.0f, 0, {"T1900023"}, false},
+        {"a trading player", other.GetID(), 0xD0002, 60.0f, 0, {"T1900024"}, false},
+        {"a player in a shop", other.GetID(), 0xD0006, 60.0f, 0, {"T1900019"}, false},
+        {"just after a fight", other.GetID(), 0x60006, 5.0f, 0, {"T1900020"}, false},
+        {"under effect 1070", other.GetID(), 0x60006, 60.0f, 1070, {}, false},
+        {"under effect 1089", other.GetID(), 0x60006, 60.0f, 1089, {}, false},
+        {"another player", other.GetID(), 0x60006, 6.0f, 0, {}, true},
     };
     for (const Case& c : cases) {
         targeting.target = c.target;
         other.ForceState(c.targetState);
+        player.ResetOutOfCombatTime();
+        player.AdvanceOutOfCombatTime(c.sinceFight);
+        activeEffect = c.effect;
         chat.lines.clear();
         offered = nullptr;
         EXPECT_FALSE(items.UseItem(item)) << c.what;

@@ -127,6 +127,22 @@ TEST_F(PotionTest, TheLastPotionIsDeletedAndShowsTheLifeEffect) {
     }
 }
 
+TEST_F(PotionTest, APotionWithoutItsScriptShowsNoEffectEvenWhenUsedUp) {
+    testsupport::BugReportCapture reports;
+    for (const int32_t left : {2, 0}) {
+        const HalixID2 key(0x2B00FF, 40u + static_cast<uint32_t>(left));
+        auto* potion = new HalixItem(key, nullptr);
+        potion->SetAttribute(kItemAttrStack, 3);
+        ASSERT_EQ(items.SetItem(1, 4, potion, nullptr), 1);
+        effects.played.clear();
+        ASSERT_TRUE(items.UsePotionResult(&player, 1, 150, 200, 50, 60, 100, 0, 1, 4, key.m_Type, key.m_ID,
+                                          true, left));
+        EXPECT_TRUE(EffectsOnPlayer().empty()) << "stack left " << left;
+        if (left > 0) items.DeleteSlotItem(potion, __LINE__, __FILE__, nullptr);
+    }
+    EXPECT_EQ(player.GetHP(), 150) << "the values still apply";
+}
+
 TEST_F(PotionTest, RefusalsSendNothingAndLeaveNoMark) {
     HalixItem* potion = Put(kLatePotion, 5, 1, 4, 5);
     struct Case {

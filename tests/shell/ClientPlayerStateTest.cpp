@@ -39,4 +39,26 @@ TEST(ClientPlayerStateTest, PenaltyNoticeRestrictsAndBlocksTheLocalPlayersItems)
     EXPECT_EQ(items.GetTimedStateMinutesLeft(), 5) << "flags off: nothing changes";
 }
 
+TEST(ClientPlayerStateTest, VeryLongPenaltyIsKeptAtTheLongestRestriction) {
+    testsupport::RecordingChat chat;
+    MapLoginReceivers receivers;
+    HalixItemSlotManager& items = receivers.GetItems();
+    const auto notice = [](uint32_t minutes) {
+        const std::string body = PenaltyNotice(1, 0, minutes);
+        CPacketReader reader(static_cast<int>(body.size()), body.data());
+        Unflat_1B18(&reader);
+    };
+    notice(35791394u);
+    // The 32-bit float length keeps a few minutes less than asked.
+    const int32_t longest = items.GetTimedStateMinutesLeft();
+    EXPECT_GT(longest, 35791380);
+    for (uint32_t minutes : {35791395u, 40000000u, 0x80000000u, 0xFFFFFFFFu}) {
+        chat.lines.clear();
+        notice(minutes);
+        EXPECT_EQ(items.GetTimedStateMinutesLeft(), longest) << minutes;
+        ASSERT_FALSE(chat.lines.empty());
+        EXPECT_NE(chat.lines.back().find(" 35791394 "), std::string::npos) << chat.lines.back();
+    }
+}
+
 }  // namespace

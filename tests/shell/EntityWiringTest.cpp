@@ -34,6 +34,7 @@
 #include "item/HalixItem.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemResultMessages.h"
+#include "item/ItemTestKit.h"
 #include "net/CEntityMessageRouter.h"
 #include "net/CNetCommandManager.h"
 #include "net/CPacketWriter.h"
@@ -164,6 +165,35 @@ TEST_F(EntityWiringTest, TheCharacterAndStartGameRepliesFillTheLocalPlayer) {
     EXPECT_FLOAT_EQ(hero->GetStats()->m_ExperiencePercent, 42.5f);
     EXPECT_EQ(hero->GetStats()->m_StatPoints, 7);
     EXPECT_EQ(hero->GetStats()->m_SkillPoints, 8);
+}
+
+// The start of the game weighs what the player carries against its maximum: the level sets its speed
+// until the server's first weight message.
+TEST_F(EntityWiringTest, TheStartGameReplySetsTheLocalPlayersWeightLevel) {
+    NetEntityClass2* hero = EnterAsHero();
+    ASSERT_NE(hero, nullptr);
+    itemtest::ItemTestKit kit;
+    constexpr uint32_t kOre = 0x300EE1;
+    kit.AddScript(kOre, 99, {{2, 50}}, "ore");  // attribute 2: the weight of one piece
+    HalixItemSlotManager& items = MapLoginReceivers::GetInstance()->GetItems();
+    HalixItem* pile = kit.Item(kOre, 1);
+    ASSERT_NE(pile, nullptr);
+    ASSERT_EQ(items.SetItem(1, 0, pile, nullptr), 1);
+    const struct {
+        int16_t maximum;
+        int32_t stack;
+        int32_t level;
+    } cases[] = {{100, 1, 0}, {100, 2, 1}, {100, 5, 2}, {100, 6, 3}, {0, 6, 0}};
+    for (const auto& c : cases) {
+        pile->SetAttribute(kItemAttrStack, c.stack);
+        uint8_t block[50] = {};
+        std::memcpy(block + 44, &c.maximum, 2);
+        MapLoginStartGame start;
+        start.statBlock = block;
+        MapLoginReceivers::GetInstance()->StartGame(start);
+        EXPECT_EQ(hero->GetWeightLevel(), c.level) << c.stack * 50 << " of " << c.maximum;
+    }
+    items.ResetInvens();
 }
 
 // After each item part of the map login the local player's weapon animations are chosen again. The

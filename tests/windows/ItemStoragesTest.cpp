@@ -132,9 +132,11 @@ TEST_F(ItemStoragesTest, WarehouseRequestsCheckTheirPlacesGroupsCountsAndPermiss
     // A split sends a part of the stack in one byte; a count of 0 says so.
     EXPECT_FALSE(house->TrySplitItem(kOre, 10, 2, 0, 3, 0, 0));
     EXPECT_EQ(results.back(), 90);
-    EXPECT_FALSE(house->TrySplitItem(kOre, 10, 2, 0, 3, 0, 5)) << "the whole stack is no split";
+    EXPECT_FALSE(house->TrySplitItem(kOre, 10, 2, 0, 3, 0, 256)) << "one byte on the wire";
     ASSERT_TRUE(house->TrySplitItem(kOre, 10, 2, 0, 3, 0, 2));
     EXPECT_EQ(TakeSent().at(0).body, Le32(kOre) + Le32(10) + B(153) + B(0) + B(154) + B(0) + B(2));
+    ASSERT_TRUE(house->TrySplitItem(kOre, 10, 2, 0, 3, 0, 5)) << "the whole stack: the server judges it";
+    EXPECT_EQ(TakeSent().at(0).body, Le32(kOre) + Le32(10) + B(153) + B(0) + B(154) + B(0) + B(5));
 
     // A merge moves at least the source's stack and fits in the target's maximum.
     EXPECT_FALSE(house->TryMergeItem(kOre, 11, 10, 3, 10, 2, 0, 4)) << "across the groups";
@@ -269,6 +271,12 @@ TEST_F(ItemStoragesTest, WarehouseRepliesMoveSplitMergeAndSwapByItemId) {
     ASSERT_NE(house->GetItem(1, 4), nullptr);
     EXPECT_EQ(house->GetItem(1, 4)->GetID().m_ID, 60u);
     EXPECT_EQ(house->GetItem(1, 4)->GetCurStack(), 2);
+    // A split that takes the whole stack leaves no empty stack behind.
+    FakeItemDisposer::Deliver(0x1D26, B(0) + Le32(25) + B(0) + B(0) + B(0) + Le32(61) + B(152) + B(0) + B(3));
+    EXPECT_EQ(house->GetItem(1, 5), nullptr);
+    ASSERT_NE(house->GetItem(1, 0), nullptr);
+    EXPECT_EQ(house->GetItem(1, 0)->GetID().m_ID, 61u);
+    EXPECT_EQ(house->GetItem(1, 0)->GetCurStack(), 3);
 
     // A merge to 0 deletes the source, letting the mouse go of it first.
     mouse.SetHeldItem(house->GetItem(1, 2));

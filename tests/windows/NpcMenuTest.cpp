@@ -11,6 +11,7 @@
 #include "entity/CPlayer.h"
 #include "entity/EntityKindHooks.h"
 #include "entity/EntityTemplateDb.h"
+#include "item/ItemTestKit.h"
 #include "net/CPacketWriter.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "platform/win32/Paths.h"
@@ -31,6 +32,7 @@
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
+#include "windows/npc/CNpcTrade.h"
 #include "windows/npc/CUINpcMenu.h"
 
 namespace {
@@ -448,6 +450,45 @@ TEST_F(NpcMenuWorld, TheMerchantEntryOpensTheShopWithTheNpcAndTheInventory) {
     Choose(5);
     EXPECT_TRUE(MenuOpen());
     EXPECT_EQ(shopKeys.size(), 1u);
+}
+
+// The shop window as far as the surcharge goes: closing it clears the flag, as the real one does.
+class NpcMenuSurchargeShop : public NpcMenuServiceWindow {
+public:
+    using NpcMenuServiceWindow::NpcMenuServiceWindow;
+    void Hide() override {
+        CNpcTrade::SetSurchargeShop(false);
+        NpcMenuServiceWindow::Hide();
+    }
+};
+
+TEST_F(NpcMenuWorld, TheSurchargeShopEntriesSetTheCataloguesShopPriceFlag) {
+    itemtest::ItemTestKit kit;
+    windows.reset();
+    CUIWindowMgr::RegisterWindowClass(
+        "CNpcTrade", [](CUIWindowMgr&, int32_t id, const CUIWindowMgr::WindowRect&, uint32_t) {
+            return new NpcMenuSurchargeShop(id);
+        });
+    windows = std::make_unique<CUIWindowMgr>();
+    menu = CUINpcMenu::Find();
+    ASSERT_NE(menu, nullptr);
+    ScopedFeatures features({{27, 1}, {162, 1}, {69, 0}});
+    const HalixID2 npc = AddNpc(257);
+    const struct {
+        int row;
+        int32_t mode;
+        uint8_t flag;
+    } steps[] = {{1, 2, 1}, {1, 2, 1}, {0, 1, 0}, {1, 2, 1}};
+    for (const auto& step : steps) {
+        menu->OpenForNpc(npc, 0, 0);
+        ASSERT_EQ(menu->GetFunctionCodes(), (std::vector<int32_t>{47, 48}));
+        Choose(step.row);
+        ASSERT_TRUE(windows->IsWindowOpen(34)) << "the shop stays open from one entry to the next";
+        EXPECT_EQ(shopModes.back(), step.mode);
+        EXPECT_EQ(kit.catalogue.m_ShopPriceFlag, step.flag) << "code " << (step.row ? 48 : 47);
+    }
+    windows->CloseWindowById(34);
+    EXPECT_EQ(kit.catalogue.m_ShopPriceFlag, 0) << "closing the shop clears it";
 }
 
 TEST_F(NpcMenuWorld, ABankRequestThatWasNotSentLeavesNothingMarked) {

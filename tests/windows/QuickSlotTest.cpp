@@ -652,6 +652,41 @@ TEST_F(QuickSlotTest, ItemSlotsSweepTheCoolDownOfTheirItemsRow) {
     Services().SetItemWindows(previous);
 }
 
+// A pet item on a quick slot sweeps its minute from its own last use; a scroll runs on the scroll clock.
+TEST_F(QuickSlotTest, PetItemAndScrollSlotsShowTheirOwnClocks) {
+    InventoryWindowServices realItems;
+    ItemWindowServices* previous = Services().InstalledItemWindows();
+    Services().SetItemWindows(&realItems);
+    HalixItemSlotManager::SetLocal(player->GetItemSlots());
+    windows->OpenWindowById(CUIQuickSlotMgr::kWindowId, 0);
+    constexpr uint32_t kPetFood = 0x300042, kScroll = 0x2E0001;
+    HalixItem* food = Carry(kPetFood, 7, 2, 66);
+    HalixItem* scroll = Carry(kScroll, 8, 3, 43);
+    scroll->SetAttribute(23, 10000);
+    slots->SetEntry(0, 4, kPetFood, 7);
+    slots->SetEntry(0, 5, kScroll, 8);
+    auto sweeping = [&](int slot) {
+        env.batcher.Clear();
+        windows->Draw();
+        for (int32_t id : DrawnAt(Frame(0, slot)->m_X, Frame(0, slot)->m_Y))
+            if (id >= Ids::kFirstSweep && id < Ids::kFirstSweep + 52) return true;
+        return false;
+    };
+    clock.Advance(100.0);
+    EXPECT_FALSE(sweeping(4)) << "never used";
+    food->SetTimeStamp();
+    player->GetItemSlots()->StartScrollCoolTime();
+    EXPECT_TRUE(sweeping(4));
+    EXPECT_TRUE(sweeping(5));
+    clock.Advance(30.0);
+    EXPECT_TRUE(sweeping(4)) << "half the minute";
+    EXPECT_FALSE(sweeping(5)) << "the scroll's ten seconds are over";
+    clock.Advance(31.0);
+    EXPECT_FALSE(sweeping(4));
+    HalixItemSlotManager::SetLocal(nullptr);
+    Services().SetItemWindows(previous);
+}
+
 // The layout file's bar and entry records reach the real bars; records naming no bar or a slot outside
 // 0-9 are passed over, and a count beyond the file stops the reading.
 class QuickSlotLayoutFileTest : public QuickSlotTest {

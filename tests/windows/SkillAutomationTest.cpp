@@ -285,6 +285,19 @@ TEST_F(SkillAutomationTest, ReinforcementDropsThatDoNotFitAreRefusedWithTheirCod
     skillWindow->OpenReinforceConfirm();
     EXPECT_EQ(LastLine(), "T80003");
     EXPECT_EQ(skillWindow->GetReinforceDialog(), nullptr);
+
+    // A stone whose step value is neither 0 nor 2 fits no skill.
+    constexpr uint32_t kOddStepItem = 0x340009;
+    kit.AddScript(kOddStepItem, 52, {{88, 1}}, "odd stone");
+    HalixItem* odd = kit.Put(slots, kOddStepItem, 503, 1, 2);
+    for (const uint8_t step : {0, 1}) {
+        delete Skills()->RemoveLearnedSkill(kSkill);
+        Learn(kSkill, 0, step);
+        skillWindow->PrepareReinforce(kSkill, 1, 2);
+        EXPECT_EQ(skillWindow->m_ReinforceStep, 0) << "skill step " << int{step};
+        EXPECT_FALSE(odd->IsInUse());
+        EXPECT_FALSE(slots.IsRequestPending());
+    }
 }
 
 TEST_F(SkillAutomationTest, AReinforcementThatIsNotSentGivesItsItemBackAndWaitsForNothing) {

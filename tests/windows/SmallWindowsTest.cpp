@@ -588,6 +588,7 @@ TEST_F(TreasureBoxTest, TheWindowClosesBeyondAThousandUnitsAndTellsTheServer) {
 
 TEST_F(SmallWindowsTest, TheHomePortalWindowListsTheRacesPortalsAndUsesTheScrollTowardsThePickedOne) {
     kit.AddScript(kHomeScrollType, 45, {}, "Home scroll");
+    hero.AdvanceOutOfCombatTime(60.0f);  // a scroll waits out a fight
     slots.Reset(&hero);
     HalixItemSlotManager::SetLocal(&slots);
     HalixItem* scroll = kit.Put(slots, kHomeScrollType, 41, 1, 5, 2);

@@ -3,6 +3,7 @@
 #include "core/CFeatureSwitch.h"
 #include "entity/CNpc.h"
 #include "entity/EntityTemplateDb.h"
+#include "item/HalixItemManager.h"
 #include "tables/EntityScript.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UIWindowFrame.h"
@@ -130,7 +131,17 @@ void CNpcTrade::Hide() {
         m_pCurrentMerchant = nullptr;
     }
     m_NpcKey = HalixID2();
-    s_bSurchargeShop = false;
+    SetSurchargeShop(false);
+}
+
+bool CNpcTrade::IsSurchargeShop() {
+    const HalixItemManager* catalogue = HalixItemManager::GetInstance();
+    return catalogue && catalogue->m_ShopPriceFlag != 0;
+}
+
+void CNpcTrade::SetSurchargeShop(bool on) {
+    if (HalixItemManager* catalogue = HalixItemManager::GetInstance())
+        catalogue->m_ShopPriceFlag = on ? 1 : 0;
 }
 
 void CNpcTrade::SetRect(int x, int y, int, int) {

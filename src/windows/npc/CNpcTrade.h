@@ -58,15 +58,15 @@ public:
     void SetShopMode(int16_t mode) { m_ShopMode = mode; }
     CUIWindowMgr* GetWindows() const { return m_pWindows; }
 
-    // Set by the surcharge-shop function of the NPC menu together with shop mode 2; cleared on close.
-    static bool IsSurchargeShop() { return s_bSurchargeShop; }
-    static void SetSurchargeShop(bool on) { s_bSurchargeShop = on; }
+    // The item catalogue's shop price flag: set by the surcharge-shop function of the NPC menu together
+    // with shop mode 2, cleared on close; the item tooltips raise their buy prices while it is set.
+    static bool IsSurchargeShop();
+    static void SetSurchargeShop(bool on);
 
 private:
     void CreateMerchantWindows();
 
     inline static CNpcTrade* s_pInstance = nullptr;
-    inline static bool s_bSurchargeShop = false;
     CUIWindowMgr* m_pWindows;
     CNpcTrader* m_pCurrentMerchant = nullptr;
     std::array<std::unique_ptr<CNpcTrader>, kMerchantCount> m_Merchants;

@@ -204,8 +204,10 @@ bool CUINpcMenu::RunCode(int32_t code, int32_t row) {
         case 2:
         case 47:
         case 48:
+            // The shop is closed first: closing clears the surcharge flag these codes then set.
+            if (m_pWindows) m_pWindows->CloseWindowById(kShopWindow);
             if (code != 2 && hooks.setSurchargeShop) hooks.setSurchargeShop(code == 48);
-            open(kShopWindow, code == 2 ? 0 : code == 47 ? 1 : 2, true, true);
+            open(kShopWindow, code == 2 ? 0 : code == 47 ? 1 : 2, false, true);
             break;
         case 14:
         case 15:

@@ -15,6 +15,7 @@
 #include "item/CNpcTradeShopSlot.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemManager.h"
+#include "item/ItemTooltipHooks.h"
 #include "net/CDisposer.h"
 #include "net/CProtocolDataPool.h"
 #include "net/messages/MapLoginChain.h"
@@ -436,6 +437,8 @@ TEST_F(CardGameTest, EnteringOpensTheChannelAndGuardedRequestsWaitForTheirReply)
     EXPECT_TRUE(windows->IsWindowOpen(306));
     EXPECT_EQ(root->GetScreenState(), 1);
     EXPECT_TRUE(root->IsGameRunning());
+    ASSERT_TRUE(GetItemTooltipHooks().cardGameRunning);
+    EXPECT_TRUE(GetItemTooltipHooks().cardGameRunning()) << "item tooltips take the card-game form";
     EXPECT_EQ(root->GetChannel()->GetCardMoney(), 1234567);
     EXPECT_EQ(sound.music, "MiniCardGame\\channel_bgm.mp3");
     EXPECT_EQ(manager->m_RequestPending, 0);
@@ -443,6 +446,7 @@ TEST_F(CardGameTest, EnteringOpensTheChannelAndGuardedRequestsWaitForTheirReply)
     // However the window closes, the mouse is given back.
     windows->CloseWindowById(306);
     EXPECT_FALSE(root->IsGameRunning());
+    EXPECT_FALSE(GetItemTooltipHooks().cardGameRunning());
 }
 
 TEST_F(CardGameTest, LobbyListsAPageAndJoinsTheSelectedRoom) {
