@@ -41,8 +41,9 @@ function(zerav_test name dir)
     add_executable(${name} ${srcs})
     target_link_libraries(${name} PRIVATE zerav_options zerav_test_support ${Z_DEPS} GTest::gtest_main GTest::gmock)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    # A test's own code is calls and checks: unoptimised it compiles in a third of the time.
-    target_compile_options(${name} PRIVATE -O0)
+    # A test's own code is calls and checks: unoptimised it compiles in a third of the time, and without
+    # debug information in a sixth less again (a failed check names its file and line by itself).
+    target_compile_options(${name} PRIVATE -O0 -g0)
     zerav_standard_first(${name})
     set_target_properties(${name} PROPERTIES ZERAV_TEST_CODE ON)
     zerav_speed_up(${name})
