@@ -60,6 +60,7 @@ std::vector<std::string> SplitFields(std::string_view reply) {
 
 LoginReply ParseLoginReply(std::string_view reply, bool codeStep) {
     LoginReply result;
+    result.codeStep = codeStep;
     if (reply.size() < 32) {
         result.isErrorNumber = true;
         result.errorNumber = ReplyNumber(reply);
@@ -98,7 +99,7 @@ void ApplyLoginReply(const LoginReply& reply, LoginState& state) {
     if (reply.hasAccountNumber) state.accountNumber = reply.accountNumber;
     if (reply.hasVersionKey) {
         CFeatureSwitch::Instance().SetVersionKey(reply.versionKey);
-        CDebugChannelSet::Rebuild(&reply.versionKey);
+        if (!reply.codeStep) CDebugChannelSet::Rebuild(&reply.versionKey);
     }
 }
 

@@ -49,6 +49,7 @@ struct LoginReply {
     bool hasVersionKey = false;
     std::string versionKey;  // ends at a blank as well as at "|"
     int parseErrors = 0;     // "parse the login error" reports made
+    bool codeStep = false;   // the reply of the login with a code
 };
 
 // Reads a login reply. The first step stores the key only when it has at least 32 characters; the
@@ -78,7 +79,8 @@ void SetPostFunction(PostFunction post);
 void SetWebErrorHook(std::function<void(int result)> hook);
 void ShowWebError(int result);
 
-// Applies a login reply to the state: key, account number, version key of the feature switches.
+// Applies a login reply to the state: key, account number, version key of the feature switches, and (not
+// for the code step) the debug channels of that key.
 void ApplyLoginReply(const LoginReply& reply, LoginState& state);
 
 // \ID.dat in `folder`: the remembered id, or false (and nothing) when the file is missing or malformed.

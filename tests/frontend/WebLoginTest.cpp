@@ -156,6 +156,11 @@ TEST(WebLoginReplyTest, ApplyingAReplySetsTheVersionKey) {
     EXPECT_EQ(CFeatureSwitch::Instance().GetVersionKey(), "ZV_9.9.9.9");
     ASSERT_NE(CDebugChannelSet::GetInstance(), nullptr) << "the debug channels follow the same key";
     EXPECT_EQ(CDebugChannelSet::GetInstance()->GetVersionKey(), "ZV_9.9.9.9");
+    // The code step's reply sets the key of the feature switches but leaves the debug channels.
+    weblogin::LoginReply code = weblogin::ParseLoginReply(std::string(32, 'b') + "|9|ZV_8.8.8.8", true);
+    weblogin::ApplyLoginReply(code, state);
+    EXPECT_EQ(CFeatureSwitch::Instance().GetVersionKey(), "ZV_8.8.8.8");
+    EXPECT_EQ(CDebugChannelSet::GetInstance()->GetVersionKey(), "ZV_9.9.9.9");
     CDebugChannelSet::Rebuild(nullptr);
     CFeatureSwitch::Instance().SetVersionKey(before);
 }
