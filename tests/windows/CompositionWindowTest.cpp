@@ -603,7 +603,7 @@ TEST_F(CompositionWindowTest, WithTheNewRepliesAKeptBaseWithoutProtectionSays614
     }
 }
 
-TEST_F(CompositionWindowTest, PotionRowsPastTheTenOrdersTakeNothingAndTheUnsentExtraSlotComesBack) {
+TEST_F(CompositionWindowTest, PotionRowsPastTheTenOrdersTakeNothingAndTheUnsentExtraSlotIsUsedUpToo) {
     using Potion = CCompositionPotion;
     ASSERT_TRUE(OpenNpcServiceWindow(*windows, CCompositionWindowMgr::kWindowId, kSmith, Potion::kType, false,
                                      false));
@@ -659,11 +659,12 @@ TEST_F(CompositionWindowTest, PotionRowsPastTheTenOrdersTakeNothingAndTheUnsentE
     EXPECT_NE(slots.FindItemByID2(HalixID2(kFirstPotion + 3, 981)), nullptr);
     for (uint32_t id : {91u, 93u}) EXPECT_EQ(slots.FindItemByID2(HalixID2(kHerb, id)), nullptr) << id;
     for (uint32_t id : {92u, 94u}) EXPECT_EQ(slots.FindItemByID2(HalixID2(kWater, id)), nullptr) << id;
-    EXPECT_EQ(slots.FindItemByID2(HalixID2(kBooster, 95)), booster) << "never sent, so not used up";
-    EXPECT_FALSE(booster->IsInUse());
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kBooster, 95)), nullptr)
+        << "used up with the materials, though not sent";
     EXPECT_FALSE(slots.IsRequestPending());
 
     // An extra item alone completes no pair: the request goes out with no order.
+    booster = kit.Put(slots, kBooster, 97, 1, 6);
     Drop(*window, booster, Potion::ExtraControl(1));
     ASSERT_TRUE(booster->IsInUse());
     Click(*window, Potion::kCompose);

@@ -201,8 +201,8 @@ bool CCompositionPotion::Succeeded(const CompositionResult& result) const {
 void CCompositionPotion::ApplyCompositionResult() {
     HalixItemSlotManager* slots = LocalSlots();
     if (!slots) return;
-    // The sent pairs are used up; the extra slots never went out and come back.
-    for (int slot = 0; slot < kPairSlots; ++slot) UseUpMaterial(*slots, slot);
+    // Every placed item is used up, the extra slots with the pairs, though the request names only the pairs.
+    for (int slot = 0; slot < kSlots; ++slot) UseUpMaterial(*slots, slot);
     if (Succeeded(m_Result)) {
         // The count byte of a list reply, bounded by its ten records; a single reply carries one item.
         const int count = m_Result.kind == CompositionReply::PotionItem

@@ -2,8 +2,8 @@
 // The potion composition (type 5): three tabs of potion kinds, each listing its recipes five rows at a time;
 // the player fills the material pairs of one or more rows (and, with feature 114, an extra slot) and composes
 // every complete row with one request (0x1D29, or 0x1D2C with feature 117). Only the first ten recipes can
-// take materials (the request carries ten orders), and the extra slots, never sent, are returned rather
-// than used up.
+// take materials (the request carries ten orders); the extra slots are never sent but are used up with the
+// pairs when the result comes.
 #include <cstdint>
 
 #include "windows/craft/CCompositionBase.h"
