@@ -14,6 +14,7 @@
 #include "fixtures/GrItemBuilder.h"
 #include "fixtures/UiLayoutWriter.h"
 #include "item/HalixItemSlotManager.h"
+#include "item/ItemTestKit.h"
 #include "net/CDisposer.h"
 #include "net/CProtocolDataPool.h"
 #include "net/messages/MapLoginChain.h"
@@ -30,6 +31,7 @@
 #include "tables/CTextTable.h"
 #include "tables/EntityScript.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUIInfoBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/FontClass.h"
 #include "ui/UiControlTestEnv.h"
@@ -943,6 +945,47 @@ TEST_F(AreaWarTest, ItemRegistrationRefusesAndLeavesAPendingRequestToItsReply) {
     EXPECT_TRUE(SaidLast(70398));
     HalixItemSlotManager::SetLocal(nullptr);
     world.graph.RemoveEntity(&statue);
+}
+
+// The registered war item's tooltip shows while the mouse rests on its slot, and only there.
+TEST_F(AreaWarTest, TheRegisteredItemShowsItsTooltipUnderTheMouse) {
+    uitest::UiEnv env;
+    fixtures::UiLayout layout;
+    layout.width = 200;
+    layout.height = 100;
+    layout.controls.push_back(fixtures::UiPictureButton(150, 0, 20, 20, 100));
+    layout.controls.push_back(fixtures::UiPictureButton(100, 70, 40, 20, 101));
+    layout.controls.push_back(fixtures::UiPictureButton(20, 30, 32, 32, 102));
+    env.dir.Write("bitmaps/interface4/UI/GuildWar_Item.ui", fixtures::WriteUiLayout(layout));
+    CUIWindowMgr::RegisterWindowClass(
+        "CUIInfoBox", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& r, uint32_t) {
+            return new CUIInfoBox(&manager, r.x, r.y, r.width, r.height);
+        });
+    RebuildWindows();
+    auto* reg = CUIAreaOccupyGuildWarItemRegister::Find();
+    ASSERT_TRUE(reg);
+    HalixItemSlotManager slots;
+    slots.Reset(nullptr);
+    HalixItemSlotManager::SetLocal(&slots);
+    itemtest::ItemTestKit kit;
+    kit.AddScript(0x6C0001, CUIAreaOccupyGuildWarItemRegister::kWarItemKind, {{10, 1}}, "war token");
+    HalixItem* token = kit.Put(slots, 0x6C0001, 3, 1, 2);
+    ASSERT_TRUE(reg->DropItem(token));
+    windows->OpenWindowById(CUIAreaOccupyGuildWarItemRegister::kWindowId, 0);
+    const CUIControlBase* slot = reg->GetControl(2);
+    ASSERT_NE(slot, nullptr);
+    for (const bool onSlot : {false, true}) {
+        SCOPED_TRACE(onSlot);
+        windows->CloseWindowById(CUIInfoBox::kWindowId);
+        windows->ProcessCloseRequests();
+        env.MoveMouse(onSlot ? slot->m_X + 10 : reg->m_X + 5, onSlot ? slot->m_Y + 10 : reg->m_Y + 95);
+        windows->OnMouseMove();
+        ASSERT_EQ(windows->GetWindowUnderMouse(), reg);
+        reg->Draw();
+        EXPECT_EQ(windows->IsWindowOpen(CUIInfoBox::kWindowId), onSlot);
+    }
+    HalixItemSlotManager::SetLocal(nullptr);
+    DropWindows();
 }
 
 TEST_F(AreaWarTest, AnOccupationStateOtherThanTheKeepingOneClearsTheStatuesOwner) {

@@ -629,4 +629,8 @@ void CUIAreaOccupyGuildWarItemRegister::Draw() {
         const RECT rect{button->m_X + 2, button->m_Y + 22, button->m_X + 32, button->m_Y + 32};
         fonts->PutStringToRect(2, rect, 1, 0xFFFFFFFF, 2, "%d", item->GetCurStack());
     }
+    const CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+    if (windows && windows->GetWindowUnderMouse() == this &&
+        IsMouseInRect(button->m_X, button->m_Y, button->m_Width, button->m_Height))
+        catalogue->ShowItemToolTip(item, 0, 1, 0, 0, -1);
 }
