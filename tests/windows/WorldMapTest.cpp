@@ -36,6 +36,7 @@
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlClass.h"
+#include "ui/UIScreen.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/InteractionWiringReset.h"
 #include "windows/maps/CWorldMapPages.h"
@@ -292,6 +293,40 @@ TEST_F(WorldMapTest, DraggingATileMapMovesItsControlsAndEveryMapWindowTogether) 
                 EXPECT_EQ(other->m_MapOriginX, otherBox->m_X + other->Row().originX) << i;
                 EXPECT_EQ(otherBox->m_X - other->m_X, box->m_X - tile->m_X) << i;
             }
+        }
+}
+
+// A new screen size keeps the maps' relative place and the position reset brings them back to the
+// overview's layout place: every map window goes along.
+TEST_F(WorldMapTest, MapWindowsFollowAScreenResizeAndThePositionReset) {
+    Toggle();
+    CWorldMapParent* overview = maps->GetMapWindow(CWorldMapManager::kOverviewIndex);
+    ASSERT_NE(overview, nullptr);
+    const int layoutX = overview->m_X, layoutY = overview->m_Y;
+    maps->MoveMapWindows(300, 200);
+    const int32_t savedW = g_UIScreenWidth, savedH = g_UIScreenHeight;
+    g_UIScreenWidth = g_UIReferenceScreenWidth * 2;
+    g_UIScreenHeight = g_UIReferenceScreenHeight * 2;
+    // Rescaled against the reference screen and kept on the new one.
+    const auto place = [](int at, int size, int reference, int screen) {
+        const int spread = reference > size ? at * (screen - size) / (reference - size) : 0;
+        return std::max(0, std::min(spread, screen - size));
+    };
+    const int wantX = place(300, overview->m_Width, g_UIReferenceScreenWidth, g_UIScreenWidth);
+    const int wantY = place(200, overview->m_Height, g_UIReferenceScreenHeight, g_UIScreenHeight);
+    windows->RescaleWindowsToScreen();
+    for (int i = 0; i < CWorldMapManager::kMapCount; ++i)
+        if (CWorldMapParent* map = maps->GetMapWindow(i)) {
+            EXPECT_EQ(map->m_X, wantX) << i;
+            EXPECT_EQ(map->m_Y, wantY) << i;
+        }
+    g_UIScreenWidth = savedW;
+    g_UIScreenHeight = savedH;
+    windows->ResetWindowPositions();
+    for (int i = 0; i < CWorldMapManager::kMapCount; ++i)
+        if (CWorldMapParent* map = maps->GetMapWindow(i)) {
+            EXPECT_EQ(map->m_X, layoutX) << i;
+            EXPECT_EQ(map->m_Y, layoutY) << i;
         }
 }
 

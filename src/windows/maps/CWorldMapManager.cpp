@@ -189,6 +189,7 @@ CWorldMapManager::CWorldMapManager(CUIWindowMgr* windows, int x, int y, int widt
                 m_Maps[static_cast<size_t>(index)] =
                     std::make_unique<CUIWorldMapTile>(this, row, x, y, width, height);
     }
+    CopyLayout(m_Maps[kOverviewIndex].get());
     m_pMemoWindow = std::make_unique<CUIWorldMapMemo>(this);
     if (CFeatureSwitch::Instance().IsEnabled(50))
         m_pStoreSearch = std::make_unique<CUIWorldMapStoreSearch>(this);
@@ -352,6 +353,26 @@ bool CWorldMapManager::OnRButtonDblClk() {
 
 void CWorldMapManager::SetRect(int x, int y, int width, int height) {
     if (m_pCurrent) m_pCurrent->SetRect(x, y, width, height);
+}
+
+// The overview carries the place every map window shares.
+void CWorldMapManager::KeepPositionOnResize() {
+    if (CWorldMapParent* overview = m_Maps[kOverviewIndex].get()) {
+        overview->SetRect(overview->m_X, overview->m_Y, overview->m_Width, overview->m_Height);
+        const auto [x, y] = overview->RescaleToScreen();
+        MoveMapWindows(x, y);
+    }
+    if (m_pMemoWindow && m_pMemoWindow->m_Visible) m_pMemoWindow->Hide();
+}
+
+void CWorldMapManager::ResetToLayoutPosition() {
+    if (CWorldMapParent* overview = m_Maps[kOverviewIndex].get()) {
+        overview->SetRect(overview->m_AnchorOffsetX, overview->m_AnchorOffsetY, overview->m_LayoutWidth,
+                          overview->m_LayoutHeight);
+        overview->ApplyAnchor(overview->m_AnchorKind);
+        MoveMapWindows(overview->m_X, overview->m_Y);
+    }
+    if (m_pMemoWindow && m_pMemoWindow->m_Visible) m_pMemoWindow->Hide();
 }
 
 bool CWorldMapManager::IsMouseOver() {

@@ -246,6 +246,8 @@ public:
     void Show() override;
     void Hide() override;
     void SetRect(int x, int y, int width, int height) override;
+    void KeepPositionOnResize() override;
+    void ResetToLayoutPosition() override;
     bool IsMouseOver() override;
     bool CanOpen() override;
 
