@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "core/CBugReport.h"
-#include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
 #include "item/GR_Item.h"
 #include "item/HalixItem.h"
@@ -13,11 +12,7 @@
 #include "item/ItemSlotHooks.h"
 #include "ui/CMouseHandler.h"
 
-namespace {
-
-constexpr uint32_t kItemMallFeature = 73;
-
-}  // namespace
+namespace {}  // namespace
 
 CWaitingItemInven::CWaitingItemInven(const char* deleteSubject)
     : CInventorySlotManager(1), m_DeleteSubject(deleteSubject) {
@@ -122,7 +117,6 @@ CEventItemInven* HalixItemSlotManager::ResetEventItemInven() {
 
 CMallItemInven* HalixItemSlotManager::ResetMallItemInven() {
     m_pMallInven.reset();
-    if (CFeatureSwitch::Instance().IsEnabled(kItemMallFeature))
-        m_pMallInven = std::make_unique<CMallItemInven>();
+    m_pMallInven = std::make_unique<CMallItemInven>();
     return m_pMallInven.get();
 }

@@ -42,6 +42,11 @@ std::vector<uint8_t> ReadItemReplyBody(CPacketReader* reader, size_t size, const
     return ReadFixedBlock(reader, std::move(block), "items", what);
 }
 
+std::vector<uint8_t> ReadItemReplyBody(CPacketReader* reader, std::vector<uint8_t> prepared,
+                                       const char* what) {
+    return ReadFixedBlock(reader, std::move(prepared), "items", what);
+}
+
 HalixID2 ReadItemKeyAt(ByteReader& r, size_t at) {
     r.Seek(at);
     const uint32_t type = r.U32();

@@ -20,6 +20,14 @@ int RegisterItemMessages();
 // under `what`); a longer one is not read past the block.
 std::vector<uint8_t> ReadItemReplyBody(CPacketReader* reader, size_t size, const char* what,
                                        std::initializer_list<size_t> itemRecords = {});
+// The same over one of the receive records, whose every item place starts empty.
+std::vector<uint8_t> ReadItemReplyBody(CPacketReader* reader, std::vector<uint8_t> prepared,
+                                       const char* what);
+template <class Record>
+std::vector<uint8_t> ReadItemRecordBody(CPacketReader* reader, const char* what) {
+    const Record empty;
+    return ReadItemReplyBody(reader, std::vector<uint8_t>(empty.bytes, empty.bytes + Record::kSize), what);
+}
 
 // The item key (type word, id) and the 55-byte item record at a body offset; a record that does not fit
 // is the empty one (no inventory, no slot).

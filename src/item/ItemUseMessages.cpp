@@ -20,6 +20,7 @@
 #include "item/ItemMessages.h"
 #include "item/ItemUseLinks.h"
 #include "net/messages/ProtocolCatalogue.h"
+#include "net/messages/ReceiveRecords.h"
 #include "net/messages/SharedWriters.h"
 #include "net/messages/SocialMessageHooks.h"
 #include "tables/CTextTable.h"
@@ -158,7 +159,9 @@ int Unflat_140D(CPacketReader* reader) {
 }
 
 int Unflat_140E(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadItemReplyBody(reader, kMagicBoxContentsSize, "magic box contents");
+    static_assert(MagicBoxContentsRecord::kSize == kMagicBoxContentsSize);
+    const std::vector<uint8_t> body =
+        ReadItemRecordBody<MagicBoxContentsRecord>(reader, "magic box contents");
     if (body[0] != 0) {
         HalixItemManager::ShowItemErrorCode(body[0]);
         return 0;

@@ -30,9 +30,9 @@ CSkillSlotManager* LearnMsgLocalSkills() {
     return player ? player->GetSkillSlotManager() : nullptr;
 }
 
-// The block of a reply, or empty when the body was cut short: a cut reply says nothing reliable.
+// The block of a reply; a cut body (logged once) leaves its tail zero.
 std::vector<uint8_t> LearnMsgWholeBlock(CPacketReader* reader, size_t size, const char* what) {
-    return ReadWholeBlock(reader, size, "skill learn", what);
+    return ReadFixedBlock(reader, size, "skill learn", what);
 }
 
 }  // namespace

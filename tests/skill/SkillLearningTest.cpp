@@ -255,9 +255,11 @@ TEST_F(SkillLearningTest, TheLearnReplyIsTheRegisteredReaderAndRaisesTheSkillOrR
     ASSERT_TRUE(skills->LearnSkill(kStrike));
     EXPECT_EQ(sent.back().body, fixtures::LearnRequestBody(kStrike));
 
-    // A cut reply says nothing: the request stays pending.
-    Read(Unflat_1601, fixtures::LearnReplyBody({0, kStrike, 2, 0, 2}).substr(0, 9));
-    EXPECT_TRUE(skills->IsLearnRequestPending());
+    // A cut reply is applied with its missing tail as zeros: 258 points arrive as their low byte.
+    Read(Unflat_1601, fixtures::LearnReplyBody({0, kStrike, 2, 0, 258}).substr(0, 9));
+    EXPECT_FALSE(skills->IsLearnRequestPending());
+    EXPECT_EQ(skills->FindSkill(kStrike)->m_Level, 2);
+    EXPECT_EQ(player->GetStats()->m_SkillPoints, 2);
 
     Read(Unflat_1601, fixtures::LearnReplyBody({0, kStrike, 2, 0, 2}));
     EXPECT_FALSE(skills->IsLearnRequestPending());

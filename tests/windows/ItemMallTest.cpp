@@ -346,17 +346,21 @@ TEST_F(ItemMallTest, ThePagedMallWindowWalksTheServerListAndFollowsATakenItem) {
     EXPECT_EQ(PageText(*window), "1 / 1");
 }
 
-TEST_F(ItemMallTest, TheOnePageMallWindowAsksForTheListAndTheMallSwitchDecidesTheStorage) {
-    {
-        testsupport::ScopedFeatures features{{73, 0}, {156, 0}};
-        FakeItemDisposer::Deliver(0x1424, Le32(4));
-        EXPECT_EQ(CMallItemInven::GetLocal(), nullptr) << "without the item mall no storage";
-        FakeItemDisposer::Deliver(0x1425, List(0, {GrItemBuilder(kSword, 1).Slot(0)}));
-        EXPECT_EQ(CMallItemInven::GetLocal(), nullptr);
-        TakeSent();
-    }
+TEST_F(ItemMallTest, TheOnePageMallWindowAsksForTheListAndTheMallSwitchDecidesTheButton) {
     testsupport::ScopedFeatures features{{73, 1}, {156, 0}};
     Build();
+    {
+        testsupport::ScopedFeatures off{{73, 0}};
+        FakeItemDisposer::Deliver(0x1424, Le32(4));
+        const CMallItemInven* storage = CMallItemInven::GetLocal();
+        ASSERT_NE(storage, nullptr) << "the storage is kept without the item mall";
+        EXPECT_EQ(storage->GetWaitingCount(), 4);
+        EXPECT_FALSE(CUIMiniMapSub::Links().hasMallItems()) << "only its button waits for the item mall";
+        FakeItemDisposer::Deliver(0x1425, List(0, {GrItemBuilder(kSword, 1).Slot(0)}));
+        ASSERT_NE(storage->GetItem(0), nullptr);
+        EXPECT_EQ(storage->GetItem(0)->GetID(), HalixID2(kSword, 1));
+        TakeSent();
+    }
     EXPECT_EQ(CUIMallItemInvenExt::Find(), nullptr);
     auto* window = Open<CUIMallItemInven>(CUIMallItemInven::kWindowId);
     ASSERT_NE(window, nullptr);

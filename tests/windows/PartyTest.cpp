@@ -543,14 +543,16 @@ TEST_F(PartyWorld, WithoutTheMatchingWindowOnlyTheRegistrationLineIsPrinted) {
     EXPECT_EQ(LastLine(), "T61041");
 }
 
-TEST_F(PartyWorld, CutShortBodiesAreDropped) {
+// A cut body is applied with what did not come read as zeros.
+TEST_F(PartyWorld, CutShortBodiesAreAppliedWithTheirTailAsZeros) {
     FormParty();
-    std::string whole = fixtures::PartyBody({Member(kMe, "Me"), Member(4, "Other")}, 1);
-    Deliver(0x1703, whole.substr(0, whole.size() - 1));
-    EXPECT_EQ(MemberIds(), (std::vector<uint32_t>{kMe, kPartner, kFar}));
-    Deliver(0x1704, fixtures::PartyJoinedBody(Member(5, "Short")).substr(0, 50));
     Deliver(0x1706, fixtures::PartyLeftBody(kFar, 0).substr(0, 8));
-    EXPECT_EQ(MemberIds(), (std::vector<uint32_t>{kMe, kPartner, kFar}));
+    EXPECT_EQ(MemberIds(), (std::vector<uint32_t>{kMe, kPartner})) << "the missing exile flag reads as 0";
+    Deliver(0x1704, fixtures::PartyJoinedBody(Member(5, "Short")).substr(0, 50));
+    EXPECT_EQ(MemberIds(), (std::vector<uint32_t>{kMe, kPartner, 5}));
+    const std::string whole = fixtures::PartyBody({Member(kMe, "Me"), Member(4, "Other")}, 1);
+    Deliver(0x1703, whole.substr(0, whole.size() - 1));
+    EXPECT_EQ(MemberIds(), (std::vector<uint32_t>{kMe, 4}));
 }
 
 }  // namespace

@@ -457,24 +457,25 @@ TEST_F(QuestSystemTest, LoginRestoreReportsReachedSubQuestsOnceAtGameStart) {
     EXPECT_EQ(CountSent(0x1A04), 1);
 }
 
-TEST_F(QuestSystemTest, ShortOrForeignBodiesChangeNothing) {
+TEST_F(QuestSystemTest, ForeignBodiesChangeNothing) {
     QuestSystem* quest = Accept(kKillQuest);
     const std::vector<std::pair<uint16_t, std::string>> bodies = {
-        {0x1A03, ""},
-        {0x1A04, SubDone(kKillQuest, 0).substr(0, 5)},
-        {0x1A04, SubDone(kKillQuest, 200)},
-        {0x1A04, SubDone(999, 0)},
-        {0x1A05, Reply({{4, kKillQuest}}, 4)},
-        {0x1A06, KillCount(kKillQuest, 0, 3).substr(0, 6)},
-        {0x1A09, CompleteReply(0, kKillQuest).substr(0, 4)},
-        {0x1A09, CompleteReply(0, 999)},
-        {0x1A0A, Reply({{4, kKillQuest}, {2, 0}, {2, 0}, {1, 1}}, 8)},
+        {0x1A04, SubDone(kKillQuest, 200)}, {0x1A04, SubDone(999, 0)},
+        {0x1A09, CompleteReply(0, 999)},    {0x1A0A, Reply({{4, kKillQuest}, {2, 0}, {2, 0}, {1, 1}}, 8)},
         {0x1511, std::string(59, '\0')},
     };
     for (const auto& [id, body] : bodies) Deliver(id, body);
     EXPECT_EQ(manager().FindActiveQuest(kKillQuest), quest);
     EXPECT_EQ(quest->GetSubQuest(0)->GetState(), SubQuestSystem::kOpen);
     EXPECT_EQ(quest->GetSubQuest(0)->GetProgress(), 0);
+}
+
+// A cut body is applied with its missing tail as zeros: the sub-quest index that did not come is 0.
+TEST_F(QuestSystemTest, ACutBodyIsAppliedWithItsTailAsZeros) {
+    QuestSystem* quest = Accept(kKillQuest);
+    Deliver(0x1A04, SubDone(kKillQuest, 0).substr(0, 5));
+    ASSERT_EQ(manager().FindActiveQuest(kKillQuest), quest);
+    EXPECT_NE(quest->GetSubQuest(0)->GetState(), SubQuestSystem::kOpen);
 }
 
 TEST(QuestRewardChoices, BoundToTheChoiceCountAndSixSlots) {

@@ -57,9 +57,9 @@ const char* OperatorText(int32_t id) {
     return GameText(id);
 }
 
-// The whole fixed body, or false (logged once per message) when the server sent less.
+// The fixed body; what the server did not send (logged once per message) reads as zeros.
 bool ReadOperatorBody(CPacketReader* reader, size_t size, std::vector<uint8_t>* block, const char* what) {
-    *block = ReadWholeBlock(reader, size, "operator messages", what);
+    *block = ReadFixedBlock(reader, size, "operator messages", what);
     return block->size() >= size;
 }
 

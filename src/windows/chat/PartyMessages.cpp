@@ -30,7 +30,7 @@ constexpr int32_t kInviteBoxWindow = 214;
 constexpr int32_t kInviteBoxKind = 3;
 
 std::vector<uint8_t> PartyBody(CPacketReader* reader, size_t size, const char* what) {
-    return ReadWholeBlock(reader, size, "party", what);
+    return ReadFixedBlock(reader, size, "party", what);
 }
 
 uint32_t PartyU32(const std::vector<uint8_t>& body, size_t at) {

@@ -674,9 +674,9 @@ void CUIClientTrade::SetRect(int x, int y, int, int) {
 
 namespace {
 
-// The trade flow's replies are applied only whole: a cut one is logged once and dropped.
+// A cut reply is logged once and applied with its missing tail as zeros.
 std::vector<uint8_t> TradeBody(CPacketReader* reader, size_t size, const char* what) {
-    return ReadWholeBlock(reader, size, "items", what);
+    return ReadFixedBlock(reader, size, "items", what);
 }
 
 uint32_t TradeU32(const std::vector<uint8_t>& body, size_t at) {

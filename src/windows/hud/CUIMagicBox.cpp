@@ -15,6 +15,7 @@
 #include "item/ItemMessages.h"
 #include "net/CDisposer.h"
 #include "net/messages/ProtocolCatalogue.h"
+#include "net/messages/ReceiveRecords.h"
 #include "tables/CItemScript.h"
 #include "ui/CMouseCursor.h"
 #include "ui/CMouseHandler.h"
@@ -227,7 +228,8 @@ void CUIMagicBox::SetRect(int x, int y, int, int) {
 }
 
 int Unflat_1409(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadItemReplyBody(reader, kBoxContentsSize, "treasure box contents");
+    static_assert(ItemList10Record::kSize == kBoxContentsSize);
+    const std::vector<uint8_t> body = ReadItemRecordBody<ItemList10Record>(reader, "treasure box contents");
     if (body.empty()) return 0;
     if (body[0] != 0) {
         HalixItemManager::ShowItemErrorCode(body[0]);

@@ -25,6 +25,7 @@
 #include "item/ItemSlotHooks.h"
 #include "net/NetEntityLink.h"
 #include "net/messages/ProtocolCatalogue.h"
+#include "net/messages/ReceiveRecords.h"
 #include "tables/CItemScript.h"
 #include "tables/CTextTable.h"
 #include "ui/CMouseCursor.h"
@@ -1419,8 +1420,8 @@ void CUIConsignmentSellMgr::SetRect(int x, int y, int width, int height) {
 // ---- read functions ----
 
 int Unflat_1D19(CPacketReader* reader) {
-    const std::vector<uint8_t> body =
-        ReadItemReplyBody(reader, CUIConsignmentSellMgr::kListSize, "consignment list");
+    const std::vector<uint8_t> body = ReadItemRecordBody<ConsignListRecord>(reader, "consignment list");
+    static_assert(ConsignListRecord::kSize == CUIConsignmentSellMgr::kListSize);
     CUIConsignmentSellMgr* market = CUIConsignmentSellMgr::Find();
     if (body.empty() || !market || body[0] != 0) return 0;
     market->SetList(body);

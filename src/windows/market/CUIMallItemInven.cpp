@@ -27,6 +27,7 @@
 
 namespace {
 
+constexpr uint32_t kItemMallFeature = 73;
 constexpr uint32_t kPagedMallFeature = 156;
 constexpr size_t kRecordSize = 55;
 constexpr size_t kListReplySize = 1 + CUIItemStorageWindow::kCells * kRecordSize;
@@ -301,8 +302,9 @@ void ShowWaitingStorageButtons() {
         minimap->ShowEventButton();
     else
         minimap->HideEventButton();
+    // The mall storage is kept whatever the item mall switch says; only its button follows the switch.
     const CMallItemInven* mall = CMallItemInven::GetLocal();
-    if (mall && mall->GetWaitingCount() > 0)
+    if (mall && mall->GetWaitingCount() > 0 && CFeatureSwitch::Instance().IsEnabled(kItemMallFeature))
         minimap->ShowMallEventButton();
     else
         minimap->HideMallEventButton();

@@ -18,6 +18,7 @@
 #include "item/ItemMessages.h"
 #include "item/ItemSlotHooks.h"
 #include "net/messages/ProtocolCatalogue.h"
+#include "net/messages/ReceiveRecords.h"
 #include "tables/CItemScript.h"
 #include "tables/CTextTable.h"
 #include "ui/CKeyboardInput.h"
@@ -580,7 +581,10 @@ void FillBank(CUIBankBase& bank, const std::vector<uint8_t>& body, const BankOpe
 
 int ReadBankOpen(CPacketReader* reader, bool withExchange) {
     const size_t size = (withExchange ? 19 : 11) + kBankRecords * kBankRecordSize;
-    const std::vector<uint8_t> body = ReadItemReplyBody(reader, size, "bank contents");
+    static_assert(BankContentsRecord::kSize == 11 + kBankRecords * kBankRecordSize);
+    const std::vector<uint8_t> body = withExchange
+                                          ? ReadItemReplyBody(reader, size, "bank contents")
+                                          : ReadItemRecordBody<BankContentsRecord>(reader, "bank contents");
     CUIBankBase* bank = CUIBankBase::Find();
     if (!bank) return 0;
     BankOpenReply reply;

@@ -19,6 +19,7 @@
 #include "net/CPendingProtocolList.h"
 #include "net/NetEntityLink.h"
 #include "net/messages/ProtocolCatalogue.h"
+#include "net/messages/ReceiveRecords.h"
 #include "tables/CItemScript.h"
 #include "tables/CTextTable.h"
 #include "ui/CMouseCursor.h"
@@ -331,8 +332,8 @@ void CUIOtherClientStore::Draw() {
 // ---- read functions ----
 
 int Unflat_1D0C(CPacketReader* reader) {
-    const std::vector<uint8_t> body =
-        ReadItemReplyBody(reader, CUIOtherClientStore::kListSize, "other shop list");
+    const std::vector<uint8_t> body = ReadItemRecordBody<StoreContentsRecord>(reader, "other shop list");
+    static_assert(StoreContentsRecord::kSize == CUIOtherClientStore::kListSize);
     CUIOtherClientStore* store = CUIOtherClientStore::Find();
     if (body.empty() || !store) return 0;
     if (body[0] != 0) {

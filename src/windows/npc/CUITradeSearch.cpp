@@ -18,6 +18,7 @@
 #include "item/ItemMessages.h"
 #include "item/ItemSlotHooks.h"
 #include "net/messages/ProtocolCatalogue.h"
+#include "net/messages/ReceiveRecords.h"
 #include "tables/CItemScript.h"
 #include "tables/CRegionTable.h"
 #include "tables/CTextTable.h"
@@ -502,7 +503,8 @@ void CUITradeSearch::SetPosition(int x, int y) {
 // ---- read functions ----
 
 int Unflat_1D0D(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadItemReplyBody(reader, CUITradeSearch::kReplySize, "trade search");
+    static_assert(TradeSearchRecord::kSize == CUITradeSearch::kReplySize);
+    const std::vector<uint8_t> body = ReadItemRecordBody<TradeSearchRecord>(reader, "trade search");
     CUITradeSearch* search = CUITradeSearch::Find();
     if (body.empty() || !search) return 0;
     if (body[0] != 0)

@@ -22,9 +22,9 @@ constexpr size_t kMessageRankingEntry = 41;
 constexpr size_t kMessageRankingName = 33;
 constexpr size_t kMessageRankingMax = 10;
 
-// The body's fixed block; false (logged once per message) when it came short.
+// The body's fixed block; a short body (logged once per message) leaves its tail zero.
 bool ReadQuestBody(CPacketReader* reader, size_t size, const char* what, std::vector<uint8_t>* body) {
-    *body = ReadWholeBlock(reader, size, "quest", what);
+    *body = ReadFixedBlock(reader, size, "quest", what);
     return !body->empty();
 }
 
