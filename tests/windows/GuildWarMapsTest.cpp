@@ -34,6 +34,7 @@
 #include "tables/EntityScript.h"
 #include "ui/CUIControlImage.h"
 #include "ui/CUIWindowMgr.h"
+#include "ui/UIScreen.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/InteractionWiringReset.h"
 #include "windows/guild/GuildDataManager.h"
@@ -295,6 +296,32 @@ TEST_F(GuildWarMapsTest, TheMapButtonOpensTheGuildWarMapInsideTheZone) {
     world.graph.SetLocalPlayerKey(HalixID2());
     EXPECT_EQ(minimap->WorldMapForHere(), 0);
     world.graph.SetLocalPlayerKey(hero.GetID());
+}
+
+// A new screen size keeps the map's relative place; the position reset brings it back to its layout place.
+TEST_F(GuildWarMapsTest, TheMapFollowsAScreenResizeAndThePositionReset) {
+    ASSERT_NE(map, nullptr);
+    const int layoutX = map->m_X, layoutY = map->m_Y;
+    map->SetPosition(300, 200);
+    const int32_t savedW = g_UIScreenWidth, savedH = g_UIScreenHeight;
+    g_UIScreenWidth = g_UIReferenceScreenWidth * 2;
+    g_UIScreenHeight = g_UIReferenceScreenHeight * 2;
+    const auto place = [](int at, int size, int reference, int screen) {
+        const int spread = reference > size ? at * (screen - size) / (reference - size) : 0;
+        return std::max(0, std::min(spread, screen - size));
+    };
+    const int wantX = place(300, map->m_Width, g_UIReferenceScreenWidth, g_UIScreenWidth);
+    const int wantY = place(200, map->m_Height, g_UIReferenceScreenHeight, g_UIScreenHeight);
+    windows->RescaleWindowsToScreen();
+    EXPECT_EQ(map->m_X, wantX);
+    EXPECT_EQ(map->m_Y, wantY);
+    g_UIScreenWidth = savedW;
+    g_UIScreenHeight = savedH;
+    windows->ResetWindowPositions();
+    EXPECT_EQ(map->m_X, layoutX);
+    EXPECT_EQ(map->m_Y, layoutY);
+    ASSERT_NE(map->GetControl(0), nullptr);
+    EXPECT_EQ(map->GetControl(0)->m_X, layoutX + map->GetControl(0)->m_OffsetX) << "the controls come along";
 }
 
 TEST_F(GuildWarMapsTest, AStatueWhoseGuildHasNoNameAsksForItOnce) {

@@ -32,6 +32,8 @@
 #include "tables/CTextTable.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlComboBox.h"
+#include "ui/CUIControlListBox.h"
+#include "ui/CUIListBoxItem.h"
 #include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
@@ -585,6 +587,13 @@ TEST_F(WorldMapTest, StoreSearchFindsATownNpcMarksItAndTheNpcMenuClearsTheMark) 
     EXPECT_EQ(search->Towns()[0].name, "Market");
     EXPECT_EQ(search->Towns()[0].value, 11);
     EXPECT_EQ(search->Kinds().front().value, -1);
+    // Every row of both drop-downs can be picked.
+    for (int which : {CUIWorldMapStoreSearch::kTown, CUIWorldMapStoreSearch::kKind}) {
+        const CUIControlListBox* list = search->Combo(which)->GetList();
+        ASSERT_NE(list, nullptr);
+        ASSERT_FALSE(list->m_Rows.empty()) << which;
+        for (const CUIListBoxItem* row : list->m_Rows) EXPECT_EQ(row->m_Selectable, 1) << which;
+    }
 
     Toggle();
     maps->OpenStoreSearch();

@@ -490,6 +490,20 @@ void CUIWorldMap_GuildWar::SetPosition(int x, int y) {
     ArrangeControls();
 }
 
+void CUIWorldMap_GuildWar::KeepPositionOnResize() {
+    const auto [x, y] = RescaleToScreen();
+    SetPosition(x, y);
+}
+
+void CUIWorldMap_GuildWar::ResetToLayoutPosition() {
+    m_X = m_AnchorOffsetX;
+    m_Y = m_AnchorOffsetY;
+    m_Width = m_LayoutWidth;
+    m_Height = m_LayoutHeight;
+    ApplyAnchor(m_AnchorKind);
+    SetPosition(m_X, m_Y);
+}
+
 bool CUIWorldMap_GuildWar::IsMouseOver() {
     int x = 0, y = 0;
     return GuildMapMouse(&x, &y) && IsPointInside(x, y);

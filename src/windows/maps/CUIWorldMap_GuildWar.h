@@ -102,6 +102,8 @@ public:
     void Hide() override;
     void SetRect(int x, int y, int width, int height) override;
     void SetPosition(int x, int y) override;
+    void KeepPositionOnResize() override;
+    void ResetToLayoutPosition() override;
     bool IsMouseOver() override;
 
 private:

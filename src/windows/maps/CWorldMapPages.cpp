@@ -473,6 +473,8 @@ void CUIWorldMapStoreSearch::FillComboBoxes() {
         CUIControlListBox* list = combo ? combo->GetList() : nullptr;
         if (!list) continue;
         list->Clear();
+        // Every row is a choice.
+        list->m_AllSelectable = 1;
         if (which == kTown) combo->AddText(PageText(3492).c_str(), 13);
         for (const StoreSearchEntry& entry : which == kTown ? m_Towns : m_Kinds)
             combo->AddText(entry.name.c_str(), 13);
