@@ -640,6 +640,8 @@ bool HalixItemSlotManager::TryUsePvPRecallRechargeItem(HalixItem* item) {
 
 bool HalixItemSlotManager::TryUsePetRevivalItem(HalixItem* item) {
     if (!CheckUseAllowed(true) || item->IsInUse()) return false;
+    const auto& take = GetItemUseLinks().takePetRevivalItem;
+    if (!take || !take(item)) return false;
     return TakeIntoWindow(49, item, true, true);
 }
 

@@ -82,6 +82,8 @@ struct ItemUseLinks {
     Hook<std::function<bool(HalixItem* item)>> takeHomePortalItem{"ItemUseLinks.takeHomePortalItem"};
     // The equipment reinforce window (323) keeps a used booster; false when it did not take it.
     Hook<std::function<bool(HalixItem* item)>> takeReinforceBooster{"ItemUseLinks.takeReinforceBooster"};
+    // The pet revival window (49) takes a used revival item and turns to item mode; false without it.
+    Hook<std::function<bool(HalixItem* item)>> takePetRevivalItem{"ItemUseLinks.takePetRevivalItem"};
     // The recall recharge window (116) takes the recharge item it will send with its request.
     Hook<std::function<bool(HalixItem* item)>> takeRecallRechargeItem{"ItemUseLinks.takeRecallRechargeItem"};
     // The accusation window (232) takes a used accusation item; false when it did not.

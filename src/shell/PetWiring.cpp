@@ -51,6 +51,17 @@ void InstallPetWiring() {
                                      revival->SetNpcKey(npc);
                              });
 
+    GetItemUseLinks().takePetRevivalItem = [](HalixItem* item) {
+        CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+        auto* revival =
+            windows
+                ? dynamic_cast<CNpcPetRevivalTrade*>(windows->FindWindowById(CNpcPetRevivalTrade::kWindowId))
+                : nullptr;
+        if (!revival || !item) return false;
+        revival->SetReviveItem(item);
+        return true;
+    };
+
     ItemPetHooks& pet = GetItemPetHooks();
     pet.itemScript = [](uint32_t type) -> const CItemScript* {
         const HalixItemManager* items = HalixItemManager::GetInstance();

@@ -765,6 +765,19 @@ TEST_F(PetWindowsTest, TheRevivalWindowTakesOnlyADeadPetAndPreviewsItsValueUntil
     EXPECT_FALSE(slots.IsRequestPending());
     EXPECT_FALSE(item->IsInUse());
 
+    // Used while the NPC's revival is open, the item closes that window and is let go with its wait; the
+    // NPC's revival opened again stays the NPC's (money, not the item).
+    revival->SetNpcKey(HalixID2(0x50001, 3));
+    windows->OpenWindowById(CNpcPetRevivalTrade::kWindowId, 0);
+    ASSERT_TRUE(windows->IsWindowOpen(CNpcPetRevivalTrade::kWindowId));
+    slots.TryUsePetRevivalItem(item);
+    EXPECT_FALSE(windows->IsWindowOpen(CNpcPetRevivalTrade::kWindowId));
+    EXPECT_FALSE(item->IsInUse());
+    EXPECT_FALSE(slots.IsRequestPending());
+    windows->OpenWindowById(CNpcPetRevivalTrade::kWindowId, 0);
+    EXPECT_EQ(revival->GetReviveItem(), nullptr);
+    windows->CloseWindowById(CNpcPetRevivalTrade::kWindowId);
+
     ASSERT_NO_FATAL_FAILURE(openWithItem());
     Drop(*revival, pet, CNpcPetRevivalTrade::kSlot);
     EXPECT_EQ(LastLine(), "T5067") << "a living pet";

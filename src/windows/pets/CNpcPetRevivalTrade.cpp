@@ -242,10 +242,7 @@ void CNpcPetRevivalTrade::Draw() {
 }
 
 void CNpcPetRevivalTrade::Show() {
-    // Opened by a used revival item: the slot manager holds it as its pending request's item.
-    const HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    HalixItem* used = slots && slots->IsRequestPending() ? slots->GetDragItem() : nullptr;
-    if (used && !IsPetItem(*used)) SetReviveItem(used);
+    // A used revival item was handed over before the window opened (item mode); else the NPC's service.
     m_ItemRequestSent = false;
     CUIBase::Show();
 }
