@@ -257,7 +257,7 @@ void CUICardGameLobby::OnRoomInfo(const CardGameRoomInfo& info) {
             if (member.key.IsEmpty()) continue;
             char line[64];
             std::snprintf(line, sizeof line, "[%u]%s", member.key.playerNumber, member.name.c_str());
-            m_pMemberList->AddText(line, 13, 1, 15, 0, 0);
+            m_pMemberList->AddText(line, 13, 1, 15, 0, 0, 0);
         }
     }
     // The member buttons of the newer layouts: a caption and a chat button beside each present member.

@@ -47,6 +47,7 @@
 #include "ui/CUIControlListBox.h"
 #include "ui/CUIControlScrollBar.h"
 #include "ui/CUIControlTextBox.h"
+#include "ui/CUIListBoxItem.h"
 #include "ui/CUIListBoxItem2.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIToolTipBox.h"
@@ -494,6 +495,10 @@ TEST_F(CardGameTest, RoomInfoRequestCarriesTheLowByteOfTheRoomNumber) {
     Deliver(0x032C, B(0) + RoomState(7, ann, 100, 0, {ann, Seat{}, ann, ann, ann}));
     EXPECT_EQ(lobby->m_RoomInfo.memberCount, 4);
     EXPECT_EQ(lobby->m_pSeatsText ? lobby->m_pSeatsText->GetText() : "", "4/5 ");
+    // One plain row per member in the member list.
+    ASSERT_NE(lobby->m_pMemberList, nullptr);
+    ASSERT_EQ(lobby->m_pMemberList->m_Rows.size(), 4u);
+    for (const CUIListBoxItem* row : lobby->m_pMemberList->m_Rows) EXPECT_EQ(row->m_Style, 0);
 }
 
 TEST_F(CardGameTest, ASutdaRoundRunsToItsRankedResultInTheRoomLog) {
