@@ -133,6 +133,32 @@ TEST_F(GuildPages, NoticeIsSentAsTypedOnceAndShownAfterTheReply) {
 
 // A press on an edit through the window manager gives it the keyboard; the edits write in the
 // interface font (2), not the large title font, so that a notice stays inside its box.
+// An alliance known by name but not yet by its master is asked for once, and the page shows the master
+// when the answer has filled the record.
+TEST_F(GuildPages, AnAllianceWithoutItsMasterShowsItOnceTheAnswerCame) {
+    testsupport::ScopedFeatures on({{93, 1}});
+    testsupport::ManualClock clock;
+    OwnGuild(kHeroId, 0xFF);
+    GuildDataManager& guilds = GuildDataManager::Instance();
+    guilds.SetAllianceGuildId(500);
+    GuildDirectoryRecord* record = guilds.GetOrCreateGuild(500);
+    ASSERT_NE(record, nullptr);
+    record->name = "Bears";
+    record->memberCount = 12;
+    CUIGuildMsgManager* messages = OpenMessages();
+    ASSERT_NE(messages, nullptr);
+    CUIGuildMessage* page = messages->GetMessagePage();
+    for (int frame = 0; frame < 5; ++frame) messages->Update(0.016f);
+    EXPECT_EQ(Sent(0x212A).size(), 1u) << "one question while the answer is awaited";
+    record = guilds.GetOrCreateGuild(500);
+    record->masterName = "Olaf";
+    messages->OnGuildInfoReply(500);
+    for (int frame = 0; frame < 5; ++frame) messages->Update(0.016f);
+    EXPECT_EQ(Text(*page, 41), "Bears");
+    EXPECT_EQ(Text(*page, 43), "Olaf");
+    EXPECT_EQ(Sent(0x212A).size(), 1u);
+}
+
 TEST_F(GuildPages, APressOnAnEditGivesItTheKeyboardAndItWritesInTheInterfaceFont) {
     testsupport::ScopedFeatures on({{93, 1}});
     OwnGuild(kHeroId, 0xFF);

@@ -568,7 +568,11 @@ void CUIGuildMessage::ShowAllianceInfo() {
         SetControlText(*this, m_C.allianceName + 2, record->masterName);
         ask = record->name.empty() || record->masterName.empty();
     }
-    if (ask && m_pManager && m_pManager->RequestGuildInfo(alliance)) m_AllianceShown = false;
+    // Until the answer has filled the record the page keeps looking; the manager asks at most once a while.
+    if (ask) {
+        if (m_pManager) m_pManager->RequestGuildInfo(alliance);
+        m_AllianceShown = false;
+    }
 }
 
 void CUIGuildMessage::Update(float elapsedSeconds) {
