@@ -115,6 +115,11 @@ bool CUICardGameLobby::OnLButtonDown() {
         CUIControlBase* c = GetControl(i);
         if (IsActionControl(i) && c && c->OnLButtonDown()) return true;
     }
+    // The older layout's member list: its rows answer a release only after a press, and a click on a
+    // member shows that member.
+    if (m_pMemberList && m_pMemberList->m_Visible && m_pMemberList->m_Enabled &&
+        m_pMemberList->OnLButtonDown())
+        return true;
     return false;
 }
 

@@ -479,6 +479,28 @@ TEST_F(CardGameTest, LobbyListsAPageAndJoinsTheSelectedRoom) {
     EXPECT_EQ(sent[0].body, std::string(7, '\0') + Le(300, 2));
 }
 
+// In the older lobby layout a click on a member row of the member list shows that member.
+TEST_F(CardGameTest, AClickOnAMemberRowOfTheOlderLobbyShowsTheMember) {
+    EnterLobby();
+    Deliver(0x032B, B(0) + B(1) + B(1) + B(1) + RoomRecord(7, 0, 1, 5, "Hall") + std::string(8 * 57, '\0'));
+    CUICardGameLobby* lobby = root->GetLobby(1);
+    ASSERT_EQ(root->GetCurrent(), lobby);
+    ASSERT_EQ(lobby->GetControlCount(), 25);
+    lobby->m_Selected = 0;
+    const Seat ann{kAnn, kAnnNumber, 1, 1000, "Ann"};
+    Deliver(0x032C, B(0) + RoomState(1, ann, 100, 0, {ann}));
+    ASSERT_NE(lobby->m_pMemberList, nullptr);
+    CUIControlButton* cell = lobby->m_pMemberList->GetCell(0);
+    ASSERT_NE(cell, nullptr);
+    lobby->Update(1.0f);
+    env.MoveMouse(cell->m_X + cell->m_Width / 2, cell->m_Y + cell->m_Height / 2);
+    root->OnMouseMove();
+    root->OnLButtonDown();
+    root->OnLButtonUp();
+    ASSERT_NE(lobby->m_pMemberNameText, nullptr);
+    EXPECT_EQ(lobby->m_pMemberNameText->GetText(), "Ann");
+}
+
 TEST_F(CardGameTest, RoomInfoRequestCarriesTheLowByteOfTheRoomNumber) {
     EnterLobby();
     Deliver(0x032B, B(0) + B(1) + B(1) + B(1) + RoomRecord(300, 0, 2, 5, "Big") + std::string(8 * 57, '\0'));
