@@ -252,6 +252,20 @@ std::pair<int32_t, int32_t> CUIBase::RescaleToScreen() {
     return {m_X, m_Y};
 }
 
+void CUIBase::KeepRelativePlace() {
+    const auto [x, y] = RescaleToScreen();
+    SetPosition(x, y);
+}
+
+void CUIBase::RestoreLayoutPlace() {
+    m_X = m_AnchorOffsetX;
+    m_Y = m_AnchorOffsetY;
+    m_Width = m_LayoutWidth;
+    m_Height = m_LayoutHeight;
+    ApplyAnchor(m_AnchorKind);
+    SetPosition(m_X, m_Y);
+}
+
 void CUIBase::CopyLayout(const CUIBase* other) {
     if (!other) {
         m_AnchorOffsetX = m_AnchorOffsetY = 0;

@@ -100,6 +100,10 @@ public:
     void ApplyAnchor(int32_t kind);
     // A new position for a new screen size (against the reference size); stored and returned.
     std::pair<int32_t, int32_t> RescaleToScreen();
+    // The common resize and reset of a window that keeps its place: the rescaled position, or the layout's
+    // anchored rectangle, each then given to the window's own SetPosition.
+    void KeepRelativePlace();
+    void RestoreLayoutPlace();
     // Anchor offsets, layout size, anchor kind, layout flags and rectangle of another window; with
     // null: offsets and layout size 0, anchor kind 4 (centre), rectangle 0.
     void CopyLayout(const CUIBase* other);

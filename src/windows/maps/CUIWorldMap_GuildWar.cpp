@@ -491,17 +491,11 @@ void CUIWorldMap_GuildWar::SetPosition(int x, int y) {
 }
 
 void CUIWorldMap_GuildWar::KeepPositionOnResize() {
-    const auto [x, y] = RescaleToScreen();
-    SetPosition(x, y);
+    KeepRelativePlace();
 }
 
 void CUIWorldMap_GuildWar::ResetToLayoutPosition() {
-    m_X = m_AnchorOffsetX;
-    m_Y = m_AnchorOffsetY;
-    m_Width = m_LayoutWidth;
-    m_Height = m_LayoutHeight;
-    ApplyAnchor(m_AnchorKind);
-    SetPosition(m_X, m_Y);
+    RestoreLayoutPlace();
 }
 
 bool CUIWorldMap_GuildWar::IsMouseOver() {

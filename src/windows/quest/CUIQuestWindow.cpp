@@ -406,17 +406,11 @@ void CUIQuestWindow::SetPosition(int x, int y) {
 }
 
 void CUIQuestWindow::KeepPositionOnResize() {
-    const auto [x, y] = RescaleToScreen();
-    SetPosition(x, y);
+    KeepRelativePlace();
 }
 
 void CUIQuestWindow::ResetToLayoutPosition() {
-    m_X = m_AnchorOffsetX;
-    m_Y = m_AnchorOffsetY;
-    m_Width = m_LayoutWidth;
-    m_Height = m_LayoutHeight;
-    ApplyAnchor(m_AnchorKind);
-    SetPosition(m_X, m_Y);
+    RestoreLayoutPlace();
 }
 
 void RegisterQuestJournalWindow() {
