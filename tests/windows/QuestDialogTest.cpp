@@ -15,7 +15,9 @@
 #include "item/ItemUseKit.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "platform/win32/Paths.h"
+#include "shell/CompositionRoot.h"
 #include "shell/QuestWiring.h"
+#include "support/BugReportCapture.h"
 #include "support/FlatEntityWorld.h"
 #include "support/QuestDialogLayouts.h"
 #include "support/QuestFileWriter.h"
@@ -26,6 +28,7 @@
 #include "tables/CTextTable.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlListBox.h"
+#include "ui/CUIInfoBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UIScreen.h"
 #include "ui/UiControlTestEnv.h"
@@ -201,6 +204,7 @@ protected:
         };
         RegisterQuestMessages();
         InstallQuestWiring();
+        BeforeWindows();
         windows = std::make_unique<CUIWindowMgr>();
         host = dynamic_cast<CUINpcQuest*>(windows->FindWindowById(CUINpcQuest::kWindowId));
         ASSERT_NE(host, nullptr);
@@ -220,6 +224,8 @@ protected:
     }
 
     static QuestSystemManager& manager() { return QuestSystemManager::Instance(); }
+    // More of the program's installation before the window manager builds the windows.
+    virtual void BeforeWindows() {}
 
     void WriteDialogue(const std::string& name, const std::string& text) {
         win32::CreateDirectories(env.dir.Path() + "/QuestDialog");
@@ -384,6 +390,45 @@ TEST_F(QuestDialogTest, CompletionWaitsForTheChosenRewardThenSendsIt) {
     EXPECT_FALSE(windows->IsWindowOpen(CUINpcQuest::kWindowId));
     Deliver(0x1A09, Body({{1, 0}, {4, kOfferQuest}}));
     EXPECT_TRUE(manager().IsQuestCompleted(kOfferQuest));
+}
+
+// With the item tooltip box (the HUD's) the older completion page shows the hovered reward's tooltip.
+class QuestCompletionTooltipTest : public QuestDialogTest {
+protected:
+    void BeforeWindows() override { InstallHudWiring(); }
+};
+
+TEST_F(QuestCompletionTooltipTest, TheRewardUnderTheMouseShowsItsTooltipAndAPageWithoutAQuestReports) {
+    AcceptAndFinish(kOfferQuest);
+    ASSERT_TRUE(manager().TalkToNpc(static_cast<int32_t>(kEnd)));
+    CUINpcQuestComplete* page = CompletionPage();
+    ASSERT_NE(page, nullptr);
+    auto* box = dynamic_cast<CUIInfoBox*>(windows->FindWindowById(CUIInfoBox::kWindowId));
+    ASSERT_NE(box, nullptr);
+    page->PlaceRewardRows();
+    const auto& row = page->GetRowPlace(1);
+    ASSERT_TRUE(row.enabled);
+    env.MoveMouse(row.x + 16, row.y + 16);
+    host->OnMouseMove();
+    host->Draw();
+    ASSERT_TRUE(windows->IsWindowOpen(CUIInfoBox::kWindowId));
+    ASSERT_FALSE(box->GetLines().empty());
+    EXPECT_EQ(box->GetLines().front()->text, "reward 1");
+
+    windows->CloseWindowById(CUIInfoBox::kWindowId);
+    windows->ProcessCloseRequests();
+    ASSERT_FALSE(windows->IsWindowOpen(CUIInfoBox::kWindowId));
+    box->ClearLines();
+    env.MoveMouse(row.x - 30, row.y + 16);
+    host->OnMouseMove();
+    host->Draw();
+    EXPECT_FALSE(windows->IsWindowOpen(CUIInfoBox::kWindowId)) << "off the rows: no tooltip";
+
+    testsupport::BugReportCapture reports;
+    page->SetQuest(nullptr);
+    page->Show();
+    EXPECT_FALSE(page->IsVisible());
+    EXPECT_EQ(reports.Count("CUINpcQuestComplete::Activate"), 1u);
 }
 
 TEST_F(QuestDialogTest, RewardRowsStopAtSixAndFollowTheChoiceCount) {
