@@ -433,3 +433,54 @@ TEST(ChannelChatWindows, ATabDraggedOutOpensItsWindowUnderTheMouseAndTheDockingA
 }
 
 }  // namespace
+
+namespace {
+
+// On a channel tab the main window's options button, lock and line count are the tab owner's: unticking
+// the lock there frees the window, and the main window's own lock stays as it was.
+TEST(ChannelChatWindows, OnAChannelTabTheOptionsAndLockAreTheTabOwners) {
+    MainAndPartyWindows windows;
+    auto& [chat, main, party] = windows;
+    ASSERT_NE(main, nullptr);
+    chat.manager->OpenWindowById(CChatWindow::kWindowId, 0);
+    ASSERT_TRUE(main->SelectTab(1));
+    const CUIControlBase* button = main->GetControl(CChatWindow::kOptionsButton);
+    chat.env.MoveMouse(button->m_X + 2, button->m_Y + 2);
+    main->OnLButtonDown();
+    main->OnLButtonUp();
+    CChatOption* shown = party->GetChatOption();
+    ASSERT_TRUE(shown->IsVisible()) << "the party window's options";
+    EXPECT_FALSE(main->GetOptions()->IsVisible());
+    const CUIControlBase* lock = shown->GetControl(CChatOption::kBoxLock);
+    chat.env.MoveMouse(lock->m_X + 2, lock->m_Y + 2);
+    main->OnLButtonDown();
+    main->OnLButtonUp();
+    EXPECT_FALSE(party->IsLocked());
+    EXPECT_TRUE(main->GetOptions()->IsLocked());
+    EXPECT_TRUE(main->GetResizeFrame()->IsResizable());
+    chat.env.MoveMouse(1000, 10);
+    main->OnLButtonDown();
+    ASSERT_FALSE(shown->IsVisible());
+
+    const int x = main->m_X, y = main->m_Y;
+    const CUIControlBase* handle = main->GetControl(CChatWindow::kTabOwn);
+    const int hx = handle->m_X + 5, hy = handle->m_Y + 5;
+    chat.env.MoveMouse(hx, hy);
+    main->OnLButtonDown();
+    chat.env.MoveMouse(hx, hy - 100);
+    main->OnMouseMove();
+    main->OnLButtonUp();
+    EXPECT_EQ(std::make_pair(main->m_X, main->m_Y), std::make_pair(x, y - 100)) << "the tab's lock is off";
+
+    // Back on the own tab the own lock holds the window again.
+    ASSERT_TRUE(main->SelectTab(0));
+    EXPECT_FALSE(main->GetResizeFrame()->IsResizable());
+    chat.env.MoveMouse(hx, hy - 100);
+    main->OnLButtonDown();
+    chat.env.MoveMouse(hx, hy - 200);
+    main->OnMouseMove();
+    main->OnLButtonUp();
+    EXPECT_EQ(main->m_Y, y - 100);
+}
+
+}  // namespace

@@ -278,6 +278,12 @@ void CChannelChatWindow::Draw() {
     Popups().Draw();
 }
 
+void CChannelChatWindow::Show() {
+    CUIChatBaseWindow::Show();
+    // The lock may have changed while the window was a tab of the main chat window.
+    if (m_pFrame) m_pFrame->SetResizable(!IsLocked());
+}
+
 void CChannelChatWindow::Hide() {
     CUIChatBaseWindow::Hide();
     if (m_pOptions) m_pOptions->Hide();

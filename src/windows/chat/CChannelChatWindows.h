@@ -67,6 +67,7 @@ public:
     EditControlClass* GetInputControl() override;
     void Update(float elapsedSeconds) override;
     void Draw() override;
+    void Show() override;
     void Hide() override;
     // Keeps the window on the screen and its controls with it.
     void SetRect(int x, int y, int width, int height) override;
