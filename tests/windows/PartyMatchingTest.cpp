@@ -146,7 +146,7 @@ protected:
 };
 
 TEST_F(MatchingWorld, TheMiniMapButtonOpensOnTheOwnLevelBandAndClosesAgain) {
-    const struct { int level, band; } cases[] = {{1, 0}, {10, 0}, {11, 1}, {30, 2}, {100, 9}, {150, 9}};
+    const struct { int level, band; } cases[] = {{1, 0}, {10, 0}, {11, 1}, {30, 2}, {100, 9}, {150, 14}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         me.GetStats()->m_Level = c.level;
@@ -158,7 +158,7 @@ TEST_F(MatchingWorld, TheMiniMapButtonOpensOnTheOwnLevelBandAndClosesAgain) {
         const std::vector<FakeMessage> sent = SentSince(from, 1);
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].id, 0x1710);
-        EXPECT_EQ(sent[0].body, SearchBody(c.band, 1)) << "a level past 100 stays on the last band";
+        EXPECT_EQ(sent[0].body, SearchBody(c.band, 1)) << "a level past 100 asks for a band no button has";
         PressMiniMapButton();
         EXPECT_EQ(sound->sounds.back(), "openwindow.wav");
         EXPECT_FALSE(windows->IsWindowOpen(Mgr::kWindowId));
