@@ -166,6 +166,27 @@ TEST_F(MatchingWorld, TheMiniMapButtonOpensOnTheOwnLevelBandAndClosesAgain) {
     }
 }
 
+// Only the buttons that act play the click: a drag by the title, which ends in a release over it, is
+// silent.
+TEST_F(MatchingWorld, DraggingTheSearchPageByItsTitleIsSilent) {
+    Open();
+    const CUIControlBase* title = Page().GetControl(Search::kTitle);
+    ASSERT_NE(title, nullptr);
+    const int x = Page().m_X;
+    const int grabX = title->m_X + title->m_Width / 2, grabY = title->m_Y + title->m_Height / 2;
+    sound->sounds.clear();
+    MoveMouse(grabX, grabY);
+    matching->OnMouseMove();
+    matching->OnLButtonDown();
+    MoveMouse(grabX + 30, grabY);
+    matching->OnMouseMove();
+    matching->OnLButtonUp();
+    ASSERT_EQ(Page().m_X, x + 30);
+    EXPECT_TRUE(sound->sounds.empty());
+    Click(Page(), Search::kClose);
+    EXPECT_EQ(sound->sounds, std::vector<std::string>{"click.wav"});
+}
+
 TEST_F(MatchingWorld, AnAnswerFillsTheListAndPagingRefusesPastTheEnds) {
     Open();
     ListThree(0);

@@ -423,7 +423,8 @@ bool CUIPartyMatchingSystem::OnLButtonUp() {
             }
             return true;
         }
-        MatchingClick();
+        // The title, the page text and the page edit box take the click in silence.
+        if (i != kTitle && i != kPageText && i != kPageEdit) MatchingClick();
         switch (i) {
             case kClose:
                 m_pManager->Close();
