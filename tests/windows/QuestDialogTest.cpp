@@ -29,6 +29,7 @@
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlListBox.h"
 #include "ui/CUIInfoBox.h"
+#include "ui/CUIListBoxItem.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UIScreen.h"
 #include "ui/UiControlTestEnv.h"
@@ -782,6 +783,27 @@ TEST_F(NewQuestDialogTest, CompletionRowsHaveNoLimitAndAChoiceIsFreedOnlyByUnsel
     windows->ProcessCloseRequests();
     EXPECT_EQ(manager().FindActiveQuest(kManyRewards)->GetState(), QuestSystem::kCompletionRefused);
     EXPECT_FALSE(windows->IsWindowOpen(CUINpcQuest::kWindowId));
+}
+
+// The newer ranking page lays the title and the entries out in style 0, the closing blank line in 2.
+TEST_F(NewQuestDialogTest, TheRankingRowsTakeStyleZeroAndTheBlankLineTwo) {
+    testsupport::ScopedFeatures features({{QuestIds::kFeatureTimeAttack, 1}});
+    CUINpcMenu::Hooks().openQuestName(kGiver, 1);
+    ASSERT_EQ(CurrentId(), 140);
+    ByteWriter ranking;
+    ranking.U8(0).I32(kTimeAttackLow).I32(1).I32(2).I32(0);
+    for (int i = 0; i < 2; ++i) ranking.FixedString("racer" + std::to_string(i), 33).U32(61 + i).U32(0);
+    std::string body = ranking.Str();
+    body.resize(423);
+    Deliver(0x181A, body);
+    const auto* page = dynamic_cast<const CUIQuestDlg_Base*>(host->GetCurrentDialog());
+    ASSERT_NE(page, nullptr);
+    const CUIControlListBox* list = page->GetTextList();
+    ASSERT_NE(list, nullptr);
+    std::vector<std::pair<int32_t, int32_t>> looks;
+    for (int i = 0; i < list->GetRowCount(); ++i)
+        looks.emplace_back(list->GetRow(i)->m_ColourIndex, list->GetRow(i)->m_Style);
+    EXPECT_EQ(looks, (std::vector<std::pair<int32_t, int32_t>>{{13, 0}, {13, 0}, {13, 0}, {13, 2}}));
 }
 
 TEST_F(NewQuestDialogTest, TalkFilePageShowsTheDialogueFile) {
