@@ -6,6 +6,28 @@
 #include "core/GemFileSystem.h"
 #include "platform/win32/Paths.h"
 
+namespace {
+
+BoundedRead ReadLooseFile(std::string_view path, size_t limit, std::string& out) {
+    std::unique_ptr<FILE, int (*)(FILE*)> loose(win32::OpenRegularFile(path), &std::fclose);
+    if (!loose) return BoundedRead::kMissing;
+    out.resize(limit + 1);
+    out.resize(std::fread(out.data(), 1, out.size(), loose.get()));
+    if (out.size() > limit) {
+        out.clear();
+        return BoundedRead::kTooLarge;
+    }
+    return BoundedRead::kRead;
+}
+
+}  // namespace
+
+BoundedRead ReadBoundedFileOrLoose(std::string_view path, size_t limit, std::string& out) {
+    const BoundedRead read = ReadBoundedFile(path, limit, out);
+    if (read != BoundedRead::kMissing || !GemFileSystem::Instance()) return read;
+    return ReadLooseFile(path, limit, out);
+}
+
 BoundedRead ReadBoundedFile(std::string_view path, size_t limit, std::string& out) {
     out.clear();
     if (GemFileSystem* files = GemFileSystem::Instance()) {
@@ -25,13 +47,5 @@ BoundedRead ReadBoundedFile(std::string_view path, size_t limit, std::string& ou
         files->Close(file);
         return BoundedRead::kRead;
     }
-    std::unique_ptr<FILE, int (*)(FILE*)> loose(win32::OpenRegularFile(path), &std::fclose);
-    if (!loose) return BoundedRead::kMissing;
-    out.resize(limit + 1);
-    out.resize(std::fread(out.data(), 1, out.size(), loose.get()));
-    if (out.size() > limit) {
-        out.clear();
-        return BoundedRead::kTooLarge;
-    }
-    return BoundedRead::kRead;
+    return ReadLooseFile(path, limit, out);
 }

@@ -8,3 +8,5 @@
 enum class BoundedRead { kRead, kMissing, kTooLarge };
 
 BoundedRead ReadBoundedFile(std::string_view path, size_t limit, std::string& out);
+// The same, and when the packed-file layer does not have the file, the loose file at that path.
+BoundedRead ReadBoundedFileOrLoose(std::string_view path, size_t limit, std::string& out);

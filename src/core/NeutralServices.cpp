@@ -262,6 +262,9 @@ void NeutralEffectServices::RenderEffects() {
 
 // ---- targeting ----
 
+void NeutralTargetingServices::ClickWorldUnderCursor() {
+    Unserved("ClickWorldUnderCursor");
+}
 HalixID2 NeutralTargetingServices::PickedEntity() {
     Unserved("PickedEntity");
     return {};

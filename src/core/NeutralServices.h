@@ -126,6 +126,7 @@ public:
     bool IsKeyboardMoving() override;
     bool MovementActive() override;
     void MouseFrame(bool begin) override;
+    void ClickWorldUnderCursor() override;
 
 protected:
     virtual void Unserved(const char* /*operation*/) {}

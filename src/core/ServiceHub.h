@@ -240,6 +240,9 @@ public:
     virtual bool MovementActive() = 0;
     // The mouse handler's frame bracket around the scene graph's drawing.
     virtual void MouseFrame(bool begin) = 0;
+    // A press a window lets through to the world: the world object under the cursor goes to the game
+    // frame's world-click handling.
+    virtual void ClickWorldUnderCursor() = 0;
 };
 
 // The item windows (inventory, cool-downs, use items) as the entities, the scene graph, the window

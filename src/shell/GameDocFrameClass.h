@@ -121,6 +121,8 @@ public:
     // Mouse and movement input
     static GameFrameMouseHooks& MouseHooks();
     void OnWorldClick(const HalixID2& entity, const D3DXVECTOR3& ground);
+    // A window that lets a press through to the world (a channel chat list): the press's world step.
+    void ClickWorldThroughInterface();
     void OnWorldRelease(const HalixID2& entity, const D3DXVECTOR3& ground);
     // The per-frame cursor, hover and auto-run step of the update.
     void UpdateCursor();
@@ -181,6 +183,8 @@ private:
     void SendKeepAliveIfDue(double elapsed);
     // Mouse and movement input
     bool PickUnderCursor(HalixID2* entity, D3DXVECTOR3* ground);
+    // The left press's pick and world click, once the interface and the mini-games have let it through.
+    void PressWorldUnderCursor();
     void StartCameraDrag();
     void SetCursorKind(int32_t kind);
     void ClickEntity(NetEntityClass2& player, NetEntityClass2& target);

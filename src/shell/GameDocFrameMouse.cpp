@@ -285,6 +285,10 @@ void GameDocFrameClass::OnLButtonDown() {
         D3DXVECTOR3 ground;
         if (PickUnderCursor(&picked, &ground) && picked != HalixID2()) m_RightPick = picked;
     }
+    PressWorldUnderCursor();
+}
+
+void GameDocFrameClass::PressWorldUnderCursor() {
     if (!LeftPressActs()) return;
     HalixID2 picked;
     D3DXVECTOR3 ground;
@@ -294,6 +298,14 @@ void GameDocFrameClass::OnLButtonDown() {
     if (picked == HalixID2() && SteeringMode() && !LeftPressOnEmptyGroundActs()) return;
     if (!hit) return;
     OnWorldClick(picked, ground);
+}
+
+void GameDocFrameClass::ClickWorldThroughInterface() {
+    if (!GetLocalPlayer() || LeavingTheWorld()) return;
+    if (NetEntityClass2* player = LocalNetPlayer(); player && HasInputLock(*player)) return;
+    if (CardGameInPlay() || SeatedAtBaccarat() || IsWindowOpen(kWindowBlockingPlay)) return;
+    if (m_pTutorial && m_pTutorial->IsPaused()) return;
+    PressWorldUnderCursor();
 }
 
 void GameDocFrameClass::OnLButtonDblClk() {

@@ -77,7 +77,7 @@ const std::vector<std::pair<const char*, std::function<void()>>>& RestartTeardow
              if (CZoneBgmPlayer* music = CZoneBgmPlayer::GetInstance()) music->Reset();
          }},
         // The party lives with the local player: a character that comes back without one has none.
-        {"party", [] { CPartyData::Instance().Clear(); }},
+        {"party", [] { CPartyData::Instance().ResetForNewPlayer(); }},
         {"local player",
          [] {
              if (SceneGraphClass* graph = SceneGraphClass::GetInstance())

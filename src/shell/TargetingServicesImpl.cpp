@@ -212,6 +212,10 @@ void TargetingServicesImpl::MouseFrame(bool begin) {
         mouse->ClearOccluder();
 }
 
+void TargetingServicesImpl::ClickWorldUnderCursor() {
+    if (GameDocFrameClass* frame = GameDocFrameClass::GetInstance()) frame->ClickWorldThroughInterface();
+}
+
 namespace {
 CBioticTarget* PursuitRecord(const NetEntityClass2* entity) {
     const auto* biotic = dynamic_cast<const CBiotic*>(entity);

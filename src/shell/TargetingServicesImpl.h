@@ -27,6 +27,7 @@ public:
     void ShowGroundMarker(NetEntityClass2* entity, const D3DXVECTOR3& point, bool refused) override;
     // The scene's entity drawing: the object between the eye and the player is translucent inside it.
     void MouseFrame(bool begin) override;
+    void ClickWorldUnderCursor() override;
 
     bool HasUserControl() override;
     bool IsKeyboardControl() override;

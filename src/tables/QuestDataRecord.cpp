@@ -15,11 +15,14 @@ namespace {
 constexpr size_t kMaxQuestFileBytes = 64u << 20;
 constexpr int32_t kMaxStringLength = 255;
 
-// A 32-bit length, then that many bytes; the text stops at its first zero byte.
+// A 32-bit length, then that many bytes; the text stops at its first zero byte. A negative length
+// stands for no bytes: the member keeps its value and the reading goes on. A length past 255 (or past
+// the file) cannot be stepped over safely and refuses the record.
 bool ReadQuestString(ByteReader& r, std::string& out) {
     const int32_t len = r.I32();
-    if (!r.Ok() || len < 0 || len > kMaxStringLength || static_cast<size_t>(len) > r.Remaining())
-        return r.Fail();
+    if (!r.Ok()) return false;
+    if (len < 0) return true;
+    if (len > kMaxStringLength || static_cast<size_t>(len) > r.Remaining()) return r.Fail();
     const char* p = reinterpret_cast<const char*>(r.Current());
     out.assign(p, strnlen(p, static_cast<size_t>(len)));
     return r.Skip(static_cast<size_t>(len));

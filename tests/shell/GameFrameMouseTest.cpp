@@ -727,6 +727,28 @@ TEST_F(GameFrameMouseTest, AMiniGameOrTheTutorialHoldsTheWorld) {
     EXPECT_FALSE(worldHeld());
 }
 
+// A window that lets a press through (the channel chat list) hands it to the targeting service, which
+// makes it the frame's world click, held by the mini-games like any other.
+TEST_F(GameFrameMouseTest, APressAWindowLetsThroughIsAWorldClick) {
+    const D3DXVECTOR3 start = player->GetMoveTarget();
+    const D3DXVECTOR3 goal(1600, FlatEntityWorld::kGround, 1400);
+    Hover(HalixID2(), goal);
+    {
+        CUIBaccaratData baccarat;
+        baccarat.SetInGame(true);
+        TargetingServicesImpl::Instance().ClickWorldUnderCursor();
+        EXPECT_EQ(player->GetMoveTarget(), start) << "seated at baccarat";
+    }
+    TargetingServicesImpl::Instance().ClickWorldUnderCursor();
+    EXPECT_EQ(player->GetMoveTarget(), goal);
+    EXPECT_EQ(targeting.markers.size(), 1u);
+
+    FlatWorldEntity* monster = world.Add(kMonsterType, 83, D3DXVECTOR3(1300, FlatEntityWorld::kGround, 1000));
+    Hover(monster->GetID());
+    TargetingServicesImpl::Instance().ClickWorldUnderCursor();
+    EXPECT_EQ(targeting.GetTarget(player), monster->GetID()) << "the first click selects";
+}
+
 // The item explain window (42) counts the presses it is given.
 class GameFrameCardGameTest : public GameFrameMouseTest {
 protected:

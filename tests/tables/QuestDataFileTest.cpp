@@ -237,12 +237,21 @@ TEST(QuestDataFileTest, RecordsOutsideTheFormatAreRefused) {
         EXPECT_NE(table.Find(1), nullptr) << c.what;
     }
 
-    // A negative string length.
-    std::string bytes = questfile::FileBytes(23, {MakeQuest(1)});
+    // A negative string length is four bytes and no text: the name stays empty and the file reads on.
+    Quest unnamed = MakeQuest(1);
+    unnamed.name.clear();
+    Quest named = MakeQuest(2);
+    named.name = "Second";
+    std::string bytes = questfile::FileBytes(23, {unnamed, named});
     const int32_t minusOne = -1;
     std::memcpy(&bytes[4 + 1 + 2], &minusOne, 4);
     CQuestDataTable table;
-    EXPECT_EQ(LoadString(table, bytes), CQuestDataTable::kMalformed);
+    EXPECT_EQ(LoadString(table, bytes), CQuestDataTable::kLoaded);
+    ASSERT_EQ(table.Count(), 2u);
+    ASSERT_NE(table.Find(1), nullptr);
+    EXPECT_EQ(table.Find(1)->m_Name, "");
+    ASSERT_NE(table.Find(2), nullptr);
+    EXPECT_EQ(table.Find(2)->m_Name, "Second");
 }
 
 TEST(QuestDataFileTest, HeaderVersionsAndMultiplier) {

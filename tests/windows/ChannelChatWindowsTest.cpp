@@ -370,6 +370,64 @@ TEST(ChannelChatWindows, AnUnlockedFrameResizesUpTo600By400AndALockedOneLetsTheP
     EXPECT_EQ(party->m_Width, CChannelChatWindow::kMaxWidth);
 }
 
+// The game frame's side of a press let through to the world.
+struct WorldClicks final : testsupport::FakeTargeting {
+    void ClickWorldUnderCursor() override { ++clicks; }
+    int clicks = 0;
+};
+
+TEST(ChannelChatWindows, APressOnAnUnlockedWindowsChatTextAlsoClicksTheWorld) {
+    ChatTestWorld chat;
+    WorldClicks world;
+    CChannelChatWindow* party = OpenParty(chat);
+    const CUIControlListBox* list = party->GetListBox();
+    ASSERT_NE(list, nullptr);
+    const int border = party->GetResizeFrame()->m_BorderSize;
+    const int midX = list->m_X + list->m_Width / 2, midY = list->m_Y + list->m_Height / 2;
+
+    chat.env.MoveMouse(midX, midY);
+    EXPECT_FALSE(party->OnLButtonDown()) << "locked: the window leaves the press to the game frame";
+    EXPECT_EQ(world.clicks, 0);
+
+    ClickControl(chat, *party, CChannelChatWindow::kOptionsButton);
+    ASSERT_TRUE(ClickPopupControl(chat, *party, *party->GetChatOption(), CChatOption::kBoxLock));
+    chat.env.MoveMouse(1000, 10);
+    party->OnLButtonDown();
+    ASSERT_FALSE(party->IsLocked());
+    ASSERT_EQ(world.clicks, 0);
+
+    struct Case {
+        const char* where;
+        int x, y;
+        int clicks;
+    };
+    const CUIControlBase* handle = party->GetControl(CChannelChatWindow::kHandle);
+    const Case cases[] = {
+        {"the middle of the chat text", midX, midY, 1},
+        {"just inside the list's border", list->m_X + border, list->m_Y + border, 1},
+        {"on the list's border", list->m_X + border - 1, midY, 0},
+        {"on the handle", handle->m_X + 2, handle->m_Y + 2, 0},
+    };
+    for (const Case& c : cases) {
+        world.clicks = 0;
+        chat.env.MoveMouse(c.x, c.y);
+        party->OnLButtonDown();
+        party->OnLButtonUp();
+        EXPECT_EQ(world.clicks, c.clicks) << c.where;
+    }
+
+    // The system window only shows lines: its list keeps the press.
+    chat.manager->OpenWindowById(kSystem, 0);
+    auto* system = chat.Window<CChannelChatWindow>(kSystem);
+    ASSERT_NE(system, nullptr);
+    system->GetChatOption()->SetLocked(false);
+    const CUIControlListBox* systemList = system->GetListBox();
+    world.clicks = 0;
+    chat.env.MoveMouse(systemList->m_X + systemList->m_Width / 2, systemList->m_Y + systemList->m_Height / 2);
+    system->OnLButtonDown();
+    EXPECT_EQ(world.clicks, 0);
+}
+
 // The chat world with the main chat window installed beside the channel windows.
 struct MainAndPartyWindows {
     static chattest::ChatWorldOptions WithMainWindow() {
@@ -430,6 +488,57 @@ TEST(ChannelChatWindows, ATabDraggedOutOpensItsWindowUnderTheMouseAndTheDockingA
     EXPECT_FALSE(chat.manager->IsWindowOpen(kParty));
     EXPECT_TRUE(tab->m_Visible);
     EXPECT_FALSE(party->IsLocked());
+}
+
+}  // namespace
+
+namespace {
+
+// On a channel tab the main window's options button, lock and line count are the tab owner's: unticking
+// the lock there frees the window, and the main window's own lock stays as it was.
+TEST(ChannelChatWindows, OnAChannelTabTheOptionsAndLockAreTheTabOwners) {
+    MainAndPartyWindows windows;
+    auto& [chat, main, party] = windows;
+    ASSERT_NE(main, nullptr);
+    chat.manager->OpenWindowById(CChatWindow::kWindowId, 0);
+    ASSERT_TRUE(main->SelectTab(1));
+    const CUIControlBase* button = main->GetControl(CChatWindow::kOptionsButton);
+    chat.env.MoveMouse(button->m_X + 2, button->m_Y + 2);
+    main->OnLButtonDown();
+    main->OnLButtonUp();
+    CChatOption* shown = party->GetChatOption();
+    ASSERT_TRUE(shown->IsVisible()) << "the party window's options";
+    EXPECT_FALSE(main->GetOptions()->IsVisible());
+    const CUIControlBase* lock = shown->GetControl(CChatOption::kBoxLock);
+    chat.env.MoveMouse(lock->m_X + 2, lock->m_Y + 2);
+    main->OnLButtonDown();
+    main->OnLButtonUp();
+    EXPECT_FALSE(party->IsLocked());
+    EXPECT_TRUE(main->GetOptions()->IsLocked());
+    EXPECT_TRUE(main->GetResizeFrame()->IsResizable());
+    chat.env.MoveMouse(1000, 10);
+    main->OnLButtonDown();
+    ASSERT_FALSE(shown->IsVisible());
+
+    const int x = main->m_X, y = main->m_Y;
+    const CUIControlBase* handle = main->GetControl(CChatWindow::kTabOwn);
+    const int hx = handle->m_X + 5, hy = handle->m_Y + 5;
+    chat.env.MoveMouse(hx, hy);
+    main->OnLButtonDown();
+    chat.env.MoveMouse(hx, hy - 100);
+    main->OnMouseMove();
+    main->OnLButtonUp();
+    EXPECT_EQ(std::make_pair(main->m_X, main->m_Y), std::make_pair(x, y - 100)) << "the tab's lock is off";
+
+    // Back on the own tab the own lock holds the window again.
+    ASSERT_TRUE(main->SelectTab(0));
+    EXPECT_FALSE(main->GetResizeFrame()->IsResizable());
+    chat.env.MoveMouse(hx, hy - 100);
+    main->OnLButtonDown();
+    chat.env.MoveMouse(hx, hy - 200);
+    main->OnMouseMove();
+    main->OnLButtonUp();
+    EXPECT_EQ(main->m_Y, y - 100);
 }
 
 }  // namespace

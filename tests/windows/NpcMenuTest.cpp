@@ -15,10 +15,12 @@
 #include "net/CPacketWriter.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "platform/win32/Paths.h"
+#include "shell/BankWiring.h"
 #include "shell/CompositionRoot.h"
 #include "shell/GameDocFrameClass.h"
 #include "shell/NpcMenuWiring.h"
 #include "support/FlatEntityWorld.h"
+#include "support/InteractionLayouts.h"
 #include "support/NpcMenuLayouts.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
@@ -32,7 +34,9 @@
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
+#include "windows/guild/GuildDataManager.h"
 #include "windows/npc/CNpcTrade.h"
+#include "windows/npc/CUIBankPin.h"
 #include "windows/npc/CUINpcMenu.h"
 
 namespace {
@@ -519,6 +523,68 @@ TEST_F(NpcMenuWorld, ABankRequestThatWasNotSentLeavesNothingMarked) {
     Choose(0);
     EXPECT_TRUE(sent.empty());
     EXPECT_FALSE(MenuOpen());
+}
+
+// The PIN settings entry (code 76) with the program's PIN windows: a guild-warehouse NPC refuses before the
+// PIN state has come and to anyone but the guild master; otherwise the PIN entry opens when a PIN is set
+// (to be typed before the change) and the change window when none is.
+TEST_F(NpcMenuWorld, ThePinSettingsEntryChecksTheGuildWarehouseRulesThenOpensEntryOrChange) {
+    ScopedFeatures features({{140, 1}});
+    testsupport::WriteBankPinLayouts(env.dir.Path());
+    AddText(70417, "PIN state not yet known");
+    AddText(70414, "Only the guild master");
+    InstallBankWiring();
+    windows = std::make_unique<CUIWindowMgr>();
+    menu = CUINpcMenu::Find();
+    auto* entry = dynamic_cast<CUIBank_SecretNum*>(windows->FindWindowById(CUIBank_SecretNum::kWindowId));
+    ASSERT_TRUE(menu && entry);
+    const HalixID2 warehouse = AddNpc(7), banker = AddNpc(1);
+    GuildDataManager& guilds = GuildDataManager::Instance();
+    guilds.SetGuildNameText("Wolves");
+    constexpr int32_t kOtherFounder = 900;
+
+    const struct {
+        const char* name;
+        bool warehouse, received, master, locked;
+        const char* line;
+        int32_t window, action;
+    } cases[] = {
+        {"warehouse, no state yet", true, false, true, true, "PIN state not yet known", 0, 0},
+        {"warehouse, not the master", true, true, false, true, "Only the guild master", 0, 0},
+        {"warehouse, master, PIN set", true, true, true, true, nullptr, CUIBank_SecretNum::kWindowId,
+         CUIBank_SecretNum::kActionChangeGuild},
+        {"warehouse, master, no PIN", true, true, true, false, nullptr,
+         CUIBank_SecretNumAdjustment::kWindowId, CUIBank_SecretNum::kActionChangeGuild},
+        {"bank, PIN set", false, false, false, true, nullptr, CUIBank_SecretNum::kWindowId,
+         CUIBank_SecretNum::kActionChangeBank},
+        {"bank, no PIN", false, false, false, false, nullptr, CUIBank_SecretNumAdjustment::kWindowId,
+         CUIBank_SecretNum::kActionChangeBank},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t guild = c.master ? static_cast<int32_t>(kNpcMenuHeroId) : kOtherFounder;
+        hero.SetGuild(guild, "Wolves");
+        guilds.SetGuildId(guild);
+        menu->OpenForNpc(c.warehouse ? warehouse : banker, 0, 0);
+        ASSERT_EQ(menu->GetFunctionCodes().back(), 76);
+        // The menu asked for the PIN state on opening; the reply (or none) comes now.
+        entry->SetStateReceived(c.received);
+        entry->SetPinState(!c.warehouse && c.locked, c.warehouse && c.locked);
+        chat.lines.clear();
+        Choose(static_cast<int>(menu->GetFunctionCodes().size()) - 1);
+        EXPECT_EQ(chat.lines, c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{});
+        for (int32_t id : {CUIBank_SecretNum::kWindowId, CUIBank_SecretNumAdjustment::kWindowId})
+            EXPECT_EQ(windows->IsWindowOpen(id), id == c.window) << id;
+        if (c.window) {
+            EXPECT_EQ(entry->GetLockKind(), c.warehouse ? 0 : 1);
+            EXPECT_EQ(entry->GetAction(), c.action);
+        }
+        for (int32_t id : {CUIBank_SecretNum::kWindowId, CUIBank_SecretNumAdjustment::kWindowId})
+            windows->CloseWindowById(id);
+        windows->ProcessCloseRequests();
+    }
+    guilds.Clear();
+    hero.SetGuild(0, "");
 }
 
 TEST_F(NpcMenuWorld, TheRightClickAsksTheServerForEntryCheckNpcs) {

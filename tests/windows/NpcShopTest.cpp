@@ -129,7 +129,7 @@ protected:
         links.tryBuy = [this](const HalixID2& npc, int32_t page, int32_t slot, uint32_t type, int32_t count,
                               bool modeTwo) {
             buys.push_back({npc, page, slot, type, count, modeTwo});
-            return true;
+            return !refuseBuys;
         };
         links.trySell = [this](const HalixID2&, HalixItem* item, int32_t, int32_t, int32_t count) {
             sold.push_back({item, count});
@@ -234,6 +234,7 @@ protected:
     std::unique_ptr<CUIWindowMgr> windows;
     CNpcTrade* shop = nullptr;
     std::vector<Buy> buys;
+    bool refuseBuys = false;
     std::vector<std::pair<HalixItem*, int32_t>> sold;
 };
 
@@ -437,6 +438,16 @@ TEST_F(NpcShopTest, TheCountBoxRefusesBadCountsAndRemembersTheLastOne) {
     Click(Tab()->GetCountInput()->GetDialog()->GetControl(1));
     shop->Update(0.0f);
     EXPECT_EQ(Tab()->GetCountInput(), nullptr);
+    // A purchase the item slots turn down (a request still out) still leaves its count for the next box.
+    refuseBuys = true;
+    ClickTab(CNpcTradeBase::kBuy);
+    EnterCount(Tab()->GetCountInput(), "7");
+    refuseBuys = false;
+    ClickTab(CNpcTradeBase::kBuy);
+    ASSERT_NE(Tab()->GetCountInput(), nullptr);
+    EXPECT_EQ(EditText(*Tab()->GetCountInput()), "7");
+    Click(Tab()->GetCountInput()->GetDialog()->GetControl(1));
+    shop->Update(0.0f);
 
     // With a Japanese input language the box starts empty.
     GetInputLocale().OnInputLanguageChange(m_Main, 0, static_cast<LPARAM>(0x04110411));

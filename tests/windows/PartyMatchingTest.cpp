@@ -146,7 +146,7 @@ protected:
 };
 
 TEST_F(MatchingWorld, TheMiniMapButtonOpensOnTheOwnLevelBandAndClosesAgain) {
-    const struct { int level, band; } cases[] = {{1, 0}, {10, 0}, {11, 1}, {30, 2}, {100, 9}, {150, 9}};
+    const struct { int level, band; } cases[] = {{1, 0}, {10, 0}, {11, 1}, {30, 2}, {100, 9}, {150, 14}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         me.GetStats()->m_Level = c.level;
@@ -158,12 +158,33 @@ TEST_F(MatchingWorld, TheMiniMapButtonOpensOnTheOwnLevelBandAndClosesAgain) {
         const std::vector<FakeMessage> sent = SentSince(from, 1);
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].id, 0x1710);
-        EXPECT_EQ(sent[0].body, SearchBody(c.band, 1)) << "a level past 100 stays on the last band";
+        EXPECT_EQ(sent[0].body, SearchBody(c.band, 1)) << "a level past 100 asks for a band no button has";
         PressMiniMapButton();
         EXPECT_EQ(sound->sounds.back(), "openwindow.wav");
         EXPECT_FALSE(windows->IsWindowOpen(Mgr::kWindowId));
         EXPECT_EQ(matching->GetCurrentPage(), nullptr);
     }
+}
+
+// Only the buttons that act play the click: a drag by the title, which ends in a release over it, is
+// silent.
+TEST_F(MatchingWorld, DraggingTheSearchPageByItsTitleIsSilent) {
+    Open();
+    const CUIControlBase* title = Page().GetControl(Search::kTitle);
+    ASSERT_NE(title, nullptr);
+    const int x = Page().m_X;
+    const int grabX = title->m_X + title->m_Width / 2, grabY = title->m_Y + title->m_Height / 2;
+    sound->sounds.clear();
+    MoveMouse(grabX, grabY);
+    matching->OnMouseMove();
+    matching->OnLButtonDown();
+    MoveMouse(grabX + 30, grabY);
+    matching->OnMouseMove();
+    matching->OnLButtonUp();
+    ASSERT_EQ(Page().m_X, x + 30);
+    EXPECT_TRUE(sound->sounds.empty());
+    Click(Page(), Search::kClose);
+    EXPECT_EQ(sound->sounds, std::vector<std::string>{"click.wav"});
 }
 
 TEST_F(MatchingWorld, AnAnswerFillsTheListAndPagingRefusesPastTheEnds) {

@@ -15,7 +15,9 @@
 #include "item/ItemUseKit.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "platform/win32/Paths.h"
+#include "shell/CompositionRoot.h"
 #include "shell/QuestWiring.h"
+#include "support/BugReportCapture.h"
 #include "support/FlatEntityWorld.h"
 #include "support/QuestDialogLayouts.h"
 #include "support/QuestFileWriter.h"
@@ -26,6 +28,8 @@
 #include "tables/CTextTable.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlListBox.h"
+#include "ui/CUIInfoBox.h"
+#include "ui/CUIListBoxItem.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UIScreen.h"
 #include "ui/UiControlTestEnv.h"
@@ -201,6 +205,7 @@ protected:
         };
         RegisterQuestMessages();
         InstallQuestWiring();
+        BeforeWindows();
         windows = std::make_unique<CUIWindowMgr>();
         host = dynamic_cast<CUINpcQuest*>(windows->FindWindowById(CUINpcQuest::kWindowId));
         ASSERT_NE(host, nullptr);
@@ -220,6 +225,8 @@ protected:
     }
 
     static QuestSystemManager& manager() { return QuestSystemManager::Instance(); }
+    // More of the program's installation before the window manager builds the windows.
+    virtual void BeforeWindows() {}
 
     void WriteDialogue(const std::string& name, const std::string& text) {
         win32::CreateDirectories(env.dir.Path() + "/QuestDialog");
@@ -384,6 +391,45 @@ TEST_F(QuestDialogTest, CompletionWaitsForTheChosenRewardThenSendsIt) {
     EXPECT_FALSE(windows->IsWindowOpen(CUINpcQuest::kWindowId));
     Deliver(0x1A09, Body({{1, 0}, {4, kOfferQuest}}));
     EXPECT_TRUE(manager().IsQuestCompleted(kOfferQuest));
+}
+
+// With the item tooltip box (the HUD's) the older completion page shows the hovered reward's tooltip.
+class QuestCompletionTooltipTest : public QuestDialogTest {
+protected:
+    void BeforeWindows() override { InstallHudWiring(); }
+};
+
+TEST_F(QuestCompletionTooltipTest, TheRewardUnderTheMouseShowsItsTooltipAndAPageWithoutAQuestReports) {
+    AcceptAndFinish(kOfferQuest);
+    ASSERT_TRUE(manager().TalkToNpc(static_cast<int32_t>(kEnd)));
+    CUINpcQuestComplete* page = CompletionPage();
+    ASSERT_NE(page, nullptr);
+    auto* box = dynamic_cast<CUIInfoBox*>(windows->FindWindowById(CUIInfoBox::kWindowId));
+    ASSERT_NE(box, nullptr);
+    page->PlaceRewardRows();
+    const auto& row = page->GetRowPlace(1);
+    ASSERT_TRUE(row.enabled);
+    env.MoveMouse(row.x + 16, row.y + 16);
+    host->OnMouseMove();
+    host->Draw();
+    ASSERT_TRUE(windows->IsWindowOpen(CUIInfoBox::kWindowId));
+    ASSERT_FALSE(box->GetLines().empty());
+    EXPECT_EQ(box->GetLines().front()->text, "reward 1");
+
+    windows->CloseWindowById(CUIInfoBox::kWindowId);
+    windows->ProcessCloseRequests();
+    ASSERT_FALSE(windows->IsWindowOpen(CUIInfoBox::kWindowId));
+    box->ClearLines();
+    env.MoveMouse(row.x - 30, row.y + 16);
+    host->OnMouseMove();
+    host->Draw();
+    EXPECT_FALSE(windows->IsWindowOpen(CUIInfoBox::kWindowId)) << "off the rows: no tooltip";
+
+    testsupport::BugReportCapture reports;
+    page->SetQuest(nullptr);
+    page->Show();
+    EXPECT_FALSE(page->IsVisible());
+    EXPECT_EQ(reports.Count("CUINpcQuestComplete::Activate"), 1u);
 }
 
 TEST_F(QuestDialogTest, RewardRowsStopAtSixAndFollowTheChoiceCount) {
@@ -737,6 +783,27 @@ TEST_F(NewQuestDialogTest, CompletionRowsHaveNoLimitAndAChoiceIsFreedOnlyByUnsel
     windows->ProcessCloseRequests();
     EXPECT_EQ(manager().FindActiveQuest(kManyRewards)->GetState(), QuestSystem::kCompletionRefused);
     EXPECT_FALSE(windows->IsWindowOpen(CUINpcQuest::kWindowId));
+}
+
+// The newer ranking page lays the title and the entries out in style 0, the closing blank line in 2.
+TEST_F(NewQuestDialogTest, TheRankingRowsTakeStyleZeroAndTheBlankLineTwo) {
+    testsupport::ScopedFeatures features({{QuestIds::kFeatureTimeAttack, 1}});
+    CUINpcMenu::Hooks().openQuestName(kGiver, 1);
+    ASSERT_EQ(CurrentId(), 140);
+    ByteWriter ranking;
+    ranking.U8(0).I32(kTimeAttackLow).I32(1).I32(2).I32(0);
+    for (int i = 0; i < 2; ++i) ranking.FixedString("racer" + std::to_string(i), 33).U32(61 + i).U32(0);
+    std::string body = ranking.Str();
+    body.resize(423);
+    Deliver(0x181A, body);
+    const auto* page = dynamic_cast<const CUIQuestDlg_Base*>(host->GetCurrentDialog());
+    ASSERT_NE(page, nullptr);
+    const CUIControlListBox* list = page->GetTextList();
+    ASSERT_NE(list, nullptr);
+    std::vector<std::pair<int32_t, int32_t>> looks;
+    for (int i = 0; i < list->GetRowCount(); ++i)
+        looks.emplace_back(list->GetRow(i)->m_ColourIndex, list->GetRow(i)->m_Style);
+    EXPECT_EQ(looks, (std::vector<std::pair<int32_t, int32_t>>{{13, 0}, {13, 0}, {13, 0}, {13, 2}}));
 }
 
 TEST_F(NewQuestDialogTest, TalkFilePageShowsTheDialogueFile) {

@@ -7,16 +7,21 @@
 
 #include "core/ByteReader.h"
 #include "core/ClientLog.h"
+#include "entity/CNpc.h"
+#include "entity/EntityTemplateDb.h"
 #include "fixtures/TableWriter.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemTestKit.h"
 #include "net/messages/ProtocolCatalogue.h"
+#include "support/FlatEntityWorld.h"
 #include "support/QuestFileWriter.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
 #include "support/TempDir.h"
 #include "support/TextTables.h"
+#include "tables/CEntityScriptTable.h"
 #include "tables/CTextTable.h"
+#include "tables/EntityScript.h"
 #include "windows/guild/GuildDataManager.h"
 #include "windows/quest/QuestMessages.h"
 #include "windows/quest/QuestSystem.h"
@@ -350,6 +355,37 @@ TEST_F(QuestSystemTest, ValueSubQuestCountsItemsAndFallsBackWhenTheyDrop) {
     manager().UpdateSubQuests(3, -1);
     EXPECT_FALSE(hides->IsComplete());
     EXPECT_EQ(quest->GetState(), QuestSystem::kRestored);
+}
+
+// When an item count reported reached drops again, every NPC of the quest gets its mark again, the talk
+// targets as well as the giver and the end NPC.
+TEST_F(QuestSystemTest, ADroppedItemCountRefreshesTheTalkTargetsMarkToo) {
+    testsupport::FlatEntityWorld world;
+    CEntityScriptTable scripts{""};
+    auto script = std::make_unique<NpcScript>();
+    script->m_Type = kOtherNpc;
+    scripts.RegisterScript(kOtherNpc, std::move(script));
+    EntityTemplateDb::SetScriptTable(&scripts);
+    CNpc npc;
+    const HalixID2 key(kOtherNpc, 900);
+    D3DXVECTOR3 pos(1000, testsupport::FlatGround::kGround, 1000), rot(0, 0, 0), scale(1, 1, 1);
+    npc.Setup(&key, "npc", &pos, &rot, &scale, 0, StateID(0x10001));
+    world.graph.AddEntity(&npc);
+
+    QuestSystem* quest = Accept(kTalkQuest);
+    ASSERT_NE(quest, nullptr);
+    HalixItem* held = kit.Put(slots, kToken, 1, 1, 0, 2);
+    manager().UpdateSubQuests(3, -1);
+    Deliver(0x1A04, SubDone(kTalkQuest, 2));
+    ASSERT_EQ(quest->GetSubQuest(2)->GetState(), SubQuestSystem::kReported);
+    constexpr int32_t kStale = -7;
+    npc.SetQuestMark(kStale);
+    held->SetAttribute(kItemAttrStack, 1);
+    manager().UpdateSubQuests(3, -1);
+    EXPECT_NE(npc.GetQuestMark(), kStale);
+
+    world.graph.RemoveEntity(&npc);
+    EntityTemplateDb::SetScriptTable(nullptr);
 }
 
 TEST_F(QuestSystemTest, AGuildValueSubQuestFollowsTheGuildValueAndReportsOnceItIsReached) {

@@ -166,9 +166,11 @@ TEST_F(RestartGuideTest, TheTeardownRunsInItsOrder) {
     records[1].key = HalixID2(3u << 16, 1002);
     records[1].name = "Member";
     CPartyData::Instance().SetParty(records, 7, false);
+    CPartyData::Instance().SetLootMode(2);
     ASSERT_TRUE(CPartyData::Instance().IsInParty());
     for (const auto& [name, step] : RestartTeardownSteps()) step();
     EXPECT_FALSE(CPartyData::Instance().IsInParty());
+    EXPECT_EQ(CPartyData::Instance().GetLootMode(), 0u) << "the next character's party starts with mode 0";
     EXPECT_FALSE(CPartyData::Instance().IsPartyMember(1002));
     EXPECT_EQ(CPartyData::Instance().GetPortalNumber(), -1);
     // Installed: the window's hook runs the steps.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -436,6 +437,27 @@ TEST_F(SocialWorld, IncomingRequestsAreAnsweredInADialogAndCapped) {
     sent = SentSince(from, 1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].body, B(0) + Le32(300));
+}
+
+// Without the minimap strip a waiting request shows as a button that blinks: of every 21 draws, 10 in
+// its hover look, in one run, though the mouse is nowhere near it.
+TEST_F(SocialWorld, AWaitingConversationsButtonBlinks) {
+    testsupport::ScopedFeatures noStrip{{{113, 0}}};
+    Deliver(0x1F17, fixtures::TalkIncomingBody(kBob, "Bob"));
+    ASSERT_EQ(talks->GetConversations().size(), 1u);
+    Talk* asked = talks->GetConversations().back().get();
+    ASSERT_EQ(asked->GetState(), Talk::kStateIncoming);
+    const CUIControlBase* button = asked->GetControl(Talk::kMinimisedButton);
+    ASSERT_NE(button, nullptr);
+    MoveMouse(button->m_X + button->m_Width + 100, button->m_Y + button->m_Height + 100);
+    std::string looks;
+    for (int i = 0; i < 42; ++i) {
+        asked->Draw();
+        looks += button->m_Hover ? '#' : '.';
+    }
+    EXPECT_EQ(std::count(looks.begin(), looks.end(), '#'), 20) << looks;
+    EXPECT_NE(looks.find(std::string(10, '#')), std::string::npos) << looks;
+    EXPECT_EQ(looks.find(std::string(11, '#')), std::string::npos) << looks;
 }
 
 TEST_F(SocialWorld, TheMiniMapTalkButtonBringsBackTheLatestWaitingConversation) {

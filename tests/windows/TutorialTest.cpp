@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/GemFileSystem.h"
 #include "entity/CPlayer.h"
+#include "fixtures/GemPackWriter.h"
 #include "fixtures/TutorialScriptWriter.h"
 #include "shell/CompositionRoot.h"
 #include "shell/TutorialWiring.h"
@@ -256,6 +258,37 @@ TEST_F(TutorialWorld, TheDestinationIsTheCentreOfItsRectangle) {
     s.LoadFromText(TutorialScriptWriter().Block({}, {"DEST 1"}).Text());
     s.Update(0.0);
     EXPECT_EQ(manager->GetDestination().z, -1.0f) << "an index past the slot's rectangles";
+}
+
+// A pack that covers the tutorial folder but lacks a file leaves the loose copy to be read: the script
+// and a picture come from the folder, a picture the pack has comes from the pack.
+TEST_F(TutorialWorld, FilesThePackLacksAreReadFromTheTutorialFolder) {
+    testsupport::GemPackWriter pack;
+    pack.Add("packed.bmp", "from the pack");
+    ASSERT_TRUE(pack.Write(env.dir.Join("tutorial.pak")));
+    env.dir.Write("gem.cfg", testsupport::GemConfigLine("\\tutorial\\", "tutorial.pak"));
+    env.dir.Write("bitmaps/interface4/tutorial/tutorial.rsc",
+                  TutorialScriptWriter().Block({"ALWAYS"}, {"SWITCH 0 1"}).Text());
+    env.dir.Write("bitmaps/interface4/tutorial/loose.bmp", "from the folder");
+    env.dir.Write("bitmaps/interface4/tutorial/packed.bmp", "the folder's copy");
+    GemFileSystemConfig config;
+    config.usePacks = true;
+    config.mapPacks = true;
+    config.createMapping = true;
+    config.baseFolder = env.dir.Path() + "/";
+    GemFileSystem files(config);
+    ASSERT_EQ(files.ConfigResult(), 0);
+    ASSERT_EQ(GemFileSystem::Instance(), &files);
+
+    manager = std::make_unique<CTutorialMgr>(true);
+    EXPECT_EQ(manager->GetScript().GetBlocks().size(), 1u);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(CTutorialMgr::ReadPictureBytes("loose.bmp", bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "from the folder");
+    ASSERT_TRUE(CTutorialMgr::ReadPictureBytes("packed.bmp", bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "from the pack");
+    EXPECT_FALSE(CTutorialMgr::ReadPictureBytes("nowhere.bmp", bytes));
+    manager.reset();
 }
 
 TEST_F(TutorialWorld, TheManagerRunsTheScriptOnEveryEighthFrame) {

@@ -278,6 +278,12 @@ void CChannelChatWindow::Draw() {
     Popups().Draw();
 }
 
+void CChannelChatWindow::Show() {
+    CUIChatBaseWindow::Show();
+    // The lock may have changed while the window was a tab of the main chat window.
+    if (m_pFrame) m_pFrame->SetResizable(!IsLocked());
+}
+
 void CChannelChatWindow::Hide() {
     CUIChatBaseWindow::Hide();
     if (m_pOptions) m_pOptions->Hide();
@@ -310,10 +316,21 @@ bool CChannelChatWindow::IsMouseOver() {
     return list && list->m_pScrollBar && IsMouseOverControl(list->m_pScrollBar);
 }
 
+bool CChannelChatWindow::PressOnChatText() const {
+    const CUIControlListBox* list = GetListBox();
+    if (!list) return false;
+    const int border = m_pFrame ? m_pFrame->m_BorderSize : 0;
+    const int x = ChatMouseX(), y = ChatMouseY();
+    return x >= list->m_X + border && x < list->m_X + list->m_Width - border && y >= list->m_Y + border &&
+           y < list->m_Y + list->m_Height - border;
+}
+
 bool CChannelChatWindow::OnLButtonDown() {
     if (const std::optional<bool> popup = Popups().Press()) return *popup;
     if (!IsMouseOver()) return false;
     if (EditControlClass* edit = GetInputControl()) edit->SetFocus();
+    // The chat text does not hide the world: what is under it gets the click too.
+    if (PicksThroughList() && PressOnChatText()) Services().Targeting().ClickWorldUnderCursor();
     for (int i = 0; i < GetControlCount(); ++i) {
         CUIControlBase* control = GetControl(i);
         if (!control || !control->OnLButtonDown()) continue;

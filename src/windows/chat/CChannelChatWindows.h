@@ -67,6 +67,7 @@ public:
     EditControlClass* GetInputControl() override;
     void Update(float elapsedSeconds) override;
     void Draw() override;
+    void Show() override;
     void Hide() override;
     // Keeps the window on the screen and its controls with it.
     void SetRect(int x, int y, int width, int height) override;
@@ -95,6 +96,9 @@ protected:
     virtual bool ShowsSystemNotices() const { return false; }
     // The controls a locked window still answers the mouse over.
     virtual bool TakesMouseWhenLocked(int index) const;
+    // A press on the chat text also clicks the world behind it (not in the system window).
+    virtual bool PicksThroughList() const { return true; }
+    bool PressOnChatText() const;
     virtual bool DrawsControl(int index) const { return index <= 6; }
     // The handle was clicked; dock is true when the window was not moved since the press or was
     // dropped on the main chat window's docking area.
@@ -195,6 +199,7 @@ protected:
 
     bool ShowsSystemNotices() const override { return true; }
     bool TakesMouseWhenLocked(int index) const override;
+    bool PicksThroughList() const override { return false; }
     bool DrawsControl(int index) const override;
     bool SitsOnBottomEdge(int index) const override {
         return index == kPopupButton || index == kHandle || index == kAttachButton || index == kDetachButton;

@@ -475,7 +475,8 @@ bool CChatWindow::OnSpaceKey() {
 void CChatWindow::ScrollPage(int direction) {
     CUIControlListBox* list = GetTabListBox();
     if (!list) return;
-    const int step = m_pSizePopup ? m_pSizePopup->m_LineCount : 5;
+    const CUIChatWindowSize* popup = TabSizePopup();
+    const int step = popup ? popup->m_LineCount : 5;
     const int last = std::max(0, list->GetRowCount() - list->GetVisibleRowCount());
     list->SetTopRow(std::clamp(list->m_TopRow + direction * step, 0, last));
 }
@@ -523,6 +524,12 @@ CChatOption* CChatWindow::TabOptions() const {
     return m_pOptions.get();
 }
 
+CUIChatWindowSize* CChatWindow::TabSizePopup() const {
+    if (CUIChatBaseWindow* channel = ChannelWindow(m_CurrentTab))
+        if (CUIChatWindowSize* popup = channel->GetSizePopup()) return popup;
+    return m_pSizePopup.get();
+}
+
 bool CChatWindow::IsLocked() const {
     const CChatOption* options = TabOptions();
     return options && options->IsLocked();
@@ -530,7 +537,10 @@ bool CChatWindow::IsLocked() const {
 
 bool CChatWindow::SelectTab(int tab) {
     if (tab == m_CurrentTab || tab < 0 || tab >= kTabCount) return false;
+    Popups().Close();
     m_CurrentTab = tab;
+    // The frame follows the lock of the tab now shown.
+    if (m_pFrame) m_pFrame->SetResizable(!IsLocked());
     CUIChatListBox* list = TabChatList(tab);
     const CUIControlListBox* own = m_pChatList ? m_pChatList->GetListBox() : nullptr;
     if (list && own && list != m_pChatList.get() && list->GetListBox()) {
@@ -732,7 +742,7 @@ void CChatWindow::Show() {
 
 void CChatWindow::Hide() {
     CUIBase::Hide();
-    if (m_pOptions) m_pOptions->Hide();
+    if (CChatOption* options = TabOptions()) options->Hide();
     if (CMouseCursor* cursor = CMouseCursor::GetInstance()) cursor->SetCursorKind(1);
 }
 
@@ -754,8 +764,11 @@ void CChatWindow::Draw() {
         if (!control || (i >= kFirstFrameTexture && i <= kLastFrameTexture)) continue;
         if (i == kKeyHelpButton && !ChatFeature(51)) continue;
         if (i == kChatList) {
-            if (m_pChatList) m_pChatList->m_Shown = !m_pSizePopup || m_pSizePopup->m_LineCount != 1;
-            if (CUIChatListBox* list = TabChatList(m_CurrentTab)) list->Draw();
+            if (CUIChatListBox* list = TabChatList(m_CurrentTab)) {
+                const CUIChatWindowSize* popup = TabSizePopup();
+                list->m_Shown = !popup || popup->m_LineCount != 1;
+                list->Draw();
+            }
             continue;
         }
         if (i == kOptionsButton) {
@@ -827,10 +840,10 @@ bool CChatWindow::OnLButtonDown() {
 }
 
 bool CChatWindow::OnMouseMove() {
-    if ((ChatFeature(147) && InCardGameRoom()) || !m_pOptions) return false;
-    if (m_pOptions->IsVisible() && m_pOptions->IsPointInside(ChatMouseX(), ChatMouseY()))
-        m_pOptions->OnMouseMove();
-    if (m_pSizePopup && m_pSizePopup->IsVisible()) m_pSizePopup->OnMouseMove();
+    CChatOption* options = TabOptions();
+    if ((ChatFeature(147) && InCardGameRoom()) || !options) return false;
+    if (options->IsVisible() && options->IsPointInside(ChatMouseX(), ChatMouseY())) options->OnMouseMove();
+    if (CUIChatWindowSize* popup = TabSizePopup(); popup && popup->IsVisible()) popup->OnMouseMove();
     CUIControlBase* handle = GetControl(kTabOwn);
     if (handle && handle->m_Pressed && !IsLocked()) {
         int x = ChatMouseX() - m_DragX, y = ChatMouseY() - m_DragY;

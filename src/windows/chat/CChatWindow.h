@@ -142,7 +142,8 @@ private:
 
     void ReadMeasures();
     void BuildFrame();
-    ChatPopups Popups() { return {m_pOptions.get(), m_pSizePopup.get(), m_pFrame.get(), m_Resizing}; }
+    // The options and line count in use are the current tab owner's.
+    ChatPopups Popups() { return {TabOptions(), TabSizePopup(), m_pFrame.get(), m_Resizing}; }
     ChatFrameMargins FrameMargins() const {
         return {m_Measures.frameLeft, m_Measures.frameTop, m_Measures.frameRight, m_Measures.frameBottom};
     }
@@ -151,6 +152,7 @@ private:
     CUIChatBaseWindow* ChannelWindow(int tab) const;
     CUIChatListBox* TabChatList(int tab) const;
     CChatOption* TabOptions() const;
+    CUIChatWindowSize* TabSizePopup() const;
     bool IsLocked() const;
     bool TabAllowed(int control) const;
     // Clicking a tab or button of the row; false when refused.

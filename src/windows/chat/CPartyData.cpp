@@ -203,6 +203,11 @@ void CPartyData::Clear() {
     }
 }
 
+void CPartyData::ResetForNewPlayer() {
+    Clear();
+    m_LootMode = 0;
+}
+
 void CPartyData::SetParty(const std::vector<MemberRecord>& records, int32_t portalNumber, bool leaderNotice) {
     Clear();
     const CPlayer* local = CPlayer::GetLocalPlayer();

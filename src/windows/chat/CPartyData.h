@@ -87,6 +87,8 @@ public:
     void OnMemberEntityAppeared(const HalixID2& key, int32_t level);
     void RemoveMember(const CPartyMember* member);
     void Clear();
+    // The local player is gone: the next one starts with no party and loot mode 0 (Clear keeps the mode).
+    void ResetForNewPlayer();
 
     // Requests.
     void InviteEntity(NetEntityClass2* entity);

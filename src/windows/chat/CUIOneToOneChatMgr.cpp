@@ -362,6 +362,8 @@ void CUIOneToOneChatWindow::Draw() {
         if (!button || TalkOnMiniMap()) return;
         if (++s_BlinkCounter > kTalkBlinkEnd) s_BlinkCounter = 0;
         button->OnMouseHover();
+        // The waiting button blinks in its hover look so that it is not missed.
+        if (s_BlinkCounter > kTalkBlinkOn) button->m_Hover = 1;
         DrawControl(button);
         return;
     }

@@ -201,8 +201,8 @@ void CUIPartyMatchingSystem::ClearList() {
 void CUIPartyMatchingSystem::ResetToOwnLevel() {
     const CPlayer* local = CPlayer::GetLocalPlayer();
     const int level = local ? local->GetEffectiveLevel() : 1;
-    // Levels past 100 would name a band no button has.
-    m_Band = std::clamp(level / 10 - (level % 10 == 0 ? 1 : 0), 0, kBands - 1);
+    // Levels past 100 name a band no button has: the search asks for it and no button lights.
+    m_Band = std::max(0, level / 10 - (level % 10 == 0 ? 1 : 0));
     ClearList();
     SetPageEdit(std::to_string(m_Page));
     m_SearchCurrentPage = true;
@@ -423,7 +423,8 @@ bool CUIPartyMatchingSystem::OnLButtonUp() {
             }
             return true;
         }
-        MatchingClick();
+        // The title, the page text and the page edit box take the click in silence.
+        if (i != kTitle && i != kPageText && i != kPageEdit) MatchingClick();
         switch (i) {
             case kClose:
                 m_pManager->Close();

@@ -418,9 +418,11 @@ void CNpcTradeBase::Update(float elapsedSeconds) {
                 } else if (!CheckMoneyForCount()) {
                 } else if (m_DiscountPurchase) {
                     OpenDiscountWindow();
-                } else if (BuyWithoutCoupon(m_Count)) {
+                } else {
+                    // The next box starts at this count even when the item slots turn the purchase down.
                     m_LastGoodsId = goods->GetID();
                     m_LastGoodsSlot = m_SelectedSlot;
+                    BuyWithoutCoupon(m_Count);
                     m_LastCount = static_cast<int32_t>(m_Count);
                 }
             }

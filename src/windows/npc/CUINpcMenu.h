@@ -154,6 +154,8 @@ private:
     void RunFeeQuestion(NetEntityClass2* player);
     // Runs code c of row s; false when the window stays open.
     bool RunCode(int32_t code, int32_t row);
+    // The PIN settings of a bank or guild-warehouse NPC.
+    void RunPinSettings(const HalixID2& npc);
     void Close();
 
     CUIWindowMgr* m_pWindows;

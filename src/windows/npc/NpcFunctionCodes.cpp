@@ -24,7 +24,9 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/FontClass.h"
 #include "windows/chat/CPartyData.h"
+#include "windows/guild/GuildDataManager.h"
 #include "windows/market/CDownEnchantMgr.h"
+#include "windows/npc/CUIBankPin.h"
 #include "windows/npc/CUINpcMenu.h"
 #include "world/SceneGraphClass.h"
 
@@ -181,6 +183,45 @@ void CUINpcMenu::ExecuteNpcFunction() {
     if (row < 0 || static_cast<size_t>(row) >= m_Codes.size()) return;
     if (!RunCode(m_Codes[static_cast<size_t>(row)], row)) return;
     Close();
+}
+
+void CUINpcMenu::RunPinSettings(const HalixID2& npc) {
+    if (!m_pWindows) return;
+    auto open = [&](int32_t id, int32_t action) {
+        OpenNpcServiceWindow(*m_pWindows, id, npc, action, false, false);
+    };
+    auto* entry = dynamic_cast<CUIBank_SecretNum*>(m_pWindows->FindWindowById(CUIBank_SecretNum::kWindowId));
+    if (!entry) {
+        open(CUIBank_SecretNumAdjustment::kWindowId, 0);
+        return;
+    }
+    entry->SetNpc(npc.m_Type, npc.m_ID);
+    int32_t action = 0;
+    bool locked = false;
+    switch (entry->GetLockKind()) {
+        case 0:
+            // Only the guild master changes the guild warehouse's PIN, and only once its state is known.
+            if (!entry->IsStateReceived()) {
+                NpcCodeChat(70417, 6);
+                return;
+            }
+            if (!GuildDataManager::Instance().IsMaster()) {
+                NpcCodeChat(70414, 6);
+                return;
+            }
+            action = CUIBank_SecretNum::kActionChangeGuild;
+            locked = entry->IsGuildWarehouseLocked();
+            break;
+        case 1:
+            action = CUIBank_SecretNum::kActionChangeBank;
+            locked = entry->IsBankLocked();
+            break;
+        default:
+            open(CUIBank_SecretNumAdjustment::kWindowId, 0);
+            return;
+    }
+    entry->SetAction(action);
+    open(locked ? CUIBank_SecretNum::kWindowId : CUIBank_SecretNumAdjustment::kWindowId, action);
 }
 
 bool CUINpcMenu::RunCode(int32_t code, int32_t row) {
@@ -410,13 +451,7 @@ bool CUINpcMenu::RunCode(int32_t code, int32_t row) {
             if (NpcCodeFeature(131)) NpcCodeWarp(NpcWarp::kBindPortal, 18);
             break;
         case 76:
-            if (NpcCodeFeature(140)) {
-                // The PIN windows keep their own state; they decide between settings and the PIN entry.
-                if (!m_pWindows || !m_pWindows->FindWindowById(297))
-                    open(296, 0, false, false);
-                else
-                    open(297, 0, false, false);
-            }
+            if (NpcCodeFeature(140)) RunPinSettings(npc);
             break;
         case 77:
             if (NpcCodeFeature(153)) NpcCodeWarp(NpcWarp::kClassStartPortal);

@@ -338,7 +338,7 @@ bool CTutorialMgr::ReadPictureBytes(const std::string& file, std::vector<uint8_t
     const std::string path =
         (textures ? textures->GetProgramFolder() : win32::GetModuleFolder()) + kTutorialPictureFolder + file;
     std::string bytes;
-    const BoundedRead read = ReadBoundedFile(path, kMaxPictureBytes, bytes);
+    const BoundedRead read = ReadBoundedFileOrLoose(path, kMaxPictureBytes, bytes);
     if (read == BoundedRead::kTooLarge)
         ClientLogOnce("tutorial-picture:" + file, "tutorial picture %s is larger than %zu bytes; not shown",
                       file.c_str(), kMaxPictureBytes);

@@ -147,7 +147,7 @@ void CTutorialScript::LoadScript() {
     const std::string path =
         (textures ? textures->GetProgramFolder() : win32::GetModuleFolder()) + kFolder + kFileName;
     std::string bytes;
-    if (ReadBoundedFile(path, kMaxFileBytes, bytes) == BoundedRead::kTooLarge) {
+    if (ReadBoundedFileOrLoose(path, kMaxFileBytes, bytes) == BoundedRead::kTooLarge) {
         ClientLog("tutorial script: %s is larger than %zu bytes; refused", kFileName, kMaxFileBytes);
         return;
     }

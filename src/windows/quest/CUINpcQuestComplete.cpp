@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/ClientLog.h"
+#include "core/HalixException.h"
 #include "core/HalixID2.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
@@ -66,7 +66,7 @@ void CUINpcQuestComplete::Show() {
     m_Visible = 1;
     QuestSystem* quest = GetQuest();
     if (!quest) {
-        ClientLog("CUINpcQuestComplete::Activate");
+        HalixException(10, "CUINpcQuestComplete::Activate", "no function info");
         Hide();
         return;
     }
@@ -244,7 +244,7 @@ void CUINpcQuestComplete::PlaceRewardRows() {
 void CUINpcQuestComplete::Draw() {
     CUINpcQuestBase::Draw();
     PlaceRewardRows();
-    const HalixItemManager* catalogue = HalixItemManager::GetInstance();
+    HalixItemManager* catalogue = HalixItemManager::GetInstance();
     const CUIControlListBox* list = GetTextList();
     if (!catalogue || !list) return;
     UI2DBatcher& batcher = GetUI2DBatcher();
@@ -268,4 +268,5 @@ void CUINpcQuestComplete::Draw() {
             fonts->PutStringToRect(2, RECT{x + 2, y + 20, x + 32, y + 30}, 7, FontClass::kWhite, 2, "%d",
                                    item->GetCurStack());
     }
+    if (m_pHoverItem) catalogue->ShowItemToolTip(m_pHoverItem, 0, 0, 0, 0, 0);
 }

@@ -173,7 +173,7 @@ void CUIQuestDlg_Base::SetPosition(int x, int y) {
 }
 
 void CUIQuestDlg_Base::ShowLines(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) AddText(line, kDlgColourText, 2);
+    for (const std::string& line : lines) AddText(line, kDlgColourText, 0);
     AddText(" ", kDlgColourText, 2);
     UpdatePageButtons();
 }

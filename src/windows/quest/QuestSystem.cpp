@@ -132,10 +132,7 @@ bool SubQuestSystem::UpdateValue() {
             SendCompletion();
         } else if (m_State == kReported) {
             // It had been reported done, and the count dropped again.
-            if (m_pQuest && m_pQuest->GetRecord()) {
-                manager.RefreshNpcMark(m_pQuest->GetRecord()->GetStartNpcId());
-                manager.RefreshNpcMark(m_pQuest->GetRecord()->GetEndNpcId());
-            }
+            if (m_pQuest) manager.RefreshQuestNpcMarks(m_pQuest->GetQuestId());
             if (m_pQuest && m_pQuest->GetState() == QuestSystem::kCompletionRefused)
                 m_pQuest->StoreState(QuestSystem::kRestored);
         }
