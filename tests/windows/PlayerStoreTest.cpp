@@ -20,6 +20,7 @@
 #include "entity/SceneNetEntityLink.h"
 #include "fixtures/GrItemBuilder.h"
 #include "fixtures/TableWriter.h"
+#include "item/HalixItemBase.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemSlotHooks.h"
 #include "item/ItemTestKit.h"
@@ -1115,6 +1116,8 @@ TEST_F(ConsignmentTest, TheSearchPageFindsGoodsOnTheListServiceAndBuysOneAfterIt
     sword.itemType = kSword;
     sword.price = 1000;
     sword.minutes = 125;
+    sword.attribute5 = 0x123;  // only the low 8 bits reach the item
+    sword.attribute11 = 4;
     mine = sword;
     mine.sellerId = kMe;
     mine.itemId = 952;
@@ -1131,8 +1134,14 @@ TEST_F(ConsignmentTest, TheSearchPageFindsGoodsOnTheListServiceAndBuysOneAfterIt
     EXPECT_EQ(search->CountRows(), 2);
     EXPECT_EQ(Text(*search, CUIConsignmentSellSearch::kPageText), "1/2  (1~30/45)");
     search->Draw();
+    EXPECT_EQ(Text(*search, CUIConsignmentSellSearch::kFirstRow + 2), "35");
     EXPECT_EQ(Text(*search, CUIConsignmentSellSearch::kFirstRow + 3), "Cid");
     EXPECT_EQ(Text(*search, CUIConsignmentSellSearch::kFirstRow + 5), "2h 5m");
+    ASSERT_NE(search->GetListing(0), nullptr);
+    const HalixItem* listed = search->GetListing(0)->item.get();
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(listed->GetAttribute(kItemAttrLevel), 0x23);
+    EXPECT_EQ(listed->GetAttribute(kItemAttrRank), 4);
 
     // One's own goods are refused; the others are bought after the question, with the listing's fields.
     ClickPage(*search, CUIConsignmentSellSearch::kFirstRow + 6);
