@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -749,6 +750,33 @@ TEST_F(TicketSearchTest, ATicketIsSpentOnTheChosenOfferAndEveryReplyEndsTheReque
     FakeItemDisposer::Deliver(0x144A, TicketReply(0, 1, 8, 0));
     EXPECT_EQ(slots.GetItem(1, 8), nullptr);
     EXPECT_FALSE(slots.IsRequestPending());
+}
+
+// With the ticket layout the seller is a button's caption; clearing the list empties it too.
+TEST_F(TicketSearchTest, ClearingTheOffersEmptiesTheSellerCaptions) {
+    const auto caption = [&](int row) {
+        const CUIControlBase* button = search->GetControl(CUITradeSearch::kFirstRow + 5 * row + 2);
+        const auto* box = dynamic_cast<const CUIControlTextBox*>(button ? button->GetChild(3) : nullptr);
+        return box ? box->GetText() : std::string("<no caption>");
+    };
+    const std::pair<const char*, std::function<void()>> clears[] = {
+        {"an error reply", [] { FakeItemDisposer::Deliver(0x1D0D, SearchReply(22, 0, {})); }},
+        {"no offers", [] { FakeItemDisposer::Deliver(0x1D0D, SearchReply(0, 0, {})); }},
+        {"closing and reopening",
+         [&] {
+             windows->CloseWindowById(CUITradeSearch::kWindowId);
+             windows->OpenWindowById(CUITradeSearch::kWindowId, 0);
+         }},
+    };
+    for (const auto& [how, clear] : clears) {
+        ListThree();
+        search->Draw();
+        ASSERT_EQ(caption(0), "Cid") << how;
+        ASSERT_EQ(caption(2), "Bob") << how;
+        clear();
+        search->Draw();
+        for (int row = 0; row < 3; ++row) EXPECT_EQ(caption(row), "") << how << ", row " << row;
+    }
 }
 
 TEST_F(TicketSearchTest, AFailedTicketReplyFreesTheTicketAndPrintsItsCode) {
