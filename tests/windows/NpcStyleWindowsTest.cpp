@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "InteractionWiringReset.h"
@@ -313,6 +314,40 @@ TEST_F(NpcStyleWindowsTest, StyleArrowsWrapAndColourArrowsSkipRowsOfOtherRaces) 
     EXPECT_EQ(shop->GetChosenColour(), 0) << "past the last comes the first";
     shop->StepColour(-1);
     EXPECT_EQ(shop->GetChosenColour(), 2);
+}
+
+// A held turn or zoom ends with the release, wherever over the window the button is let go.
+TEST_F(NpcStyleWindowsTest, AHeldTurnOrZoomStopsWhenReleasedOnOrOffItsButton) {
+    auto* shop = OpenAtNpc<CUIStyleShop>(CUIStyleShop::kWindowId);
+    ASSERT_NE(shop, nullptr);
+    constexpr int kTurnUp = 14, kTurnDown = 15, kZoomIn = 16, kZoomOut = 17;
+    double now = 100.0;
+    const auto frame = [&] { shop->StepCamera(now += 0.15); };
+    for (const int held : {kTurnUp, kTurnDown, kZoomIn, kZoomOut}) {
+        for (const int releasedOn : {held, int{CUIStyleShop::kPicture}}) {
+            // Zoomed in by two steps first, so that zooming out has room.
+            shop->ResetPreview();
+            Over(*shop, kZoomIn);
+            shop->OnLButtonDown();
+            frame();
+            frame();
+            shop->OnLButtonUp();
+            ASSERT_EQ(shop->GetZoomSteps(), 2);
+
+            Over(*shop, held);
+            shop->OnLButtonDown();
+            frame();
+            Over(*shop, releasedOn);
+            shop->OnLButtonUp();
+            const float turn = shop->GetTurn();
+            const int steps = shop->GetZoomSteps();
+            EXPECT_NE(std::make_pair(turn, steps), std::make_pair(0.0f, 2)) << held << " moved while held";
+            frame();
+            frame();
+            EXPECT_FLOAT_EQ(shop->GetTurn(), turn) << "held " << held << ", released on " << releasedOn;
+            EXPECT_EQ(shop->GetZoomSteps(), steps) << "held " << held << ", released on " << releasedOn;
+        }
+    }
 }
 
 TEST_F(NpcStyleWindowsTest, TheStyleShopBuysOnlyANewLookItCanPayFor) {

@@ -378,6 +378,9 @@ bool CUIStyleShopBase::OnLButtonDown() {
 }
 
 bool CUIStyleShopBase::OnLButtonUp() {
+    // A hold ends with any release over the window, also one that slid off its button.
+    if (m_ZoomSteps < kTurnJumpSteps) m_TurningUp = m_TurningDown = 0;
+    m_ZoomingIn = m_ZoomingOut = 0;
     const int index = FirstControlTaking(&CUIControlBase::OnLButtonUp);
     if (index < 0) return false;
     if (index == kClose || index == m_Map.close2) {
@@ -390,12 +393,6 @@ bool CUIStyleShopBase::OnLButtonUp() {
         Buy();
     } else if (index == m_Map.reset) {
         ResetPreview();
-    } else if (index == m_Map.turnUp || index == m_Map.turnDown) {
-        if (m_ZoomSteps < kTurnJumpSteps) (index == m_Map.turnUp ? m_TurningUp : m_TurningDown) = 0;
-    } else if (index == m_Map.zoomIn) {
-        m_ZoomingIn = 0;
-    } else if (index == m_Map.zoomOut) {
-        m_ZoomingOut = 0;
     }
     return true;
 }
