@@ -395,7 +395,7 @@ TEST_F(NpcStyleWindowsTest, TheStyleShopBuysOnlyANewLookItCanPayFor) {
     EXPECT_EQ(chat->lines, (std::vector<std::string>{"T5601", "T5603"}));
 }
 
-TEST_F(NpcStyleWindowsTest, TheStyleItemWindowFreesTheBagsOnEveryReplyAndIsUsedUpOnSuccess) {
+TEST_F(NpcStyleWindowsTest, AStyleItemRefusalHoldsTheBagsUntilTheWindowClosesAndASuccessUsesItUp) {
     HalixItem* item = kit.Put(slots, kStyleItem, 41, 1, 5, 2);
     ASSERT_TRUE(slots.TryUseStyleShopItem(item));
     auto* window = dynamic_cast<CUIStyleShopItem*>(windows->FindWindowById(CUIStyleShopItem::kWindowId));
@@ -419,10 +419,19 @@ TEST_F(NpcStyleWindowsTest, TheStyleItemWindowFreesTheBagsOnEveryReplyAndIsUsedU
     for (const auto& r : refusals) {
         FakeItemDisposer::Deliver(0x1A1D, B(r.code));
         EXPECT_EQ(LastLine(), r.line) << r.code;
-        EXPECT_FALSE(slots.IsRequestPending()) << "a refusal ends the wait too";
+        EXPECT_TRUE(slots.IsRequestPending()) << "a refusal holds the request, code " << r.code;
         EXPECT_TRUE(windows->IsWindowOpen(CUIStyleShopItem::kWindowId));
     }
+    Click(*window, 9);
+    EXPECT_TRUE(TakeSent().empty()) << "no second try while the window stays open";
+    windows->CloseWindowById(CUIStyleShopItem::kWindowId);
+    EXPECT_FALSE(slots.IsRequestPending()) << "closing the window frees the bags";
+    EXPECT_FALSE(item->IsInUse());
+
     // An empty reply reads as result 0: the style is bought.
+    ASSERT_TRUE(slots.TryUseStyleShopItem(item));
+    ASSERT_TRUE(windows->IsWindowOpen(CUIStyleShopItem::kWindowId));
+    window->StepStyle(1);
     Click(*window, 9);
     ASSERT_EQ(TakeSent().size(), 1u);
     FakeItemDisposer::Deliver(0x1A1D, std::string());
@@ -456,14 +465,15 @@ TEST_F(NpcStyleWindowsTest, ThePetStyleShopColoursOnlyAPetItemAndItsReplySetsOpt
     EXPECT_EQ(shop->GetChosenColour(), -1) << "no pet item";
     EXPECT_FALSE(chat->lines.empty()) << "item-pet result 33";
 
-    // The reply names the pet item; a refusal ends the wait too.
+    // The reply names the pet item; only a success ends the item request.
     HalixItem* pet = kit.Put(slots, kPetItem, 51, 1, 6);
     slots.SendPlainRequest(0x0116, "x", 1);
     FakeItemDisposer::Deliver(0x0116, B(5) + Le32(kPetItem) + Le32(51) + B(1) + B(6) + B(1) + B(2));
-    EXPECT_FALSE(slots.IsRequestPending());
+    EXPECT_TRUE(slots.IsRequestPending());
     EXPECT_EQ(pet->GetOption(CUIStyleShopPet::kColourOption), 0);
     chat->lines.clear();
     FakeItemDisposer::Deliver(0x0116, B(0) + Le32(kPetItem) + Le32(51) + B(1) + B(6) + B(1) + B(2));
+    EXPECT_FALSE(slots.IsRequestPending());
     EXPECT_EQ(pet->GetOption(CUIStyleShopPet::kColourOption), 2 * 256 + 1) << "key x 256 + row";
     EXPECT_EQ(LastLine(), "T5600");
     FakeItemDisposer::Deliver(0x0116, B(0) + Le32(kPetItem) + Le32(52) + B(1) + B(6) + B(0) + B(1));
@@ -559,17 +569,43 @@ TEST_F(NpcStyleWindowsTest, ThePetPreviewPutsOnItsStageAndColourOnceItsModelLoad
 }
 
 TEST_F(NpcStyleWindowsTest, ThePetStyleItemWindowIsUsedUpOnlyOnSuccess) {
+    constexpr uint32_t kPetScriptType = 0x3E0001;
+    auto petScript = std::make_unique<PetAsItemScript>();
+    petScript->m_Type = kPetScriptType;
+    petScript->m_PetAbility = 1;  // the kind index of pet items of kind 66
+    scripts.RegisterScript(kPetScriptType, std::move(petScript));
+    CEntityFactory factory{0.1f};  // makes the preview pet
     HalixItem* style = kit.Put(slots, kStyleItem, 61, 1, 7, 1);
-    kit.Put(slots, kPetItem, 62, 1, 8);
+    HalixItem* pet = kit.Put(slots, kPetItem, 62, 1, 8);
     ASSERT_TRUE(slots.TryUseStyleShopPetItem(style));
     auto* window =
         dynamic_cast<CUIStyleShopPetItem*>(windows->FindWindowById(CUIStyleShopPetItem::kWindowId));
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetStyleItem(), style);
+    const auto buyRed = [&] {
+        env.mouse.SetHeldItem(pet);
+        ASSERT_TRUE(window->TakeHeldPetItem());
+        window->StepColour(1);
+        Click(*window, 6);
+        const auto sent = TakeSent();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].id, CUIStyleShopPetItem::kUseRequest);
+        ASSERT_TRUE(slots.IsRequestPending());
+    };
+    buyRed();
     const std::string ok = B(0) + Le32(kPetItem) + Le32(62) + B(1) + B(8) + B(0) + B(1);
+    // A refusal holds the request until the window closes.
     FakeItemDisposer::Deliver(0x011F, B(9) + ok.substr(1));
     EXPECT_TRUE(windows->IsWindowOpen(CUIStyleShopPetItem::kWindowId));
     EXPECT_NE(slots.FindItemByID(61), nullptr);
+    EXPECT_TRUE(slots.IsRequestPending());
+    Click(*window, 6);
+    EXPECT_TRUE(TakeSent().empty()) << "no second try while the window stays open";
+    windows->CloseWindowById(CUIStyleShopPetItem::kWindowId);
+    EXPECT_FALSE(slots.IsRequestPending());
+    EXPECT_FALSE(style->IsInUse());
+    ASSERT_TRUE(slots.TryUseStyleShopPetItem(style));
+    buyRed();
     // A reply cut short is applied with its missing bytes as zero: a success like any other.
     FakeItemDisposer::Deliver(0x011F, ok.substr(0, 12));
     EXPECT_FALSE(windows->IsWindowOpen(CUIStyleShopPetItem::kWindowId));

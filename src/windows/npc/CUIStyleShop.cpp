@@ -588,14 +588,14 @@ void CUIStyleShopItem::EndWait() {
 }
 
 void CUIStyleShopItem::OnStyleResult(uint8_t result) {
-    // Every reply ends the wait, so a refusal leaves the bags free for the next try.
-    m_Awaiting = 0;
-    HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    if (slots) slots->ReleaseRequest();
+    // A refusal keeps the item request until the window closes: one try per opening.
     if (result != 0) {
         ShowStyleError(result);
         return;
     }
+    m_Awaiting = 0;
+    HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
+    if (slots) slots->ReleaseRequest();
     StyleChat(kDoneText);
     HalixItem* item = GetItem();
     m_Item = HalixID2();
