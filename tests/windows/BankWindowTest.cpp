@@ -581,13 +581,19 @@ TEST_F(BankManagerTest, TheExpansionItemsReplyUsesItUpAndGivesTheBankItsNewCount
     EXPECT_EQ(bank->GetSlotCount(), 72);
 }
 
-TEST_F(BankManagerTest, ABankItemDroppedOnATabMovesToTheFirstFreeSlotWithinTheSlotCount) {
-    // Slot count 72 with slots 54-71 taken: the second tab has no room, whatever lies beyond 71.
+TEST_F(BankManagerTest, ABankItemDroppedOnATabMovesToTheFirstFreeSlotOfThatTab) {
+    // Slot count 72 with slots 54-71 taken: the second tab's search goes on to slot 72, the server's to
+    // refuse.
     std::vector<GrItemBuilder> records = {GrItemBuilder(kSword, 1).Slot(0), GrItemBuilder(kSword, 2).Slot(1)};
     for (uint32_t s = 54; s < 72; ++s) records.push_back(GrItemBuilder(kPotion, 100 + s).Slot(s));
     OpenWith(records, 0, 72);
     DragTo(0, SecondTab());
-    EXPECT_TRUE(TakeSent().empty()) << "no free slot below the slot count";
+    auto past = TakeSent();
+    ASSERT_EQ(past.size(), 1u);
+    EXPECT_EQ(past[0].id, 0x1D14);
+    EXPECT_EQ(past[0].body, Le32(kBankerId) + Le32(1) + B(0) + B(72));
+    FakeItemDisposer::Deliver(0x1D14, B(1) + B(0) + B(72));  // refused
+    EXPECT_FALSE(bank->IsBankRequestPending());
 
     records.erase(records.begin() + 2 + 6);  // slot 60 free
     OpenWith(records, 0, 72);

@@ -1,5 +1,6 @@
 #include "windows/npc/CUIBankBase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -342,10 +343,12 @@ void CUIBankBase::MarkSent() {
     if (m_Traits.tracksRequests) m_BankRequest = 1;
 }
 
-bool CUIBankBase::SendSlotRequest(uint16_t id, int32_t source, int32_t target, int32_t count) {
+bool CUIBankBase::SendSlotRequest(uint16_t id, int32_t source, int32_t target, int32_t count,
+                                  int32_t targetEnd) {
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     HalixItem* item = GetBankItem(source);
-    if (!slots || !item || target < 0 || target >= m_SlotCount) return false;
+    const int32_t end = targetEnd < 0 ? m_SlotCount : std::min(targetEnd, int32_t{kMaxSlots});
+    if (!slots || !item || target < 0 || target >= end) return false;
     std::vector<uint8_t> body;
     auto u32 = [&body](uint32_t v) {
         for (int i = 0; i < 4; ++i) body.push_back(static_cast<uint8_t>(v >> (8 * i)));
