@@ -513,12 +513,21 @@ TEST_F(PointResetWindowsTest, TheEraseWindowTakesOneEraseItemAndSendsItWithTheMo
     EXPECT_EQ(sent[0].id, 0x160B);
     EXPECT_EQ(sent[0].body, std::string("\xFF\xFF", 2) + Key(second->GetID()) + B(1) + B(3) + B(1));
 
-    // A success of 4133 leaves the item where it is; the refusal takes it back; the result clears the
-    // skills and sets the points.
+    // Every answer of 4133 takes the item back, a success as a refusal; the result clears the skills and
+    // sets the points.
+    const size_t lines = chat->lines.size();
     Deliver(0x160B, Le32(0) + std::string("\x25\x10", 2) + std::string(4, '\0'));
-    EXPECT_TRUE(second->IsInUse());
+    EXPECT_FALSE(second->IsInUse()) << "a success";
+    EXPECT_EQ(erase->GetItem(), nullptr);
+    EXPECT_EQ(chat->lines.size(), lines) << "a success prints no error";
+    windows->OpenWindowById(CUIEraseAbility::kWindowId, 0);
+    Drop(*erase, *erase, first, CUIEraseAbility::kItemCell);
+    Click(*erase, *erase, CUIEraseAbility::kMode1);
+    Click(*erase, *erase, CUIEraseAbility::kErase);
+    ASSERT_EQ(TakeSent().size(), 1u);
+    ASSERT_TRUE(first->IsInUse());
     Deliver(0x160B, Le32(static_cast<uint32_t>(-46)) + std::string("\x25\x10", 2) + std::string(4, '\0'));
-    EXPECT_FALSE(second->IsInUse());
+    EXPECT_FALSE(first->IsInUse()) << "a refusal";
     Deliver(0x1610, testsupport::ItemReply(56).U8(0, 0).U8(1, 1).U8(52, 12).Bytes());
     EXPECT_EQ(hero.GetStats()->m_SkillPoints, 12);
 }
