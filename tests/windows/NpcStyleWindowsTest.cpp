@@ -287,7 +287,9 @@ TEST_F(NpcStyleWindowsTest, TheTempleAsksForItsFeeAndAnErrorAnswerClosesIt) {
     EXPECT_EQ(LastLine(), "T1905302");
     EXPECT_TRUE(TakeSent().empty());
     me.GetStats()->m_Money = 100000;
-    EXPECT_TRUE(temple->RequestEnter());
+    // The temple's buttons make no click of their own.
+    testsupport::RecordingSound sound;
+    Click(*temple, CUIWarterTemple_Enter::kEnter);
     const auto sent = TakeSent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].id, 0x1824);
@@ -295,6 +297,13 @@ TEST_F(NpcStyleWindowsTest, TheTempleAsksForItsFeeAndAnErrorAnswerClosesIt) {
 
     FakeItemDisposer::Deliver(0x1824, B(12));
     EXPECT_FALSE(windows->IsWindowOpen(CUIWarterTemple_Enter::kWindowId));
+    for (const int close : {CUIWarterTemple_Enter::kClose, CUIWarterTemple_Enter::kClose2}) {
+        temple = OpenAtNpc<CUIWarterTemple_Enter>(CUIWarterTemple_Enter::kWindowId);
+        ASSERT_NE(temple, nullptr);
+        Click(*temple, close);
+        EXPECT_FALSE(windows->IsWindowOpen(CUIWarterTemple_Enter::kWindowId)) << close;
+    }
+    EXPECT_TRUE(sound.sounds.empty());
 }
 
 TEST_F(NpcStyleWindowsTest, StyleArrowsWrapAndColourArrowsSkipRowsOfOtherRaces) {

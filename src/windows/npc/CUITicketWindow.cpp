@@ -350,13 +350,11 @@ bool CUIWarterTemple_Enter::OnLButtonDown() {
 
 bool CUIWarterTemple_Enter::OnLButtonUp() {
     const int index = FirstControlTaking(&CUIControlBase::OnLButtonUp);
-    if (index == kClose || index == kClose2) {
-        TicketClick();
+    // Unlike the ticket windows, the temple's buttons make no click.
+    if (index == kClose || index == kClose2)
         TicketCloseOwn(*this, m_pWindows);
-    } else if (index == kEnter) {
-        TicketClick();
+    else if (index == kEnter)
         RequestEnter();
-    }
     return index >= 0;
 }
 
