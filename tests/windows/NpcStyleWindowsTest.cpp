@@ -279,6 +279,32 @@ TEST_F(NpcStyleWindowsTest, ATicketIsTakenOnlyWhenItFitsTheNpcAndIsUsedWithTheNp
     EXPECT_EQ(window->GetTicket(), nullptr);
 }
 
+// The ticket window follows its title bar to the mouse without snapping to the screen edges; the
+// temple window snaps.
+TEST_F(NpcStyleWindowsTest, OnlyTheTempleWindowSnapsToTheScreenEdgesWhenDragged) {
+    const auto dragTo = [&](CUIBase& window, int x, int y) {
+        Over(window, 0);
+        window.OnLButtonDown();
+        const CUIControlBase* title = window.GetControl(0);
+        const int grabX = title->m_X + title->m_Width / 2 - window.m_X;
+        const int grabY = title->m_Y + title->m_Height / 2 - window.m_Y;
+        MoveMouse(x + grabX, y + grabY);
+        window.OnMouseMove();
+        window.OnLButtonUp();
+    };
+    auto* ticket = OpenAtNpc<CUITicketWindow>(CUITicketWindow::kWindowId);
+    ASSERT_NE(ticket, nullptr);
+    dragTo(*ticket, 4, 5);
+    EXPECT_EQ(ticket->m_X, 4);
+    EXPECT_EQ(ticket->m_Y, 5);
+    windows->CloseWindowById(CUITicketWindow::kWindowId);
+    auto* temple = OpenAtNpc<CUIWarterTemple_Enter>(CUIWarterTemple_Enter::kWindowId);
+    ASSERT_NE(temple, nullptr);
+    dragTo(*temple, 4, 5);
+    EXPECT_EQ(temple->m_X, 0);
+    EXPECT_EQ(temple->m_Y, 0);
+}
+
 TEST_F(NpcStyleWindowsTest, TheTempleAsksForItsFeeAndAnErrorAnswerClosesIt) {
     auto* temple = OpenAtNpc<CUIWarterTemple_Enter>(CUIWarterTemple_Enter::kWindowId);
     ASSERT_NE(temple, nullptr);
