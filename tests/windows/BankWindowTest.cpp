@@ -383,12 +383,12 @@ TEST_F(BankWindowTest, AShiftDragSplitsOnlyAPartOfTheStackThatFitsInOneByte) {
         std::string body;  // empty: nothing sent
     } cases[] = {
         {0, 9, 0, ""},
-        {0, 9, 5, ""},  // the whole stack is a move, not a split
+        {0, 9, 5, Le32(kBankerId) + Le32(60) + B(0) + B(9) + B(5)},  // the whole stack, the server's to judge
         {0, 9, 2, Le32(kBankerId) + Le32(60) + B(0) + B(9) + B(2)},
         {2, 9, 256, ""},
         {2, 9, 254, Le32(kBankerId) + Le32(62) + B(2) + B(9) + B(254)},
         {0, 3, 5, Le32(kBankerId) + Le32(60) + B(0) + B(3) + B(5)},  // onto the same type: all of it may go
-        {0, 3, 6, ""},
+        {0, 3, 6, Le32(kBankerId) + Le32(60) + B(0) + B(3) + B(6)},  // more than the stack, likewise
     };
     for (const Case& c : cases) {
         DragInBank(c.from, c.to);

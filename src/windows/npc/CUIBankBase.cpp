@@ -358,10 +358,8 @@ bool CUIBankBase::SendSlotRequest(uint16_t id, int32_t source, int32_t target, i
     body.push_back(static_cast<uint8_t>(source));
     body.push_back(static_cast<uint8_t>(target));
     if (id == kSplitMessage || id == kMergeMessage) {
-        // One byte on the wire: a part of the stack (all of it only to merge), never more than 255.
-        const int32_t stack = item->GetCurStack();
-        const bool merge = id == kMergeMessage;
-        if (count < 1 || count > kBankMaxSentCount || (merge ? count > stack : count >= stack)) return false;
+        // One byte on the wire: never more than 255. The server weighs the count against the stack.
+        if (count < 1 || count > kBankMaxSentCount) return false;
         body.push_back(static_cast<uint8_t>(count));
     }
     if (!slots->SendPlainRequest(id, body.data(), body.size())) return false;
