@@ -70,8 +70,7 @@ void ApplyVehicleState(const HalixID2& playerKey, uint32_t itemType, uint8_t sta
                 if (HalixItem* item = items->FindItemByID2(items->GetUseItemID())) {
                     item->ExchangeState(1);
                     if (links.showUseGauge)
-                        links.showUseGauge(0,
-                                           static_cast<float>(item->GetAttribute(kAttrSummonMs)) / 1000.0f);
+                        links.showUseGauge(0, static_cast<float>(item->GetAttribute(kAttrSummonMs) / 1000));
                 }
             }
             if (use) {

@@ -43,8 +43,8 @@ void InstallPointResetWiring() {
             if (auto* manager = dynamic_cast<CUISkillStatInitMgr*>(&window); manager && !manager->IsBusy())
                 manager->SetNpc(npc);
         });
-    RegisterNpcServiceWindow(CUISkillPointInit::kWindowId, [](CUIBase& window, const HalixID2& npc, int32_t) {
-        if (auto* init = dynamic_cast<CUISkillPointInit*>(&window)) init->SetNpc(npc);
+    RegisterNpcServiceWindow(CUISkillPointInit::kWindowId, [](CUIBase& window, const HalixID2&, int32_t) {
+        if (auto* init = dynamic_cast<CUISkillPointInit*>(&window)) init->SetFromNpc();
     });
 
     ItemUseLinks& links = GetItemUseLinks();
@@ -66,14 +66,15 @@ void InstallPointResetWiring() {
     hooks.pointResetResult = [](int32_t result, bool done) {
         if (CPointResetItemUse* use = CPointResetItemUse::Find()) use->OnUseResult(result, done);
     };
+    // Window 222's 0x1817 replies take window 212's road; without that window 222 applies its own.
     hooks.npcResetResult = [](uint16_t id, const uint8_t* record, size_t size) {
+        CUISkillStatInitMgr* manager = CUISkillStatInitMgr::Find();
         if (id == 0x1817)
             if (CUISkillPointInit* init = CUISkillPointInit::Find();
-                init && init->OnNpcInitReply(record, size)) {
-                if (CUISkillStatInitMgr* manager = CUISkillStatInitMgr::Find()) manager->m_RequestPending = 0;
+                init && init->EndNpcRequest() && !manager) {
+                CUISkillPointInit::ApplyReplyAlone(record, size);
                 return;
             }
-        if (CUISkillStatInitMgr* manager = CUISkillStatInitMgr::Find())
-            manager->OnInitReply(id, record, size);
+        if (manager) manager->OnInitReply(id, record, size);
     };
 }

@@ -463,8 +463,8 @@ int Unflat_160B(CPacketReader* reader) {
     ByteReader r(body.data(), body.size());
     const int32_t result = r.I32();
     const uint16_t skillId = r.U16();
-    if (result == 0) return 0;
-    if (CPlayer::GetLocalPlayer()) CSkillSlotManager::ReportSkillError(result);
+    if (result != 0 && CPlayer::GetLocalPlayer()) CSkillSlotManager::ReportSkillError(result);
+    // Whatever the answer, the erase window lets its item go; 0x1610 carries the erase itself.
     if (skillId == 4133 || skillId == 4152)
         if (const auto& answered = GetSkillWindowHooks().eraseAbilityAnswered; answered) answered();
     return 0;

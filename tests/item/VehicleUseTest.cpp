@@ -115,7 +115,7 @@ TEST_F(VehicleUseTest, SummonRideAndPutAwayFollowTheServersStates) {
     EXPECT_FALSE(items.IsUseItemIdle());
     EXPECT_FALSE(items.IsUseItemCasting());
     EXPECT_EQ(vehicle->GetState(), 1);
-    EXPECT_EQ(gauges, (std::vector<std::pair<int, float>>{{0, 2.5f}}));
+    EXPECT_EQ(gauges, (std::vector<std::pair<int, float>>{{0, 2.0f}})) << "2500 ms in whole seconds";
     EXPECT_EQ(player.GetNextState().Get(), 0x12000Bu);
 
     State(player.GetID(), kVehicle, 2);

@@ -91,7 +91,8 @@ fixtures::UiLayout PortalWarpLayout() {
     layout.anchorY = 150;
     layout.background.push_back(fixtures::UiPictureRecord(0, 0, 260, 200, Ids::kPanel));
     UiRecord list = AutomationTyped(fixtures::kUiListBox, 10, 24, 240, 140);
-    list.children = {fixtures::UiPictureRecord(0, 0, 240, 14, Ids::kField)};
+    list.children = {fixtures::UiPictureRecord(0, 0, 228, 14, Ids::kField),
+                     fixtures::UiScrollBarRecord(0, 228, 0, 140)};
     layout.controls = {AutomationButton(0, 0, 240, 18, "Portal"), list,
                        AutomationButton(40, 172, 80, 20, "Warp"), AutomationButton(242, 0, 18, 18, "x"),
                        AutomationButton(140, 172, 80, 20, "Close")};

@@ -11,6 +11,7 @@ std::string ConsignRowText(const ConsignRowFields& row) {
     fields[4] = "text";
     fields[5] = std::to_string(row.itemType);
     fields[8] = std::to_string(row.attribute5);
+    fields[12] = std::to_string(row.attribute11);
     fields[13] = std::to_string(row.stack);
     for (size_t k = 0; k < row.options.size() && k < 12; ++k) {
         fields[14 + 2 * k] = std::to_string(row.options[k].first);

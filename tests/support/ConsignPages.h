@@ -15,6 +15,7 @@ struct ConsignRowFields {
     uint32_t itemId = 0;
     uint32_t itemType = 0;
     int32_t attribute5 = 0;
+    int32_t attribute11 = 0;
     int32_t stack = 1;
     std::vector<std::pair<int, int>> options;  // (id, value) pairs, at most 12
     int32_t minutes = 0;

@@ -223,7 +223,14 @@ void WritePlayerStoreLayouts(const std::string& folder) {
             const int y = T::RowY(k), id = 12 + 5 * k;
             t.push_back(Button(id, 10, y, 32, 32));
             t.push_back(Text(id + 1, 50, y + 8, 90));
-            t.push_back(tickets ? Button(id + 2, 145, y + 8, 90, 16) : Text(id + 2, 145, y + 8, 90));
+            if (tickets) {
+                // The seller is the caption of the row's seller button.
+                fixtures::UiRecord seller = Button(id + 2, 145, y + 8, 90, 16);
+                seller.children.push_back(fixtures::UiTextBoxRecord(0, 0, 0, 90, 16, ""));
+                t.push_back(seller);
+            } else {
+                t.push_back(Text(id + 2, 145, y + 8, 90));
+            }
             t.push_back(Text(id + 3, 240, y + 8, 90));
             t.push_back(Text(id + 4, 335, y + 8, 90));
         }

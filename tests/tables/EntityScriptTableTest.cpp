@@ -52,7 +52,9 @@ void WriteWorldFiles(const std::string& folder, bool withPortal = true) {
     WriteRecords(folder, "MagicBox.bin", 740,
                  {SharedHead(740, 0x60001, "first"), SharedHead(740, 0x60001, "second"),
                   SharedHead(740, 0x60002, "skipped", 1)});
-    WriteRecords(folder, "CraftResource.bin", 376, {SharedHead(376, 0x2A0001, "ore")});
+    TableRecordBuilder ore = SharedHead(376, 0x4C0001, "ore");
+    ore.U8(220, 3).I32(300, 2).I32(372, 5000);  // the nation byte, the first and last kept values
+    WriteRecords(folder, "CraftResource.bin", 376, {ore});
     TableRecordBuilder guard(376);
     guard.U32(4, 0x2B0001).Text(58, 50, "Guard").I32(260, 5).I16(264, -2).I16(266, 3);
     WriteRecords(folder, "SiegeNpcGuard.bin", 376, {guard});
@@ -123,6 +125,13 @@ TEST(EntityScriptTable, WorldScriptsFieldsSkipFlagsAndFirstWins) {
     EXPECT_EQ(portal->m_ListFlags[0], 1);
     ASSERT_NE(table.GetKindScripts(0x1D), nullptr);
     EXPECT_EQ(table.GetKindScripts(0x1D)->size(), 1u) << "a portal record of type 0 is ignored";
+
+    auto* resource = dynamic_cast<const CraftResourceScript*>(table.FindScript(0x4C0001));
+    ASSERT_NE(resource, nullptr);
+    EXPECT_EQ(resource->m_Text2, "ore");
+    EXPECT_EQ(resource->m_Byte220, 3) << "the nation byte";
+    EXPECT_EQ(resource->m_Ints300[0], 2);
+    EXPECT_EQ(resource->m_Ints300[18], 5000);
 
     EXPECT_FLOAT_EQ(table.FindScript(0x470001)->m_Value2, -8.0f);
     EXPECT_EQ(table.FindScript(0x2B0001)->m_Value4, -2);

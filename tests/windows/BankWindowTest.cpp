@@ -383,12 +383,12 @@ TEST_F(BankWindowTest, AShiftDragSplitsOnlyAPartOfTheStackThatFitsInOneByte) {
         std::string body;  // empty: nothing sent
     } cases[] = {
         {0, 9, 0, ""},
-        {0, 9, 5, ""},  // the whole stack is a move, not a split
+        {0, 9, 5, Le32(kBankerId) + Le32(60) + B(0) + B(9) + B(5)},  // the whole stack, the server's to judge
         {0, 9, 2, Le32(kBankerId) + Le32(60) + B(0) + B(9) + B(2)},
         {2, 9, 256, ""},
         {2, 9, 254, Le32(kBankerId) + Le32(62) + B(2) + B(9) + B(254)},
         {0, 3, 5, Le32(kBankerId) + Le32(60) + B(0) + B(3) + B(5)},  // onto the same type: all of it may go
-        {0, 3, 6, ""},
+        {0, 3, 6, Le32(kBankerId) + Le32(60) + B(0) + B(3) + B(6)},  // more than the stack, likewise
     };
     for (const Case& c : cases) {
         DragInBank(c.from, c.to);
@@ -581,13 +581,19 @@ TEST_F(BankManagerTest, TheExpansionItemsReplyUsesItUpAndGivesTheBankItsNewCount
     EXPECT_EQ(bank->GetSlotCount(), 72);
 }
 
-TEST_F(BankManagerTest, ABankItemDroppedOnATabMovesToTheFirstFreeSlotWithinTheSlotCount) {
-    // Slot count 72 with slots 54-71 taken: the second tab has no room, whatever lies beyond 71.
+TEST_F(BankManagerTest, ABankItemDroppedOnATabMovesToTheFirstFreeSlotOfThatTab) {
+    // Slot count 72 with slots 54-71 taken: the second tab's search goes on to slot 72, the server's to
+    // refuse.
     std::vector<GrItemBuilder> records = {GrItemBuilder(kSword, 1).Slot(0), GrItemBuilder(kSword, 2).Slot(1)};
     for (uint32_t s = 54; s < 72; ++s) records.push_back(GrItemBuilder(kPotion, 100 + s).Slot(s));
     OpenWith(records, 0, 72);
     DragTo(0, SecondTab());
-    EXPECT_TRUE(TakeSent().empty()) << "no free slot below the slot count";
+    auto past = TakeSent();
+    ASSERT_EQ(past.size(), 1u);
+    EXPECT_EQ(past[0].id, 0x1D14);
+    EXPECT_EQ(past[0].body, Le32(kBankerId) + Le32(1) + B(0) + B(72));
+    FakeItemDisposer::Deliver(0x1D14, B(1) + B(0) + B(72));  // refused
+    EXPECT_FALSE(bank->IsBankRequestPending());
 
     records.erase(records.begin() + 2 + 6);  // slot 60 free
     OpenWith(records, 0, 72);

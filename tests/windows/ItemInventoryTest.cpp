@@ -369,6 +369,7 @@ TEST_F(ItemInventoryTest, DropOnACellDecidesTheRequest) {
         if (c.targetBusy) {
             EXPECT_EQ(sound.sounds, std::vector<std::string>{"potion.wav"});
         }
+        if (inventory->GetCountDialog()) Answer("1", 1);  // a stack's question outlives Hide
         inventory->Hide();
         inventory->Show();
         env.mouse.ResetHeld();
@@ -401,11 +402,15 @@ TEST_F(ItemInventoryTest, CountDialogSplitsMovesOrStacksWhatWasEntered) {
         Drag(Cell(0), Cell(1));
         ASSERT_NE(inventory->GetCountDialog(), nullptr);
         EXPECT_EQ(inventory->GetCountDialog()->m_Message, "potion how many?");
-        // The marks hold while the question is open.
-        for (int frame = 0; frame < 3; ++frame) inventory->Update(0.1f);
+        // The drop marks both items; the open question clears the marks frame by frame.
         EXPECT_TRUE(source->IsInUse());
         if (target) {
             EXPECT_TRUE(target->IsInUse());
+        }
+        for (int frame = 0; frame < 3; ++frame) inventory->Update(0.1f);
+        EXPECT_FALSE(source->IsInUse());
+        if (target) {
+            EXPECT_FALSE(target->IsInUse());
         }
         EXPECT_TRUE(Sent().empty());
 
@@ -428,25 +433,38 @@ TEST_F(ItemInventoryTest, CountDialogSplitsMovesOrStacksWhatWasEntered) {
     }
 }
 
-TEST_F(ItemInventoryTest, CancellingOrHidingTheCountDialogClearsTheMarks) {
+TEST_F(ItemInventoryTest, CancellingTheCountDialogClearsTheMarksAndHidingKeepsAStacksQuestion) {
     shift = true;
-    for (bool hide : {false, true}) {
-        SCOPED_TRACE(hide ? "hidden" : "cancelled");
-        slots.Reset(nullptr);
-        HalixItem* source = Put(kPotion, 11, 1, 0, 5);
-        HalixItem* target = Put(kPotion, 12, 1, 1, 3);
-        Drag(Cell(0), Cell(1));
-        ASSERT_NE(inventory->GetCountDialog(), nullptr);
-        if (hide)
-            windows->CloseWindowById(CItemInventory::kWindowId);
-        else
-            Answer("3", 1);
-        EXPECT_EQ(inventory->GetCountDialog(), nullptr);
-        EXPECT_FALSE(source->IsInUse());
-        EXPECT_FALSE(target->IsInUse());
-        EXPECT_TRUE(Sent().empty());
-        windows->OpenWindowById(CItemInventory::kWindowId, 0);
-    }
+    slots.Reset(nullptr);
+    HalixItem* source = Put(kPotion, 11, 1, 0, 5);
+    HalixItem* target = Put(kPotion, 12, 1, 1, 3);
+    Drag(Cell(0), Cell(1));
+    ASSERT_NE(inventory->GetCountDialog(), nullptr);
+    Answer("3", 1);
+    EXPECT_EQ(inventory->GetCountDialog(), nullptr);
+    EXPECT_FALSE(source->IsInUse());
+    EXPECT_FALSE(target->IsInUse());
+    EXPECT_TRUE(Sent().empty());
+
+    // Closed while asking how many of a stack: the question is still there when the window is back.
+    Drag(Cell(0), Cell(1));
+    ASSERT_NE(inventory->GetCountDialog(), nullptr);
+    windows->CloseWindowById(CItemInventory::kWindowId);
+    windows->OpenWindowById(CItemInventory::kWindowId, 0);
+    ASSERT_NE(inventory->GetCountDialog(), nullptr);
+    inventory->Update(0.1f);
+    EXPECT_FALSE(source->IsInUse());
+    Answer("3", 1);
+    EXPECT_EQ(inventory->GetCountDialog(), nullptr);
+    EXPECT_TRUE(Sent().empty());
+
+    // A money question goes with the window.
+    env.mouse.ResetHeldWithDropMark(true);
+    GameDocFrameClass::MouseHooks().beginDropMoney();
+    ASSERT_NE(inventory->GetCountDialog(), nullptr);
+    windows->CloseWindowById(CItemInventory::kWindowId);
+    EXPECT_EQ(inventory->GetCountDialog(), nullptr);
+    windows->OpenWindowById(CItemInventory::kWindowId, 0);
 }
 
 TEST_F(ItemInventoryTest, MoneyDropAsksForTheAmountAndChecksIt) {

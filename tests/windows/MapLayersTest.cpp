@@ -10,10 +10,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "entity/CNpcInfoManager.h"
 #include "entity/CPlayer.h"
+#include "entity/EntityTemplateDb.h"
 #include "fixtures/ItemTableWriter.h"
 #include "fixtures/NpcFileWriter.h"
 #include "fixtures/RegionFileWriter.h"
@@ -35,8 +37,10 @@
 #include "support/ScopedFeatures.h"
 #include "support/TempDir.h"
 #include "support/TextTables.h"
+#include "tables/CEntityScriptTable.h"
 #include "tables/CRegionTable.h"
 #include "tables/CTextTable.h"
+#include "tables/EntityScript.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUITextureMgr.h"
@@ -389,6 +393,39 @@ TEST_F(MapLayersTest, TreasureBoxesShowWithinTheSkillsRangeAndFollowTheScene) {
     world.graph.RemoveEntity(&nearBox);
     world.graph.RemoveEntity(&farBox);
     EXPECT_EQ(minimap->GetDetectionEntryCount(), 0u);
+}
+
+// Objects of kind 76 enter the minimap with their script's nation byte (0 without a script) and are
+// shown only to a player of that nation, the number 0x2301 gives the local player.
+TEST_F(MapLayersTest, ResourceMarkersShowOnlyToThePlayersOfTheirNation) {
+    CEntityScriptTable scripts{"nodata"};
+    for (const auto& [type, nation] : {std::pair{0x4C0001u, 2}, std::pair{0x4C0002u, 0}}) {
+        auto script = std::make_unique<CraftResourceScript>();
+        script->m_Byte220 = static_cast<uint8_t>(nation);
+        scripts.RegisterScript(type, std::move(script));
+    }
+    EntityTemplateDb::SetScriptTable(&scripts);
+    testsupport::FlatWorldEntity ore(0x4C0001, 1, AtCell(252, 2), 0x60006);
+    testsupport::FlatWorldEntity herb(0x4C0002, 2, AtCell(251, 2), 0x60006);
+    testsupport::FlatWorldEntity unknown(0x4C0009, 3, AtCell(251, 3), 0x60006);
+    for (auto* e : {&ore, &herb, &unknown}) world.graph.AddEntity(e);
+    const auto& entries = minimap->GetKind76Entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].nation, 2);
+    EXPECT_EQ(entries[1].nation, 0);
+    EXPECT_EQ(entries[2].nation, 0) << "no script";
+    const struct {
+        int32_t playerNation;
+        bool shown[3];
+    } cases[] = {{2, {true, false, false}}, {0, {false, true, true}}, {5, {false, false, false}}};
+    for (const auto& c : cases)
+        for (size_t i = 0; i < 3; ++i) {
+            hero.SetCraftType(c.playerNation);
+            EXPECT_EQ(CUIMiniMap::IsForLocalNation(entries[i]), c.shown[i])
+                << "player nation " << c.playerNation << ", marker " << i;
+        }
+    for (auto* e : {&ore, &herb, &unknown}) world.graph.RemoveEntity(e);
+    EntityTemplateDb::SetScriptTable(nullptr);
 }
 
 TEST_F(MapLayersTest, BookmarkCommandsKeepTheirFileAcrossARestartAndTeleport) {

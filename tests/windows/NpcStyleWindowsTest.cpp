@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "InteractionWiringReset.h"
@@ -278,6 +279,32 @@ TEST_F(NpcStyleWindowsTest, ATicketIsTakenOnlyWhenItFitsTheNpcAndIsUsedWithTheNp
     EXPECT_EQ(window->GetTicket(), nullptr);
 }
 
+// The ticket window follows its title bar to the mouse without snapping to the screen edges; the
+// temple window snaps.
+TEST_F(NpcStyleWindowsTest, OnlyTheTempleWindowSnapsToTheScreenEdgesWhenDragged) {
+    const auto dragTo = [&](CUIBase& window, int x, int y) {
+        Over(window, 0);
+        window.OnLButtonDown();
+        const CUIControlBase* title = window.GetControl(0);
+        const int grabX = title->m_X + title->m_Width / 2 - window.m_X;
+        const int grabY = title->m_Y + title->m_Height / 2 - window.m_Y;
+        MoveMouse(x + grabX, y + grabY);
+        window.OnMouseMove();
+        window.OnLButtonUp();
+    };
+    auto* ticket = OpenAtNpc<CUITicketWindow>(CUITicketWindow::kWindowId);
+    ASSERT_NE(ticket, nullptr);
+    dragTo(*ticket, 4, 5);
+    EXPECT_EQ(ticket->m_X, 4);
+    EXPECT_EQ(ticket->m_Y, 5);
+    windows->CloseWindowById(CUITicketWindow::kWindowId);
+    auto* temple = OpenAtNpc<CUIWarterTemple_Enter>(CUIWarterTemple_Enter::kWindowId);
+    ASSERT_NE(temple, nullptr);
+    dragTo(*temple, 4, 5);
+    EXPECT_EQ(temple->m_X, 0);
+    EXPECT_EQ(temple->m_Y, 0);
+}
+
 TEST_F(NpcStyleWindowsTest, TheTempleAsksForItsFeeAndAnErrorAnswerClosesIt) {
     auto* temple = OpenAtNpc<CUIWarterTemple_Enter>(CUIWarterTemple_Enter::kWindowId);
     ASSERT_NE(temple, nullptr);
@@ -286,7 +313,9 @@ TEST_F(NpcStyleWindowsTest, TheTempleAsksForItsFeeAndAnErrorAnswerClosesIt) {
     EXPECT_EQ(LastLine(), "T1905302");
     EXPECT_TRUE(TakeSent().empty());
     me.GetStats()->m_Money = 100000;
-    EXPECT_TRUE(temple->RequestEnter());
+    // The temple's buttons make no click of their own.
+    testsupport::RecordingSound sound;
+    Click(*temple, CUIWarterTemple_Enter::kEnter);
     const auto sent = TakeSent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].id, 0x1824);
@@ -294,6 +323,13 @@ TEST_F(NpcStyleWindowsTest, TheTempleAsksForItsFeeAndAnErrorAnswerClosesIt) {
 
     FakeItemDisposer::Deliver(0x1824, B(12));
     EXPECT_FALSE(windows->IsWindowOpen(CUIWarterTemple_Enter::kWindowId));
+    for (const int close : {CUIWarterTemple_Enter::kClose, CUIWarterTemple_Enter::kClose2}) {
+        temple = OpenAtNpc<CUIWarterTemple_Enter>(CUIWarterTemple_Enter::kWindowId);
+        ASSERT_NE(temple, nullptr);
+        Click(*temple, close);
+        EXPECT_FALSE(windows->IsWindowOpen(CUIWarterTemple_Enter::kWindowId)) << close;
+    }
+    EXPECT_TRUE(sound.sounds.empty());
 }
 
 TEST_F(NpcStyleWindowsTest, StyleArrowsWrapAndColourArrowsSkipRowsOfOtherRaces) {
@@ -313,6 +349,40 @@ TEST_F(NpcStyleWindowsTest, StyleArrowsWrapAndColourArrowsSkipRowsOfOtherRaces) 
     EXPECT_EQ(shop->GetChosenColour(), 0) << "past the last comes the first";
     shop->StepColour(-1);
     EXPECT_EQ(shop->GetChosenColour(), 2);
+}
+
+// A held turn or zoom ends with the release, wherever over the window the button is let go.
+TEST_F(NpcStyleWindowsTest, AHeldTurnOrZoomStopsWhenReleasedOnOrOffItsButton) {
+    auto* shop = OpenAtNpc<CUIStyleShop>(CUIStyleShop::kWindowId);
+    ASSERT_NE(shop, nullptr);
+    constexpr int kTurnUp = 14, kTurnDown = 15, kZoomIn = 16, kZoomOut = 17;
+    double now = 100.0;
+    const auto frame = [&] { shop->StepCamera(now += 0.15); };
+    for (const int held : {kTurnUp, kTurnDown, kZoomIn, kZoomOut}) {
+        for (const int releasedOn : {held, int{CUIStyleShop::kPicture}}) {
+            // Zoomed in by two steps first, so that zooming out has room.
+            shop->ResetPreview();
+            Over(*shop, kZoomIn);
+            shop->OnLButtonDown();
+            frame();
+            frame();
+            shop->OnLButtonUp();
+            ASSERT_EQ(shop->GetZoomSteps(), 2);
+
+            Over(*shop, held);
+            shop->OnLButtonDown();
+            frame();
+            Over(*shop, releasedOn);
+            shop->OnLButtonUp();
+            const float turn = shop->GetTurn();
+            const int steps = shop->GetZoomSteps();
+            EXPECT_NE(std::make_pair(turn, steps), std::make_pair(0.0f, 2)) << held << " moved while held";
+            frame();
+            frame();
+            EXPECT_FLOAT_EQ(shop->GetTurn(), turn) << "held " << held << ", released on " << releasedOn;
+            EXPECT_EQ(shop->GetZoomSteps(), steps) << "held " << held << ", released on " << releasedOn;
+        }
+    }
 }
 
 TEST_F(NpcStyleWindowsTest, TheStyleShopBuysOnlyANewLookItCanPayFor) {
@@ -360,7 +430,7 @@ TEST_F(NpcStyleWindowsTest, TheStyleShopBuysOnlyANewLookItCanPayFor) {
     EXPECT_EQ(chat->lines, (std::vector<std::string>{"T5601", "T5603"}));
 }
 
-TEST_F(NpcStyleWindowsTest, TheStyleItemWindowFreesTheBagsOnEveryReplyAndIsUsedUpOnSuccess) {
+TEST_F(NpcStyleWindowsTest, AStyleItemRefusalHoldsTheBagsUntilTheWindowClosesAndASuccessUsesItUp) {
     HalixItem* item = kit.Put(slots, kStyleItem, 41, 1, 5, 2);
     ASSERT_TRUE(slots.TryUseStyleShopItem(item));
     auto* window = dynamic_cast<CUIStyleShopItem*>(windows->FindWindowById(CUIStyleShopItem::kWindowId));
@@ -384,10 +454,19 @@ TEST_F(NpcStyleWindowsTest, TheStyleItemWindowFreesTheBagsOnEveryReplyAndIsUsedU
     for (const auto& r : refusals) {
         FakeItemDisposer::Deliver(0x1A1D, B(r.code));
         EXPECT_EQ(LastLine(), r.line) << r.code;
-        EXPECT_FALSE(slots.IsRequestPending()) << "a refusal ends the wait too";
+        EXPECT_TRUE(slots.IsRequestPending()) << "a refusal holds the request, code " << r.code;
         EXPECT_TRUE(windows->IsWindowOpen(CUIStyleShopItem::kWindowId));
     }
+    Click(*window, 9);
+    EXPECT_TRUE(TakeSent().empty()) << "no second try while the window stays open";
+    windows->CloseWindowById(CUIStyleShopItem::kWindowId);
+    EXPECT_FALSE(slots.IsRequestPending()) << "closing the window frees the bags";
+    EXPECT_FALSE(item->IsInUse());
+
     // An empty reply reads as result 0: the style is bought.
+    ASSERT_TRUE(slots.TryUseStyleShopItem(item));
+    ASSERT_TRUE(windows->IsWindowOpen(CUIStyleShopItem::kWindowId));
+    window->StepStyle(1);
     Click(*window, 9);
     ASSERT_EQ(TakeSent().size(), 1u);
     FakeItemDisposer::Deliver(0x1A1D, std::string());
@@ -421,14 +500,15 @@ TEST_F(NpcStyleWindowsTest, ThePetStyleShopColoursOnlyAPetItemAndItsReplySetsOpt
     EXPECT_EQ(shop->GetChosenColour(), -1) << "no pet item";
     EXPECT_FALSE(chat->lines.empty()) << "item-pet result 33";
 
-    // The reply names the pet item; a refusal ends the wait too.
+    // The reply names the pet item; only a success ends the item request.
     HalixItem* pet = kit.Put(slots, kPetItem, 51, 1, 6);
     slots.SendPlainRequest(0x0116, "x", 1);
     FakeItemDisposer::Deliver(0x0116, B(5) + Le32(kPetItem) + Le32(51) + B(1) + B(6) + B(1) + B(2));
-    EXPECT_FALSE(slots.IsRequestPending());
+    EXPECT_TRUE(slots.IsRequestPending());
     EXPECT_EQ(pet->GetOption(CUIStyleShopPet::kColourOption), 0);
     chat->lines.clear();
     FakeItemDisposer::Deliver(0x0116, B(0) + Le32(kPetItem) + Le32(51) + B(1) + B(6) + B(1) + B(2));
+    EXPECT_FALSE(slots.IsRequestPending());
     EXPECT_EQ(pet->GetOption(CUIStyleShopPet::kColourOption), 2 * 256 + 1) << "key x 256 + row";
     EXPECT_EQ(LastLine(), "T5600");
     FakeItemDisposer::Deliver(0x0116, B(0) + Le32(kPetItem) + Le32(52) + B(1) + B(6) + B(0) + B(1));
@@ -524,17 +604,43 @@ TEST_F(NpcStyleWindowsTest, ThePetPreviewPutsOnItsStageAndColourOnceItsModelLoad
 }
 
 TEST_F(NpcStyleWindowsTest, ThePetStyleItemWindowIsUsedUpOnlyOnSuccess) {
+    constexpr uint32_t kPetScriptType = 0x3E0001;
+    auto petScript = std::make_unique<PetAsItemScript>();
+    petScript->m_Type = kPetScriptType;
+    petScript->m_PetAbility = 1;  // the kind index of pet items of kind 66
+    scripts.RegisterScript(kPetScriptType, std::move(petScript));
+    CEntityFactory factory{0.1f};  // makes the preview pet
     HalixItem* style = kit.Put(slots, kStyleItem, 61, 1, 7, 1);
-    kit.Put(slots, kPetItem, 62, 1, 8);
+    HalixItem* pet = kit.Put(slots, kPetItem, 62, 1, 8);
     ASSERT_TRUE(slots.TryUseStyleShopPetItem(style));
     auto* window =
         dynamic_cast<CUIStyleShopPetItem*>(windows->FindWindowById(CUIStyleShopPetItem::kWindowId));
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetStyleItem(), style);
+    const auto buyRed = [&] {
+        env.mouse.SetHeldItem(pet);
+        ASSERT_TRUE(window->TakeHeldPetItem());
+        window->StepColour(1);
+        Click(*window, 6);
+        const auto sent = TakeSent();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].id, CUIStyleShopPetItem::kUseRequest);
+        ASSERT_TRUE(slots.IsRequestPending());
+    };
+    buyRed();
     const std::string ok = B(0) + Le32(kPetItem) + Le32(62) + B(1) + B(8) + B(0) + B(1);
+    // A refusal holds the request until the window closes.
     FakeItemDisposer::Deliver(0x011F, B(9) + ok.substr(1));
     EXPECT_TRUE(windows->IsWindowOpen(CUIStyleShopPetItem::kWindowId));
     EXPECT_NE(slots.FindItemByID(61), nullptr);
+    EXPECT_TRUE(slots.IsRequestPending());
+    Click(*window, 6);
+    EXPECT_TRUE(TakeSent().empty()) << "no second try while the window stays open";
+    windows->CloseWindowById(CUIStyleShopPetItem::kWindowId);
+    EXPECT_FALSE(slots.IsRequestPending());
+    EXPECT_FALSE(style->IsInUse());
+    ASSERT_TRUE(slots.TryUseStyleShopPetItem(style));
+    buyRed();
     // A reply cut short is applied with its missing bytes as zero: a success like any other.
     FakeItemDisposer::Deliver(0x011F, ok.substr(0, 12));
     EXPECT_FALSE(windows->IsWindowOpen(CUIStyleShopPetItem::kWindowId));

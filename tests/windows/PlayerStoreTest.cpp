@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "entity/SceneNetEntityLink.h"
 #include "fixtures/GrItemBuilder.h"
 #include "fixtures/TableWriter.h"
+#include "item/HalixItemBase.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemSlotHooks.h"
 #include "item/ItemTestKit.h"
@@ -750,6 +752,33 @@ TEST_F(TicketSearchTest, ATicketIsSpentOnTheChosenOfferAndEveryReplyEndsTheReque
     EXPECT_FALSE(slots.IsRequestPending());
 }
 
+// With the ticket layout the seller is a button's caption; clearing the list empties it too.
+TEST_F(TicketSearchTest, ClearingTheOffersEmptiesTheSellerCaptions) {
+    const auto caption = [&](int row) {
+        const CUIControlBase* button = search->GetControl(CUITradeSearch::kFirstRow + 5 * row + 2);
+        const auto* box = dynamic_cast<const CUIControlTextBox*>(button ? button->GetChild(3) : nullptr);
+        return box ? box->GetText() : std::string("<no caption>");
+    };
+    const std::pair<const char*, std::function<void()>> clears[] = {
+        {"an error reply", [] { FakeItemDisposer::Deliver(0x1D0D, SearchReply(22, 0, {})); }},
+        {"no offers", [] { FakeItemDisposer::Deliver(0x1D0D, SearchReply(0, 0, {})); }},
+        {"closing and reopening",
+         [&] {
+             windows->CloseWindowById(CUITradeSearch::kWindowId);
+             windows->OpenWindowById(CUITradeSearch::kWindowId, 0);
+         }},
+    };
+    for (const auto& [how, clear] : clears) {
+        ListThree();
+        search->Draw();
+        ASSERT_EQ(caption(0), "Cid") << how;
+        ASSERT_EQ(caption(2), "Bob") << how;
+        clear();
+        search->Draw();
+        for (int row = 0; row < 3; ++row) EXPECT_EQ(caption(row), "") << how << ", row " << row;
+    }
+}
+
 TEST_F(TicketSearchTest, AFailedTicketReplyFreesTheTicketAndPrintsItsCode) {
     ListThree();
     // A reply cut before its stack reads a stack of 0: the ticket is used up and the request ends.
@@ -1115,6 +1144,8 @@ TEST_F(ConsignmentTest, TheSearchPageFindsGoodsOnTheListServiceAndBuysOneAfterIt
     sword.itemType = kSword;
     sword.price = 1000;
     sword.minutes = 125;
+    sword.attribute5 = 0x123;  // only the low 8 bits reach the item
+    sword.attribute11 = 4;
     mine = sword;
     mine.sellerId = kMe;
     mine.itemId = 952;
@@ -1131,8 +1162,14 @@ TEST_F(ConsignmentTest, TheSearchPageFindsGoodsOnTheListServiceAndBuysOneAfterIt
     EXPECT_EQ(search->CountRows(), 2);
     EXPECT_EQ(Text(*search, CUIConsignmentSellSearch::kPageText), "1/2  (1~30/45)");
     search->Draw();
+    EXPECT_EQ(Text(*search, CUIConsignmentSellSearch::kFirstRow + 2), "35");
     EXPECT_EQ(Text(*search, CUIConsignmentSellSearch::kFirstRow + 3), "Cid");
     EXPECT_EQ(Text(*search, CUIConsignmentSellSearch::kFirstRow + 5), "2h 5m");
+    ASSERT_NE(search->GetListing(0), nullptr);
+    const HalixItem* listed = search->GetListing(0)->item.get();
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(listed->GetAttribute(kItemAttrLevel), 0x23);
+    EXPECT_EQ(listed->GetAttribute(kItemAttrRank), 4);
 
     // One's own goods are refused; the others are bought after the question, with the listing's fields.
     ClickPage(*search, CUIConsignmentSellSearch::kFirstRow + 6);

@@ -362,7 +362,7 @@ TEST_F(PointResetWindowsTest, TheSkillPointWindowSendsTheChoiceForAnItemAndTheNp
     EXPECT_EQ(slots.FindItemByID2(key), nullptr);
     EXPECT_TRUE(Said("T2807"));
 
-    // From the NPC: the NPC's identity goes out, and the reply closes the window.
+    // From the NPC: the request names no NPC (the server knows it from the conversation).
     windows->CloseWindowById(CUISkillPointInit::kWindowId);
     ASSERT_TRUE(OpenNpcServiceWindow(*windows, CUISkillPointInit::kWindowId, kSage, 0, false, false));
     EXPECT_EQ(init->GetChoice(), 0) << "shown again with choice 0";
@@ -372,9 +372,51 @@ TEST_F(PointResetWindowsTest, TheSkillPointWindowSendsTheChoiceForAnItemAndTheNp
     sent = TakeSent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].id, 0x1817);
-    EXPECT_EQ(sent[0].body, Key(kSage) + B(1) + Le32(0));
-    Deliver(0x1817, testsupport::ItemReply(57).U8(0, 0).U8(1, 1).U8(2, 1).U8(53, 9).Bytes());
-    EXPECT_EQ(hero.GetStats()->m_SkillPoints, 9);
+    EXPECT_EQ(sent[0].body, std::string(8, '\0') + B(1) + Le32(0));
+}
+
+// The reply of the NPC's skill point reset takes window 212's road where that window is built (feature
+// 76); without it window 222 applies it. Either way a refusal prints its code and window 222 closes.
+TEST_F(PointResetWindowsTest, TheNpcSkillPointResetReplyResetsOrPrintsItsCodeAndClosesTheWindow) {
+    const struct {
+        const char* name;
+        std::string reply;
+        const char* line;
+        int16_t points;
+    } cases[] = {
+        {"success", testsupport::ItemReply(57).U8(0, 0).U8(1, 1).U8(2, 1).U8(53, 9).Bytes(), "T2807", 9},
+        {"failure", testsupport::ItemReply(57).U8(0, 0).U8(2, 0).U8(53, 9).Bytes(), "T2808", 3},
+        {"refusal", testsupport::ItemReply(57).U8(0, 5).U8(2, 1).U8(53, 9).Bytes(), "UnDefine error : 5", 3},
+    };
+    for (const bool with212 : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (with212 ? " with window 212" : " without window 212"));
+            testsupport::ScopedFeatures npcReset{{76, with212 ? 1 : 0}};
+            chat.reset();
+            windows.reset();
+            windows = std::make_unique<CUIWindowMgr>();
+            chat = std::make_unique<testsupport::RecordingChat>();
+            CUISkillStatInitMgr* manager = Find<CUISkillStatInitMgr>(CUISkillStatInitMgr::kWindowId);
+            ASSERT_EQ(manager != nullptr, with212);
+            hero.GetStats()->m_SkillPoints = 3;
+            ASSERT_TRUE(OpenNpcServiceWindow(*windows, CUISkillPointInit::kWindowId, kSage, 0, false, false));
+            CUISkillPointInit* init = Find<CUISkillPointInit>(CUISkillPointInit::kWindowId);
+            ASSERT_NE(init, nullptr);
+            Click(*init, *init, CUISkillPointInit::kConfirm);
+            AnswerDialog(*init, init->GetConfirmDialog(), true);
+            ASSERT_EQ(TakeSent().size(), 1u);
+
+            Deliver(0x1817, c.reply);
+            EXPECT_TRUE(Said(c.line));
+            EXPECT_EQ(chat->lines.size(), 1u);
+            EXPECT_EQ(hero.GetStats()->m_SkillPoints, c.points);
+            if (manager) {
+                EXPECT_EQ(manager->m_RequestPending, 0);
+            }
+            windows->ProcessCloseRequests();
+            EXPECT_FALSE(windows->IsWindowOpen(CUISkillPointInit::kWindowId));
+        }
+    }
 }
 
 TEST_F(PointResetWindowsTest, TheNpcStatResetChargesByLevelAndAppliesTheReplyAfterTheGauge) {
@@ -471,12 +513,21 @@ TEST_F(PointResetWindowsTest, TheEraseWindowTakesOneEraseItemAndSendsItWithTheMo
     EXPECT_EQ(sent[0].id, 0x160B);
     EXPECT_EQ(sent[0].body, std::string("\xFF\xFF", 2) + Key(second->GetID()) + B(1) + B(3) + B(1));
 
-    // A success of 4133 leaves the item where it is; the refusal takes it back; the result clears the
-    // skills and sets the points.
+    // Every answer of 4133 takes the item back, a success as a refusal; the result clears the skills and
+    // sets the points.
+    const size_t lines = chat->lines.size();
     Deliver(0x160B, Le32(0) + std::string("\x25\x10", 2) + std::string(4, '\0'));
-    EXPECT_TRUE(second->IsInUse());
+    EXPECT_FALSE(second->IsInUse()) << "a success";
+    EXPECT_EQ(erase->GetItem(), nullptr);
+    EXPECT_EQ(chat->lines.size(), lines) << "a success prints no error";
+    windows->OpenWindowById(CUIEraseAbility::kWindowId, 0);
+    Drop(*erase, *erase, first, CUIEraseAbility::kItemCell);
+    Click(*erase, *erase, CUIEraseAbility::kMode1);
+    Click(*erase, *erase, CUIEraseAbility::kErase);
+    ASSERT_EQ(TakeSent().size(), 1u);
+    ASSERT_TRUE(first->IsInUse());
     Deliver(0x160B, Le32(static_cast<uint32_t>(-46)) + std::string("\x25\x10", 2) + std::string(4, '\0'));
-    EXPECT_FALSE(second->IsInUse());
+    EXPECT_FALSE(first->IsInUse()) << "a refusal";
     Deliver(0x1610, testsupport::ItemReply(56).U8(0, 0).U8(1, 1).U8(52, 12).Bytes());
     EXPECT_EQ(hero.GetStats()->m_SkillPoints, 12);
 }

@@ -39,6 +39,8 @@
 #include "tables/CTextTable.h"
 #include "ui/CUIChildDlg.h"
 #include "ui/CUIControlCheckBox.h"
+#include "ui/CUIControlListBox.h"
+#include "ui/CUIControlScrollBar.h"
 #include "ui/CUIGameWindow.h"
 #include "ui/CUIInfoBox.h"
 #include "ui/CUIWindowMgr.h"
@@ -658,6 +660,35 @@ TEST_F(PortalWarpWindowTest, ScrollsAreCountedPerTypeFilteredByThePartyAndHeldBy
     EXPECT_EQ(LastLine(), "T4201");
     GetSkillRequestHooks().setPortalWarpSent(false);
     EXPECT_FALSE(warp->IsRequestPending());
+}
+
+// A release on the list's scroll bar picks no row: it neither selects nor warps.
+TEST_F(PortalWarpWindowTest, OnlyAPickedRowSelectsOrWarps) {
+    Learn(kPortal, 0, 0);
+    kit.Put(slots, kScroll, 701, 1, 0, 5);
+    kit.Put(slots, kOtherScroll, 703, 1, 6, 2);
+    windows->OpenWindowById(CUIPortalWarp::kWindowId, 0);
+    ASSERT_EQ(warp->GetRows().size(), 2u);
+    auto* list = dynamic_cast<CUIControlListBox*>(warp->GetControl(1));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->m_pScrollBar, nullptr);
+    const auto clickAt = [&](const CUIControlBase* c) {
+        ASSERT_NE(c, nullptr);
+        MoveMouse(c->m_X + c->m_Width / 2, c->m_Y + c->m_Height / 2);
+        warp->OnMouseMove();
+        warp->OnLButtonDown();
+        warp->OnLButtonUp();
+    };
+    clickAt(list->GetCell(0));
+    ASSERT_EQ(warp->GetSelection(), 0);
+    ASSERT_TRUE(windows->IsWindowOpen(CUIPortalWarp::kWindowId));
+    clickAt(list->m_pScrollBar->GetChild(0));
+    EXPECT_TRUE(windows->IsWindowOpen(CUIPortalWarp::kWindowId)) << "the scroll arrow does not warp";
+    EXPECT_EQ(warp->GetSelection(), 0);
+    clickAt(list->GetCell(1));
+    EXPECT_EQ(warp->GetSelection(), 1);
+    clickAt(list->GetCell(1));
+    EXPECT_FALSE(windows->IsWindowOpen(CUIPortalWarp::kWindowId)) << "the selected row, clicked again, warps";
 }
 
 TEST_F(PortalWarpWindowTest, WithoutScrollsOrWithoutTheSkillTheWindowCloses) {

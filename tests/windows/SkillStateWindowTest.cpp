@@ -361,18 +361,18 @@ TEST_F(SkillStateWindowTest, TheAnnouncedSkillShowsItsNoticeAtTheListedSeconds) 
     EXPECT_TRUE(notices.empty()) << "only the one skill is announced";
 }
 
-TEST_F(SkillStateWindowTest, GaugesRunOnFractionalSecondsAndGoAtTheirEndOrAtDeath) {
+TEST_F(SkillStateWindowTest, GaugesRunOnWholeSecondsAndGoAtTheirEndOrAtDeath) {
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->CreateGauge(2, 1.0f));
     EXPECT_FALSE(window->RemoveGauge(-1));
 
-    // The cast gauge takes the skill's whole cast time, 1.5 s, not 1 s.
+    // The cast gauge takes the skill's cast time in whole seconds: 1.5 s runs 1 s.
     window->StartCastGauge(kFirstBuff);
     EXPECT_EQ(window->GetCastSkill(), 0) << "a skill the player does not know";
     skills->AddLearnedSkill(new LearnedSkill(kFirstBuff, 0, 0));
     window->StartCastGauge(kFirstBuff);
     EXPECT_EQ(window->GetCastSkill(), kFirstBuff);
-    EXPECT_FLOAT_EQ(window->GetCastGauge()->m_Total, 1.5f);
+    EXPECT_FLOAT_EQ(window->GetCastGauge()->m_Total, 1.0f);
 
     // Gathering ends with its gauge.
     gathering = 3;

@@ -487,8 +487,8 @@ void CUISkillStateMgr::StartCastGauge(uint16_t skillId) {
     const LearnedSkill* skill = skills ? skills->FindSkill(skillId) : nullptr;
     if (!skill || !m_pCastGauge) return;
     m_CastSkill = skillId;
-    // In fractions of a second: a cast under a second still fills its bar.
-    m_pCastGauge->m_Total = static_cast<float>(skill->GetCastTimeMs()) / 1000.0f;
+    // Whole seconds: a cast under a second shows a full bar.
+    m_pCastGauge->m_Total = static_cast<float>(skill->GetCastTimeMs() / 1000);
     m_pCastGauge->m_Elapsed = 0.0f;
     m_pCastGauge->Show();
 }

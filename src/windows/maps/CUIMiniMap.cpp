@@ -20,6 +20,7 @@
 #include "skill/CSkillSlotManager.h"
 #include "tables/CRegionTable.h"
 #include "tables/CTextTable.h"
+#include "tables/EntityScript.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlButton.h"
 #include "ui/CUIControlImage.h"
@@ -427,8 +428,9 @@ void CUIMiniMap::AddKind76Marker(HalixID2 key) {
         return;
     }
     const auto* tmpl = dynamic_cast<const CUIControlButton*>(GetControl(kMagicBox));
-    // Nation 0: no message gives the player a nation number, so objects are matched against 0.
-    m_Kind76.push_back(DetectionEntry{key, tmpl ? new CUIControlButton(*tmpl) : nullptr, 0});
+    const CraftResourceScript* script = EntityTemplateDb::FindResourceScript(key);
+    m_Kind76.push_back(DetectionEntry{key, tmpl ? new CUIControlButton(*tmpl) : nullptr,
+                                      script ? script->m_Byte220 : uint8_t{0}});
     if (m_Kind76.back().control) m_Kind76.back().control->SetVisible(false);
 }
 
@@ -753,8 +755,13 @@ void CUIMiniMap::DrawDetectionMarkers() {
             if (entry.control && entry.control->m_Visible) DrawControl(entry.control);
     if (UpdateDetectionRange())
         for (DetectionEntry& entry : m_Kind76)
-            // The player's nation number is not kept (no message carries it): it is 0, as the objects' are.
-            if (entry.control && entry.control->m_Visible && entry.nation == 0) DrawControl(entry.control);
+            if (entry.control && entry.control->m_Visible && IsForLocalNation(entry))
+                DrawControl(entry.control);
+}
+
+bool CUIMiniMap::IsForLocalNation(const DetectionEntry& entry) {
+    const CPlayer* player = CPlayer::GetLocalPlayer();
+    return player && entry.nation == player->GetCraftType();
 }
 
 void CUIMiniMap::DrawPlayerArrow() {

@@ -143,6 +143,8 @@ public:
     static int32_t TreasureBoxRange();
     // The kind-76 detection range from the player's equipment; true when above 0.
     bool UpdateDetectionRange();
+    // A kind-76 marker is for the players of its nation: the number 0x2301 gives the local player.
+    static bool IsForLocalNation(const DetectionEntry& entry);
     int32_t GetDetectionRange() const { return m_DetectionRange; }
 
     // From the player toward target in the ground plane.

@@ -319,14 +319,9 @@ void CItemInventory::Show() {
 
 void CItemInventory::Hide() {
     CUIBase::Hide();
-    // A count dialog for an item keeps its marks until it is answered: it is cancelled here, so that
-    // no invisible dialog outlives the window with items still marked busy.
-    if (m_pCountDialog) {
-        ClearBusyMarks();
-        ClearDragState();
-        CloseCountDialog();
-        if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->ResetHeldWithDropMark(false);
-    }
+    // A count dialog for a stack keeps living, to be answered when the window is back; one for money
+    // or for a drop without a source goes.
+    if (m_pCountDialog && m_SourceId == 0) CloseCountDialog();
     CloseChildWindows();
     SetToolTipItem(kNone, kNone);
     if (m_pCurrentPage) m_pCurrentPage->Hide();
@@ -531,9 +526,12 @@ void CItemInventory::ClearBusyMarks() {
 bool CItemInventory::PollCountDialog() {
     if (!m_pCountDialog) return true;
     const int32_t result = m_pCountDialog->GetDialogResult();
-    if (result == CUIChildDlg::kNoAnswer) return false;
+    if (result == CUIChildDlg::kNoAnswer) {
+        // The marks show for the frame of the drop only; the answer finds the items by their ids.
+        ClearBusyMarks();
+        return false;
+    }
     if (result == CUIChildDlg::kOk) {
-        // The marks stay while the question is open and are cleared once it is answered.
         ClearBusyMarks();
         AnswerCountDialog(m_pCountDialog->m_Count);
         ClearDragState();

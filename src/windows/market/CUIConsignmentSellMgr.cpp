@@ -849,8 +849,8 @@ void CUIConsignmentSellSearch::FillSearchResults(const CConsignWebBrowser& web) 
             record.options[k].value = static_cast<int16_t>(row.optionValues[k]);
         }
         record.stack = static_cast<uint8_t>(row.stack);
-        record.level = row.attribute11;
-        record.rank = static_cast<uint8_t>(row.attribute5);
+        record.rank = row.attribute11;
+        record.level = static_cast<uint8_t>(row.attribute5);
         record.ability1 = row.attribute6;
         record.ability2 = row.attribute7;
         record.ability3 = row.attribute8;

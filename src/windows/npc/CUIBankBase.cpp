@@ -1,5 +1,6 @@
 #include "windows/npc/CUIBankBase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -343,10 +344,12 @@ void CUIBankBase::MarkSent() {
     if (m_Traits.tracksRequests) m_BankRequest = 1;
 }
 
-bool CUIBankBase::SendSlotRequest(uint16_t id, int32_t source, int32_t target, int32_t count) {
+bool CUIBankBase::SendSlotRequest(uint16_t id, int32_t source, int32_t target, int32_t count,
+                                  int32_t targetEnd) {
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     HalixItem* item = GetBankItem(source);
-    if (!slots || !item || target < 0 || target >= m_SlotCount) return false;
+    const int32_t end = targetEnd < 0 ? m_SlotCount : std::min(targetEnd, int32_t{kMaxSlots});
+    if (!slots || !item || target < 0 || target >= end) return false;
     std::vector<uint8_t> body;
     auto u32 = [&body](uint32_t v) {
         for (int i = 0; i < 4; ++i) body.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -356,10 +359,8 @@ bool CUIBankBase::SendSlotRequest(uint16_t id, int32_t source, int32_t target, i
     body.push_back(static_cast<uint8_t>(source));
     body.push_back(static_cast<uint8_t>(target));
     if (id == kSplitMessage || id == kMergeMessage) {
-        // One byte on the wire: a part of the stack (all of it only to merge), never more than 255.
-        const int32_t stack = item->GetCurStack();
-        const bool merge = id == kMergeMessage;
-        if (count < 1 || count > kBankMaxSentCount || (merge ? count > stack : count >= stack)) return false;
+        // One byte on the wire: never more than 255. The server weighs the count against the stack.
+        if (count < 1 || count > kBankMaxSentCount) return false;
         body.push_back(static_cast<uint8_t>(count));
     }
     if (!slots->SendPlainRequest(id, body.data(), body.size())) return false;

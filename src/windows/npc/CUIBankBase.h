@@ -115,7 +115,8 @@ protected:
     void OpenSplitInput(HalixItem* item);
     void FinishMoneyInput();
     void UpdateSplitInput();
-    bool SendSlotRequest(uint16_t id, int32_t source, int32_t target, int32_t count);
+    // A target at or past `targetEnd` (the slot count when -1) is not sent.
+    bool SendSlotRequest(uint16_t id, int32_t source, int32_t target, int32_t count, int32_t targetEnd = -1);
     // Both request flags after a send; false while either is set.
     bool CanSendSlotRequest() const;
     void MarkSent();

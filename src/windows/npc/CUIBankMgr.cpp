@@ -201,14 +201,15 @@ bool CUIBankMgr::MoveToTab(bool second) {
         if (mouse) mouse->ResetHeld();
         return true;
     }
-    // The second tab holds the slots from 54 up to the slot count, not beyond.
+    // The second tab's search runs over 54-107 whatever the slot count; a slot past it is the server's
+    // to refuse.
     const int32_t first = second ? kFirstTabSlots : 0;
-    const int32_t end = second ? m_SlotCount : kFirstTabSlots;
+    const int32_t end = second ? kMaxSlots : kFirstTabSlots;
     int32_t target = -1;
     for (int32_t s = first; s < end && target < 0; ++s)
         if (!GetBankItem(s)) target = s;
     if (target < 0 || !CanSendSlotRequest()) return true;
-    if (SendSlotRequest(kMoveMessage, mouse->m_SourceSlot, target, 0))
+    if (SendSlotRequest(kMoveMessage, mouse->m_SourceSlot, target, 0, kMaxSlots))
         Services().Sound().PlayInterfaceSound(script->m_Sound2.c_str());
     ResetMove();
     return true;

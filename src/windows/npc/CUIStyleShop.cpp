@@ -378,6 +378,9 @@ bool CUIStyleShopBase::OnLButtonDown() {
 }
 
 bool CUIStyleShopBase::OnLButtonUp() {
+    // A hold ends with any release over the window, also one that slid off its button.
+    if (m_ZoomSteps < kTurnJumpSteps) m_TurningUp = m_TurningDown = 0;
+    m_ZoomingIn = m_ZoomingOut = 0;
     const int index = FirstControlTaking(&CUIControlBase::OnLButtonUp);
     if (index < 0) return false;
     if (index == kClose || index == m_Map.close2) {
@@ -390,12 +393,6 @@ bool CUIStyleShopBase::OnLButtonUp() {
         Buy();
     } else if (index == m_Map.reset) {
         ResetPreview();
-    } else if (index == m_Map.turnUp || index == m_Map.turnDown) {
-        if (m_ZoomSteps < kTurnJumpSteps) (index == m_Map.turnUp ? m_TurningUp : m_TurningDown) = 0;
-    } else if (index == m_Map.zoomIn) {
-        m_ZoomingIn = 0;
-    } else if (index == m_Map.zoomOut) {
-        m_ZoomingOut = 0;
     }
     return true;
 }
@@ -591,14 +588,14 @@ void CUIStyleShopItem::EndWait() {
 }
 
 void CUIStyleShopItem::OnStyleResult(uint8_t result) {
-    // Every reply ends the wait, so a refusal leaves the bags free for the next try.
-    m_Awaiting = 0;
-    HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    if (slots) slots->ReleaseRequest();
+    // A refusal keeps the item request until the window closes: one try per opening.
     if (result != 0) {
         ShowStyleError(result);
         return;
     }
+    m_Awaiting = 0;
+    HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
+    if (slots) slots->ReleaseRequest();
     StyleChat(kDoneText);
     HalixItem* item = GetItem();
     m_Item = HalixID2();

@@ -471,8 +471,9 @@ void CUIStyleShopPetItem::Buy() {
 }
 
 void CUIStyleShopPetItem::OnStyleResult(uint8_t result) {
-    m_Awaiting = 0;
+    // A refusal keeps the item request until the window closes: one try per opening.
     if (result != 0) return;
+    m_Awaiting = 0;
     HalixItem* style = GetStyleItem();
     m_StyleItem = HalixID2();
     if (m_pWindows) m_pWindows->CloseWindowById(kWindowId);
@@ -498,7 +499,8 @@ void CUIStyleShopPetItem::Hide() {
 
 namespace {
 
-// 0x0116 and 0x011F: result, pet item type and id, inventory, slot, row, key. Every reply ends the wait.
+// 0x0116 and 0x011F: result, pet item type and id, inventory, slot, row, key. Only a success ends the
+// item request; a cut reply ends it too, so nothing waits on a reply that cannot be read.
 bool ApplyPetStyleReply(CPacketReader* reader, const char* what, uint8_t& result) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 13, what);
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
@@ -514,12 +516,14 @@ bool ApplyPetStyleReply(CPacketReader* reader, const char* what, uint8_t& result
     const int slot = r.U8();
     const uint8_t row = r.U8();
     const uint8_t key = r.U8();
-    if (slots) slots->ReleaseRequest();
     if (result != 0) {
         ReportItemPetResult(result);
         return true;
     }
-    if (slots) slots->ItemPetOptionResult(type, id, inven, slot, key, row);
+    if (slots) {
+        slots->ReleaseRequest();
+        slots->ItemPetOptionResult(type, id, inven, slot, key, row);
+    }
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include "ui/CUIControlBase.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/FontClass.h"
+#include "ui/InputDeviceClass.h"
 #include "ui/UI2DBatcher.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/chat/CChatWindows.h"
@@ -258,7 +259,10 @@ bool CUITicketWindow::OnLButtonUp() {
 }
 
 bool CUITicketWindow::OnMouseMove() {
-    FollowDragHandle(*this, GetControl(kTitle), m_DragX, m_DragY);
+    // Dragged by its title bar straight to the mouse: this window does not snap to the screen edges.
+    const InputDeviceClass* input = InputDeviceClass::GetInstance();
+    if (const CUIControlBase* title = GetControl(kTitle); input && title && title->m_Pressed)
+        SetPosition(input->GetMouseX() - m_DragX, input->GetMouseY() - m_DragY);
     return CUITicketWindowBase::OnMouseMove();
 }
 
@@ -350,13 +354,11 @@ bool CUIWarterTemple_Enter::OnLButtonDown() {
 
 bool CUIWarterTemple_Enter::OnLButtonUp() {
     const int index = FirstControlTaking(&CUIControlBase::OnLButtonUp);
-    if (index == kClose || index == kClose2) {
-        TicketClick();
+    // Unlike the ticket windows, the temple's buttons make no click.
+    if (index == kClose || index == kClose2)
         TicketCloseOwn(*this, m_pWindows);
-    } else if (index == kEnter) {
-        TicketClick();
+    else if (index == kEnter)
         RequestEnter();
-    }
     return index >= 0;
 }
 

@@ -168,9 +168,23 @@ void CUITradeSearch::ClearResults() {
     m_Received = 0;
     SetSearchText("");
     ResetScrollBar();
-    for (int k = 0; k < kRows; ++k)
+    for (int k = 0; k < kRows; ++k) {
         for (int field = 1; field < kRowStride; ++field)
             SetControlText(*this, kFirstRow + kRowStride * k + field, "");
+        SetSellerText(k, "");
+    }
+}
+
+void CUITradeSearch::SetSellerText(int row, const std::string& seller) {
+    const int index = kFirstRow + kRowStride * row + 2;
+    // With the ticket layout the seller's text box is child 3 of the row's seller button.
+    if (m_TicketLayout) {
+        CUIControlBase* button = GetControl(index);
+        if (auto* box = dynamic_cast<CUIControlTextBox*>(button ? button->GetChild(3) : nullptr))
+            box->SetText(seller.c_str());
+    } else {
+        SetControlText(*this, index, seller);
+    }
 }
 
 void CUITradeSearch::SetResults(const std::vector<uint8_t>& body) {
@@ -371,15 +385,7 @@ void CUITradeSearch::DrawRows() {
         }
         if (result && result->price > 0) FontClass::FormatMoney(price, result->price);
         SetControlText(*this, base + 1, name);
-        // With the ticket layout the seller's text box is child 3 of the row's seller button.
-        const std::string seller = result ? result->seller : std::string();
-        if (m_TicketLayout) {
-            CUIControlBase* button = GetControl(base + 2);
-            if (auto* box = dynamic_cast<CUIControlTextBox*>(button ? button->GetChild(3) : nullptr))
-                box->SetText(seller.c_str());
-        } else {
-            SetControlText(*this, base + 2, seller);
-        }
+        SetSellerText(k, result ? result->seller : std::string());
         SetControlText(*this, base + 3, result ? PlaceText(result->place) : std::string());
         SetControlText(*this, base + 4, price);
     }

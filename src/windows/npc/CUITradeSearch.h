@@ -88,6 +88,7 @@ private:
     void Sort(int flag, Before before);
     void ResetScrollBar();
     void DrawRows();
+    void SetSellerText(int row, const std::string& seller);
     bool PressControl(int index);
     std::string PlaceText(uint32_t place) const;
 

@@ -189,8 +189,9 @@ bool CUIPortalWarp::OnLButtonUp() {
     if (index < 0) return false;
     if (index >= kList) Services().Sound().PlayInterfaceSound("click.wav");
     if (index == kList) {
+        // The list also takes a release on its scroll bar; only a picked row selects or warps.
         const auto* list = dynamic_cast<CUIControlListBox*>(GetControl(kList));
-        const int row = list ? list->GetSelectedIndex() : -1;
+        const int row = list && list->m_Clicked ? list->GetSelectedIndex() : -1;
         if (row >= 0 && row < static_cast<int>(m_Rows.size())) {
             if (row == m_Selection)
                 Warp();

@@ -30,8 +30,7 @@ CUISkillPointInit* CUISkillPointInit::Find() {
     return windows ? dynamic_cast<CUISkillPointInit*>(windows->FindWindowById(kWindowId)) : nullptr;
 }
 
-void CUISkillPointInit::SetNpc(const HalixID2& npc) {
-    m_Npc = npc;
+void CUISkillPointInit::SetFromNpc() {
     m_FromNpc = 1;
     m_Item = HalixID2();
 }
@@ -83,19 +82,25 @@ void CUISkillPointInit::Confirm() {
     CancelItemUse();
 }
 
-bool CUISkillPointInit::OnNpcInitReply(const uint8_t* record, size_t size) {
+bool CUISkillPointInit::EndNpcRequest() {
     if (!m_NpcRequestSent) return false;
     m_NpcRequestSent = false;
-    if (record && size >= CUISkillInit::kKind.recordSize && record[0] == 0) {
-        const bool success = record[2] != 0;
-        if (success) ApplySkillInitRecord(record, size);
-        Services().Sound().PlayInterfaceSound(success ? "suces.wav" : "fail.wav");
-        const char* text =
-            GameText(success ? CUISkillInit::kKind.successText : CUISkillInit::kKind.failureText);
-        Services().Chat().AddSystemMessage(text ? text : "", 12);
-    }
     if (m_pOwner) m_pOwner->RequestCloseWindow(kWindowId);
     return true;
+}
+
+void CUISkillPointInit::ApplyReplyAlone(const uint8_t* record, size_t size) {
+    if (!record || size == 0) return;
+    if (record[0] != 0) {
+        CUISkillStatInitMgr::PrintInitError(record[0]);
+        return;
+    }
+    if (size < CUISkillInit::kKind.recordSize) return;
+    const bool success = record[2] != 0;
+    if (success) ApplySkillInitRecord(record, size);
+    Services().Sound().PlayInterfaceSound(success ? "suces.wav" : "fail.wav");
+    const char* text = GameText(success ? CUISkillInit::kKind.successText : CUISkillInit::kKind.failureText);
+    Services().Chat().AddSystemMessage(text ? text : "", 12);
 }
 
 bool CUISkillPointInit::OnLButtonDown() {

@@ -22,14 +22,17 @@ public:
 
     static CUISkillPointInit* Find();
     // The NPC menu opens the window for an NPC; an item use for an item (held by its key).
-    void SetNpc(const HalixID2& npc);
+    void SetFromNpc();
     void TakeItem(const HalixID2& item);
 
     void OpenConfirmDialog();
     void CancelItemUse();
     void Confirm();
-    // The reply of the window's own 0x1817; false when the window did not wait for one.
-    bool OnNpcInitReply(const uint8_t* record, size_t size);
+    // A reply of 0x1817 came: false when the window did not wait for one, else the wait ends and the
+    // window closes. The reply itself is window 212's to apply.
+    bool EndNpcRequest();
+    // The reply applied without window 212 (its feature off): the error line, or the reset and its text.
+    static void ApplyReplyAlone(const uint8_t* record, size_t size);
 
     uint8_t GetChoice() const { return m_Choice; }
     void SetChoice(uint8_t choice) { m_Choice = choice; }
@@ -56,6 +59,7 @@ private:
     uint8_t m_Choice = 0;
     HalixID2 m_Item;
     uint8_t m_FromNpc = 0;
+    // Sent as it is, {0, 0}: the server knows the NPC from the conversation.
     HalixID2 m_Npc;
     bool m_NpcRequestSent = false;
     std::unique_ptr<CUIChildDlg> m_pConfirm;

@@ -127,7 +127,7 @@ public:
     bool CanCloseOnEscape() const { return !m_pGauge && !m_RequestPending; }
     bool CanClose() const override { return CanCloseOnEscape(); }
     bool IsBusy() const override { return !CanClose(); }
-    void PrintInitError(int32_t code);
+    static void PrintInitError(int32_t code);
     // A reply of 0x1817 (skill) or 0x181B (stat): errors are printed and end the wait, a result goes
     // to the page of that request.
     void OnInitReply(uint16_t id, const uint8_t* record, size_t size);
