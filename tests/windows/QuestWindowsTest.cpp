@@ -36,6 +36,7 @@
 #include "ui/CUIControlTree.h"
 #include "ui/CUITreeItem.h"
 #include "ui/CUIWindowMgr.h"
+#include "ui/UIScreen.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/guild/GuildDataManager.h"
 #include "windows/hud/CMainInterface.h"

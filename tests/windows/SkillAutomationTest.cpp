@@ -38,6 +38,7 @@
 #include "support/TextTables.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIChildDlg.h"
+#include "ui/CUIControlButton.h"
 #include "ui/CUIControlCheckBox.h"
 #include "ui/CUIControlListBox.h"
 #include "ui/CUIControlScrollBar.h"
