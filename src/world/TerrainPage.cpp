@@ -83,7 +83,6 @@ void TerrainPage::CreateWaterMesh() {
     auto mesh = std::make_unique<TerrainWaterMesh>(this, m_Desc.m_WaterValue, m_Desc.m_WaterValue, level,
                                                    m_Desc.m_WaterTexture1, m_Desc.m_WaterTexture2,
                                                    m_Desc.m_WaterColor);
-    if (!mesh->GetTextureError().empty()) m_LoadWarnings.push_back(mesh->GetTextureError());
     SetWaterMesh(std::move(mesh));
 }
 
