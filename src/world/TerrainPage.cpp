@@ -62,6 +62,7 @@ TerrainPage::TerrainPage(TerrainSystemClass* owner)
     m_pLayerSet = std::make_unique<TerrainLayerSet>(this);
     if (!m_Desc.m_LayerFile.empty() && !m_pLayerSet->Load(m_Desc.m_PageFolder + m_Desc.m_LayerFile)) {
         m_LoadError = TerrainPageFault("map %d %d ", m_PageX, m_PageZ) + m_pLayerSet->GetLoadError();
+        m_bLoadErrorShown = m_pLayerSet->WasLoadErrorShown();
         return;
     }
     m_pQuadTree = std::make_unique<TerrainQuadTree>(this, owner->GetNodePool());
