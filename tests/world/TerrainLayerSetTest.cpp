@@ -362,6 +362,43 @@ TEST_F(TerrainLayerFixture, AlphaTextureRefusedTwiceIsReportedAndEndsTheProcess)
     EXPECT_EQ(reports[0].body, "terrain alphatex failed");
 }
 
+// 16-bit indices: a block whose lists reach 65536 indices cannot be drawn.
+TEST_F(TerrainLayerFixture, BlockIndexListsReachingSixteenBitsShowTheBoxAndEnd) {
+    ForceIndexLists();
+    TerrainLayerFields base;
+    base.alphaFile = "alpha.gtx";
+    struct Case {
+        int32_t count;  // per list, four lists on each of the block's 16 patches
+        bool overflow;
+    } cases[] = {{1020, false}, {1530, true}};  // 65280 fits; the 43rd list of 1530 passes 65536
+    for (const Case& c : cases) {
+        dir.Write("v2.lay", testsupport::BuildLayerFile(2.0f, {base}, 32, [&c](int, int) {
+                      TerrainPatchListsFields s;
+                      for (auto& list : s.lists) list.assign(static_cast<size_t>(c.count), 0);
+                      return s;
+                  }));
+        std::unique_ptr<TerrainPage> page = Load("v2.lay");
+        ASSERT_NE(page, nullptr) << c.count;
+        win32::ClearMessageBoxHistory();
+        std::vector<UINT> exits;
+        win32::SetExitProcessHook([&](UINT code) { exits.push_back(code); });
+        page->UpdateNearBlocks(10.0f, 0.0f, 650.0f, 640.0f, 0, false);
+        win32::SetExitProcessHook(nullptr);
+        ASSERT_TRUE(page->GetQuadTree()->GetBlock(0, 1)->HasChildren()) << c.count;
+        const auto boxes = win32::MessageBoxHistory();
+        if (!c.overflow) {
+            EXPECT_EQ(page->GetQuadTree()->GetIndexListCount(), 16 * 4 * c.count);
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_TRUE(exits.empty());
+            continue;
+        }
+        // Each block built here overflows; the process would end at the first.
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes[0].text, "index overflow");
+        EXPECT_EQ(exits, std::vector<UINT>(boxes.size(), 1));
+    }
+}
+
 TEST(TerrainIndexBuffersTest, StripAndListLayouts) {
     // Strip path: 604 indices per terrain patch, 52 per water patch; copy k offset by k patches.
     std::vector<uint16_t> strips = TerrainSystemClass::BuildPatchStrips(16);
