@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "FuzzSupport.h"
-#include "core/ByteReader.h"
 #include "FuzzTarget.h"
+#include "core/ByteReader.h"
 #include "core/CVariableManagerClass.h"
 #include "fixtures/TerrainPageWriter.h"
 #include "fixtures/TextureWriter.h"
@@ -140,6 +140,7 @@ std::vector<std::string> Seeds() {
 
 ZERAV_FUZZ_TARGET(fuzz_terrain_files, Seeds) {
     if (size < 1) return 0;
+    fuzzsupport::KeepRunningThroughFatalEnds();
     TerrainWorld& world = World();
     const Kind kind = static_cast<Kind>(data[0] % kKinds);
     const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);

@@ -163,9 +163,10 @@ void SelectPlayerSheetClass3::Enter() {
         preview.SetState(PlayerDisplayClass::kStandHome);
     }
 
+    // A missing file still applies: the scene gets the cleared values, not the last scene's light.
     CMapPreference preference;
-    if (preference.Load(FrontEndProgramFolder() + "\\world\\pref\\ui.prf"))
-        preference.ApplyLightingAndFog(false);
+    preference.Load(FrontEndProgramFolder() + "\\world\\pref\\ui.prf");
+    preference.ApplyLightingAndFog(false);
     if (EnviornmentSystemClass* environment = EnviornmentSystemClass::GetInstance())
         environment->SetActive(false);
 

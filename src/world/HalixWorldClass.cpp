@@ -14,6 +14,8 @@
 #include "core/GemFileSystem.h"
 #include "core/PerformanceTime.h"
 #include "platform/d3d9/D3D9.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Process.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
 #include "render/HalixCloudDome.h"
@@ -123,8 +125,12 @@ bool WorldPageHeader::Load(int32_t x, int32_t z) {
         return false;
     }
     if (fileX != x || fileZ != z) {
-        // The stored page and the request disagree: this page is left out instead of ending the game.
-        ClientLogOnce("worldpage:" + m_FileName, "request %d %d : file %d %d", x, z, fileX, fileZ);
+        // The stored page and the request disagree: broken data files.
+        char text[96];
+        std::snprintf(text, sizeof text, "request %d %d : file %d %d", x, z, static_cast<int>(fileX),
+                      static_cast<int>(fileZ));
+        win32::MessageBox(nullptr, text, "ERR", MB_OK);
+        win32::ExitProcess(0);
         return false;
     }
     m_PageX = x;

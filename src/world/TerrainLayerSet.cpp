@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "core/CBugReport.h"
 #include "core/ClientLog.h"
 #include "core/EngineMemoryFile.h"
 #include "core/GemFileSystem.h"
 #include "core/HalixResourceManager.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Process.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixPixelTexture.h"
 #include "render/HalixTexture.h"
@@ -133,6 +137,31 @@ bool TerrainLayerSet::Fail(const std::string& text) {
     return false;
 }
 
+bool TerrainLayerSet::FailAlphaTexture() {
+    Fail("terrain alphatex failed");
+    m_bLoadErrorShown = true;
+    SendBugReport(0, "terraintex ", "terrain alphatex failed");
+    win32::ExitProcess(1);
+    return false;
+}
+
+bool TerrainLayerSet::FailLayerFilter() {
+    Fail("LAYERFILTER FAILED");
+    m_bLoadErrorShown = true;
+    win32::MessageBox(nullptr, "LAYERFILTER FAILED", "ERR", MB_OK);
+    win32::ExitProcess(1);
+    return false;
+}
+
+bool TerrainLayerSet::CreateAlphaTexture(HalixPixelTexture* texture) {
+    if (texture->CreateArgb(kAlphaSide, kAlphaSide, 1)) return true;
+    // Out of texture memory: idle textures make room for one more try.
+    if (HalixResourceManager* resources = HalixResourceManager::GetInstance())
+        resources->FreeMemory(50, 0x500000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return texture->CreateArgb(kAlphaSide, kAlphaSide, 1);
+}
+
 bool TerrainLayerSet::Load(const std::string& path) {
     EngineMemoryFile file;
     if (!file.Load(path)) return true;
@@ -168,9 +197,8 @@ bool TerrainLayerSet::Load(const std::string& path) {
             if (system && system->GetMultiRender()) {
                 layer->m_pAlphaTexture =
                     std::make_unique<HalixPixelTexture>(system, system->GetMultiRender());
-                if (!layer->m_pAlphaTexture->CreateArgb(kAlphaSide, kAlphaSide, 1) ||
-                    !layer->m_pAlphaTexture->Lock(0))
-                    return Fail("terrain alphatex failed");
+                if (!CreateAlphaTexture(layer->m_pAlphaTexture.get()) || !layer->m_pAlphaTexture->Lock(0))
+                    return FailAlphaTexture();
                 for (int y = 0; y < kAlphaSide; ++y)
                     for (int x = 0; x < kAlphaSide; ++x) {
                         int a = layer->m_Alpha[static_cast<size_t>(x + kAlphaSide * y)];
@@ -185,7 +213,7 @@ bool TerrainLayerSet::Load(const std::string& path) {
             layer->m_AlphaHandle = owner && LayerFileExists(alphaPath)
                                        ? owner->FindAlphaHandle(alphaPath, name)
                                        : ResHandle::Null();
-            if (layer->m_AlphaHandle.IsNull()) return Fail("terrain alphatex failed");
+            if (layer->m_AlphaHandle.IsNull()) return FailAlphaTexture();
         }
         m_Layers.push_back(std::move(layer));
     }
@@ -199,7 +227,7 @@ bool TerrainLayerSet::Load(const std::string& path) {
     }
     if (m_fVersion < 2.0f) {
         ComputeCoverage();
-        if (!BuildIndexLists()) return Fail("LAYERFILTER FAILED");
+        if (!BuildIndexLists()) return FailLayerFilter();
         for (auto& layer : m_Layers) std::vector<uint8_t>().swap(layer->m_Alpha);
     }
     return true;
@@ -384,7 +412,14 @@ const TerrainPatchIndexLists* TerrainIndexListCache::Get(const std::string& page
     EngineMemoryFile file;
     std::vector<std::unique_ptr<TerrainPatchIndexLists>> block;
     bool ok = file.Load(path);
-    if (ok) {
+    if (!ok) {
+        // Lists the page was built for and cannot find: broken data files.
+        m_FailedBlocks[blockKey] = true;
+        win32::MessageBox(nullptr, "indexlistread fault", "err", MB_OK);
+        win32::ExitProcess(1);
+        return nullptr;
+    }
+    {
         ByteReader in(file.GetData(), static_cast<size_t>(file.GetSize()));
         for (int z = 4 * bz; z < 4 * bz + 4 && ok; ++z)
             for (int x = 4 * bx; x < 4 * bx + 4 && ok; ++x) {
@@ -397,7 +432,7 @@ const TerrainPatchIndexLists* TerrainIndexListCache::Get(const std::string& page
     if (!ok) {
         m_FailedBlocks[blockKey] = true;
         if (error) *error = "indexlistread fault " + path;
-        ClientLogOnce("terrain-ilc:" + path, "%s: index lists missing or bad", path.c_str());
+        ClientLogOnce("terrain-ilc:" + path, "%s: index lists bad", path.c_str());
         return nullptr;
     }
     const TerrainPatchIndexLists* result = nullptr;

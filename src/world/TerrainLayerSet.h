@@ -99,10 +99,16 @@ public:
     TerrainLayer* GetLayer(int i) const { return m_Layers[static_cast<size_t>(i)].get(); }
     bool HasMemoryLists() const { return !m_Lists.empty(); }
     const std::string& GetLoadError() const { return m_LoadError; }
+    // The failure was already reported or boxed, and the process ends.
+    bool WasLoadErrorShown() const { return m_bLoadErrorShown; }
     int GetSkippedTriangles() const { return m_SkippedTriangles; }
 
 private:
     bool Fail(const std::string& text);
+    // Data the page cannot draw without: the report or box, then the end of the process.
+    bool FailAlphaTexture();
+    bool FailLayerFilter();
+    static bool CreateAlphaTexture(HalixPixelTexture* texture);
     const TerrainPatchIndexLists* WholePatchLists(int col, int row);
     TerrainSystemClass* Owner() const;
 
@@ -113,6 +119,7 @@ private:
     int32_t m_AlphaSide = kAlphaSide;
     TerrainPage* m_pPage;
     std::string m_LoadError;
+    bool m_bLoadErrorShown = false;
     int m_SkippedTriangles = 0;
     TerrainPatchIndexLists m_Empty;
     TerrainPatchIndexLists m_Whole;

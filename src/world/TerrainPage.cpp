@@ -11,6 +11,8 @@
 #include "core/FloatToInt.h"
 #include "core/GemFileSystem.h"
 #include "core/PerformanceTime.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Process.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixPixelTexture.h"
 #include "world/CTerrainAttrMap.h"
@@ -28,7 +30,7 @@ void TerrainPageNormalize(D3DXVECTOR3* n) {
     }
 }
 
-// Larger files cannot be a page's heightmap in either form; they are refused before reading.
+// Larger files cannot be a page's heightmap in either form; they count as a wrong size unread.
 constexpr long long kTerrainPageMaxHeightmapBytes = 64ll << 20;
 
 std::string TerrainPageFault(const char* format, int32_t px, int32_t pz) {
@@ -60,6 +62,7 @@ TerrainPage::TerrainPage(TerrainSystemClass* owner)
     m_pLayerSet = std::make_unique<TerrainLayerSet>(this);
     if (!m_Desc.m_LayerFile.empty() && !m_pLayerSet->Load(m_Desc.m_PageFolder + m_Desc.m_LayerFile)) {
         m_LoadError = TerrainPageFault("map %d %d ", m_PageX, m_PageZ) + m_pLayerSet->GetLoadError();
+        m_bLoadErrorShown = m_pLayerSet->WasLoadErrorShown();
         return;
     }
     m_pQuadTree = std::make_unique<TerrainQuadTree>(this, owner->GetNodePool());
@@ -83,7 +86,6 @@ void TerrainPage::CreateWaterMesh() {
     auto mesh = std::make_unique<TerrainWaterMesh>(this, m_Desc.m_WaterValue, m_Desc.m_WaterValue, level,
                                                    m_Desc.m_WaterTexture1, m_Desc.m_WaterTexture2,
                                                    m_Desc.m_WaterColor);
-    if (!mesh->GetTextureError().empty()) m_LoadWarnings.push_back(mesh->GetTextureError());
     SetWaterMesh(std::move(mesh));
 }
 
@@ -94,18 +96,23 @@ bool TerrainPage::ReadHeightmapFile(const std::string& path, std::vector<uint16_
     if (!file) return false;
     long long size = fs.GetSize(file);
     std::vector<uint8_t> bytes;
-    bool read = size > 0 && size <= kTerrainPageMaxHeightmapBytes;
-    if (read) {
+    bool read = size >= 0;
+    if (read && size <= kTerrainPageMaxHeightmapBytes) {
         bytes.resize(static_cast<size_t>(size));
-        read = fs.Read(file, bytes.data(), bytes.size());
+        read = bytes.empty() || fs.Read(file, bytes.data(), bytes.size());
     }
     fs.Close(file);
     if (!read) return false;
+    values->clear();
+    *width = 0;
+    *height = 0;
+    if (size > kTerrainPageMaxHeightmapBytes) return true;
 
     ByteReader in(bytes.data(), bytes.size());
     if (size == kHeaderHeightmapSize) {
         int32_t w = in.I32(), h = in.I32();
-        if (w <= 0 || h <= 0 || int64_t{w} * h * 2 != size - 8) return false;
+        // A header claiming more heights than the file holds is a wrong size, not a read past the end.
+        if (w <= 0 || h <= 0 || int64_t{w} * h * 2 > size - 8) return true;
         values->resize(static_cast<size_t>(w) * static_cast<size_t>(h));
         for (uint16_t& v : *values) v = in.U16();
         // Only the count matters: the heights are a square grid in row order whatever the two sizes say.
@@ -114,8 +121,9 @@ bool TerrainPage::ReadHeightmapFile(const std::string& path, std::vector<uint16_
         *height = side;
         return in.Ok();
     }
+    // Bytes after the last whole row are not read.
     auto side = static_cast<int32_t>(std::sqrt(static_cast<double>(size / 2)));
-    if (side <= 0 || int64_t{side} * side * 2 != size) return false;
+    if (side <= 0) return true;
     values->assign(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
     // The file holds the grid's last row first.
     for (int32_t z = side - 1; z >= 0; --z)
@@ -143,11 +151,17 @@ bool TerrainPage::LoadHeightmap(const std::string& folder, const std::string& na
     int32_t w = 0, h = 0;
     int wantX = m_pOwner ? m_pOwner->GetVerticesPerPageX() : kVertices;
     int wantZ = m_pOwner ? m_pOwner->GetVerticesPerPageZ() : kVertices;
-    // An unreadable file fails the page like a wrong size: a flat page would let entities walk on
-    // ground that is not there.
-    if (!ReadHeightmapFile(folder + name, &values, &w, &h) || w != wantX || h != wantZ) {
+    const bool read = ReadHeightmapFile(folder + name, &values, &w, &h);
+    if (!read || w != wantX || h != wantZ) {
         m_Heights.clear();
         m_LoadError = TerrainPageFault("map %d %d heightmapsize wrong ", m_PageX, m_PageZ);
+        // A file that cannot be opened fails the page with a report: a flat page would let entities
+        // walk on ground that is not there. A wrong size means broken data files: the box, then the end.
+        if (read) {
+            m_bLoadErrorShown = true;
+            win32::MessageBox(nullptr, m_LoadError.c_str(), "ERR", MB_OK);
+            win32::ExitProcess(0);
+        }
         return false;
     }
     m_Width = w;

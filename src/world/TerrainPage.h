@@ -43,9 +43,11 @@ public:
     // A bad heightmap fails the whole page (no flat stand-in): GetLoadError says why.
     bool IsLoaded() const { return m_LoadError.empty(); }
     const std::string& GetLoadError() const { return m_LoadError; }
+    // The error was shown in a box (the process ends), so it is not reported again.
+    bool WasLoadErrorShown() const { return m_bLoadErrorShown; }
     bool LoadHeightmap(const std::string& folder, const std::string& name);
     void LoadColorMap(const std::string& folder, const std::string& name);
-    // Values of a heightmap file: false when it cannot be read or its size fits neither form.
+    // Values of a heightmap file: false when it cannot be read; a size that is no grid gives 0 x 0.
     static bool ReadHeightmapFile(const std::string& path, std::vector<uint16_t>* values, int32_t* width,
                                   int32_t* height);
     void ConvertHeights(const std::vector<uint16_t>& values);
@@ -104,4 +106,5 @@ private:
     TerrainSystemClass* m_pOwner = nullptr;
     float m_fCellSize;
     std::string m_LoadError;
+    bool m_bLoadErrorShown = false;
 };

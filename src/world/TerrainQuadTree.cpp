@@ -5,10 +5,11 @@
 #include <cstring>
 #include <utility>
 
-#include "core/ClientLog.h"
 #include "core/FloatToInt.h"
 #include "core/PerformanceTime.h"
 #include "platform/d3d9/D3DXMath.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Process.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixD3DDevice.h"
 #include "render/HalixVertexBuffer.h"
@@ -354,12 +355,14 @@ void TerrainQuadTree::BuildPatchSlots(TerrainQuadNode* patch) {
             slot.m_FirstVertex = patch->m_Range.m_FirstVertex;
             continue;
         }
-        // 16-bit indices address one block buffer; lists beyond it are dropped, not wrapped.
-        if (m_IndexListCount + list.count >= 65536 || static_cast<size_t>(list.count) > list.indices.size()) {
-            if (!m_bIndexOverflow)
-                ClientLogOnce("terrain-index-overflow", "page %d %d: index overflow", m_pPage->GetPageX(),
-                              m_pPage->GetPageZ());
-            m_bIndexOverflow = true;
+        if (static_cast<size_t>(list.count) > list.indices.size()) continue;
+        // 16-bit indices address one block buffer: a block needing more is broken data.
+        if (m_IndexListCount + list.count >= 65536) {
+            if (!m_bIndexOverflow) {
+                m_bIndexOverflow = true;
+                win32::MessageBox(nullptr, "index overflow", "ERR", MB_OK);
+                win32::ExitProcess(1);
+            }
             continue;
         }
         for (int32_t k = 0; k < list.count; ++k)

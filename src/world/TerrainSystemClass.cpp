@@ -240,7 +240,7 @@ TerrainPage* TerrainSystemClass::LoadPage(const TerrainPageDesc& desc) {
     auto* page = new TerrainPage(this);
     for (const std::string& warning : page->GetLoadWarnings()) QueuePageFailure(warning);
     if (page->IsLoaded()) return page;
-    QueuePageFailure(page->GetLoadError());
+    if (!page->WasLoadErrorShown()) QueuePageFailure(page->GetLoadError());
     delete page;
     return nullptr;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "core/PerformanceTime.h"
@@ -11,7 +10,6 @@
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
 #include "render/HalixD3DDevice.h"
-#include "render/HalixEmpImage.h"
 #include "render/HalixFrustum.h"
 #include "render/HalixPixelTexture.h"
 #include "render/HalixRenderResources.h"
@@ -71,26 +69,9 @@ TerrainWaterMesh::~TerrainWaterMesh() {
 void TerrainWaterMesh::LoadTexture(const std::string& texture1, const std::string& texture2) {
     if (texture1.empty() && texture2.empty()) return;
     Halix3DClass* system = Halix3DClass::Get();
-    char text[160];
-    // Checked before the combined load, whose complaints would come up as message boxes on the
-    // loader thread.
-    HalixEmpImage colour(system), alpha(system);
-    if (!colour.LoadFromPath(texture1) || !alpha.LoadFromPath(texture2)) {
-        std::snprintf(text, sizeof text, "map %d %d water texture missing ", m_pPage->GetPageX(),
-                      m_pPage->GetPageZ());
-        m_TextureError = text;
-        return;
-    }
-    if (colour.GetWidth() != alpha.GetWidth() || colour.GetHeight() != alpha.GetHeight() ||
-        !HalixPixelTexture::IsPowerOfTwoSize(colour.GetWidth()) ||
-        !HalixPixelTexture::IsPowerOfTwoSize(colour.GetHeight())) {
-        std::snprintf(text, sizeof text, "map %d %d water texture size wrong ", m_pPage->GetPageX(),
-                      m_pPage->GetPageZ());
-        m_TextureError = text;
-        return;
-    }
+    // Images of different sizes end the client inside the load, after its box.
     m_pTexture = std::make_unique<HalixPixelTexture>(system, system ? system->GetMultiRender() : nullptr);
-    if (!system || !m_pTexture->LoadWithAlphaMap(texture1, texture2, 1)) m_pTexture.reset();
+    if (!m_pTexture->LoadWithAlphaMap(texture1, texture2, 1)) m_pTexture.reset();
 }
 
 TerrainSystemClass* TerrainWaterMesh::Owner() const {

@@ -88,8 +88,6 @@ public:
     TerrainWaterNode* GetPatch(int col, int row) const;
     void BuildBlock(TerrainWaterNode* block);
 
-    // Empty when the water images loaded (or none were named), else why they did not.
-    const std::string& GetTextureError() const { return m_TextureError; }
     HalixPixelTexture* GetTexture() const { return m_pTexture.get(); }
     float GetLevel() const { return m_fLevel; }
     uint32_t GetColour() const { return m_Colour; }
@@ -134,7 +132,7 @@ private:
     std::array<float, 64> m_BlockTimes{};
     uint8_t m_bUnderwater = 0;
     std::array<TerrainWaterNode*, 32 * 32> m_Patches{};
-    std::string m_Texture1, m_Texture2, m_TextureError;
+    std::string m_Texture1, m_Texture2;
     std::vector<TerrainWaterNode*> m_DrawList;
     HalixCamera* m_pCamera = nullptr;
     int m_BlockDepth = 3;

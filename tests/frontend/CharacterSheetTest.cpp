@@ -263,6 +263,17 @@ TEST_F(CharacterSheetTest, CharacterIndexStartsTheGameOnceTheListHasCome) {
     EXPECT_EQ(variables.GetFloat("CharacterIndex"), 0.0f);
 }
 
+// The program folder has no "ui.prf": the scene still applies the cleared preference, so the fog of the
+// scene before does not stay.
+TEST_F(CharacterSheetTest, WithoutItsPreferenceFileTheSceneAppliesTheClearedOne) {
+    EnviornmentSystemClass environment;
+    environment.SetBaseFog(0.3f, 0.6f);
+    SetCharacters(1);
+    select->Enter();
+    EXPECT_EQ(environment.GetBaseFogStart(), 0.0f);
+    EXPECT_EQ(environment.GetBaseFogEnd(), 0.0f);
+}
+
 TEST_F(CharacterSheetTest, CreationSendsThirtyOneBytesAndTheAnswerFillsTheFirstFreeSlot) {
     EnterWithCharacters(3);
     screens.sheetId = kCreateSheetId;

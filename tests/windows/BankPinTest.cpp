@@ -10,13 +10,13 @@
 
 #include "InteractionWiringReset.h"
 #include "entity/EntityTemplateDb.h"
+#include "fixtures/GrItemBuilder.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemTestKit.h"
 #include "item/ItemTextsKit.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "platform/crypto/LibCrypto.h"
 #include "shell/CompositionRoot.h"
-#include "fixtures/GrItemBuilder.h"
 #include "support/BankReplies.h"
 #include "support/FakeItemDisposer.h"
 #include "support/FrontEndLayouts.h"
@@ -266,6 +266,15 @@ TEST_F(BankPinTest, TheChangeWindowSetsAndSwitchesOffTheLockAfterItsQuestion) {
     EXPECT_EQ(sent[0].body, B(1) + B(0) + Field(kMd5Empty));
     FakeItemDisposer::Deliver(0x8006, B(0) + B(0));
     EXPECT_FALSE(entry->IsBankLocked());
+}
+
+TEST_F(BankPinTest, AChangeAnswerWithoutThePinWindowPrintsNothing) {
+    windows.reset();
+    ASSERT_EQ(CUIBank_SecretNum::Find(), nullptr);
+    for (const std::string& body : {B(0) + B(1), B(35) + B(0)}) {
+        FakeItemDisposer::Deliver(0x8006, body);
+        EXPECT_TRUE(chat->lines.empty()) << LastLine();
+    }
 }
 
 TEST_F(BankPinTest, ARemoteBankItemOpensTheBankWithoutItsBankerAndMarksItselfOnlyWhenTaken) {

@@ -3,10 +3,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/CVariableManagerClass.h"
 #include "fixtures/TerrainPageWriter.h"
 #include "fixtures/TextureWriter.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Process.h"
 #include "render/RenderTestSupport.h"
 #include "support/BugReportCapture.h"
 #include "support/ManualClock.h"
@@ -201,12 +204,19 @@ TEST_F(TerrainLayerFixture, VersionThreeListsComeThroughTheCacheABlockAtATime) {
     EXPECT_EQ(page->GetLayerSet()->GetPatchIndexLists(7, 11)->m_Lists[0].indices, lists(7, 11).lists[0]);
     EXPECT_EQ(cache.GetRecordCount(), 16u);
     EXPECT_EQ(terrain->ReportPageFailures(), 0);
-    // A block without its file: the present layer over the whole patch, one report on the main thread.
+    // A block without its file is broken data: the "err" box, then the end of the process, once.
     testsupport::BugReportCapture capture;
-    EXPECT_EQ(page->GetLayerSet()->GetPatchIndexLists(0, 0)->m_Lists[0].count,
-              TerrainPatchIndexLists::kWholePatch);
-    EXPECT_EQ(page->GetLayerSet()->GetPatchIndexLists(1, 1)->m_Lists[1].count, 0);
-    EXPECT_EQ(terrain->ReportPageFailures(), 1);
+    win32::ClearMessageBoxHistory();
+    std::vector<UINT> exits;
+    win32::SetExitProcessHook([&](UINT code) { exits.push_back(code); });
+    page->GetLayerSet()->GetPatchIndexLists(0, 0);
+    page->GetLayerSet()->GetPatchIndexLists(1, 1);
+    win32::SetExitProcessHook(nullptr);
+    ASSERT_EQ(win32::MessageBoxHistory().size(), 1u);
+    EXPECT_EQ(win32::MessageBoxHistory()[0].caption, "err");
+    EXPECT_EQ(win32::MessageBoxHistory()[0].text, "indexlistread fault");
+    EXPECT_EQ(exits, std::vector<UINT>{1});
+    EXPECT_EQ(terrain->ReportPageFailures(), 0);
 }
 
 TEST_F(TerrainLayerFixture, CacheDropsEverythingOnceOverItsBudget) {
@@ -269,9 +279,6 @@ TEST_F(TerrainLayerFixture, HostileLayerAndIndexListFilesFailThePage) {
          "terrain layer file wrong"},
         {"long string", testsupport::BuildLayerFile(3.0f, {longLayer}), "terrain layer file wrong"},
         {"short alpha map", truncated, "terrain layer file wrong"},
-        {"five layers on a patch", testsupport::BuildLayerFile(1.0f, five), "LAYERFILTER FAILED"},
-        {"alpha not registered", testsupport::BuildLayerFile(3.0f, {missingAlpha}),
-         "terrain alphatex failed"},
         {"count 1537", testsupport::BuildLayerFile(2.0f, {base}, 32, listsWith(1537, 0)), "index list wrong"},
         {"count not whole triangles", testsupport::BuildLayerFile(2.0f, {base}, 32, listsWith(7, 0)),
          "index list wrong"},
@@ -287,6 +294,42 @@ TEST_F(TerrainLayerFixture, HostileLayerAndIndexListFilesFailThePage) {
         EXPECT_EQ(terrain->ReportPageFailures(), 1) << c.what;
         EXPECT_EQ(capture.Count(c.report), before + 1) << c.what;
     }
+    // Layer data the page cannot be drawn without ends the process: a report or a box, no page report.
+    struct Fatal {
+        const char* what;
+        std::string file;
+        const char* report;  // subject of the report, or none
+        const char* box;     // text of the "ERR" box, or none
+    } fatal[] = {
+        {"five layers on a patch", testsupport::BuildLayerFile(1.0f, five), nullptr, "LAYERFILTER FAILED"},
+        {"alpha not registered", testsupport::BuildLayerFile(3.0f, {missingAlpha}), "terraintex ", nullptr},
+    };
+    std::vector<UINT> exits;
+    win32::SetExitProcessHook([&](UINT code) { exits.push_back(code); });
+    for (const Fatal& c : fatal) {
+        dir.Write("bad.lay", c.file);
+        win32::ClearMessageBoxHistory();
+        exits.clear();
+        const auto before = capture.Reports().size();
+        EXPECT_EQ(Load("bad.lay"), nullptr) << c.what;
+        EXPECT_EQ(terrain->ReportPageFailures(), 0) << c.what;
+        EXPECT_EQ(exits, std::vector<UINT>{1}) << c.what;
+        const auto reports = capture.Reports();
+        if (c.report) {
+            ASSERT_EQ(reports.size(), before + 1) << c.what;
+            EXPECT_EQ(reports.back().subject, c.report) << c.what;
+            EXPECT_EQ(reports.back().body, "terrain alphatex failed") << c.what;
+        } else {
+            EXPECT_EQ(reports.size(), before) << c.what;
+        }
+        const auto boxes = win32::MessageBoxHistory();
+        ASSERT_EQ(boxes.size(), c.box ? 1u : 0u) << c.what;
+        if (c.box) {
+            EXPECT_EQ(boxes[0].caption, "ERR") << c.what;
+            EXPECT_EQ(boxes[0].text, c.box) << c.what;
+        }
+    }
+    win32::SetExitProcessHook(nullptr);
     // The same hostile lists in a block file: the block draws its layers whole, reported once.
     ForceIndexLists();
     dir.Write("v3.lay", testsupport::BuildLayerFile(3.0f, {base}));
@@ -299,6 +342,61 @@ TEST_F(TerrainLayerFixture, HostileLayerAndIndexListFilesFailThePage) {
               TerrainPatchIndexLists::kWholePatch);
     EXPECT_EQ(terrain->ReportPageFailures(), 1);
     EXPECT_EQ(capture.Count("indexlistread fault"), 1u);
+}
+
+TEST_F(TerrainLayerFixture, AlphaTextureRefusedTwiceIsReportedAndEndsTheProcess) {
+    TerrainLayerFields base;
+    dir.Write("v1.lay", testsupport::BuildLayerFile(1.0f, {base}));
+    testsupport::BugReportCapture capture;
+    std::vector<UINT> exits;
+    win32::SetExitProcessHook([&](UINT code) { exits.push_back(code); });
+    headless.D3D()->NullControl().failCreateTextures = true;
+    EXPECT_EQ(Load("v1.lay"), nullptr);
+    headless.D3D()->NullControl().failCreateTextures = false;
+    win32::SetExitProcessHook(nullptr);
+    EXPECT_EQ(exits, std::vector<UINT>{1});
+    EXPECT_EQ(terrain->ReportPageFailures(), 0);
+    const auto reports = capture.Reports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].subject, "terraintex ");
+    EXPECT_EQ(reports[0].body, "terrain alphatex failed");
+}
+
+// 16-bit indices: a block whose lists reach 65536 indices cannot be drawn.
+TEST_F(TerrainLayerFixture, BlockIndexListsReachingSixteenBitsShowTheBoxAndEnd) {
+    ForceIndexLists();
+    TerrainLayerFields base;
+    base.alphaFile = "alpha.gtx";
+    struct Case {
+        int32_t count;  // per list, four lists on each of the block's 16 patches
+        bool overflow;
+    } cases[] = {{1020, false}, {1530, true}};  // 65280 fits; the 43rd list of 1530 passes 65536
+    for (const Case& c : cases) {
+        dir.Write("v2.lay", testsupport::BuildLayerFile(2.0f, {base}, 32, [&c](int, int) {
+                      TerrainPatchListsFields s;
+                      for (auto& list : s.lists) list.assign(static_cast<size_t>(c.count), 0);
+                      return s;
+                  }));
+        std::unique_ptr<TerrainPage> page = Load("v2.lay");
+        ASSERT_NE(page, nullptr) << c.count;
+        win32::ClearMessageBoxHistory();
+        std::vector<UINT> exits;
+        win32::SetExitProcessHook([&](UINT code) { exits.push_back(code); });
+        page->UpdateNearBlocks(10.0f, 0.0f, 650.0f, 640.0f, 0, false);
+        win32::SetExitProcessHook(nullptr);
+        ASSERT_TRUE(page->GetQuadTree()->GetBlock(0, 1)->HasChildren()) << c.count;
+        const auto boxes = win32::MessageBoxHistory();
+        if (!c.overflow) {
+            EXPECT_EQ(page->GetQuadTree()->GetIndexListCount(), 16 * 4 * c.count);
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_TRUE(exits.empty());
+            continue;
+        }
+        // Each block built here overflows; the process would end at the first.
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes[0].text, "index overflow");
+        EXPECT_EQ(exits, std::vector<UINT>(boxes.size(), 1));
+    }
 }
 
 TEST(TerrainIndexBuffersTest, StripAndListLayouts) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "fixtures/TerrainPageWriter.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Process.h"
 #include "render/HalixPixelTexture.h"
 #include "support/BugReportCapture.h"
 #include "support/ManualClock.h"
@@ -105,31 +108,53 @@ TEST_F(TerrainPageLoadFixture, ColourMapSizesTheTexture) {
     EXPECT_EQ(terrain.ReportPageFailures(), 0);
 }
 
-TEST_F(TerrainPageLoadFixture, BadPageDataFailsThePageWithOneReport) {
+TEST_F(TerrainPageLoadFixture, WrongSizeHeightmapShowsItsBoxAndEndsUnreadableOneIsReported) {
     std::string good = testsupport::BuildHeaderHeightmap(PageLoadSample);
     std::string badHeader = good;
     badHeader[0] = '\xFF';  // width -255 + ...: not a positive size
-    dir.Write("good.map", good);
+    std::string bigHeader = good;
+    bigHeader[4] = '\x02';  // 513 x 514: more heights than the file holds
     dir.Write("h512.map", testsupport::BuildHeaderHeightmap(PageLoadSample, 512, 512));
     dir.Write("hneg.map", badHeader);
+    dir.Write("hbig.map", bigHeader);
     dir.Write("r512.raw", testsupport::BuildRawHeightmap(PageLoadSample, 512));
-    dir.Write("rodd.raw", testsupport::BuildRawHeightmap(PageLoadSample) + "x");
     dir.Write("short.raw", good.substr(0, 100));
     dir.Write("empty.raw", "");
     const std::string height = "map 3 4 heightmapsize wrong ";
     struct Case {
         const char* heightmap;
-        const char* color;
-        const std::string& report;
-    } cases[] = {{"h512.map", "", height},   {"hneg.map", "", height},  {"r512.raw", "", height},
-                 {"rodd.raw", "", height},   {"short.raw", "", height}, {"empty.raw", "", height},
-                 {"nothing.map", "", height}};
+        bool boxed;  // else one "ERR" report
+    } cases[] = {{"h512.map", true},  {"hneg.map", true},  {"hbig.map", true},    {"r512.raw", true},
+                 {"short.raw", true}, {"empty.raw", true}, {"nothing.map", false}};
     testsupport::BugReportCapture capture;
+    std::vector<UINT> exits;
+    win32::SetExitProcessHook([&](UINT code) { exits.push_back(code); });
     for (const Case& c : cases) {
-        EXPECT_EQ(terrain.LoadPage(Desc(c.heightmap, c.color)), nullptr) << c.heightmap << " " << c.color;
-        EXPECT_EQ(terrain.ReportPageFailures(), 1) << c.heightmap << " " << c.color;
+        win32::ClearMessageBoxHistory();
+        exits.clear();
+        EXPECT_EQ(terrain.LoadPage(Desc(c.heightmap)), nullptr) << c.heightmap;
+        EXPECT_EQ(terrain.ReportPageFailures(), c.boxed ? 0 : 1) << c.heightmap;
+        if (!c.boxed) {
+            EXPECT_TRUE(win32::MessageBoxHistory().empty()) << c.heightmap;
+            EXPECT_TRUE(exits.empty()) << c.heightmap;
+            continue;
+        }
+        ASSERT_EQ(win32::MessageBoxHistory().size(), 1u) << c.heightmap;
+        EXPECT_EQ(win32::MessageBoxHistory()[0].caption, "ERR");
+        EXPECT_EQ(win32::MessageBoxHistory()[0].text, height);
+        EXPECT_EQ(exits, std::vector<UINT>{0}) << c.heightmap;
     }
-    EXPECT_EQ(capture.Count(height), 7u);
+    win32::SetExitProcessHook(nullptr);
+    EXPECT_EQ(capture.Count(height), 1u);
+}
+
+TEST_F(TerrainPageLoadFixture, RawHeightmapWithTrailingBytesReadsItsWholeRows) {
+    dir.Write("rodd.raw", testsupport::BuildRawHeightmap(PageLoadSample) + "xyz");
+    std::unique_ptr<TerrainPage> page(terrain.LoadPage(Desc("rodd.raw")));
+    ASSERT_NE(page, nullptr);
+    EXPECT_FLOAT_EQ(page->GetCellHeight(300, 17), Want(300, 17));
+    EXPECT_NEAR(page->GetHeight(0.0f, 5120.0f), Want(0, 512), 1e-3f);
+    EXPECT_EQ(terrain.ReportPageFailures(), 0);
 }
 
 // The header form needs width x height = 513 squared, not both sides 513: the heights are read as

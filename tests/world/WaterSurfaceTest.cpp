@@ -4,12 +4,16 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fixtures/TerrainPageWriter.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Process.h"
 #include "render/HalixCamera.h"
 #include "render/HalixD3DDevice.h"
 #include "render/HalixRenderResources.h"
 #include "render/RenderGLSupport.h"
+#include "render/RenderTestSupport.h"
 #include "support/BugReportCapture.h"
 #include "support/ManualClock.h"
 #include "support/TempDir.h"
@@ -125,39 +129,66 @@ TEST_F(WaterSurfaceFixture, PageWithoutWaterIsOutOfTheWaterEverywhere) {
     EXPECT_FLOAT_EQ(level, -7.0f);
 }
 
-TEST_F(WaterSurfaceFixture, HostileWaterDataIsReportedFromTheMainThread) {
-    struct Case {
+TEST_F(WaterSurfaceFixture, HostileWaterLevelsAreReportedFromTheMainThread) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
         const char* what;
         float level;
+    } cases[] = {{"level not a number", std::numeric_limits<float>::quiet_NaN()},
+                 {"infinite level", -inf},
+                 {"absurd level", 3e30f}};
+    for (const auto& c : cases) {
+        testsupport::BugReportCapture capture;
+        std::unique_ptr<TerrainPage> page(terrain.LoadPage(WriteWaterPage(dir, c.level)));
+        ASSERT_NE(page, nullptr) << c.what << ": the ground itself is good";
+        EXPECT_EQ(page->GetWaterMesh(), nullptr) << c.what;
+        EXPECT_EQ(terrain.ReportPageFailures(), 1) << c.what;
+        EXPECT_EQ(capture.Count("map 3 4 water level wrong "), 1u) << c.what;
+    }
+}
+
+// The water images load as one colour-and-alpha texture: a missing one leaves the mesh without it,
+// images of two sizes end the client after the load's box, an odd size is only a warning.
+TEST_F(WaterSurfaceFixture, WaterImagesLoadAsOneTextureAndTwoSizesEndTheClient) {
+    const struct {
+        const char* what;
         const char* texture1;
         const char* texture2;
-        bool hasWater;
-        const char* report;
+        bool texture;
+        const char* box;  // text in the "textureloading" box, or none
+        bool exits;
+    } cases[] = {
+        {"both images", "water.emp", "wateralpha.emp", true, nullptr, false},
+        {"missing image", "water.emp", "gone %s%n.emp", false, nullptr, false},
+        {"images of two sizes", "water.emp", "odd.emp", false, "dismatch", true},
+        {"not a power of two", "three.emp", "three.emp", true, "width height not good", false},
     };
-    const float inf = std::numeric_limits<float>::infinity();
-    const Case cases[] = {
-        {"level not a number", std::numeric_limits<float>::quiet_NaN(), "water.emp", "wateralpha.emp", false,
-         "map 3 4 water level wrong "},
-        {"infinite level", -inf, "water.emp", "wateralpha.emp", false, "map 3 4 water level wrong "},
-        {"absurd level", 3e30f, "water.emp", "wateralpha.emp", false, "map 3 4 water level wrong "},
-        {"missing image", kPageWaterLevel, "water.emp", "gone %s%n.emp", true,
-         "map 3 4 water texture missing "},
-        {"images of two sizes", kPageWaterLevel, "water.emp", "odd.emp", true,
-         "map 3 4 water texture size wrong "},
-        {"not a power of two", kPageWaterLevel, "three.emp", "three.emp", true,
-         "map 3 4 water texture size wrong "},
-    };
-    for (const Case& c : cases) {
+    rendertest::Headless3D headless{64, 64};
+    std::vector<UINT> exits;
+    win32::SetExitProcessHook([&](UINT code) { exits.push_back(code); });
+    for (const auto& c : cases) {
         testsupport::BugReportCapture capture;
-        TerrainPageDesc d = WriteWaterPage(dir, c.level);
+        win32::ClearMessageBoxHistory();
+        exits.clear();
+        TerrainPageDesc d = WriteWaterPage(dir, kPageWaterLevel);
         d.m_WaterTexture1 = dir.Join(c.texture1);
         d.m_WaterTexture2 = dir.Join(c.texture2);
         std::unique_ptr<TerrainPage> page(terrain.LoadPage(d));
-        ASSERT_NE(page, nullptr) << c.what << ": the ground itself is good";
-        EXPECT_EQ(page->GetWaterMesh() != nullptr, c.hasWater) << c.what;
-        EXPECT_EQ(terrain.ReportPageFailures(), 1) << c.what;
-        EXPECT_EQ(capture.Count(c.report), 1u) << c.what;
+        ASSERT_NE(page, nullptr) << c.what;
+        ASSERT_NE(page->GetWaterMesh(), nullptr) << c.what;
+        EXPECT_EQ(page->GetWaterMesh()->GetTexture() != nullptr, c.texture) << c.what;
+        EXPECT_EQ(terrain.ReportPageFailures(), 0) << c.what;
+        const auto boxes = win32::MessageBoxHistory();
+        if (c.box) {
+            ASSERT_EQ(boxes.size(), 1u) << c.what;
+            EXPECT_EQ(boxes[0].caption, "textureloading") << c.what;
+            EXPECT_NE(boxes[0].text.find(c.box), std::string::npos) << c.what;
+        } else {
+            EXPECT_TRUE(boxes.empty()) << c.what;
+        }
+        EXPECT_EQ(exits, c.exits ? std::vector<UINT>{1} : std::vector<UINT>{}) << c.what;
     }
+    win32::SetExitProcessHook(nullptr);
 }
 
 TEST(WaterWaveTest, PhasesFallSlowlyJumpAndRiseInThreeRates) {

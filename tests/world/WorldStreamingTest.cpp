@@ -13,6 +13,8 @@
 #include "fixtures/PrfWriter.h"
 #include "fixtures/TerrainPageWriter.h"
 #include "fixtures/WorldFileWriter.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Process.h"
 #include "render/HalixSkyObject.h"
 #include "support/SyntheticTerrain.h"
 #include "support/TempDir.h"
@@ -335,16 +337,25 @@ TEST_F(WorldStreamingFixture, UncacheKeepsFiveLoadedPagesAndDropsTimedOutOnes) {
     EXPECT_EQ(releasedPages, 6);
 }
 
-TEST_F(WorldStreamingFixture, APageFileNamingAnotherPageIsSkippedAndReported) {
+TEST_F(WorldStreamingFixture, APageFileNamingAnotherPageShowsItsBoxAndEnds) {
     WritePage(2, 0, testsupport::BuildPlacementFile({At(7, 1, 0, 0)}, true), 3);
     Start();
+    win32::ClearMessageBoxHistory();
+    std::vector<UINT> exits;
+    win32::SetExitProcessHook([&](UINT code) { exits.push_back(code); });
     world->LoadAreaAt(2.0f * 512.0f + 16.0f, 0.0f, 16.0f, 0);
+    // The loader's builder reads the same file.
+    EXPECT_EQ(HalixWorldClass::BuildTerrainPage(2, 0), nullptr);
+    win32::SetExitProcessHook(nullptr);
     EXPECT_EQ(lastHandle, 0u);
     EXPECT_TRUE(live.empty());
-    ASSERT_EQ(logs.size(), 1u);
-    EXPECT_EQ(logs[0], "request 2 0 : file 3 0");
-    // The loader's builder refuses it too; the world's update reports the failure.
-    EXPECT_EQ(HalixWorldClass::BuildTerrainPage(2, 0), nullptr);
+    const auto boxes = win32::MessageBoxHistory();
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const auto& box : boxes) {
+        EXPECT_EQ(box.caption, "ERR");
+        EXPECT_EQ(box.text, "request 2 0 : file 3 0");
+    }
+    EXPECT_EQ(exits, (std::vector<UINT>{0, 0}));
     world->Update(0.01);
     EXPECT_EQ(Terrain()->ReportPageFailures(), 0);
 }

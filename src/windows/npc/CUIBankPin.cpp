@@ -504,12 +504,14 @@ int Unflat_8005(CPacketReader* reader) {
 int Unflat_8006(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 2, "bank PIN change");
     if (body.empty()) return 0;
+    // The answer is the PIN window's: without it there is nothing to update or tell.
+    CUIBank_SecretNum* entry = CUIBank_SecretNum::Find();
+    if (!entry) return 0;
     if (body[0] != 0) {
         CUIBank_SecretNum::ShowPinError(body[0]);
         return 0;
     }
-    if (CUIBank_SecretNum* entry = CUIBank_SecretNum::Find())
-        entry->SetLocked(entry->GetLockKind(), body[1] != 0);
+    entry->SetLocked(entry->GetLockKind(), body[1] != 0);
     PinLine(PinText(kPinChangedText), kPinNoticeKind);
     return 0;
 }
