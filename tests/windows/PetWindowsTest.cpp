@@ -204,11 +204,19 @@ TEST_F(PetWindowsTest, ThePetStripOpeningMovesThePartyStripBelowIt) {
     ASSERT_TRUE(windows->IsWindowOpen(CUIMiniPartyMemberStatus::kWindowId));
     party->SetRect(0, 102, party->m_Width, party->m_Height);
     ASSERT_NO_FATAL_FAILURE(Summon());
-    const CUIBase* strip = windows->FindWindowById(CUIMiniPetStatus::kWindowId);
+    CUIBase* strip = windows->FindWindowById(CUIMiniPetStatus::kWindowId);
     ASSERT_TRUE(windows->IsWindowOpen(CUIMiniPetStatus::kWindowId));
     EXPECT_EQ(strip->m_Y, 102);
     EXPECT_EQ(party->m_X, strip->m_X);
     EXPECT_EQ(party->m_Y, strip->m_Y + strip->m_Height);
+
+    // Dragged away and then closed, the pet strip goes back to its corner; the party strip under that
+    // corner takes its place again.
+    strip->SetPosition(300, 400);
+    strip->Hide();
+    EXPECT_EQ(strip->m_Y, 102);
+    EXPECT_EQ(party->m_X, 0);
+    EXPECT_EQ(party->m_Y, 102);
 }
 
 TEST_F(PetWindowsTest, ASecondSummonAnswerLeavesThePetThatIsOut) {
