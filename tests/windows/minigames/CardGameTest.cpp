@@ -770,6 +770,7 @@ TEST_F(CardGameTest, RoomChatTakesTheKeyboardAndSendsTheRoomKind) {
     ASSERT_NE(box, nullptr);
     EditControlClass* input = room.GetInputControl();
     ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->GetFontIndex(), 2) << "the room chats type in font 2, not the main chat's";
     EXPECT_EQ(box->m_Y, 120 + 150);
     const CUIControlListBox* list = room.GetChatList()->GetListBox();
     EXPECT_EQ(list->m_Y + list->m_Height, 120 + 150);
