@@ -53,6 +53,7 @@ public:
     ResHandle GetSkillIcon(uint32_t skillId) const { return Find(m_SkillIcons[0], skillId); }
     ResHandle GetSkillIcon3(uint32_t skillId) const { return Find(m_SkillIcons[2], skillId); }
     HalixTexture* GetSkillIconTexture(uint32_t skillId) const { return Resolve(m_SkillIcons[0], skillId); }
+    HalixTexture* GetSkillIcon2Texture(uint32_t skillId) const { return Resolve(m_SkillIcons[1], skillId); }
     HalixTexture* GetSkillIcon3Texture(uint32_t skillId) const { return Resolve(m_SkillIcons[2], skillId); }
     HalixTexture* GetSkillIcon4Texture(uint32_t skillId) const { return Resolve(m_SkillIcons[3], skillId); }
     // Second map and counts, for the few callers (and tests) that read them.

@@ -450,6 +450,11 @@ TEST_F(CraftTablesTest, ExtractionRevealsInOrderFromUpdateAndAddsEveryResultThou
     ASSERT_EQ(window->GetMaterial(), blade);
     EXPECT_TRUE(blade->IsInUse());
     EXPECT_FALSE(slots.IsRequestPending()) << "nothing is pending before a request goes out";
+    HalixItem* second = kit.Put(slots, kBlade, 72, 1, 5);
+    Drop(*window, second, CUIEquipmentExtraction::kSlot);
+    EXPECT_EQ(window->GetMaterial(), blade) << "a second drop leaves the placed item";
+    EXPECT_TRUE(blade->IsInUse());
+    EXPECT_FALSE(second->IsInUse());
 
     Click(*window, CUIEquipmentExtraction::kExtract);
     auto sent = TakeSent();

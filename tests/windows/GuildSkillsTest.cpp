@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -18,6 +19,8 @@
 #include "item/ItemSlotHooks.h"
 #include "item/ItemUseMessages.h"
 #include "item/SkillTables.h"
+#include "platform/win32/Cursor.h"
+#include "render/HalixTexture.h"
 #include "shell/GuildWiring.h"
 #include "skill/CSkillSlotManager.h"
 #include "skill/SkillSlotHooks.h"
@@ -25,7 +28,9 @@
 #include "support/GuildSkillLayouts.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
+#include "ui/CMouseCursor.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUITextureMgr.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/ChatTestWorld.h"
 #include "windows/guild/CUIGuildMemberSearch.h"
@@ -155,6 +160,62 @@ TEST_F(GuildSkillWorld, TheMasterSeesItsLearnedRecordsAndTheResetCountsTheHighes
     world.graph.SetLocalPlayerKey(HalixID2(kHeroType, kHeroId));
     world.graph.RemoveEntity(&master);
     CBiotic::SetSkillSlotHooks({});
+}
+
+// The cursor shows the second icon picture of the guild skill the master holds; a member's cursor keeps
+// its kind.
+TEST_F(GuildSkillWorld, TheMasterHoldingAGuildSkillSeesItsIconOnTheCursor) {
+    uitest::UiEnv env;
+    CUITextureMgr::Registrar() = [](const ResourceRequest& request) {
+        return request.path.find("held_77") != std::string::npos ? ResHandle{0x320032, 77}
+                                                                 : ResHandle::Null();
+    };
+    CUITextureMgr::SetSkillIconSource([](const CUITextureMgr::SkillIconVisitor& visit) {
+        const std::string icons[4] = {"plain_1", "held_77", "", ""};
+        visit(36865u, icons);
+    });
+    env.textures->LoadSkillIcons();
+    HalixTexture held;
+    held.SetHandle(ResHandle{0x320032, 77});
+    env.batcher.AddTexture(held.GetHandle(), &held);
+
+    win32::ResetColorCursorHistory();
+    win32::SetColorCursorRecording(true);
+    const CMouseCursor::Hooks saved = CMouseCursor::GetHooks();
+    std::map<uint32_t, std::unique_ptr<HalixTexture>> acquired;
+    CMouseCursor::Hooks& hooks = CMouseCursor::GetHooks();
+    hooks.textureHandle = [](int32_t id) { return ResHandle{0x320000, static_cast<uint32_t>(id)}; };
+    hooks.acquire = [&acquired](ResHandle handle) -> HalixResource* {
+        auto& slot = acquired[handle.id];
+        if (!slot) {
+            slot = std::make_unique<HalixTexture>();
+            slot->SetHandle(handle);
+        }
+        return slot.get();
+    };
+    hooks.release = [](HalixResource*) {};
+    hooks.readPixels = [](HalixResource* resource, std::vector<uint32_t>& argb, int& w, int& h) {
+        w = h = 2;
+        argb.assign(4, resource->GetHandle().id);
+        return true;
+    };
+    {
+        CMouseCursor cursor;
+        ASSERT_TRUE(cursor.IsEnabled());
+        env.mouse.SetHeldSkill(36865);
+        tab->OnMouseMove();
+        EXPECT_EQ(cursor.GetKind(), 1) << "a member";
+        hero.SetGuildId(kHeroId);
+        tab->OnMouseMove();
+        EXPECT_EQ(cursor.GetKind(), CMouseCursor::kCustomKind);
+        EXPECT_EQ(win32::ColorCursorHistory().pixels.at(0), 77u);
+        env.mouse.ResetHeld();
+    }
+    CMouseCursor::GetHooks() = saved;
+    win32::SetColorCursorRecording(false);
+    win32::ResetColorCursorHistory();
+    CUITextureMgr::SetSkillIconSource(nullptr);
+    CUITextureMgr::Registrar() = nullptr;
 }
 
 TEST(GuildSkillTab, TheTreeHoldsSixtyEightDistinctGuildSkillsRowByRow) {

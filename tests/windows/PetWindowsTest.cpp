@@ -204,11 +204,19 @@ TEST_F(PetWindowsTest, ThePetStripOpeningMovesThePartyStripBelowIt) {
     ASSERT_TRUE(windows->IsWindowOpen(CUIMiniPartyMemberStatus::kWindowId));
     party->SetRect(0, 102, party->m_Width, party->m_Height);
     ASSERT_NO_FATAL_FAILURE(Summon());
-    const CUIBase* strip = windows->FindWindowById(CUIMiniPetStatus::kWindowId);
+    CUIBase* strip = windows->FindWindowById(CUIMiniPetStatus::kWindowId);
     ASSERT_TRUE(windows->IsWindowOpen(CUIMiniPetStatus::kWindowId));
     EXPECT_EQ(strip->m_Y, 102);
     EXPECT_EQ(party->m_X, strip->m_X);
     EXPECT_EQ(party->m_Y, strip->m_Y + strip->m_Height);
+
+    // Dragged away and then closed, the pet strip goes back to its corner; the party strip under that
+    // corner takes its place again.
+    strip->SetPosition(300, 400);
+    strip->Hide();
+    EXPECT_EQ(strip->m_Y, 102);
+    EXPECT_EQ(party->m_X, 0);
+    EXPECT_EQ(party->m_Y, 102);
 }
 
 TEST_F(PetWindowsTest, ASecondSummonAnswerLeavesThePetThatIsOut) {
@@ -479,18 +487,22 @@ TEST_F(PetWindowsTest, FeedingSendsTheFoodAndAnyReplyLetsItGo) {
     EXPECT_EQ(sent[0].body, Ref(kFood, kFoodId, kBag, kFoodSlot));
     EXPECT_FLOAT_EQ(window.m_gaugemax, 600000.0f) << "10 minutes";
 
-    // A refusal still frees the food.
+    // A refusal still frees the food, but the pet stays hungry: its alarm goes on until it has eaten.
+    FakeItemDisposer::Deliver(0x0111, B(0));
+    ASSERT_EQ(window.m_alarm, 1);
     FakeItemDisposer::Deliver(
         0x0104, B(9) + Le32(kFoodId).substr(0, 3) + Le32(kFoodId).substr(3) + B(0) + B(0) + B(2));
     EXPECT_EQ(window.GetFoodItem(), nullptr);
     EXPECT_FALSE(food->IsInUse());
     EXPECT_EQ(food->GetCurStack(), 3);
+    EXPECT_EQ(window.m_alarm, 1) << "refused";
 
     Drop(window, food, 2);
     Click(window, 6);
     TakeSent();
     FakeItemDisposer::Deliver(0x0104, B(0) + Le32(kFoodId) + B(0) + B(0) + B(2));
     EXPECT_EQ(food->GetCurStack(), 2);
+    EXPECT_EQ(window.m_alarm, 0) << "fed";
     EXPECT_FALSE(food->IsInUse());
     EXPECT_EQ(LastLine(), "T5248");
 }

@@ -382,6 +382,12 @@ TEST_F(ProductionWindowsTest, AnActionUsesSeveralStacksAndAFailureCostsPointsThr
     RunFor(3.0);
     EXPECT_EQ(gauge->GetLostPoints(), 0) << "the mark lasts one step";
     EXPECT_FALSE(windows->IsWindowOpen(CUIProductionAction::kWindowId));
+
+    // A verdict that comes after the event's time is over shows no mark past the next frame.
+    Deliver(0x230D, msg::ActionReply(0, 1000, 200, {}));
+    EXPECT_EQ(gauge->GetActionResult(), 2);
+    RunFor(0.1);
+    EXPECT_EQ(gauge->GetActionResult(), 0);
 }
 
 TEST_F(ProductionWindowsTest, TheProducedItemEntersTheBagOnceWhicheverComesFirst) {

@@ -21,6 +21,7 @@
 #include "fixtures/SetLayoutWriter.h"
 #include "fixtures/SkillTableWriter.h"
 #include "fixtures/TableWriter.h"
+#include "fixtures/UiLayoutWriter.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemSlotHooks.h"
@@ -36,6 +37,7 @@
 #include "skill/SkillSlotHooks.h"
 #include "skill/SkillWindowHooks.h"
 #include "support/FlatEntityWorld.h"
+#include "support/GuildSkillLayouts.h"
 #include "support/QuickSlotLayouts.h"
 #include "support/RecordingServices.h"
 #include "support/TempDir.h"
@@ -46,6 +48,7 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/UIScreen.h"
 #include "ui/UiControlTestEnv.h"
+#include "windows/guild/CUIGuildSkill.h"
 #include "windows/hud/CMainInterface.h"
 #include "windows/hud/CUIQuickSlot.h"
 #include "windows/hud/CUIQuickSlotMgr.h"
@@ -605,6 +608,35 @@ TEST_F(QuickSlotTest, ACoolingSkillSlotShowsTheSweepOfTheManualClock) {
     clock.Advance(0.3);
     EXPECT_EQ(drawnPicture(), -1);
     Services().SetSkills(previous);
+}
+
+// The guild skill tab sweeps its icons only for the master, and only a learned skill that cools down.
+TEST_F(QuickSlotTest, AGuildSkillIconSweepsItsCoolDownForTheMasterOnly) {
+    env.dir.Write("bitmaps/interface4/UI/Guild_3_a.ui",
+                  fixtures::WriteUiLayout(testsupport::GuildSkillIconLayout()));
+    CUIGuildSkillIcon icon(nullptr, {0, 0, kSkill});
+    ASSERT_TRUE(icon.IsUsable());
+    icon.SetPosition(300, 200);
+    icon.Show();
+    icon.SetState(2);
+    const CUIControlBase* picture = icon.GetControl(0);
+    ASSERT_NE(picture, nullptr);
+    LearnedSkill* skill = player->GetSkillSlotManager()->FindSkill(kSkill);
+    const auto sweep = [&](bool master) {
+        env.batcher.Clear();
+        icon.DrawIcon(master);
+        for (int32_t id : DrawnAt(picture->m_X, picture->m_Y))
+            if (id >= Ids::kFirstSweep && id < Ids::kFirstSweep + 52) return id - Ids::kFirstSweep;
+        return -1;
+    };
+    EXPECT_EQ(sweep(true), -1) << "not cooling";
+    skill->SetState(LearnedSkill::kCooling, 0);
+    skill->m_fCoolDownStart = static_cast<float>(world.system.GetElapsedTime());
+    clock.Advance(1.25);
+    EXPECT_EQ(sweep(false), -1) << "a member";
+    EXPECT_EQ(sweep(true), 18);
+    icon.SetState(1);
+    EXPECT_EQ(sweep(true), -1) << "not usable yet";
 }
 
 // An item slot sweeps the cool-down its item's row names: a potion (class 43) its kind's group, a scroll

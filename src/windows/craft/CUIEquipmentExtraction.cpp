@@ -305,7 +305,8 @@ void CUIEquipmentExtraction::Drop() {
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     CMouseHandler* mouse = CMouseHandler::GetInstance();
     HalixItem* held = mouse ? mouse->GetHeldItem() : nullptr;
-    if (!slots || slots->IsRequestPending() || m_Waiting || !held || held->IsInUse()) return;
+    // A placed item stays until it is taken out by a click.
+    if (!slots || slots->IsRequestPending() || m_Waiting || GetMaterial() || !held || held->IsInUse()) return;
     if (held->GetInven() == 0) {
         mouse->ResetHeld();
         return;
@@ -319,7 +320,6 @@ void CUIEquipmentExtraction::Drop() {
         ExtractionChat(6526, 6);
         return;
     }
-    if (HalixItem* old = GetMaterial()) old->SetInUse(false);
     held->SetInUse(true);
     m_Material = held->GetID();
     mouse->ResetHeld();

@@ -193,7 +193,6 @@ void CUIProductionGage::StartRedBox(int32_t actionNumber, int32_t eventStep) {
     m_RedBoxKey = CCraftActionTable::MakeKey(CraftPlayerType(), actionNumber);
     m_EventStep = eventStep;
     m_RedBoxTime = m_RedBoxStart;
-    m_ResultMarkActive = true;
     StopSound(m_RedBoxSound, 0.0f);
     m_RedBoxSound = Services().Sound().PlayInterfaceSound("redbox_item.wav", true);
 }
@@ -343,9 +342,10 @@ void CUIProductionGage::UpdateTimers() {
         StopSound(m_RedBoxSound, 0.0f);
         if (m_pWindows->IsWindowOpen(kActionWindowId)) m_pWindows->CloseWindowById(kActionWindowId);
     }
-    if (m_ResultMarkActive && now - m_RedBoxTime > kResultMarkMs) {
+    // Once the event's time is over, a verdict that comes late is wiped at the next frame.
+    if (now - m_RedBoxTime > kResultMarkMs) {
         m_ActionResult = 0;
-        m_ResultMarkActive = false;
+        m_RedBoxTime = 0;
     }
 }
 

@@ -130,9 +130,8 @@ private:
     uint32_t m_StartTime = 0;
     std::array<int32_t, kMaxSteps> m_StepKinds{};
     uint32_t m_RedBoxStart = 0;
-    // The clock may stand at 0: a red box and its result mark are on by these, not by a zero time.
+    // The clock may stand at 0: a red box is on by this flag, not by a zero time.
     bool m_RedBoxActive = false;
-    bool m_ResultMarkActive = false;
     int32_t m_RedBoxKey = 0;
     std::array<ProductionActionItem, 4> m_ActionItems{};
     int m_StepCount = 0;

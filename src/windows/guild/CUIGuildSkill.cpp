@@ -7,15 +7,19 @@
 #include <string>
 
 #include "core/CFeatureSwitch.h"
+#include "core/HalixSystemClass.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
 #include "item/SkillTables.h"
+#include "render/HalixTexture.h"
 #include "skill/CSkillSlotManager.h"
 #include "tables/CReservedDefTable.h"
 #include "tables/CTextTable.h"
+#include "ui/CMouseCursor.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlScrollBar.h"
+#include "ui/CUICoolingTimeImage.h"
 #include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUITextureMgr.h"
@@ -222,8 +226,20 @@ void CUIGuildSkillIcon::DrawIcon(bool master) {
         else
             batcher.DrawTexture(icon, picture->m_X, picture->m_Y, 2);
     }
-    for (size_t i = 0; i < m_Controls.size(); ++i)
-        if (m_Controls[i] && (master || i == 0)) DrawControl(m_Controls[i]);
+    if (master && m_State == 2 && picture) DrawCoolDown(*picture);
+    for (CUIControlBase* control : m_Controls)
+        if (control) DrawControl(control);
+}
+
+void CUIGuildSkillIcon::DrawCoolDown(const CUIControlBase& picture) const {
+    CSkillSlotManager* skills = SkillTabLocalSkills();
+    const LearnedSkill* skill = skills ? skills->FindSkill(m_Entry.skillId) : nullptr;
+    CUICoolingTimeImage* overlay = CUICoolingTimeImage::Find();
+    HalixSystemClass* system = HalixSystemClass::GetInstance();
+    if (!skill || skill->m_State != LearnedSkill::kCooling || !overlay || !system) return;
+    const double elapsed = (system->GetElapsedTime() - static_cast<double>(skill->m_fCoolDownStart)) * 1000.0;
+    overlay->DrawSkillCoolTime(static_cast<float>(skill->GetSkillCoolTime()), static_cast<float>(elapsed),
+                               picture.m_X, picture.m_Y);
 }
 
 // ---- Window ----
@@ -432,6 +448,13 @@ bool CUIGuildSkill::OnMouseMove() {
         FollowDragHandle(m_pOwner ? *m_pOwner : *this, title, m_DragX, m_DragY);
         if (auto* bar = dynamic_cast<CUIControlScrollBar*>(GetControl(kScrollBar)))
             bar->SetPosition(m_ScrollPosition);
+    }
+    if (IsLocalMaster()) {
+        const CMouseHandler* mouse = CMouseHandler::GetInstance();
+        const CUITextureMgr* textures = CUITextureMgr::GetInstance();
+        CMouseCursor* cursor = CMouseCursor::GetInstance();
+        if (mouse && mouse->GetHeldKind() == CMouseHandler::kHeldSkill && textures && cursor)
+            cursor->SetCursorImage(textures->GetSkillIcon2Texture(static_cast<uint32_t>(mouse->m_HeldSkill)));
     }
     for (CUIControlBase* control : m_Controls)
         if (control) control->OnMouseHover();

@@ -48,6 +48,7 @@ public:
 
 private:
     void DrawConnectors();
+    void DrawCoolDown(const CUIControlBase& picture) const;
 
     CUIGuildSkill* m_pParent;
     GuildSkillIconEntry m_Entry;

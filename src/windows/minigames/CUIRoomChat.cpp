@@ -128,7 +128,7 @@ void CUIRoomChat::CreateChatParts() {
     m_Frame->m_MaxHeight = (200 - m_FrameBottom) * 2;
 
     if ((m_InputBox = dynamic_cast<CUIControlEditBox*>(GetControl(kInputControl)))) {
-        m_InputBox->CreateEditControl(kInputFont, m_InputBox->m_X, m_InputBox->m_Y, m_InputBox->m_Width,
+        m_InputBox->CreateEditControl(kRoomInputFont, m_InputBox->m_X, m_InputBox->m_Y, m_InputBox->m_Width,
                                       m_InputBox->m_Height, kMaxInput);
         if ((m_Input = m_InputBox->GetEditControl())) {
             m_Input->SetOwnerWindowId(GetId());

@@ -23,6 +23,7 @@ public:
     static constexpr int kControlCount = 12;
     static constexpr int kListControl = 0, kInputControl = 1, kFrameBox = 2, kFirstFramePiece = 3;
     static constexpr int kMaxInput = 160;
+    static constexpr int kRoomInputFont = 2;
     static constexpr const char* kLayoutFile = "Bakara_Chat.ui";
 
     // The rectangle is not used: the owner places the window with SetRect.

@@ -1,6 +1,8 @@
 #include "windows/minigames/CardGameMessages.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <vector>
 
 #include "core/ByteReader.h"
@@ -517,30 +519,30 @@ int Unflat_0352(CPacketReader* reader) {
 
 bool ReadOneToOneChatReceived(ByteReader& r, OneToOneChatReceived& out) {
     out = OneToOneChatReceived();
-    if (r.Remaining() < static_cast<size_t>(OneToOneChatReceived::kHead)) {
-        ClientLogOnce("cardgame.short.0x1F2A", "card games: 0x1F2A head cut short (%zu bytes); dropped",
-                      r.Remaining());
-        return false;
-    }
-    out.code = r.U8();
-    out.sender = CardReadKey(r);
+    // The body lands in a zeroed record: fields a short body lacks read as 0, and the zeros end the text.
+    constexpr size_t kRecord = OneToOneChatReceived::kHead + OneToOneChatReceived::kMaxText + 1;
+    std::array<uint8_t, kRecord> record{};
+    const size_t got = std::min(r.Remaining(), kRecord);
+    r.ReadBytes(record.data(), got);
+    if (got < static_cast<size_t>(OneToOneChatReceived::kHead))
+        ClientLogOnce("cardgame.short.0x1F2A",
+                      "card games: 0x1F2A head cut short (%zu bytes); the rest reads as 0", got);
+    ByteReader head(record.data(), record.size());
+    out.code = head.U8();
+    out.sender = CardReadKey(head);
     char name[22] = {};
-    r.ReadBytes(name, 21);
+    head.ReadBytes(name, 21);
     out.name = name;
-    out.subject = CardReadKey(r);
-    out.gm = r.U8();
-    out.kind = r.U8();
-    const uint16_t length = r.U16();
-    // The record keeps the text zero-terminated inside 1024 bytes.
-    if (length > OneToOneChatReceived::kMaxText || length > r.Remaining()) {
-        ClientLogOnce("cardgame.length.0x1F2A",
-                      "card games: 0x1F2A text length %u with %zu bytes left; dropped", length,
-                      r.Remaining());
-        return false;
-    }
-    std::vector<char> text(static_cast<size_t>(length) + 1, '\0');
-    r.ReadBytes(text.data(), length);
-    out.text = text.data();
+    out.subject = CardReadKey(head);
+    out.gm = head.U8();
+    out.kind = head.U8();
+    const uint16_t length = head.U16();
+    if (length > OneToOneChatReceived::kMaxText)
+        ClientLogOnce("cardgame.length.0x1F2A", "card games: 0x1F2A text length %u; cut to the record",
+                      length);
+    const char* text = reinterpret_cast<const char*>(record.data() + OneToOneChatReceived::kHead);
+    const size_t room = std::min<size_t>(length, OneToOneChatReceived::kMaxText);
+    out.text.assign(text, strnlen(text, room));
     return true;
 }
 

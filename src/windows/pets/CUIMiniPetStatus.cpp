@@ -115,11 +115,12 @@ void CUIMiniPetStatus::Show() {
 
 void CUIMiniPetStatus::Hide() {
     m_Visible = 0;
-    const int x = m_X, bottom = m_Y + m_Height, height = m_Height;
+    // Back in its corner first: the party strip that stands under the corner moves up into it.
     Reset();
     CUIBase* party = m_winmgr ? m_winmgr->FindWindowById(kPartyStatusWindow) : nullptr;
-    if (party && m_winmgr->IsWindowOpen(kPartyStatusWindow) && party->m_X == x && party->m_Y == bottom)
-        party->SetRect(party->m_X, party->m_Y - height, party->m_Width, party->m_Height);
+    if (party && m_winmgr->IsWindowOpen(kPartyStatusWindow) && party->m_X == m_X &&
+        party->m_Y == m_Y + m_Height)
+        party->SetRect(party->m_X, party->m_Y - m_Height, party->m_Width, party->m_Height);
 }
 
 void CUIMiniPetStatus::SetPosition(int x, int y) {

@@ -244,12 +244,13 @@ void CUIPetAbilityWindow::OnPetFoodResult(uint32_t first, uint32_t second) {
     // Whatever the reply says, the food waits no more.
     HalixItem* food = GetFoodItem();
     if (m_fooditem.IsNull()) return;
-    ClearHungerAlarm();
     if (food) food->SetInUse(false);
     if ((first & 0xFF) != 0) {
+        // Refused: the pet is still hungry, so its alarm goes on.
         m_fooditem = HalixID2();
         return;
     }
+    ClearHungerAlarm();
     const uint32_t foodId = (first >> 8) | ((second & 0xFF) << 24);
     const int32_t stack = static_cast<int32_t>(second >> 24);
     if (food && food->GetID().m_ID == foodId) {

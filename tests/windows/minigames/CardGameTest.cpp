@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ByteReader.h"
 #include "core/ClientGlobals.h"
 #include "entity/CPlayer.h"
 #include "fixtures/ChatMessageBuilders.h"
@@ -79,6 +80,7 @@
 #include "windows/minigames/CUICardGameRoomChat.h"
 #include "windows/minigames/CUIRoomChat.h"
 #include "windows/minigames/CUISutdaPlay.h"
+#include "windows/minigames/CardGameMessages.h"
 
 namespace {
 
@@ -770,6 +772,7 @@ TEST_F(CardGameTest, RoomChatTakesTheKeyboardAndSendsTheRoomKind) {
     ASSERT_NE(box, nullptr);
     EditControlClass* input = room.GetInputControl();
     ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->GetFontIndex(), 2) << "the room chats type in font 2, not the main chat's";
     EXPECT_EQ(box->m_Y, 120 + 150);
     const CUIControlListBox* list = room.GetChatList()->GetListBox();
     EXPECT_EQ(list->m_Y + list->m_Height, 120 + 150);
@@ -1411,20 +1414,45 @@ TEST_F(CardChatTest, IncomingLinesOpenMinimisedWindowsWithinTheLimits) {
     EXPECT_EQ(chats()->WindowCount(), 10u);
     EXPECT_EQ(chats()->Find({109, 1}), nullptr);
 
-    // The text must stay inside the 1024-byte record: 981 bytes fit, 982 are dropped.
+    // The body lands in a zeroed 1024-byte record: 981 text bytes fit, more are cut there; a length past
+    // the body reads what came; a body cut short reads its missing fields as 0.
     chats()->DropAll();
+    const std::string prefix = "[1]Long : ";
     Line(200, 1, "Long", std::string(981, 'x'));
     ASSERT_NE(chats()->Find({200, 1}), nullptr);
-    EXPECT_EQ(chats()->Find({200, 1})->LineText(0).rfind("[1]Long : xx", 0), 0u);
-    Line(201, 1, "Long", std::string(982, 'x'));
-    EXPECT_EQ(chats()->Find({201, 1}), nullptr);
-    // A length past the body is dropped too.
+    EXPECT_EQ(chats()->Find({200, 1})->LineText(0).rfind(prefix + "xx", 0), 0u);
+    Line(201, 1, "Long", std::string(990, 'y'));
+    ASSERT_NE(chats()->Find({201, 1}), nullptr);
+    EXPECT_EQ(chats()->Find({201, 1})->LineText(0).rfind(prefix + "yy", 0), 0u);
+    {
+        testsupport::OneToOneIncomingFields big;
+        big.text = std::string(990, 'y');
+        const std::string body = testsupport::OneToOneIncoming(big);
+        ByteReader r(reinterpret_cast<const uint8_t*>(body.data()), body.size());
+        OneToOneChatReceived read;
+        ASSERT_TRUE(ReadOneToOneChatReceived(r, read));
+        EXPECT_EQ(read.text, std::string(981, 'y'));
+    }
     testsupport::OneToOneIncomingFields f;
     f.senderId = 202;
+    f.senderNumber = 1;
+    f.name = "Cut";
     f.text = "short";
     f.length = 40;
     Deliver(0x1F2A, testsupport::OneToOneIncoming(f));
-    EXPECT_EQ(chats()->WindowCount(), 1u);
+    CUICardGameOneToOneChat* cut = chats()->Find({202, 1});
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->LineText(0), "[1]Cut : short");
+    testsupport::OneToOneIncomingFields notice;
+    notice.code = 44;
+    notice.senderId = 7;
+    notice.subjectId = 202;
+    notice.subjectNumber = 1;
+    const std::string body = testsupport::OneToOneIncoming(notice);
+    ASSERT_GE(body.size(), 42u);
+    Deliver(0x1F2A, body.substr(0, 38));  // no GM flag, kind flag or length
+    ASSERT_EQ(cut->LineCount(), 2);
+    EXPECT_EQ(cut->LineText(1), "T19094");
 }
 
 // Typed lines go out with the length of what is sent; the closing notice carries at most 160 bytes and
