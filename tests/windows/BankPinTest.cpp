@@ -269,7 +269,10 @@ TEST_F(BankPinTest, TheChangeWindowSetsAndSwitchesOffTheLockAfterItsQuestion) {
 }
 
 TEST_F(BankPinTest, AChangeAnswerWithoutThePinWindowPrintsNothing) {
+    // The recorder leaves before the windows and comes back after, so the chat slot never keeps a freed set.
+    chat.reset();
     windows.reset();
+    chat = std::make_unique<testsupport::RecordingChat>();
     ASSERT_EQ(CUIBank_SecretNum::Find(), nullptr);
     for (const std::string& body : {B(0) + B(1), B(35) + B(0)}) {
         FakeItemDisposer::Deliver(0x8006, body);
