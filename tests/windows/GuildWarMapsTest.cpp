@@ -27,6 +27,7 @@
 #include "support/MinimapImages.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
+#include "support/ScreenSize.h"
 #include "support/SyncedDelivery.h"
 #include "support/TextTables.h"
 #include "tables/CEntityScriptTable.h"
@@ -303,20 +304,17 @@ TEST_F(GuildWarMapsTest, TheMapFollowsAScreenResizeAndThePositionReset) {
     ASSERT_NE(map, nullptr);
     const int layoutX = map->m_X, layoutY = map->m_Y;
     map->SetPosition(300, 200);
-    const int32_t savedW = g_UIScreenWidth, savedH = g_UIScreenHeight;
-    g_UIScreenWidth = g_UIReferenceScreenWidth * 2;
-    g_UIScreenHeight = g_UIReferenceScreenHeight * 2;
-    const auto place = [](int at, int size, int reference, int screen) {
-        const int spread = reference > size ? at * (screen - size) / (reference - size) : 0;
-        return std::max(0, std::min(spread, screen - size));
-    };
-    const int wantX = place(300, map->m_Width, g_UIReferenceScreenWidth, g_UIScreenWidth);
-    const int wantY = place(200, map->m_Height, g_UIReferenceScreenHeight, g_UIScreenHeight);
-    windows->RescaleWindowsToScreen();
-    EXPECT_EQ(map->m_X, wantX);
-    EXPECT_EQ(map->m_Y, wantY);
-    g_UIScreenWidth = savedW;
-    g_UIScreenHeight = savedH;
+    {
+        const testsupport::ScopedScreenSize doubled(g_UIReferenceScreenWidth * 2,
+                                                    g_UIReferenceScreenHeight * 2);
+        const int wantX =
+            testsupport::RescaledPlace(300, map->m_Width, g_UIReferenceScreenWidth, g_UIScreenWidth);
+        const int wantY =
+            testsupport::RescaledPlace(200, map->m_Height, g_UIReferenceScreenHeight, g_UIScreenHeight);
+        windows->RescaleWindowsToScreen();
+        EXPECT_EQ(map->m_X, wantX);
+        EXPECT_EQ(map->m_Y, wantY);
+    }
     windows->ResetWindowPositions();
     EXPECT_EQ(map->m_X, layoutX);
     EXPECT_EQ(map->m_Y, layoutY);

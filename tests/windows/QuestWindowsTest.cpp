@@ -27,6 +27,7 @@
 #include "support/RecordingServices.h"
 #include "support/SampleQuests.h"
 #include "support/ScopedFeatures.h"
+#include "support/ScreenSize.h"
 #include "support/TempDir.h"
 #include "support/TextTables.h"
 #include "tables/CEntityScriptTable.h"
@@ -687,21 +688,21 @@ TEST_F(QuestWindowsTest, JournalFollowsAScreenResizeAndThePositionReset) {
     ASSERT_NE(journal, nullptr);
     const int32_t layoutX = journal->m_X, layoutY = journal->m_Y;
     journal->SetPosition(500, 300);
-    const int32_t savedW = g_UIScreenWidth, savedH = g_UIScreenHeight;
-    g_UIScreenWidth = g_UIReferenceScreenWidth * 2;
-    g_UIScreenHeight = g_UIReferenceScreenHeight * 2;
-    const int32_t w = journal->m_Width, h = journal->m_Height;
-    const int32_t wantX = 500 * (g_UIScreenWidth - w) / (g_UIReferenceScreenWidth - w);
-    const int32_t wantY = 300 * (g_UIScreenHeight - h) / (g_UIReferenceScreenHeight - h);
-    windows->RescaleWindowsToScreen();
-    EXPECT_EQ(journal->m_X, wantX);
-    EXPECT_EQ(journal->m_Y, wantY);
-    for (int page : {0, 1}) {
-        EXPECT_EQ(journal->GetPage(page)->m_X, wantX) << page;
-        EXPECT_EQ(journal->GetPage(page)->m_Y, wantY) << page;
+    {
+        const testsupport::ScopedScreenSize doubled(g_UIReferenceScreenWidth * 2,
+                                                    g_UIReferenceScreenHeight * 2);
+        const int wantX =
+            testsupport::RescaledPlace(500, journal->m_Width, g_UIReferenceScreenWidth, g_UIScreenWidth);
+        const int wantY =
+            testsupport::RescaledPlace(300, journal->m_Height, g_UIReferenceScreenHeight, g_UIScreenHeight);
+        windows->RescaleWindowsToScreen();
+        EXPECT_EQ(journal->m_X, wantX);
+        EXPECT_EQ(journal->m_Y, wantY);
+        for (int page : {0, 1}) {
+            EXPECT_EQ(journal->GetPage(page)->m_X, wantX) << page;
+            EXPECT_EQ(journal->GetPage(page)->m_Y, wantY) << page;
+        }
     }
-    g_UIScreenWidth = savedW;
-    g_UIScreenHeight = savedH;
     windows->ResetWindowPositions();
     EXPECT_EQ(journal->m_X, layoutX);
     EXPECT_EQ(journal->m_Y, layoutY);

@@ -25,6 +25,7 @@
 #include "support/RecordingServices.h"
 #include "support/SampleFiles.h"
 #include "support/ScopedFeatures.h"
+#include "support/ScreenSize.h"
 #include "support/SyncedDelivery.h"
 #include "support/TempDir.h"
 #include "support/TextTables.h"
@@ -306,24 +307,20 @@ TEST_F(WorldMapTest, MapWindowsFollowAScreenResizeAndThePositionReset) {
     ASSERT_NE(overview, nullptr);
     const int layoutX = overview->m_X, layoutY = overview->m_Y;
     maps->MoveMapWindows(300, 200);
-    const int32_t savedW = g_UIScreenWidth, savedH = g_UIScreenHeight;
-    g_UIScreenWidth = g_UIReferenceScreenWidth * 2;
-    g_UIScreenHeight = g_UIReferenceScreenHeight * 2;
-    // Rescaled against the reference screen and kept on the new one.
-    const auto place = [](int at, int size, int reference, int screen) {
-        const int spread = reference > size ? at * (screen - size) / (reference - size) : 0;
-        return std::max(0, std::min(spread, screen - size));
-    };
-    const int wantX = place(300, overview->m_Width, g_UIReferenceScreenWidth, g_UIScreenWidth);
-    const int wantY = place(200, overview->m_Height, g_UIReferenceScreenHeight, g_UIScreenHeight);
-    windows->RescaleWindowsToScreen();
-    for (int i = 0; i < CWorldMapManager::kMapCount; ++i)
-        if (CWorldMapParent* map = maps->GetMapWindow(i)) {
-            EXPECT_EQ(map->m_X, wantX) << i;
-            EXPECT_EQ(map->m_Y, wantY) << i;
-        }
-    g_UIScreenWidth = savedW;
-    g_UIScreenHeight = savedH;
+    {
+        const testsupport::ScopedScreenSize doubled(g_UIReferenceScreenWidth * 2,
+                                                    g_UIReferenceScreenHeight * 2);
+        const int wantX =
+            testsupport::RescaledPlace(300, overview->m_Width, g_UIReferenceScreenWidth, g_UIScreenWidth);
+        const int wantY =
+            testsupport::RescaledPlace(200, overview->m_Height, g_UIReferenceScreenHeight, g_UIScreenHeight);
+        windows->RescaleWindowsToScreen();
+        for (int i = 0; i < CWorldMapManager::kMapCount; ++i)
+            if (CWorldMapParent* map = maps->GetMapWindow(i)) {
+                EXPECT_EQ(map->m_X, wantX) << i;
+                EXPECT_EQ(map->m_Y, wantY) << i;
+            }
+    }
     windows->ResetWindowPositions();
     for (int i = 0; i < CWorldMapManager::kMapCount; ++i)
         if (CWorldMapParent* map = maps->GetMapWindow(i)) {
