@@ -19,6 +19,7 @@
 #include "ui/UI2DBatcher.h"
 #include "ui/UIControlDraw.h"
 #include "ui/UIWindowFrame.h"
+#include "windows/guildwar/AreaWarPageKit.h"
 #include "world/CRegionAttrMap.h"
 
 namespace {
@@ -177,19 +178,9 @@ void CUIAreaOccupyGuildWarCurPoint::Show() {
     SendAreaWarRequest(kPointsRequest);
 }
 
-namespace {
-
-int PressedIndex(CUIBase& window) {
-    CUIControlBase* control = nullptr;
-    if (!window.GetLButtonDownControl(&control) || !control) return -1;
-    return window.GetControlIndex(control);
-}
-
-}  // namespace
-
 // Control 0 is the title bar the window is dragged by.
 bool CUIAreaOccupyGuildWarCurPoint::OnLButtonDown() {
-    const int index = PressedIndex(*this);
+    const int index = areawar::PressedControl(*this);
     if (index == 0) m_Drag.Begin(*this);
     return index >= 0 || IsMouseOver();
 }
@@ -326,7 +317,7 @@ void CUIAreaOccupyGuildWarScore::SetFieldMoney(int control, int64_t value) {
 
 // Clicks only drag the board by its title bar.
 bool CUIAreaOccupyGuildWarScore::OnLButtonDown() {
-    const int index = PressedIndex(*this);
+    const int index = areawar::PressedControl(*this);
     if (index == 0) m_Drag.Begin(*this);
     return index >= 0 || IsMouseOver();
 }
