@@ -20,12 +20,14 @@
 #include "support/TempDir.h"
 #include "support/TextTables.h"
 #include "tables/CEntityScriptTable.h"
+#include "tables/CRegionTable.h"
 #include "tables/CTextTable.h"
 #include "tables/EntityScript.h"
 #include "windows/guild/GuildDataManager.h"
 #include "windows/quest/QuestMessages.h"
 #include "windows/quest/QuestSystem.h"
 #include "windows/quest/QuestSystemManager.h"
+#include "world/RegionSystem.h"
 
 namespace questtest {
 
@@ -45,6 +47,7 @@ constexpr int32_t kTimedQuest = 300;
 constexpr int32_t kTimeAttackQuest = 400;
 constexpr int32_t kValueQuest = 500;
 constexpr int32_t kGuildValueQuest = 600;
+constexpr int32_t kZoneQuest = 700;
 constexpr int32_t kFillerBase = 1000;
 
 SubQuest Sub(uint8_t kind, uint8_t index) {
@@ -111,7 +114,12 @@ std::vector<Quest> QuestBook() {
     points.valueA = 5;
     guild.subQuests = {points};
 
-    std::vector<Quest> book = {kill, talk, timed, attack, value, guild};
+    Quest zone = MakeQuest(kZoneQuest);
+    SubQuest reach = Sub(4, 0);
+    reach.zones = {{1, 10}, {9, 10}, {1, 99}, {9, 99}};
+    zone.subQuests = {reach};
+
+    std::vector<Quest> book = {kill, talk, timed, attack, value, guild, zone};
     for (int32_t i = 0; i < 21; ++i) book.push_back(MakeQuest(kFillerBase + i));
     return book;
 }
@@ -170,7 +178,7 @@ protected:
         slots.Reset(nullptr);
         HalixItemSlotManager::SetLocal(&slots);
         manager().Initialize(dir.Join("data/quest.bin"), nullptr, true);
-        ASSERT_EQ(manager().GetTable().Count(), 27u);
+        ASSERT_EQ(manager().GetTable().Count(), 28u);
     }
     void TearDown() override {
         manager().Reset();
@@ -491,6 +499,24 @@ TEST_F(QuestSystemTest, LoginRestoreReportsReachedSubQuestsOnceAtGameStart) {
     EXPECT_EQ(sent.back().body, std::string("\x64\0\0\0\0", 5));
     manager().OnEnterGame();
     EXPECT_EQ(CountSent(0x1A04), 1);
+}
+
+// A zone step's line names the region and the area of each zone apart: either may be known without the
+// other.
+TEST_F(QuestSystemTest, AZoneStepNamesEachKnownRegionAndAreaOfItsZones) {
+    testsupport::TableWriter regions(CRegionTable::kRegionRecordSize);
+    regions.Add().U32(0, 1).Text(104, 50, "Meadow");
+    regions.WriteTo(dir.Join("regions/Region.bin"));
+    testsupport::TableWriter rooms(CRegionTable::kRoomRecordSize);
+    rooms.Add().U32(0, 10).Text(54, 50, "Fields");
+    rooms.WriteTo(dir.Join("regions/Room.bin"));
+    CreateRegionSystem(dir.Join("regions").c_str(), "");
+    QuestSystem* quest = Accept(kZoneQuest);
+    ASSERT_NE(quest, nullptr);
+    std::string line;
+    quest->GetSubQuest(0)->GetProgressText(line);
+    DestroyRegionSystem();
+    EXPECT_EQ(line, "step 0[Meadow-Fields] [-Fields] [Meadow] [] ");
 }
 
 TEST_F(QuestSystemTest, ForeignBodiesChangeNothing) {

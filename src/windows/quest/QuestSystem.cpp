@@ -365,11 +365,9 @@ void MovementType_SubQuestSystem::GetProgressText(std::string& out) const {
         bool found = false;
         out += "[";
         const std::string regionName = questworld::RegionName(region, &found);
-        if (found) {
-            out += regionName;
-            const std::string roomName = questworld::RoomName(area, &found);
-            if (found) out += "-" + roomName;
-        }
+        if (found) out += regionName;
+        const std::string roomName = questworld::RoomName(area, &found);
+        if (found) out += "-" + roomName;
         out += "] ";
     }
 }
