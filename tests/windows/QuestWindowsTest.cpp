@@ -67,6 +67,7 @@ constexpr uint32_t kChainGiver = 0x51096;
 constexpr uint32_t kGuide = 0x51097;     // gives the quests recommended a little ahead of the player
 constexpr uint32_t kFarGiver = 0x51098;  // stands in the scene only where a test adds it
 constexpr uint32_t kHoarder = 0x51099;   // gives the value quests; never in the scene
+constexpr uint32_t kFounder = 0x5109A;   // gives the guild-creation chain; in the scene where a test adds it
 constexpr int32_t kMonster = 0x6001;
 constexpr int32_t kToken = 0x350007;
 constexpr float kHeroX = 1000.0f, kHeroZ = 1000.0f;
@@ -87,11 +88,12 @@ enum QuestId : int32_t {
     kFarChange = 23,    // class change at kFarGiver, whose NPC none of the other quests names
     kLoopA = 30,
     kLoopB = 31,
-    kCollect = 40,   // collects kToken
-    kSoon = 50,      // minimum level 21: recommended for later
-    kUnlisted = 51,  // minimum level 20, marked not to be recommended
-    kHoard = 60,     // holds two kToken (item value)
-    kRenown = 61,    // guild value 5
+    kCollect = 40,     // collects kToken
+    kSoon = 50,        // minimum level 21: recommended for later
+    kUnlisted = 51,    // minimum level 20, marked not to be recommended
+    kHoard = 60,       // holds two kToken (item value)
+    kRenown = 61,      // guild value 5
+    kFoundGuild = 70,  // a guild-creation quest at kFounder
 };
 
 Quest MakeQuest(int32_t id, uint32_t giver, int16_t level, const std::string& name) {
@@ -188,6 +190,9 @@ std::vector<Quest> QuestBook() {
     renown.subQuests.front().valueKind = 107;
     renown.subQuests.front().valueA = 5;
     book.push_back(renown);
+    Quest found = MakeQuest(kFoundGuild, kFounder, 1, "Banner");
+    found.extraFlag2 = 1;
+    book.push_back(found);
     return book;
 }
 
@@ -419,6 +424,31 @@ TEST_F(QuestWindowsTest, RowsPickTheQuestShownEvenWhenStateChangedSince) {
     GetEntityKindHooks().openQuest(kGiver, 1);
     EXPECT_EQ(CountSent(0x1A03), 1) << "row 1 still offers the quest it showed";
     EXPECT_EQ(manager().GetOfferedQuest()->GetQuestId(), kWolves);
+}
+
+// A guild-creation chain is refused only to a member of a guild: a guild id and a guild name in the guild
+// data. An id without a name is no guild yet.
+TEST_F(QuestWindowsTest, AGuildCreationQuestIsRefusedOnlyToAPlayerWhoseGuildHasAName) {
+    AddNpc(kFounder);
+    GuildDataManager& guild = GuildDataManager::Instance();
+    struct Case {
+        int32_t guildId;
+        const char* guildName;
+        bool offered;
+    };
+    for (const Case& c : {Case{0, "", true}, Case{9, "", true}, Case{9, "Wolves", false}}) {
+        hero.SetGuild(c.guildId, c.guildName);
+        guild.SetGuildNameText(c.guildName);
+        manager().Reset();
+        sent.clear();
+        OpenMenu(kFounder);
+        ASSERT_EQ(manager().GetListedQuestCount(), 1u) << c.guildId << c.guildName;
+        GetEntityKindHooks().openQuest(kFounder, 0);
+        EXPECT_EQ(CountSent(0x1A03), c.offered ? 1 : 0) << c.guildId << c.guildName;
+        EXPECT_EQ(manager().GetOfferedQuest() != nullptr, c.offered) << c.guildId << c.guildName;
+    }
+    hero.SetGuild(0, "");
+    guild.Clear();
 }
 
 TEST_F(QuestWindowsTest, MarksFollowTheQuestsOfEachNpc) {

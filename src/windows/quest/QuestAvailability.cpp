@@ -328,7 +328,7 @@ void QuestSystemManager::PickNpcQuest(int32_t npcType, int32_t row) {
         ClientLog("quest list: quest %d is no longer offered", static_cast<int>(questId));
         return;
     }
-    if (ChainHasGuildFlag(questId) && questworld::Player().guildId != 0) {
+    if (ChainHasGuildFlag(questId) && questworld::PlayerInGuild()) {
         ShowQuestMessage(questworld::Text(kTextGuildMember));
         return;
     }

@@ -95,6 +95,10 @@ PlayerFacts Player() {
     return facts;
 }
 
+bool PlayerInGuild() {
+    return GuildDataManager::Instance().HasGuild();
+}
+
 bool PlayerStanding(int32_t, uint8_t*, uint32_t*) {
     // No message gives the client the player's two standings, so no standing condition matches.
     return false;

@@ -32,6 +32,8 @@ struct PlayerFacts {
     bool baseClass = true;
 };
 PlayerFacts Player();
+// The local player belongs to a guild: it has a guild id and the guild data holds the guild's name.
+bool PlayerInGuild();
 // The player's first (kind 15) or second (kind 16) standing; false while the player has none.
 bool PlayerStanding(int32_t kind, uint8_t* standingId, uint32_t* value);
 std::string RegionName(int32_t regionId, bool* found);
