@@ -590,6 +590,13 @@ TEST_F(QuestDialogTest, TimeAttackListFromTheNpcMenuChecksItsRow) {
     EXPECT_EQ(rows[1].substr(0, 4), "1 th");
     EXPECT_NE(rows[1].find("racer0"), std::string::npos);
     EXPECT_NE(rows[9].find("racer8"), std::string::npos);
+    // A ranking of a quest this client does not know still lists its entries, under a title without name.
+    body.replace(1, 4, std::string("\x92\x10\0\0", 4));
+    Deliver(0x181A, body);
+    const std::vector<std::string> more = Rows();
+    ASSERT_EQ(more.size(), 22u) << "the lines are added to the page's list";
+    EXPECT_EQ(more[11], " fastest");
+    EXPECT_NE(more[12].find("racer0"), std::string::npos);
 
     // Events: the countdown starts with event 6, event 8 gives the quest up.
     manager().OpenQuest(kTimeAttackLow);

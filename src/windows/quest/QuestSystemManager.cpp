@@ -902,9 +902,11 @@ void QuestSystemManager::OnTimeAttackRanking(int32_t questId, int32_t rankingKin
     const QuestDataRecord* definition = m_Table.Find(questId);
     QuestDialogHost* host = FindQuestDialogHost();
     auto* page = host ? dynamic_cast<QuestDialogPage*>(host->FindDialog(140)) : nullptr;
-    if (!definition || !page) return;
+    if (!page) return;
+    // The entries are the server's: a quest this client has no definition of still lists them.
     std::vector<std::string> lines;
-    lines.push_back(definition->GetName() + " " + questworld::Text(rankingKind == 1 ? 600014 : 600015));
+    lines.push_back((definition ? definition->GetName() : std::string()) + " " +
+                    questworld::Text(rankingKind == 1 ? 600014 : 600015));
     for (size_t i = 0; i < entries.size(); ++i) {
         std::string time;
         FormatHms(static_cast<int32_t>(std::min<uint32_t>(entries[i].seconds, INT32_MAX)), time);
