@@ -178,7 +178,7 @@ protected:
         WriteDialogue("offer.txt", "Wolves\nat the well\n");
         WriteDialogue("finish.txt", "Well done");
         WriteDialogue("accept.txt", "Thank you");
-        WriteDialogue("talk1.txt", "The elder sent you");
+        WriteDialogue("talk1.txt", "The elder\r\nsent you\n");
         env.dir.Write("data/quest.bin", questfile::FileBytes(23, QuestBook()));
         testsupport::AddText(texts, 1100003, "pcs");
         testsupport::AddText(texts, 11013, "please pick");
@@ -552,7 +552,7 @@ TEST_F(QuestDialogTest, TalkSubQuestShowsItsDialogueFile) {
     sent.clear();
     EXPECT_TRUE(manager().TalkToNpc(static_cast<int32_t>(kEnd)));
     ASSERT_EQ(CurrentId(), 144);
-    EXPECT_EQ(Rows(), std::vector<std::string>{"The elder sent you"});
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"The elder", "sent you"})) << "a loose file, row by row";
     EXPECT_EQ(CountSent(0x1A04), 1);
     ClickButton(3);
     EXPECT_FALSE(windows->IsWindowOpen(CUINpcQuest::kWindowId));
@@ -820,7 +820,8 @@ TEST_F(NewQuestDialogTest, TalkFilePageShowsTheDialogueFile) {
     auto* page = Current<CUIQuestDlg_SubQuest>();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(CurrentId(), 144);
-    EXPECT_EQ(ListRows(page->GetTextList()), std::vector<std::string>{"The elder sent you"});
+    EXPECT_EQ(ListRows(page->GetTextList()), (std::vector<std::string>{"The elder", "sent you"}))
+        << "a loose file, row by row";
     EXPECT_TRUE(page->CheckNpcDistance());
     ClickButton(1);
     EXPECT_FALSE(windows->IsWindowOpen(CUINpcQuest::kWindowId));

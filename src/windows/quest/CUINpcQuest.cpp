@@ -1,6 +1,8 @@
 #include "windows/quest/CUINpcQuest.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
@@ -341,9 +343,9 @@ void CUINpcSubQuestIntro::Show() {
         Hide();
         return;
     }
-    std::string text;
-    if (QuestSystemManager::Instance().LoadDialogFile(name, text))
-        AddText(text, kPageColourText, 0);
+    std::vector<std::string> lines;
+    if (QuestSystemManager::Instance().LoadTalkDialogLines(name, lines))
+        for (const std::string& line : lines) AddText(line, kPageColourText, 0);
     else
         AddText(questworld::Text(kPageTextNoDialogue), kPageColourText, 0);
     list->SetTopRow(0);

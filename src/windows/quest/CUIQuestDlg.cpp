@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/ClientLog.h"
 #include "core/HalixID2.h"
@@ -642,9 +644,9 @@ void CUIQuestDlg_SubQuest::Show() {
         Hide();
         return;
     }
-    std::string text;
-    if (QuestSystemManager::Instance().LoadDialogFile(name, text))
-        AddText(text, kDlgColourText, 0);
+    std::vector<std::string> lines;
+    if (QuestSystemManager::Instance().LoadTalkDialogLines(name, lines))
+        for (const std::string& line : lines) AddText(line, kDlgColourText, 0);
     else
         AddText(questworld::Text(kDlgTextNoDialogue), kDlgColourText, 0);
     UpdatePageButtons();

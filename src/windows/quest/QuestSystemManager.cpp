@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <set>
+#include <utility>
 
 #include "core/ByteReader.h"
 #include "core/ClientLog.h"
@@ -651,36 +652,61 @@ void QuestSystemManager::ShowQuestMessage(const std::string& text) {
     box->CenterOnScreen();
 }
 
+bool QuestSystemManager::LoadPackedDialog(const std::string& name, std::string& out) const {
+    out.clear();
+    EngineMemoryFile file;
+    if (!file.Load(m_ProgramFolder + "\\bitmaps\\interface4\\QuestDialog\\" + name)) return false;
+    const int size = file.GetSize();
+    if (size > 0 && static_cast<size_t>(size) < kManagerDialogBufferSize && file.GetData()) {
+        const char* data = reinterpret_cast<const char*>(file.GetData());
+        out.assign(data, strnlen(data, static_cast<size_t>(size)));
+    }
+    return true;
+}
+
+bool QuestSystemManager::ReadLooseDialogLines(const std::string& name,
+                                              std::vector<std::string>& lines) const {
+    lines.clear();
+    FILE* f = win32::OpenFile(m_ProgramFolder + "\\QuestDialog\\" + name, "rb");
+    if (!f) return false;
+    char line[kManagerDialogBufferSize];
+    size_t total = 0;
+    while (std::fgets(line, sizeof(line), f)) {
+        std::string piece(line);
+        while (!piece.empty() && (piece.back() == '\n' || piece.back() == '\r')) piece.pop_back();
+        // A dialogue is a few lines; a file larger than that is cut.
+        if (total + piece.size() > kManagerDialogBufferSize * 8) break;
+        total += piece.size();
+        lines.push_back(std::move(piece));
+    }
+    std::fclose(f);
+    return true;
+}
+
 bool QuestSystemManager::LoadDialogFile(const std::string& name, std::string& out) const {
     out.clear();
     if (name.empty()) return false;
-    auto packed = [&] {
-        EngineMemoryFile file;
-        if (!file.Load(m_ProgramFolder + "\\bitmaps\\interface4\\QuestDialog\\" + name)) return false;
-        const int size = file.GetSize();
-        if (size > 0 && static_cast<size_t>(size) < kManagerDialogBufferSize && file.GetData()) {
-            const char* data = reinterpret_cast<const char*>(file.GetData());
-            out.assign(data, strnlen(data, static_cast<size_t>(size)));
-        }
-        return true;
-    };
     auto loose = [&] {
-        FILE* f = win32::OpenFile(m_ProgramFolder + "\\QuestDialog\\" + name, "rb");
-        if (!f) return false;
-        char line[kManagerDialogBufferSize];
-        while (std::fgets(line, sizeof(line), f)) {
-            std::string piece(line);
-            while (!piece.empty() && (piece.back() == '\n' || piece.back() == '\r')) piece.pop_back();
-            // A dialogue is a few lines; a file larger than that is cut.
-            if (out.size() + piece.size() > kManagerDialogBufferSize * 8) break;
-            out += piece;
-        }
-        std::fclose(f);
+        std::vector<std::string> lines;
+        if (!ReadLooseDialogLines(name, lines)) return false;
+        for (const std::string& line : lines) out += line;
         return true;
     };
     const CDebugChannelSet* channels = CDebugChannelSet::GetInstance();
-    if (channels && !channels->IsEnabled(kManagerDebugChannelPackedFirst)) return packed() || loose();
-    return loose() || packed();
+    if (channels && !channels->IsEnabled(kManagerDebugChannelPackedFirst))
+        return LoadPackedDialog(name, out) || loose();
+    return loose() || LoadPackedDialog(name, out);
+}
+
+bool QuestSystemManager::LoadTalkDialogLines(const std::string& name, std::vector<std::string>& lines) const {
+    lines.clear();
+    if (name.empty()) return false;
+    std::string packed;
+    if (LoadPackedDialog(name, packed)) {
+        lines.push_back(std::move(packed));
+        return true;
+    }
+    return ReadLooseDialogLines(name, lines);
 }
 
 bool QuestSystemManager::LoadQuestDialogText(const QuestDataRecord& definition, int32_t key,

@@ -175,6 +175,9 @@ public:
     void ShowQuestMessage(const std::string& text);
     static void SplitLines(const std::string& text, std::vector<std::string>& out);
     bool LoadDialogFile(const std::string& name, std::string& out) const;
+    // A talk page's dialogue: the packed file as one text (the list splits it at CR LF), else each line of
+    // the loose file as a text of its own. False when neither exists.
+    bool LoadTalkDialogLines(const std::string& name, std::vector<std::string>& lines) const;
     bool LoadQuestDialogText(const QuestDataRecord& definition, int32_t key, std::string& out) const;
     static void BuildTitle(const QuestDataRecord& definition, std::string& out, int32_t maxLength);
     static void FormatHms(int32_t seconds, std::string& out);
@@ -276,6 +279,8 @@ public:
     void UpdateQuestWindows() const;
 
 private:
+    bool LoadPackedDialog(const std::string& name, std::string& out) const;
+    bool ReadLooseDialogLines(const std::string& name, std::vector<std::string>& lines) const;
     void AddActiveQuest(std::unique_ptr<QuestSystem> quest);
     void AddCompletedRecord(const QuestDataRecord* definition);
     static bool HasGiverScript(const QuestDataRecord& definition);
