@@ -296,6 +296,22 @@ protected:
         Deliver(0x1A04, Body({{1, 0}, {4, static_cast<uint32_t>(id)}, {1, 0}}));
         return manager().FindActiveQuest(id);
     }
+    // The end NPCs window 116 is told to pick beside when a recall-reward quest's completion page opens,
+    // with the end NPC in the scene or gone from it.
+    std::vector<HalixID2> RecallPicksAtCompletion(bool endNpcInScene) {
+        std::vector<HalixID2> picks;
+        GetQuestHooks().startRechargePick = [&picks](const HalixID2& npc) { picks.push_back(npc); };
+        AcceptAndFinish(kManyRewards);
+        if (!endNpcInScene) world.graph.RemoveEntity(npcs[1].get());
+        manager().TalkToNpc(static_cast<int32_t>(kEnd));
+        EXPECT_TRUE(windows->IsWindowOpen(116)) << endNpcInScene;
+        if (!endNpcInScene) world.graph.AddEntity(npcs[1].get());
+        windows->CloseWindowById(CUINpcQuest::kWindowId);
+        windows->CloseWindowById(116);
+        manager().Reset();
+        GetQuestHooks().startRechargePick = nullptr;
+        return picks;
+    }
     CUINpcQuestComplete* CompletionPage() const {
         return dynamic_cast<CUINpcQuestComplete*>(host->GetCurrentDialog());
     }
@@ -620,6 +636,12 @@ TEST_F(QuestDialogTest, TimeAttackListFromTheNpcMenuChecksItsRow) {
 
 // The newer pages (feature 118): the same quests through the offer, completion and talk-file pages of the
 // newer family.
+// Window 116 picks for the quest beside the end NPC only when that NPC is there; otherwise it just opens.
+TEST_F(QuestDialogTest, TheRecallPickStartsOnlyBesideAnEndNpcInTheScene) {
+    EXPECT_EQ(RecallPicksAtCompletion(true), std::vector<HalixID2>{npcs[1]->GetID()});
+    EXPECT_TRUE(RecallPicksAtCompletion(false).empty());
+}
+
 class NewQuestDialogTest : public QuestDialogTest {
 protected:
     void SetUp() override {
@@ -790,6 +812,11 @@ TEST_F(NewQuestDialogTest, CompletionRowsHaveNoLimitAndAChoiceIsFreedOnlyByUnsel
     windows->ProcessCloseRequests();
     EXPECT_EQ(manager().FindActiveQuest(kManyRewards)->GetState(), QuestSystem::kCompletionRefused);
     EXPECT_FALSE(windows->IsWindowOpen(CUINpcQuest::kWindowId));
+}
+
+TEST_F(NewQuestDialogTest, TheRecallPickStartsOnlyBesideAnEndNpcInTheScene) {
+    EXPECT_EQ(RecallPicksAtCompletion(true), std::vector<HalixID2>{npcs[1]->GetID()});
+    EXPECT_TRUE(RecallPicksAtCompletion(false).empty());
 }
 
 // The newer ranking page lays the title and the entries out in style 0, the closing blank line in 2.

@@ -134,11 +134,11 @@ void CUINpcQuestComplete::CheckRechargeReward() {
     CUIWindowMgr* windows = m_pHost ? m_pHost->GetWindows() : nullptr;
     if (!windows) return;
     windows->OpenWindowById(kCompleteRechargeWindow, 0);
+    // The window picks for the quest only beside its end NPC; without it, it opens as it is.
+    const SceneGraphEntity* endNpc = FindNpc(quest->GetRecord()->GetEndNpcId());
     if (const auto& pick = GetQuestHooks().startRechargePick;
-        pick && windows->IsWindowOpen(kCompleteRechargeWindow)) {
-        const SceneGraphEntity* endNpc = FindNpc(quest->GetRecord()->GetEndNpcId());
-        pick(endNpc ? endNpc->GetSceneKey() : HalixID2());
-    }
+        pick && endNpc && windows->IsWindowOpen(kCompleteRechargeWindow))
+        pick(endNpc->GetSceneKey());
 }
 
 int CUINpcQuestComplete::CountSelected() const {

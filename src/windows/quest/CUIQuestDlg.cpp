@@ -528,11 +528,11 @@ void CUIQuestDlg_Complete::CheckRechargeReward() {
     m_RechargeMode = true;
     if (!windows) return;
     windows->OpenWindowById(kDlgRechargeWindow, 0);
+    // The window picks for the quest only beside its end NPC; without it, it opens as it is.
+    const SceneGraphEntity* endNpc = FindNpc(quest->GetRecord()->GetEndNpcId());
     if (const auto& pick = GetQuestHooks().startRechargePick;
-        pick && windows->IsWindowOpen(kDlgRechargeWindow)) {
-        const SceneGraphEntity* endNpc = FindNpc(quest->GetRecord()->GetEndNpcId());
-        pick(endNpc ? endNpc->GetSceneKey() : HalixID2());
-    }
+        pick && endNpc && windows->IsWindowOpen(kDlgRechargeWindow))
+        pick(endNpc->GetSceneKey());
 }
 
 void CUIQuestDlg_Complete::ToggleReward(size_t row) {
