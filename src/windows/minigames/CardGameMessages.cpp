@@ -341,8 +341,11 @@ int Unflat_0341(CPacketReader* reader) {
     for (int i = 0; i < 5; ++i) {
         CardRoundResult entry;
         entry.key = CardReadKey(r);
-        // A card of an unknown suit is no card, as everywhere else.
-        for (int32_t& card : entry.cards) card = CardReadCard(r);
+        // The result's cards are taken whole: {10, 0} is the face-down card 1000.
+        for (int32_t& card : entry.cards) {
+            const uint8_t suit = r.U8();
+            card = suit * 100 + r.U8();
+        }
         entry.newMoney = r.I64();
         entry.winner = r.I32() != 0 ? 1 : 0;
         entry.replay = r.I32() != 0 ? 1 : 0;

@@ -264,6 +264,22 @@ TEST_F(BadugiTest, AnExchangeStepChoosesCardsConfirmsAndFliesTheNewOnesIn) {
 
 // The first frame after the deal measures from no time at all and lands the first card at once; the
 // others follow one at a time, each after 200 ms of frames.
+// The result's cards are taken as the server sends them, without the suit test of the other messages: a
+// pair {10, 0} is the face-down card, and only a pair {0, 0} leaves the local winner's own card there.
+TEST_F(BadugiTest, ResultCardsAreTakenWholeSoAFaceDownPairStaysFaceDown) {
+    CUIBadugiPokerPlay* play = StartRound(2);
+    ASSERT_NE(play, nullptr);
+    CCardGameRule* rule = manager->GetCurrentRule();
+    ASSERT_NE(rule, nullptr);
+    ASSERT_EQ(rule->m_Seats[2].cards[2], 303) << "the local player's dealt cards";
+    const std::string cards = B(1) + B(5) + B(10) + B(0) + B(0) + B(0) + B(7) + B(3);
+    const std::string me = Key(kMe, kMyNumber) + cards + Le(1500, 8) + Le(1, 4) + Le(0, 4);
+    const std::string ann = Key(kAnn, kAnnNumber) + std::string(8, '\0') + Le(500, 8) + Le(0, 4) + Le(0, 4);
+    Deliver(0x0341, ann + std::string(32, '\0') + me + std::string(64, '\0'));
+    const int32_t expected[4] = {105, 1000, 303, 703};
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(rule->m_Results[2].cards[c], expected[c]) << c;
+}
+
 TEST_F(BadugiTest, TheFirstDealLandsOneCardAtATime) {
     testsupport::ManualClock clock;
     CUIBadugiPokerPlay* play = StartRound(2);

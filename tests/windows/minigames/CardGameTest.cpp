@@ -568,7 +568,7 @@ TEST_F(CardGameTest, ASutdaRoundRunsToItsRankedResultInTheRoomLog) {
     EXPECT_EQ(rule->m_Pot, 400);
     EXPECT_EQ(sutda()->m_ButtonEnabled[0], 0);
 
-    // The result: the local player wins with the pair of eights; Ann's cards of suit 7 are no cards.
+    // The result: the local player wins with the pair of eights.
     const std::string mine = B(1) + B(8) + B(2) + B(8) + std::string(4, '\0');
     Deliver(0x0341, ResultEntry(kAnn, kAnnNumber, B(7) + B(3) + B(7) + B(4) + std::string(4, '\0'), 700, 0) +
                         std::string(32, '\0') + ResultEntry(kMe, kMyNumber, mine, 1000, 1) +
