@@ -182,8 +182,9 @@ void CBadugiPokerRule::UpdateSeat(const CardBetResult& result) {
 }
 
 void CBadugiPokerRule::ExchangeStep(uint8_t step) {
+    // Any other step keeps the count but is still announced: banners 4 and 5 belong to steps 4 and 5.
     if (step >= 1 && step <= 3) m_ExchangesLeft = static_cast<uint8_t>(4 - step);
-    if (m_pBadugiWindow && step >= 1 && step <= 3) {
+    if (m_pBadugiWindow) {
         m_pBadugiWindow->BeginExchange(m_ExchangesLeft);
         m_pBadugiWindow->ShowStepBanner(step);
     }

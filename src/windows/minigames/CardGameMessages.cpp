@@ -376,12 +376,7 @@ int Unflat_0349(CPacketReader* reader) {
     const CardBody body = CardReadBody(reader, 1, "0x0349");
     CCardGameManager* manager = CardManager(false);
     if (!manager || !body.complete) return 0;
-    const uint8_t step = body.bytes[0];
-    if (step > 3) {
-        ClientLogOnce("cardgame.exchange-step", "card games: exchange step %u outside 0 to 3; dropped", step);
-        return 0;
-    }
-    manager->OnExchangeStep(step);
+    manager->OnExchangeStep(body.bytes[0]);
     return 0;
 }
 

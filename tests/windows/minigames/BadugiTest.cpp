@@ -264,6 +264,45 @@ TEST_F(BadugiTest, AnExchangeStepChoosesCardsConfirmsAndFliesTheNewOnesIn) {
 
 // The first frame after the deal measures from no time at all and lands the first card at once; the
 // others follow one at a time, each after 200 ms of frames.
+// Every exchange step reaches the table: it is announced with the steps left (steps other than 1 to 3 keep
+// the count), shows the banner of its number (none past the fifth), opens the exchange and gives the local
+// player the turn.
+TEST_F(BadugiTest, EveryExchangeStepIsAnnouncedWithItsBannerAndGivesTheLocalPlayerTheTurn) {
+    CUIBadugiPokerPlay* play = StartRound(2);
+    ASSERT_NE(play, nullptr);
+    auto* rule = dynamic_cast<CBadugiPokerRule*>(manager->GetCurrentRule());
+    ASSERT_NE(rule, nullptr);
+    struct Case {
+        uint8_t step;
+        uint8_t left;
+        int banner;  // -1: none
+        const char* sound;
+    };
+    const Case cases[] = {{0, 3, -1, "MiniCardGame\\card_b\\card_b_mc_2.wav"},
+                          {2, 2, 1, "MiniCardGame\\card_b\\card_b_ac_2.wav"},
+                          {4, 2, 3, "MiniCardGame\\card_b\\card_b_ac_2.wav"},
+                          {5, 2, 4, "MiniCardGame\\card_b\\card_b_ac_2.wav"},
+                          {3, 1, 2, "MiniCardGame\\card_b\\card_b_nc_2.wav"},
+                          {200, 1, -1, "MiniCardGame\\card_b\\card_b_nc_2.wav"}};
+    int count = rule->m_ExchangeCount;
+    for (const Case& c : cases) {
+        play->SetExchangeMode(false);
+        play->m_ExchangePhase = 0;
+        rule->m_CountdownOn = 0;
+        play->SetCurrentTurn(-1);
+        sound.sounds.clear();
+        Deliver(0x0349, B(c.step));
+        EXPECT_EQ(rule->m_ExchangesLeft, c.left) << int(c.step);
+        EXPECT_EQ(rule->m_ExchangeCount, ++count) << int(c.step);
+        EXPECT_EQ(play->m_ExchangePhase, 1) << int(c.step);
+        EXPECT_EQ(play->m_ExchangeMode, 1) << int(c.step);
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(BannerShown(play, i), i == c.banner) << int(c.step) << " " << i;
+        EXPECT_TRUE(Played(c.sound)) << int(c.step);
+        EXPECT_EQ(rule->m_CountdownOn, 1) << int(c.step);
+        EXPECT_EQ(play->m_CurrentTurn, 0) << int(c.step) << ": the local player's turn";
+    }
+}
+
 // The result's cards are taken as the server sends them, without the suit test of the other messages: a
 // pair {10, 0} is the face-down card, and only a pair {0, 0} leaves the local winner's own card there.
 TEST_F(BadugiTest, ResultCardsAreTakenWholeSoAFaceDownPairStaysFaceDown) {

@@ -745,7 +745,8 @@ TEST_F(CardGameTest, ABadugiRoomTakesTheAnteEveryRoundAndCountsItsExchangeSteps)
     EXPECT_EQ(rule->m_ExchangesLeft, 2);
     EXPECT_EQ(rule->m_ExchangeCount, 2);
     Deliver(0x0349, B(9));
-    EXPECT_EQ(rule->m_ExchangeCount, 2) << "a step past three is dropped";
+    EXPECT_EQ(rule->m_ExchangeCount, 3) << "a step past three is counted";
+    EXPECT_EQ(rule->m_ExchangesLeft, 2) << "and keeps the steps left";
     // The local player's first betting turn after a step is its exchange turn.
     Deliver(0x033B, Key(kMe, kMyNumber) + B(0x25) + Le(100, 8));
     EXPECT_EQ(rule->m_ExchangeTurn, 1);
