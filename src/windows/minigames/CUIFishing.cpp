@@ -164,10 +164,11 @@ bool CUIFishing::SetupGauge(int32_t cursorStart, int32_t zoneStart, int32_t time
     CUIControlBase* zone = GetControl(kZone);
     CUIControlBase* zone2 = GetControl(kZone2);
     if (!box || !cursor || !GetControl(kCursor2) || !zone || !zone2) return bad();
-    // Starts below the box would put the cursor or the zone outside it for the whole reel.
-    if (cursorStart > m_boxheight || zoneStart >= m_boxheight) return bad();
-    MoveControls(*this, kCursor, kCursor2, cursor->m_X, box->m_Y + cursorStart);
-    MoveControls(*this, kZone, kZone2, zone2->m_X, box->m_Y + zoneStart);
+    // A start past the box's bottom edge is placed on it, where the reel turns: one far below would keep
+    // the cursor or the zone out of the box for the whole reel.
+    const int32_t bottom = std::max(m_boxheight, 0);
+    MoveControls(*this, kCursor, kCursor2, cursor->m_X, box->m_Y + std::min(cursorStart, bottom));
+    MoveControls(*this, kZone, kZone2, zone2->m_X, box->m_Y + std::min(zoneStart, bottom));
     if (const FishingBait* record = BaitRecord(GetBaitItem())) {
         m_period = record->m_Value2;
         int32_t h = record->m_CatchZoneHeight;

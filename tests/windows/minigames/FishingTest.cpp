@@ -290,7 +290,6 @@ TEST_F(FishingTest, BadGaugeSetUpsReportCode25AndLeaveTheGaugeInactive) {
         bool withBait;
     } cases[] = {
         {"negative cursor start", -1, 0, 20, true},
-        {"zone start below the box", 0, 200, 20, true},
         {"no time limit", 0, 10, 0, true},
         {"bait taken back before the reply", 0, 10, 20, false},
     };
@@ -305,6 +304,21 @@ TEST_F(FishingTest, BadGaugeSetUpsReportCode25AndLeaveTheGaugeInactive) {
         ASSERT_EQ(Lines().size(), 1u) << c.name;
         EXPECT_EQ(Lines()[0], "T1900213") << c.name;
     }
+}
+
+// Starts past the box's bottom edge are taken and placed on it: the cursor's bottom limit, and a zone
+// there with no height left.
+TEST_F(FishingTest, GaugeStartsPastTheBoxArePlacedOnItsBottomEdge) {
+    const int boxY = Control(CUIFishing::kBox)->m_Y;
+    const int boxHeight = Control(CUIFishing::kBox)->m_Height;
+    ASSERT_TRUE(window->TakeBait(bait));
+    Lines().clear();
+    Deliver(0x030E, B(0) + Le(boxHeight + 1, 4) + Le(0x7FFFFFF0, 4) + Le(20, 4));
+    EXPECT_TRUE(window->IsGaugeActive());
+    EXPECT_TRUE(Lines().empty()) << "no code 25";
+    EXPECT_EQ(Control(CUIFishing::kCursor)->m_Y, boxY + boxHeight);
+    EXPECT_EQ(Control(CUIFishing::kZone)->m_Y, boxY + boxHeight);
+    EXPECT_EQ(Control(CUIFishing::kZone)->m_Height, 0);
 }
 
 TEST_F(FishingTest, ABiteWithoutItsFlagChangesNothing) {
