@@ -397,9 +397,10 @@ void CUIFishing::ShrinkTimeBar() {
     CUIControlBase* bar = GetControl(kTimeBar);
     if (!bar || m_timelimit <= 0) return;
     m_barstep = static_cast<float>(m_timebarrect[3]) / static_cast<float>(m_timelimit);
-    const int32_t cut = static_cast<int32_t>(std::trunc(std::trunc(m_elapsed) * m_barstep) -
-                                             std::trunc(std::trunc(m_laststep) * m_barstep));
-    const int32_t height = std::max(0, bar->m_Height - cut);
+    const float cut = std::trunc(std::trunc(m_elapsed) * m_barstep - std::trunc(m_laststep) * m_barstep);
+    if (!std::isfinite(cut) || cut <= 0.0f) return;
+    const int32_t height =
+        cut >= static_cast<float>(bar->m_Height) ? 0 : bar->m_Height - static_cast<int32_t>(cut);
     const int32_t removed = bar->m_Height - height;
     bar->m_Height = height;
     bar->SetPosition(bar->m_X, bar->m_Y + removed);

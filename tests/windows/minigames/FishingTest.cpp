@@ -321,6 +321,23 @@ TEST_F(FishingTest, GaugeStartsPastTheBoxArePlacedOnItsBottomEdge) {
     EXPECT_EQ(Control(CUIFishing::kZone)->m_Height, 0);
 }
 
+// Each second of the cast cuts the time bar by trunc(whole seconds now x step - whole seconds then x step):
+// a 200-pixel bar over 30 seconds loses 6 pixels a step, the fraction of every step dropped.
+TEST_F(FishingTest, TheTimeBarLosesTheWholePixelsOfEachStep) {
+    CUIControlBase* bar = Control(CUIFishing::kTimeBar);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->m_Height, 200);
+    const int top = bar->m_Y;
+    ASSERT_TRUE(window->TakeBait(bait));
+    Deliver(0x030E, B(0) + Le(10, 4) + Le(20, 4) + Le(30, 4));
+    ASSERT_TRUE(manager->IsCasting());
+    for (int height : {194, 188, 182}) {
+        window->Update(1.05f);
+        EXPECT_EQ(bar->m_Height, height);
+        EXPECT_EQ(bar->m_Y, top + 200 - height) << "it shrinks from the top";
+    }
+}
+
 TEST_F(FishingTest, ABiteWithoutItsFlagChangesNothing) {
     ASSERT_TRUE(window->TakeBait(bait));
     Deliver(0x030E, B(0) + Le(0, 4) + Le(10, 4) + Le(20, 4));
