@@ -130,6 +130,7 @@ std::vector<std::string> WriteScreenshotFiles(const std::string& folder, const S
         else
             ClientLog("screenshot: %s could not be written", path.c_str());
     };
+    // Both switches on: both files, so the bitmap the player asked for is not overwritten by the JPEG.
     if (bmp) save(".bmp", false);
     if (jpeg) save(".jpg", true);
     return written;
