@@ -314,7 +314,6 @@ void MapLoginReceivers::StartGame(const MapLoginStartGame& start) {
             frames ? dynamic_cast<CLoadingSheet*>(frames->GetCurrentSheet(kLoadingSheetId)) : nullptr)
         sheet->EnterGameFrame();
     m_Record.gameStarted = true;
-    QuestSystemManager::Instance().OnEnterGame();
     if (CGameOptionStore* options = CGameOptionStore::GetInstance()) options->ApplyVideoOptions();
     if (CUIOptionMgr* optionWindow = CUIOptionMgr::Find()) optionWindow->RefreshControls();
     m_Record.lifeManaSequence = start.lifeManaSequence;
@@ -342,4 +341,6 @@ void MapLoginReceivers::StartGame(const MapLoginStartGame& start) {
     m_pItems->UpdateWeight();
     if (auto* player = dynamic_cast<NetEntityClass2*>(graph ? graph->GetLocalPlayer() : nullptr))
         player->SetWeightLevel(m_pItems->GetWeightLevel());
+    // The pending quest states go out once the player's weight class stands.
+    QuestSystemManager::Instance().OnEnterGame();
 }

@@ -108,9 +108,9 @@ std::string ScreenshotFolder() {
     return pictures + "/ZeravScreenShot";
 }
 
-std::vector<std::string> WriteScreenshotFiles(const std::string& folder, const ScreenshotTime& time,
-                                              bool bmp, bool jpeg, const std::vector<uint32_t>& argb,
-                                              int width, int height) {
+std::vector<std::string> WriteScreenshotFiles(const std::string& folder, const ScreenshotTime& time, bool bmp,
+                                              bool jpeg, const std::vector<uint32_t>& argb, int width,
+                                              int height) {
     std::vector<std::string> written;
     if (width <= 0 || height <= 0 || argb.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
         return written;
@@ -122,14 +122,16 @@ std::vector<std::string> WriteScreenshotFiles(const std::string& folder, const S
     }
     auto save = [&](const char* extension, bool jpg) {
         std::vector<uint8_t> bytes;
-        const int ok = jpg ? stbi_write_jpg_to_func(ScreenshotAppend, &bytes, width, height, 3, rgb.data(), 90)
-                           : stbi_write_bmp_to_func(ScreenshotAppend, &bytes, width, height, 3, rgb.data());
+        const int ok =
+            jpg ? stbi_write_jpg_to_func(ScreenshotAppend, &bytes, width, height, 3, rgb.data(), 90)
+                : stbi_write_bmp_to_func(ScreenshotAppend, &bytes, width, height, 3, rgb.data());
         const std::string path = folder + "/" + ScreenshotFileName(time, extension);
         if (ok && ScreenshotSave(path, bytes))
             written.push_back(path);
         else
             ClientLog("screenshot: %s could not be written", path.c_str());
     };
+    // Both switches on: both files, so the bitmap the player asked for is not overwritten by the JPEG.
     if (bmp) save(".bmp", false);
     if (jpeg) save(".jpg", true);
     return written;
@@ -148,8 +150,9 @@ void TakeScreenshot() {
     const std::string folder = ScreenshotFolder();
     if (!folder.empty() && ScreenshotMakeFolder(folder)) {
         if (CGameOptionStore* options = CGameOptionStore::GetInstance())
-            WriteScreenshotFiles(folder, time, options->m_BmpScreenshots != 0, options->m_JpegScreenshots != 0, argb,
-                                 static_cast<int>(width), static_cast<int>(height));
+            WriteScreenshotFiles(folder, time, options->m_BmpScreenshots != 0,
+                                 options->m_JpegScreenshots != 0, argb, static_cast<int>(width),
+                                 static_cast<int>(height));
     } else {
         ClientLogOnce("screenshot.folder", "screenshot: no pictures folder to save into");
     }

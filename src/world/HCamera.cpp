@@ -485,6 +485,8 @@ void HCamera::UpdateNewCamera(float timeStep) {
     D3DXVECTOR3 right(view.z, 0.0f, -view.x);
     const D3DXVECTOR3 up(0.0f, 1.0f, 0.0f);
     const D3DXVECTOR3 probes[6] = {view, -view, right, -right, up, -up};
+    // The probes keep the look-at point of the view just set: raised by the pull (and the shake).
+    const D3DXVECTOR3 target(m_LookAt.x, m_LookAt.y + pull, m_LookAt.z);
     for (int i = 0; i < 6; ++i) {
         if (!Trace(eye, eye + probes[i] * 30.0f, &hit)) continue;
         if (i < 4) {
@@ -493,7 +495,7 @@ void HCamera::UpdateNewCamera(float timeStep) {
             if (i == 5) eye.y = std::max(eye.y, hit.point.y + 40.0f);
             eye -= view * 30.0f;
         }
-        SetView(eye, m_LookAt);
+        SetView(eye, target);
         MoveInScene(eye);
     }
 }

@@ -192,11 +192,11 @@ void SceneGraphClass::AddEntity(SceneGraphEntity* entity) {
         Hooks().minimapMarker(*entity, true);
 }
 
-void SceneGraphClass::RemoveFromPlayerNpcList(const HalixID2& key) {
+void SceneGraphClass::RemoveFromPlayerNpcList(const HalixID2& key, bool battleNotice) {
     auto it = std::find(m_PlayerNpcKeys.begin(), m_PlayerNpcKeys.end(), key);
     if (it == m_PlayerNpcKeys.end()) return;
     m_PlayerNpcKeys.erase(it);
-    if (CFeatureSwitch::Instance().IsEnabled(146))
+    if (battleNotice && CFeatureSwitch::Instance().IsEnabled(146))
         if (SceneGraphEntity* e = FindEntity(key)) SendBattleModeNotice(e);
     if (m_PlayerNpcKeys.size() >= 2) SortByDistance(m_PlayerNpcKeys);
 }
@@ -207,11 +207,15 @@ void SceneGraphClass::RemoveFromMonsterList(const HalixID2& key) {
 }
 
 void SceneGraphClass::RemoveEntity(SceneGraphEntity* entity) {
+    Unregister(entity, true);
+}
+
+void SceneGraphClass::Unregister(SceneGraphEntity* entity, bool battleNotice) {
     if (entity == nullptr) return;
     const HalixID2 key = entity->GetSceneKey();
     uint32_t kind = SceneGraphEntity::KindOf(key);
     if (kind == kSceneKindPlayer || kind == kSceneKindNpc)
-        RemoveFromPlayerNpcList(key);
+        RemoveFromPlayerNpcList(key, battleNotice);
     else if (kind == kSceneKindMonster)
         RemoveFromMonsterList(key);
     if ((kind == kSceneKindMarker49 || kind == kSceneKindMarker76) && Hooks().minimapMarker)
@@ -265,8 +269,9 @@ void SceneGraphClass::DeleteNetEntity(const HalixID2& key) {
 void SceneGraphClass::PurgeExpiredEntities(const std::vector<SceneGraphEntity*>& expired) {
     for (SceneGraphEntity* e : expired) {
         if (e == nullptr) continue;
-        // Every occurrence leaves every list; pooled entities go back through the factory, never delete.
-        RemoveEntity(e);
+        // Every occurrence leaves every list (a stale key would outlive the entity); the purge tells the
+        // server nothing. Pooled entities go back through the factory, never delete.
+        Unregister(e, false);
         Release(e);
     }
 }

@@ -298,7 +298,9 @@ public:
 
 private:
     void SortByDistance(std::vector<HalixID2>& keys) const;
-    void RemoveFromPlayerNpcList(const HalixID2& key);
+    // `battleNotice`: a player in battle mode who leaves tells the server (feature 146).
+    void RemoveFromPlayerNpcList(const HalixID2& key, bool battleNotice);
+    void Unregister(SceneGraphEntity* entity, bool battleNotice);
     void RemoveFromMonsterList(const HalixID2& key);
     void Release(SceneGraphEntity* entity);
     void SwapVisibleLists();

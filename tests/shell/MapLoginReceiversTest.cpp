@@ -26,6 +26,7 @@
 #include "windows/hud/CCharacterCostumeWindow.h"
 #include "windows/hud/CCharacterWindowManager.h"
 #include "windows/hud/CUIMyDemeritManager.h"
+#include "windows/quest/QuestSystemManager.h"
 
 namespace {
 
@@ -158,6 +159,30 @@ TEST(MapLoginCharacter, TheReplyGivesThePlayerItsLooksOptionsDemeritStateAndStat
     EXPECT_EQ(demerit->penaltySeconds, 600);
     EXPECT_EQ(demerit->penaltyFlag, 1);
     EXPECT_NEAR(demerit->penaltyEnd, GetPerformanceTime() + 600, 5.0);
+}
+
+// The start-game reply weighs the bag before the pending quest states go out.
+TEST(MapLoginStartGame, TheWeightIsStoredBeforeThePendingQuestStatesAreSent) {
+    testsupport::HeadlessClient client;
+    client.AddEntityScript(0x30081);
+    ASSERT_TRUE(
+        client.CreateLocalPlayer(testsupport::HeadlessClient::Character(0x30081, 7, "start", 1000, 1000)));
+    CPlayer* player = CPlayer::GetLocalPlayer();
+    ASSERT_NE(player, nullptr);
+    player->SetWeightLevel(7);  // not a weight class: the start-game reply replaces it
+    QuestSystemManager::Instance().QueueSubQuestReport(5, 1);
+    std::vector<int32_t> weightAtSend;
+    auto& send = GetQuestHooks().send;
+    const auto installed = send;
+    send = [&](uint16_t id, const void*, size_t) {
+        if (id == QuestIds::kSubQuestDone) weightAtSend.push_back(player->GetWeightLevel());
+        return 0;
+    };
+    MapLoginReceivers* receivers = MapLoginReceivers::GetInstance();
+    ASSERT_NE(receivers, nullptr);
+    receivers->StartGame(MapLoginStartGame{});
+    send = installed;
+    EXPECT_EQ(weightAtSend, std::vector<int32_t>{receivers->GetItems().GetWeightLevel()});
 }
 
 // The costume page's images follow the display flag the character enters the world with, before any

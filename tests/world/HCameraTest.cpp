@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/CFeatureSwitch.h"
 #include "core/HalixException.h"
 #include "platform/win32/WinDefs.h"
 #include "render/HalixCamera.h"
@@ -332,6 +333,36 @@ TEST_F(CameraFixture, GroundAndObstaclesKeepTheEyeClear) {
         graph.RemoveEntity(&before);
         graph.RemoveEntity(&behind);
     }
+}
+
+TEST_F(CameraFixture, NewCameraProbesKeepTheRaisedLookAt) {
+    const std::string oldKey = CFeatureSwitch::Instance().GetVersionKey();
+    CFeatureSwitch::Instance().SetVersionKey(
+        CFeatureSwitch::kVersionKeys[3]);  // the edition with feature 141
+    camera.SetNewCamera(1);
+    camera.m_fAzimuth = 0.0f;  // the eye lies toward +x, the probes' right vector toward +z
+    struct Case {
+        float polar;
+        float rise;  // the pull
+    } cases[] = {{2.3f, 9.0f}, {1.5707963f, 0.0f}};
+    uint32_t id = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.polar);
+        camera.m_fPolarAngle = c.polar;
+        camera.m_fRequestedZoomLevel = -5.0f;
+        // Any object just beside the eye: only the right probe meets it and pushes the eye away.
+        WallEntity side(0x70003, ++id, 1, 1010.0f);
+        graph.AddEntity(&side);
+        camera.Update(0.1f);
+        graph.RemoveEntity(&side);
+        EXPECT_LT(engine.GetEyePosition()->z, 1000.0f - 20.0f);
+        EXPECT_NEAR(camera.GetScenePosition().z, engine.GetEyePosition()->z, 1e-3f);
+        EXPECT_NEAR(engine.GetTarget()->x, 1000.0f, 1e-3f);
+        EXPECT_NEAR(engine.GetTarget()->y, 150.0f + c.rise, 1e-3f);
+        EXPECT_NEAR(engine.GetTarget()->z, 1000.0f, 1e-3f);
+    }
+    camera.SetNewCamera(0);
+    CFeatureSwitch::Instance().SetVersionKey(oldKey);
 }
 
 TEST_F(CameraFixture, InterpolationShowsItsDistanceInModesOneAndThree) {

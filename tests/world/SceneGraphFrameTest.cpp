@@ -5,8 +5,12 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
+#include "core/CFeatureSwitch.h"
+#include "net/CDisposer.h"
+#include "net/CProtocolDataPool.h"
 #include "net/EntityRecords.h"
 #include "render/HalixFrustum.h"
 #include "support/RecordingServices.h"
@@ -172,6 +176,51 @@ TEST_F(FrameFixture, UpdateCountsAttackersAndPurgesTheExpired) {
     EXPECT_EQ(released, std::vector<SceneGraphEntity*>{gone});
     EXPECT_EQ(graph.FindEntity(gone->GetSceneKey()), nullptr);
     EXPECT_EQ(std::count(graph.GetVisibleList().begin(), graph.GetVisibleList().end(), gone), 0);
+}
+
+std::vector<uint16_t> g_FrameBattleNotices;
+
+int RecordFrameBattleNotice(CPacketWriter*, const void*) {
+    g_FrameBattleNotices.push_back(0x1827);
+    return 1;
+}
+
+// A player in battle mode who leaves by the server's word tells the server so; one whose life simply
+// ran out is purged quietly, and leaves the target list all the same.
+TEST_F(FrameFixture, OnlyADeletedPlayerSendsTheBattleModeNotice) {
+    const std::string oldKey = CFeatureSwitch::Instance().GetVersionKey();
+    CFeatureSwitch::Instance().SetVersionKey(CFeatureSwitch::kVersionKeys[3]);  // feature 146 on
+    ASSERT_TRUE(CFeatureSwitch::Instance().IsEnabled(146));
+    CProtocolDataPool pool{300, 50};
+    CDisposer disposer{0};
+    disposer.RegisterProtocol(0x1827, 0, 0, RecordFrameBattleNotice, nullptr, 0, 0, 0, 1023, 3600.0f);
+    struct Battle : testsupport::FakeSkills {
+        bool HasBattleModeEffect(const SceneGraphEntity*) override { return true; }
+    } battle;
+    AddLocal({0, 0, 0});
+    struct Case {
+        bool expired;
+        size_t notices;
+    } cases[] = {{true, 0}, {false, 1}};
+    uint32_t id = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expired);
+        g_FrameBattleNotices.clear();
+        FrameSceneEntity* rival = Add(3, ++id, {100, 0, 0});
+        const HalixID2 key = rival->GetSceneKey();
+        ASSERT_EQ(std::count(graph.GetPlayerNpcKeys().begin(), graph.GetPlayerNpcKeys().end(), key), 1);
+        if (c.expired) {
+            rival->state = 0x80003;
+            graph.Update();
+        } else {
+            graph.DeleteNetEntity(key);
+        }
+        EXPECT_EQ(g_FrameBattleNotices.size(), c.notices);
+        EXPECT_EQ(graph.FindEntity(key), nullptr);
+        EXPECT_EQ(std::count(graph.GetPlayerNpcKeys().begin(), graph.GetPlayerNpcKeys().end(), key), 0);
+        EXPECT_EQ(released.back(), rival);
+    }
+    CFeatureSwitch::Instance().SetVersionKey(oldKey);
 }
 
 TEST_F(FrameFixture, AddNetEntityCreatesOnceThroughTheFactory) {
