@@ -94,6 +94,10 @@ void EffectNaturalSpline::BuildClamped() {
 
 void EffectNaturalSpline::BuildClosed() {
     const int n = m_SegmentCount;
+    if (n > kMaxDenseClosedSegments) {
+        BuildClosedCyclic();
+        return;
+    }
     const int size = n + 1;
     const HalixVector3* a = m_A.get();
     std::vector<HalixVector3> rhs(size, HalixVector3::Zero);
@@ -121,6 +125,58 @@ void EffectNaturalSpline::BuildClosed() {
         SolveLinearSystem(size, rows.data(), r.data());
         for (int i = 0; i < size; ++i) static_cast<float*>(m_C[i])[axis] = r[i];
     }
+    FinishSegments();
+}
+
+namespace {
+
+// Solves the tridiagonal system sub[k] x[k-1] + diag[k] x[k] + super[k] x[k+1] = r[k] in place of r.
+template <class T>
+void SolveTridiagonal(const std::vector<float>& sub, const std::vector<float>& diag,
+                      const std::vector<float>& super, std::vector<T>& r) {
+    const size_t n = r.size();
+    std::vector<float> cp(n);
+    cp[0] = super[0] / diag[0];
+    r[0] = r[0] / diag[0];
+    for (size_t k = 1; k < n; ++k) {
+        const float m = diag[k] - sub[k] * cp[k - 1];
+        cp[k] = super[k] / m;
+        r[k] = (r[k] - r[k - 1] * sub[k]) / m;
+    }
+    for (size_t k = n - 1; k-- > 0;) r[k] = r[k] - r[k + 1] * cp[k];
+}
+
+}  // namespace
+
+void EffectNaturalSpline::BuildClosedCyclic() {
+    const int n = m_SegmentCount;
+    const auto count = static_cast<size_t>(n);
+    const HalixVector3* a = m_A.get();
+    // Row k couples c_{k-1}, c_k and c_{k+1}, indices taken round the loop; row 0 is the last row of
+    // the dense system.
+    std::vector<float> sub(count), diag(count), super(count);
+    std::vector<HalixVector3> x(count);
+    for (int k = 0; k < n; ++k) {
+        const int prev = k == 0 ? n - 1 : k - 1;
+        sub[k] = H(prev);
+        diag[k] = 2.0f * (H(prev) + H(k));
+        super[k] = H(k);
+        x[k] = ((a[k + 1] - a[k]) / H(k) - (a[k] - a[prev]) / H(prev)) * 3.0f;
+    }
+    const float corner = sub[0];  // the loop's two corners, row 0 to c_{n-1} and row n-1 to c_0, are equal
+    const float gamma = -diag[0];
+    std::vector<float> bent = diag;
+    bent[0] -= gamma;
+    bent[count - 1] -= corner * corner / gamma;
+    SolveTridiagonal(sub, bent, super, x);
+    std::vector<float> z(count, 0.0f);
+    z[0] = gamma;
+    z[count - 1] = corner;
+    SolveTridiagonal(sub, bent, super, z);
+    const float scale = corner / gamma;
+    const HalixVector3 factor = (x[0] + x[count - 1] * scale) / (1.0f + z[0] + z[count - 1] * scale);
+    for (size_t k = 0; k < count; ++k) m_C[k] = x[k] - factor * z[k];
+    m_C[count] = m_C[0];
     FinishSegments();
 }
 

@@ -8,6 +8,9 @@
 
 class EffectNaturalSpline : public EffectPiecewiseCurve {
 public:
+    // Loops of more segments solve their system in linear time: the dense solve takes cubic time.
+    static constexpr int kMaxDenseClosedSegments = 255;
+
     enum Boundary {
         kFree = 0,     // second derivative zero at both ends
         kClamped = 1,  // end derivatives from the end chords
@@ -35,6 +38,9 @@ private:
     void BuildFree();
     void BuildClamped();
     void BuildClosed();
+    // The same system as BuildClosed with c_n = c_0 put in: cyclic tridiagonal, solved by the Thomas
+    // algorithm with a Sherman-Morrison correction for its two corners. Needs at least 3 segments.
+    void BuildClosedCyclic();
     // b and d from the points and c.
     void FinishSegments();
     float H(int i) const { return m_Times[i + 1] - m_Times[i]; }

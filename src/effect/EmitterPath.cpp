@@ -111,11 +111,6 @@ void EmitterPath::CopyKeys(std::unique_ptr<float[]>* values, std::unique_ptr<Hal
 std::unique_ptr<EffectNaturalSpline> EmitterPath::BuildCurve() const {
     if (m_Kind != kSplineFree && m_Kind != kSplineClamped && m_Kind != kSplineClosed) return nullptr;
     if (m_Points.empty()) return nullptr;
-    if (m_Kind == kSplineClosed && m_Points.size() > kMaxClosedKeys) {
-        ClientLogOnce("EmitterPath closed size",
-                      "emitter path: closed path of %zu keys is too long; no curve built", m_Points.size());
-        return nullptr;
-    }
     if (!ValuesIncrease()) {
         ClientLogOnce("EmitterPath values", "emitter path: key values do not increase; no curve built");
         return nullptr;

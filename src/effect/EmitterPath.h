@@ -23,8 +23,6 @@ public:
     };
     // Larger files are refused rather than read into memory.
     static constexpr uint32_t kMaxKeys = 1u << 16;
-    // A closed spline solves a dense system of its key count, in cubic time.
-    static constexpr size_t kMaxClosedKeys = 256;
 
     // Reads the file once; later calls do nothing. A missing, short or oversized file leaves the path
     // empty (reported), and keys holding a non-finite number are dropped.
@@ -33,8 +31,8 @@ public:
     void LoadBytes(const void* data, size_t size, std::string_view source);
     void SplitKeys();
 
-    // Null for a kind other than 0 to 2, no keys, values that do not increase or a closed spline of more
-    // than kMaxClosedKeys keys; one key makes a curve without segments that stands at it.
+    // Null for a kind other than 0 to 2, no keys or values that do not increase; one key makes a curve
+    // without segments that stands at it.
     std::unique_ptr<EffectNaturalSpline> BuildCurve() const;
     // Null for an empty path or values that do not increase.
     std::unique_ptr<EmitterPathTable> BuildTable() const;

@@ -61,7 +61,7 @@ double SecondsSinceCast(const NetEntityClass2& e) {
 bool CastStillRunning(NetEntityClass2& e, uint16_t skill) {
     if (StartHas(&e, 293)) return false;
     const NetEntityPursuitHooks& h = GetNetEntityPursuitHooks();
-    const int32_t t = h.skillCastTimeMs ? h.skillCastTimeMs(&e, skill) : -1;
+    const int32_t t = h.skillCastTimeMs ? h.skillCastTimeMs(&e, skill, -1) : -1;
     if (t <= 0) return false;
     return static_cast<double>(t / 1000) > SecondsSinceCast(e);
 }
@@ -203,7 +203,9 @@ bool NetEntityClass2::StartSkillCommand(NetCommandRecord* c) {
                 SendRidingReport("Riding State Skill Casting!", 3);
                 return false;
             }
-            const int32_t castMs = h.skillCastTimeMs ? h.skillCastTimeMs(this, skill) : -1;
+            // Another player's first cast of a skill comes before any record of it: the command's level
+            // names the level record then.
+            const int32_t castMs = h.skillCastTimeMs ? h.skillCastTimeMs(this, skill, c->m_SkillLevel) : -1;
             if (castMs > 0) {
                 if (h.startCast) h.startCast(this, *c);
                 const int32_t animation = h.skillAnimation ? h.skillAnimation(this, skill, false) : -1;

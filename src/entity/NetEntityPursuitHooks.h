@@ -53,9 +53,10 @@ struct NetEntityPursuitHooks {
     Hook<std::function<bool(NetEntityClass2* building)>> openSiegeMenu{"NetEntityPursuitHooks.openSiegeMenu"};
     Hook<std::function<void(uint32_t serial)>> storeUseTarget{"NetEntityPursuitHooks.storeUseTarget"};
 
-    // The skill state: a known skill's cast time in ms (-1 unknown), the skill-effect record handed
+    // The skill state: a known skill's cast time in ms (-1 unknown; a skill the entity has not learned
+    // takes the level record of `level` when that is not negative), the skill-effect record handed
     // over with its phase, the cast start and the end of a skill.
-    Hook<std::function<int32_t(const NetEntityClass2*, uint16_t skill)>> skillCastTimeMs{
+    Hook<std::function<int32_t(const NetEntityClass2*, uint16_t skill, int level)>> skillCastTimeMs{
         "NetEntityPursuitHooks.skillCastTimeMs"};
     Hook<std::function<void(NetEntityClass2*, const NetCommandRecord&, uint8_t phase)>> updateSkillEffect{
         "NetEntityPursuitHooks.updateSkillEffect"};

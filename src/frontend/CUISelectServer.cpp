@@ -15,7 +15,8 @@ CUISelectServer::CUISelectServer(SheetClass* sheet) : ServerListWindowOf(sheet) 
 }
 
 std::vector<CServerItem> CUISelectServer::RequestServerList() {
-    return FetchServerList(weblogin::ServerListRules::Older);
+    m_RecordCount = 0;
+    return FetchServerList(weblogin::ServerListRules::Older, &m_RecordCount);
 }
 
 void CUISelectServer::FillList() {

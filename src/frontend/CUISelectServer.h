@@ -18,4 +18,9 @@ protected:
     void SetTopRow(int row) override;
     void AfterFill() override;
     int32_t LastServerKey(const CServerItem& server) const override { return server.groupNumber; }
+    // Discarded records still count: the default choice starts at the middle of all records read.
+    int SearchRowCount() const override { return m_RecordCount; }
+
+private:
+    int m_RecordCount = 0;
 };

@@ -37,10 +37,11 @@ bool ServerListWindow::IsSelectable(int row) const {
     return server && server->state > 0;
 }
 
-std::vector<CServerItem> ServerListWindow::FetchServerList(weblogin::ServerListRules rules) const {
+std::vector<CServerItem> ServerListWindow::FetchServerList(weblogin::ServerListRules rules,
+                                                           int* recordCount) const {
     std::string reply;
     weblogin::PostForm(weblogin::ServerListUrl(g_LoginState), nullptr, reply, kServerListReplyCapacity);
-    return weblogin::ParseServerList(reply, rules);
+    return weblogin::ParseServerList(reply, rules, nullptr, recordCount);
 }
 
 void ServerListWindow::Refresh() {
@@ -90,7 +91,7 @@ void ServerListWindow::DefaultChoice() {
         MarkRow(m_SelectedRow);
         return;
     }
-    const int count = GetRowCount();
+    const int count = SearchRowCount();
     for (int step = 0, row = count / 2; step < count; ++step, row = (row + 1) % count)
         if (IsSelectable(row)) {
             m_SelectedRow = row;

@@ -54,6 +54,8 @@ protected:
     virtual void AfterFill() {}
     // The number of a row's server that is compared with the last chosen server's number.
     virtual int32_t LastServerKey(const CServerItem& server) const = 0;
+    // The rows the default choice walks, from their middle on.
+    virtual int SearchRowCount() const { return GetRowCount(); }
     // The first row whose key is the last chosen server's number; -1 when none.
     int FindLastServerRow() const;
 
@@ -63,7 +65,8 @@ protected:
     void DefaultChoice();
     void GoBackToLogin();
     void MoveSelection(int step);
-    std::vector<CServerItem> FetchServerList(weblogin::ServerListRules rules) const;
+    std::vector<CServerItem> FetchServerList(weblogin::ServerListRules rules,
+                                             int* recordCount = nullptr) const;
 
     SheetClass* m_pSheet;
     int32_t m_SelectedRow = -1;

@@ -135,7 +135,8 @@ std::string ServerListUrl(const LoginState& state) {
            "&ver=" + inet::FormEncodeValue(state.clientVersion);
 }
 
-std::vector<CServerItem> ParseServerList(std::string_view reply, ServerListRules rules, int* parseErrors) {
+std::vector<CServerItem> ParseServerList(std::string_view reply, ServerListRules rules, int* parseErrors,
+                                         int* recordCount) {
     static constexpr int kOlderLines[] = {473, 479, 485, 491, 497, 503};
     static constexpr int kNewerLines[] = {511, 521, 531, 541, 551, 561};
     const bool newer = rules == ServerListRules::Newer;
@@ -144,6 +145,7 @@ std::vector<CServerItem> ParseServerList(std::string_view reply, ServerListRules
     std::vector<CServerItem> items;
     CServerItem previous;
     int errors = 0;
+    int records = 0;
     for (size_t first = 0; first < fields.size(); first += 10) {
         auto field = [&](size_t n) -> const std::string* {
             return first + n - 1 < fields.size() ? &fields[first + n - 1] : nullptr;
@@ -176,6 +178,7 @@ std::vector<CServerItem> ParseServerList(std::string_view reply, ServerListRules
         if (complete || !newer) number(6, item.state, previous.state);
         if (complete || !newer) number(7, item.load, previous.load);
         if (newer && !complete) break;
+        ++records;
         item.extraNumber = field(8) ? ReplyNumber(*field(8)) : 0;
         item.type = field(9) ? ReplyNumber(*field(9)) : 0;
         item.description = field(10) ? *field(10) : std::string();
@@ -213,6 +216,7 @@ std::vector<CServerItem> ParseServerList(std::string_view reply, ServerListRules
         }
     }
     if (parseErrors) *parseErrors = errors;
+    if (recordCount) *recordCount = records;
     return items;
 }
 

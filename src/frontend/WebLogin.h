@@ -65,8 +65,9 @@ std::string RemoveLoginUrl(const LoginState& state, std::string_view id);
 std::string ServerListUrl(const LoginState& state);
 
 // The list's records; each missing field among 2 to 7 is reported as that window does.
+// recordCount: the records read, those the older list discards included.
 std::vector<CServerItem> ParseServerList(std::string_view reply, ServerListRules rules,
-                                         int* parseErrors = nullptr);
+                                         int* parseErrors = nullptr, int* recordCount = nullptr);
 
 // Posts with the transport every login request uses; reply cut to replyCapacity - 1 bytes.
 int PostForm(const std::string& url, const std::string* body, std::string& reply, size_t replyCapacity);

@@ -79,17 +79,9 @@ uint64_t AnswerMoney(const CPlayer& player) {
     return stats ? stats->m_Money : 0;
 }
 
-// A fee from the reserved table; an absent value (-1) would let any amount pass, so it refuses.
-bool AnswerReservedFee(int section, int index, int kind, int64_t* fee) {
-    const int32_t value = g_pReservedDefTable ? g_pReservedDefTable->GetInt(section, index) : -1;
-    if (value < 0) {
-        ClientLogOnce("msgbox.fee." + std::to_string(kind),
-                      "message box kind %d: the fee (%d, %d) is not in the reserved table; nothing sent",
-                      kind, section, index);
-        return false;
-    }
-    *fee = value;
-    return true;
+// A fee from the reserved table; -1 when the table or the value is absent, which every amount of money pays.
+int64_t AnswerReservedFee(int section, int index) {
+    return g_pReservedDefTable ? g_pReservedDefTable->GetInt(section, index) : -1;
 }
 
 bool AnswerCanPay(const CPlayer& player, int64_t fee) {
@@ -251,7 +243,7 @@ void AnswerPaidEntry(CUIMsgBox& box, int answer) {
         const EntityStatRecord* stats = player->GetStats();
         const int level = stats ? stats->m_Level : 0;
         // 51 lies between the tiers; it pays the upper one, as the question's own lines say.
-        if (level >= 31 && !AnswerReservedFee(8, level <= 50 ? 13 : 15, 24, &fee)) return;
+        if (level >= 31) fee = AnswerReservedFee(8, level <= 50 ? 13 : 15);
         const MsgBoxAnswerHooks& hooks = GetMsgBoxAnswerHooks();
         if (CFeatureSwitch::Instance().IsEnabled(194) && AnswerWindowExists(349) && hooks.killPointReady &&
             !hooks.killPointReady()) {
@@ -274,8 +266,14 @@ void AnswerPaidEntry(CUIMsgBox& box, int answer) {
 void AnswerPaidService(CUIMsgBox& box, int answer) {  // 28
     if (!AnswerOk(answer)) return;
     CPlayer* player = MsgBoxLocalPlayer();
-    int64_t unit = 0;
-    if (!player || !AnswerReservedFee(15, 21, 28, &unit)) return;
+    if (!player) return;
+    const int64_t unit = AnswerReservedFee(15, 21);
+    // The fee goes out in the request: an absent unit would send a negative one.
+    if (unit < 0) {
+        ClientLogOnce("msgbox.fee.28",
+                      "message box kind 28: the fee (15, 21) is not in the reserved table; nothing sent");
+        return;
+    }
     const uint64_t count = player->GetFeeCount();
     if (unit > 0 && count > static_cast<uint64_t>(std::numeric_limits<int64_t>::max() / unit)) {
         ClientLogOnce("msgbox.fee.28.overflow",
@@ -300,13 +298,12 @@ void AnswerProductionRequest(CUIMsgBox& box, uint16_t id, uint8_t value) {
     AnswerSend(id, body, 9);
 }
 
-template <uint16_t Id, int Kind>
+template <uint16_t Id>
 void AnswerPaidProduction(CUIMsgBox& box, int answer) {  // 58, 59
     if (!AnswerOk(answer)) return;
     CPlayer* player = MsgBoxLocalPlayer();
-    int64_t fee = 0;
-    if (!player || !AnswerReservedFee(7, 11, Kind, &fee)) return;
-    if (!AnswerCanPay(*player, fee)) {
+    if (!player) return;
+    if (!AnswerCanPay(*player, AnswerReservedFee(7, 11))) {
         AnswerChat(85);
         return;
     }
@@ -423,8 +420,8 @@ constexpr AnswerEntry kAnswerTable[] = {
     {49, AnswerNoticeRevive},
     {50, AnswerGuildSkillOffer},
     {55, AnswerOkEmpty<0x1A1A>},
-    {58, AnswerPaidProduction<0x2301, 58>},
-    {59, AnswerPaidProduction<0x230E, 59>},
+    {58, AnswerPaidProduction<0x2301>},
+    {59, AnswerPaidProduction<0x230E>},
     {60, AnswerTradeSearch},
     {61, AnswerComposition},
     {64, AnswerCraftChoice},

@@ -17,8 +17,11 @@ const SkillLevelInfo* KnownSkillLevel(const NetEntityClass2* e, uint16_t skill) 
 
 void InstallPursuitSkillHooks() {
     NetEntityPursuitHooks& h = GetNetEntityPursuitHooks();
-    h.skillCastTimeMs = [](const NetEntityClass2* e, uint16_t skill) -> int32_t {
+    h.skillCastTimeMs = [](const NetEntityClass2* e, uint16_t skill, int commandLevel) -> int32_t {
+        const CSkillSlotManager* m = e->GetSkillSlotManager();
         const SkillLevelInfo* level = KnownSkillLevel(e, skill);
+        if (!level && commandLevel >= 0 && m && !m->FindSkill(skill))
+            level = GetSkillLevelInfo(skill, commandLevel > 6 ? 6 : commandLevel);
         return level ? level->CastTimeMs() : -1;
     };
     h.skillLevelValue = [](const NetEntityClass2* e, uint16_t skill, int offset) -> int32_t {

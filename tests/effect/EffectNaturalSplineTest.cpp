@@ -79,6 +79,30 @@ TEST(EffectNaturalSpline, ClosedSquareLoopsBackSmoothly) {
     ExpectNear(loop->GetPosition(2.5f), {0.5f, 1.1875f, 0});
 }
 
+// A loop round the square 150 times is periodic, so each lap must be the four-segment loop; it is
+// long enough to take the linear-time solve, which this pins against the dense one.
+TEST(EffectNaturalSpline, ALongLoopIsTheShortLoopLapAfterLap) {
+    constexpr int kLaps = 150;
+    std::vector<float> times;
+    std::vector<HalixVector3> points;
+    for (int i = 0; i <= 4 * kLaps; ++i) {
+        times.push_back(static_cast<float>(i));
+        points.push_back(kSquare[static_cast<size_t>(i % 4)]);
+    }
+    ASSERT_GT(4 * kLaps, EffectNaturalSpline::kMaxDenseClosedSegments);
+    const auto lap = Spline(EffectNaturalSpline::kClosed, kSquareTimes, kSquare);
+    const auto loop = Spline(EffectNaturalSpline::kClosed, times, points);
+    for (int l : {0, 1, 74, 149})
+        for (float u : {0.0f, 0.5f, 1.25f, 2.5f, 3.75f}) {
+            const float t = 4.0f * static_cast<float>(l) + u;
+            SCOPED_TRACE(testing::Message() << "t " << t);
+            ExpectNear(loop->GetPosition(t), lap->GetPosition(u), 1e-4f);
+            ExpectNear(loop->GetFirstDerivative(t), lap->GetFirstDerivative(u), 1e-4f);
+            ExpectNear(loop->GetSecondDerivative(t), lap->GetSecondDerivative(u), 1e-4f);
+        }
+    ExpectNear(loop->GetFirstDerivative(4.0f * kLaps), loop->GetFirstDerivative(0.0f), 1e-4f);
+}
+
 TEST(EffectNaturalSpline, TwoPointsMakeTheSegmentAndOutsideTimesStayAtTheEnds) {
     const auto line = Spline(EffectNaturalSpline::kFree, {0, 1}, {{0, 0, 0}, {2, 0, 0}});
     ExpectNear(line->GetPosition(0.5f), {1, 0, 0});

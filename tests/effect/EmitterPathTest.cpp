@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -141,7 +142,7 @@ TEST(EmitterPath, BadFilesGiveAnEmptyPathAndAReport) {
     }
 }
 
-TEST(EmitterPath, PathsThatCannotMakeASplineBuildNone) {
+TEST(EmitterPath, OneKeyAndLongPathsMakeASplineButValuesOutOfOrderDoNot) {
     // One key: a spline and a table without segments, both standing at the key.
     EmitterPath one;
     const std::string single = EmitterPathFile(0, {{1, 2, 3, 0.5f}});
@@ -155,15 +156,27 @@ TEST(EmitterPath, PathsThatCannotMakeASplineBuildNone) {
     EXPECT_EQ(table->GetSegmentCount(), 0);
     ExpectNear(table->GetPosition(4.0f), {1, 2, 3});
 
-    // A closed loop solves a dense system: too many keys are refused, while an open spline takes them.
+    // Long paths build their curve whatever the kind: a closed loop of 400 keys round a ring passes
+    // through every key and meets its start with the same tangent.
     std::vector<PathKey> many;
-    for (size_t i = 0; i <= EmitterPath::kMaxClosedKeys; ++i)
-        many.push_back({static_cast<float>(i % 7), static_cast<float>(i % 3), 0, static_cast<float>(i)});
+    constexpr int kRingKeys = 400;
+    for (int i = 0; i <= kRingKeys; ++i) {
+        const float angle = 6.2831853f * static_cast<float>(i % kRingKeys) / kRingKeys;
+        many.push_back({100.0f * std::cos(angle), 100.0f * std::sin(angle), 0, static_cast<float>(i)});
+    }
     for (int kind : {0, 2}) {
         EmitterPath path;
         const std::string bytes = EmitterPathFile(kind, many);
         path.LoadBytes(bytes.data(), bytes.size(), "many");
-        EXPECT_EQ(path.BuildCurve() != nullptr, kind == 0) << kind;
+        const auto curve = path.BuildCurve();
+        ASSERT_NE(curve, nullptr) << kind;
+        for (int i : {0, 1, 199, 400})
+            ExpectNear(curve->GetPosition(static_cast<float>(i)), {many[i].x, many[i].y, many[i].z}, 1e-3f);
+        if (kind == 2) {
+            ExpectNear(curve->GetFirstDerivative(400.0f), curve->GetFirstDerivative(0.0f), 1e-3f);
+            const HalixVector3 between = curve->GetPosition(200.5f);
+            EXPECT_NEAR(D3DXVec3Length(&between), 100.0f, 1e-2f);
+        }
     }
 
     // Values that stand still or go back would divide by a zero span.

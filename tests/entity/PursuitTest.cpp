@@ -72,7 +72,7 @@ struct PursuitTest : ::testing::Test {
         GetNetEntityStateHooks().hasEffectFromSet = [this](const NetEntityClass2*, char set) {
             return sets.find(set) != std::string::npos;
         };
-        h.skillCastTimeMs = [this](const NetEntityClass2*, uint16_t) { return castMs; };
+        h.skillCastTimeMs = [this](const NetEntityClass2*, uint16_t, int) { return castMs; };
         h.skillAnimation = [this](NetEntityClass2*, uint16_t, bool) { return animation; };
         GetEntityMovementHooks().playerGrade = [this](NetEntityClass2& e) {
             return e.GetID().m_ID == gradedSerial ? grade : 0;

@@ -134,14 +134,24 @@ TEST_F(ServerListTest, DefaultChoiceAndClosedLists) {
     Enter({{"A", 1, 1, 1, 80, 0, ""}, {"B", 2, 2, 0, 0, 0, ""}, {"C", 3, 3, 0, 0, 0, ""}});
     EXPECT_FALSE(Active().HasRecommended());
     EXPECT_EQ(Active().GetSelectedRow(), 0);
-    // Discarded records do not count as rows: the middle is that of the rows shown.
-    Enter({{"A", 1, 1, 0, 0, 0, ""},
+    // Discarded records still count: six records read put the middle at row 3, past the three rows shown,
+    // so the search wraps to the first row (the middle of the rows shown would be row 1).
+    Enter({{"A", 1, 1, 1, 80, 0, ""},
            {"A2", 1, 2, 1, 0, 0, ""},
            {"A3", 1, 3, 1, 0, 0, ""},
            {"A4", 1, 4, 1, 0, 0, ""},
-           {"B", 2, 2, 1, 90, 0, ""}});
-    EXPECT_EQ(Active().GetRowCount(), 2);
-    EXPECT_EQ(Active().GetSelectedRow(), 1);
+           {"B", 2, 2, 1, 80, 0, ""},
+           {"C", 3, 3, 1, 80, 0, ""}});
+    EXPECT_EQ(Active().GetRowCount(), 3);
+    EXPECT_FALSE(Active().HasRecommended());
+    EXPECT_EQ(Active().GetSelectedRow(), 0);
+    // Five records: the middle, row 2, is shown and open.
+    Enter({{"A", 1, 1, 1, 80, 0, ""},
+           {"A2", 1, 2, 1, 0, 0, ""},
+           {"A3", 1, 3, 1, 0, 0, ""},
+           {"B", 2, 2, 1, 80, 0, ""},
+           {"C", 3, 3, 1, 80, 0, ""}});
+    EXPECT_EQ(Active().GetSelectedRow(), 2);
 
     Enter({{"A", 1, 1, 0, 0, 0, ""}, {"B", 2, 2, -1, 0, 0, ""}});
     EXPECT_EQ(Active().GetSelectedRow(), -1);

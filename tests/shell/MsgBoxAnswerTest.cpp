@@ -297,7 +297,7 @@ TEST_F(MsgBoxAnswerWorld, TheGuildSkillLearnBoxRequestsTheGuildSkillOnceUntilIts
     CBiotic::SetSkillSlotHooks(SkillSlotHooks{});
 }
 
-TEST_F(MsgBoxAnswerWorld, FeesBelowTheMoneyRefuseAndAnAbsentFeeSendsNothing) {
+TEST_F(MsgBoxAnswerWorld, FeesBelowTheMoneyRefuseAndAnAbsentFeeLetsAnyMoneyPass) {
     struct Case {
         int32_t kind;
         uint64_t money;
@@ -321,11 +321,13 @@ TEST_F(MsgBoxAnswerWorld, FeesBelowTheMoneyRefuseAndAnAbsentFeeSendsNothing) {
     hero.SetFeeCount(15);
     EXPECT_EQ(Answer(28, kKey, kOk).size(), 1u);
 
-    // Without the reserved table the fee would be -1 and pass every check: nothing goes out.
+    // Without the reserved table every fee is -1, which any money pays: the entry and the NPC-menu requests
+    // go out; the paid notice, whose request carries the fee, sends nothing rather than a negative one.
     g_pReservedDefTable = nullptr;
-    hero.GetStats()->m_Money = 1000000;
+    hero.GetStats()->m_Money = 0;
     chat.lines.clear();
-    for (int32_t kind : {28, 58, 59}) EXPECT_TRUE(Answer(kind, kKey, kOk).empty()) << kind;
+    for (int32_t kind : {58, 59}) EXPECT_EQ(Answer(kind, kKey, kOk).size(), 1u) << kind;
+    EXPECT_TRUE(Answer(28, kKey, kOk).empty());
     EXPECT_TRUE(chat.lines.empty());
     // A count whose fee does not fit in 64 bits is refused as well.
     g_pReservedDefTable = &reserved;
@@ -417,13 +419,14 @@ TEST_F(MsgBoxAnswerWorld, TheEntryFeeChecksPartyRangeReadinessAndMoney) {
     chat.lines.clear();
     EXPECT_TRUE(Answer(24, HalixID2(0x50001, 4242), kOk).empty()) << "an entity that is not there";
     EXPECT_EQ(chat.lines, std::vector<std::string>{"too far"});
-    // The PvP tier without the reserved table refuses rather than letting any amount pass.
+    // The PvP tier without the reserved table costs -1, which any money pays.
     g_pReservedDefTable = nullptr;
     const HalixID2 key = AddNpc(100);
     hero.SetPlayerFlags(CPlayer::kPvpOn);
     hero.GetStats()->m_Level = 40;
     hero.GetStats()->m_Money = 0;
-    EXPECT_TRUE(Answer(24, key, kOk).empty());
+    GetMsgBoxAnswerHooks().killPointReady = [] { return true; };
+    EXPECT_EQ(Answer(24, key, kOk), (std::vector<FakeMessage>{{0x180E, B(0)}}));
     EXPECT_TRUE(Answer(24, key, kCancel).empty());
 }
 

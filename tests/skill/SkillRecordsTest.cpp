@@ -29,6 +29,7 @@
 #include "net/messages/ProtocolCatalogue.h"
 #include "platform/win32/Time.h"
 #include "skill/CSkillSlotManager.h"
+#include "skill/PursuitSkillHooks.h"
 #include "skill/SkillRecordMessages.h"
 #include "skill/SkillSlotHooks.h"
 #include "skill/SkillUseRecord.h"
@@ -705,6 +706,35 @@ TEST_F(SkillRecordsTest, ALongCastIsBrokenOffOnlyWithMoreThanAWholeSecondLeft) {
     }
     player->Put(0x60006);
     GetNetEntityStateHooks().send = nullptr;
+}
+
+// Another player has no record of a skill until it uses one: its first cast still takes the cast time
+// of the command's level and enters the cast state.
+TEST_F(SkillRecordsTest, AnotherPlayersFirstCastOfASkillEntersTheCastState) {
+    InstallPursuitSkillHooks();
+    GetNetEntityPursuitHooks().skillAnimation = [](NetEntityClass2*, uint16_t, bool fire) {
+        return fire ? -1 : 21;
+    };
+    RecordPlayer other(kLocalSerial + 1);
+    world.graph.AddEntity(&other);
+    CSkillSlotManager* theirs = other.GetSkillSlotManager();
+    ASSERT_NE(theirs, nullptr);
+    ASSERT_EQ(theirs->FindSkill(kLongCast), nullptr);
+    const auto castTime = GetNetEntityPursuitHooks().skillCastTimeMs;
+    EXPECT_EQ(castTime(&other, kLongCast, -1), -1) << "no level given: only a learned skill counts";
+
+    SkillUseFields cast;
+    cast.user = Key(other);
+    cast.skillId = kLongCast;
+    cast.phase = 3;
+    Read(Unflat_1603, fixtures::SkillUseBody(cast));
+    ASSERT_NE(commands.GetFrontCommand(other.GetID()), nullptr);
+    EXPECT_TRUE(other.StartNextCommand());
+    EXPECT_EQ(other.GetNextState().Get(), 0xE0001u);
+    EXPECT_NE(theirs->FindSkill(kLongCast), nullptr) << "the cast starts in the skill state";
+    EXPECT_EQ(castTime(&other, kLongCast, -1), 5400);
+    while (NetCommandRecord* c = commands.GetFrontCommand(other.GetID())) commands.RemoveCommand(c);
+    world.graph.RemoveEntity(&other);
 }
 
 TEST_F(SkillRecordsTest, TheSpeedSkillSetsTheSpeedOfItsLevelWithoutAnEffectAndItsEndPutsItBack) {
