@@ -1122,6 +1122,76 @@ TEST_F(UpgradeCompositionTest, TheAncientWindowChecksItsRowSendsTheUpgradeAndAKe
     EXPECT_EQ(Manager()->GetSender(), nullptr);
 }
 
+// The ancient window's wheel goes to its list wherever the pointer is; the shield list takes it only on
+// its scroll bar; the armor window takes none.
+TEST_F(UpgradeCompositionTest, TheWheelScrollsTheAncientListAnywhereAndTheShieldListOnlyOnItsBar) {
+    struct Case {
+        int32_t type;
+        int control;
+        bool taken;
+    };
+    for (const Case& c :
+         {Case{8, Upgrade::Cell(2, Upgrade::kBase), true}, Case{8, Upgrade::kListScroll, true},
+          Case{9, Upgrade::Cell(0, Upgrade::kBase), false}, Case{9, Upgrade::kListScroll, true},
+          Case{10, Upgrade::kListScroll, false}}) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " control " << c.control);
+        auto* window = Open<Upgrade>(c.type);
+        ASSERT_NE(window, nullptr);
+        MouseOn(*window, c.control);
+        Manager()->OnMouseMove();
+        EXPECT_EQ(Manager()->OnMouseWheel(-1), c.taken);
+        Manager()->Hide();
+    }
+}
+
+// A set or shield entry under the pointer answers the move; an empty place of the grid or list ends it.
+TEST_F(UpgradeCompositionTest, AnEmptyPlaceOfTheSetGridOrTheShieldListEndsTheMouseMove) {
+    struct Case {
+        int32_t type;
+        int control;
+        bool answered;
+    };
+    for (const Case& c :
+         {Case{10, Upgrade::kFirstSelector, true}, Case{10, Upgrade::kFirstSelector + 1, false},
+          Case{9, Upgrade::kFirstSelector, true}, Case{9, Upgrade::kFirstSelector + 1, false}}) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " control " << c.control);
+        auto* window = Open<Upgrade>(c.type);
+        ASSERT_NE(window, nullptr);
+        MouseOn(*window, c.control);
+        EXPECT_EQ(window->OnMouseMove(), c.answered);
+        Manager()->Hide();
+    }
+}
+
+// The animation draws itself centred; while the pointer rests on the shield list it is not drawn.
+TEST_F(UpgradeCompositionTest, TheShieldWindowHoldsItsAnimationWhileThePointerRestsOnTheList) {
+    auto* window = Open<Upgrade>(9);
+    ASSERT_NE(window, nullptr);
+    HalixItem* buckler = PutItem(kBuckler, 61, 1, 2);
+    HalixItem* stone = PutItem(kStone, 62, 1, 3);
+    Drop(*window, buckler, Upgrade::Cell(0, Upgrade::kBase));
+    Drop(*window, stone, Upgrade::Cell(0, Upgrade::kMaterial));
+    Click(*window, Upgrade::kCompose);
+    ASSERT_EQ(TakeSent().size(), 1u);
+    auto* animation = dynamic_cast<CUIEffect_SF*>(windows->FindWindowById(CUIEffect_SF::kWindowId));
+    ASSERT_TRUE(animation && animation->IsVisible());
+    CUIControlBase* back = animation->GetControl(CUIEffect_SF::kBack);
+    ASSERT_NE(back, nullptr);
+    struct Case {
+        int control;
+        bool drawn;
+    };
+    for (const Case& c :
+         {Case{Upgrade::kFirstSelector, false}, Case{Upgrade::Cell(0, Upgrade::kBase), true}}) {
+        SCOPED_TRACE(c.control);
+        MouseOn(*window, c.control);
+        Manager()->OnMouseMove();
+        back->SetPosition(1, 1);
+        window->Draw();
+        EXPECT_EQ(back->m_X != 1 || back->m_Y != 1, c.drawn);
+    }
+}
+
 TEST_F(UpgradeCompositionTest, TheArmorUpgradeTakesItsSetsEntryAndARefusalReturnsEverything) {
     auto* window = Open<Upgrade>(10);
     ASSERT_NE(window, nullptr);
