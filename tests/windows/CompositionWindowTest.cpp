@@ -29,6 +29,7 @@
 #include "support/RecordingServices.h"
 #include "support/SampleFiles.h"
 #include "support/ScopedFeatures.h"
+#include "tables/CItemUpgradeTable.h"
 #include "tables/CReservedDefTable.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIChildDlg.h"
@@ -1018,6 +1019,9 @@ constexpr int32_t kUpgradeSet = 500;
 // other thirteen sets none; the protection items are of kind 89.
 constexpr int32_t kArmorSet = 700;
 constexpr uint32_t kFirstPiece = 0x280070;
+// Five more ancient weapons of kind 1 from the sword, listed after the two above: seven rows scroll.
+constexpr uint32_t kFirstAncientBlade = 0x280080;
+constexpr int kAncientBlades = 5;
 
 class UpgradeCompositionTest : public CompositionWindowTest {
 protected:
@@ -1032,12 +1036,16 @@ protected:
         kit.AddScript(kCharm, 91, {}, "charm");
         kit.AddScript(kSeal, 92, {}, "seal");
         for (int n = 0; n < 4; ++n) kit.AddScript(kFirstPiece + n, 5, {}, "piece");
+        for (int n = 0; n < kAncientBlades; ++n) kit.AddScript(kFirstAncientBlade + n, 1, {{1, 11}}, "blade");
         const auto i = [](uint32_t v) { return static_cast<int32_t>(v); };
-        testsupport::WriteIUpgradeTable(
-            folder, {{i(kAncientSword), i(kSword), kStoneEntity},
-                     {i(kAncientAxe), i(kSword), kStoneEntity},
-                     {i(kAncientShield), i(kBuckler), kStoneEntity},
-                     {i(kGreatBreastplate), i(kBreastplate), kStoneEntity, 0, kUpgradeSet}});
+        std::vector<testsupport::IUpgradeRow> upgrades = {
+            {i(kAncientSword), i(kSword), kStoneEntity},
+            {i(kAncientAxe), i(kSword), kStoneEntity},
+            {i(kAncientShield), i(kBuckler), kStoneEntity},
+            {i(kGreatBreastplate), i(kBreastplate), kStoneEntity, 0, kUpgradeSet}};
+        for (int n = 0; n < kAncientBlades; ++n)
+            upgrades.push_back({i(kFirstAncientBlade + n), i(kSword), kStoneEntity});
+        testsupport::WriteIUpgradeTable(folder, upgrades);
         std::vector<testsupport::ItemSetRow> sets = {{kUpgradeSet, 11, "upgrade set", "", 0}};
         for (int n = 0; n < 14; ++n)
             sets.push_back({kArmorSet + n, 3, "armor set " + std::to_string(n), "", 0});
@@ -1120,6 +1128,26 @@ TEST_F(UpgradeCompositionTest, TheAncientWindowChecksItsRowSendsTheUpgradeAndAKe
     EXPECT_EQ(LastLine(), "T612");
     EXPECT_FALSE(slots.IsRequestPending());
     EXPECT_EQ(Manager()->GetSender(), nullptr);
+}
+
+TEST_F(UpgradeCompositionTest, AResetBringsTheAncientListBackToItsTopRow) {
+    auto* window = Open<Upgrade>(8);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Manager()->OnMouseWheel(-1));
+    ASSERT_EQ(window->GetFirstRow(), 1);
+    EXPECT_EQ(window->GetRecipe(window->GetFirstRow())->m_ItemType, static_cast<int32_t>(kAncientAxe));
+    Click(*window, Upgrade::kClose);
+    window = Open<Upgrade>(8);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetFirstRow(), 0) << "the close button's reset";
+
+    ASSERT_TRUE(Manager()->OnMouseWheel(-2));
+    HalixItem* sword = PutItem(kSword, 51, 1, 2);
+    Drop(*window, sword, Upgrade::Cell(0, Upgrade::kBase));
+    ASSERT_TRUE(sword->IsInUse());
+    window->ResetComposition();
+    EXPECT_FALSE(sword->IsInUse());
+    EXPECT_EQ(window->GetFirstRow(), 0);
 }
 
 // The ancient window's wheel goes to its list wherever the pointer is; the shield list takes it only on

@@ -175,6 +175,12 @@ void CCompositionUpgradeWindow::ClearHover() {
     m_HoveredSelector = -1;
 }
 
+void CCompositionUpgradeWindow::ClearSelection() {
+    CCompositionRowWindow::ClearSelection();
+    // The ancient list starts again from its top row, as the weapon windows' lists do.
+    if (m_Kind.selector == CompositionUpgradeSelector::Tabs) m_ListPosition = 0;
+}
+
 void CCompositionUpgradeWindow::Compose() {
     Sound("click.wav");
     if (m_RequestPending) return;

@@ -98,6 +98,7 @@ private:
     bool WheelScrolls() const override;
     bool HoverOther(int control) override;
     void ClearHover() override;
+    void ClearSelection() override;
     void Select(int control);
     void Compose();
     void DrawSelectors();
