@@ -34,6 +34,7 @@
 #include "ui/CMouseHandler.h"
 #include "ui/CUIChildDlg.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUIControlListBox.h"
 #include "ui/CUIControlScrollBar.h"
 #include "ui/CUIInfoBox.h"
 #include "ui/CUIMsgBox.h"
@@ -924,6 +925,22 @@ TEST_F(OptionItemTest, TheManagerKeepsToItsNpcAndPrintsResultCodes) {
         EXPECT_EQ(LastLine(), line);
         EXPECT_EQ(chat->kinds.back(), 12);
     }
+}
+
+// The information list is refilled with the notice and the fee line, drawn centred.
+TEST_F(OptionItemTest, TheAscentInformationListShowsTheNoticeAndTheFeeCentred) {
+    using Ascent = CCompositionAscentSkill;
+    itemtest::ScopedTexts notice{617};
+    ASSERT_TRUE(OpenNpcServiceWindow(*windows, CCompositionWindowMgr::kWindowId, kSmith, Ascent::kType, false,
+                                     false));
+    auto* window = dynamic_cast<Ascent*>(Manager()->GetCurrent());
+    ASSERT_NE(window, nullptr);
+    window->Draw();
+    const auto* list = dynamic_cast<const CUIControlListBox*>(window->GetControl(Ascent::kInfoList));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetRowCount(), 2);
+    EXPECT_STREQ(list->GetRowText(0), "T617");
+    EXPECT_EQ(list->m_CentredColumns, 1);
 }
 
 TEST_F(OptionItemTest, TheAscentWindowSendsFiveFreeStonesMarkedAndTakesItsFeeForAProductOrAFailure) {
