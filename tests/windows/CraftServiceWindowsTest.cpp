@@ -31,8 +31,10 @@
 #include "support/RecordingServices.h"
 #include "support/SampleFiles.h"
 #include "support/ScopedFeatures.h"
+#include "tables/CReservedDefTable.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUIControlTextBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlTestEnv.h"
 #include "windows/craft/CUIBootyMgr.h"
@@ -344,6 +346,43 @@ TEST_F(LootTest, ThePersonPageTakesByStateAndTheTakenItemLandsInTheBagAndLeavesB
     EXPECT_NE(person->GetList2().rows[0].item, nullptr);
     sent = TakeSent();
     ASSERT_EQ(sent.size(), 2u) << "both lists are asked for again";
+}
+
+// The price column: the script's base price at the reserved rate per cent, held to the money range.
+TEST_F(LootTest, ThePriceIsTheBasePriceAtTheReservedRateHeldToTheMoneyRange) {
+    constexpr uint32_t kGem = 0x280039;
+    kit.AddScript(kGem, 30, {{3, 200}}, "gem");
+    CUIBootyMgr* loot = Open();
+    ASSERT_NE(loot, nullptr);
+    Deliver(0x2404, testsupport::LootBoxBytes(0, 0, {}));
+    loot->SwitchPage(1);
+    TakeSent();
+    LootEntryFields entry;
+    entry.state = 2;
+    entry.item = GrItemBuilder(kGem, 71).Bytes();
+    Deliver(0x2402, testsupport::LootListBytes(0, 1, 1, 1, 1, {entry}));
+    CUIBooty_Person* person = loot->GetPersonPage();
+    ASSERT_NE(person->GetList1().rows[0].item, nullptr);
+    struct Restore {
+        CReservedDefTable* saved = g_pReservedDefTable;
+        ~Restore() { g_pReservedDefTable = saved; }
+    } restore;
+    struct Case {
+        float rate;
+        const char* shown;
+    };
+    for (const Case& c : {Case{150.0f, "300"}, Case{1e30f, "9,223,372,036,854,775,807"}, Case{-1e30f, ""},
+                          Case{std::numeric_limits<float>::infinity(), "0"},
+                          Case{std::numeric_limits<float>::quiet_NaN(), "0"}}) {
+        SCOPED_TRACE(c.rate);
+        CReservedDefTable reserved{"nodata"};
+        reserved.AddValue(6, 9, ReservedValue::Float(c.rate));
+        g_pReservedDefTable = &reserved;
+        person->Draw();
+        const auto* price = dynamic_cast<const CUIControlTextBox*>(person->GetControl(31));
+        ASSERT_NE(price, nullptr);
+        EXPECT_EQ(price->GetText(), c.shown);
+    }
 }
 
 TEST_F(LootTest, RecordsSettleByTheirKeysAndPagingStopsAtTheEnds) {
