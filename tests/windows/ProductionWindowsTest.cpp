@@ -275,7 +275,8 @@ TEST_F(ProductionWindowsTest, OnlyRecipeWindowsOpenedAtTheNpcFollowItAndOfferMak
     world.graph.RemoveEntity(&npc);
 }
 
-TEST_F(ProductionWindowsTest, ProductionUsesUpTheMaterialsButLeavesItemsInUseElsewhere) {
+// The server takes the stacks in bag order; a mark another window set is the client's alone.
+TEST_F(ProductionWindowsTest, ProductionUsesUpTheMaterialsInBagOrderEvenWhereAnotherWindowMarkedThem) {
     HalixItem* small = Put(kOre, 1, 0, 2);
     HalixItem* held = Put(kOre, 2, 1, 2, true);
     HalixItem* large = Put(kOre, 3, 2, 5);
@@ -302,10 +303,10 @@ TEST_F(ProductionWindowsTest, ProductionUsesUpTheMaterialsButLeavesItemsInUseEls
     EXPECT_EQ(slots.CountItemsOfType(kOre), 9);
 
     Deliver(0x230A, msg::ProductionStartReply(0, {1, 1, 1, 1}));
-    EXPECT_EQ(slots.FindItemByID2(HalixID2(kOre, 1)), nullptr) << "the small stack is used up";
-    EXPECT_EQ(slots.FindItemByID2(HalixID2(kOre, 2)), held) << "the stack in use elsewhere is not taken";
-    EXPECT_EQ(Stack(held), 2);
-    EXPECT_EQ(Stack(large), 4);
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kOre, 1)), nullptr) << "the first stack is used up";
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kOre, 2)), held);
+    EXPECT_EQ(Stack(held), 1) << "the next stack gives the rest, marked or not";
+    EXPECT_EQ(Stack(large), 5);
     EXPECT_EQ(slots.CountItemsOfType(kWood), 0);
     (void)small;
     EXPECT_FALSE(windows->IsWindowOpen(Info::kWindowId));
