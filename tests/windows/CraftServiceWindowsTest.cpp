@@ -765,7 +765,7 @@ TEST_F(CraftTablesTest, ProcessingSendsWhenTheGaugeIsFullAndKeepsItsMarksUntilTh
     (void)ores;
 }
 
-TEST_F(CraftTablesTest, AnUnansweredProcessingFreesTheItemRequestsAfterItsTimeOut) {
+TEST_F(CraftTablesTest, AnUnansweredProcessingFreesTheItemRequestsAfterItsTimeOutAndALateSuccessStillCounts) {
     CUIProcessingInfo* info = CUIProcessingInfo::Find();
     ASSERT_NE(info, nullptr);
     CUINpcMenu::Hooks().processingAtNpc(kNpc, 1);
@@ -781,6 +781,53 @@ TEST_F(CraftTablesTest, AnUnansweredProcessingFreesTheItemRequestsAfterItsTimeOu
     EXPECT_FALSE(info->IsWaiting());
     EXPECT_EQ(slots.GetBusyState(), 0);
     EXPECT_FALSE(slots.IsRequestPending());
+
+    // The success comes after all: the product and the ores it used, as the server has them.
+    testsupport::LootBytes reply(ProcessingReply::kSize);
+    reply.Raw(1, GrItemBuilder(kIngot, 96).Inven(1).Slot(9).Bytes());
+    Deliver(0x2315, reply.Bytes());
+    EXPECT_NE(slots.GetItem(1, 9), nullptr);
+    EXPECT_EQ(slots.CountItemsOfType(kOre), 2) << "three of five ores used";
+}
+
+// The run's end waits at a full gauge while another item request is on the wire; Escape then ends it
+// without touching that request's flag.
+TEST_F(CraftTablesTest, AFullProcessingGaugeWaitsForAnotherItemRequestOnTheWireBeforeItSends) {
+    CUIProcessingInfo* info = CUIProcessingInfo::Find();
+    ASSERT_NE(info, nullptr);
+    kit.Put(slots, kOre, 91, 1, 3, 5);
+    for (bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "escape" : "answered");
+        CUINpcMenu::Hooks().processingAtNpc(kNpc, 1);
+        info->SetRecipe(kRecipe);
+        windows->OpenWindowById(CUIProcessingInfo::kWindowId, 0);
+        Click(*info, CUIProcessingInfo::kProcess);
+        ASSERT_NE(info->GetGauge(), nullptr);
+        slots.MarkRequestPending();
+        info->Update(0.03f);
+        windows->ProcessCloseRequests();
+        EXPECT_TRUE(TakeSent().empty());
+        EXPECT_TRUE(windows->IsWindowOpen(CUIProcessingInfo::kWindowId));
+        ASSERT_NE(info->GetGauge(), nullptr);
+        EXPECT_EQ(slots.GetBusyState(), CUIProcessingInfo::kBusyCode);
+        if (escape) {
+            windows->CloseTopWindowOnEscape();
+            windows->ProcessCloseRequests();
+            EXPECT_FALSE(windows->IsWindowOpen(CUIProcessingInfo::kWindowId));
+            EXPECT_TRUE(TakeSent().empty());
+            EXPECT_EQ(slots.GetBusyState(), 0);
+            EXPECT_TRUE(slots.IsRequestPending()) << "the other request still waits for its answer";
+        }
+        slots.ReleaseRequest();
+        if (escape) continue;
+        info->Update(0.03f);
+        const auto sent = TakeSent();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].id, 0x2315);
+        EXPECT_TRUE(info->IsWaiting());
+        windows->ProcessCloseRequests();
+        EXPECT_FALSE(windows->IsWindowOpen(CUIProcessingInfo::kWindowId));
+    }
 }
 
 TEST_F(CraftServiceTest, TheProcessingListKeepsTheFirst128RecipesAndScrollsOverAll) {
