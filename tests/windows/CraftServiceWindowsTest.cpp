@@ -43,6 +43,7 @@
 #include "windows/craft/CUIProcessingInfo.h"
 #include "windows/craft/CUIProcessingList.h"
 #include "windows/craft/CUIRobber.h"
+#include "windows/hud/CUIEffectMgr.h"
 #include "windows/hud/CUIGauge.h"
 #include "windows/npc/CUINpcMenu.h"
 
@@ -926,6 +927,56 @@ TEST_F(CraftServiceTest, TheStealReelComesToRestOnTheTakenCountEvenWithoutPictur
     ASSERT_GE(chat->lines.size(), 1u);
     EXPECT_NE(std::find(chat->lines.begin(), chat->lines.end(), "5,000 T3610 2 T3612"), chat->lines.end())
         << LastLine();
+}
+
+// The slowing follows the clock, the creep the frames: at any frame rate the reel rests on the picture of
+// the count taken. A count that names no picture rests where the reel is.
+TEST_F(CraftServiceTest, TheStealReelRestsOnTheTakenCountsPictureAtAnyFrameRate) {
+    CUIRobber* robber = CUIRobber::Find();
+    ASSERT_NE(robber, nullptr);
+    struct Case {
+        uint32_t items;
+        float frame;   // seconds
+        int16_t rest;  // the picture shown at rest; 0: any
+    };
+    // The fixture's pictures are 18 pixels tall: a few frames each, so the slow rates are very slow.
+    for (const Case& c :
+         {Case{2, 0.03f, 3}, Case{0, 3.0f, 1}, Case{3, 3.0f, 4}, Case{1, 2.0f, 2}, Case{9, 0.03f, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.items << " items, frames of " << c.frame << " s");
+        GetSkillWindowHooks().transformWindow(0, kMe);
+        ASSERT_TRUE(windows->IsWindowOpen(CUIRobber::kWindowId));
+        for (int i = 0; i < 7; ++i) robber->Update(c.frame);
+        testsupport::LootBytes steal(StealResult::kSize);
+        steal.U8(0, 0).U64(1, 10).U32(9, c.items);
+        Deliver(0x144B, steal.Bytes());
+        for (int i = 0; i < 5000 && robber->GetStopState() != 3; ++i) robber->Update(c.frame);
+        ASSERT_EQ(robber->GetStopState(), 3) << "finished";
+        if (c.rest != 0) {
+            EXPECT_EQ(robber->GetShownPicture(), c.rest);
+        }
+        windows->ProcessCloseRequests();
+        EXPECT_FALSE(windows->IsWindowOpen(CUIRobber::kWindowId));
+    }
+}
+
+// A steal broken off fails with its sound and effect, also once its window is shut.
+TEST_F(CraftServiceTest, ABrokenOffStealFailsAudiblyWhetherOrNotItsWindowIsStillOpen) {
+    for (bool open : {true, false}) {
+        SCOPED_TRACE(open ? "open" : "shut");
+        GetSkillWindowHooks().transformWindow(0, kMe);
+        if (!open) windows->CloseWindowById(CUIRobber::kWindowId);
+        testsupport::RecordingSound sound;
+        const size_t effects =
+            CUIEffectMgr::GetInstance() ? CUIEffectMgr::GetInstance()->GetEffects().size() : 0;
+        GetSkillWindowHooks().transformWindow(2, kMe);
+        windows->ProcessCloseRequests();
+        EXPECT_FALSE(windows->IsWindowOpen(CUIRobber::kWindowId));
+        EXPECT_EQ(sound.sounds, std::vector<std::string>{"fail.wav"});
+        if (const CUIEffectMgr* mgr = CUIEffectMgr::GetInstance()) {
+            ASSERT_EQ(mgr->GetEffects().size(), effects + 1);
+            EXPECT_EQ(mgr->GetEffects().back()->m_Kind, CUIEffect::kFailure);
+        }
+    }
 }
 
 TEST_F(CraftServiceTest, ARobberyReplacesTheLostItemAtOnce) {
