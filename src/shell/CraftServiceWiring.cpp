@@ -67,8 +67,8 @@ void InstallCraftServiceWiring() {
                 CUIRobber::SetStealPose(entity, false);
                 break;
             default:
-                if (CUIRobber* robber = CUIRobber::Find(); robber && robber->IsVisible())
-                    robber->Finish(false);
+                // Broken off: the failure plays even when the window is already shut.
+                if (CUIRobber* robber = CUIRobber::Find()) robber->Finish(false);
                 break;
         }
     };

@@ -37,8 +37,11 @@ void WriteCraftServiceLayouts(const std::string& folder, bool autoPage, int32_t 
     const struct {
         const char* file;
         int count;
+        int firstText = 0;  // controls firstText to lastText are text boxes
+        int lastText = -1;
     } kFiles[] = {{"07_Booty_01.ui", 71 - reduced},
-                  {"07_Booty_02.ui", 83 - reduced},
+                  // List 1's price column.
+                  {"07_Booty_02.ui", 83 - reduced, 31, 36},
                   {"07_Booty_03.ui", 82 - reduced},
                   {"07_Booty_04.ui", 68 - reduced},
                   {"07_Booty_05.ui", 9 - reduced},
@@ -48,9 +51,14 @@ void WriteCraftServiceLayouts(const std::string& folder, bool autoPage, int32_t 
                   {"08_Made_10_2_01.ui", 36},
                   {"08_Made_10_3.ui", 24},
                   {"08_UIEffect.ui", 6}};
-    for (const auto& f : kFiles)
-        WriteSampleFile(ui + f.file,
-                        fixtures::WriteUiLayout(CraftGridLayout(f.count, texture, anchorX, anchorY)));
+    for (const auto& f : kFiles) {
+        fixtures::UiLayout layout = CraftGridLayout(f.count, texture, anchorX, anchorY);
+        for (int i = f.firstText; i <= f.lastText; ++i) {
+            const CraftRect r = CraftGridRect(i);
+            layout.controls[static_cast<size_t>(i)] = fixtures::UiPlacedText(r.x, r.y, r.width, r.height);
+        }
+        WriteSampleFile(ui + f.file, fixtures::WriteUiLayout(layout));
+    }
 }
 
 }  // namespace testsupport

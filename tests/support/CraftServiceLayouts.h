@@ -33,7 +33,8 @@ CraftRect CraftGridRect(int index);
 fixtures::UiLayout CraftGridLayout(int count, int32_t texture, int anchorX = 0, int anchorY = 0);
 // The loot pages "07_Booty_01.ui" to "07_Booty_06.ui" (one control fewer on pages 1-5 without the
 // automatic page), and "08_Made_4.ui", "08_Made_7.ui", "08_Made_10_2_01.ui", "08_Made_10_3.ui",
-// "08_UIEffect.ui" under folder/bitmaps/interface4/UI.
+// "08_UIEffect.ui" under folder/bitmaps/interface4/UI. The person page's first price column (controls
+// 31-36) are text boxes.
 void WriteCraftServiceLayouts(const std::string& folder, bool autoPage, int32_t texture, int anchorX = 0,
                               int anchorY = 0);
 

@@ -96,7 +96,8 @@ fixtures::UiLayout ProductionGaugeLayout(int32_t button, int32_t frame) {
     c.push_back(Picture(G::kBarX, G::kBarY, G::kBarWidth, G::kBarHeight, frame));
     c.push_back(Picture(G::kBarX, G::kBarY + G::kBarHeight, G::kBarWidth, 4, frame));
     c.push_back(Text(G::kBarX, G::kBarY + 20, G::kBarWidth, 16));
-    for (int k = 0; k < 4; ++k) c.push_back(Picture(G::kBarX, G::kBarY - 8, 8, 8, button));
+    // Zone lamps of an odd width.
+    for (int k = 0; k < 4; ++k) c.push_back(Picture(G::kBarX, G::kBarY - 8, 9, 8, button));
     for (int k = 0; k < 4; ++k) c.push_back(Text(40 + 60 * k, 144, 40, 14));
     c.push_back(Picture(0, 20, G::kGaugeWidth, G::kGaugeHeight - 20, frame));
     c.push_back(Picture(G::kGaugeWidth - 40, 40, 24, 24, button));

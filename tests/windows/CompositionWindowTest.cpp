@@ -29,10 +29,12 @@
 #include "support/RecordingServices.h"
 #include "support/SampleFiles.h"
 #include "support/ScopedFeatures.h"
+#include "tables/CItemUpgradeTable.h"
 #include "tables/CReservedDefTable.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIChildDlg.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUIControlListBox.h"
 #include "ui/CUIControlScrollBar.h"
 #include "ui/CUIInfoBox.h"
 #include "ui/CUIMsgBox.h"
@@ -925,6 +927,22 @@ TEST_F(OptionItemTest, TheManagerKeepsToItsNpcAndPrintsResultCodes) {
     }
 }
 
+// The information list is refilled with the notice and the fee line, drawn centred.
+TEST_F(OptionItemTest, TheAscentInformationListShowsTheNoticeAndTheFeeCentred) {
+    using Ascent = CCompositionAscentSkill;
+    itemtest::ScopedTexts notice{617};
+    ASSERT_TRUE(OpenNpcServiceWindow(*windows, CCompositionWindowMgr::kWindowId, kSmith, Ascent::kType, false,
+                                     false));
+    auto* window = dynamic_cast<Ascent*>(Manager()->GetCurrent());
+    ASSERT_NE(window, nullptr);
+    window->Draw();
+    const auto* list = dynamic_cast<const CUIControlListBox*>(window->GetControl(Ascent::kInfoList));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetRowCount(), 2);
+    EXPECT_STREQ(list->GetRowText(0), "T617");
+    EXPECT_EQ(list->m_CentredColumns, 1);
+}
+
 TEST_F(OptionItemTest, TheAscentWindowSendsFiveFreeStonesMarkedAndTakesItsFeeForAProductOrAFailure) {
     using Ascent = CCompositionAscentSkill;
     constexpr uint32_t kStone = 0x280040, kOddStone = 0x280041, kUnknown = 0x2C0999;
@@ -1018,6 +1036,9 @@ constexpr int32_t kUpgradeSet = 500;
 // other thirteen sets none; the protection items are of kind 89.
 constexpr int32_t kArmorSet = 700;
 constexpr uint32_t kFirstPiece = 0x280070;
+// Five more ancient weapons of kind 1 from the sword, listed after the two above: seven rows scroll.
+constexpr uint32_t kFirstAncientBlade = 0x280080;
+constexpr int kAncientBlades = 5;
 
 class UpgradeCompositionTest : public CompositionWindowTest {
 protected:
@@ -1032,12 +1053,16 @@ protected:
         kit.AddScript(kCharm, 91, {}, "charm");
         kit.AddScript(kSeal, 92, {}, "seal");
         for (int n = 0; n < 4; ++n) kit.AddScript(kFirstPiece + n, 5, {}, "piece");
+        for (int n = 0; n < kAncientBlades; ++n) kit.AddScript(kFirstAncientBlade + n, 1, {{1, 11}}, "blade");
         const auto i = [](uint32_t v) { return static_cast<int32_t>(v); };
-        testsupport::WriteIUpgradeTable(
-            folder, {{i(kAncientSword), i(kSword), kStoneEntity},
-                     {i(kAncientAxe), i(kSword), kStoneEntity},
-                     {i(kAncientShield), i(kBuckler), kStoneEntity},
-                     {i(kGreatBreastplate), i(kBreastplate), kStoneEntity, 0, kUpgradeSet}});
+        std::vector<testsupport::IUpgradeRow> upgrades = {
+            {i(kAncientSword), i(kSword), kStoneEntity},
+            {i(kAncientAxe), i(kSword), kStoneEntity},
+            {i(kAncientShield), i(kBuckler), kStoneEntity},
+            {i(kGreatBreastplate), i(kBreastplate), kStoneEntity, 0, kUpgradeSet}};
+        for (int n = 0; n < kAncientBlades; ++n)
+            upgrades.push_back({i(kFirstAncientBlade + n), i(kSword), kStoneEntity});
+        testsupport::WriteIUpgradeTable(folder, upgrades);
         std::vector<testsupport::ItemSetRow> sets = {{kUpgradeSet, 11, "upgrade set", "", 0}};
         for (int n = 0; n < 14; ++n)
             sets.push_back({kArmorSet + n, 3, "armor set " + std::to_string(n), "", 0});
@@ -1120,6 +1145,96 @@ TEST_F(UpgradeCompositionTest, TheAncientWindowChecksItsRowSendsTheUpgradeAndAKe
     EXPECT_EQ(LastLine(), "T612");
     EXPECT_FALSE(slots.IsRequestPending());
     EXPECT_EQ(Manager()->GetSender(), nullptr);
+}
+
+TEST_F(UpgradeCompositionTest, AResetBringsTheAncientListBackToItsTopRow) {
+    auto* window = Open<Upgrade>(8);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Manager()->OnMouseWheel(-1));
+    ASSERT_EQ(window->GetFirstRow(), 1);
+    EXPECT_EQ(window->GetRecipe(window->GetFirstRow())->m_ItemType, static_cast<int32_t>(kAncientAxe));
+    Click(*window, Upgrade::kClose);
+    window = Open<Upgrade>(8);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetFirstRow(), 0) << "the close button's reset";
+
+    ASSERT_TRUE(Manager()->OnMouseWheel(-2));
+    HalixItem* sword = PutItem(kSword, 51, 1, 2);
+    Drop(*window, sword, Upgrade::Cell(0, Upgrade::kBase));
+    ASSERT_TRUE(sword->IsInUse());
+    window->ResetComposition();
+    EXPECT_FALSE(sword->IsInUse());
+    EXPECT_EQ(window->GetFirstRow(), 0);
+}
+
+// The ancient window's wheel goes to its list wherever the pointer is; the shield list takes it only on
+// its scroll bar; the armor window takes none.
+TEST_F(UpgradeCompositionTest, TheWheelScrollsTheAncientListAnywhereAndTheShieldListOnlyOnItsBar) {
+    struct Case {
+        int32_t type;
+        int control;
+        bool taken;
+    };
+    for (const Case& c :
+         {Case{8, Upgrade::Cell(2, Upgrade::kBase), true}, Case{8, Upgrade::kListScroll, true},
+          Case{9, Upgrade::Cell(0, Upgrade::kBase), false}, Case{9, Upgrade::kListScroll, true},
+          Case{10, Upgrade::kListScroll, false}}) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " control " << c.control);
+        auto* window = Open<Upgrade>(c.type);
+        ASSERT_NE(window, nullptr);
+        MouseOn(*window, c.control);
+        Manager()->OnMouseMove();
+        EXPECT_EQ(Manager()->OnMouseWheel(-1), c.taken);
+        Manager()->Hide();
+    }
+}
+
+// A set or shield entry under the pointer answers the move; an empty place of the grid or list ends it.
+TEST_F(UpgradeCompositionTest, AnEmptyPlaceOfTheSetGridOrTheShieldListEndsTheMouseMove) {
+    struct Case {
+        int32_t type;
+        int control;
+        bool answered;
+    };
+    for (const Case& c :
+         {Case{10, Upgrade::kFirstSelector, true}, Case{10, Upgrade::kFirstSelector + 1, false},
+          Case{9, Upgrade::kFirstSelector, true}, Case{9, Upgrade::kFirstSelector + 1, false}}) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " control " << c.control);
+        auto* window = Open<Upgrade>(c.type);
+        ASSERT_NE(window, nullptr);
+        MouseOn(*window, c.control);
+        EXPECT_EQ(window->OnMouseMove(), c.answered);
+        Manager()->Hide();
+    }
+}
+
+// The animation draws itself centred; while the pointer rests on the shield list it is not drawn.
+TEST_F(UpgradeCompositionTest, TheShieldWindowHoldsItsAnimationWhileThePointerRestsOnTheList) {
+    auto* window = Open<Upgrade>(9);
+    ASSERT_NE(window, nullptr);
+    HalixItem* buckler = PutItem(kBuckler, 61, 1, 2);
+    HalixItem* stone = PutItem(kStone, 62, 1, 3);
+    Drop(*window, buckler, Upgrade::Cell(0, Upgrade::kBase));
+    Drop(*window, stone, Upgrade::Cell(0, Upgrade::kMaterial));
+    Click(*window, Upgrade::kCompose);
+    ASSERT_EQ(TakeSent().size(), 1u);
+    auto* animation = dynamic_cast<CUIEffect_SF*>(windows->FindWindowById(CUIEffect_SF::kWindowId));
+    ASSERT_TRUE(animation && animation->IsVisible());
+    CUIControlBase* back = animation->GetControl(CUIEffect_SF::kBack);
+    ASSERT_NE(back, nullptr);
+    struct Case {
+        int control;
+        bool drawn;
+    };
+    for (const Case& c :
+         {Case{Upgrade::kFirstSelector, false}, Case{Upgrade::Cell(0, Upgrade::kBase), true}}) {
+        SCOPED_TRACE(c.control);
+        MouseOn(*window, c.control);
+        Manager()->OnMouseMove();
+        back->SetPosition(1, 1);
+        window->Draw();
+        EXPECT_EQ(back->m_X != 1 || back->m_Y != 1, c.drawn);
+    }
 }
 
 TEST_F(UpgradeCompositionTest, TheArmorUpgradeTakesItsSetsEntryAndARefusalReturnsEverything) {

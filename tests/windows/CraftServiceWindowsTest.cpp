@@ -31,8 +31,10 @@
 #include "support/RecordingServices.h"
 #include "support/SampleFiles.h"
 #include "support/ScopedFeatures.h"
+#include "tables/CReservedDefTable.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUIControlTextBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlTestEnv.h"
 #include "windows/craft/CUIBootyMgr.h"
@@ -41,6 +43,7 @@
 #include "windows/craft/CUIProcessingInfo.h"
 #include "windows/craft/CUIProcessingList.h"
 #include "windows/craft/CUIRobber.h"
+#include "windows/hud/CUIEffectMgr.h"
 #include "windows/hud/CUIGauge.h"
 #include "windows/npc/CUINpcMenu.h"
 
@@ -344,6 +347,43 @@ TEST_F(LootTest, ThePersonPageTakesByStateAndTheTakenItemLandsInTheBagAndLeavesB
     EXPECT_NE(person->GetList2().rows[0].item, nullptr);
     sent = TakeSent();
     ASSERT_EQ(sent.size(), 2u) << "both lists are asked for again";
+}
+
+// The price column: the script's base price at the reserved rate per cent, held to the money range.
+TEST_F(LootTest, ThePriceIsTheBasePriceAtTheReservedRateHeldToTheMoneyRange) {
+    constexpr uint32_t kGem = 0x280039;
+    kit.AddScript(kGem, 30, {{3, 200}}, "gem");
+    CUIBootyMgr* loot = Open();
+    ASSERT_NE(loot, nullptr);
+    Deliver(0x2404, testsupport::LootBoxBytes(0, 0, {}));
+    loot->SwitchPage(1);
+    TakeSent();
+    LootEntryFields entry;
+    entry.state = 2;
+    entry.item = GrItemBuilder(kGem, 71).Bytes();
+    Deliver(0x2402, testsupport::LootListBytes(0, 1, 1, 1, 1, {entry}));
+    CUIBooty_Person* person = loot->GetPersonPage();
+    ASSERT_NE(person->GetList1().rows[0].item, nullptr);
+    struct Restore {
+        CReservedDefTable* saved = g_pReservedDefTable;
+        ~Restore() { g_pReservedDefTable = saved; }
+    } restore;
+    struct Case {
+        float rate;
+        const char* shown;
+    };
+    for (const Case& c : {Case{150.0f, "300"}, Case{1e30f, "9,223,372,036,854,775,807"}, Case{-1e30f, ""},
+                          Case{std::numeric_limits<float>::infinity(), "0"},
+                          Case{std::numeric_limits<float>::quiet_NaN(), "0"}}) {
+        SCOPED_TRACE(c.rate);
+        CReservedDefTable reserved{"nodata"};
+        reserved.AddValue(6, 9, ReservedValue::Float(c.rate));
+        g_pReservedDefTable = &reserved;
+        person->Draw();
+        const auto* price = dynamic_cast<const CUIControlTextBox*>(person->GetControl(31));
+        ASSERT_NE(price, nullptr);
+        EXPECT_EQ(price->GetText(), c.shown);
+    }
 }
 
 TEST_F(LootTest, RecordsSettleByTheirKeysAndPagingStopsAtTheEnds) {
@@ -726,7 +766,7 @@ TEST_F(CraftTablesTest, ProcessingSendsWhenTheGaugeIsFullAndKeepsItsMarksUntilTh
     (void)ores;
 }
 
-TEST_F(CraftTablesTest, AnUnansweredProcessingFreesTheItemRequestsAfterItsTimeOut) {
+TEST_F(CraftTablesTest, AnUnansweredProcessingFreesTheItemRequestsAfterItsTimeOutAndALateSuccessStillCounts) {
     CUIProcessingInfo* info = CUIProcessingInfo::Find();
     ASSERT_NE(info, nullptr);
     CUINpcMenu::Hooks().processingAtNpc(kNpc, 1);
@@ -742,6 +782,53 @@ TEST_F(CraftTablesTest, AnUnansweredProcessingFreesTheItemRequestsAfterItsTimeOu
     EXPECT_FALSE(info->IsWaiting());
     EXPECT_EQ(slots.GetBusyState(), 0);
     EXPECT_FALSE(slots.IsRequestPending());
+
+    // The success comes after all: the product and the ores it used, as the server has them.
+    testsupport::LootBytes reply(ProcessingReply::kSize);
+    reply.Raw(1, GrItemBuilder(kIngot, 96).Inven(1).Slot(9).Bytes());
+    Deliver(0x2315, reply.Bytes());
+    EXPECT_NE(slots.GetItem(1, 9), nullptr);
+    EXPECT_EQ(slots.CountItemsOfType(kOre), 2) << "three of five ores used";
+}
+
+// The run's end waits at a full gauge while another item request is on the wire; Escape then ends it
+// without touching that request's flag.
+TEST_F(CraftTablesTest, AFullProcessingGaugeWaitsForAnotherItemRequestOnTheWireBeforeItSends) {
+    CUIProcessingInfo* info = CUIProcessingInfo::Find();
+    ASSERT_NE(info, nullptr);
+    kit.Put(slots, kOre, 91, 1, 3, 5);
+    for (bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "escape" : "answered");
+        CUINpcMenu::Hooks().processingAtNpc(kNpc, 1);
+        info->SetRecipe(kRecipe);
+        windows->OpenWindowById(CUIProcessingInfo::kWindowId, 0);
+        Click(*info, CUIProcessingInfo::kProcess);
+        ASSERT_NE(info->GetGauge(), nullptr);
+        slots.MarkRequestPending();
+        info->Update(0.03f);
+        windows->ProcessCloseRequests();
+        EXPECT_TRUE(TakeSent().empty());
+        EXPECT_TRUE(windows->IsWindowOpen(CUIProcessingInfo::kWindowId));
+        ASSERT_NE(info->GetGauge(), nullptr);
+        EXPECT_EQ(slots.GetBusyState(), CUIProcessingInfo::kBusyCode);
+        if (escape) {
+            windows->CloseTopWindowOnEscape();
+            windows->ProcessCloseRequests();
+            EXPECT_FALSE(windows->IsWindowOpen(CUIProcessingInfo::kWindowId));
+            EXPECT_TRUE(TakeSent().empty());
+            EXPECT_EQ(slots.GetBusyState(), 0);
+            EXPECT_TRUE(slots.IsRequestPending()) << "the other request still waits for its answer";
+        }
+        slots.ReleaseRequest();
+        if (escape) continue;
+        info->Update(0.03f);
+        const auto sent = TakeSent();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].id, 0x2315);
+        EXPECT_TRUE(info->IsWaiting());
+        windows->ProcessCloseRequests();
+        EXPECT_FALSE(windows->IsWindowOpen(CUIProcessingInfo::kWindowId));
+    }
 }
 
 TEST_F(CraftServiceTest, TheProcessingListKeepsTheFirst128RecipesAndScrollsOverAll) {
@@ -840,6 +927,56 @@ TEST_F(CraftServiceTest, TheStealReelComesToRestOnTheTakenCountEvenWithoutPictur
     ASSERT_GE(chat->lines.size(), 1u);
     EXPECT_NE(std::find(chat->lines.begin(), chat->lines.end(), "5,000 T3610 2 T3612"), chat->lines.end())
         << LastLine();
+}
+
+// The slowing follows the clock, the creep the frames: at any frame rate the reel rests on the picture of
+// the count taken. A count that names no picture rests where the reel is.
+TEST_F(CraftServiceTest, TheStealReelRestsOnTheTakenCountsPictureAtAnyFrameRate) {
+    CUIRobber* robber = CUIRobber::Find();
+    ASSERT_NE(robber, nullptr);
+    struct Case {
+        uint32_t items;
+        float frame;   // seconds
+        int16_t rest;  // the picture shown at rest; 0: any
+    };
+    // The fixture's pictures are 18 pixels tall: a few frames each, so the slow rates are very slow.
+    for (const Case& c :
+         {Case{2, 0.03f, 3}, Case{0, 3.0f, 1}, Case{3, 3.0f, 4}, Case{1, 2.0f, 2}, Case{9, 0.03f, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.items << " items, frames of " << c.frame << " s");
+        GetSkillWindowHooks().transformWindow(0, kMe);
+        ASSERT_TRUE(windows->IsWindowOpen(CUIRobber::kWindowId));
+        for (int i = 0; i < 7; ++i) robber->Update(c.frame);
+        testsupport::LootBytes steal(StealResult::kSize);
+        steal.U8(0, 0).U64(1, 10).U32(9, c.items);
+        Deliver(0x144B, steal.Bytes());
+        for (int i = 0; i < 5000 && robber->GetStopState() != 3; ++i) robber->Update(c.frame);
+        ASSERT_EQ(robber->GetStopState(), 3) << "finished";
+        if (c.rest != 0) {
+            EXPECT_EQ(robber->GetShownPicture(), c.rest);
+        }
+        windows->ProcessCloseRequests();
+        EXPECT_FALSE(windows->IsWindowOpen(CUIRobber::kWindowId));
+    }
+}
+
+// A steal broken off fails with its sound and effect, also once its window is shut.
+TEST_F(CraftServiceTest, ABrokenOffStealFailsAudiblyWhetherOrNotItsWindowIsStillOpen) {
+    for (bool open : {true, false}) {
+        SCOPED_TRACE(open ? "open" : "shut");
+        GetSkillWindowHooks().transformWindow(0, kMe);
+        if (!open) windows->CloseWindowById(CUIRobber::kWindowId);
+        testsupport::RecordingSound sound;
+        const size_t effects =
+            CUIEffectMgr::GetInstance() ? CUIEffectMgr::GetInstance()->GetEffects().size() : 0;
+        GetSkillWindowHooks().transformWindow(2, kMe);
+        windows->ProcessCloseRequests();
+        EXPECT_FALSE(windows->IsWindowOpen(CUIRobber::kWindowId));
+        EXPECT_EQ(sound.sounds, std::vector<std::string>{"fail.wav"});
+        if (const CUIEffectMgr* mgr = CUIEffectMgr::GetInstance()) {
+            ASSERT_EQ(mgr->GetEffects().size(), effects + 1);
+            EXPECT_EQ(mgr->GetEffects().back()->m_Kind, CUIEffect::kFailure);
+        }
+    }
 }
 
 TEST_F(CraftServiceTest, ARobberyReplacesTheLostItemAtOnce) {

@@ -56,6 +56,8 @@ constexpr int32_t kGroup = 5;
 constexpr int kBag = 1;
 // Craft value 10 at level 2: a rising step adds 10, a falling one takes 5; the target is 25.
 constexpr int32_t kStepPoints = 10, kTarget = 25;
+// The spare recipe's actions take twelve flux, more than ten stacks of one hold.
+constexpr int32_t kSpareActionCount = 12;
 
 class ProductionWindowsTest : public interactiontest::ScriptedServerWorld {
 protected:
@@ -77,6 +79,7 @@ protected:
         craft::RecipeInfo spare = blade;
         spare.recipeType = static_cast<int32_t>(kSpareRecipe);
         spare.productType = static_cast<int32_t>(kSpare);
+        spare.gaugeValue = kSpareActionCount;
         craft::RecipeInfo shield = blade;
         shield.recipeType = static_cast<int32_t>(kShieldRecipe);
         shield.productType = static_cast<int32_t>(kShield);
@@ -275,7 +278,8 @@ TEST_F(ProductionWindowsTest, OnlyRecipeWindowsOpenedAtTheNpcFollowItAndOfferMak
     world.graph.RemoveEntity(&npc);
 }
 
-TEST_F(ProductionWindowsTest, ProductionUsesUpTheMaterialsButLeavesItemsInUseElsewhere) {
+// The server takes the stacks in bag order; a mark another window set is the client's alone.
+TEST_F(ProductionWindowsTest, ProductionUsesUpTheMaterialsInBagOrderEvenWhereAnotherWindowMarkedThem) {
     HalixItem* small = Put(kOre, 1, 0, 2);
     HalixItem* held = Put(kOre, 2, 1, 2, true);
     HalixItem* large = Put(kOre, 3, 2, 5);
@@ -302,10 +306,10 @@ TEST_F(ProductionWindowsTest, ProductionUsesUpTheMaterialsButLeavesItemsInUseEls
     EXPECT_EQ(slots.CountItemsOfType(kOre), 9);
 
     Deliver(0x230A, msg::ProductionStartReply(0, {1, 1, 1, 1}));
-    EXPECT_EQ(slots.FindItemByID2(HalixID2(kOre, 1)), nullptr) << "the small stack is used up";
-    EXPECT_EQ(slots.FindItemByID2(HalixID2(kOre, 2)), held) << "the stack in use elsewhere is not taken";
-    EXPECT_EQ(Stack(held), 2);
-    EXPECT_EQ(Stack(large), 4);
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kOre, 1)), nullptr) << "the first stack is used up";
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kOre, 2)), held);
+    EXPECT_EQ(Stack(held), 1) << "the next stack gives the rest, marked or not";
+    EXPECT_EQ(Stack(large), 5);
     EXPECT_EQ(slots.CountItemsOfType(kWood), 0);
     (void)small;
     EXPECT_FALSE(windows->IsWindowOpen(Info::kWindowId));
@@ -388,6 +392,56 @@ TEST_F(ProductionWindowsTest, AnActionUsesSeveralStacksAndAFailureCostsPointsThr
     EXPECT_EQ(gauge->GetActionResult(), 2);
     RunFor(0.1);
     EXPECT_EQ(gauge->GetActionResult(), 0);
+}
+
+// Stacks are gathered until the count is covered or ten entries are filled: ten that fall short still go
+// out; stacks running out first send nothing.
+TEST_F(ProductionWindowsTest, AnActionSendsTenEntriesThatFallShortButNothingWhenTheStacksRunOutFirst) {
+    info->SetRecipe(static_cast<int32_t>(kSpareRecipe));
+    Deliver(0x2308, msg::RecipeInfoReply(0, 1000));
+    windows->ProcessOpenRequests();
+    Deliver(0x230A, msg::ProductionStartReply(0, {1, 2, 1, 2, 1, 2}));
+    ASSERT_TRUE(windows->IsWindowOpen(Gauge::kWindowId));
+    Deliver(0x230C, msg::ProductionEvent(1, 0));
+    RunFor(2.1);
+    ASSERT_TRUE(windows->IsWindowOpen(CUIProductionAction::kWindowId));
+
+    std::vector<msg::ActionEntry> stacks;
+    for (uint32_t n = 0; n < 11; ++n)
+        stacks.push_back({kFlux, 100 + n, kBag, static_cast<uint8_t>(11 + n), 1});
+    for (size_t n = 0; n < 5; ++n) Put(kFlux, stacks[n].id, stacks[n].slot, 1);
+    size_t mark = Mark();
+    Click(*gauge, Gauge::kFirstActionButton);
+    EXPECT_TRUE(SentSince(mark).empty()) << "five stacks, twelve needed";
+    EXPECT_EQ(LastLine(), "fluxT70418");
+
+    for (size_t n = 5; n < stacks.size(); ++n) Put(kFlux, stacks[n].id, stacks[n].slot, 1);
+    mark = Mark();
+    Click(*gauge, Gauge::kFirstActionButton);
+    const auto sent = SentSince(mark, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], (FakeMessage{0x230D, msg::ActionRequest(std::vector<msg::ActionEntry>(
+                                                stacks.begin(), stacks.begin() + 10))}))
+        << "the first ten stacks";
+}
+
+// The zone lamps stand on the bar's start, its two zone bounds and its end, each moved left by its half in
+// whole pixels.
+TEST_F(ProductionWindowsTest, TheZoneLampsStandOnTheBarsBoundsLessTheirWholePixelHalf) {
+    StartRun({1, 1, 1});
+    const CUIControlBase* bar = gauge->GetControl(Gauge::kBar);
+    ASSERT_NE(bar, nullptr);
+    const int x = bar->m_X, w = bar->m_Width, half = 4;  // of a lamp 9 pixels wide
+    const int expected[4] = {x - half, static_cast<int>(400000 * 0.000001 * w + x - half),
+                             static_cast<int>((400000 + 300000) * 0.000001 * w + x - half), x + w - half};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        const CUIControlBase* lamp = gauge->GetControl(Gauge::kFirstLamp + k);
+        ASSERT_NE(lamp, nullptr);
+        ASSERT_EQ(lamp->m_Width, 9);
+        EXPECT_EQ(lamp->m_X, expected[k]);
+        EXPECT_EQ(lamp->m_Y, bar->m_Y - lamp->m_Height);
+    }
 }
 
 TEST_F(ProductionWindowsTest, TheProducedItemEntersTheBagOnceWhicheverComesFirst) {

@@ -252,6 +252,7 @@ void CCompositionAscentSkill::RefreshInfoList() {
     list->Clear();
     list->SetTopRow(0);
     m_Refresh = 0;
+    list->m_CentredColumns = 1;
     list->AddText(AscentText(617), 13, 0, 15, 0, 0, 2);
     std::string fee;
     FontClass::FormatMoney(fee, Fee());

@@ -558,6 +558,9 @@ void CCompositionRowWindow<Entry>::OnControlDown(int control) {
 
 template <class Entry>
 bool CCompositionRowWindow<Entry>::TrackHover(const InputDeviceClass* input) {
+    // A dragged thumb keeps following the pointer wherever it goes.
+    const CUIControlBase* list = GetControl(m_Layout.listScroll);
+    const bool dragging = list && list->m_Pressed;
     if (input) {
         const int mx = input->GetMouseX();
         const int my = input->GetMouseY();
@@ -575,8 +578,8 @@ bool CCompositionRowWindow<Entry>::TrackHover(const InputDeviceClass* input) {
             } else if (i >= m_Layout.firstProductIcon && i < m_Layout.firstProductIcon + kRows) {
                 m_pHoveredRecipe = GetRecipe(FirstRow() + i - m_Layout.firstProductIcon);
                 m_ProductHover = 1;
-            } else {
-                HoverOther(i);
+            } else if (!HoverOther(i) && !dragging) {
+                return false;
             }
             break;
         }

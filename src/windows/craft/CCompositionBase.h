@@ -249,8 +249,9 @@ protected:
     virtual bool FitsColumn(int column, HalixItem& item, const Entry& entry) = 0;
     virtual int32_t FailureText(bool baseKept) const = 0;
     virtual bool WheelScrolls() const { return true; }
-    // Hover of a control that is neither a cell nor a product icon.
-    virtual void HoverOther(int) {}
+    // Hover of a control that is neither a cell nor a product icon; false ends the mouse move
+    // unanswered.
+    virtual bool HoverOther(int) { return true; }
 
     CUIControlScrollBar* ScrollBar(int control) const;
     // The compose button once the window's own checks pass: the extra item noted, then the confirmation.

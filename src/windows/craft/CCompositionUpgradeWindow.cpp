@@ -14,6 +14,7 @@
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlScrollBar.h"
 #include "ui/CUIInfoBox.h"
+#include "ui/InputDeviceClass.h"
 #include "ui/UI2DBatcher.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/craft/CCompositionWindowMgr.h"
@@ -174,6 +175,12 @@ void CCompositionUpgradeWindow::ClearHover() {
     m_HoveredSelector = -1;
 }
 
+void CCompositionUpgradeWindow::ClearSelection() {
+    CCompositionRowWindow::ClearSelection();
+    // The ancient list starts again from its top row, as the weapon windows' lists do.
+    if (m_Kind.selector == CompositionUpgradeSelector::Tabs) m_ListPosition = 0;
+}
+
 void CCompositionUpgradeWindow::Compose() {
     Sound("click.wav");
     if (m_RequestPending) return;
@@ -259,10 +266,22 @@ void CCompositionUpgradeWindow::HandleClick(int control) {
     }
 }
 
-void CCompositionUpgradeWindow::HoverOther(int control) {
-    if (m_Kind.selector != CompositionUpgradeSelector::Tabs && control >= kFirstSelector &&
-        control < kFirstCell)
-        m_HoveredSelector = SelectorAt(control);
+bool CCompositionUpgradeWindow::HoverOther(int control) {
+    if (m_Kind.selector == CompositionUpgradeSelector::Tabs || control < kFirstSelector ||
+        control >= kFirstCell)
+        return true;
+    // An empty place of the list or the set grid ends the move.
+    m_HoveredSelector = SelectorAt(control);
+    return m_HoveredSelector >= 0;
+}
+
+bool CCompositionUpgradeWindow::WheelScrolls() const {
+    if (!m_Kind.wheel) return false;
+    if (m_Kind.selector != CompositionUpgradeSelector::Entries) return true;
+    // The shield list scrolls only with the pointer on its scroll bar.
+    const InputDeviceClass* input = InputDeviceClass::GetInstance();
+    const CUIControlBase* bar = GetControl(kListScroll);
+    return input && bar && bar->HitTest(input->GetMouseX(), input->GetMouseY());
 }
 
 void CCompositionUpgradeWindow::DrawSelectors() {
@@ -287,7 +306,7 @@ void CCompositionUpgradeWindow::DrawSelectors() {
     }
 }
 
-void CCompositionUpgradeWindow::DrawTooltips() {
+bool CCompositionUpgradeWindow::DrawTooltips() {
     HalixItemManager* catalogue = HalixItemManager::GetInstance();
     if (m_HoveredSelector >= 0 && m_Kind.selector != CompositionUpgradeSelector::Tabs) {
         CUIInfoBox* box = CUIInfoBox::OpenAtMouse(m_pOwner ? m_pOwner->GetWindows() : nullptr);
@@ -302,9 +321,9 @@ void CCompositionUpgradeWindow::DrawTooltips() {
                 name = script->m_Name;
         }
         if (box) box->AddLine(name.c_str(), CUIInfoBox::kPlainColour, false);
-        return;
+        return m_Kind.selector == CompositionUpgradeSelector::Entries;
     }
-    if (!catalogue || !m_pHoveredRecipe) return;
+    if (!catalogue || !m_pHoveredRecipe) return false;
     HalixItem* hovered = m_HoveredSlot >= 0 ? GetMaterial(m_HoveredSlot) : nullptr;
     const bool ancient = m_Kind.selector == CompositionUpgradeSelector::Tabs;
     if (m_ProductHover) {
@@ -321,6 +340,7 @@ void CCompositionUpgradeWindow::DrawTooltips() {
         const char* text = GameText(ancient ? 3420 : 3047);
         catalogue->ShowTextToolTip(text ? text : "");
     }
+    return false;
 }
 
 void CCompositionUpgradeWindow::Draw() {
@@ -339,6 +359,7 @@ void CCompositionUpgradeWindow::Draw() {
         if (k >= 0 && k < m_Kind.selectors) selectedControl = kFirstSelector + k;
     }
     DrawControls(selectedControl);
-    DrawTooltips();
+    // While the pointer rests on the shield list, the animation and the confirmation wait.
+    if (DrawTooltips()) return;
     DrawResultAndConfirm();
 }

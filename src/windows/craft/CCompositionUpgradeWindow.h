@@ -95,13 +95,15 @@ private:
     void HandleClick(int control) override;
     bool FitsColumn(int column, HalixItem& item, const ItemUpgradeEntry& entry) override;
     int32_t FailureText(bool baseKept) const override;
-    bool WheelScrolls() const override { return m_Kind.wheel; }
-    void HoverOther(int control) override;
+    bool WheelScrolls() const override;
+    bool HoverOther(int control) override;
     void ClearHover() override;
+    void ClearSelection() override;
     void Select(int control);
     void Compose();
     void DrawSelectors();
-    void DrawTooltips();
+    // True when a hovered list entry ends the frame's drawing.
+    bool DrawTooltips();
 
     const CompositionUpgradeWindowKind& m_Kind;
     int32_t m_HoveredSelector = -1;

@@ -263,8 +263,19 @@ std::string CUIBootyPage::Price(const HalixItem* item, int rateIndex) const {
     const float rate =
         g_pReservedDefTable ? g_pReservedDefTable->GetFloat(kLootBattleModeKey, rateIndex) : -1.0f;
     const double price = static_cast<double>(script->GetAttribute(3)) * rate * 0.01;
+    // A rate from the data file can carry the product past the money range.
+    constexpr double kLimit = 9223372036854775808.0;  // 2^63
+    int64_t amount = 0;
+    if (!std::isfinite(price))
+        amount = 0;
+    else if (price >= kLimit)
+        amount = std::numeric_limits<int64_t>::max();
+    else if (price <= -kLimit)
+        amount = std::numeric_limits<int64_t>::min();
+    else
+        amount = static_cast<int64_t>(price);
     std::string text;
-    FontClass::FormatMoney(text, std::isfinite(price) ? static_cast<int64_t>(price) : 0);
+    FontClass::FormatMoney(text, amount);
     return text;
 }
 

@@ -129,8 +129,10 @@ void CUIProcessingInfo::Hide() {
     m_Recipe = 0;
     if (m_pGauge) m_pGauge->Hide();
     m_pGauge.reset();
-    // A run cut short sent nothing: its marks go. A request that went out keeps them for its answer.
-    if (m_Running && !m_Waiting) ReleaseMarks();
+    // A run cut short sent nothing: its busy mark goes, and the request flag stays with whoever set it.
+    // A request that went out keeps both for its answer.
+    if (m_Running && !m_Waiting)
+        if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal()) slots->SetBusyState(0);
     m_Running = false;
 }
 
@@ -198,7 +200,9 @@ void CUIProcessingInfo::Update(float elapsedSeconds) {
     ComputeMaxCount();
     if (m_pGauge) {
         m_pGauge->Update(elapsedSeconds);
-        if (m_pGauge->IsFull()) Send();
+        // With another item request still on the wire, the full gauge waits for its answer or time-out.
+        const HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
+        if (m_pGauge->IsFull() && !(slots && slots->IsRequestPending())) Send();
         return;
     }
     if (!m_Running && !CraftNpcInRange(m_Npc) && m_pWindows) m_pWindows->RequestCloseWindow(kWindowId);
@@ -228,11 +232,13 @@ void CUIProcessingInfo::OnProcessingResult(const ProcessingReply& reply) {
             if (HalixItem* product = catalogue->CreateItemFromGR(reply.product))
                 slots->PlaceNewItem(product, reply.product.inven, reply.product.slot,
                                     "Craft Processing Result");
-        if (m_Waiting) ConsumeMaterials();
+        // Also after the time-out: what the request named is gone on the server's side.
+        ConsumeMaterials();
     }
+    // A late answer finds its marks released by the time-out; they may be another request's by now.
+    if (m_Waiting) ReleaseMarks();
     m_Waiting = false;
     for (CraftListEntry& sent : m_SentMaterials) sent.Clear();
-    ReleaseMarks();
     m_Running = false;
 }
 

@@ -230,11 +230,13 @@ void CUIProductionGage::LayoutZoneLamps() {
     for (int k = 0; k < 4; ++k) {
         CUIControlBase* lamp = GetControl(kFirstLamp + k);
         if (!lamp) continue;
-        const double half = lamp->m_Width / 2.0;
-        double x = bar->m_X - half;
-        if (k == 1) x = bound1 + bar->m_X - half;
-        if (k == 2) x = bound2 + bar->m_X - half;
-        if (k == 3) x = bar->m_X + bar->m_Width - half;
+        // The half of an odd lamp is cut to whole pixels before it is subtracted.
+        const double half = lamp->m_Width / 2;
+        const double barX = bar->m_X;
+        double x = barX - half;
+        if (k == 1) x = bound1 + barX - half;
+        if (k == 2) x = bound2 + barX - half;
+        if (k == 3) x = barX + bar->m_Width - half;
         lamp->SetPosition(static_cast<int>(std::clamp(x, -1e9, 1e9)), bar->m_Y - lamp->m_Height);
     }
 }
@@ -384,7 +386,8 @@ bool CUIProductionGage::BuildActionRequest(int k, ProductionActionRequest& out) 
             needed -= take;
         }
     }
-    if (needed > 0) {
+    // Ten entries go out even when they fall short; only stacks running out first send nothing.
+    if (needed > 0 && out.count < ProductionActionRequest::kEntries) {
         if (const CItemScript* script = CraftItemScript(type))
             Services().Chat().AddSystemMessage((script->m_Name + GameText(kNotEnoughText)).c_str(), 12);
         return false;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cinttypes>
-#include <climits>
 #include <vector>
 
 #include "core/ByteReader.h"
@@ -117,9 +116,11 @@ void CUIRecipeInfo::ConsumeMaterials() {
     if (!slots) return;
     for (const CraftListEntry& material : m_Materials) {
         if (material.m_Id == 0 || material.m_Value1 <= 0) continue;
+        // The server takes its stacks in this order and knows nothing of another window's in-use mark.
         int32_t remaining = material.m_Value1;
-        // Items another window holds (marked in use) are not this production's materials.
-        for (HalixItem* item : slots->CollectItemsOfType(static_cast<uint32_t>(material.m_Id), INT_MAX)) {
+        while (remaining > 0) {
+            HalixItem* item = slots->FindItemByType(static_cast<uint32_t>(material.m_Id));
+            if (!item) break;
             const int32_t stack = item->GetCurStack();
             if (stack > remaining) {
                 item->SetCurStack(stack - remaining, "Product Use");
@@ -127,7 +128,6 @@ void CUIRecipeInfo::ConsumeMaterials() {
             }
             slots->DeleteSlotItem(item, __LINE__, kSourceName, "Product Use");
             remaining -= stack;
-            if (remaining <= 0) break;
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "windows/craft/CUIRobber.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,7 @@ void CUIRobber::Reset() {
     m_StopState = 0;
     m_Shown = 0;
     m_Target = 0;
-    m_Slowing = 0.0f;
+    m_CreepFrames = 0;
     m_StealReceived = false;
     m_RobberyReceived = false;
     m_Steal = StealResult{};
@@ -124,7 +125,7 @@ void CUIRobber::SetStealPose(const HalixID2& entity, bool on) {
 
 void CUIRobber::StopAt(int32_t items) {
     m_StopState = 1;
-    m_Slowing = 0.0f;
+    m_CreepFrames = 0;
     if (items >= 0 && items <= 3) m_Target = static_cast<int16_t>(items + 1);
 }
 
@@ -162,20 +163,21 @@ int CUIRobber::Incoming() const {
 
 void CUIRobber::Update(float t) {
     if (m_StopState == 1) {
-        m_Slowing += t;
+        // A count outside 0 to 3 names no picture: the reel settles where it is. The creep counts frames,
+        // not seconds, so a slow frame rate still brings the target into view.
+        const bool creeping = m_Shown != m_Target && m_Target >= 1 && m_Target <= 4;
+        const bool stuck = creeping && m_CreepFrames >= CreepFrameLimit();
+        if (stuck) ClientLogOnce("robber.settle", "steal window: the reel did not reach its picture");
         if (m_Speed > 5.0f) {
             m_Speed -= 10.0f * t;
-        } else if (m_Shown != m_Target) {
+        } else if (creeping && !stuck) {
             m_Speed = 3.0f;
+            ++m_CreepFrames;
         } else if (m_Offset > 0.0f) {
             m_Speed -= 1.5f;
         } else {
             m_Offset = 0.0f;
             m_Speed = 0.0f;
-            m_StopState = 2;
-        }
-        if (m_StopState == 1 && m_Slowing >= kSlowingLimit) {
-            ClientLogOnce("robber.settle", "steal window: the reel did not come to rest; finished");
             m_StopState = 2;
         }
     }
@@ -192,6 +194,14 @@ void CUIRobber::Update(float t) {
         }
     }
     if (m_StopState == 2) Finish(true);
+}
+
+int CUIRobber::CreepFrameLimit() const {
+    int tallest = 0;
+    for (int control = kFirstPicture; control < kFirstPicture + 4; ++control)
+        if (const CUIControlBase* picture = GetControl(control))
+            tallest = std::max(tallest, std::clamp(picture->m_Height, 0, 1 << 20));
+    return 4 * (tallest / 3 + 2);
 }
 
 void CUIRobber::CentrePicture(int control) const {

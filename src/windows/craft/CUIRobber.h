@@ -42,8 +42,6 @@ public:
     static constexpr int kFrame = 1;
     static constexpr int kFirstPicture = 2;
     static constexpr float kStartSpeed = 30.0f;
-    // A slowing reel that has not come to rest by then finishes anyway.
-    static constexpr float kSlowingLimit = 10.0f;
     static constexpr uint32_t kStealState = 0x120016;
     static constexpr uint32_t kIdleState = 0x60006;
     static constexpr const char* kLayoutFile = "08_UIEffect.ui";
@@ -81,6 +79,8 @@ private:
     int Outgoing() const;
     int Incoming() const;
     void CentrePicture(int control) const;
+    // The creeping frames that bring any picture into view: four of the tallest, three pixels a frame.
+    int CreepFrameLimit() const;
 
     CUIWindowMgr* m_pWindows;
     float m_Offset = 0.0f;
@@ -89,7 +89,7 @@ private:
     int16_t m_StopState = 0;
     int16_t m_Shown = 0;
     int16_t m_Target = 0;
-    float m_Slowing = 0.0f;
+    int32_t m_CreepFrames = 0;
     bool m_StealReceived = false;
     bool m_RobberyReceived = false;
     StealResult m_Steal;
