@@ -20,7 +20,6 @@
 #include "skill/CSkillSlotManager.h"
 #include "tables/CRegionTable.h"
 #include "tables/CTextTable.h"
-#include "tables/EntityScript.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlButton.h"
 #include "ui/CUIControlImage.h"
@@ -412,7 +411,7 @@ void CUIMiniMap::AddTreasureBoxMarker(HalixID2 key) {
         return;
     }
     const auto* tmpl = dynamic_cast<const CUIControlButton*>(GetControl(kMagicBox));
-    m_TreasureBoxes.push_back(DetectionEntry{key, tmpl ? new CUIControlButton(*tmpl) : nullptr, 0});
+    m_TreasureBoxes.push_back(DetectionEntry{key, tmpl ? new CUIControlButton(*tmpl) : nullptr});
     if (m_TreasureBoxes.back().control) m_TreasureBoxes.back().control->SetVisible(false);
 }
 
@@ -428,9 +427,7 @@ void CUIMiniMap::AddKind76Marker(HalixID2 key) {
         return;
     }
     const auto* tmpl = dynamic_cast<const CUIControlButton*>(GetControl(kMagicBox));
-    const CraftResourceScript* script = EntityTemplateDb::FindResourceScript(key);
-    m_Kind76.push_back(DetectionEntry{key, tmpl ? new CUIControlButton(*tmpl) : nullptr,
-                                      script ? script->m_Byte220 : uint8_t{0}});
+    m_Kind76.push_back(DetectionEntry{key, tmpl ? new CUIControlButton(*tmpl) : nullptr});
     if (m_Kind76.back().control) m_Kind76.back().control->SetVisible(false);
 }
 
@@ -753,15 +750,11 @@ void CUIMiniMap::DrawDetectionMarkers() {
     if (treasure)
         for (DetectionEntry& entry : m_TreasureBoxes)
             if (entry.control && entry.control->m_Visible) DrawControl(entry.control);
+    // A resource record carries no nation number (its bytes 208-257 are a text), so every detected
+    // object within the equipment's range is drawn, whatever the player's craft type.
     if (UpdateDetectionRange())
         for (DetectionEntry& entry : m_Kind76)
-            if (entry.control && entry.control->m_Visible && IsForLocalNation(entry))
-                DrawControl(entry.control);
-}
-
-bool CUIMiniMap::IsForLocalNation(const DetectionEntry& entry) {
-    const CPlayer* player = CPlayer::GetLocalPlayer();
-    return player && entry.nation == player->GetCraftType();
+            if (entry.control && entry.control->m_Visible) DrawControl(entry.control);
 }
 
 void CUIMiniMap::DrawPlayerArrow() {
