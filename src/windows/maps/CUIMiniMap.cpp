@@ -289,6 +289,15 @@ bool CUIMiniMap::OnLButtonUp() {
     return true;
 }
 
+void CUIMiniMap::ShowTooltipAbove(CUIControlBase& tooltip, const CUIControlBase& marker,
+                                  const std::string& text) {
+    SetControlText(*this, kTooltip, text);
+    if (auto* box = dynamic_cast<CUIControlTextBox*>(&tooltip)) box->m_Colour = 0xFFFFFFFF;
+    tooltip.SetPosition(marker.m_X + marker.m_Width / 2 - tooltip.m_Width / 2,
+                        marker.m_Y - tooltip.m_Height / 2 - 5);
+    tooltip.SetVisible(true);
+}
+
 bool CUIMiniMap::OnMouseMove() {
     CUIControlBase* tooltip = GetControl(kTooltip);
     if (tooltip) tooltip->SetVisible(false);
@@ -296,11 +305,7 @@ bool CUIMiniMap::OnMouseMove() {
         const CUIControlBase* c = npc.control;
         if (!tooltip || !c || !c->m_Visible || !IsMouseInRect(c->m_X, c->m_Y, c->m_Width, c->m_Height))
             continue;
-        SetControlText(*this, kTooltip, npc.info.m_Name);
-        if (auto* text = dynamic_cast<CUIControlTextBox*>(tooltip)) text->m_Colour = 0xFFFFFFFF;
-        tooltip->SetPosition(c->m_X + c->m_Width / 2 - tooltip->m_Width / 2,
-                             c->m_Y - tooltip->m_Height / 2 - 5);
-        tooltip->SetVisible(true);
+        ShowTooltipAbove(*tooltip, *c, npc.info.m_Name);
     }
     ShowStatueTooltips(tooltip);
     for (int i : {kWorldMapButton, kZoomIn, kZoomOut, kPlayerShow1, kPlayerShow2, kBaccarat, kPrison})

@@ -258,6 +258,8 @@ private:
     void DrawGuildTargetPointer();
     void DrawStatueAlerts();
     void ShowStatueTooltips(CUIControlBase* tooltip);
+    // The tooltip (control 19) shows text in white, centred above the marker control.
+    void ShowTooltipAbove(CUIControlBase& tooltip, const CUIControlBase& marker, const std::string& text);
 
     CUIWindowMgr* m_pWindows;
     float m_Zoom = 1.0f;
