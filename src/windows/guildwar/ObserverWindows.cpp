@@ -121,7 +121,9 @@ void CUIObserverTownPage::Hide() {
 }
 
 void CUIObserverTownPage::OnButton(int index) {
-    if (!m_pOwner) return;
+    // Only the buttons that act click: the title bar and the pictures are silent.
+    const bool acts = (index >= 1 && index <= 6) || (index == 9 && m_Set == 1);
+    if (!m_pOwner || !acts) return;
     PlayClick();
     auto* holder = dynamic_cast<CUIObserverTownHolder*>(m_pOwner->GetPage(m_Set));
     switch (index) {
@@ -224,7 +226,7 @@ void CUIObserver_Result::Hide() {
 }
 
 void CUIObserver_Result::OnButton(int index) {
-    if (!m_pOwner) return;
+    if (!m_pOwner || !((index >= 1 && index <= 4) || index == 6)) return;
     PlayClick();
     if (index == 1) CloseManager();
     if (index >= 2 && index <= 4) m_pOwner->SelectPage(index == 2 ? 1 : index == 3 ? 0 : 3);
@@ -235,7 +237,7 @@ CUIObserver_Helper::CUIObserver_Helper(CUIObserverGuildWarMgr* owner)
     : CUIObserverPage(owner, "07_Town_6.ui", 6) {}
 
 void CUIObserver_Helper::OnButton(int index) {
-    if (!m_pOwner) return;
+    if (!m_pOwner || index < 1 || index > 4) return;
     PlayClick();
     if (index == 1) CloseManager();
     if (index >= 2 && index <= 4) m_pOwner->SelectPage(index == 2 ? 1 : index == 3 ? 0 : 2);
