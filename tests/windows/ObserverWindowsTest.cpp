@@ -223,4 +223,53 @@ TEST_F(ObserverWindowsTest, PagesClickOnlyForTheButtonsThatAct) {
     windows.reset();
 }
 
+// The state window's sub-window follows the state window's drag, never a drag of its own close control;
+// a click on that control closes it.
+TEST_F(ObserverWindowsTest, TheStateSubWindowMovesOnlyWithTheStateWindow) {
+    uitest::UiEnv env;
+    fixtures::UiLayout state = ObsButtonRow(14, 100, 300);
+    state.controls[0] = fixtures::UiPictureButton(0, 0, 280, 20, 100);  // the title bar
+    state.controls[12] = fixtures::UiPictureButton(0, 40, 20, 20, 112);
+    env.dir.Write("bitmaps/interface4/UI/07_Town_5.ui", fixtures::WriteUiLayout(state));
+    env.dir.Write("bitmaps/interface4/UI/07_Town_5_S.ui", fixtures::WriteUiLayout(ObsButtonRow(3)));
+    RebuildWindows();
+    auto* window =
+        dynamic_cast<CUIObserverGuildWarState*>(windows->FindWindowById(CUIObserverGuildWarState::kWindowId));
+    ASSERT_NE(window, nullptr);
+    windows->OpenWindowById(CUIObserverGuildWarState::kWindowId, 0);
+    windows->ProcessOpenRequests();
+    window->SetRect(100, 300, 280, 60);
+    window->ArrangeControls();
+    CUIObserverGuildWarStateGetMoney* sub = window->GetSubWindow();
+    ASSERT_NE(sub, nullptr);
+    Click(env, window->GetControl(12));
+    ASSERT_TRUE(sub->IsVisible());
+    EXPECT_EQ(sub->m_X, 100);
+    EXPECT_EQ(sub->m_Y, 300);
+
+    // Pressing the sub-window's close control and dragging moves nothing.
+    const CUIControlBase* close = sub->GetControl(0);
+    ASSERT_NE(close, nullptr);
+    Press(env, close->m_X + 5, close->m_Y + 5);
+    env.MoveMouse(close->m_X + 105, close->m_Y + 55);
+    windows->OnMouseMove();
+    EXPECT_EQ(sub->m_X, 100);
+    EXPECT_EQ(sub->m_Y, 300);
+    EXPECT_EQ(sub->GetControl(0)->m_X, 100);
+    Release(env);
+
+    // The state window's title bar drags both.
+    Press(env, 100 + 250, 300 + 10);
+    env.MoveMouse(100 + 350, 300 + 60);
+    windows->OnMouseMove();
+    Release(env);
+    EXPECT_EQ(window->m_X, 200);
+    EXPECT_EQ(sub->m_X, 200);
+    EXPECT_EQ(sub->m_Y, 350);
+    ASSERT_TRUE(sub->IsVisible());
+    Click(env, sub->GetControl(0));
+    EXPECT_FALSE(sub->IsVisible());
+    windows.reset();
+}
+
 }  // namespace

@@ -393,14 +393,14 @@ bool CUIObserverGuildWarMgr::IsMouseOver() {
 
 // ---- stand-alone windows ----
 
-CUIObserverDragWindow::CUIObserverDragWindow(int32_t id, const char* layout, int controlCount)
-    : CUIObserverDraggable(id) {
+CUIObserverDragWindow::CUIObserverDragWindow(int32_t id, const char* layout, int controlCount, bool movable)
+    : CUIObserverDraggable(id), m_Movable(movable) {
     m_Accepted = LoadCountedLayout(*this, layout, controlCount);
 }
 
 bool CUIObserverDragWindow::OnMouseMove() {
     int x = 0, y = 0;
-    if (m_Dragging && ObserverMouse(&x, &y)) {
+    if (m_Movable && m_Dragging && ObserverMouse(&x, &y)) {
         CUIBase::SetRect(x - m_DragX, y - m_DragY, m_Width, m_Height);
         ArrangeControls();
         Moved();
@@ -524,8 +524,9 @@ void CUIObserverGuildWarBoard::OnButton(int index) {
     if (CDisposer* disposer = CDisposer::GetInstance()) disposer->SendProtocol(kLeaveRequest, body);
 }
 
+// It moves only with the state window; its control 0 is its close button.
 CUIObserverGuildWarStateGetMoney::CUIObserverGuildWarStateGetMoney()
-    : CUIObserverDragWindow(CUIObserverPage::kPageId, "07_Town_5_S.ui", kControlCount) {}
+    : CUIObserverDragWindow(CUIObserverPage::kPageId, "07_Town_5_S.ui", kControlCount, false) {}
 
 void CUIObserverGuildWarStateGetMoney::OnButton(int index) {
     if (index == 0) Hide();
@@ -576,6 +577,7 @@ void CUIObserverGuildWarState::OnButton(int index) {
     if (index == 1) ObserverClose(kWindowId);
     if (index == 12 && m_pSub) {
         m_pSub->SetRect(m_X, m_Y, m_pSub->m_Width, m_pSub->m_Height);
+        m_pSub->ArrangeControls();
         m_pSub->Show();
     }
 }
