@@ -228,6 +228,11 @@ TEST_F(WorldMapTest, OpensOnThePlayersMapFollowsHimAndBrowsesUntilToldToReturn) 
     EXPECT_EQ(maps->GetCurrentIndex(), 5);  // the room's map, not the region's 24
     EXPECT_EQ(CurrentId(), 57);
     EXPECT_EQ(maps->GetAreaName(), "Docks");
+    // A cell that is not loaded (tile (2, 0) has no region file) keeps the last region, area and map.
+    MoveTo(D3DXVECTOR3(2 * kTile + 1000, 0, 1000));
+    EXPECT_EQ(maps->GetRegionName(), "Harbour");
+    EXPECT_EQ(maps->GetAreaName(), "Docks");
+    EXPECT_EQ(maps->GetCurrentIndex(), 5);
 
     // Browsing keeps the picked map while the player walks; an index out of range changes nothing.
     maps->SetMapSelection(true, 2);
