@@ -410,6 +410,7 @@ TEST_F(WorldMapTest, AMemoWrittenInItsWindowIsSavedChangedAndListedAgainAfterARe
     CUIWorldMapMemo* memo = maps->GetMemoWindow();
     ASSERT_NE(memo, nullptr);
     ASSERT_NE(memo->GetInput(), nullptr);
+    EXPECT_TRUE(memo->GetInput()->IsMultiline()) << "the layout's edit box is single-line; the memo is not";
     const int ox = map->m_MapOriginX, oy = map->m_MapOriginY;
 
     // A double click on the map opens an empty memo (one space) at the cursor.

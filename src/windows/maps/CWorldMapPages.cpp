@@ -69,7 +69,10 @@ CUIWorldMapMemo::CUIWorldMapMemo(CWorldMapManager* manager) : CUIBase(kWindowId)
     if (auto* edit = dynamic_cast<CUIControlEditBox*>(GetControl(kEdit))) {
         edit->CreateEditControl(2, edit->m_X, edit->m_Y, edit->m_Width, edit->m_Height, kTextLimit);
         m_pInput = edit->GetEditControl();
-        if (m_pInput) m_pInput->SetOwnerWindowId(kWindowId);
+        if (m_pInput) {
+            m_pInput->SetOwnerWindowId(kWindowId);
+            m_pInput->SetMultiline(true);
+        }
     }
 }
 
