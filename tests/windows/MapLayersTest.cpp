@@ -35,8 +35,10 @@
 #include "support/FrontEndLayouts.h"
 #include "support/MinimapImages.h"
 #include "support/RecordingServices.h"
+#include "support/RoofEntity.h"
 #include "support/SampleFiles.h"
 #include "support/ScopedFeatures.h"
+#include "support/SyntheticTerrain.h"
 #include "support/TempDir.h"
 #include "support/TextTables.h"
 #include "tables/CEntityScriptTable.h"
@@ -59,6 +61,7 @@
 #include "windows/npc/CUINpcMenu.h"
 #include "world/CRegionAttrMap.h"
 #include "world/RegionSystem.h"
+#include "world/TerrainPage.h"
 
 namespace map_layers_test {
 
@@ -287,12 +290,27 @@ TEST_F(MapLayersTest, ATileMapKeepsTheNpcLabelNamesTheRegionUnderTheCursorAndIts
     EXPECT_EQ(browsedCaption->GetText(), before);
 }
 
+// Staff land on the clicked point of the minimap: on the roof standing there, searched from far above the
+// ground; the server is told the same place.
 TEST_F(MapLayersTest, StaffDoubleClickingTheMinimapGoToThatPointAndPlayersDoNot) {
+    // The ground of map tile (1, 0): terrain pages 5 to 9 of the first row, flat.
+    for (int page = 5; page <= 9; ++page)
+        world.ground.terrain.SetPageInSlot(
+            page, new TerrainPage(page, 0, 100.0f, testsupport::SyntheticPageHeights([](int, int) {
+                                      return testsupport::FlatGround::kGround;
+                                  })));
     Frames(2);
     ASSERT_TRUE(maps->HasCanvas());
     const CUIControlBase* box = minimap->GetControl(CUIMiniMap::kRenderBox);
     ASSERT_NE(box, nullptr);
-    env.MoveMouse(box->m_X + box->m_Width / 2 + 30, box->m_Y + box->m_Height / 2);
+    const int mx = box->m_X + box->m_Width / 2 + 30, my = box->m_Y + box->m_Height / 2;
+    env.MoveMouse(mx, my);
+    int px = 0, py = 0;
+    D3DXVECTOR3 target;
+    ASSERT_TRUE(minimap->MouseToTexel(mx, my, px, py) && maps->CanvasToWorld(px, py, target));
+    constexpr float kRoofTop = testsupport::FlatGround::kGround + 2000.0f;
+    testsupport::RoofEntity roof(target, kRoofTop);
+    world.graph.AddEntity(&roof);
     const D3DXVECTOR3 start = hero.GetPosition();
     hero.SetGrade(0);
     EXPECT_TRUE(minimap->OnLButtonDblClk()) << "the double click is taken";
@@ -303,9 +321,13 @@ TEST_F(MapLayersTest, StaffDoubleClickingTheMinimapGoToThatPointAndPlayersDoNot)
     EXPECT_TRUE(minimap->OnLButtonDblClk());
     const float moved = std::hypot(hero.GetPosition().x - start.x, hero.GetPosition().z - start.z);
     EXPECT_GT(moved, 1000.0f) << "30 texels off the centre is far from the player";
+    EXPECT_NEAR(hero.GetPosition().x, target.x, 1.0f);
+    EXPECT_NEAR(hero.GetPosition().z, target.z, 1.0f);
+    EXPECT_NEAR(hero.GetPosition().y, kRoofTop, 0.01f) << "on the roof, not on the ground under it";
 
     env.MoveMouse(0, 0);
     EXPECT_FALSE(minimap->OnLButtonDblClk()) << "outside the window";
+    world.graph.RemoveEntity(&roof);
 }
 
 TEST_F(MapLayersTest, TheDestinationPointerNeedsFiveHundredUnitsAndPointsTheWay) {

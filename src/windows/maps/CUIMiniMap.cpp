@@ -9,6 +9,7 @@
 #include "entity/CPlayer.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/RotationHelpers.h"
+#include "entity/WarpPlacement.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/SkillTables.h"
@@ -46,7 +47,7 @@
 namespace {
 
 constexpr uint16_t kStaffTeleport = 0x1B02;
-constexpr float kStaffTeleportDrop = 100000.0f;
+constexpr int kStaffTeleportProbe = 100000;
 constexpr float kMovedEpsilon = 0.0001f;
 
 const char* const kMiniMapNames[] = {
@@ -221,8 +222,8 @@ bool CUIMiniMap::OnLButtonDblClk() {
         !MouseToTexel(input->GetMouseX(), input->GetMouseY(), px, py) ||
         !m_pMaps->CanvasToWorld(px, py, world))
         return true;
-    // The destination is dropped onto the ground from well above it.
-    world.y = kStaffTeleportDrop;
+    // The clicked ground is searched far above it, so that a roof or a bridge there is found.
+    DropWarpDestination(player->GetID(), &world, kStaffTeleportProbe);
     D3DXVECTOR3 grounded = world;
     if (!TeleportLocalPlayer(world, &grounded)) return true;
     const float body[3] = {grounded.x, grounded.y, grounded.z};
