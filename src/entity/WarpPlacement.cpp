@@ -14,11 +14,11 @@ void LoadWarpArea(const D3DXVECTOR3& destination) {
     if (cache) cache->SuspendLoading(false, true);
 }
 
-void DropWarpDestination(const HalixID2& excluded, D3DXVECTOR3* destination) {
+void DropWarpDestination(const HalixID2& excluded, D3DXVECTOR3* destination, int probe) {
     PhysicsClass* physics = PhysicsClass::GetInstance();
     if (!physics || !destination) return;
     D3DXVECTOR3 normal(0.0f, 0.0f, 0.0f);
-    physics->GetGroundHeight(excluded, destination, &normal, 100);
+    physics->GetGroundHeight(excluded, destination, &normal, probe);
 }
 
 void PlaceWarpedEntity(NetEntityClass2* entity, const D3DXVECTOR3& destination) {

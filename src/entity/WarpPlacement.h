@@ -8,7 +8,8 @@ class NetEntityClass2;
 
 // Holds model loading until the loader queue is empty, loads the area at the point, releases loading.
 void LoadWarpArea(const D3DXVECTOR3& destination);
-// Drops the point onto the ground below (ray from 100 above), the entity of the key excluded.
-void DropWarpDestination(const HalixID2& excluded, D3DXVECTOR3* destination);
+// Drops the point onto the ground below (a ray from probe units above it; nearly every warp probes 100),
+// the entity of the key excluded.
+void DropWarpDestination(const HalixID2& excluded, D3DXVECTOR3* destination, int probe = 100);
 // Makes the point the entity's move target (mode 1) and moves it there in the scene graph.
 void PlaceWarpedEntity(NetEntityClass2* entity, const D3DXVECTOR3& destination);

@@ -252,7 +252,6 @@ void CEntityScriptTable::AddCraftResourceRecord(const uint8_t* rec, size_t size)
     if (v.U32(0) != 0) return;
     auto s = std::make_unique<CraftResourceScript>();
     ReadSharedHead(v, *s);
-    s->m_Byte220 = v.U8(220);
     v.Array(300, s->m_Ints300);
     if (!v.Ok()) return;
     const uint32_t type = s->m_Type;

@@ -81,8 +81,6 @@ public:
 class CraftResourceScript : public EntityScript {
 public:
     std::array<int32_t, 19> m_Ints300{};
-    // The record's byte 220: the nation number; the minimap shows a resource only to a player of it.
-    uint8_t m_Byte220 = 0;
     // A gathering object's type (1 to 5) and gathering time in milliseconds: the first two values.
     int32_t GetGatheringType() const { return m_Ints300[0]; }
     int32_t GetGatheringTimeMs() const { return m_Ints300[1]; }

@@ -46,6 +46,7 @@ public:
     bool IsNumeric() const { return m_bNumeric != 0; }
     void SetNumeric(bool numeric) { m_bNumeric = numeric ? 1 : 0; }
     bool IsMultiline() const { return m_bMultiline != 0; }
+    void SetMultiline(bool multiline) { m_bMultiline = multiline ? 1 : 0; }
     bool IsComposing() const { return m_bComposing != 0; }
     void SetComposing(bool composing) { m_bComposing = composing ? 1 : 0; }
     bool IsEnterPressed() const { return m_bEnterPressed != 0; }

@@ -53,7 +53,8 @@ void WriteWorldFiles(const std::string& folder, bool withPortal = true) {
                  {SharedHead(740, 0x60001, "first"), SharedHead(740, 0x60001, "second"),
                   SharedHead(740, 0x60002, "skipped", 1)});
     TableRecordBuilder ore = SharedHead(376, 0x4C0001, "ore");
-    ore.U8(220, 3).I32(300, 2).I32(372, 5000);  // the nation byte, the first and last kept values
+    // A long text at 208 runs over byte 220; then the first and last kept values.
+    ore.Text(208, 50, "resource_effect_name").I32(300, 2).I32(372, 5000);
     WriteRecords(folder, "CraftResource.bin", 376, {ore});
     TableRecordBuilder guard(376);
     guard.U32(4, 0x2B0001).Text(58, 50, "Guard").I32(260, 5).I16(264, -2).I16(266, 3);
@@ -129,7 +130,7 @@ TEST(EntityScriptTable, WorldScriptsFieldsSkipFlagsAndFirstWins) {
     auto* resource = dynamic_cast<const CraftResourceScript*>(table.FindScript(0x4C0001));
     ASSERT_NE(resource, nullptr);
     EXPECT_EQ(resource->m_Text2, "ore");
-    EXPECT_EQ(resource->m_Byte220, 3) << "the nation byte";
+    EXPECT_EQ(resource->m_Text5, "resource_effect_name");
     EXPECT_EQ(resource->m_Ints300[0], 2);
     EXPECT_EQ(resource->m_Ints300[18], 5000);
 

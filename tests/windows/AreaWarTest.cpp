@@ -654,14 +654,21 @@ TEST_F(AreaWarTest, AlliancePageRequestsBreaksSearchesAndFollowsTheAnswers) {
     page.Click(45);
     EXPECT_EQ(SentOf(0x2217, from), (std::vector<std::string>{std::string(1, '\0')}));
 
-    // Accepted: guild B (when listed) gets the own guild's name, the own guild gets the partner's.
+    // Accepted: guild B (when listed) gets the own guild's name, then the own guild gets the partner's; a
+    // guild B not in the list changes nothing. The guild store's alliance is not the notice's to write.
     GuildDataManager::Instance().SetGuildId(kOwnGuild);
+    GuildDataManager::Instance().SetAllianceName("");
     Deliver(0x2208, fixtures::AreaWarAllianceAnswerBody(0, true, kOwnGuild, 99, "Ghost"));
-    EXPECT_EQ(manager->GetAllianceList().at(kOwnGuild).partnerName, "Ghost");
+    EXPECT_TRUE(manager->GetAllianceList().at(kOwnGuild).partnerName.empty());
     EXPECT_EQ(manager->GetAllianceList().count(99), 0u);
     Deliver(0x2208, fixtures::AreaWarAllianceAnswerBody(0, true, kOwnGuild, 20, "Free"));
     EXPECT_EQ(manager->GetAllianceList().at(20).partnerName, "Mine");
     EXPECT_EQ(manager->GetAllianceList().at(kOwnGuild).partnerName, "Free");
+    EXPECT_TRUE(GuildDataManager::Instance().GetAllianceName().empty());
+    MakeFounder();
+    page.Click(45);
+    EXPECT_TRUE(SaidLast(70298)) << "no alliance in the guild store yet: nothing to break";
+    GuildDataManager::Instance().SetGuildId(kOwnGuild);
     Deliver(0x2208, fixtures::AreaWarAllianceAnswerBody(0, false, kOwnGuild, 20, ""));
     EXPECT_TRUE(SaidLast(70230));
     Deliver(0x2208, fixtures::AreaWarAllianceAnswerBody(0, false, 20, kOwnGuild, ""));

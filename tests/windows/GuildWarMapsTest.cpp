@@ -18,12 +18,14 @@
 #include "net/CProtocolDataPool.h"
 #include "net/messages/MapLoginChain.h"
 #include "net/messages/ProtocolCatalogue.h"
+#include "render/HalixTexture.h"
 #include "shell/CompositionRoot.h"
 #include "skill/CSkillSlotManager.h"
 #include "skill/ClientSkillServices.h"
 #include "skill/SkillSlotHooks.h"
 #include "support/FakeGameServer.h"
 #include "support/FlatEntityWorld.h"
+#include "support/FrontEndLayouts.h"
 #include "support/MinimapImages.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
@@ -34,7 +36,9 @@
 #include "tables/CTextTable.h"
 #include "tables/EntityScript.h"
 #include "ui/CUIControlImage.h"
+#include "ui/CUIControlTextBox.h"
 #include "ui/CUIWindowMgr.h"
+#include "ui/UIControlDraw.h"
 #include "ui/UIScreen.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/InteractionWiringReset.h"
@@ -338,6 +342,60 @@ TEST_F(GuildWarMapsTest, AStatueWhoseGuildHasNoNameAsksForItOnce) {
     minimap->Update(0.1f);
     ASSERT_TRUE(minimap->IsGuildWarMode());
     EXPECT_EQ(minimap->GetStatueEntries().size(), 2u);
+}
+
+// In the zone the minimap's tooltip over a statue or a guild mate is white, whatever colour the layout or
+// an earlier tooltip left it.
+TEST_F(GuildWarMapsTest, StatueAndGuildMateTooltipsAreWhite) {
+    testsupport::WriteFrontEndLayouts(env.dir.Path());  // the minimap's own layout, with its templates
+    chat.reset();
+    windows.reset();
+    windows = std::make_unique<CUIWindowMgr>();
+    chat = std::make_unique<testsupport::RecordingChat>();
+    map = CUIWorldMap_GuildWar::Find();
+    minimap = CUIMiniMap::Find();
+    ASSERT_TRUE(map && minimap);
+    minimap->GetMapManager()->AddRoomImage(181, "war.gtx", 4 * kWarTile, 4 * kWarTile + kAreaSide, kAreaSide,
+                                           0);
+    minimap->GetMapManager()->EnterRoom(181);  // the zone tracker's word: the player is in the zone's room
+    hero.SetScenePosition(ZonePoint(1200, 1200));  // the first statue (1000, 1000) well inside the circle
+    CPlayer mate;
+    const HalixID2 mateId(0x30100, 78);
+    const D3DXVECTOR3 matePos = ZonePoint(1600, 1200), rot(0, 0, 0), scale(1, 1, 1);
+    mate.Setup(&mateId, "Mate", &matePos, &rot, &scale, 0, StateID(0x60006));
+    mate.SetGuildId(hero.GetGuildId());
+    world.graph.AddEntity(&mate);
+    struct Leave {
+        testsupport::FlatEntityWorld& world;
+        CPlayer& mate;
+        ~Leave() { world.graph.RemoveEntity(&mate); }
+    } leave{world, mate};
+    // The statue pictures (the guild-war map's templates) get a size, and so do their minimap markers.
+    for (int control : {CUIWorldMap_GuildWar::kFreeStatue, CUIWorldMap_GuildWar::kOwnStatue,
+                        CUIWorldMap_GuildWar::kAllianceStatue, CUIWorldMap_GuildWar::kOtherStatue})
+        if (HalixTexture* picture = UIGetTexture(map->GetTemplateImageId(control))) picture->SetSize(8, 8);
+    map->Update(0.1f);
+    minimap->Update(0.1f);
+    minimap->Update(0.1f);
+    auto* tooltip = dynamic_cast<CUIControlTextBox*>(minimap->GetControl(CUIMiniMap::kTooltip));
+    ASSERT_NE(tooltip, nullptr);
+    ASSERT_FALSE(minimap->GetStatueEntries().empty());
+    ASSERT_EQ(minimap->GetGuildPlayers().size(), 1u);
+    const struct {
+        const char* what;
+        const CUIControlBase* marker;
+    } cases[] = {{"statue", minimap->GetStatueEntries()[0].control},
+                 {"guild mate", minimap->GetGuildPlayers()[0].control}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.marker, nullptr);
+        ASSERT_TRUE(c.marker->m_Visible);
+        tooltip->m_Colour = 0xFF00FF00;
+        env.MoveMouse(c.marker->m_X + c.marker->m_Width / 2, c.marker->m_Y + c.marker->m_Height / 2);
+        minimap->OnMouseMove();
+        EXPECT_TRUE(tooltip->m_Visible);
+        EXPECT_EQ(tooltip->m_Colour, 0xFFFFFFFFu);
+    }
 }
 
 TEST_F(GuildWarMapsTest, StatueAlertsBlinkByTheirByteAndABlinkBelowTenIsAlwaysDrawn) {

@@ -21,6 +21,8 @@
 #include "fixtures/RegionFileWriter.h"
 #include "fixtures/SkillTableWriter.h"
 #include "fixtures/TableWriter.h"
+#include "item/HalixItem.h"
+#include "item/HalixItemSlotManager.h"
 #include "item/SkillTables.h"
 #include "platform/win32/Paths.h"
 #include "render/HalixTexture.h"
@@ -33,8 +35,10 @@
 #include "support/FrontEndLayouts.h"
 #include "support/MinimapImages.h"
 #include "support/RecordingServices.h"
+#include "support/RoofEntity.h"
 #include "support/SampleFiles.h"
 #include "support/ScopedFeatures.h"
+#include "support/SyntheticTerrain.h"
 #include "support/TempDir.h"
 #include "support/TextTables.h"
 #include "tables/CEntityScriptTable.h"
@@ -57,6 +61,7 @@
 #include "windows/npc/CUINpcMenu.h"
 #include "world/CRegionAttrMap.h"
 #include "world/RegionSystem.h"
+#include "world/TerrainPage.h"
 
 namespace map_layers_test {
 
@@ -285,12 +290,27 @@ TEST_F(MapLayersTest, ATileMapKeepsTheNpcLabelNamesTheRegionUnderTheCursorAndIts
     EXPECT_EQ(browsedCaption->GetText(), before);
 }
 
+// Staff land on the clicked point of the minimap: on the roof standing there, searched from far above the
+// ground; the server is told the same place.
 TEST_F(MapLayersTest, StaffDoubleClickingTheMinimapGoToThatPointAndPlayersDoNot) {
+    // The ground of map tile (1, 0): terrain pages 5 to 9 of the first row, flat.
+    for (int page = 5; page <= 9; ++page)
+        world.ground.terrain.SetPageInSlot(
+            page, new TerrainPage(page, 0, 100.0f, testsupport::SyntheticPageHeights([](int, int) {
+                                      return testsupport::FlatGround::kGround;
+                                  })));
     Frames(2);
     ASSERT_TRUE(maps->HasCanvas());
     const CUIControlBase* box = minimap->GetControl(CUIMiniMap::kRenderBox);
     ASSERT_NE(box, nullptr);
-    env.MoveMouse(box->m_X + box->m_Width / 2 + 30, box->m_Y + box->m_Height / 2);
+    const int mx = box->m_X + box->m_Width / 2 + 30, my = box->m_Y + box->m_Height / 2;
+    env.MoveMouse(mx, my);
+    int px = 0, py = 0;
+    D3DXVECTOR3 target;
+    ASSERT_TRUE(minimap->MouseToTexel(mx, my, px, py) && maps->CanvasToWorld(px, py, target));
+    constexpr float kRoofTop = testsupport::FlatGround::kGround + 2000.0f;
+    testsupport::RoofEntity roof(target, kRoofTop);
+    world.graph.AddEntity(&roof);
     const D3DXVECTOR3 start = hero.GetPosition();
     hero.SetGrade(0);
     EXPECT_TRUE(minimap->OnLButtonDblClk()) << "the double click is taken";
@@ -301,9 +321,13 @@ TEST_F(MapLayersTest, StaffDoubleClickingTheMinimapGoToThatPointAndPlayersDoNot)
     EXPECT_TRUE(minimap->OnLButtonDblClk());
     const float moved = std::hypot(hero.GetPosition().x - start.x, hero.GetPosition().z - start.z);
     EXPECT_GT(moved, 1000.0f) << "30 texels off the centre is far from the player";
+    EXPECT_NEAR(hero.GetPosition().x, target.x, 1.0f);
+    EXPECT_NEAR(hero.GetPosition().z, target.z, 1.0f);
+    EXPECT_NEAR(hero.GetPosition().y, kRoofTop, 0.01f) << "on the roof, not on the ground under it";
 
     env.MoveMouse(0, 0);
     EXPECT_FALSE(minimap->OnLButtonDblClk()) << "outside the window";
+    world.graph.RemoveEntity(&roof);
 }
 
 TEST_F(MapLayersTest, TheDestinationPointerNeedsFiveHundredUnitsAndPointsTheWay) {
@@ -395,36 +419,66 @@ TEST_F(MapLayersTest, TreasureBoxesShowWithinTheSkillsRangeAndFollowTheScene) {
     EXPECT_EQ(minimap->GetDetectionEntryCount(), 0u);
 }
 
-// Objects of kind 76 enter the minimap with their script's nation byte (0 without a script) and are
-// shown only to a player of that nation, the number 0x2301 gives the local player.
-TEST_F(MapLayersTest, ResourceMarkersShowOnlyToThePlayersOfTheirNation) {
+// Resources (kind 76) come from CraftResource.bin records, whose bytes 208-257 are a text. A player
+// wearing a detection item (attribute 107 in slots 18-27) sees every resource within its range on the
+// minimap, with or without a craft type.
+TEST_F(MapLayersTest, ResourceMarkersShowWithinTheDetectionRangeWhateverTheCraftType) {
+    testsupport::TableRecordBuilder ore(376);
+    ore.U32(0, 0).U32(4, 0x4C0001).Text(8, 50, "ORE_1").Text(58, 50, "Iron Ore").Text(108, 50, "ore.gb");
+    ore.Text(158, 50, "ore.col").Text(208, 50, "resource_effect_name").I32(260, 1).F32(264, 40.0f);
+    ore.I32(300, 1).I32(304, 3000);  // gathering type and time
+    testsupport::TableRecordBuilder skipped(744);
+    skipped.U32(0, 1);
+    testsupport::items::WriteRecords(data.Path(), "Monster.bin", 744, {skipped});
+    testsupport::items::WriteRecords(data.Path(), "MagicBox.bin", 740,
+                                     {testsupport::TableRecordBuilder(740)});
+    testsupport::items::WriteRecords(data.Path(), "CraftResource.bin", 376, {ore});
     CEntityScriptTable scripts{"nodata"};
-    for (const auto& [type, nation] : {std::pair{0x4C0001u, 2}, std::pair{0x4C0002u, 0}}) {
-        auto script = std::make_unique<CraftResourceScript>();
-        script->m_Byte220 = static_cast<uint8_t>(nation);
-        scripts.RegisterScript(type, std::move(script));
-    }
+    scripts.LoadWorldScripts(data.Path().c_str());  // stops at the missing guard file, after the resources
+    ASSERT_NE(dynamic_cast<const CraftResourceScript*>(scripts.FindScript(0x4C0001)), nullptr);
     EntityTemplateDb::SetScriptTable(&scripts);
-    testsupport::FlatWorldEntity ore(0x4C0001, 1, AtCell(252, 2), 0x60006);
-    testsupport::FlatWorldEntity herb(0x4C0002, 2, AtCell(251, 2), 0x60006);
-    testsupport::FlatWorldEntity unknown(0x4C0009, 3, AtCell(251, 3), 0x60006);
-    for (auto* e : {&ore, &herb, &unknown}) world.graph.AddEntity(e);
-    const auto& entries = minimap->GetKind76Entries();
-    ASSERT_EQ(entries.size(), 3u);
-    EXPECT_EQ(entries[0].nation, 2);
-    EXPECT_EQ(entries[1].nation, 0);
-    EXPECT_EQ(entries[2].nation, 0) << "no script";
-    const struct {
-        int32_t playerNation;
-        bool shown[3];
-    } cases[] = {{2, {true, false, false}}, {0, {false, true, true}}, {5, {false, false, false}}};
-    for (const auto& c : cases)
-        for (size_t i = 0; i < 3; ++i) {
-            hero.SetCraftType(c.playerNation);
-            EXPECT_EQ(CUIMiniMap::IsForLocalNation(entries[i]), c.shown[i])
-                << "player nation " << c.playerNation << ", marker " << i;
-        }
-    for (auto* e : {&ore, &herb, &unknown}) world.graph.RemoveEntity(e);
+
+    InstallItemWiring();  // the local player's items are the local slot manager's
+    HalixItemSlotManager slots;
+    slots.Reset(nullptr);
+    HalixItemSlotManager::SetLocal(&slots);
+    auto* detector = new HalixItem(HalixID2(0x5A0001, 70), nullptr);
+    detector->SetAttribute(107, 3000);
+    ASSERT_NE(slots.PutItem(0, 20, detector), 0);
+
+    // The marker's picture (the detection template's), so that its drawing shows.
+    auto& field = pictures[Ids::kField];
+    field = std::make_unique<HalixTexture>();
+    field->SetSize(7, 7);
+    (*env.textures)[Ids::kField] = ResHandle{0x320032, static_cast<uint32_t>(Ids::kField)};
+    env.batcher.AddTexture((*env.textures)[Ids::kField], field.get());
+    // Off the NPC markers' cells, whose picture is the same.
+    testsupport::FlatWorldEntity ore76(0x4C0001, 1, AtCell(250, 4), 0x60006);
+    testsupport::FlatWorldEntity far76(0x4C0001, 2, AtCell(250, 12), 0x60006);
+    world.graph.AddEntity(&ore76);
+    world.graph.AddEntity(&far76);
+    ASSERT_EQ(minimap->GetKind76Entries().size(), 2u);
+    const auto drawn = [this](size_t i) {
+        const CUIControlBase* c = minimap->GetKind76Entries()[i].control;
+        if (!c) return false;
+        for (const auto& sprite : env.batcher.sprites)
+            if (sprite.x == c->m_X && sprite.y == c->m_Y) return true;
+        return false;
+    };
+    Frames(2);  // the map is composed around the player
+    for (int32_t craftType : {0, 2, 10}) {
+        hero.SetCraftType(craftType);
+        minimap->Draw();  // takes the detection range
+        Frames(1);
+        env.batcher.Clear();
+        minimap->Draw();
+        EXPECT_EQ(minimap->GetDetectionRange(), 3000);
+        EXPECT_TRUE(drawn(0)) << "1024 units away, craft type " << craftType;
+        EXPECT_FALSE(drawn(1)) << "5120 units away, craft type " << craftType;
+    }
+    world.graph.RemoveEntity(&ore76);
+    world.graph.RemoveEntity(&far76);
+    HalixItemSlotManager::SetLocal(nullptr);
     EntityTemplateDb::SetScriptTable(nullptr);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -23,10 +24,12 @@
 #include "support/FlatEntityWorld.h"
 #include "support/FrontEndLayouts.h"
 #include "support/RecordingServices.h"
+#include "support/RoofEntity.h"
 #include "support/SampleFiles.h"
 #include "support/ScopedFeatures.h"
 #include "support/ScreenSize.h"
 #include "support/SyncedDelivery.h"
+#include "support/SyntheticTerrain.h"
 #include "support/TempDir.h"
 #include "support/TextTables.h"
 #include "tables/CRegionTable.h"
@@ -46,6 +49,7 @@
 #include "windows/npc/CUINpcMenu.h"
 #include "world/CRegionAttrMap.h"
 #include "world/RegionSystem.h"
+#include "world/TerrainPage.h"
 
 namespace world_map_test {
 
@@ -228,6 +232,11 @@ TEST_F(WorldMapTest, OpensOnThePlayersMapFollowsHimAndBrowsesUntilToldToReturn) 
     EXPECT_EQ(maps->GetCurrentIndex(), 5);  // the room's map, not the region's 24
     EXPECT_EQ(CurrentId(), 57);
     EXPECT_EQ(maps->GetAreaName(), "Docks");
+    // A cell that is not loaded (tile (2, 0) has no region file) keeps the last region, area and map.
+    MoveTo(D3DXVECTOR3(2 * kTile + 1000, 0, 1000));
+    EXPECT_EQ(maps->GetRegionName(), "Harbour");
+    EXPECT_EQ(maps->GetAreaName(), "Docks");
+    EXPECT_EQ(maps->GetCurrentIndex(), 5);
 
     // Browsing keeps the picked map while the player walks; an index out of range changes nothing.
     maps->SetMapSelection(true, 2);
@@ -405,6 +414,7 @@ TEST_F(WorldMapTest, AMemoWrittenInItsWindowIsSavedChangedAndListedAgainAfterARe
     CUIWorldMapMemo* memo = maps->GetMemoWindow();
     ASSERT_NE(memo, nullptr);
     ASSERT_NE(memo->GetInput(), nullptr);
+    EXPECT_TRUE(memo->GetInput()->IsMultiline()) << "the layout's edit box is single-line; the memo is not";
     const int ox = map->m_MapOriginX, oy = map->m_MapOriginY;
 
     // A double click on the map opens an empty memo (one space) at the cursor.
@@ -572,6 +582,49 @@ TEST(WorldMapTeleport, CursorPointsBecomeWorldPointsThroughTheReferenceCell) {
     float x = 0, z = 0;
     EXPECT_FALSE(CUIWorldMapPartMain::CursorToWorld(10, 10, 100, 200, 0, 40, x, z));
     EXPECT_FALSE(CUIWorldMapPartMain::CursorToWorld(10, 10, 100, 200, 50, 0, x, z));
+}
+
+// A game master's right double click on the whole-world page lands him on the roof standing at that point
+// (the ground is searched from far above height 8000), and 0x1B02 tells the server that place.
+TEST_F(WorldMapTest, StaffRightDoubleClickingTheWholeWorldPageLandOnTheRoofThere) {
+    Connect();
+    auto* page = dynamic_cast<CUIWorldMapPartMain*>(maps->GetMapWindow(14));
+    ASSERT_NE(page, nullptr);
+    const CUIControlBase* cell = page->GetControl(CUIWorldMapPartMain::kTeleportCell);
+    ASSERT_NE(cell, nullptr);
+    // Half a cell right of the cell's left edge and up from its bottom: a point of tile (1, 0).
+    const int cx = cell->m_X + cell->m_Width / 2, cy = cell->m_Y + cell->m_Height / 2;
+    ASSERT_TRUE(page->IsPointInside(cx, cy));
+    float x = 0, z = 0;
+    ASSERT_TRUE(CUIWorldMapPartMain::CursorToWorld(cx, cy, cell->m_X, cell->m_Y, cell->m_Width,
+                                                   cell->m_Height, x, z));
+    int px = 0, pz = 0;
+    world.ground.terrain.WorldToPage(x, z, &px, &pz);
+    ASSERT_TRUE(px >= 0 && px < 16 && pz >= 0 && pz < 16);
+    world.ground.terrain.SetPageInSlot(
+        px + 16 * pz, new TerrainPage(px, pz, 100.0f, testsupport::SyntheticPageHeights([](int, int) {
+                                          return testsupport::FlatGround::kGround;
+                                      })));
+    constexpr float kRoofTop = 9000.0f;  // above the 100 units a plain drop from 8000 searches
+    testsupport::RoofEntity roof(D3DXVECTOR3(x, 0, z), kRoofTop);
+    world.graph.AddEntity(&roof);
+    env.MoveMouse(cx, cy);
+    hero.SetGrade(0);
+    EXPECT_FALSE(page->OnRButtonDblClk()) << "ordinary characters do not teleport";
+    hero.SetGrade(250);
+    ASSERT_TRUE(page->OnRButtonDblClk());
+    EXPECT_NEAR(hero.GetPosition().x, x, 1.0f);
+    EXPECT_NEAR(hero.GetPosition().z, z, 1.0f);
+    EXPECT_NEAR(hero.GetPosition().y, kRoofTop, 0.01f);
+    const std::vector<std::string> sent = WaitSent(0x1B02, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0].size(), 12u);
+    float body[3] = {};
+    std::memcpy(body, sent[0].data(), sizeof(body));
+    EXPECT_FLOAT_EQ(body[0], hero.GetPosition().x);
+    EXPECT_FLOAT_EQ(body[1], kRoofTop);
+    EXPECT_FLOAT_EQ(body[2], hero.GetPosition().z);
+    world.graph.RemoveEntity(&roof);
 }
 
 TEST_F(WorldMapTest, StoreSearchFindsATownNpcMarksItAndTheNpcMenuClearsTheMark) {

@@ -208,10 +208,10 @@ int Unflat_2208(CPacketReader* reader) {
     r.Seek(1);
     const uint8_t accepted = r.U8();
     const int32_t requester = r.I32();
-    GuildDataManager& guilds = GuildDataManager::Instance();
     const int32_t partner = r.I32();
+    // The page's list alone takes the partner name: the guild store's alliance comes with the guild's
+    // own messages.
     const std::string name = r.FixedString(17);
-    if (accepted) guilds.SetAllianceName(name);
     Manager()->GetAlliancePage().OnAnswerNotice(accepted != 0, requester, partner, name);
     return 0;
 }

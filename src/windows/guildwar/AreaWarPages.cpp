@@ -583,8 +583,9 @@ void CUIAreaOccupyGuildWarNpc_AllianceApplication::OnAnswerNotice(bool accepted,
     }
     if (!m_pManager) return;
     auto& list = m_pManager->AllianceListForUpdate();
-    if (auto partner = list.find(guildB); partner != list.end())
-        partner->second.partnerName = guilds.GetGuildName();
+    auto partner = list.find(guildB);
+    if (partner == list.end()) return;
+    partner->second.partnerName = guilds.GetGuildName();
     if (auto own = list.find(guilds.GetGuildId()); own != list.end()) own->second.partnerName = name;
     RefreshList();
 }

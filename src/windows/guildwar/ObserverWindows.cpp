@@ -121,7 +121,9 @@ void CUIObserverTownPage::Hide() {
 }
 
 void CUIObserverTownPage::OnButton(int index) {
-    if (!m_pOwner) return;
+    // Only the buttons that act click: the title bar and the pictures are silent.
+    const bool acts = (index >= 1 && index <= 6) || (index == 9 && m_Set == 1);
+    if (!m_pOwner || !acts) return;
     PlayClick();
     auto* holder = dynamic_cast<CUIObserverTownHolder*>(m_pOwner->GetPage(m_Set));
     switch (index) {
@@ -224,7 +226,7 @@ void CUIObserver_Result::Hide() {
 }
 
 void CUIObserver_Result::OnButton(int index) {
-    if (!m_pOwner) return;
+    if (!m_pOwner || !((index >= 1 && index <= 4) || index == 6)) return;
     PlayClick();
     if (index == 1) CloseManager();
     if (index >= 2 && index <= 4) m_pOwner->SelectPage(index == 2 ? 1 : index == 3 ? 0 : 3);
@@ -235,7 +237,7 @@ CUIObserver_Helper::CUIObserver_Helper(CUIObserverGuildWarMgr* owner)
     : CUIObserverPage(owner, "07_Town_6.ui", 6) {}
 
 void CUIObserver_Helper::OnButton(int index) {
-    if (!m_pOwner) return;
+    if (!m_pOwner || index < 1 || index > 4) return;
     PlayClick();
     if (index == 1) CloseManager();
     if (index >= 2 && index <= 4) m_pOwner->SelectPage(index == 2 ? 1 : index == 3 ? 0 : 2);
@@ -391,14 +393,14 @@ bool CUIObserverGuildWarMgr::IsMouseOver() {
 
 // ---- stand-alone windows ----
 
-CUIObserverDragWindow::CUIObserverDragWindow(int32_t id, const char* layout, int controlCount)
-    : CUIObserverDraggable(id) {
+CUIObserverDragWindow::CUIObserverDragWindow(int32_t id, const char* layout, int controlCount, bool movable)
+    : CUIObserverDraggable(id), m_Movable(movable) {
     m_Accepted = LoadCountedLayout(*this, layout, controlCount);
 }
 
 bool CUIObserverDragWindow::OnMouseMove() {
     int x = 0, y = 0;
-    if (m_Dragging && ObserverMouse(&x, &y)) {
+    if (m_Movable && m_Dragging && ObserverMouse(&x, &y)) {
         CUIBase::SetRect(x - m_DragX, y - m_DragY, m_Width, m_Height);
         ArrangeControls();
         Moved();
@@ -522,8 +524,9 @@ void CUIObserverGuildWarBoard::OnButton(int index) {
     if (CDisposer* disposer = CDisposer::GetInstance()) disposer->SendProtocol(kLeaveRequest, body);
 }
 
+// It moves only with the state window; its control 0 is its close button.
 CUIObserverGuildWarStateGetMoney::CUIObserverGuildWarStateGetMoney()
-    : CUIObserverDragWindow(CUIObserverPage::kPageId, "07_Town_5_S.ui", kControlCount) {}
+    : CUIObserverDragWindow(CUIObserverPage::kPageId, "07_Town_5_S.ui", kControlCount, false) {}
 
 void CUIObserverGuildWarStateGetMoney::OnButton(int index) {
     if (index == 0) Hide();
@@ -574,6 +577,7 @@ void CUIObserverGuildWarState::OnButton(int index) {
     if (index == 1) ObserverClose(kWindowId);
     if (index == 12 && m_pSub) {
         m_pSub->SetRect(m_X, m_Y, m_pSub->m_Width, m_pSub->m_Height);
+        m_pSub->ArrangeControls();
         m_pSub->Show();
     }
 }

@@ -193,7 +193,7 @@ private:
 // A stand-alone observer window that moves with its title bar.
 class CUIObserverDragWindow : public CUIObserverDraggable {
 public:
-    CUIObserverDragWindow(int32_t id, const char* layout, int controlCount);
+    CUIObserverDragWindow(int32_t id, const char* layout, int controlCount, bool movable = true);
     bool OnMouseMove() override;
     void Draw() override;
     bool IsMouseOver() override;
@@ -202,6 +202,9 @@ public:
 protected:
     virtual void Moved() {}
     bool m_Accepted = false;
+
+private:
+    bool m_Movable;
 };
 
 class CUIObserverGuildWarBoard : public CUIObserverDragWindow {

@@ -9,6 +9,7 @@
 #include "entity/CPlayer.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/RotationHelpers.h"
+#include "entity/WarpPlacement.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/SkillTables.h"
@@ -20,7 +21,6 @@
 #include "skill/CSkillSlotManager.h"
 #include "tables/CRegionTable.h"
 #include "tables/CTextTable.h"
-#include "tables/EntityScript.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlButton.h"
 #include "ui/CUIControlImage.h"
@@ -47,7 +47,7 @@
 namespace {
 
 constexpr uint16_t kStaffTeleport = 0x1B02;
-constexpr float kStaffTeleportDrop = 100000.0f;
+constexpr int kStaffTeleportProbe = 100000;
 constexpr float kMovedEpsilon = 0.0001f;
 
 const char* const kMiniMapNames[] = {
@@ -222,8 +222,8 @@ bool CUIMiniMap::OnLButtonDblClk() {
         !MouseToTexel(input->GetMouseX(), input->GetMouseY(), px, py) ||
         !m_pMaps->CanvasToWorld(px, py, world))
         return true;
-    // The destination is dropped onto the ground from well above it.
-    world.y = kStaffTeleportDrop;
+    // The clicked ground is searched far above it, so that a roof or a bridge there is found.
+    DropWarpDestination(player->GetID(), &world, kStaffTeleportProbe);
     D3DXVECTOR3 grounded = world;
     if (!TeleportLocalPlayer(world, &grounded)) return true;
     const float body[3] = {grounded.x, grounded.y, grounded.z};
@@ -290,6 +290,15 @@ bool CUIMiniMap::OnLButtonUp() {
     return true;
 }
 
+void CUIMiniMap::ShowTooltipAbove(CUIControlBase& tooltip, const CUIControlBase& marker,
+                                  const std::string& text) {
+    SetControlText(*this, kTooltip, text);
+    if (auto* box = dynamic_cast<CUIControlTextBox*>(&tooltip)) box->m_Colour = 0xFFFFFFFF;
+    tooltip.SetPosition(marker.m_X + marker.m_Width / 2 - tooltip.m_Width / 2,
+                        marker.m_Y - tooltip.m_Height / 2 - 5);
+    tooltip.SetVisible(true);
+}
+
 bool CUIMiniMap::OnMouseMove() {
     CUIControlBase* tooltip = GetControl(kTooltip);
     if (tooltip) tooltip->SetVisible(false);
@@ -297,11 +306,7 @@ bool CUIMiniMap::OnMouseMove() {
         const CUIControlBase* c = npc.control;
         if (!tooltip || !c || !c->m_Visible || !IsMouseInRect(c->m_X, c->m_Y, c->m_Width, c->m_Height))
             continue;
-        SetControlText(*this, kTooltip, npc.info.m_Name);
-        if (auto* text = dynamic_cast<CUIControlTextBox*>(tooltip)) text->m_Colour = 0xFFFFFFFF;
-        tooltip->SetPosition(c->m_X + c->m_Width / 2 - tooltip->m_Width / 2,
-                             c->m_Y - tooltip->m_Height / 2 - 5);
-        tooltip->SetVisible(true);
+        ShowTooltipAbove(*tooltip, *c, npc.info.m_Name);
     }
     ShowStatueTooltips(tooltip);
     for (int i : {kWorldMapButton, kZoomIn, kZoomOut, kPlayerShow1, kPlayerShow2, kBaccarat, kPrison})
@@ -412,7 +417,7 @@ void CUIMiniMap::AddTreasureBoxMarker(HalixID2 key) {
         return;
     }
     const auto* tmpl = dynamic_cast<const CUIControlButton*>(GetControl(kMagicBox));
-    m_TreasureBoxes.push_back(DetectionEntry{key, tmpl ? new CUIControlButton(*tmpl) : nullptr, 0});
+    m_TreasureBoxes.push_back(DetectionEntry{key, tmpl ? new CUIControlButton(*tmpl) : nullptr});
     if (m_TreasureBoxes.back().control) m_TreasureBoxes.back().control->SetVisible(false);
 }
 
@@ -428,9 +433,7 @@ void CUIMiniMap::AddKind76Marker(HalixID2 key) {
         return;
     }
     const auto* tmpl = dynamic_cast<const CUIControlButton*>(GetControl(kMagicBox));
-    const CraftResourceScript* script = EntityTemplateDb::FindResourceScript(key);
-    m_Kind76.push_back(DetectionEntry{key, tmpl ? new CUIControlButton(*tmpl) : nullptr,
-                                      script ? script->m_Byte220 : uint8_t{0}});
+    m_Kind76.push_back(DetectionEntry{key, tmpl ? new CUIControlButton(*tmpl) : nullptr});
     if (m_Kind76.back().control) m_Kind76.back().control->SetVisible(false);
 }
 
@@ -753,15 +756,11 @@ void CUIMiniMap::DrawDetectionMarkers() {
     if (treasure)
         for (DetectionEntry& entry : m_TreasureBoxes)
             if (entry.control && entry.control->m_Visible) DrawControl(entry.control);
+    // A resource record carries no nation number (its bytes 208-257 are a text), so every detected
+    // object within the equipment's range is drawn, whatever the player's craft type.
     if (UpdateDetectionRange())
         for (DetectionEntry& entry : m_Kind76)
-            if (entry.control && entry.control->m_Visible && IsForLocalNation(entry))
-                DrawControl(entry.control);
-}
-
-bool CUIMiniMap::IsForLocalNation(const DetectionEntry& entry) {
-    const CPlayer* player = CPlayer::GetLocalPlayer();
-    return player && entry.nation == player->GetCraftType();
+            if (entry.control && entry.control->m_Visible) DrawControl(entry.control);
 }
 
 void CUIMiniMap::DrawPlayerArrow() {

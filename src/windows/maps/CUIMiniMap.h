@@ -87,7 +87,6 @@ public:
     struct DetectionEntry {
         HalixID2 key;
         CUIControlBase* control = nullptr;  // owned
-        uint8_t nation = 0;
     };
     // A pointer toward a point off the player: the unit direction in the ground plane and its heading.
     struct Pointer {
@@ -143,8 +142,6 @@ public:
     static int32_t TreasureBoxRange();
     // The kind-76 detection range from the player's equipment; true when above 0.
     bool UpdateDetectionRange();
-    // A kind-76 marker is for the players of its nation: the number 0x2301 gives the local player.
-    static bool IsForLocalNation(const DetectionEntry& entry);
     int32_t GetDetectionRange() const { return m_DetectionRange; }
 
     // From the player toward target in the ground plane.
@@ -261,6 +258,8 @@ private:
     void DrawGuildTargetPointer();
     void DrawStatueAlerts();
     void ShowStatueTooltips(CUIControlBase* tooltip);
+    // The tooltip (control 19) shows text in white, centred above the marker control.
+    void ShowTooltipAbove(CUIControlBase& tooltip, const CUIControlBase& marker, const std::string& text);
 
     CUIWindowMgr* m_pWindows;
     float m_Zoom = 1.0f;

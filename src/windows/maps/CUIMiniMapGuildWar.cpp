@@ -344,18 +344,12 @@ void CUIMiniMap::ShowStatueTooltips(CUIControlBase* tooltip) {
         if (entry.mapId != m_CurrentMapId || !c || !c->m_Visible ||
             !IsMouseInRect(c->m_X, c->m_Y, c->m_Width, c->m_Height))
             continue;
-        SetControlText(*this, kTooltip, StatueTooltip(entry));
-        tooltip->SetPosition(c->m_X + c->m_Width / 2 - tooltip->m_Width / 2,
-                             c->m_Y - tooltip->m_Height / 2 - 5);
-        tooltip->SetVisible(true);
+        ShowTooltipAbove(*tooltip, *c, StatueTooltip(entry));
     }
     for (const GuildPlayerEntry& entry : m_GuildPlayers) {
         const CUIControlBase* c = entry.control;
         if (!c || !c->m_Visible || !IsMouseInRect(c->m_X, c->m_Y, c->m_Width, c->m_Height)) continue;
-        SetControlText(*this, kTooltip, entry.name);
-        tooltip->SetPosition(c->m_X + c->m_Width / 2 - tooltip->m_Width / 2,
-                             c->m_Y - tooltip->m_Height / 2 - 5);
-        tooltip->SetVisible(true);
+        ShowTooltipAbove(*tooltip, *c, entry.name);
     }
 }
 

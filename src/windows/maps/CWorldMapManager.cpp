@@ -247,7 +247,8 @@ void CWorldMapManager::UpdateRegionNames() {
     const CPlayer* player = CPlayer::GetLocalPlayer();
     if (!regions || !player) return;
     const D3DXVECTOR3& p = player->GetScenePosition();
-    uint8_t high = 0, low = 0;
+    // A cell that is not loaded leaves both at their last values.
+    uint8_t high = static_cast<uint8_t>(m_PlayerRegion), low = static_cast<uint8_t>(m_PlayerArea);
     regions->GetCellBytesAt(p.x, p.z, &high, &low);
     m_PlayerRegion = high;
     m_PlayerArea = low;

@@ -9,6 +9,7 @@
 #include "core/HalixException.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
+#include "entity/WarpPlacement.h"
 #include "net/CDisposer.h"
 #include "tables/CRegionTable.h"
 #include "tables/CTextTable.h"
@@ -69,7 +70,10 @@ CUIWorldMapMemo::CUIWorldMapMemo(CWorldMapManager* manager) : CUIBase(kWindowId)
     if (auto* edit = dynamic_cast<CUIControlEditBox*>(GetControl(kEdit))) {
         edit->CreateEditControl(2, edit->m_X, edit->m_Y, edit->m_Width, edit->m_Height, kTextLimit);
         m_pInput = edit->GetEditControl();
-        if (m_pInput) m_pInput->SetOwnerWindowId(kWindowId);
+        if (m_pInput) {
+            m_pInput->SetOwnerWindowId(kWindowId);
+            m_pInput->SetMultiline(true);
+        }
     }
 }
 
@@ -220,7 +224,9 @@ bool CUIWorldMapPartMain::OnRButtonDblClk() {
         ClientLogOnce("worldmap.teleport.cell", "world map: the teleport's reference cell has no size");
         return false;
     }
+    // The ground under the point is searched from far above height 8000, roofs and bridges included.
     D3DXVECTOR3 grounded(x, 8000.0f, z);
+    DropWarpDestination(player->GetID(), &grounded, 100000);
     if (!TeleportLocalPlayer(grounded, &grounded)) return false;
     const float body[3] = {grounded.x, grounded.y, grounded.z};
     if (CDisposer* disposer = CDisposer::GetInstance()) disposer->SendProtocol(0x1B02, body);
