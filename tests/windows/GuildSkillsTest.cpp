@@ -461,16 +461,16 @@ TEST_F(GuildWareHouseRights, MembersOpenPagesUpToTheirRankAndTheMasterAllTwelve)
     EXPECT_TRUE(CUINpcGuildWareHousePage::CanUsePage(11, false));
 }
 
-TEST(GuildMemberSearch, RanksRunOneToTenAndPositionsOneToTheLevelWidth) {
+TEST(GuildMemberSearch, RanksRunOneToTenAndPositionsZeroToTheLevelWidth) {
     using Check = CUIGuildMemberSearch::Check;
     struct Case {
         int rank, position;
         Check check;
     };
-    for (const Case& c :
-         {Case{10, 1, Check::kOk}, Case{10, 2, Check::kBadPosition}, Case{10, 0, Check::kBadPosition},
-          Case{1, 512, Check::kOk}, Case{1, 513, Check::kBadPosition}, Case{0, 1, Check::kBadRank},
-          Case{11, 1, Check::kBadRank}, Case{5, 32, Check::kOk}, Case{5, -1, Check::kBadPosition}}) {
+    for (const Case& c : {Case{10, 1, Check::kOk}, Case{10, 2, Check::kBadPosition}, Case{10, 0, Check::kOk},
+                          Case{1, 0, Check::kOk}, Case{1, 512, Check::kOk}, Case{1, 513, Check::kBadPosition},
+                          Case{0, 1, Check::kBadRank}, Case{11, 1, Check::kBadRank}, Case{5, 32, Check::kOk},
+                          Case{5, -1, Check::kBadPosition}}) {
         SCOPED_TRACE(testing::Message() << c.rank << "/" << c.position);
         EXPECT_EQ(CUIGuildMemberSearch::CheckInput(c.rank, c.position), c.check);
     }
