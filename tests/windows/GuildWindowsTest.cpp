@@ -270,11 +270,14 @@ TEST_F(GuildWindows, MemberTreeLabelsRanksAndRequests) {
     GuildDataManager& guilds = GuildDataManager::Instance();
     guilds.AddMemberRecord(Member(kHeroId, "Hero", 70, 1, 1));
     guilds.AddMemberRecord(Member(11, "Ann", 30, 2, 1));
-    guilds.AddMemberRecord(Member(12, "Bo", 30, 2, 2, false));
+    GuildMemberRecord bo = Member(12, "Bo", 30, 2, 2, false);
+    bo.rank = 7;  // from an earlier tree
+    guilds.AddMemberRecord(bo);
     guilds.AddMemberRecord(Member(13, "Cy", 9, 0, 0));
     guilds.AddMemberRecord(Member(14, "Di", 40, 2, 2));  // the same node as Bo: the later owns it
     page->ResetLevelLabels();
     page->RebuildTree();
+    EXPECT_EQ(guilds.FindMember(12)->rank, 1) << "the node's rank, not the old one";
 
     EXPECT_EQ(page->GetNodeMember(0), kHeroId);
     EXPECT_EQ(page->GetNodeMember(1), 11u);
@@ -283,7 +286,7 @@ TEST_F(GuildWindows, MemberTreeLabelsRanksAndRequests) {
     EXPECT_EQ(page->GetNodeLabels(0).second, "Rank 2(10/1)");
     EXPECT_EQ(page->GetNodeLabels(1).second, "Rank 1 (9/1)");
     EXPECT_EQ(page->GetNodeLabels(3).second, "(8/1)");
-    EXPECT_EQ(page->GetMemberView()->GetControlText(CUIGuildMember::kCounts), "4  /  3");
+    EXPECT_EQ(page->GetMemberView()->GetControlText(CUIGuildMember::kCounts), "4  /  4");
 
     // Drawing the panel: the zoom centres the root; the level labels count down from its rank.
     window->Draw();
