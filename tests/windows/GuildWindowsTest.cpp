@@ -302,6 +302,31 @@ TEST_F(GuildWindows, MemberTreeLabelsRanksAndRequests) {
                                        panel->m_Y + CUIGuildMemberMgr::kDotsY + dy + 1));
     EXPECT_EQ(page->GetSelectedNode(), 2);
 
+    // With a dialog open the panel still takes its clicks, except those over the dialog.
+    const auto dotPoint = [&](int node) {
+        const auto [x, y] = CUIGuildMemberMgr::DotOffset(node);
+        return std::pair<int, int>{panel->m_X + CUIGuildMemberMgr::kDotsX + x + 1,
+                                   panel->m_Y + CUIGuildMemberMgr::kDotsY + y + 1};
+    };
+    page->OpenMemberNameDialog();
+    CUIChildDlg* dialog = page->GetOpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    // The sample has no dialog frame, so the dialog gets a size of its own here.
+    dialog->m_Width = 120;
+    dialog->m_Height = 60;
+    dialog->SetPosition(dotPoint(3).first - 1, dotPoint(3).second - 1);
+    for (const auto& [node, selected] : {std::pair{1, 1}, std::pair{3, 1}, std::pair{0, 0}}) {
+        SCOPED_TRACE(node);
+        const auto [x, y] = dotPoint(node);
+        MoveMouse(x, y);
+        ASSERT_EQ(dialog->IsMouseOver(), node == 3);
+        page->OnLButtonUp();
+        EXPECT_EQ(page->GetSelectedNode(), selected);
+    }
+    page->CloseMemberNameDialog();
+    page->OnTreePanelClick(dotPoint(2).first, dotPoint(2).second);
+    ASSERT_EQ(page->GetSelectedNode(), 2);
+
     // Drops on a zoom slot: the root is refused, an unplaced member goes to the slot's node; either
     // way the held member is released.
     const auto slotPoint = [&](int slot) {
