@@ -132,6 +132,34 @@ TEST_F(GuildPages, NoticeIsSentAsTypedOnceAndShownAfterTheReply) {
     EXPECT_EQ(Lines().back(), Txt(1903129));
 }
 
+// A reply shows only what it answers: the rate reply the rate, the introduction replies the introduction
+// (a refused one nothing); a notice or introduction the player is still typing stays as typed.
+TEST_F(GuildPages, RepliesLeaveWhatThePlayerIsTypingAlone) {
+    testsupport::ScopedFeatures on({{93, 1}});
+    OwnGuild(kHeroId, 0xFF);
+    GuildDataManager::Instance().SetNotice("old");
+    CUIGuildMsgManager* messages = OpenMessages();
+    ASSERT_NE(messages, nullptr);
+    CUIGuildMessage* page = messages->GetMessagePage();
+    ASSERT_TRUE(page->IsUsable());
+    constexpr int kRate = 33, kIntroduction = 34, kNotice = 35;
+    page->SetEditText(kNotice, "typed notice");
+    page->SetEditText(kIntroduction, "typed intro");
+
+    messages->OnRateResult(0, 4);
+    EXPECT_EQ(Text(*page, kRate), "4");
+    EXPECT_EQ(page->GetEditText(kNotice), "typed notice");
+    EXPECT_EQ(page->GetEditText(kIntroduction), "typed intro");
+
+    messages->OnIntroductionResult(5);
+    EXPECT_EQ(page->GetEditText(kIntroduction), "typed intro") << "a refusal changes nothing";
+    GuildDataManager::Instance().SetIntroduction("stored intro");
+    messages->OnIntroductionDeleteResult(5);
+    EXPECT_EQ(page->GetEditText(kIntroduction), "stored intro") << "a refused delete shows the stored one";
+    EXPECT_EQ(page->GetEditText(kNotice), "typed notice");
+    EXPECT_EQ(Text(*page, kRate), "4");
+}
+
 // A press on an edit through the window manager gives it the keyboard; the edits write in the
 // interface font (2), not the large title font, so that a notice stays inside its box.
 // An alliance known by name but not yet by its master is asked for once, and the page shows the master
