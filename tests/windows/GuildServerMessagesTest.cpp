@@ -49,7 +49,6 @@ protected:
     }
     void TearDown() override {
         g_InWorldFlag = false;
-        if (CUIGuildMsgManager* messages = CUIGuildMsgManager::Find()) messages->Reset();
         ChatWorld::TearDown();
     }
 
@@ -511,17 +510,29 @@ TEST_F(GuildServerMessages, PlayerMenuAsksByTheGuildWindowGeneration) {
     }
 }
 
-TEST_F(GuildServerMessages, RankMessageTakesItsWholeTextField) {
+// Rank messages and notices print only while window 262 (its message tab) exists; a rank message is its
+// 101-byte text field, the two bytes after it unread.
+TEST_F(GuildServerMessages, RankMessagesAndNoticesNeedTheGuildWindow) {
+    AddText(7753, Tx(7753));
     AddText(7754, Tx(7754));
     const size_t before = main.lines.size();
+    Deliver(0x2122, std::string(103, 'r'));
+    Deliver(0x210C, std::string(101, 'n'));
+    EXPECT_EQ(main.lines.size(), before) << "no guild window";
+    EXPECT_EQ(guilds.GetNotice().substr(0, 10), std::string(10, 'n')) << "the store still takes the notice";
+
+    CUIGuildMsgManager messages;
     Deliver(0x2122, std::string(103, '\0'));
     EXPECT_EQ(main.lines.size(), before) << "an empty text prints nothing";
     Deliver(0x2122, std::string(103, 'r'));
     ASSERT_FALSE(main.lines.empty());
-    EXPECT_EQ(main.lines.back().text, " " + Tx(7754) + " : " + std::string(103, 'r'));
+    EXPECT_EQ(main.lines.back().text, " " + Tx(7754) + " : " + std::string(101, 'r'));
+    Deliver(0x210C, std::string("Gather", 6) + std::string(95, '\0'));
+    EXPECT_EQ(main.lines.back().text, " " + Tx(7753) + " : Gather");
 }
 
 TEST_F(GuildServerMessages, BoardReplyKeepsTenEntries) {
+    CUIGuildMsgManager window;
     CUIGuildMsgManager* messages = CUIGuildMsgManager::Find();
     ASSERT_TRUE(messages->RequestBoard());
     std::vector<std::string> names;

@@ -74,7 +74,7 @@ public:
 
     explicit CUIGuildMsgManager(CGuildWindowMgr3* owner = nullptr);
     ~CUIGuildMsgManager() override;
-    // The newest live manager: the group's tab while the group exists, else the wiring's.
+    // The newest live manager: the tab of window 262 while that group exists, else none.
     static CUIGuildMsgManager* Find();
     CGuildWindowMgr3* GetOwner() const { return m_pOwner; }
     CUIGuildMessage* GetMessagePage() const { return m_pMessagePage.get(); }
