@@ -82,10 +82,7 @@ void InstallGuildWiring() {
     RegisterGuildWindow<CUINewGuildViewUserLink>("CUINewGuildViewUserLink");
     static constexpr uint16_t kTreeMenuRequests[] = {0x2113};
     MarkSentMessages("guild member menu", kTreeMenuRequests);
-    // The guild window group (262) owns the message tab; without it (switch 93 off) one lives here, so
-    // the item busy check and the replies still find a state.
-    static std::unique_ptr<CUIGuildMsgManager> messages;
-    if (!messages) messages = std::make_unique<CUIGuildMsgManager>();
+    // The message tab lives only inside window 262: without it the replies and the busy check find none.
     GetItemSlotHooks().guildMessageHasAttachments = [] {
         const CUIGuildMsgManager* manager = CUIGuildMsgManager::Find();
         return manager && manager->HasAttachedEntries();

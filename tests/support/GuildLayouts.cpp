@@ -195,6 +195,13 @@ fixtures::UiLayout GuildManagerLayout() {
     return layout;
 }
 
+fixtures::UiLayout GuildMemberSearchLayout() {
+    fixtures::UiLayout layout = GuildTabLayout(9, 6);
+    layout.controls[7] = GuildEdit(10, 120, 60, 18);
+    layout.controls[8] = fixtures::UiPlacedText(80, 120, 80, 16);
+    return layout;
+}
+
 fixtures::UiLayout GuildTabLayout(int controls, int editControl, int top) {
     fixtures::UiLayout layout;
     layout.width = G::kWidth;
@@ -484,6 +491,7 @@ void WriteGuildLayouts(const std::string& folder) {
     WriteGuildLayout(folder, "Guild_Npc_War_3.ui", GuildWarNpcPageLayout(7, 6));
     WriteGuildLayout(folder, "Guild_Npc_War_4.ui", GuildWarNpcPageLayout(19, 6));
     WriteGuildLayout(folder, "Guild_Npc_War_5.ui", GuildWarNpcPageLayout(7, 6));
+    WriteGuildLayout(folder, "Guild_Seach.ui", GuildMemberSearchLayout());
 }
 
 std::vector<std::pair<int32_t, const char*>> SampleGuildTexts() {

@@ -50,6 +50,8 @@ fixtures::UiLayout GuildManagerLayout();
 // One of the guild manager's tabs or its notice box: `controls` buttons and text boxes in rows.
 fixtures::UiLayout GuildTabLayout(int controls, int editControl = -1, int top = 50);
 fixtures::UiLayout GuildMemberViewLayout();
+// The member search (Guild_Seach.ui, 9 controls): rank and position edit boxes 6 and 7, the range text 8.
+fixtures::UiLayout GuildMemberSearchLayout();
 // The master view (Guild_1_2.ui, 84 controls): the member view's panel and labels, the member's row of
 // name, permission boxes 34-38, grade boxes 39-43, free slots 49/50 and apply 51 below the tree.
 fixtures::UiLayout GuildMasterViewLayout();

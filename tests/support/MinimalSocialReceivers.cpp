@@ -152,11 +152,13 @@ void MinimalGuildData::ShowGuildPage(int which, const uint8_t*, int size) {
     StandInRecord(m_Calls, "MinimalGuildData", SocialCall("ShowGuildPage", which, size));
 }
 
-void MinimalGuildData::SetGuildList(uint8_t page, const std::vector<GuildDirectoryEntry>& entries) {
+void MinimalGuildData::SetGuildList(uint8_t page, uint8_t lastPage,
+                                    const std::vector<GuildDirectoryEntry>& entries) {
     if (page == 1) m_Directory.clear();
     for (const GuildDirectoryEntry& e : entries) m_Directory[e.guildId] = e;
     StandInRecord(m_Calls, "MinimalGuildData",
-                  SocialCall("SetGuildList", page, static_cast<long long>(entries.size())));
+                  SocialCall("SetGuildList", page, static_cast<long long>(entries.size())) + " of " +
+                      std::to_string(lastPage));
 }
 
 void MinimalGuildData::UpdateGuilds(int which, uint8_t flag,

@@ -59,7 +59,8 @@ public:
     void RefreshMembers(GuildMemberList list) override;
     void ClearGuildPageWaiting() override;
     void ShowGuildPage(int which, const uint8_t* record, int size) override;
-    void SetGuildList(uint8_t page, const std::vector<GuildDirectoryEntry>& entries) override;
+    void SetGuildList(uint8_t page, uint8_t lastPage,
+                      const std::vector<GuildDirectoryEntry>& entries) override;
     void UpdateGuilds(int which, uint8_t flag, const std::vector<std::vector<uint8_t>>& entries) override;
     void SetMyWarList(const std::vector<uint8_t>& block, size_t received) override;
 

@@ -15,6 +15,7 @@
 #include "net/CProtocolDataPool.h"
 #include "net/CServerPacketManager.h"
 #include "net/messages/ProtocolCatalogue.h"
+#include "net/messages/SocialMessageHooks.h"
 #include "shell/GuildWiring.h"
 #include "support/FakeGameServer.h"
 #include "support/FlatEntityWorld.h"
@@ -129,6 +130,34 @@ TEST_F(GuildPages, NoticeIsSentAsTypedOnceAndShownAfterTheReply) {
     EXPECT_EQ(GuildDataManager::Instance().GetNotice(), "meet at %s 8pm");
     EXPECT_EQ(page->GetEditText(35), "meet at %s 8pm");
     EXPECT_EQ(Lines().back(), Txt(1903129));
+}
+
+// A reply shows only what it answers: the rate reply the rate, the introduction replies the introduction
+// (a refused one nothing); a notice or introduction the player is still typing stays as typed.
+TEST_F(GuildPages, RepliesLeaveWhatThePlayerIsTypingAlone) {
+    testsupport::ScopedFeatures on({{93, 1}});
+    OwnGuild(kHeroId, 0xFF);
+    GuildDataManager::Instance().SetNotice("old");
+    CUIGuildMsgManager* messages = OpenMessages();
+    ASSERT_NE(messages, nullptr);
+    CUIGuildMessage* page = messages->GetMessagePage();
+    ASSERT_TRUE(page->IsUsable());
+    constexpr int kRate = 33, kIntroduction = 34, kNotice = 35;
+    page->SetEditText(kNotice, "typed notice");
+    page->SetEditText(kIntroduction, "typed intro");
+
+    messages->OnRateResult(0, 4);
+    EXPECT_EQ(Text(*page, kRate), "4");
+    EXPECT_EQ(page->GetEditText(kNotice), "typed notice");
+    EXPECT_EQ(page->GetEditText(kIntroduction), "typed intro");
+
+    messages->OnIntroductionResult(5);
+    EXPECT_EQ(page->GetEditText(kIntroduction), "typed intro") << "a refusal changes nothing";
+    GuildDataManager::Instance().SetIntroduction("stored intro");
+    messages->OnIntroductionDeleteResult(5);
+    EXPECT_EQ(page->GetEditText(kIntroduction), "stored intro") << "a refused delete shows the stored one";
+    EXPECT_EQ(page->GetEditText(kNotice), "typed notice");
+    EXPECT_EQ(Text(*page, kRate), "4");
 }
 
 // A press on an edit through the window manager gives it the keyboard; the edits write in the
@@ -380,6 +409,36 @@ std::vector<uint8_t> WarEntry(int32_t guild, size_t size, uint8_t count, uint32_
     s.U32(seconds);
     std::copy(s.Bytes().begin(), s.Bytes().end(), e.begin() + (size == 77 ? 73 : 79));
     return e;
+}
+
+// A guild list of several pages refills the NPC's guild list once, when its last page has arrived.
+TEST_F(GuildPages, WarNpcRefillsItsGuildListOnTheLastPageOnly) {
+    BuildWindows();
+    CUIGuildWarNpcMgr* npc = CUIGuildWarNpcMgr::Find();
+    ASSERT_NE(npc, nullptr);
+    GuildLink* link = GetSocialMessageHooks().guild ? GetSocialMessageHooks().guild() : nullptr;
+    ASSERT_NE(link, nullptr);
+    const auto entry = [](uint32_t id, const char* name) {
+        GuildDirectoryEntry e;
+        e.guildId = id;
+        for (int i = 0; i < 4; ++i) e.bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(id >> (8 * i));
+        for (size_t i = 0; name[i]; ++i) e.bytes[4 + i] = static_cast<uint8_t>(name[i]);
+        return e;
+    };
+    const struct {
+        uint8_t page, lastPage;
+        std::vector<GuildDirectoryEntry> entries;
+        int rows;
+    } pages[] = {
+        {1, 2, {entry(500, "Bears")}, 0},
+        {2, 2, {entry(501, "Wolves")}, 2},
+        {1, 1, {entry(502, "Owls")}, 1},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(testing::Message() << int(p.page) << " of " << int(p.lastPage));
+        link->SetGuildList(p.page, p.lastPage, p.entries);
+        EXPECT_EQ(npc->GetGuildsPage()->GetRowCount(), p.rows);
+    }
 }
 
 TEST_F(GuildPages, WarNpcListsGuildsAndWarSituations) {

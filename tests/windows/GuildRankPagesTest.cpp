@@ -3,6 +3,7 @@
 // reach a scripted server. Faked: display, sound and chat.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "core/ByteReader.h"
 #include "entity/CPlayer.h"
+#include "fixtures/UiLayoutWriter.h"
 #include "net/CDisposer.h"
 #include "net/CPacketWriter.h"
 #include "net/CProtocolDataPool.h"
@@ -28,6 +30,7 @@
 #include "ui/CUIChildDlg.h"
 #include "ui/CUIControlCheckBox.h"
 #include "ui/CUIControlListBox.h"
+#include "ui/CUIControlScrollBar.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlTestEnv.h"
 #include "ui/UIScreen.h"
@@ -180,6 +183,93 @@ TEST_F(GuildRankPages, FormationRepliesFillBothSidesOfTheChart) {
     viaOther.subordinates = {M(kHeroId, "Hero")};
     Deliver(0x1C19, testsupport::FormationReplyBody(viaOther));
     EXPECT_EQ(Ids(formation->GetMyFormation()), (std::vector<uint32_t>{500, 60, kHeroId}));
+}
+
+// Connectors reaching past the chart's edge are cut there: a vertical stub crossing the bottom keeps
+// its part above the edge (its joint stays off), a horizontal bar crossing the left edge its part right
+// of it. Here the chart is 350 high and the connectors have pictures 113-115 of their own.
+TEST_F(GuildRankPages, ConnectorsAreCutAtTheChartsEdges) {
+    using F = testsupport::GuildFormationGeometry;
+    fixtures::UiLayout layout = testsupport::GuildFormationLayout();
+    for (int c = 13; c <= 15; ++c) layout.controls[static_cast<size_t>(c)].textureId = 100 + c;
+    layout.controls[16].height = layout.controls[16].height2 = F::kChartHeight - 10;
+    env.dir.Write("bitmaps/interface4/UI/GuildFormation_Z.ui", fixtures::WriteUiLayout(layout));
+    windows.reset();
+    windows = std::make_unique<CUIWindowMgr>();
+    windows->CreateWindows();
+    window = CGuildWindowMgr2::Find();
+    ASSERT_NE(window, nullptr);
+    formation = window->GetFormation();
+    ASSERT_TRUE(formation && formation->CanOpen());
+    windows->OpenWindowById(CGuildWindowMgr2::kWindowId, 0);
+
+    // Boss on top, five tiers of chain, the player on tier 6 and four members below it in slots 4-1.
+    OwnGuild(kGuildId);
+    FormationReplyFields mine;
+    mine.root = M(kHeroId, "Hero");
+    mine.master = M(kGuildId, "Boss");
+    mine.chain = {M(kGuildId, "Boss"), M(61, "A"), M(62, "B"), M(63, "C"), M(64, "D"), M(65, "E")};
+    mine.subordinates = {M(81, "F"), M(82, "G"), M(83, "H"), M(84, "I")};
+    Deliver(0x1C18, testsupport::FormationReplyBody(mine));
+    ASSERT_TRUE(formation->IsMarked(7, 1) && formation->IsMarked(7, 4));
+
+    const CUIControlBase* chart = formation->GetControl(16);
+    ASSERT_NE(chart, nullptr);
+    const int ax = chart->m_X, ay = chart->m_Y;
+    // Slot 2 sits at the chart's left edge (slot 4 centred); tiers are 35 + 16 apart, the first member
+    // tier 5 lower under the taller master box.
+    const int pitchX = F::kBoxWidth + F::kSlotGap, pitchY = F::kBoxHeight + 16;
+    const int cx4 = ax + 2 * pitchX + F::kBoxWidth / 2, cx1 = ax - pitchX + F::kBoxWidth / 2;
+    struct Piece {
+        int32_t texture;
+        int x, y;
+        RECT source;
+        bool operator==(const Piece&) const = default;
+    };
+    const auto pieces = [&](int vertical) {
+        auto* bar = dynamic_cast<CUIControlScrollBar*>(formation->GetControl(11));
+        auto* across = dynamic_cast<CUIControlScrollBar*>(formation->GetControl(12));
+        if (bar) bar->SetPosition(vertical);
+        if (across) across->SetPosition(2);
+        env.batcher.Clear();
+        formation->DrawFormation();
+        std::vector<Piece> out;
+        for (const auto& sprite : env.batcher.sprites) {
+            const int32_t id = env.IdOf(sprite.texture);
+            if (id < 113 || id > 115) continue;
+            const RECT source = sprite.hasSource ? sprite.source : RECT{0, 0, 0, 0};
+            out.push_back({id, sprite.x, sprite.y, source});
+        }
+        return out;
+    };
+    const auto has = [](const std::vector<Piece>& all, int32_t texture, int x, int y) {
+        return std::any_of(all.begin(), all.end(),
+                           [&](const Piece& p) { return p.texture == texture && p.x == x && p.y == y; });
+    };
+
+    // Scrolled to the top: tier 7 starts 7 x 51 + 5 below the chart's top, its stub 16 above that.
+    const int y7 = ay + 7 * pitchY + 5;
+    std::vector<Piece> top = pieces(0);
+    const int stubTop = y7 - 6 - F::kVerticalHeight;
+    const auto cut = std::find_if(top.begin(), top.end(), [&](const Piece& p) {
+        return p.texture == 113 && p.x == cx4 - F::kVerticalWidth / 2 && p.y == stubTop;
+    });
+    ASSERT_NE(cut, top.end()) << "the stub crossing the bottom";
+    EXPECT_EQ(cut->source.bottom - cut->source.top, ay + F::kChartHeight - 10 - stubTop);
+    EXPECT_FALSE(has(top, 115, cx4 - 4, y7 - 6)) << "no joint under a cut stub";
+
+    // One tier down: tier 7 sits 6 x 51 below the top; slot 1's bar starts left of the chart.
+    const int y7b = ay + 6 * pitchY;
+    std::vector<Piece> lower = pieces(1);
+    const int barY = y7b - 2 - 6;
+    const auto bar = std::find_if(lower.begin(), lower.end(), [&](const Piece& p) {
+        return p.texture == 114 && p.x == ax && p.y == barY;
+    });
+    ASSERT_NE(bar, lower.end()) << "the bar crossing the left edge";
+    EXPECT_EQ(bar->source.left, ax - (cx1 - F::kVerticalWidth / 2));
+    EXPECT_TRUE(has(lower, 113, cx4 - F::kVerticalWidth / 2, y7b - 6 - F::kVerticalHeight))
+        << "inside: whole";
+    EXPECT_TRUE(has(lower, 115, cx4 - 4, y7b - 6));
 }
 
 TEST_F(GuildRankPages, OnlyAReplyHoldingThePlayerSetsItsGuild) {

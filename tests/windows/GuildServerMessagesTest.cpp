@@ -12,6 +12,8 @@
 #include "core/ClientGlobals.h"
 #include "fixtures/GuildMessageBuilders.h"
 #include "fixtures/SocialMessageBuilders.h"
+#include "item/HalixItem.h"
+#include "item/HalixItemSlotManager.h"
 #include "item/ItemStorageLinks.h"
 #include "item/SkillTables.h"
 #include "net/messages/GuildMessages.h"
@@ -47,7 +49,6 @@ protected:
     }
     void TearDown() override {
         g_InWorldFlag = false;
-        if (CUIGuildMsgManager* messages = CUIGuildMsgManager::Find()) messages->Reset();
         ChatWorld::TearDown();
     }
 
@@ -399,15 +400,32 @@ TEST_F(GuildServerMessages, RequestsAreBuiltByteForByte) {
     EXPECT_EQ(main.lines.at(0).text, Tx(7605));
 }
 
-TEST_F(GuildServerMessages, GiveSlotsCountWhereverTheyLieAndRequestsTimeOut) {
-    CUIGuildMsgManager* messages = CUIGuildMsgManager::Find();
-    ASSERT_NE(messages, nullptr);
-    messages->PlaceGiveItem(2, {.itemType = 11, .itemId = 21, .inventory = 1, .slot = 3});
-    messages->PlaceGiveItem(7, {.itemType = 12, .itemId = 22, .inventory = 1, .slot = 4});
-    EXPECT_EQ(messages->CountGiveSlots(), 2) << "slot 0 is empty, the others still count";
-    EXPECT_TRUE(messages->HasAttachedEntries());
+// Window 262's message tab, standing in for the group that owns it. The give slots count only from the
+// first slot on, so each placed item is marked in use instead (the inventory then leaves it alone);
+// requests free themselves after their time-out.
+TEST_F(GuildServerMessages, GiveSlotsMarkTheirItemsCountFromTheFirstAndRequestsTimeOut) {
+    HalixItemSlotManager slots;
+    slots.Reset(nullptr);
+    HalixItemSlotManager::SetLocal(&slots);
+    const auto add = [&slots](uint32_t type, uint32_t id, int slot) {
+        auto* item = new HalixItem(HalixID2(type, id), nullptr);
+        EXPECT_EQ(slots.SetItem(1, slot, item, nullptr), 1);
+        return item;
+    };
+    HalixItem* given = add(11, 21, 3);
+    HalixItem* kept = add(12, 22, 4);
+    CUIGuildMsgManager messages;
+    ASSERT_EQ(CUIGuildMsgManager::Find(), &messages);
+    messages.PlaceGiveItem(2, {.itemType = 11, .itemId = 21, .inventory = 1, .slot = 3});
+    messages.PlaceGiveItem(7, {.itemType = 12, .itemId = 22, .inventory = 1, .slot = 4});
+    EXPECT_EQ(messages.CountGiveSlots(), 0) << "slot 0 is empty";
+    EXPECT_FALSE(messages.HasAttachedEntries());
+    EXPECT_TRUE(given->IsInUse());
+    EXPECT_TRUE(kept->IsInUse());
+    EXPECT_FALSE(messages.PlaceGiveItem(0, {.itemType = 12, .itemId = 22, .inventory = 1, .slot = 4}))
+        << "placed already";
 
-    ASSERT_TRUE(messages->GiveItems());
+    ASSERT_TRUE(messages.GiveItems());
     ByteWriter expected;
     expected.U8(2).U32(11).U32(21).U8(1).U8(3).U32(12).U32(22).U8(1).U8(4);
     std::string body = expected.Str();
@@ -415,28 +433,42 @@ TEST_F(GuildServerMessages, GiveSlotsCountWhereverTheyLieAndRequestsTimeOut) {
     const auto gives = SentWithId(0x211C);
     ASSERT_EQ(gives.size(), 1u);
     EXPECT_EQ(gives[0].body, body);
-    EXPECT_FALSE(messages->GiveItems());
+    EXPECT_FALSE(messages.GiveItems());
     EXPECT_EQ(system.lines.back().text, Tx(1903101));
 
     // The reply: item 22 came back, item 21 went to the guild.
     Deliver(0x211C, fixtures::GiveItemsReplyBody(0, {{12, 22}}, 1));
-    EXPECT_EQ(messages->CountGiveSlots(), 0);
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(11, 21)), nullptr);
+    EXPECT_FALSE(kept->IsInUse());
     EXPECT_EQ(system.lines.back().text, "1/2" + Tx(7752));
 
     // The gift log asked after the reply never answers: the request frees itself.
-    EXPECT_TRUE(messages->IsPending(CUIGuildMsgManager::kGiftLog));
+    EXPECT_TRUE(messages.IsPending(CUIGuildMsgManager::kGiftLog));
     world.clock.Advance(CUIGuildMsgManager::kRequestTimeoutMs / 1000.0 + 1);
-    EXPECT_FALSE(messages->IsPending(CUIGuildMsgManager::kGiftLog));
-    EXPECT_TRUE(messages->RequestGiftLog());
+    EXPECT_FALSE(messages.IsPending(CUIGuildMsgManager::kGiftLog));
+    EXPECT_TRUE(messages.RequestGiftLog());
 
-    // An entry naming no offered item gives nothing back: only item 22's return counts against the two.
-    messages->PlaceGiveItem(0, {.itemType = 11, .itemId = 21, .inventory = 1, .slot = 3});
-    messages->PlaceGiveItem(1, {.itemType = 12, .itemId = 22, .inventory = 1, .slot = 4});
-    ASSERT_TRUE(messages->GiveItems());
+    // Every returned entry counts against the given ones, even one that names no offered item.
+    HalixItem* other = add(13, 23, 5);
+    messages.PlaceGiveItem(0, {.itemType = 12, .itemId = 22, .inventory = 1, .slot = 4});
+    messages.PlaceGiveItem(1, {.itemType = 13, .itemId = 23, .inventory = 1, .slot = 5});
+    EXPECT_EQ(messages.CountGiveSlots(), 2);
+    EXPECT_TRUE(messages.HasAttachedEntries());
+    ASSERT_TRUE(messages.GiveItems());
     Deliver(0x211C, fixtures::GiveItemsReplyBody(0, {{12, 22}, {99, 98}}, 2));
     // (The gift log asked above is still pending, so its refusal follows the line.)
     ASSERT_GE(system.lines.size(), 2u);
-    EXPECT_EQ(system.lines[system.lines.size() - 2].text, "1/2" + Tx(7752));
+    EXPECT_EQ(system.lines[system.lines.size() - 2].text, "0/2" + Tx(7752));
+    EXPECT_FALSE(kept->IsInUse());
+    (void)other;
+
+    // A refused give hands every placed item back.
+    messages.PlaceGiveItem(0, {.itemType = 12, .itemId = 22, .inventory = 1, .slot = 4});
+    ASSERT_TRUE(messages.GiveItems());
+    Deliver(0x211C, fixtures::GiveItemsReplyBody(10, {}, 0));
+    EXPECT_FALSE(kept->IsInUse());
+    EXPECT_FALSE(messages.GetGiveSlot(0).filled);
+    HalixItemSlotManager::SetLocal(nullptr);
 }
 
 TEST_F(GuildServerMessages, PlayerMenuAsksByTheGuildWindowGeneration) {
@@ -478,17 +510,29 @@ TEST_F(GuildServerMessages, PlayerMenuAsksByTheGuildWindowGeneration) {
     }
 }
 
-TEST_F(GuildServerMessages, RankMessageTakesItsWholeTextField) {
+// Rank messages and notices print only while window 262 (its message tab) exists; a rank message is its
+// 101-byte text field, the two bytes after it unread.
+TEST_F(GuildServerMessages, RankMessagesAndNoticesNeedTheGuildWindow) {
+    AddText(7753, Tx(7753));
     AddText(7754, Tx(7754));
     const size_t before = main.lines.size();
+    Deliver(0x2122, std::string(103, 'r'));
+    Deliver(0x210C, std::string(101, 'n'));
+    EXPECT_EQ(main.lines.size(), before) << "no guild window";
+    EXPECT_EQ(guilds.GetNotice().substr(0, 10), std::string(10, 'n')) << "the store still takes the notice";
+
+    CUIGuildMsgManager messages;
     Deliver(0x2122, std::string(103, '\0'));
     EXPECT_EQ(main.lines.size(), before) << "an empty text prints nothing";
     Deliver(0x2122, std::string(103, 'r'));
     ASSERT_FALSE(main.lines.empty());
-    EXPECT_EQ(main.lines.back().text, " " + Tx(7754) + " : " + std::string(103, 'r'));
+    EXPECT_EQ(main.lines.back().text, " " + Tx(7754) + " : " + std::string(101, 'r'));
+    Deliver(0x210C, std::string("Gather", 6) + std::string(95, '\0'));
+    EXPECT_EQ(main.lines.back().text, " " + Tx(7753) + " : Gather");
 }
 
 TEST_F(GuildServerMessages, BoardReplyKeepsTenEntries) {
+    CUIGuildMsgManager window;
     CUIGuildMsgManager* messages = CUIGuildMsgManager::Find();
     ASSERT_TRUE(messages->RequestBoard());
     std::vector<std::string> names;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -31,6 +32,7 @@
 #include "ui/CMouseCursor.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUITextureMgr.h"
+#include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/ChatTestWorld.h"
 #include "windows/guild/CUIGuildMemberSearch.h"
@@ -216,6 +218,53 @@ TEST_F(GuildSkillWorld, TheMasterHoldingAGuildSkillSeesItsIconOnTheCursor) {
     win32::ResetColorCursorHistory();
     CUITextureMgr::SetSkillIconSource(nullptr);
     CUITextureMgr::Registrar() = nullptr;
+}
+
+// The explanation opens for a right click on the picture of a skill the guild has: pressed and released
+// there. A press that began elsewhere, or a release that ends elsewhere, explains nothing.
+TEST_F(GuildSkillWorld, ARightClickOnAGuildSkillsPictureExplainsIt) {
+    uitest::UiEnv env;
+    env.dir.Write("bitmaps/interface4/UI/Guild_3.ui",
+                  fixtures::WriteUiLayout(testsupport::GuildSkillPageLayout()));
+    env.dir.Write("bitmaps/interface4/UI/Guild_3_a.ui",
+                  fixtures::WriteUiLayout(testsupport::GuildSkillIconLayout()));
+    testsupport::RecordingSound sound;
+    CUIWindowMgr windows;
+    CUIGuildSkill page(nullptr);
+    ASSERT_TRUE(page.CanOpen());
+    page.SetPosition(100, 50);
+    page.Show();
+    guilds.SetSkillLevel(36865, 2);
+    page.UpdateSkillStates();
+    const CUIControlBase* had = page.FindIcon(36865)->GetControl(0);
+    const CUIControlBase* lacks = page.FindIcon(36868)->GetControl(0);
+    ASSERT_TRUE(had && lacks);
+    const auto on = [](const CUIControlBase* c) { return std::pair{c->m_X + 2, c->m_Y + 2}; };
+    const std::pair<int, int> away{page.m_X + 4, page.m_Y + page.m_Height - 4};
+    const struct {
+        const char* name;
+        std::optional<std::pair<int, int>> press;
+        std::pair<int, int> release;
+        bool explained;
+    } cases[] = {
+        {"on the picture", on(had), on(had), true},
+        {"pressed beside the icons", away, on(had), false},
+        {"released beside the icons", on(had), away, false},
+        {"released again without a press", std::nullopt, on(had), false},
+        {"a skill the guild lacks", on(lacks), on(lacks), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sound.sounds.clear();
+        if (c.press) {
+            env.MoveMouse(c.press->first, c.press->second);
+            page.OnRButtonDown();
+        }
+        env.MoveMouse(c.release.first, c.release.second);
+        EXPECT_EQ(page.OnRButtonUp(), c.explained);
+        EXPECT_EQ(sound.sounds,
+                  c.explained ? std::vector<std::string>{"openwindow.wav"} : std::vector<std::string>{});
+    }
 }
 
 TEST(GuildSkillTab, TheTreeHoldsSixtyEightDistinctGuildSkillsRowByRow) {
@@ -461,16 +510,16 @@ TEST_F(GuildWareHouseRights, MembersOpenPagesUpToTheirRankAndTheMasterAllTwelve)
     EXPECT_TRUE(CUINpcGuildWareHousePage::CanUsePage(11, false));
 }
 
-TEST(GuildMemberSearch, RanksRunOneToTenAndPositionsOneToTheLevelWidth) {
+TEST(GuildMemberSearch, RanksRunOneToTenAndPositionsZeroToTheLevelWidth) {
     using Check = CUIGuildMemberSearch::Check;
     struct Case {
         int rank, position;
         Check check;
     };
-    for (const Case& c :
-         {Case{10, 1, Check::kOk}, Case{10, 2, Check::kBadPosition}, Case{10, 0, Check::kBadPosition},
-          Case{1, 512, Check::kOk}, Case{1, 513, Check::kBadPosition}, Case{0, 1, Check::kBadRank},
-          Case{11, 1, Check::kBadRank}, Case{5, 32, Check::kOk}, Case{5, -1, Check::kBadPosition}}) {
+    for (const Case& c : {Case{10, 1, Check::kOk}, Case{10, 2, Check::kBadPosition}, Case{10, 0, Check::kOk},
+                          Case{1, 0, Check::kOk}, Case{1, 512, Check::kOk}, Case{1, 513, Check::kBadPosition},
+                          Case{0, 1, Check::kBadRank}, Case{11, 1, Check::kBadRank}, Case{5, 32, Check::kOk},
+                          Case{5, -1, Check::kBadPosition}}) {
         SCOPED_TRACE(testing::Message() << c.rank << "/" << c.position);
         EXPECT_EQ(CUIGuildMemberSearch::CheckInput(c.rank, c.position), c.check);
     }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "core/ByteReader.h"
@@ -25,8 +26,10 @@
 #include "support/ScopedFeatures.h"
 #include "support/TextTables.h"
 #include "tables/CTextTable.h"
+#include "ui/CUIChildDlg.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlEditBox.h"
+#include "ui/CUIControlTextBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlTestEnv.h"
 #include "ui/UIScreen.h"
@@ -36,6 +39,7 @@
 #include "windows/guild/CGuildWindowMgr.h"
 #include "windows/guild/CRankManager_2.h"
 #include "windows/guild/CUIGuildMemberMgr.h"
+#include "windows/guild/CUIGuildMemberSearch.h"
 #include "windows/guild/CUIGuildSkill.h"
 #include "windows/guild/GuildDataManager.h"
 
@@ -47,7 +51,7 @@ using guildtest::Txt;
 class GuildWindows : public guildtest::GuildWiringFixture {
 protected:
     void SetUp() override {
-        SetUpGuild({7641, 7713, 7714, 7557, 1000008});
+        SetUpGuild({7641, 7713, 7714, 7557, 1000008, 1905216, 1905217});
         if (HasFatalFailure()) return;
     }
     void TearDown() override {
@@ -266,11 +270,14 @@ TEST_F(GuildWindows, MemberTreeLabelsRanksAndRequests) {
     GuildDataManager& guilds = GuildDataManager::Instance();
     guilds.AddMemberRecord(Member(kHeroId, "Hero", 70, 1, 1));
     guilds.AddMemberRecord(Member(11, "Ann", 30, 2, 1));
-    guilds.AddMemberRecord(Member(12, "Bo", 30, 2, 2, false));
+    GuildMemberRecord bo = Member(12, "Bo", 30, 2, 2, false);
+    bo.rank = 7;  // from an earlier tree
+    guilds.AddMemberRecord(bo);
     guilds.AddMemberRecord(Member(13, "Cy", 9, 0, 0));
     guilds.AddMemberRecord(Member(14, "Di", 40, 2, 2));  // the same node as Bo: the later owns it
     page->ResetLevelLabels();
     page->RebuildTree();
+    EXPECT_EQ(guilds.FindMember(12)->rank, 1) << "the node's rank, not the old one";
 
     EXPECT_EQ(page->GetNodeMember(0), kHeroId);
     EXPECT_EQ(page->GetNodeMember(1), 11u);
@@ -279,7 +286,7 @@ TEST_F(GuildWindows, MemberTreeLabelsRanksAndRequests) {
     EXPECT_EQ(page->GetNodeLabels(0).second, "Rank 2(10/1)");
     EXPECT_EQ(page->GetNodeLabels(1).second, "Rank 1 (9/1)");
     EXPECT_EQ(page->GetNodeLabels(3).second, "(8/1)");
-    EXPECT_EQ(page->GetMemberView()->GetControlText(CUIGuildMember::kCounts), "4  /  3");
+    EXPECT_EQ(page->GetMemberView()->GetControlText(CUIGuildMember::kCounts), "4  /  4");
 
     // Drawing the panel: the zoom centres the root; the level labels count down from its rank.
     window->Draw();
@@ -294,6 +301,31 @@ TEST_F(GuildWindows, MemberTreeLabelsRanksAndRequests) {
     EXPECT_TRUE(page->OnTreePanelClick(panel->m_X + CUIGuildMemberMgr::kDotsX + dx + 1,
                                        panel->m_Y + CUIGuildMemberMgr::kDotsY + dy + 1));
     EXPECT_EQ(page->GetSelectedNode(), 2);
+
+    // With a dialog open the panel still takes its clicks, except those over the dialog.
+    const auto dotPoint = [&](int node) {
+        const auto [x, y] = CUIGuildMemberMgr::DotOffset(node);
+        return std::pair<int, int>{panel->m_X + CUIGuildMemberMgr::kDotsX + x + 1,
+                                   panel->m_Y + CUIGuildMemberMgr::kDotsY + y + 1};
+    };
+    page->OpenMemberNameDialog();
+    CUIChildDlg* dialog = page->GetOpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    // The sample has no dialog frame, so the dialog gets a size of its own here.
+    dialog->m_Width = 120;
+    dialog->m_Height = 60;
+    dialog->SetPosition(dotPoint(3).first - 1, dotPoint(3).second - 1);
+    for (const auto& [node, selected] : {std::pair{1, 1}, std::pair{3, 1}, std::pair{0, 0}}) {
+        SCOPED_TRACE(node);
+        const auto [x, y] = dotPoint(node);
+        MoveMouse(x, y);
+        ASSERT_EQ(dialog->IsMouseOver(), node == 3);
+        page->OnLButtonUp();
+        EXPECT_EQ(page->GetSelectedNode(), selected);
+    }
+    page->CloseMemberNameDialog();
+    page->OnTreePanelClick(dotPoint(2).first, dotPoint(2).second);
+    ASSERT_EQ(page->GetSelectedNode(), 2);
 
     // Drops on a zoom slot: the root is refused, an unplaced member goes to the slot's node; either
     // way the held member is released.
@@ -316,6 +348,75 @@ TEST_F(GuildWindows, MemberTreeLabelsRanksAndRequests) {
     page->RemoveMember(14);
     EXPECT_EQ(page->GetNodeMember(2), 0u);
     window->Draw();
+}
+
+// The member search works on the member page the member view hands in: the hint names the level's
+// positions from 0, both ends pass, and a search node the typed place no longer names is forgotten.
+TEST_F(GuildWindows, MemberSearchChecksTheTypedPlaceAgainstTheMemberPage) {
+    testsupport::ScopedFeatures on({{93, 1}});
+    OwnGuild(kHeroId);
+    BuildWindows();
+    CUIGuildMemberSearch* search = CUIGuildMemberSearch::Find();
+    ASSERT_TRUE(search && search->CanOpen());
+    const auto hint = [search] {
+        const auto* text =
+            dynamic_cast<const CUIControlTextBox*>(search->GetControl(CUIGuildMemberSearch::kRangeText));
+        return text ? text->GetText() : std::string("(none)");
+    };
+    search->SetBoxText(CUIGuildMemberSearch::kRankBox, "9");
+    search->Update(0.0f);
+    EXPECT_EQ(hint(), "") << "no member page yet";
+    EXPECT_FALSE(search->CheckSearchInput().has_value());
+
+    windows->OpenWindowById(CGuildWindowMgr3::kWindowId, 0);
+    CUIGuildMemberMgr* page = CUIGuildMemberMgr::Find();
+    ASSERT_NE(page, nullptr);
+    using Check = CUIGuildMemberSearch::Check;
+    const struct {
+        const char *rank, *position;
+        Check check;
+        const char* hint;
+        int32_t line;  // 0: none
+    } cases[] = {
+        {"10", "0", Check::kOk, "0 ~ 1", 0},
+        {"10", "1", Check::kOk, "0 ~ 1", 0},
+        {"10", "2", Check::kBadPosition, "0 ~ 1", 1905217},
+        {"1", "0", Check::kOk, "0 ~ 512", 0},
+        {"1", "512", Check::kOk, "0 ~ 512", 0},
+        {"1", "513", Check::kBadPosition, "0 ~ 512", 1905217},
+        {"11", "1", Check::kBadRank, "", 1905216},
+        {"", "1", Check::kBadRank, "", 1905216},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rank << "/" << c.position);
+        chat.lines.clear();
+        search->SetBoxText(CUIGuildMemberSearch::kRankBox, c.rank);
+        search->SetBoxText(CUIGuildMemberSearch::kPositionBox, c.position);
+        search->Update(0.0f);
+        EXPECT_EQ(hint(), c.hint);
+        EXPECT_EQ(search->CheckSearchInput(), c.check);
+        EXPECT_EQ(chat.lines.size(), c.line ? 1u : 0u);
+        if (c.line) EXPECT_EQ(chat.lines.back(), Txt(c.line));
+        EXPECT_EQ(search->GetBoxText(CUIGuildMemberSearch::kRankBox),
+                  c.check == Check::kBadRank ? "" : c.rank);
+        EXPECT_EQ(search->GetBoxText(CUIGuildMemberSearch::kPositionBox),
+                  c.check == Check::kBadPosition ? "" : c.position);
+    }
+
+    // Node 4 is the second place of depth 3: rank 8, position 2.
+    page->SetSearchNode(4);
+    for (const auto& [rank, position, kept] :
+         {std::tuple{"8", "2", true}, std::tuple{"8", "1", false}, std::tuple{"7", "2", false}}) {
+        SCOPED_TRACE(testing::Message() << rank << "/" << position);
+        page->SetSearchNode(4);
+        search->SetBoxText(CUIGuildMemberSearch::kRankBox, rank);
+        search->SetBoxText(CUIGuildMemberSearch::kPositionBox, position);
+        search->CheckSearchInput();
+        EXPECT_EQ(page->GetSearchNode(), kept ? 4 : -1);
+    }
+    page->SetSearchNode(4);
+    search->Show();
+    EXPECT_EQ(page->GetSearchNode(), -1) << "shown";
 }
 
 }  // namespace guildwindowstest

@@ -159,8 +159,8 @@ TEST_F(ItemStoragesTest, WarehouseRequestsCheckTheirPlacesGroupsCountsAndPermiss
 }
 
 // The warehouse window's count prompt over a stack of the same item: the store merges whole stacks into the
-// room left only, so anything else is refused aloud instead of being dropped in silence.
-TEST_F(ItemStoragesTest, WarehouseWindowSaysWhenAMergeWouldNotTakeTheWholeStack) {
+// room left only and refuses anything else without a word.
+TEST_F(ItemStoragesTest, WarehouseWindowSendsOnlyAMergeThatTakesTheWholeStack) {
     testsupport::ScopedFeatures on({{93, 1}});
     CUINpcGuildWareHouseMgr window(nullptr);
     HalixItem* held = Stored(kOre, 11, 0, 0, 4);
@@ -194,7 +194,7 @@ TEST_F(ItemStoragesTest, WarehouseWindowSaysWhenAMergeWouldNotTakeTheWholeStack)
             EXPECT_TRUE(results.empty());
         } else {
             EXPECT_TRUE(sent.empty());
-            EXPECT_EQ(results, std::vector<int32_t>{90});
+            EXPECT_TRUE(results.empty()) << "no result line";
         }
     }
 }

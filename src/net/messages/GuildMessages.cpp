@@ -329,7 +329,7 @@ int Unflat_1C20(CPacketReader* reader) {
         std::memcpy(d.bytes.data(), e, GuildDirectoryEntry::kSize);
         entries.push_back(std::move(d));
     }
-    guild->SetGuildList(block[1], entries);
+    guild->SetGuildList(block[1], block[2], entries);
     return 0;
 }
 

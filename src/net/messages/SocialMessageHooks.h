@@ -184,7 +184,9 @@ public:
     virtual void ClearGuildPageWaiting() = 0;
     // which: 0 the first guild page, 1 the second; the record's 482 bytes.
     virtual void ShowGuildPage(int which, const uint8_t* record, int size) = 0;
-    virtual void SetGuildList(uint8_t page, const std::vector<GuildDirectoryEntry>& entries) = 0;
+    // One page of 0x1C20: its page byte, the last page's byte and its entries.
+    virtual void SetGuildList(uint8_t page, uint8_t lastPage,
+                              const std::vector<GuildDirectoryEntry>& entries) = 0;
     // which: 0 the 77-byte list A, 1 the 83-byte list B; each entry's bytes as received.
     virtual void UpdateGuilds(int which, uint8_t flag, const std::vector<std::vector<uint8_t>>& entries) = 0;
     // 0xD10B: the own guild's war pairs (count at 0, 20 pairs from 1) and the alliance's (count at 161,

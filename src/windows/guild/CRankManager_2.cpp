@@ -18,6 +18,7 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/FontClass.h"
 #include "ui/InputDeviceClass.h"
+#include "ui/UIControlDraw.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/guild/CGuildWindowMgr.h"
 #include "windows/guild/GuildChildDialog.h"
@@ -420,29 +421,47 @@ void CRankManager_2::DrawFormation() {
     });
 }
 
-// Connectors are drawn only where they lie wholly inside the chart: the chart clips rather than cuts.
+// A connector that reaches past the chart's edge is cut there. The vertical stub is cut from its own
+// picture (the horizontal one would be the wrong image).
 void CRankManager_2::DrawConnectors(const Cell& cell, int ax, int ay, int aw, int ah) {
     const int vw = ControlWidth(*this, kFmVertical), vh = ControlHeight(*this, kFmVertical);
     const int hw = ControlWidth(*this, kFmHorizontal), hh = ControlHeight(*this, kFmHorizontal);
     const int jw = ControlWidth(*this, kFmJoint), jh = ControlHeight(*this, kFmJoint);
     const int cx = cell.x + m_pMemberBox->m_Width / 2;
-    auto inside = [&](int x, int y, int w, int h) {
-        return x > ax && y > ay && x + w < ax + aw && y + h <= ay + ah;
+    const int right = ax + aw, bottom = ay + ah;
+    const RECT area{ax, ay, right, bottom};
+    const auto drawCut = [this, &area](int control, int x, int y, int w, int h) {
+        if (const CUIControlBase* image = GetControl(control))
+            UIDrawTexturePartClipped(UIGetTexture(image->GetImageTextureId()), w, h, x, y, area);
     };
     const int jx = cx - jw / 2, jy = cell.y - jh;
     const bool above = cell.tier > 0 && m_Grid[cell.tier - 1][cell.slot];
     if (above || cell.slot == kFmMasterSlot) {
         const int vx = cx - vw / 2, vy = cell.y - jh - vh;
-        if (inside(vx, vy, vw, vh)) {
+        if (vx <= ax || vx + vw >= right || vy <= ay) return;
+        if (vy + vh <= bottom) {
             DrawFormationImage(*this, kFmVertical, vx, vy);
             DrawFormationImage(*this, kFmJoint, jx, jy);
+        } else if (vy < bottom) {
+            drawCut(kFmVertical, vx, vy, vw, vh);
         }
         return;
     }
     const int hy = cell.y - hh / 2 - jh;
-    const int hx = cell.slot > kFmMasterSlot ? cx + jw / 2 - hw : cx - vw / 2;
-    if (inside(hx, hy, hw, hh)) DrawFormationImage(*this, kFmHorizontal, hx, hy);
-    if (inside(jx, jy, jw, jh)) DrawFormationImage(*this, kFmJoint, jx, jy);
+    if (cell.slot > kFmMasterSlot) {
+        const int hx = cx + jw / 2 - hw;
+        if (hx < right && hy < bottom) drawCut(kFmHorizontal, hx, hy, hw, hh);
+        if (jx >= ax && jx + jw <= right) DrawFormationImage(*this, kFmJoint, jx, jy);
+        return;
+    }
+    const int hx = cx - vw / 2;
+    if (hy + hh < bottom) {
+        if (hx > ax)
+            DrawFormationImage(*this, kFmHorizontal, hx, hy);
+        else
+            drawCut(kFmHorizontal, hx, hy, hw, hh);
+    }
+    if (jx >= ax && cell.y < bottom) DrawFormationImage(*this, kFmJoint, jx, jy);
 }
 
 void CRankManager_2::HitTestFormation() {

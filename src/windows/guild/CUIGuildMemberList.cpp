@@ -42,9 +42,9 @@ bool ListPlaced(const GuildMemberRecord& m) {
     return m.treeDepth != 0 || m.treePosition != 0;
 }
 
-// The search node's reset as the member search calls it: whatever page exists then.
-void ResetPageSearchNode() {
-    if (CUIGuildMemberMgr* page = CUIGuildMemberMgr::Find()) page->SetSearchNode(-1);
+// The member page as the member search reaches it: whatever page exists then.
+CUIGuildMemberMgr* SearchMemberPage() {
+    return CUIGuildMemberMgr::Find();
 }
 
 }  // namespace
@@ -62,8 +62,7 @@ CUIControlListBox* CUIGuildMember::GetList() const {
 
 void CUIGuildMember::Show() {
     CUIBase::Show();
-    if (CUIGuildMemberSearch* search = CUIGuildMemberSearch::Find())
-        search->SetSearchNodeReset(ResetPageSearchNode);
+    if (CUIGuildMemberSearch* search = CUIGuildMemberSearch::Find()) search->SetMemberPage(SearchMemberPage);
     if (auto* combo = dynamic_cast<CUIControlComboBox*>(GetControl(kSortBox));
         combo && combo->GetRowCount() == 0) {
         for (int32_t id : kSortTexts) {

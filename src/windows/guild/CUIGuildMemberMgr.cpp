@@ -551,6 +551,12 @@ CUIChildDlg* CUIGuildMemberMgr::GetOpenDialog() const {
     return m_pMasterConfirm.get();
 }
 
+// The panel takes clicks while a dialog is open, but not those meant for the dialog over it.
+bool CUIGuildMemberMgr::MouseOverOpenDialog() const {
+    CUIChildDlg* dialog = GetOpenDialog();
+    return dialog && dialog->IsMouseOver();
+}
+
 void CUIGuildMemberMgr::UpdateDialogs(float elapsedSeconds, bool masterView) {
     if (m_pNameDialog) {
         m_pNameDialog->Update(elapsedSeconds);
@@ -613,7 +619,7 @@ bool CUIGuildMemberMgr::OnLButtonDown() {
 bool CUIGuildMemberMgr::OnLButtonUp() {
     if (!m_pCurrentView) return false;
     int x = 0, y = 0;
-    if (!GetOpenDialog() && MouseAt(x, y) && OnTreePanelClick(x, y)) return true;
+    if (!MouseOverOpenDialog() && MouseAt(x, y) && OnTreePanelClick(x, y)) return true;
     if (m_pPopup) {
         if (m_pPopup->OnLButtonUp()) return true;
         ClosePopup();
@@ -628,7 +634,7 @@ bool CUIGuildMemberMgr::OnLButtonDblClk() {
         ClosePopup();
     }
     int x = 0, y = 0;
-    return !GetOpenDialog() && MouseAt(x, y) && OnTreePanelDoubleClick(x, y);
+    return !MouseOverOpenDialog() && MouseAt(x, y) && OnTreePanelDoubleClick(x, y);
 }
 
 bool CUIGuildMemberMgr::OnMouseMove() {

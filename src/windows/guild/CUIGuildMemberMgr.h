@@ -202,6 +202,7 @@ private:
 
     bool PanelRect(int& x, int& y, int& w, int& h) const;
     bool MouseAt(int& x, int& y) const;
+    bool MouseOverOpenDialog() const;
     void FillNodes();
 
     CGuildWindowMgr3* m_pOwner;

@@ -12,6 +12,8 @@
 #include "ui/EditControlClass.h"
 #include "ui/UIScreen.h"
 #include "ui/UIWindowFrame.h"
+#include "windows/guild/CUIGuildMemberMgr.h"
+#include "windows/guild/GuildDataManager.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ CUIGuildMemberSearch* CUIGuildMemberSearch::s_pInstance = nullptr;
 
 CUIGuildMemberSearch::Check CUIGuildMemberSearch::CheckInput(int rank, int position) {
     if (rank < 1 || rank > 10) return Check::kBadRank;
-    if (position < 1 || position > PositionsOnRank(rank)) return Check::kBadPosition;
+    if (position < 0 || position > PositionsOnRank(rank)) return Check::kBadPosition;
     return Check::kOk;
 }
 
@@ -92,18 +94,25 @@ void CUIGuildMemberSearch::SetBoxText(int control, const std::string& text) {
     if (EditControlClass* input = box ? box->GetEditControl() : nullptr) input->SetText(text);
 }
 
-void CUIGuildMemberSearch::ResetSearchNode() {
-    if (m_ResetSearchNode)
-        m_ResetSearchNode();
-    else
-        ClientLogOnce("guild member search node",
-                      "guild member search: no member view holds a search node yet");
+CUIGuildMemberMgr* CUIGuildMemberSearch::MemberPage() const {
+    if (m_MemberPage) return m_MemberPage();
+    ClientLogOnce("guild member search page", "guild member search: no member page handed in yet");
+    return nullptr;
 }
 
-CUIGuildMemberSearch::Check CUIGuildMemberSearch::CheckSearchInput() {
+bool CUIGuildMemberSearch::NodeMatches(int node, int rank, int position) {
+    if (node < 0 || node >= GuildMemberTree::kNodes) return false;
+    const int depth = GuildMemberTree::DepthOf(node);
+    return 11 - depth == rank && node + 2 - (1 << (depth - 1)) == position;
+}
+
+std::optional<CUIGuildMemberSearch::Check> CUIGuildMemberSearch::CheckSearchInput() {
+    CUIGuildMemberMgr* page = MemberPage();
+    if (!page) return std::nullopt;
     const int rank = ReadNumber(GetBoxText(kRankBox));
     const int position = ReadNumber(GetBoxText(kPositionBox));
-    ResetSearchNode();
+    if (page->GetSearchNode() >= 0 && !NodeMatches(page->GetSearchNode(), rank, position))
+        page->SetSearchNode(-1);
     const Check check = CheckInput(rank, position);
     if (check == Check::kBadRank) {
         Services().Chat().AddSystemMessage(SearchText(kSearchBadRankText).c_str(), 12);
@@ -116,23 +125,24 @@ CUIGuildMemberSearch::Check CUIGuildMemberSearch::CheckSearchInput() {
 }
 
 void CUIGuildMemberSearch::Show() {
-    ResetSearchNode();
+    if (CUIGuildMemberMgr* page = MemberPage()) page->SetSearchNode(-1);
     CUIBase::Show();
 }
 
 void CUIGuildMemberSearch::Hide() {
-    ResetSearchNode();
+    if (CUIGuildMemberMgr* page = MemberPage()) page->SetSearchNode(-1);
     CUIBase::Hide();
 }
 
 void CUIGuildMemberSearch::Update(float) {
+    if (!MemberPage()) return;
     const int rank = ReadNumber(GetBoxText(kRankBox));
     if (rank < 1 || rank > 10) {
         SetControlText(*this, kRangeText, "");
         return;
     }
     char range[32];
-    std::snprintf(range, sizeof range, "1 ~ %d", PositionsOnRank(rank));
+    std::snprintf(range, sizeof range, "0 ~ %d", PositionsOnRank(rank));
     SetControlText(*this, kRangeText, range);
 }
 

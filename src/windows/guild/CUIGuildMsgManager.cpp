@@ -67,6 +67,7 @@ CUIGuildMsgManager::CUIGuildMsgManager(CGuildWindowMgr3* owner)
 }
 
 CUIGuildMsgManager::~CUIGuildMsgManager() {
+    ReleaseAllGiveSlots();
     std::erase(s_Live, this);
     m_pCurrent = nullptr;
 }
@@ -186,7 +187,7 @@ void CUIGuildMsgManager::PlaceHeldItem(int slot) {
     }
     CMouseHandler* mouse = CMouseHandler::GetInstance();
     HalixItem* held = mouse ? mouse->GetHeldItem() : nullptr;
-    if (!held || slot < 0 || slot >= kGiveSlots) return;
+    if (!held || slot < 0 || slot >= kGiveSlots || held->IsInUse()) return;
     const HalixItemManager* catalogue = HalixItemManager::GetInstance();
     if (!catalogue || !catalogue->FindScript(held->GetID().m_Type)) {
         ShowGuildMsgError(9);
@@ -210,7 +211,6 @@ void CUIGuildMsgManager::PlaceHeldItem(int slot) {
     item.itemId = held->GetID().m_ID;
     item.inventory = static_cast<uint8_t>(held->GetInven());
     item.slot = static_cast<uint8_t>(held->GetSlot());
-    m_GiveSlots[slot] = {};
     if (PlaceGiveItem(slot, item)) mouse->ResetHeld();
 }
 
@@ -228,17 +228,25 @@ void CUIGuildMsgManager::Show() {
 void CUIGuildMsgManager::Hide() {
     CUIBase::Hide();
     if (m_pCurrent) m_pCurrent->Hide();
-    if (!IsPending(kGive)) m_GiveSlots = {};
+    if (!IsPending(kGive)) ReleaseAllGiveSlots();
 }
 
 void CUIGuildMsgManager::ShowPages() {
-    for (CUIGuildMsgPage* page : {static_cast<CUIGuildMsgPage*>(m_pMessagePage.get()),
-                                  static_cast<CUIGuildMsgPage*>(m_pRankPage.get())}) {
-        if (!page) continue;
-        page->ShowWorkingRate(m_WorkingRate);
-        page->ShowIntroduction(m_WorkingIntroduction);
-    }
+    ShowRateOnPages();
+    ShowIntroductionOnPages();
     if (m_pMessagePage) m_pMessagePage->ShowNotice(m_WorkingNotice);
+}
+
+void CUIGuildMsgManager::ShowRateOnPages() {
+    for (CUIGuildMsgPage* page : {static_cast<CUIGuildMsgPage*>(m_pMessagePage.get()),
+                                  static_cast<CUIGuildMsgPage*>(m_pRankPage.get())})
+        if (page) page->ShowWorkingRate(m_WorkingRate);
+}
+
+void CUIGuildMsgManager::ShowIntroductionOnPages() {
+    for (CUIGuildMsgPage* page : {static_cast<CUIGuildMsgPage*>(m_pMessagePage.get()),
+                                  static_cast<CUIGuildMsgPage*>(m_pRankPage.get())})
+        if (page) page->ShowIntroduction(m_WorkingIntroduction);
 }
 
 void CUIGuildMsgManager::FillPages(bool board) {
@@ -292,7 +300,7 @@ bool CUIGuildMsgManager::IsMouseOver() {
 void CUIGuildMsgManager::Reset() {
     m_Board.clear();
     m_GiftLog.clear();
-    m_GiveSlots = {};
+    ReleaseAllGiveSlots();
     m_bLoaded = false;
     m_WorkingRate = 0;
     m_WorkingNotice.clear();
@@ -369,12 +377,14 @@ bool CUIGuildMsgManager::ClearGiftLog() {
 }
 
 bool CUIGuildMsgManager::GiveItems() {
-    if (CountGiveSlots() == 0) {
+    const auto filled = std::count_if(m_GiveSlots.begin(), m_GiveSlots.end(),
+                                      [](const GuildGiveSlot& s) { return s.filled; });
+    if (filled == 0) {
         ShowGuildMsgError(4);
         return false;
     }
     ByteWriter body;
-    body.U8(static_cast<uint8_t>(CountGiveSlots()));
+    body.U8(static_cast<uint8_t>(filled));
     for (const GuildGiveSlot& s : m_GiveSlots)
         if (s.filled) body.U32(s.itemType).U32(s.itemId).U8(s.inventory).U8(s.slot);
     body.Bytes().resize(121, 0);
@@ -455,8 +465,10 @@ void CUIGuildMsgManager::OnRankMessageResult(uint8_t result) {
 }
 
 void CUIGuildMsgManager::OnIntroductionResult(uint8_t result) {
-    if (result == 0) GuildDataManager::Instance().SetIntroduction(m_WorkingIntroduction);
-    ShowPages();
+    if (result == 0) {
+        GuildDataManager::Instance().SetIntroduction(m_WorkingIntroduction);
+        ShowIntroductionOnPages();
+    }
     EndRequest(kIntroduction, result);
 }
 
@@ -466,7 +478,7 @@ void CUIGuildMsgManager::OnIntroductionDeleteResult(uint8_t result) {
         guilds.SetIntroduction(m_WorkingIntroduction);
     else
         m_WorkingIntroduction = guilds.GetIntroduction();
-    ShowPages();
+    ShowIntroductionOnPages();
     EndRequest(kIntroductionDelete, result);
 }
 
@@ -478,7 +490,7 @@ void CUIGuildMsgManager::OnRateResult(uint8_t result, int32_t rate) {
     } else {
         m_WorkingRate = guilds.GetGuildRate();
     }
-    ShowPages();
+    ShowRateOnPages();
     EndRequest(kRate, result);
 }
 
@@ -514,23 +526,21 @@ void CUIGuildMsgManager::OnBoardReply(const uint8_t* body, size_t size) {
 void CUIGuildMsgManager::OnGiveItemsResult(const uint8_t* body, size_t size) {
     const uint8_t result = size > 0 ? body[0] : 0xFF;
     if (result != 0) {
-        m_GiveSlots = {};
+        ReleaseAllGiveSlots();
         ShowGuildMsgResult(kGive, result);
         m_PendingBits &= ~static_cast<uint32_t>(kGive);
         return;
     }
     const size_t returned = size > 1 ? std::min<size_t>({body[1], 12, (size - 2) / 10}) : 0;
     int count = 0;
-    int givenBack = 0;
     for (size_t i = 0; i < returned; ++i) {
         ByteReader r(body + 2 + i * 10, 10);
         const uint32_t type = r.U32();
         const uint32_t id = r.U32();
-        for (GuildGiveSlot& s : m_GiveSlots)
-            if (s.filled && s.itemType == type && s.itemId == id) {
-                s = {};
+        for (int s = 0; s < kGiveSlots; ++s)
+            if (m_GiveSlots[s].filled && m_GiveSlots[s].itemType == type && m_GiveSlots[s].itemId == id) {
+                ReleaseSlot(s);
                 ++count;
-                ++givenBack;
                 break;
             }
     }
@@ -544,7 +554,9 @@ void CUIGuildMsgManager::OnGiveItemsResult(const uint8_t* body, size_t size) {
         s = {};
     }
     char line[256];
-    std::snprintf(line, sizeof(line), "%d/%d%s", count - givenBack, count, BoardText(7752).c_str());
+    // Returned entries that named no offered item would push the given count below zero.
+    const int given = std::max(0, count - static_cast<int>(returned));
+    std::snprintf(line, sizeof(line), "%d/%d%s", given, count, BoardText(7752).c_str());
     PrintGuildMsgFeedback(line);
     m_PendingBits &= ~static_cast<uint32_t>(kGive);
     RequestGiftLog();
@@ -582,17 +594,36 @@ bool CUIGuildMsgManager::PlaceGiveItem(int slot, const GuildGiveSlot& item) {
     if (slot < 0 || slot >= kGiveSlots) return false;
     for (const GuildGiveSlot& s : m_GiveSlots)
         if (s.filled && s.itemType == item.itemType && s.itemId == item.itemId) return false;
+    ReleaseSlot(slot);
     m_GiveSlots[slot] = item;
     m_GiveSlots[slot].filled = true;
+    MarkPlaced(m_GiveSlots[slot], true);
     return true;
 }
 
 void CUIGuildMsgManager::ReleaseGiveItem(int slot) {
     if (slot < 0 || slot >= kGiveSlots || IsPending(kGive)) return;
+    ReleaseSlot(slot);
+}
+
+void CUIGuildMsgManager::MarkPlaced(const GuildGiveSlot& slot, bool placed) {
+    if (!slot.filled) return;
+    HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
+    if (HalixItem* item = items ? items->FindItemByID2(HalixID2(slot.itemType, slot.itemId)) : nullptr)
+        item->SetInUse(placed);
+}
+
+void CUIGuildMsgManager::ReleaseSlot(int slot) {
+    MarkPlaced(m_GiveSlots[slot], false);
     m_GiveSlots[slot] = {};
 }
 
+void CUIGuildMsgManager::ReleaseAllGiveSlots() {
+    for (int s = 0; s < kGiveSlots; ++s) ReleaseSlot(s);
+}
+
 int CUIGuildMsgManager::CountGiveSlots() const {
+    if (!m_GiveSlots[0].filled) return 0;
     return static_cast<int>(std::count_if(m_GiveSlots.begin(), m_GiveSlots.end(),
                                           [](const GuildGiveSlot& s) { return s.filled; }));
 }

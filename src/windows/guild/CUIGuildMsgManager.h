@@ -74,7 +74,7 @@ public:
 
     explicit CUIGuildMsgManager(CGuildWindowMgr3* owner = nullptr);
     ~CUIGuildMsgManager() override;
-    // The newest live manager: the group's tab while the group exists, else the wiring's.
+    // The newest live manager: the tab of window 262 while that group exists, else none.
     static CUIGuildMsgManager* Find();
     CGuildWindowMgr3* GetOwner() const { return m_pOwner; }
     CUIGuildMessage* GetMessagePage() const { return m_pMessagePage.get(); }
@@ -137,7 +137,8 @@ public:
     // The item the mouse holds into a give slot (a release over the slot).
     void PlaceHeldItem(int slot);
     void ReleaseGiveItem(int slot);
-    // Every filled give slot counts, wherever it lies.
+    // The filled give slots, or 0 while the first one is empty (each placed item is marked in use, so
+    // the inventory keeps its hands off it either way).
     int CountGiveSlots() const;
     bool HasAttachedEntries() const { return CountGiveSlots() != 0; }
 
@@ -178,6 +179,12 @@ private:
     bool IsMasterOrSay() const;
     // The working rate and introduction on both pages, the working notice on the message page.
     void ShowPages();
+    void ShowRateOnPages();
+    void ShowIntroductionOnPages();
+    // The item of a give slot, looked up by its key, marked placed (in use) or free again.
+    static void MarkPlaced(const GuildGiveSlot& slot, bool placed);
+    void ReleaseSlot(int slot);
+    void ReleaseAllGiveSlots();
     void FillPages(bool board);
 
     static std::vector<CUIGuildMsgManager*> s_Live;

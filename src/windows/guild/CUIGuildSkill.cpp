@@ -198,6 +198,18 @@ bool CUIGuildSkillIcon::OnMouseMove() {
     return false;
 }
 
+bool CUIGuildSkillIcon::OnRButtonDown() {
+    if (!IsUsable() || !m_Visible || !IsMouseOver()) return false;
+    m_bPictureRightPressed = IsMouseOverControl(GetControl(0));
+    return true;
+}
+
+bool CUIGuildSkillIcon::OnRButtonUp() {
+    const bool clicked = m_bPictureRightPressed && m_Visible && IsMouseOverControl(GetControl(0));
+    m_bPictureRightPressed = false;
+    return clicked;
+}
+
 void CUIGuildSkillIcon::DrawConnectors() {
     const int kind = m_Entry.connector;
     if (kind < 0 || kind >= static_cast<int>(std::size(kSkillTabKindPieces))) return;
@@ -463,11 +475,22 @@ bool CUIGuildSkill::OnMouseMove() {
     return false;
 }
 
-bool CUIGuildSkill::OnRButtonUp() {
+bool CUIGuildSkill::OnRButtonDown() {
     if (BoxBlocksInput()) return false;
-    for (const auto& icon : m_Icons) {
-        if (!IsRowVisible(icon->Entry().row) || !icon->IsAllowed() || icon->GetState() == 0) continue;
-        if (!IsMouseOverControl(icon->GetControl(0))) continue;
+    for (const auto& icon : m_Icons)
+        if (IsRowVisible(icon->Entry().row) && icon->OnRButtonDown()) return true;
+    return CUIBase::OnRButtonDown();
+}
+
+bool CUIGuildSkill::OnRButtonUp() {
+    // Every icon forgets its press, whoever takes the release.
+    CUIGuildSkillIcon* clicked = nullptr;
+    for (const auto& icon : m_Icons)
+        if (icon->OnRButtonUp() && !clicked && IsRowVisible(icon->Entry().row) && icon->IsAllowed() &&
+            icon->GetState() != 0)
+            clicked = icon.get();
+    if (BoxBlocksInput()) return false;
+    if (CUIGuildSkillIcon* icon = clicked) {
         CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
         if (!windows) return true;
         int level = 0;

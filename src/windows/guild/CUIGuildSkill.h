@@ -44,6 +44,10 @@ public:
     // The master's release on one of the icon's controls (0-2); true when something happened.
     bool HandleRelease(int control);
     bool OnMouseMove() override;
+    // A right press over the icon is taken; it counts as a click on the picture only when it began on
+    // the picture and ends there.
+    bool OnRButtonDown() override;
+    bool OnRButtonUp() override;
     void DrawIcon(bool master);
 
 private:
@@ -55,6 +59,7 @@ private:
     std::array<CUIControlBase*, kConnectorImages> m_Connectors{};
     int m_State = 0;
     bool m_bHovered = false;
+    bool m_bPictureRightPressed = false;
 };
 
 class CUIGuildSkill : public CUIBase {
@@ -107,6 +112,7 @@ public:
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
     bool OnMouseMove() override;
+    bool OnRButtonDown() override;
     bool OnRButtonUp() override;
     bool OnMouseWheel(int delta) override;
     void Show() override;

@@ -14,7 +14,6 @@
 #include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemSlotHooks.h"
-#include "item/ItemStorageLinks.h"
 #include "tables/CItemScript.h"
 #include "tables/CTextTable.h"
 #include "ui/CKeyboardInput.h"
@@ -46,7 +45,6 @@ constexpr int32_t kWhDepositText = 4008;
 constexpr int32_t kWhWithdrawText = 4012;
 constexpr int32_t kWhCountText = 4004;
 constexpr int kWhNoGuildResult = 113;
-constexpr int kWhPartialMergeResult = 90;
 constexpr int kWhMasterAuthority = 0xFF;
 
 void WhChat(int32_t textId, int kind) {
@@ -63,21 +61,6 @@ CUINpcGuildWareHouseMgr* g_pGuildWareHouseWindow = nullptr;
 bool WhUnsplittable(const HalixItem& item) {
     const int kind = item.GetAttribute(0);
     return kind == 29 || kind == 30;
-}
-
-// The warehouse merges whole stacks into the room left only: say so instead of sending what it refuses.
-void WhMergeOrRefuse(CGuildWareHouse& store, const HalixID2& id, int fromPage, int fromSlot,
-                     HalixItem& target, int page, int slot, int count) {
-    const HalixItem* source = store.GetItem(fromPage, fromSlot);
-    if (!source) return;
-    if (count < source->GetCurStack() || target.GetCurStack() + count > target.GetAttribute(10)) {
-        if (auto& show = GetItemStorageLinks().showGuildResult)
-            show(kWhPartialMergeResult);
-        else
-            GuildDataManager::Instance().ShowResultMessage(kWhPartialMergeResult);
-        return;
-    }
-    store.TryMergeItem(id.m_Type, id.m_ID, fromPage, fromSlot, target.GetID().m_ID, page, slot, count);
 }
 
 }  // namespace
@@ -245,9 +228,10 @@ void CUINpcGuildWareHousePage::Drop(int page, int slot) {
                 m_pManager->OpenCountDialog(false, false, page, slot);
             return;
         }
+        // The store takes only a count that covers the whole held stack: less is refused without a word.
         const int room = std::max(0, target->GetAttribute(10) - target->GetCurStack());
-        WhMergeOrRefuse(store, id, fromPage, fromSlot, *target, page, slot,
-                        std::min(held->GetCurStack(), room));
+        store.TryMergeItem(id.m_Type, id.m_ID, fromPage, fromSlot, target->GetID().m_ID, page, slot,
+                           std::min(held->GetCurStack(), room));
     } else if (held->GetAttribute(10) > 1 && held->GetCurStack() > 1 && shift) {
         if (WhUnsplittable(*held))
             WhChat(kWhNoSplitText, 6);
@@ -369,9 +353,9 @@ void CUINpcGuildWareHouseMgr::FinishCountDialog() {
     }
     CGuildWareHouse& store = GuildDataManager::Instance().WareHouse();
     const int n = static_cast<int>(std::clamp<int64_t>(count, 0, 255));
-    if (HalixItem* target = store.GetItem(m_CountToPage, m_CountToSlot))
-        WhMergeOrRefuse(store, HalixID2(m_CountItemType, m_CountItemId), m_CountFromPage, m_CountFromSlot,
-                        *target, m_CountToPage, m_CountToSlot, n);
+    if (const HalixItem* target = store.GetItem(m_CountToPage, m_CountToSlot))
+        store.TryMergeItem(m_CountItemType, m_CountItemId, m_CountFromPage, m_CountFromSlot,
+                           target->GetID().m_ID, m_CountToPage, m_CountToSlot, n);
     else
         store.TrySplitItem(m_CountItemType, m_CountItemId, m_CountFromPage, m_CountFromSlot, m_CountToPage,
                            m_CountToSlot, n);

@@ -234,9 +234,9 @@ std::vector<uint32_t> GuildDataManager::RebuildMemberTree() {
     int online = 0;
     int ranked = 0;
     for (GuildMemberRecord& m : m_Members) {
+        // A member that lost its node to a later one still takes the rank of its place.
         const int node = GuildMemberTree::NodeIndex(m.treeDepth, m.treePosition);
-        if (node >= 0 && nodes[node] == m.key.m_ID)
-            m.rank = GuildMemberTree::ComputeNodeRank(node, m.level, levelAt);
+        if (node >= 0) m.rank = GuildMemberTree::ComputeNodeRank(node, m.level, levelAt);
         if (m.online) ++online;
         if (m.rank > 0) ++ranked;
     }

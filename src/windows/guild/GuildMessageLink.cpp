@@ -185,12 +185,15 @@ void GuildMessageLink::ShowGuildPage(int which, const uint8_t* record, int size)
         formation->OnFormationByNameReply(record, static_cast<size_t>(size));
 }
 
-void GuildMessageLink::SetGuildList(uint8_t page, const std::vector<GuildDirectoryEntry>& entries) {
+void GuildMessageLink::SetGuildList(uint8_t page, uint8_t lastPage,
+                                    const std::vector<GuildDirectoryEntry>& entries) {
     ByteWriter body;
-    body.U8(0).U8(page).U8(0).U8(0).U8(0).U8(static_cast<uint8_t>(entries.size()));
+    body.U8(0).U8(page).U8(lastPage).U8(0).U8(0).U8(static_cast<uint8_t>(entries.size()));
     for (const GuildDirectoryEntry& e : entries)
         for (uint8_t byte : e.bytes) body.U8(byte);
     LinkGuilds().SetGuildList(body.Bytes().data(), body.Size());
+    // The war NPC's guild list waits for the last page.
+    if (page != lastPage) return;
     if (CUIGuildWarNpcMgr* npc = CUIGuildWarNpcMgr::Find()) npc->OnGuildList();
 }
 

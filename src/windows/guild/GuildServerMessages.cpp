@@ -519,7 +519,7 @@ int Unflat_2121(CPacketReader* reader) {
 int Unflat_2122(CPacketReader* reader) {
     const MsgBody b = MsgRead(reader, 103);
     if (!MsgWhole(b, "0x2122")) return 0;
-    if (MsgMsgManager()) CUIGuildMsgManager::PrintGuildRankMessageToChat(b.Text(0, 103));
+    if (MsgMsgManager()) CUIGuildMsgManager::PrintGuildRankMessageToChat(b.Text(0, 101));
     return 0;
 }
 
