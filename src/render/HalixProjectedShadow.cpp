@@ -22,6 +22,9 @@ namespace {
 
 constexpr int kProjectedShadowMatrixParam = 8;   // gmatProjectShadow
 constexpr int kProjectedShadowColourParam = 19;  // ShadowColor
+// The receiving effect of terrain cells: it clamps its lookup into the target, whose one-texel border
+// keeps the clear colour (alpha 0), so a lookup outside the target leaves the frame as it is.
+constexpr int kTerrainReceiverShader = 21;
 constexpr float kProjectedMaxReceiverSize = 8.0f;
 constexpr size_t kProjectedMaxSpareRecords = 64;
 
@@ -228,6 +231,10 @@ void HalixProjectedShadow::BeginProjectPass(const D3DXMATRIX& world, float size)
     bias._22 = -0.5f;
     bias._41 = bias._42 = 0.50390625f;
     const D3DXMATRIX projectShadow = m_LightView * m_LightProjection * bias;
+    m_ProjectShadow = projectShadow;
+    m_CullOutsideTarget = shaders->GetCurrent() &&
+                          shaders->GetCurrent()->GetType() == kTerrainReceiverShader &&
+                          ProjectedFinite(projectShadow);
     shaders->SetTypeParameters();
     shaders->SelectTechnique({nullptr, 0, ""});
     if (HalixShader* shader = shaders->GetCurrent()) {
@@ -344,6 +351,39 @@ void HalixProjectedShadow::DrawBatch(const char* trace) {
                    static_cast<int>(triangles));
 }
 
+int HalixProjectedShadow::MarkShownCells(const HalixShadowReceiver& r, uint8_t* shown) {
+    const int cells = (r.width - 1) * (r.height - 1);
+    if (!m_CullOutsideTarget) {
+        std::fill(shown, shown + cells, uint8_t{1});
+        return cells;
+    }
+    // Where each vertex looks the target up: bits for left of, right of, above and below it. A texel's
+    // width of margin keeps any cell whose filtered lookup could reach inside the border.
+    constexpr float kMargin = 1.0f / 128.0f;
+    m_VertexOutside.assign(r.vertices.size(), 0);
+    const uint8_t* outside = m_VertexOutside.data();
+    for (size_t n = 0; n < r.vertices.size(); ++n) {
+        const HalixShadowVertex& g = r.vertices[n];
+        const D3DXVECTOR4 at(g.x - m_Eye.x, g.y - m_Eye.y, g.z - m_Eye.z, 1.0f);
+        D3DXVECTOR4 t;
+        D3DXVec4Transform(&t, &at, &m_ProjectShadow);
+        if (!(t.w > 1e-4f) || !std::isfinite(t.x) || !std::isfinite(t.y)) continue;
+        const float u = t.x / t.w, v = t.y / t.w;
+        m_VertexOutside[n] = static_cast<uint8_t>((u < -kMargin ? 1 : 0) | (u > 1.0f + kMargin ? 2 : 0) |
+                                                  (v < -kMargin ? 4 : 0) | (v > 1.0f + kMargin ? 8 : 0));
+    }
+    int count = 0;
+    for (int j = 0; j < r.height - 1; ++j)
+        for (int k = 0; k < r.width - 1; ++k) {
+            const size_t v = static_cast<size_t>(k + r.width * j), w = static_cast<size_t>(r.width);
+            // A cell is interpolated from its corners: all beyond one side means all of it is.
+            const bool hidden = (outside[v] & outside[v + 1] & outside[v + w] & outside[v + w + 1]) != 0;
+            shown[k + (r.width - 1) * j] = hidden ? 0 : 1;
+            count += hidden ? 0 : 1;
+        }
+    return count;
+}
+
 void HalixProjectedShadow::DrawReceivers(const HalixShadowReceiverRequest& request) {
     m_LastDraws = 0;
     if (!Guard()) return;
@@ -382,15 +422,27 @@ void HalixProjectedShadow::DrawReceivers(const HalixShadowReceiverRequest& reque
     d3d->SetStreamSource(0, batch->GetVertexBuffer()->GetVertexBuffer(), 0, sizeof(HalixShadowVertex));
     d3d->SetIndices(batch->GetIndexBuffer()->GetIndexBuffer());
 
+    // The cells each receiver draws, in receiver order.
+    size_t allCells = 0;
+    for (const auto& r : m_Receivers) allCells += static_cast<size_t>((r->width - 1) * (r->height - 1));
+    m_CellShown.resize(allCells);
+    std::vector<int> shownIndices(m_Receivers.size());
     m_RemainingVertices = m_RemainingIndices = 0;
-    for (const auto& r : m_Receivers) {
-        m_RemainingVertices += r->width * r->height;
-        m_RemainingIndices += 6 * (r->width - 1) * (r->height - 1);
+    for (size_t n = 0, first = 0; n < m_Receivers.size(); ++n) {
+        const HalixShadowReceiver& r = *m_Receivers[n];
+        shownIndices[n] = 6 * MarkShownCells(r, m_CellShown.data() + first);
+        first += static_cast<size_t>((r.width - 1) * (r.height - 1));
+        if (shownIndices[n] == 0) continue;
+        m_RemainingVertices += r.width * r.height;
+        m_RemainingIndices += shownIndices[n];
     }
     bool drawing = BeginBatch();
-    for (size_t n = 0; drawing && n < m_Receivers.size(); ++n) {
+    for (size_t n = 0, first = 0; drawing && n < m_Receivers.size(); ++n) {
         const HalixShadowReceiver& r = *m_Receivers[n];
-        const int vertices = r.width * r.height, indices = 6 * (r.width - 1) * (r.height - 1);
+        const uint8_t* shown = m_CellShown.data() + first;
+        first += static_cast<size_t>((r.width - 1) * (r.height - 1));
+        const int vertices = r.width * r.height, indices = shownIndices[n];
+        if (indices == 0) continue;
         if (m_UsedVertices + vertices > m_BatchVertices || m_UsedIndices + indices > m_BatchIndices) {
             DrawBatch("indexed false -project loop %d %d %d %d %d \n");
             drawing = BeginBatch();
@@ -400,6 +452,7 @@ void HalixProjectedShadow::DrawReceivers(const HalixShadowReceiverRequest& reque
         const int base = m_UsedVertices;
         for (int j = 0; j < r.height - 1; ++j)
             for (int k = 0; k < r.width - 1; ++k) {
+                if (!shown[k + (r.width - 1) * j]) continue;
                 const int v = base + k + r.width * j;
                 const int quad[6] = {v, v + r.width, v + 1, v + 1, v + r.width, v + r.width + 1};
                 for (int q : quad) *m_IndexCursor++ = static_cast<uint16_t>(q);
@@ -455,4 +508,5 @@ void HalixProjectedShadow::Reset() {
     m_BatchVertices = m_BatchIndices = 0;
     m_IndexCursor = nullptr;
     m_VertexCursor = nullptr;
+    m_CullOutsideTarget = false;
 }

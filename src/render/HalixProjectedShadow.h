@@ -83,6 +83,7 @@ private:
     bool CollectGrid(const HalixShadowReceiverRequest& request, HalixShadowReceiver* record) const;
     bool BeginBatch();
     void DrawBatch(const char* trace);
+    int MarkShownCells(const HalixShadowReceiver& r, uint8_t* shown);
     void ForgetReceivers();
 
     Halix3DClass* m_Owner = nullptr;
@@ -105,4 +106,12 @@ private:
     HalixShadowVertex* m_VertexCursor = nullptr;
     D3DXVECTOR3 m_Eye{0.0f, 0.0f, 0.0f};
     int m_LastDraws = 0;
+    // The last project pass's map from camera-relative positions to the target, when its receiving
+    // effect turns every lookup outside the target's silhouette viewport into white: cells that map
+    // wholly outside it would multiply the frame by one and are not drawn.
+    D3DXMATRIX m_ProjectShadow{};
+    bool m_CullOutsideTarget = false;
+    // Scratch of DrawReceivers: per receiver cell whether it is drawn, per grid vertex which sides of
+    // the target its lookup lies beyond.
+    std::vector<uint8_t> m_CellShown, m_VertexOutside;
 };

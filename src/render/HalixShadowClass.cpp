@@ -35,6 +35,34 @@ IDirect3DDevice9* ShadowDevice(Halix3DClass* owner) {
 }
 
 // Projection space to the picture's texture space, half a texel in.
+// Whether every texel on the border of every level has alpha 0 (A8R8G8B8 pictures only).
+bool PictureEdgeIsClear(IDirect3DTexture9* texture, int* width, int* height) {
+    if (!texture || texture->GetLevelCount() == 0) return false;
+    for (UINT level = 0; level < texture->GetLevelCount(); ++level) {
+        D3DSURFACE_DESC desc{};
+        if (FAILED(texture->GetLevelDesc(level, &desc)) || desc.Format != D3DFMT_A8R8G8B8 ||
+            desc.Width == 0 || desc.Height == 0)
+            return false;
+        if (level == 0) {
+            *width = static_cast<int>(desc.Width);
+            *height = static_cast<int>(desc.Height);
+        }
+        D3DLOCKED_RECT locked{};
+        if (FAILED(texture->LockRect(level, &locked, nullptr, D3DLOCK_READONLY)) || !locked.pBits)
+            return false;
+        const auto* bits = static_cast<const uint8_t*>(locked.pBits);
+        auto alpha = [&](UINT x, UINT y) { return bits[static_cast<size_t>(y) * locked.Pitch + x * 4 + 3]; };
+        bool clear = true;
+        for (UINT x = 0; x < desc.Width && clear; ++x)
+            clear = alpha(x, 0) == 0 && alpha(x, desc.Height - 1) == 0;
+        for (UINT y = 0; y < desc.Height && clear; ++y)
+            clear = alpha(0, y) == 0 && alpha(desc.Width - 1, y) == 0;
+        texture->UnlockRect(level);
+        if (!clear) return false;
+    }
+    return true;
+}
+
 D3DXMATRIX ShadowTextureBias() {
     D3DXMATRIX bias;
     D3DXMatrixIdentity(&bias);
@@ -61,7 +89,12 @@ bool HalixShadowClass::CreateShadowTexture(const std::string& colourName, const 
                                            const std::string& folder) {
     if (!m_Owner) return false;
     m_ShadowTexture = std::make_unique<HalixPixelTexture>(m_Owner, m_Owner->GetMultiRender());
-    if (m_ShadowTexture->LoadWithAlpha(colourName, alphaName, folder, 1)) return true;
+    m_PictureEdgeClear = false;
+    if (m_ShadowTexture->LoadWithAlpha(colourName, alphaName, folder, 1)) {
+        m_PictureEdgeClear =
+            PictureEdgeIsClear(m_ShadowTexture->GetTexture(), &m_PictureWidth, &m_PictureHeight);
+        return true;
+    }
     m_ShadowTexture.reset();
     return false;
 }
@@ -219,6 +252,45 @@ void HalixShadowClass::EndBatch(int* draws) {
     ++*draws;
 }
 
+int HalixShadowClass::MarkShownCells(const HalixShadowPatch& patch, uint8_t* shown) {
+    const int cells = (patch.rows - 1) * (patch.columns - 1);
+    if (!m_PictureEdgeClear) {
+        std::fill(shown, shown + cells, uint8_t{1});
+        return cells;
+    }
+    // A texel of margin: a filtered lookup that close to the edge may still read inside it.
+    const float mu = 1.0f / static_cast<float>(std::max(m_PictureWidth, 1)),
+                mv = 1.0f / static_cast<float>(std::max(m_PictureHeight, 1));
+    const size_t count = static_cast<size_t>(patch.columns * patch.rows);
+    m_VertexOutside.assign(count, 0);
+    const D3DXMATRIX& p = patch.pictureProjection;
+    for (int row = 0; row < patch.rows; ++row) {
+        const float rz = static_cast<float>((patch.z0 + row) * patch.cell) - patch.eye.z;
+        const float* h = patch.heights.data() + static_cast<size_t>(row) * patch.columns;
+        for (int col = 0; col < patch.columns; ++col) {
+            const float rx = static_cast<float>((patch.x0 + col) * patch.cell) - patch.eye.x;
+            const float ry = h[col] + 5.0f - patch.eye.y;
+            const float u = rx * p._11 + ry * p._21 + rz * p._31 + p._41;
+            const float t = rx * p._12 + ry * p._22 + rz * p._32 + p._42;
+            if (!std::isfinite(u) || !std::isfinite(t)) continue;
+            m_VertexOutside[static_cast<size_t>(row * patch.columns + col)] = static_cast<uint8_t>(
+                (u < -mu ? 1 : 0) | (u > 1.0f + mu ? 2 : 0) | (t < -mv ? 4 : 0) | (t > 1.0f + mv ? 8 : 0));
+        }
+    }
+    const uint8_t* outside = m_VertexOutside.data();
+    int shownCount = 0;
+    for (int i = 0; i < patch.rows - 1; ++i)
+        for (int j = 0; j < patch.columns - 1; ++j) {
+            const size_t c = static_cast<size_t>(i * patch.columns + j),
+                         w = static_cast<size_t>(patch.columns);
+            // The cell's lookups are interpolated from its corners: all beyond one edge, all of it is.
+            const bool hidden = (outside[c] & outside[c + 1] & outside[c + w] & outside[c + w + 1]) != 0;
+            shown[i * (patch.columns - 1) + j] = hidden ? 0 : 1;
+            shownCount += hidden ? 0 : 1;
+        }
+    return shownCount;
+}
+
 int HalixShadowClass::Render(const std::vector<const HalixShadowVertex*>& readyMade) {
     m_BatchesBegun = 0;
     if (Skip(m_NightCheck) || !m_ShadowTexture || m_PatchCount == 0) return 0;
@@ -253,19 +325,32 @@ int HalixShadowClass::Render(const std::vector<const HalixShadowVertex*>& readyM
     d3d->SetStreamSource(0, batch->GetVertexBuffer()->GetVertexBuffer(), 0, 36);
     d3d->SetIndices(batch->GetIndexBuffer()->GetIndexBuffer());
 
-    m_RemainingVertices = m_RemainingIndices = 0;
+    // The cells each patch draws, patch after patch.
+    size_t allCells = 0;
     for (int p = 0; p < m_PatchCount; ++p) {
         const HalixShadowPatch& patch = *m_Patches[static_cast<size_t>(p)];
+        allCells += static_cast<size_t>((patch.rows - 1) * (patch.columns - 1));
+    }
+    m_CellShown.resize(allCells);
+    m_RemainingVertices = m_RemainingIndices = 0;
+    for (int p = 0, first = 0; p < m_PatchCount; ++p) {
+        HalixShadowPatch& patch = *m_Patches[static_cast<size_t>(p)];
+        patch.shownIndices = 6 * MarkShownCells(patch, m_CellShown.data() + first);
+        first += (patch.rows - 1) * (patch.columns - 1);
+        if (patch.shownIndices == 0) continue;
         m_RemainingVertices += patch.columns * patch.rows;
-        m_RemainingIndices += 6 * (patch.rows - 1) * (patch.columns - 1);
+        m_RemainingIndices += patch.shownIndices;
     }
     m_BatchVertices = m_BatchIndices = 0;
     int draws = 0;
     bool drawing = BeginBatch();
-    for (size_t p = 0; drawing && p < static_cast<size_t>(m_PatchCount); ++p) {
+    for (size_t p = 0, first = 0; drawing && p < static_cast<size_t>(m_PatchCount); ++p) {
         HalixShadowPatch& patch = *m_Patches[p];
+        const uint8_t* shown = m_CellShown.data() + first;
+        first += static_cast<size_t>((patch.rows - 1) * (patch.columns - 1));
         const int vertices = patch.columns * patch.rows;
-        const int indices = 6 * (patch.rows - 1) * (patch.columns - 1);
+        const int indices = patch.shownIndices;
+        if (indices == 0) continue;
         if (m_BatchIndices + indices >= m_CapacityIndices ||
             m_BatchVertices + vertices >= m_CapacityVertices) {
             EndBatch(&draws);
@@ -283,6 +368,7 @@ int HalixShadowClass::Render(const std::vector<const HalixShadowVertex*>& readyM
         patch.baseVertex = m_BatchVertices;
         for (int i = 0; i < patch.rows - 1; ++i)
             for (int j = 0; j < patch.columns - 1; ++j) {
+                if (!shown[i * (patch.columns - 1) + j]) continue;
                 const int c = patch.baseVertex + i * patch.columns + j;
                 const int quad[6] = {c,     c + patch.columns, c + 1,
                                      c + 1, c + patch.columns, c + patch.columns + 1};

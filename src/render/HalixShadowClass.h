@@ -58,6 +58,8 @@ struct HalixShadowPatch {
     D3DXMATRIX view;
     D3DXMATRIX projection;
     int vertexCount = 0;
+    // Of the grid's indices, those of the cells Render draws.
+    int shownIndices = 0;
     int indexStart = 0;
     int baseVertex = 0;
     int columns = 0;
@@ -117,6 +119,7 @@ private:
     void EndBatch(int* draws);
     void RenderReadyMade(const std::vector<const HalixShadowVertex*>& readyMade);
     void DrawReadyBatch(bool last);
+    int MarkShownCells(const HalixShadowPatch& patch, uint8_t* shown);
 
     std::vector<std::unique_ptr<HalixShadowPatch>> m_Patches;  // the first m_PatchCount are this frame's
     int m_PatchCount = 0;
@@ -129,6 +132,13 @@ private:
     HalixShadowVertex* m_VertexCursor = nullptr;
     bool m_NightCheck = false;
     std::unique_ptr<HalixPixelTexture> m_ShadowTexture;
+    // Every edge texel of every level of the picture has alpha 0: the effect clamps its lookup, so a
+    // cell whose picture coordinates lie wholly beyond one edge multiplies the frame by one and is not
+    // drawn. The picture's size in texels gives the margin.
+    bool m_PictureEdgeClear = false;
+    int m_PictureWidth = 0, m_PictureHeight = 0;
+    // Scratch of Render: per cell whether it is drawn, per vertex which edges it lies beyond.
+    std::vector<uint8_t> m_CellShown, m_VertexOutside;
     Halix3DClass* m_Owner;
     int m_BatchesBegun = 0;
 };

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "render/HalixCamera.h"
@@ -315,6 +317,133 @@ TEST(ProjectedShadowGLTest, TheSilhouetteDarkensTheGroundUnderTheCaster) {
         EXPECT_LT(centre & 0xFF, 0xC0u) << std::hex << centre;
         EXPECT_GT(corner & 0xFF, 0xF0u) << std::hex << corner;
     });
+}
+
+// Cells whose lookup lies wholly outside the target only multiply the frame by one: under a sun straight
+// down and low, the ground drawn from the cells that are left is the ground of the whole grid, pixel for
+// pixel, with a silhouette reaching past the target's edge.
+TEST(ProjectedShadowGLTest, CellsOutsideTheTargetAreLeftOutWithTheSamePicture) {
+    for (const D3DXVECTOR3& sun : {D3DXVECTOR3(0.0f, -1.0f, 0.0f), D3DXVECTOR3(0.6f, -0.3f, 0.2f)}) {
+        rendertest::RunWithGL3D(128, 128, [&](rendertest::Headless3D& gl, std::string&) {
+            Halix3DClass& system = *gl.system;
+            IDirect3DDevice9* d3d = gl.D3D();
+            HalixCamera* camera = system.GetCamera();
+            camera->SetProjection(1.2f, 128.0f, 128.0f, 10.0f, 5000.0f);
+            camera->SetLookAt(1000.0f, 900.0f, 999.0f, 1000.0f, 0.0f, 1000.0f);
+            system.GetDevice()->SetDirectionalLight(sun.x, sun.y, sun.z, 1.0f, 1.0f, 1.0f);
+            HalixShaderSystem* shaders = system.GetRenderResources()->GetShaderSystem();
+            HalixProjectedShadow shadow;
+            ASSERT_TRUE(shadow.AcquireTarget());
+            D3DXMATRIX world;
+            D3DXMatrixTranslation(&world, 1000.0f, 0.0f, 1000.0f);
+            ASSERT_TRUE(shadow.BeginShadowScene(world, 1000.0f, 0.0f, 1000.0f, 200, 20, 20, 20, 1.0f));
+            // Wider than the light's view: the silhouette fills the target up to its border.
+            const float e = 600.0f;
+            const HalixShadowVertex square[6] = {
+                {-e, 10, -e, 0, 1, 0, 0xFFFFFFFFu, 0, 0}, {e, 10, -e, 0, 1, 0, 0xFFFFFFFFu, 0, 0},
+                {e, 10, e, 0, 1, 0, 0xFFFFFFFFu, 0, 0},   {-e, 10, -e, 0, 1, 0, 0xFFFFFFFFu, 0, 0},
+                {e, 10, e, 0, 1, 0, 0xFFFFFFFFu, 0, 0},   {-e, 10, e, 0, 1, 0, 0xFFFFFFFFu, 0, 0}};
+            shaders->SelectShader(22);
+            shaders->ApplyVertexDeclaration();
+            shaders->SelectTechnique({nullptr, 0, ""});
+            shaders->SetTypeParameters();
+            D3DXMATRIX identity;
+            D3DXMatrixIdentity(&identity);
+            shaders->SetTransformParameters(identity);
+            shaders->BeginPass(0, 0);
+            d3d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, square, sizeof(HalixShadowVertex));
+            shaders->EndShader();
+            ASSERT_TRUE(shadow.EndShadowScene());
+            d3d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+
+            // Grey ground, so that white (one) and shadow both show.
+            auto ground = [&] {
+                d3d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF808080u, 1.0f, 0);
+            };
+            const FlatCells cells;
+            HalixShadowReceiverRequest request;
+            request.terrain = &cells;
+            request.position = D3DXVECTOR3(1000.0f, 0.0f, 1000.0f);
+            request.size = 1.0f;
+            request.keep = true;
+            ground();
+            shaders->SelectShader(21);
+            shaders->ApplyVertexDeclaration();
+            shadow.BeginProjectPass(world, 1.0f);
+            shadow.DrawReceivers(request);
+            shaders->EndShader();
+            std::vector<uint32_t> drawn, whole;
+            UINT w = 0, h = 0;
+            ASSERT_TRUE(d3d->ReadRenderTarget(drawn, w, h));
+
+            // The whole grid the receiver laid, every cell, through the same pass.
+            ASSERT_EQ(shadow.GetReceivers().size(), 1u);
+            const HalixShadowReceiver& r = *shadow.GetReceivers()[0];
+            const D3DXVECTOR3 eye = *camera->GetEyePosition();
+            std::vector<HalixShadowVertex> triangles;
+            for (int j = 0; j + 1 < r.height; ++j)
+                for (int k = 0; k + 1 < r.width; ++k) {
+                    const int v = k + r.width * j;
+                    for (int q : {v, v + r.width, v + 1, v + 1, v + r.width, v + r.width + 1}) {
+                        HalixShadowVertex c = r.vertices[static_cast<size_t>(q)];
+                        c.x -= eye.x;
+                        c.y -= eye.y;
+                        c.z -= eye.z;
+                        triangles.push_back(c);
+                    }
+                }
+            ground();
+            shaders->SelectShader(21);
+            shaders->ApplyVertexDeclaration();
+            shadow.BeginProjectPass(world, 1.0f);
+            d3d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(triangles.size() / 3),
+                                 triangles.data(), sizeof(HalixShadowVertex));
+            shaders->EndShader();
+            ASSERT_TRUE(d3d->ReadRenderTarget(whole, w, h));
+            size_t shaded = 0, differing = 0;
+            for (size_t i = 0; i < whole.size(); ++i) {
+                shaded += (whole[i] & 0xFF) < 0x70u ? 1 : 0;
+                differing += drawn[i] != whole[i] ? 1 : 0;
+            }
+            EXPECT_GT(shaded, 500u) << sun.x;
+            EXPECT_EQ(differing, 0u) << sun.x;
+        });
+    }
+}
+
+TEST_F(ProjectedShadowTest, OnlyCellsThatReachIntoTheTargetAreDrawn) {
+    HalixProjectedShadow shadow;
+    ASSERT_TRUE(shadow.AcquireTarget());
+    System().GetDevice()->SetDirectionalLight(0.0f, -1.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+    D3DXMATRIX world;
+    D3DXMatrixTranslation(&world, 1000.0f, 0.0f, 1000.0f);
+    HalixShaderSystem* shaders = System().GetRenderResources()->GetShaderSystem();
+    shaders->SelectShader(21);
+    shadow.BeginProjectPass(world, 1.0f);
+    const FlatCells ground;
+    shadow.DrawReceivers(Request(ground, 1.0f));
+    shaders->EndShader();
+    // Cells of 50 over 600 .. 1450: 17 x 17 cells. The light's view is 512 across about the caster (turned
+    // about the vertical): every cell within 256 of it reaches the target, none beyond 256 times root two
+    // and a cell's diagonal.
+    int inside = 0, near = 0;
+    for (int j = 0; j < 17; ++j)
+        for (int k = 0; k < 17; ++k) {
+            float nearest = 1e9f, farthest = 0.0f;
+            for (const auto& [dx, dz] :
+                 {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
+                const float d = std::hypot(600.0f + 50.0f * static_cast<float>(k + dx) - 1000.0f,
+                                           600.0f + 50.0f * static_cast<float>(j + dz) - 1000.0f);
+                nearest = std::min(nearest, d);
+                farthest = std::max(farthest, d);
+            }
+            inside += farthest < 256.0f ? 1 : 0;
+            near += nearest < 256.0f * std::sqrt(2.0f) + 75.0f ? 1 : 0;
+        }
+    ASSERT_EQ(Draws().size(), 1u);
+    EXPECT_GE(Draws()[0].primitiveCount, 2u * static_cast<UINT>(inside));
+    EXPECT_LE(Draws()[0].primitiveCount, 2u * static_cast<UINT>(near));
+    EXPECT_LT(Draws()[0].primitiveCount, 2u * 17u * 17u);
 }
 
 }  // namespace

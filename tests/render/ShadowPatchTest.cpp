@@ -4,8 +4,12 @@
 #include <memory>
 #include <vector>
 
+#include "platform/d3d9/D3DXEffect.h"
 #include "render/HalixCamera.h"
 #include "render/HalixPixelTexture.h"
+#include "render/HalixRenderResources.h"
+#include "render/HalixShader.h"
+#include "render/HalixShaderSystem.h"
 #include "render/HalixShadowClass.h"
 #include "render/RenderGLSupport.h"
 #include "render/RenderTestSupport.h"
@@ -147,6 +151,8 @@ TEST_F(ShadowPatchTest, PatchesWaitingForARenderAreCappedAndTheRenderFreesRoom) 
 }
 
 TEST_F(ShadowPatchTest, EachBatchIsOneDrawAndHoldsWhatRemainsSoTheLastPatchGetsItsOwn) {
+    // A disc reaching the picture's edge: every cell of every grid may show it and is drawn.
+    ASSERT_TRUE(testsupport::LoadDiscShadow(shadows, system, 16, 12.0f, 255));
     const FlatGround ground(100.0f);
     auto& draws = headless.D3D()->NullControl().draws;
     struct Case {
@@ -166,6 +172,86 @@ TEST_F(ShadowPatchTest, EachBatchIsOneDrawAndHoldsWhatRemainsSoTheLastPatchGetsI
         for (const auto& draw : draws) triangles += draw.primitiveCount;
         EXPECT_EQ(triangles, static_cast<UINT>(c.casters) * 2u * 13 * 13);
     }
+}
+
+// A picture clear at its edge shows nothing beyond it: of a size-1 grid of cells of 100 only the 2 x 2
+// cells the picture's 128 units cover about the caster are drawn; a picture whose edge shows keeps all.
+TEST_F(ShadowPatchTest, OnlyCellsReachingIntoAPictureClearAtItsEdgeAreDrawn) {
+    LookDown();
+    auto& draws = headless.D3D()->NullControl().draws;
+    struct Case {
+        float discRadius;
+        UINT triangles;
+    };
+    for (const Case& c : {Case{5.0f, 2u * 2 * 2}, Case{12.0f, 2u * 13 * 13}}) {
+        ASSERT_TRUE(testsupport::LoadDiscShadow(shadows, system, 16, c.discRadius, 255));
+        shadows.AddCaster(1.0f, FlatGround(100.0f), D3DXVECTOR3(1000.0f, 0.0f, 1000.0f), 255, 1, 1, 1, false);
+        draws.clear();
+        EXPECT_EQ(shadows.Render({}), 1) << c.discRadius;
+        ASSERT_EQ(draws.size(), 1u);
+        EXPECT_EQ(draws[0].primitiveCount, c.triangles) << c.discRadius;
+    }
+}
+
+// The cells left out change no pixel: the patch drawn by Render is the whole grid drawn through the same
+// effect, with a disc nearly touching the picture's edge.
+TEST(ShadowPatchPictureTest, CellsBeyondThePictureAreLeftOutWithTheSamePicture) {
+    rendertest::RunWithGL3D(128, 128, [](rendertest::Headless3D& gl, std::string&) {
+        Halix3DClass& system = *gl.system;
+        IDirect3DDevice9* d3d = gl.D3D();
+        HalixCamera* camera = system.GetCamera();
+        camera->SetProjection(1.2f, 128.0f, 128.0f, 10.0f, 5000.0f);
+        camera->SetLookAt(1000.0f, 700.0f, 999.0f, 1000.0f, 0.0f, 1000.0f);
+        HalixShadowClass shadows(&system);
+        ASSERT_TRUE(testsupport::LoadDiscShadow(shadows, system, 16, 7.4f, 255));
+        shadows.AddCaster(3.0f, FlatGround(25.0f), D3DXVECTOR3(1000.0f, 0.0f, 1000.0f), 200, 30, 30, 30,
+                          false);
+        ASSERT_EQ(shadows.GetPatchCount(), 1);
+        const HalixShadowPatch& patch = *shadows.GetPatch(0);
+        const std::vector<HalixShadowVertex> grid = Vertices(patch);
+        std::vector<HalixShadowVertex> triangles;
+        for (int i = 0; i + 1 < patch.rows; ++i)
+            for (int j = 0; j + 1 < patch.columns; ++j) {
+                const int c = i * patch.columns + j;
+                for (int k : {c, c + patch.columns, c + 1, c + 1, c + patch.columns, c + patch.columns + 1})
+                    triangles.push_back(grid[static_cast<size_t>(k)]);
+            }
+        d3d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        d3d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF808080u, 1.0f, 0);
+        EXPECT_EQ(shadows.Render({}), 1);
+        std::vector<uint32_t> drawn, whole;
+        UINT w = 0, h = 0;
+        ASSERT_TRUE(d3d->ReadRenderTarget(drawn, w, h));
+
+        d3d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF808080u, 1.0f, 0);
+        HalixShaderSystem* shaders = system.GetRenderResources()->GetShaderSystem();
+        shaders->SelectShader(21);
+        shaders->ApplyVertexDeclaration();
+        shaders->SelectTechnique({nullptr, 0, ""});
+        shaders->SetTypeParameters();
+        ID3DXEffect* effect = shaders->GetCurrent()->GetEffect();
+        effect->SetTexture(effect->GetParameterByName(nullptr, "ShadowMap"),
+                           shadows.GetShadowTexture()->GetTexture());
+        const float colour[4] = {30 / 255.0f, 30 / 255.0f, 30 / 255.0f, 200 / 255.0f};
+        effect->SetFloatArray(effect->GetParameterByName(nullptr, "ShadowColor"), colour, 4);
+        D3DXMATRIX identity, carried{};
+        D3DXMatrixIdentity(&identity);
+        shaders->SetTransformParameters(identity);
+        carried._44 = 1.0f;
+        effect->SetMatrix(effect->GetParameterByName(nullptr, "gmatProjectShadow"), &carried);
+        shaders->BeginPass(0, 0);
+        d3d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(triangles.size() / 3), triangles.data(),
+                             sizeof(HalixShadowVertex));
+        shaders->EndShader();
+        ASSERT_TRUE(d3d->ReadRenderTarget(whole, w, h));
+        size_t shaded = 0, differing = 0;
+        for (size_t i = 0; i < whole.size(); ++i) {
+            shaded += (whole[i] & 0xFF) < 0x60u ? 1 : 0;
+            differing += drawn[i] != whole[i] ? 1 : 0;
+        }
+        EXPECT_GT(shaded, 100u);
+        EXPECT_EQ(differing, 0u);
+    });
 }
 
 TEST(ShadowPatchPictureTest, APatchDarkensTheGroundUnderItsCaster) {
