@@ -127,10 +127,14 @@ TEST_F(ResourceGlowWiring, GlowsOnlyForThePlayerWhoseCraftTypeIsTheGatheringType
         uint32_t resource;
         bool glows;
     } cases[] = {
-        {true, 2, kIron, true},     {true, 3, kIron, false},  {true, 0, kIron, false},
-        {true, 1, kHerb, true},     {true, 2, kHerb, false},  // the text byte at 220 is no number of the
-                                                              // record
-        {true, 0, kUnknown, false}, {false, 2, kIron, false},
+        {true, 2, kIron, true},
+        {true, 3, kIron, false},
+        {true, 0, kIron, false},
+        {true, 1, kHerb, true},
+        // The herb's text byte at 220 is 2, yet no number of the record.
+        {true, 2, kHerb, false},
+        {true, 0, kUnknown, false},
+        {false, 2, kIron, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "craft type " << c.craftType << ", resource " << std::hex
