@@ -1,8 +1,10 @@
 #include "shell/MapWiring.h"
 
+#include "entity/CPlayer.h"
+#include "entity/EntityTemplateDb.h"
 #include "skill/SkillWindowHooks.h"
+#include "tables/EntityScript.h"
 #include "ui/CUIWindowMgr.h"
-#include "windows/guild/GuildDataManager.h"
 #include "windows/hud/CUIMiniMapSub.h"
 #include "windows/maps/CUIMiniMap.h"
 #include "windows/maps/CUIWorldMap_GuildWar.h"
@@ -42,13 +44,17 @@ void InstallMapWiring() {
     GetSkillWindowHooks().refreshGuildWarMap = [] {
         if (CUIWorldMap_GuildWar* map = CUIWorldMap_GuildWar::Find()) map->OpenForStatueWarp();
     };
-    // A statue entering the scene is marked when its holder is the local player's guild.
+    // A resource object entering the scene glows for the player whose craft type (the number the
+    // processing reply sets) is its gathering type; a resource without a script never glows.
     SceneGraphClass::Hooks().markerOwner = [](uint32_t typeWord, uint32_t* owner) {
-        const CUIMiniMap* minimap = CUIMiniMap::Find();
-        return minimap && minimap->GetStatueOwner(typeWord, owner);
+        const CraftResourceScript* script = EntityTemplateDb::FindResourceScript(HalixID2(typeWord, 0));
+        if (script == nullptr) return false;
+        if (owner) *owner = static_cast<uint32_t>(script->GetGatheringType());
+        return true;
     };
     SceneGraphClass::Hooks().localPlayerNumber = [] {
-        return static_cast<uint32_t>(GuildDataManager::Instance().GetGuildId());
+        const CPlayer* player = CPlayer::GetLocalPlayer();
+        return player ? static_cast<uint32_t>(player->GetCraftType()) : 0u;
     };
     MiniMapSubLinks& links = CUIMiniMapSub::Links();
     links.hasEventItems = [] {

@@ -504,6 +504,8 @@ void RunSkillCommand(NetEntityClass2* entity, const NetCommandRecord& c, uint8_t
         SkillEffectRecord effect;
         if (!SkillEffectRecord::Read(c.m_ActionBody + MsgkEffectOffset, SkillEffectRecord::kSize, &effect))
             return;
+        // The event's own record follows its key: an end event shows the effect's end on the entity.
+        if (phase == MsgkEventEnd) skills->PresentEffect(effect, SkillUseRecord::kEffectEnded, false);
         if (phase == MsgkEventValue) skills->ApplySkillValue(c.m_ActionBody, MsgkEffectEventSize);
         return;
     }

@@ -20,7 +20,7 @@ int Unflat_160B(CPacketReader* reader);
 int Unflat_1808(CPacketReader* reader);
 
 // What the entity's command execution does with a skill command: phase 3 casts, 4 takes effect,
-// 1 ends; an effect event command (flag set) adds (6), ends (7) or applies its value (8).
+// 1 ends; an effect event command (flag set) shows its effect's end (7) or applies its value (8).
 void RunSkillCommand(NetEntityClass2* entity, const NetCommandRecord& command, uint8_t phase);
 
 // Puts the readers into the message catalogue and the skill command hooks into the entities;

@@ -14,11 +14,16 @@
 #include "effect/SoundPartTemplate.h"
 #include "entity/HalixActorClass.h"
 #include "entity/NetCommandRecord.h"
+#include "entity/NetEntityPursuitHooks.h"
 #include "entity/NetEntityStateHooks.h"
 #include "fixtures/GameEffectFileWriter.h"
 #include "fixtures/ItemTableWriter.h"
+#include "fixtures/SkillRecordBuilders.h"
 #include "fixtures/SkillTableWriter.h"
 #include "item/SkillTables.h"
+#include "net/CNetCommandManager.h"
+#include "net/CPacketWriter.h"
+#include "net/messages/ProtocolCatalogue.h"
 #include "platform/win32/Paths.h"
 #include "skill/CSkillSlotManager.h"
 #include "skill/ClientSkillServices.h"
@@ -26,6 +31,7 @@
 #include "skill/GameEffectStart.h"
 #include "skill/GameEffectTable.h"
 #include "skill/GameEffectUtility.h"
+#include "skill/SkillRecordMessages.h"
 #include "skill/SkillSlotHooks.h"
 #include "skill/SkillUseRecord.h"
 #include "support/FlatEntityWorld.h"
@@ -190,6 +196,35 @@ TEST_F(SkillPresentationTest, AnAuraEffectShowsWhileItLastsThroughTheSkillRecord
     EXPECT_EQ(running, (std::list<uint32_t>{kAuraEffect, kAuraTargetEffect}));
     EXPECT_TRUE(skills->EndSkillEffect(kPresentedAura));
     for (uint32_t id : Running(first)) ADD_FAILURE() << "still running " << id;
+}
+
+// An end event the server answers with a failure is queued for the entity; when the entity takes that
+// command it shows the effect's end: the effect's own entries stop.
+TEST_F(SkillPresentationTest, AQueuedEffectEndShowsTheEndWhenTheEntityTakesIt) {
+    ASSERT_EQ(RegisterSkillRecordMessages(), 5);
+    CNetCommandManager commands;
+    SkillEffectRecord effect;
+    effect.skillId = kPresentedAura;
+    effect.durationMs = 5000;
+    ASSERT_EQ(first->GetSkillSlotManager()->AddSkillEffect(effect), 1);
+    ASSERT_EQ(Running(first).size(), 2u);
+    fixtures::EffectEventFields end;
+    end.event = 7;
+    end.entity = {first->GetID().m_Type, first->GetID().m_ID};
+    end.effect.skillId = kPresentedAura;
+    end.effect.durationMs = 5000;
+    end.result = 4;
+    const std::string body = fixtures::EffectEventBody(end);
+    CPacketReader reader(static_cast<int>(body.size()), body.data());
+    Unflat_1604(&reader);
+    const NetCommandRecord* queued = commands.GetFrontCommand(first->GetID());
+    ASSERT_NE(queued, nullptr);
+    EXPECT_EQ(queued->m_ItemSkillFlag, 1);
+    EXPECT_FALSE(first->StartNextCommand());
+    EXPECT_EQ(commands.GetFrontCommand(first->GetID()), nullptr) << "the command is given back";
+    for (uint32_t id : Running(first)) ADD_FAILURE() << "still running " << id;
+    GetNetEntityPursuitHooks() = NetEntityPursuitHooks{};
+    ResetMessageFunctions();
 }
 
 // A skill ending on a caster whose record names a monster target stops the monster entry kept under the

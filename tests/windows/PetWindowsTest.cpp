@@ -450,6 +450,22 @@ TEST_F(PetWindowsTest, FoldingUnlocksTheStripsPetButtonWhichReopensTheWindow) {
     EXPECT_EQ(strip->m_PetLocked, 0) << "a hungry pet's alarm frees the strip's pet button";
 }
 
+// Where pets may not come out the summon leaves the item on the pet list with no pet; the server's
+// status still lands on that item.
+TEST_F(PetWindowsTest, AStatusWithNoPetOutStillLandsOnThePetListsItem) {
+    testsupport::ScopedFeatures noPets{{4, 0}};
+    ASSERT_NO_FATAL_FAILURE(Summon());
+    ASSERT_EQ(FindItemPet(&me), nullptr);
+    std::string status = Info(2, 0, 3 * 256 + 5, 0, 1);
+    status[36] = 9;
+    FakeItemDisposer::Deliver(0x0101, status);
+    EXPECT_EQ(petItem->GetOption(41), 2);
+    EXPECT_EQ(petItem->GetOption(42), 3);
+    EXPECT_EQ(petItem->GetOption(43), 5);
+    EXPECT_EQ(petItem->GetOption(44), 9);
+    EXPECT_EQ(petItem->GetOption(77), 1);
+}
+
 TEST_F(PetWindowsTest, BodiesOfTheFamilyAreReadAtTheirOwnSize) {
     ASSERT_NO_FATAL_FAILURE(Summon());
     TakeSent();

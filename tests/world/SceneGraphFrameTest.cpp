@@ -246,7 +246,7 @@ TEST_F(FrameFixture, AddNetEntityCreatesOnceThroughTheFactory) {
         std::vector<std::pair<SceneGraphEntity*, uint32_t>> started;
     } table;
     const auto& effects = table.started;
-    // The siege marker owners and the local player's number: stand-ins for guild war (not built yet).
+    // Stand-ins for the resource scripts (the owner is the type's low byte) and the player's craft type.
     hooks.markerOwner = [](uint32_t type, uint32_t* owner) {
         *owner = type & 0xFF;
         return true;

@@ -192,8 +192,6 @@ public:
     void UpdateStatueAlerts();
     // An alert blinks every (blink / 10) frames; a blink byte below 10 has no period and is always drawn.
     static bool IsAlertDrawnOnFrame(uint32_t frame, uint8_t blink);
-    // The guild id last seen on the statue of that type word; false when the minimap lists no such statue.
-    bool GetStatueOwner(uint32_t typeWord, uint32_t* owner) const;
     // The tooltip text of a statue (the guild name is asked for once per guild).
     std::string StatueTooltip(const StatueEntry& statue);
     bool IsGuildWarMode() const { return m_GuildWarMode != 0; }

@@ -151,15 +151,6 @@ void CUIMiniMap::PlaceStatueMarkers() {
     }
 }
 
-bool CUIMiniMap::GetStatueOwner(uint32_t typeWord, uint32_t* owner) const {
-    for (const StatueEntry& entry : m_Statues)
-        if (entry.marker.m_Key.m_Type == typeWord) {
-            if (owner) *owner = static_cast<uint32_t>(entry.lastGuild);
-            return true;
-        }
-    return false;
-}
-
 void CUIMiniMap::RebuildGuildPlayerMarkers() {
     SceneGraphClass* graph = SceneGraphClass::GetInstance();
     const CPlayer* local = CPlayer::GetLocalPlayer();

@@ -360,18 +360,19 @@ int Unflat_0101(CPacketReader* reader) {
     const uint32_t satiety = r.U32();
     const uint8_t status = r.U8();
     const uint8_t rebirths = r.U8();
-    CPlayer* local = Local();
-    ItemPetEntity* pet = FindItemPet(local);
-    if (!pet) return 0;
-    pet->SetLevel(step + 1);
     auto clampMs = [](uint32_t v) { return static_cast<int32_t>(v > 0x7FFFFFFFu ? 0x7FFFFFFFu : v); };
-    if (CUIPetAbilityWindow* window = KindWindow()) {
-        window->m_level = step + 1;
-        window->SetSatietyTime(clampMs(satiety));
-        window->SetStarvationTime(clampMs(starvation));
-        window->m_growth = clampMs(growth);
-        if (pet->GetPetKindIndex() == 3 || pet->GetPetKindIndex() == 8) window->SetCoolTime(clampMs(cool));
-        window->m_rebirthused = rebirths;
+    // Without a pet out (a zone where pets may not come out) only the pet list's item takes the status.
+    if (ItemPetEntity* pet = FindItemPet(Local())) {
+        pet->SetLevel(step + 1);
+        if (CUIPetAbilityWindow* window = KindWindow()) {
+            window->m_level = step + 1;
+            window->SetSatietyTime(clampMs(satiety));
+            window->SetStarvationTime(clampMs(starvation));
+            window->m_growth = clampMs(growth);
+            if (pet->GetPetKindIndex() == 3 || pet->GetPetKindIndex() == 8)
+                window->SetCoolTime(clampMs(cool));
+            window->m_rebirthused = rebirths;
+        }
     }
     if (CUIMiniPetStatus* mini = MiniStatus()) {
         mini->m_level = step + 1;
