@@ -59,8 +59,19 @@ void CLoadingSheet::Update(double elapsed) {
         OnLoginFail(kTimeOutProtocol, m_LoginStep);
         return;
     }
-    // Leaves the processor to the loading work: about ten frames a second while loading.
-    win32::Sleep(kUpdateSleepMs);
+    PauseForLoadingWork();
+}
+
+void CLoadingSheet::PauseForLoadingWork() {
+    // Leaves the processor to the loading work, about ten frames a second while loading. An answer
+    // that arrives meanwhile ends the pause, and so does the game frame's request: the chain moves at
+    // the server's pace, not one step per pause.
+    const LoadingSheetHooks& hooks = Hooks();
+    for (uint32_t slept = 0; slept < kUpdateSleepMs; slept += kAnswerPollMs) {
+        if (g_ScreenChangeRequest.m_nKind == ScreenChangeRequest::kChangeFrameKeep) return;
+        if (hooks.answerWaiting && hooks.answerWaiting()) return;
+        win32::Sleep(kAnswerPollMs);
+    }
 }
 
 void CLoadingSheet::Render(double /*elapsed*/) {

@@ -24,6 +24,8 @@ struct LoadingSheetHooks {
     Hook<std::function<DocFrameClass*()>> buildGameFrame{"LoadingSheetHooks.buildGameFrame"};
     // The chain's item part counter, printed with a failed step.
     Hook<std::function<uint32_t()>> extraValue{"LoadingSheetHooks.extraValue"};
+    // Whether a message from the server waits to be read (the next pass hands it to the chain).
+    Hook<std::function<bool()>> answerWaiting{"LoadingSheetHooks.answerWaiting"};
 };
 
 class CLoadingSheet : public SheetClass {
@@ -32,6 +34,8 @@ public:
     static constexpr int32_t kTimeOutProtocol = 100;
     static constexpr int32_t kLoginFailReport = 33;
     static constexpr uint32_t kUpdateSleepMs = 100;
+    // How often the update's pause looks for a waiting answer.
+    static constexpr uint32_t kAnswerPollMs = 5;
     static constexpr const char* kLoginMusic = "song22master.mp3";
 
     CLoadingSheet(int32_t id, DocFrameClass* frame);
@@ -60,6 +64,9 @@ public:
     CUILoading* GetWindow() const { return m_pWindow.get(); }
 
 private:
+    // The update's pause for the loading work; it ends early when there is nothing left to wait for.
+    void PauseForLoadingWork();
+
     std::unique_ptr<CUILoading> m_pWindow;
     double m_StepLimit = kStepLimit;
     double m_StepTime = 0.0;

@@ -82,9 +82,19 @@ int HalixClientThread::RunFrameLoop() {
             m_FramePending = true;
         }
         m_FrameSignal.notify_all();
-        win32::Sleep(kFrameSleepMs);
+        if (PauseUnlessStopped()) break;
     }
     return 0;
+}
+
+bool HalixClientThread::PauseUnlessStopped() {
+    // Slept in short slices so that a stop does not wait out the pause: the long step that owns the
+    // thread goes on as soon as its work is done.
+    for (int slept = 0; slept < kFrameSleepMs; slept += kStopPollMs) {
+        win32::Sleep(kStopPollMs);
+        if (WaitStop(0)) return true;
+    }
+    return false;
 }
 
 unsigned HalixClientThread::ThreadProc(HalixClientThread* self) {

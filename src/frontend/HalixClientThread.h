@@ -57,7 +57,7 @@ protected:
     virtual void End() {}
 
     // The shared loop of the drawing threads: until the stop event is seen (10 ms wait), one frame
-    // (OnFrame here, the drawing handed over), then 300 ms of sleep. Returns 0.
+    // (OnFrame here, the drawing handed over), then 300 ms of sleep that a stop cuts short. Returns 0.
     int RunFrameLoop();
     // Thread side of one frame.
     virtual void OnFrame() {}
@@ -66,6 +66,8 @@ protected:
 
 private:
     static unsigned ThreadProc(HalixClientThread* self);
+    // The pause between two frames; true when the stop event came during it.
+    bool PauseUnlessStopped();
 
     std::atomic<int32_t> m_ThreadId{-1};
     win32::Thread m_Thread;

@@ -9,6 +9,7 @@
 #include "net/CProtocolDataPool.h"
 #include "net/NetMessageBoxes.h"
 #include "net/messages/MapLoginChain.h"
+#include "net/vkTCPClient.h"
 
 CDisposer* CDisposer::s_pInstance = nullptr;
 
@@ -89,6 +90,11 @@ int CDisposer::ReceivePackets(int mode) {
     // After the replies of this frame, so an answer that just arrived is not timed out.
     MapLoginPollTimeout();
     return 0;
+}
+
+bool CDisposer::HasWaitingMessage() {
+    vkTCPClient* client = m_pCurrent ? m_pCurrent->Client() : nullptr;
+    return client && client->HasQueuedMessage();
 }
 
 void CDisposer::ResetBatches() {

@@ -39,6 +39,8 @@ public:
     // 0 handed over (or nothing to do); 1 not sent.
     int SendProtocol(uint16_t id, const void* payload, const HalixID2& peer = HalixID2());
     int ReceivePackets(int mode);
+    // Whether the current connection holds a message that the next ReceivePackets would dispatch.
+    bool HasWaitingMessage();
     int Update();
     // Parses "host:port" into the current connection's address and, when asked, connects it.
     bool ConnectServer(const char* address, bool connectNow, int port);

@@ -65,6 +65,11 @@ public:
         return m__nLastError;
     }
     vkQueue* PublicQueue() { return m__lpPublicQueue.get(); }
+    // Whether a message (or a disconnect notice) waits in the public queue; any thread.
+    bool HasQueuedMessage() const {
+        std::lock_guard lock(m__Lock);
+        return m__lpPublicQueue && m__lpPublicQueue->Used() > 0;
+    }
 
     // Whether an ordinary message of this body length fits, keeping room for every disconnect notice.
     bool mf__PublicHasRoom(uint32_t bodyLength) const;

@@ -442,6 +442,12 @@ void HalixD3DDevice::StartScreenFade(bool on) {
     }
 }
 
+void HalixD3DDevice::StartScreenFadeFromDark() {
+    StartScreenFade(true);
+    m_FadePhase = 2;
+    m_FadeStart -= 2.0f * m_FadeDuration;
+}
+
 void HalixD3DDevice::DrawFadeOverlay() {
     HalixRenderResources* resources = m_Owner ? m_Owner->GetRenderResources() : nullptr;
     if (!resources || !resources->GetFadeQuad()) {

@@ -22,6 +22,8 @@ public:
     HRESULT BeginFrame(uint8_t red, uint8_t green, uint8_t blue);
     void Present();
     void StartScreenFade(bool on);
+    // The fade as it stands when its darkening has just ended: the next frame is dark, then it brightens.
+    void StartScreenFadeFromDark();
     HRESULT ChangeDeviceSettings(bool windowed, int width, int height, int depth, bool fullScreenSetting);
     HRESULT SetDialogBoxMode(bool on, const RECT& rectangle);
 

@@ -5,6 +5,7 @@
 
 #include "core/CVariableManagerClass.h"
 #include "core/HalixSystemClass.h"
+#include "frontend/SheetClass.h"
 #include "frontend/SheetListClass.h"
 #include "net/NetMessageBoxes.h"
 #include "net/ScreenChangeRequest.h"
@@ -44,10 +45,21 @@ double DocFrameClass::GetNetTickRate() {
 
 void DocFrameClass::ChangeSheetIfRequested(SheetListClass& sheets) {
     if (g_ScreenChangeRequest.m_nKind != ScreenChangeRequest::kChangeSheet) return;
-    if (sheets.GetCurrent())
+    const SheetClass* current = sheets.GetCurrent();
+    const bool fromBlank = current && ShowsBlankScreen(current->GetId());
+    // Fading a blank screen out or in would only hold the player on black.
+    if (current && !fromBlank)
         if (DocFrameManagerClass* manager = DocFrameManagerClass::GetInstance()) manager->WaitForFadeOut();
     sheets.ChangeSheet(g_ScreenChangeRequest.m_nSheetId, g_ScreenChangeRequest.m_nFrameOrEnter);
     g_ScreenChangeRequest.Clear();
+    Halix3DClass* system = Halix3DClass::Get();
+    HalixD3DDevice* device = system ? system->GetDevice() : HalixD3DDevice::Get();
+    const SheetClass* next = sheets.GetCurrent();
+    if (!device || device->IsLost()) return;
+    if (next && ShowsBlankScreen(next->GetId()))
+        device->StartScreenFade(false);
+    else if (fromBlank)
+        device->StartScreenFadeFromDark();
 }
 
 void DocFrameClass::AdvanceNetTickAccumulator(double elapsed) {

@@ -48,7 +48,11 @@ protected:
     // The sprite queue's three layers, drawn over everything with the Z buffer off.
     static void FlushSpriteLayers(Halix3DClass& system);
     // Carries out a pending sheet change (kind 23) on the list, fading out first when a sheet is current.
+    // A sheet the frame shows as a blank screen is neither faded into nor out of: the screen stays
+    // dark through it and the next sheet brightens from black.
     void ChangeSheetIfRequested(SheetListClass& sheets);
+    // Whether the frame shows nothing of its own while this sheet is current.
+    virtual bool ShowsBlankScreen(int32_t /*sheetId*/) const { return false; }
 
     // Adds the step to the clock's tick accumulator (a last-tick time beyond it restarts at 0) and
     // says whether a network tick is due. The caller stamps the tick with MarkNetTick.

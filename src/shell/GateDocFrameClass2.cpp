@@ -428,6 +428,10 @@ void GateDocFrameClass2::InstallLoadingSheetHooks() {
         return new (std::nothrow) GameDocFrameClass(DocFrameManagerClass::kGameFrame);
     };
     hooks.extraValue = [] { return GetMapLoginItemPart(); };
+    hooks.answerWaiting = [] {
+        CDisposer* disposer = CDisposer::GetInstance();
+        return disposer && disposer->HasWaitingMessage();
+    };
     // The map login chain: the game frame sends its first step, failures reach the loading sheet.
     GameDocFrameClass::MapLoginStepSender() = [] { SendMapLoginStep(); };
 }

@@ -35,6 +35,8 @@ public:
 
     void Update(double elapsed) override;
     void Display(double elapsed) override;
+    // The connect sheet: no scene and no window of its own.
+    bool ShowsBlankScreen(int32_t sheetId) const override { return sheetId == kConnectSheet; }
 
     void OnLButtonDown() override;
     void OnLButtonUp() override;

@@ -93,6 +93,20 @@ TEST(ClientThreadTest, StartsOnceRunsItsHooksInOrderAndStopsOnTheEvent) {
     EXPECT_FALSE(thread.WaitStop(0));
 }
 
+TEST(ClientThreadTest, AStopRightAfterAFrameDoesNotWaitOutThePause) {
+    // The real clock: the pause is a real sleep here, as in the client's long steps.
+    TracingThread thread;
+    ASSERT_TRUE(thread.Start());
+    ASSERT_TRUE(thread.WaitForFrame(5000));
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_TRUE(thread.Stop());
+    EXPECT_LT(std::chrono::steady_clock::now() - before,
+              std::chrono::milliseconds(HalixClientThread::kFrameSleepMs / 2));
+    EXPECT_FALSE(thread.IsRunning());
+    // The stop was taken up: nothing is left signalled for a later run.
+    EXPECT_FALSE(thread.WaitStop(0));
+}
+
 TEST(ClientThreadTest, FramesAreDrawnOnTheThreadThatAsksForThemOncePerRequest) {
     testsupport::ManualClock clock;
     TracingThread thread;

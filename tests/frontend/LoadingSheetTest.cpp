@@ -148,6 +148,38 @@ TEST_F(LoadingSheetTest, AStepAnsweredInTimeRestartsItsFortySeconds) {
     EXPECT_EQ(g_ScreenChangeRequest.m_nKind, 0);
 }
 
+TEST_F(LoadingSheetTest, TheUpdatePauseEndsWhenThereIsNothingLeftToWaitFor) {
+    // How long one update sleeps on the clock: the full pause only while nothing has come.
+    struct Case {
+        const char* what;
+        int answerAfterPolls;  // -1 never
+        bool gameFrameAsked;
+        uint32_t slept;
+    };
+    const Case cases[] = {
+        {"nothing arrives", -1, false, CLoadingSheet::kUpdateSleepMs},
+        {"an answer already waits", 0, false, 0},
+        {"an answer arrives during the pause", 3, false, 3 * CLoadingSheet::kAnswerPollMs},
+        {"the game frame is asked for", -1, true, 0},
+    };
+    for (const Case& c : cases) {
+        int polls = 0;
+        CLoadingSheet::Hooks().answerWaiting = [&] {
+            return c.answerAfterPolls >= 0 && polls++ >= c.answerAfterPolls;
+        };
+        g_ScreenChangeRequest.Clear();
+        if (c.gameFrameAsked)
+            g_ScreenChangeRequest.RequestFrame(ScreenChangeRequest::kChangeFrameKeep,
+                                               ScreenChangeRequest::kGame);
+        CLoadingSheet sheet(11, nullptr);
+        sheet.SetLoginStep(0xD102);
+        const uint32_t before = clock.SleptMilliseconds();
+        sheet.Update(0.1);
+        EXPECT_EQ(clock.SleptMilliseconds() - before, c.slept) << c.what;
+        EXPECT_EQ(sheet.GetStepTime(), 0.1) << c.what;
+    }
+}
+
 TEST_F(LoadingSheetTest, WithoutAStepTheSheetNeverFails) {
     CLoadingSheet sheet(11, nullptr);
     for (int i = 0; i < 10; ++i) sheet.Update(1000.0);

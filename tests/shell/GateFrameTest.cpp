@@ -14,6 +14,7 @@
 #include "core/ClientLog.h"
 #include "core/LoginState.h"
 #include "fixtures/TableWriter.h"
+#include "frontend/CLoadingSheet.h"
 #include "frontend/HalixClientThread.h"
 #include "frontend/SheetListClass.h"
 #include "net/CDisposer.h"
@@ -155,6 +156,34 @@ TEST_F(GateFrameTest, StartingWithACharacterRunsConnectThenLoadingWhichBuildsThe
     EXPECT_EQ(chainSteps, 1);
     delete game;
     GameDocFrameClass::MapLoginStepSender() = nullptr;
+}
+
+TEST_F(GateFrameTest, TheLoadingSheetPausesOnlyWhileNoAnswerWaitsOnTheGateConnection) {
+    GateDocFrameClass2::InstallLoadingSheetHooks();
+    GateDocFrameClass2 frame(5);
+    SheetClass* loading = frame.GetSheetList()->FindSheet(11);
+    ASSERT_NE(loading, nullptr);
+    // The gate answers the key request: the answer waits until the next pass reads it.
+    ASSERT_TRUE(gate.Wire().WaitForMessages(1));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!disposer.HasWaitingMessage() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(disposer.HasWaitingMessage());
+    uint32_t before = clock.SleptMilliseconds();
+    loading->Update(0.03);
+    EXPECT_EQ(clock.SleptMilliseconds() - before, 0u);
+
+    // The gate login and the character list follow; once they are read, nothing more comes.
+    const auto quietFrom = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (std::chrono::steady_clock::now() < quietFrom) {
+        disposer.ReceivePackets(5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    disposer.ReceivePackets(5);
+    ASSERT_FALSE(disposer.HasWaitingMessage());
+    before = clock.SleptMilliseconds();
+    loading->Update(0.03);
+    EXPECT_EQ(clock.SleptMilliseconds() - before, CLoadingSheet::kUpdateSleepMs);
 }
 
 TEST_F(GateFrameTest, GateErrorCodesShowTheirLoginBoxes) {

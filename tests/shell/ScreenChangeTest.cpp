@@ -274,6 +274,41 @@ TEST_F(ScreenChangeTest, GateFlowChangesSheetsAtTheNextUpdateAndFallsBackToSelec
     EXPECT_EQ(m_Calls, (CallLog{"Enter(6)", "Update(6)"}));
 }
 
+TEST_F(ScreenChangeTest, TheBlankConnectScreenIsNeitherFadedIntoNorOutOf) {
+    DocFrameManagerClass manager;
+    frametest::ChangeTo(manager, 5);
+    SheetListClass* sheets = manager.GetCurrentFrame()->GetSheetList();
+    sheets->DestroyAll();
+    for (int32_t id : {6, 3, 11}) {
+        auto sheet = std::make_unique<RecordingSheet>(id, &m_Calls);
+        sheet->m_OnRender = [this] { m_Clock.Advance(kPass); };
+        sheets->Add(std::move(sheet));
+    }
+    manager.Update(0.0);
+
+    // Selection to connect: the selection screen darkens as before; the blank screen stays dark.
+    double start = GetPerformanceTime();
+    g_ScreenChangeRequest.RequestSheet(3, true);
+    manager.Update(0.0);
+    EXPECT_GE(GetPerformanceTime() - start, 0.7 - 1e-6);
+    EXPECT_EQ(sheets->GetCurrent()->GetId(), 3);
+    EXPECT_FALSE(Device()->IsFadeActive());
+
+    // Connect to loading: no darkening of the blank screen; the loading screen brightens from black.
+    m_Calls.clear();
+    start = GetPerformanceTime();
+    g_ScreenChangeRequest.RequestSheet(11, true);
+    manager.Update(0.0);
+    // Only the update's own 1 ms slice passes; the blank sheet is not drawn through a darkening.
+    EXPECT_LT(GetPerformanceTime() - start, 0.01);
+    EXPECT_EQ(m_Calls, (CallLog{"Leave(3)", "Enter(11)", "Update(11)"}));
+    ASSERT_TRUE(Device()->IsFadeActive());
+    manager.Display(0.0);
+    EXPECT_EQ(Device()->GetFadeColour() >> 24, 255u) << "the first loading frame is still dark";
+    EXPECT_EQ(Device()->GetFadePhase(), 1);
+    EXPECT_FLOAT_EQ(Device()->GetFadeDuration(), 0.4f);
+}
+
 TEST_F(ScreenChangeTest, BuilderFrameChangesSheetsInItsInputWithoutAFade) {
     BuilderDocFrameClass2 builder(1);
     EXPECT_EQ(builder.GetFrameId(), 1);
