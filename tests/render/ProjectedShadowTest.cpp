@@ -264,6 +264,24 @@ public:
     float GetHeight(float, float) const override { return 0.0f; }
 };
 
+// A flat square 2e across at height 10, drawn as a silhouette into the open shadow scene.
+void DrawSilhouetteSquare(HalixShaderSystem* shaders, IDirect3DDevice9* d3d, float e) {
+    const HalixShadowVertex square[6] = {
+        {-e, 10, -e, 0, 1, 0, 0xFFFFFFFFu, 0, 0}, {e, 10, -e, 0, 1, 0, 0xFFFFFFFFu, 0, 0},
+        {e, 10, e, 0, 1, 0, 0xFFFFFFFFu, 0, 0},   {-e, 10, -e, 0, 1, 0, 0xFFFFFFFFu, 0, 0},
+        {e, 10, e, 0, 1, 0, 0xFFFFFFFFu, 0, 0},   {-e, 10, e, 0, 1, 0, 0xFFFFFFFFu, 0, 0}};
+    shaders->SelectShader(22);
+    shaders->ApplyVertexDeclaration();
+    shaders->SelectTechnique({nullptr, 0, ""});
+    shaders->SetTypeParameters();
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    shaders->SetTransformParameters(identity);
+    shaders->BeginPass(0, 0);
+    d3d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, square, sizeof(HalixShadowVertex));
+    shaders->EndShader();
+}
+
 // The whole chain on the GL device: a square caster's silhouette drawn into the borrowed target with the
 // static-silhouette shader, then the ground under it drawn with the target projected.
 TEST(ProjectedShadowGLTest, TheSilhouetteDarkensTheGroundUnderTheCaster) {
@@ -281,20 +299,7 @@ TEST(ProjectedShadowGLTest, TheSilhouetteDarkensTheGroundUnderTheCaster) {
         D3DXMatrixTranslation(&world, 1000.0f, 0.0f, 1000.0f);
         ASSERT_TRUE(shadow.BeginShadowScene(world, 1000.0f, 0.0f, 1000.0f, 200, 20, 20, 20, 1.0f));
         // A flat square 200 across, lying on the ground under the sun.
-        const HalixShadowVertex square[6] = {
-            {-100, 10, -100, 0, 1, 0, 0xFFFFFFFFu, 0, 0}, {100, 10, -100, 0, 1, 0, 0xFFFFFFFFu, 0, 0},
-            {100, 10, 100, 0, 1, 0, 0xFFFFFFFFu, 0, 0},   {-100, 10, -100, 0, 1, 0, 0xFFFFFFFFu, 0, 0},
-            {100, 10, 100, 0, 1, 0, 0xFFFFFFFFu, 0, 0},   {-100, 10, 100, 0, 1, 0, 0xFFFFFFFFu, 0, 0}};
-        shaders->SelectShader(22);
-        shaders->ApplyVertexDeclaration();
-        shaders->SelectTechnique({nullptr, 0, ""});
-        shaders->SetTypeParameters();
-        D3DXMATRIX identity;
-        D3DXMatrixIdentity(&identity);
-        shaders->SetTransformParameters(identity);
-        shaders->BeginPass(0, 0);
-        d3d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, square, sizeof(HalixShadowVertex));
-        shaders->EndShader();
+        DrawSilhouetteSquare(shaders, d3d, 100.0f);
         ASSERT_TRUE(shadow.EndShadowScene());
 
         d3d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFFu, 1.0f, 0);
@@ -338,21 +343,7 @@ TEST(ProjectedShadowGLTest, CellsOutsideTheTargetAreLeftOutWithTheSamePicture) {
             D3DXMatrixTranslation(&world, 1000.0f, 0.0f, 1000.0f);
             ASSERT_TRUE(shadow.BeginShadowScene(world, 1000.0f, 0.0f, 1000.0f, 200, 20, 20, 20, 1.0f));
             // Wider than the light's view: the silhouette fills the target up to its border.
-            const float e = 600.0f;
-            const HalixShadowVertex square[6] = {
-                {-e, 10, -e, 0, 1, 0, 0xFFFFFFFFu, 0, 0}, {e, 10, -e, 0, 1, 0, 0xFFFFFFFFu, 0, 0},
-                {e, 10, e, 0, 1, 0, 0xFFFFFFFFu, 0, 0},   {-e, 10, -e, 0, 1, 0, 0xFFFFFFFFu, 0, 0},
-                {e, 10, e, 0, 1, 0, 0xFFFFFFFFu, 0, 0},   {-e, 10, e, 0, 1, 0, 0xFFFFFFFFu, 0, 0}};
-            shaders->SelectShader(22);
-            shaders->ApplyVertexDeclaration();
-            shaders->SelectTechnique({nullptr, 0, ""});
-            shaders->SetTypeParameters();
-            D3DXMATRIX identity;
-            D3DXMatrixIdentity(&identity);
-            shaders->SetTransformParameters(identity);
-            shaders->BeginPass(0, 0);
-            d3d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, square, sizeof(HalixShadowVertex));
-            shaders->EndShader();
+            DrawSilhouetteSquare(shaders, d3d, 600.0f);
             ASSERT_TRUE(shadow.EndShadowScene());
             d3d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
 
