@@ -462,6 +462,15 @@ TEST_F(GuildServerMessages, GiveSlotsMarkTheirItemsCountFromTheFirstAndRequestsT
     EXPECT_FALSE(kept->IsInUse());
     (void)other;
 
+    // More returned entries than given items: the line never counts below zero.
+    messages.PlaceGiveItem(0, {.itemType = 12, .itemId = 22, .inventory = 1, .slot = 4});
+    ASSERT_TRUE(messages.GiveItems());
+    system.lines.clear();
+    Deliver(0x211C, fixtures::GiveItemsReplyBody(0, {{12, 22}, {99, 98}, {97, 96}}, 3));
+    ASSERT_FALSE(system.lines.empty());
+    EXPECT_EQ(system.lines.front().text, "0/1" + Tx(7752));
+    EXPECT_FALSE(kept->IsInUse());
+
     // A refused give hands every placed item back.
     messages.PlaceGiveItem(0, {.itemType = 12, .itemId = 22, .inventory = 1, .slot = 4});
     ASSERT_TRUE(messages.GiveItems());

@@ -396,7 +396,9 @@ TEST_F(GuildWindows, MemberSearchChecksTheTypedPlaceAgainstTheMemberPage) {
         EXPECT_EQ(hint(), c.hint);
         EXPECT_EQ(search->CheckSearchInput(), c.check);
         EXPECT_EQ(chat.lines.size(), c.line ? 1u : 0u);
-        if (c.line) EXPECT_EQ(chat.lines.back(), Txt(c.line));
+        if (c.line && !chat.lines.empty()) {
+            EXPECT_EQ(chat.lines.back(), Txt(c.line));
+        }
         EXPECT_EQ(search->GetBoxText(CUIGuildMemberSearch::kRankBox),
                   c.check == Check::kBadRank ? "" : c.rank);
         EXPECT_EQ(search->GetBoxText(CUIGuildMemberSearch::kPositionBox),

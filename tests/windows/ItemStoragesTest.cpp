@@ -12,6 +12,7 @@
 #include "entity/CPlayer.h"
 #include "entity/SceneNetEntityLink.h"
 #include "fixtures/GrItemBuilder.h"
+#include "fixtures/UiLayoutWriter.h"
 #include "item/CItemStorages.h"
 #include "item/GR_Item.h"
 #include "item/HalixItemSlotManager.h"
@@ -24,10 +25,13 @@
 #include "support/BugReportCapture.h"
 #include "support/FakeItemDisposer.h"
 #include "support/FlatEntityWorld.h"
+#include "support/GuildLayouts.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
 #include "ui/CMouseHandler.h"
+#include "ui/CUIControlBase.h"
 #include "ui/CUIItemCountInput.h"
+#include "ui/UiControlTestEnv.h"
 #include "windows/guild/CUINpcGuildWareHouseMgr.h"
 #include "windows/guild/GuildDataManager.h"
 #include "windows/hud/CUIMiniMapSub.h"
@@ -196,6 +200,43 @@ TEST_F(ItemStoragesTest, WarehouseWindowSendsOnlyAMergeThatTakesTheWholeStack) {
             EXPECT_TRUE(sent.empty());
             EXPECT_TRUE(results.empty()) << "no result line";
         }
+    }
+}
+
+// A drop without Shift onto a stack of the same item asks the store to merge min(held count, room left):
+// sent only when that covers the whole held stack, otherwise refused without a result line.
+TEST_F(ItemStoragesTest, WarehouseDropOntoAStackMergesOnlyWhenTheRoomTakesTheWholeStack) {
+    testsupport::ScopedFeatures on({{93, 1}});
+    uitest::UiEnv env;
+    env.dir.Write("bitmaps/interface4/UI/Guild_Npc_War_Bank_01.ui",
+                  fixtures::WriteUiLayout(testsupport::GuildTabLayout(47)));
+    CUINpcGuildWareHouseMgr window(nullptr);
+    CUINpcGuildWareHousePage* page = window.GetPage(0);
+    ASSERT_TRUE(page && page->CanOpen());
+    page->Update(CUINpcGuildWareHousePage::kClickDelay + 1.0f);
+    HalixItem* held = Stored(kOre, 11, 0, 0, 4);
+    Stored(kOre, 12, 0, 1, 8);  // room for 2
+    Stored(kOre, 13, 0, 2, 6);  // room for 4
+    for (const auto& [slot, merged] : {std::pair{1, false}, std::pair{2, true}}) {
+        SCOPED_TRACE(slot);
+        results.clear();
+        env.mouse.PickUpItem(held, CMouseHandler::kHeldGuildWarehouseItem);
+        env.mouse.SetSourcePage(0);
+        env.mouse.SetSourceSlot(0);
+        const CUIControlBase* target = page->GetControl(CUINpcGuildWareHousePage::kFirstSlot + slot);
+        ASSERT_NE(target, nullptr);
+        env.MoveMouse(target->m_X + 2, target->m_Y + 2);
+        EXPECT_TRUE(page->OnLButtonUp());
+        const auto sent = TakeSent();
+        if (merged) {
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0].id, 0x1D27);
+            EXPECT_EQ(sent[0].body, Le32(kOre) + Le32(11) + B(151) + B(0) + Le32(13) + B(151) + B(2) + B(4));
+        } else {
+            EXPECT_TRUE(sent.empty());
+        }
+        EXPECT_TRUE(results.empty()) << "no result line";
+        EXPECT_EQ(env.mouse.GetHeldKind(), CMouseHandler::kHeldNothing) << "released";
     }
 }
 
