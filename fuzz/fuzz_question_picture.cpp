@@ -15,10 +15,10 @@ namespace {
 
 std::vector<std::string> Seeds() {
     const std::string image = fixtures::Tga32(4, 2, std::vector<uint32_t>(8, 0xFF336699u));
-    return {fixtures::QuestionBody(7, fixtures::PackPicture({image, true})),
-            fixtures::QuestionBody(7, fixtures::PackPicture({image, false})),
-            fixtures::QuestionBody(7, fixtures::PackPicture({image, true, std::nullopt, std::nullopt, std::nullopt,
-                                                             0xFFFFFFF0u}))};
+    return {fixtures::QuestionBody(7, fixtures::PackPicture({image, true, {}, {}, {}, {}})),
+            fixtures::QuestionBody(7, fixtures::PackPicture({image, false, {}, {}, {}, {}})),
+            fixtures::QuestionBody(7, fixtures::PackPicture({image, true, std::nullopt, std::nullopt,
+                                                             std::nullopt, 0xFFFFFFF0u}))};
 }
 
 }  // namespace

@@ -119,9 +119,13 @@ TEST(DebugPrintLevels, TheVariablePicksTheChatLineAndTheDebuggerOutput) {
         DebugPrint("pkpoint:3");
         DebugPrintLine(nullptr);
         EXPECT_EQ(chat.lines, c.toChat ? std::vector<std::string>{"pkpoint:3"} : std::vector<std::string>{});
-        if (c.toChat) EXPECT_EQ(chat.kinds, std::vector<int>{12});
+        if (c.toChat) {
+            EXPECT_EQ(chat.kinds, std::vector<int>{12});
+        }
         EXPECT_EQ(logged.size(), c.toDebugger ? 1u : 0u);
-        if (c.toDebugger && !logged.empty()) EXPECT_NE(logged[0].find("pkpoint:3"), std::string::npos);
+        if (c.toDebugger && !logged.empty()) {
+            EXPECT_NE(logged[0].find("pkpoint:3"), std::string::npos);
+        }
     }
     SetClientLogSink(nullptr);
     SetClientLogToStderr(true);
