@@ -217,11 +217,6 @@ TEST_F(EndToEnd, TheCharacterWalksOntoTheTrapAndItStrikes) {
     gate.World().PlaceTrap();
     const uint32_t trap = testsupport::SampleCreatures::kTrap.argb;
     testsupport::WindowImage screen;
-    // The trap stands low and dim: every shade of its colour counts.
-    auto trapAt = [&](const testsupport::WindowImage& image) -> std::pair<int, int> {
-        const ColourBlob blob = FindShadedColour(image, trap);
-        return blob.count > 40u ? blob.Middle() : std::pair<int, int>{-1, -1};
-    };
     // The other player's body is of a shade of the trap's colour, and its shade changes as the large
     // object's shadow over it comes and goes: the trap is the largest patch of that colour on the left
     // half of the screen (ahead on the character's left; the other player stands on the right) that was
