@@ -6,7 +6,6 @@
 // And it gathers the sample's ore once: two clicks take the character to it, the start request names the
 // node, the server grants it, and after the gathering time the end report goes out once. And it walks onto
 // the sample's trap, which shows its name over it and strikes it.
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
