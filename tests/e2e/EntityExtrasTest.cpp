@@ -1,11 +1,11 @@
 // The real client summons, rides and sends away the sample's vehicle from the quick-slot bar: key 9 sends
 // the vehicle use with the summon flag; the map server answers with the summoning state and, on its next
 // step, the riding state, and the mount carries the character twice as fast as its feet (the vehicle's
-// speed); key 9 again sends the use without the flag, the server puts the vehicle away and the character
-// walks on.
+// speed) drawn under it; key 9 again sends the use without the flag, the server puts the vehicle away and
+// the character walks on.
 // And it gathers the sample's ore once: two clicks take the character to it, the start request names the
 // node, the server grants it, and after the gathering time the end report goes out once. And it walks onto
-// the sample's trap, which strikes it.
+// the sample's trap, which shows its name over it and strikes it.
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -78,6 +78,17 @@ TEST_F(EndToEnd, TheVehicleKeySummonsTheMountRidesItAndSendsItAway) {
 
     const float onFoot = TimedRun(*m_Display, m_Window, world);
     ASSERT_GT(onFoot, 0.0f) << m_Client->Log();
+    // The character stands in the middle of the screen, the camera behind it: its mount's body shows there
+    // only while it rides, in the shade of its side away from the light.
+    const Area character{462, 330, 562, 560};
+    const auto pixelsOf = [&](const testsupport::WindowImage& image, uint32_t argb) {
+        return PixelsIn(image, character, [&](size_t at) { return IsShadeOf(&image.rgba[at], argb, 0.2f); });
+    };
+    const auto mountPixels = [&](const testsupport::WindowImage& image) {
+        return pixelsOf(image, Items::kMountColour);
+    };
+    const uint32_t rider = testsupport::FindSampleLook(gate.Characters().front().typeWord)->argb;
+    EXPECT_LT(mountPixels(m_Display->Capture(m_Window)), 50u) << "a mount before the summon";
 
     ByteWriter item;
     item.U32(Items::kVehicle).U32(Items::kVehicleId).U8(Items::kBag).U8(Items::kVehicleBagSlot);
@@ -90,9 +101,20 @@ TEST_F(EndToEnd, TheVehicleKeySummonsTheMountRidesItAndSendsItAway) {
     // The summoning state (1), then the riding state (2) on the server's next step.
     const std::vector<uint8_t> summoning{1, 2};
     ASSERT_TRUE(WaitUntil([&] { return world.VehicleStatesSent() == summoning; }, 10000)) << m_Client->Log();
-    // The client has read the riding state once it has drawn a frame or two after it.
-    for (int i = 0; i < 3; ++i) screen = m_Display->Capture(m_Window);
+    // The client has read the riding state once it has drawn a frame or two after it; the rider is drawn
+    // on its mount, its body above the mount's lower block.
+    size_t underRider = 0, riderShown = 0;
+    const bool mounted = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            underRider = mountPixels(screen);
+            riderShown = pixelsOf(screen, rider);
+            return underRider > 1000u && riderShown > 500u;
+        },
+        10000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/120-riding-the-vehicle.png"));
+    EXPECT_TRUE(mounted) << underRider << " mount pixels and " << riderShown << " of the rider\n"
+                         << m_Client->Log();
 
     const float riding = TimedRun(*m_Display, m_Window, world);
     // The runs are timed from the server's position reports, which follow the frames of a loaded machine:
@@ -107,8 +129,15 @@ TEST_F(EndToEnd, TheVehicleKeySummonsTheMountRidesItAndSendsItAway) {
     EXPECT_EQ(away[22], 0) << "the vehicle is there: this use sends it away";
     const std::vector<uint8_t> putAway{1, 2, 0};
     ASSERT_TRUE(WaitUntil([&] { return world.VehicleStatesSent() == putAway; }, 5000)) << m_Client->Log();
-    for (int i = 0; i < 3; ++i) screen = m_Display->Capture(m_Window);
+    size_t left = 0;
+    const bool dismounted = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return (left = mountPixels(screen)) < 50u;
+        },
+        10000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/121-vehicle-sent-away.png"));
+    EXPECT_TRUE(dismounted) << left << " mount pixels after the vehicle was sent away";
 
     const float onFootAgain = TimedRun(*m_Display, m_Window, world);
     EXPECT_GT(onFootAgain, 0.0f) << m_Client->Log();
@@ -162,22 +191,70 @@ TEST_F(EndToEnd, TheCharacterWalksOntoTheTrapAndItStrikes) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::FakeGateServer& gate = m_World->Gate(0);
+    // Nothing walks where the trap comes: the boar waits at its corner, the other player (and the chat line
+    // over it) at the far corner of its round.
+    gate.World().HoldScene();
+    gate.World().HoldBoar();
+    gate.World().ParkPartner();
+    ASSERT_TRUE(WaitForWorld()) << m_Client->Log();
+    // The pointer rests on the grass, off every entity.
+    m_Display->MoveMouse(m_Window, 960, 440);
+    const uint32_t partner = testsupport::FindSampleLook(testsupport::WorldScript::kPlayerType)->argb;
+    testsupport::WindowImage before;
+    const bool still = WaitUntil(
+        [&] {
+            if (!gate.World().BoarAtRest()) return false;
+            const ColourBlob first = FindPlayerBody(m_Display->Capture(m_Window), partner, 0.42f);
+            WaitForFrames(10);
+            before = m_Display->Capture(m_Window);
+            const ColourBlob second = FindPlayerBody(before, partner, 0.42f);
+            return first.count > 100u && first.left == second.left && first.top == second.top;
+        },
+        30000);
+    ASSERT_TRUE(still) << m_Client->Log();
+
     gate.World().PlaceTrap();
     const uint32_t trap = testsupport::SampleCreatures::kTrap.argb;
     testsupport::WindowImage screen;
-    // The trap stands low and dim: every shade of its colour counts.
-    auto trapAt = [&](const testsupport::WindowImage& image) -> std::pair<int, int> {
-        const ColourBlob blob = FindShadedColour(image, trap);
-        return blob.count > 40u ? blob.Middle() : std::pair<int, int>{-1, -1};
-    };
+    // The other player's body is of a shade of the trap's colour, and its shade changes as the large
+    // object's shadow over it comes and goes: the trap is the largest patch of that colour on the left
+    // half of the screen (ahead on the character's left; the other player stands on the right) that was
+    // not there before.
+    ColourBlob placed;
     const bool shown = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return trapAt(screen).first >= 0;
+            testsupport::WindowImage added = screen;
+            for (size_t at = 0; at + 3 < added.rgba.size() && at + 3 < before.rgba.size(); at += 4)
+                if (IsShadeOf(&before.rgba[at], trap, 0.3f) ||
+                    (at / 4) % static_cast<size_t>(added.width) >= 512u)
+                    added.rgba[at] = added.rgba[at + 1] = added.rgba[at + 2] = 0;
+            placed = FindPlayerBody(added, trap, 0.3f);
+            return placed.count > 40u;
         },
         30000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/124-the-trap-and-the-light.png"));
     ASSERT_TRUE(shown) << m_Client->Log();
+    // Its name goes up over it, as a monster's does (the sample's options show every monster's): label
+    // text over the trap that was not there before it came. The labels write in a pale yellow, which the
+    // sky behind them is not (bluer).
+    const Area overTrap{placed.left - 40, placed.top - 100, placed.right + 40, placed.top + 2};
+    const auto label = [](const testsupport::WindowImage& image, size_t at) {
+        const uint8_t* p = &image.rgba[at];
+        return p[0] > 200 && p[1] > 200 && p[2] < 170;
+    };
+    size_t nameText = 0;
+    const bool named = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            nameText = PixelsIn(screen, overTrap,
+                                [&](size_t at) { return label(screen, at) && !label(before, at); });
+            return nameText > 30u;
+        },
+        10000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/124b-the-trap-named.png"));
+    EXPECT_TRUE(named) << nameText << " label pixels over the trap that were not there before it\n"
+                       << m_Client->Log();
     // A click on the ground just in front of the trap walks the character onto it; the server strikes
     // from the trap when the character's position report puts it there.
     const bool struck = WaitUntil(

@@ -39,8 +39,6 @@ constexpr float kSampleBodyHalfWidth = 22.0f;
 constexpr float kSampleBodyHalfDepth = 14.0f;
 constexpr float kSampleBodyHeight = 175.0f;
 constexpr float kSampleHeadHeight = 160.0f;
-// The mounts the client loads ahead share one colour.
-constexpr uint32_t kSampleMountArgb = 0xFF7A5C3E;
 
 bool WriteSampleModelFile(const std::string& path, const std::string& bytes) {
     const size_t slash = path.find_last_of('/');
@@ -187,14 +185,17 @@ constexpr SampleBox kSamplePetCollar = {{-kSampleBodyHalfWidth - 8, -kSampleBody
                                         {kSampleBodyHalfWidth + 8, kSampleBodyHalfDepth + 8, 110}};
 constexpr const char* kSamplePetCollarMesh = "c_sample_pet_collar.gmf";
 
-// A creature is the body block alone, with the players' skeleton and animations.
-// attacks: the trap's one attack animation besides.
-std::string SampleCreatureModel(const std::string& name, const std::string& body, bool attacks = false) {
+// A mount: a block lower than a rider and longer than it is wide, so that the rider shows on it.
+constexpr SampleBox kSampleMountBody = {{-30, -60, 0}, {30, 60, 80}};
+
+// A creature is the body block alone (the players' body unless another is given), with the players'
+// skeleton and animations. attacks: the trap's one attack animation besides.
+std::string SampleCreatureModel(const std::string& name, const std::string& body, bool attacks = false,
+                                const SampleBox& box = kSampleBody) {
     fixtures::GbfModel model;
-    model.box1 = {kSampleBody.low[0], 0, kSampleBody.low[1], kSampleBody.high[0], kSampleBodyHeight,
-                  kSampleBody.high[1]};
+    model.box1 = {box.low[0], box.low[2], box.low[1], box.high[0], box.high[2], box.high[1]};
     model.box2 = model.box1;
-    model.bounds = {{body, kSampleBody.low, kSampleBody.high}};
+    model.bounds = {{body, box.low, box.high}};
     model.lines = {"skeleton = sample.gsf",
                    "mesh = " + body,
                    "material = " + name + ".crf",
@@ -533,17 +534,18 @@ void WriteSampleCreatures(const std::string& folder) {
         WriteSampleMaterial(kindFolder, "sample_pet", SampleItemPet::kArgb);
         WriteSampleMaterial(kindFolder, "sample_pet_collar", SampleItemPet::kCollarArgb);
     }
-    // The mounts' models, which the client loads ahead at the start: one block body for them all.
+    // The mounts' models, which the client loads ahead at the start: one low block for them all.
     {
         const std::string kindFolder = folder + "/model/monster";
         for (const char* mount :
              {"m_v_horse.gbf", "m_v_unicon.gbf", "m_v_wolf.gbf", "m_v_lizard.gbf", "m_v_dragon.gbf",
               "m_v_tiger.gbf", "m_v_horse_all.gbf", "m_v_spider.gbf", "m_v_rhino.gbf"})
-            WriteSampleModelFile(kindFolder + "/bin/" + mount,
-                                 SampleCreatureModel("sample_mount", "c_sample_mount_body.gmf"));
+            WriteSampleModelFile(
+                kindFolder + "/bin/" + mount,
+                SampleCreatureModel("sample_mount", "c_sample_mount_body.gmf", false, kSampleMountBody));
         WriteSampleModelFile(kindFolder + "/Mesh/c_sample_mount_body.gmf",
-                             SampleBlockMesh("sample_mount", kSampleBody));
-        WriteSampleMaterial(kindFolder, "sample_mount", kSampleMountArgb);
+                             SampleBlockMesh("sample_mount", kSampleMountBody));
+        WriteSampleMaterial(kindFolder, "sample_mount", SampleItems::kMountColour);
     }
     items::WriteRecords(data, "Monster.bin", 744, monsters);
     items::WriteRecords(data, "NPC.bin", 492, npcs);

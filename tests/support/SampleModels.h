@@ -69,6 +69,8 @@ struct SampleItems {
     static constexpr int kVehicleBarSlot = 8;
     static constexpr int32_t kVehicleSummonMs = 1500;
     static constexpr int32_t kVehicleSpeedPercent = 100;
+    // The solid colour of every mount's model (the client loads them all ahead).
+    static constexpr uint32_t kMountColour = 0xFF7A5C3E;
     // The smith's composition makes a rare blade (kind 1, grade 3) of the potions and the spare sword; it
     // arrives in bag slot kBladeBagSlot.
     static constexpr uint32_t kBlade = 0x10004;

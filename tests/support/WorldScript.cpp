@@ -937,6 +937,20 @@ std::vector<FakeMessage> WorldScript::AnswerBankPin(uint16_t id, const std::stri
     }
 }
 
+void WorldScript::PlaceSeller() {
+    const float x = m_Centre[0] + kSellerOffset[0], z = m_Centre[2] + kSellerOffset[1];
+    std::lock_guard lock(m_Lock);
+    fixtures::PlayerFields seller;
+    seller.header = WorldScriptNpcHeader(kSellerType, kSellerId, x, Ground(x, z), z);
+    seller.name = kSellerName;
+    seller.state = 0xD0005;
+    seller.appearance1 = 1;
+    seller.appearance2 = 1;
+    seller.items = {{SampleItems::kMainHandSword, kPlayerSwordId + 10, 0, 5},
+                    {SampleItems::kShields[0], kPlayerShieldId + 10, 0, 6}};
+    m_Queued.push_back({0x1209, fixtures::PlayerBody(seller)});
+}
+
 void WorldScript::PlaceTrap() {
     const float tx = m_Centre[0] + kTrapOffset[0], tz = m_Centre[2] + kTrapOffset[1];
     std::lock_guard lock(m_Lock);

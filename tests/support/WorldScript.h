@@ -232,6 +232,14 @@ public:
     // record until it is settled (0x2406 with its key). Every loot request is kept (LootRequests).
     void DropLootBox();
     std::vector<FakeMessage> LootRequests() const;
+    // A seller seated at its open store (state 0xD0005, the sword and shield worn) appears at the next
+    // keep-alive, at kSellerOffset: left of the character, as far ahead as the other player's round and
+    // clear of what stands in front.
+    void PlaceSeller();
+    static constexpr uint32_t kSellerType = 0x30180;
+    static constexpr uint32_t kSellerId = 8002;
+    static constexpr const char* kSellerName = "Pedlar";
+    static constexpr float kSellerOffset[2] = {-260.0f, 360.0f};
     // The trap appears at the next keep-alive; its strikes so far.
     void PlaceTrap();
     int TrapStrikes() const;
