@@ -522,7 +522,9 @@ void WriteSampleData(const std::string& folder) {
     WriteSampleQuests(folder);
     // The skill and stat reset pages and the point tables: the potion is worth 10 points.
     WritePointResetLayouts(folder);
-    WritePointTables(folder, {.items = {{.type = SampleItems::kPotion, .value = 10}}});
+    PointTables tables;
+    tables.items.push_back({.type = SampleItems::kPotion, .value = 10});
+    WritePointTables(folder, tables);
     WriteSampleTutorial(folder);
     WriteSampleFishing(folder);
 }
