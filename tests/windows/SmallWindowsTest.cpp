@@ -38,6 +38,7 @@
 #include "support/PlainSceneEntity.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
+#include "support/ScreenSize.h"
 #include "support/SyncedDelivery.h"
 #include "support/TextTables.h"
 #include "tables/CPortalTable.h"
@@ -281,6 +282,29 @@ TEST_F(SmallWindowsTest, StartHelpListsTheTipsThatExistAndClosesOnlyByItsButton)
     Click(help->GetControl(CBeginAdviser::kClose));
     EXPECT_FALSE(windows->IsWindowOpen(CBeginAdviser::kWindowId));
     EXPECT_EQ(sound.sounds.back(), "click.wav");
+}
+
+// With the start help switched on, a new screen size keeps its relative place and the reset of window
+// positions brings it back to its layout's place.
+TEST_F(SmallWindowsTest, StartHelpFollowsAScreenResizeAndThePositionReset) {
+    auto* help = Find<CBeginAdviser>(CBeginAdviser::kWindowId);
+    ASSERT_NE(help, nullptr);
+    const int32_t layoutX = help->m_X, layoutY = help->m_Y;
+    help->SetPosition(500, 300);
+    {
+        const testsupport::ScopedScreenSize doubled(g_UIReferenceScreenWidth * 2,
+                                                    g_UIReferenceScreenHeight * 2);
+        windows->RescaleWindowsToScreen();
+        EXPECT_EQ(help->m_X,
+                  testsupport::RescaledPlace(500, help->m_Width, g_UIReferenceScreenWidth, g_UIScreenWidth));
+        EXPECT_EQ(help->m_Y, testsupport::RescaledPlace(300, help->m_Height, g_UIReferenceScreenHeight,
+                                                        g_UIScreenHeight));
+        EXPECT_EQ(help->GetControl(CBeginAdviser::kTitle)->m_X, help->m_X) << "the controls move with it";
+    }
+    windows->ResetWindowPositions();
+    EXPECT_EQ(help->m_X, layoutX);
+    EXPECT_EQ(help->m_Y, layoutY);
+    EXPECT_EQ(help->GetControl(CBeginAdviser::kTitle)->m_Y, layoutY);
 }
 
 TEST_F(SmallWindowsTest, KeyHelpIsCentredAndLevelUpLeadsToTheCharacterWindow) {

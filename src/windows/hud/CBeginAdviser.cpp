@@ -9,11 +9,6 @@
 CBeginAdviser::CBeginAdviser(CUIWindowMgr* windows) : CUIBase(kWindowId), m_pWindows(windows) {
     LoadWindowLayout(*this, "Start_Help.ui");
     ArrangeControls();
-    m_LayoutX = m_X;
-    m_LayoutY = m_Y;
-    m_LayoutW = m_Width;
-    m_LayoutH = m_Height;
-    m_LayoutAnchor = m_AnchorKind;
     FillTipList(kFirstList, kFirstTips[0], kFirstTips[1]);
     FillTipList(kSecondList, kSecondTips[0], kSecondTips[1]);
 }
@@ -65,15 +60,9 @@ void CBeginAdviser::SetPosition(int x, int y) {
 }
 
 void CBeginAdviser::KeepPositionOnResize() {
-    const auto [x, y] = RescaleToScreen();
-    SetPosition(x, y);
+    KeepRelativePlace();
 }
 
 void CBeginAdviser::ResetToLayoutPosition() {
-    m_X = m_LayoutX;
-    m_Y = m_LayoutY;
-    m_Width = m_LayoutW;
-    m_Height = m_LayoutH;
-    ApplyAnchor(m_LayoutAnchor);
-    SetPosition(m_X, m_Y);
+    RestoreLayoutPlace();
 }

@@ -38,5 +38,4 @@ private:
     CUIWindowMgr* m_pWindows;
     int32_t m_DragX = 0;
     int32_t m_DragY = 0;
-    int32_t m_LayoutX = 0, m_LayoutY = 0, m_LayoutW = 0, m_LayoutH = 0, m_LayoutAnchor = 0;
 };
