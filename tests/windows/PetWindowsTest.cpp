@@ -34,6 +34,7 @@
 #include "support/PetLayouts.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
+#include "support/ScreenSize.h"
 #include "support/WarpFixtures.h"
 #include "tables/CEntityScriptTable.h"
 #include "tables/EntityScript.h"
@@ -43,6 +44,7 @@
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlTestEnv.h"
+#include "ui/UIScreen.h"
 #include "windows/hud/CUIMiniMapSub.h"
 #include "windows/hud/CUIMiniPartyMemberStatus.h"
 #include "windows/pets/CNpcPetRevivalTrade.h"
@@ -859,6 +861,35 @@ TEST_F(PetWindowsTest, ThePositionResetBringsTheWindowsBackToTheirLayoutPlace) {
     manager->SetPosition(x + 40, y + 30);
     ASSERT_EQ(LootWindow()->m_X, x + 40);
     manager->ResetToLayoutPosition();
+    for (int kind = 1; kind <= 9; ++kind)
+        if (const CUIPetAbilityWindow* window = manager->WindowOfKind(kind)) {
+            EXPECT_EQ(window->m_X, x) << "kind " << kind;
+            EXPECT_EQ(window->m_Y, y) << "kind " << kind;
+        }
+}
+
+// A new screen size keeps the pet windows' relative place, all nine together; the reset brings them back.
+TEST_F(PetWindowsTest, ThePetWindowsFollowAScreenResizeAndThePositionReset) {
+    CUIPetMgr* manager = Mgr();
+    ASSERT_NE(manager, nullptr);
+    const int x = manager->m_winarray[0]->m_X, y = manager->m_winarray[0]->m_Y;
+    manager->SetPosition(500, 300);
+    {
+        const testsupport::ScopedScreenSize doubled(g_UIReferenceScreenWidth * 2,
+                                                    g_UIReferenceScreenHeight * 2);
+        const CUIPetAbilityWindow* first = manager->m_winarray[0];
+        const int wantX =
+            testsupport::RescaledPlace(500, first->m_Width, g_UIReferenceScreenWidth, g_UIScreenWidth);
+        const int wantY =
+            testsupport::RescaledPlace(300, first->m_Height, g_UIReferenceScreenHeight, g_UIScreenHeight);
+        windows->RescaleWindowsToScreen();
+        for (int kind = 1; kind <= 9; ++kind)
+            if (const CUIPetAbilityWindow* window = manager->WindowOfKind(kind)) {
+                EXPECT_EQ(window->m_X, wantX) << "kind " << kind;
+                EXPECT_EQ(window->m_Y, wantY) << "kind " << kind;
+            }
+    }
+    windows->ResetWindowPositions();
     for (int kind = 1; kind <= 9; ++kind)
         if (const CUIPetAbilityWindow* window = manager->WindowOfKind(kind)) {
             EXPECT_EQ(window->m_X, x) << "kind " << kind;

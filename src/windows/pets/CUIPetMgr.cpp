@@ -49,11 +49,6 @@ CUIPetMgr::CUIPetMgr(CUIWindowMgr* windows) : CUIBase(kWindowId), m_winmgr(windo
     if (PetWindowAllowed(7)) m_winarray[7] = new CUIPetHealing(this);
     if (PetWindowAllowed(8)) m_winarray[8] = new CUIPetStat(this);
     CopyLayout(m_winarray[0]);
-    m_LayoutX = m_X;
-    m_LayoutY = m_Y;
-    m_LayoutW = m_Width;
-    m_LayoutH = m_Height;
-    m_LayoutAnchor = m_AnchorKind;
 }
 
 CUIPetMgr::~CUIPetMgr() {
@@ -172,13 +167,8 @@ void CUIPetMgr::KeepPositionOnResize() {
 }
 
 void CUIPetMgr::ResetToLayoutPosition() {
-    // The teleport window has moved with the others since: its layout rectangle was kept at construction.
-    m_X = m_LayoutX;
-    m_Y = m_LayoutY;
-    m_Width = m_LayoutW;
-    m_Height = m_LayoutH;
-    ApplyAnchor(m_LayoutAnchor);
-    SetPosition(m_X, m_Y);
+    // The teleport window has moved with the others since: its layout was copied at construction.
+    RestoreLayoutPlace();
 }
 
 void CUIPetMgr::PrintWindowState() const {

@@ -55,8 +55,6 @@ public:
 
 private:
     HalixID2 m_petitemptr;
-    // The rectangle and anchor taken from the teleport window's layout at construction.
-    int32_t m_LayoutX = 0, m_LayoutY = 0, m_LayoutW = 0, m_LayoutH = 0, m_LayoutAnchor = 0;
 };
 
 // True after printing text 1105 while the local player holds skill effect 4131.
