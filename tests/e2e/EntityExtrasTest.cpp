@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -257,11 +258,25 @@ TEST_F(EndToEnd, TheCharacterWalksOntoTheTrapAndItStrikes) {
                        << m_Client->Log();
     // A click on the ground just in front of the trap walks the character onto it; the server strikes
     // from the trap when the character's position report puts it there.
+    // Only the patch near where the trap was last seen counts: the other player's body, a shade of the
+    // trap's colour, may show larger elsewhere.
+    std::pair<int, int> seen{placed.Middle().first, placed.bottom};
     const bool struck = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            const ColourBlob blob = FindShadedColour(screen, trap);
-            if (blob.count > 40u) m_Display->Click(m_Window, blob.Middle().first, blob.bottom + 12);
+            testsupport::WindowImage near = screen;
+            for (size_t at = 0; at + 3 < near.rgba.size(); at += 4) {
+                const int x = static_cast<int>((at / 4) % static_cast<size_t>(near.width));
+                const int y = static_cast<int>((at / 4) / static_cast<size_t>(near.width));
+                if (std::abs(x - seen.first) > 160 || std::abs(y - seen.second) > 200)
+                    near.rgba[at] = near.rgba[at + 1] = near.rgba[at + 2] = 0;
+            }
+            const ColourBlob blob = FindShadedColour(near, trap);
+            if (blob.count > 40u) {
+                // The median column: stray pixels at a neighbour's edge stretch the box onto that neighbour.
+                seen = {blob.medianX >= 0 ? blob.medianX : blob.Middle().first, blob.bottom};
+                m_Display->Click(m_Window, seen.first, seen.second + 12);
+            }
             return WaitUntil([&] { return gate.World().TrapStrikes() > 0; }, 3000);
         },
         30000);
