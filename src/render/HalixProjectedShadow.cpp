@@ -17,6 +17,7 @@
 #include "render/HalixShaderSystem.h"
 #include "render/HalixShadowCache.h"
 #include "render/HalixTargetTexturePool.h"
+#include "render/ShadowCellCull.h"
 
 namespace {
 
@@ -361,7 +362,6 @@ int HalixProjectedShadow::MarkShownCells(const HalixShadowReceiver& r, uint8_t* 
     // width of margin keeps any cell whose filtered lookup could reach inside the border.
     constexpr float kMargin = 1.0f / 128.0f;
     m_VertexOutside.assign(r.vertices.size(), 0);
-    const uint8_t* outside = m_VertexOutside.data();
     for (size_t n = 0; n < r.vertices.size(); ++n) {
         const HalixShadowVertex& g = r.vertices[n];
         const D3DXVECTOR4 at(g.x - m_Eye.x, g.y - m_Eye.y, g.z - m_Eye.z, 1.0f);
@@ -369,19 +369,9 @@ int HalixProjectedShadow::MarkShownCells(const HalixShadowReceiver& r, uint8_t* 
         D3DXVec4Transform(&t, &at, &m_ProjectShadow);
         if (!(t.w > 1e-4f) || !std::isfinite(t.x) || !std::isfinite(t.y)) continue;
         const float u = t.x / t.w, v = t.y / t.w;
-        m_VertexOutside[n] = static_cast<uint8_t>((u < -kMargin ? 1 : 0) | (u > 1.0f + kMargin ? 2 : 0) |
-                                                  (v < -kMargin ? 4 : 0) | (v > 1.0f + kMargin ? 8 : 0));
+        m_VertexOutside[n] = shadowcull::OutsideBits(u, v, kMargin, kMargin);
     }
-    int count = 0;
-    for (int j = 0; j < r.height - 1; ++j)
-        for (int k = 0; k < r.width - 1; ++k) {
-            const size_t v = static_cast<size_t>(k + r.width * j), w = static_cast<size_t>(r.width);
-            // A cell is interpolated from its corners: all beyond one side means all of it is.
-            const bool hidden = (outside[v] & outside[v + 1] & outside[v + w] & outside[v + w + 1]) != 0;
-            shown[k + (r.width - 1) * j] = hidden ? 0 : 1;
-            count += hidden ? 0 : 1;
-        }
-    return count;
+    return shadowcull::MarkCellsInside(m_VertexOutside.data(), r.width, r.height, shown);
 }
 
 void HalixProjectedShadow::DrawReceivers(const HalixShadowReceiverRequest& request) {

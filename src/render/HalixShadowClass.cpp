@@ -12,6 +12,7 @@
 #include "render/HalixRenderResources.h"
 #include "render/HalixShader.h"
 #include "render/HalixShaderSystem.h"
+#include "render/ShadowCellCull.h"
 
 namespace {
 
@@ -273,22 +274,11 @@ int HalixShadowClass::MarkShownCells(const HalixShadowPatch& patch, uint8_t* sho
             const float u = rx * p._11 + ry * p._21 + rz * p._31 + p._41;
             const float t = rx * p._12 + ry * p._22 + rz * p._32 + p._42;
             if (!std::isfinite(u) || !std::isfinite(t)) continue;
-            m_VertexOutside[static_cast<size_t>(row * patch.columns + col)] = static_cast<uint8_t>(
-                (u < -mu ? 1 : 0) | (u > 1.0f + mu ? 2 : 0) | (t < -mv ? 4 : 0) | (t > 1.0f + mv ? 8 : 0));
+            m_VertexOutside[static_cast<size_t>(row * patch.columns + col)] =
+                shadowcull::OutsideBits(u, t, mu, mv);
         }
     }
-    const uint8_t* outside = m_VertexOutside.data();
-    int shownCount = 0;
-    for (int i = 0; i < patch.rows - 1; ++i)
-        for (int j = 0; j < patch.columns - 1; ++j) {
-            const size_t c = static_cast<size_t>(i * patch.columns + j),
-                         w = static_cast<size_t>(patch.columns);
-            // The cell's lookups are interpolated from its corners: all beyond one edge, all of it is.
-            const bool hidden = (outside[c] & outside[c + 1] & outside[c + w] & outside[c + w + 1]) != 0;
-            shown[i * (patch.columns - 1) + j] = hidden ? 0 : 1;
-            shownCount += hidden ? 0 : 1;
-        }
-    return shownCount;
+    return shadowcull::MarkCellsInside(m_VertexOutside.data(), patch.columns, patch.rows, shown);
 }
 
 int HalixShadowClass::Render(const std::vector<const HalixShadowVertex*>& readyMade) {
