@@ -266,15 +266,16 @@ std::shared_ptr<HalixShadowReceiver> HalixProjectedShadow::TakeRecord() {
 }
 
 void HalixProjectedShadow::GiveBack(std::shared_ptr<HalixShadowReceiver> record) {
-    // Cached records belong to the cache.
-    if (record && record->id == -1 && m_Spare.size() < kProjectedMaxSpareRecords)
-        m_Spare.push_back(std::move(record));
+    // Cached records belong to the cache, their vertices with them.
+    if (!record || record->id != -1) return;
+    record->vertices.Clear();
+    if (m_Spare.size() < kProjectedMaxSpareRecords) m_Spare.push_back(std::move(record));
 }
 
 bool HalixProjectedShadow::CollectGrid(const HalixShadowReceiverRequest& request,
                                        HalixShadowReceiver* record) const {
     record->width = record->height = 0;
-    record->vertices.clear();
+    record->vertices.Clear();
     record->complete = true;
     if (!request.terrain || !ProjectedFinite(request.position) || !std::isfinite(request.size)) return false;
     const float size = std::min(request.size, kProjectedMaxReceiverSize);
@@ -291,8 +292,7 @@ bool HalixProjectedShadow::CollectGrid(const HalixShadowReceiverRequest& request
     const int cell = static_cast<int>(cellSize);
     record->width = width;
     record->height = height;
-    record->vertices.resize(static_cast<size_t>(width * height));
-    HalixShadowVertex* v = record->vertices.data();
+    record->vertices.reserve(static_cast<size_t>(width * height));
     for (int j = 0; j < height; ++j) {
         const float z = static_cast<float>((j0 + j) * cell);
         for (int i = 0; i < width; ++i) {
@@ -300,7 +300,12 @@ bool HalixProjectedShadow::CollectGrid(const HalixShadowReceiverRequest& request
             float h = 0.0f;
             if (!request.terrain->TryGetHeight(x, z, &h)) record->complete = false;
             if (!std::isfinite(h)) h = 0.0f;
-            *v++ = HalixShadowVertex{x, h + 5.0f, z, 0.0f, 1.0f, 0.0f, 0xFFFFFFFFu, 0.0f, 0.0f};
+            if (!record->vertices.Add(
+                    HalixShadowVertex{x, h + 5.0f, z, 0.0f, 1.0f, 0.0f, 0xFFFFFFFFu, 0.0f, 0.0f})) {
+                record->vertices.Clear();
+                record->width = record->height = 0;
+                return false;
+            }
         }
     }
     return true;

@@ -16,7 +16,8 @@ struct HalixShadowReceiver {
     int id = -1;
     int width = 0;
     int height = 0;
-    std::vector<HalixShadowVertex> vertices;  // world positions; written camera-relative
+    // World positions, written camera-relative; blocks of the projected shadows' pool.
+    HalixShadowVertexBlocks vertices{PoolTemplateClass::ProjectedShadowPool()};
     // Every height came from the ground (none stood in for ground not yet there): only such a grid is
     // cached.
     bool complete = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "core/DebugTrace.h"
 #include "platform/d3d9/D3D9.h"
@@ -195,10 +196,28 @@ void HalixShadowClass::AddCaster(float size, const HalixShadowGround& ground, co
                                  patch->heights.data() + static_cast<size_t>(row) * columns);
         patch->heightKey = keyed ? key : HalixShadowHeightKey{};
     }
+    if (!patch->MakeVertices()) {
+        patch->vertices.Clear();
+        return;
+    }
     ++m_PatchCount;
 }
 
-void HalixShadowPatch::WriteVertices(HalixShadowVertex* out) const {
+bool HalixShadowVertexBlocks::Add(const HalixShadowVertex& vertex) {
+    void* block = m_Pool->Alloc();
+    if (!block) return false;
+    m_Blocks.push_back(new (block) HalixShadowVertex(vertex));
+    return true;
+}
+
+void HalixShadowVertexBlocks::Clear() {
+    for (HalixShadowVertex* block : m_Blocks) m_Pool->Free(block);
+    m_Blocks.clear();
+}
+
+bool HalixShadowPatch::MakeVertices() {
+    vertices.Clear();
+    vertices.reserve(static_cast<size_t>(columns * rows));
     const D3DXMATRIX& p = pictureProjection;
     for (int row = 0; row < rows; ++row) {
         const float rz = static_cast<float>((z0 + row) * cell) - eye.z;
@@ -208,12 +227,18 @@ void HalixShadowPatch::WriteVertices(HalixShadowVertex* out) const {
             const float ry = h[col] + 5.0f - eye.y;
             const float u = rx * p._11 + ry * p._21 + rz * p._31 + p._41;
             const float t = rx * p._12 + ry * p._22 + rz * p._32 + p._42;
-            *out++ = HalixShadowVertex{rx, ry, rz, 0.0f, 1.0f, 0.0f, colour, u, t};
+            if (!vertices.Add(HalixShadowVertex{rx, ry, rz, 0.0f, 1.0f, 0.0f, colour, u, t})) return false;
         }
     }
+    return true;
+}
+
+void HalixShadowPatch::WriteVertices(HalixShadowVertex* out) const {
+    for (const HalixShadowVertex& v : vertices) *out++ = v;
 }
 
 void HalixShadowClass::FreePatches() {
+    for (int p = 0; p < m_PatchCount; ++p) m_Patches[static_cast<size_t>(p)]->vertices.Clear();
     m_PatchCount = 0;
 }
 
@@ -264,19 +289,10 @@ int HalixShadowClass::MarkShownCells(const HalixShadowPatch& patch, uint8_t* sho
                 mv = 1.0f / static_cast<float>(std::max(m_PictureHeight, 1));
     const size_t count = static_cast<size_t>(patch.columns * patch.rows);
     m_VertexOutside.assign(count, 0);
-    const D3DXMATRIX& p = patch.pictureProjection;
-    for (int row = 0; row < patch.rows; ++row) {
-        const float rz = static_cast<float>((patch.z0 + row) * patch.cell) - patch.eye.z;
-        const float* h = patch.heights.data() + static_cast<size_t>(row) * patch.columns;
-        for (int col = 0; col < patch.columns; ++col) {
-            const float rx = static_cast<float>((patch.x0 + col) * patch.cell) - patch.eye.x;
-            const float ry = h[col] + 5.0f - patch.eye.y;
-            const float u = rx * p._11 + ry * p._21 + rz * p._31 + p._41;
-            const float t = rx * p._12 + ry * p._22 + rz * p._32 + p._42;
-            if (!std::isfinite(u) || !std::isfinite(t)) continue;
-            m_VertexOutside[static_cast<size_t>(row * patch.columns + col)] =
-                shadowcull::OutsideBits(u, t, mu, mv);
-        }
+    for (size_t n = 0; n < count && n < patch.vertices.size(); ++n) {
+        const HalixShadowVertex& v = patch.vertices[n];
+        if (!std::isfinite(v.u) || !std::isfinite(v.v)) continue;
+        m_VertexOutside[n] = shadowcull::OutsideBits(v.u, v.v, mu, mv);
     }
     return shadowcull::MarkCellsInside(m_VertexOutside.data(), patch.columns, patch.rows, shown);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PoolTemplateClass.h"
 #include "platform/d3d9/D3DXMath.h"
 
 class Halix3DClass;
@@ -52,6 +53,49 @@ struct HalixShadowVertex {
     float u, v;
 };
 static_assert(sizeof(HalixShadowVertex) == 36);
+static_assert(sizeof(HalixShadowVertex) == PoolTemplateClass::kBlockSize);
+
+// A grid's vertices, each in a block of a block pool, row by row; every block goes back to the pool
+// when the list is cleared or destroyed.
+class HalixShadowVertexBlocks {
+public:
+    class const_iterator {
+    public:
+        explicit const_iterator(HalixShadowVertex* const* at) : m_At(at) {}
+        const HalixShadowVertex& operator*() const { return **m_At; }
+        const HalixShadowVertex* operator->() const { return *m_At; }
+        const_iterator& operator++() {
+            ++m_At;
+            return *this;
+        }
+        bool operator==(const const_iterator&) const = default;
+
+    private:
+        HalixShadowVertex* const* m_At;
+    };
+
+    explicit HalixShadowVertexBlocks(PoolTemplateClass& pool) : m_Pool(&pool) {}
+    ~HalixShadowVertexBlocks() { Clear(); }
+    HalixShadowVertexBlocks(const HalixShadowVertexBlocks&) = delete;
+    HalixShadowVertexBlocks& operator=(const HalixShadowVertexBlocks&) = delete;
+
+    // Takes a block for the vertex; false when the pool could give none.
+    bool Add(const HalixShadowVertex& vertex);
+    void Clear();
+    void reserve(size_t n) { m_Blocks.reserve(n); }
+
+    size_t size() const { return m_Blocks.size(); }
+    bool empty() const { return m_Blocks.empty(); }
+    HalixShadowVertex& operator[](size_t i) { return *m_Blocks[i]; }
+    const HalixShadowVertex& operator[](size_t i) const { return *m_Blocks[i]; }
+    const HalixShadowVertex& back() const { return *m_Blocks.back(); }
+    const_iterator begin() const { return const_iterator(m_Blocks.data()); }
+    const_iterator end() const { return const_iterator(m_Blocks.data() + m_Blocks.size()); }
+
+private:
+    PoolTemplateClass* m_Pool;
+    std::vector<HalixShadowVertex*> m_Blocks;
+};
 
 struct HalixShadowPatch {
     D3DXVECTOR3 position;
@@ -65,18 +109,23 @@ struct HalixShadowPatch {
     int columns = 0;
     int rows = 0;
     // What the vertices are made of: the eye they are relative to, the grid's first cell and cell size,
-    // the colour and the shadow picture's projection. Render writes them straight into the batch.
+    // the colour and the shadow picture's projection.
     D3DXVECTOR3 eye{0.0f, 0.0f, 0.0f};
     D3DXMATRIX pictureProjection;
     int x0 = 0, z0 = 0, cell = 0;
     uint32_t colour = 0;
     // The grid's ground heights, row by row, x fastest, and the ground's key for them: a caster that stays
     // on the same cells of unchanged ground reuses them. Kept with the patch record, which is reused from
-    // frame to frame, so a steady frame allocates nothing.
+    // frame to frame.
     std::vector<float> heights;
     HalixShadowHeightKey heightKey;
+    // The columns x rows vertices, row by row, x fastest, in blocks of the shadow patches' pool from the
+    // caster's AddCaster to the end of the next Render.
+    HalixShadowVertexBlocks vertices{PoolTemplateClass::ShadowPatchPool()};
 
-    // The columns x rows vertices, row by row, x fastest.
+    // Lays the grid's vertices out of what they are made of; false when the pool gave out.
+    bool MakeVertices();
+    // Copies the grid's vertices to out.
     void WriteVertices(HalixShadowVertex* out) const;
 };
 

@@ -76,3 +76,13 @@ TEST(BlockPool, ManyThreadsAllocAndFree) {
     EXPECT_EQ(collisions.load(), 0);
     EXPECT_GE(pool.Available(), 200);
 }
+
+// The terrain shadow patches and the projected shadows each have a pool of their own from the start,
+// with 200 blocks (nothing in this program has taken any).
+TEST(BlockPool, TheTwoShadowPoolsStartWithTwoHundredBlocksEach) {
+    PoolTemplateClass& patches = PoolTemplateClass::ShadowPatchPool();
+    PoolTemplateClass& projected = PoolTemplateClass::ProjectedShadowPool();
+    EXPECT_NE(&patches, &projected);
+    EXPECT_EQ(patches.Available(), 200);
+    EXPECT_EQ(projected.Available(), 200);
+}

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
+#include "core/PoolTemplateClass.h"
 #include "render/HalixCamera.h"
 #include "render/HalixD3DDevice.h"
 #include "render/HalixProjectedShadow.h"
@@ -215,6 +217,54 @@ TEST_F(ProjectedShadowTest, CachedGridsAreReusedAndAFullCacheIsFlushedOnAMiss) {
     shadow.DrawReceivers(request);
     EXPECT_NE(id, 0);
     EXPECT_EQ(cache->GetCount(), 1u);
+}
+
+// A receiver's grid vertices are blocks of the projected shadows' pool: a kept grid holds them until the
+// list is forgotten, which gives them back to that pool (the next blocks taken are they), and a cached one
+// holds them until the cache lets it go.
+TEST_F(ProjectedShadowTest, GridVerticesAreBlocksOfTheirPoolAndGoBackWithTheirReceiver) {
+    PoolTemplateClass& pool = PoolTemplateClass::ProjectedShadowPool();
+    {
+        // Enough free blocks that no grid below makes the pool grow, so the counts are exact.
+        std::vector<void*> warm;
+        for (int i = 0; i < 400; ++i) warm.push_back(pool.Alloc());
+        for (void* block : warm) pool.Free(block);
+    }
+    const int free = pool.Available();
+    ASSERT_GE(free, 400);
+    HalixProjectedShadow shadow;
+    ASSERT_TRUE(shadow.AcquireTarget());
+    const CountingGround ground(100.0f);
+    HalixShadowReceiverRequest request = Request(ground, 1.0f);
+    request.keep = true;
+    shadow.DrawReceivers(request);
+    ASSERT_EQ(shadow.GetReceivers().size(), 1u);
+    const HalixShadowReceiver& kept = *shadow.GetReceivers()[0];
+    EXPECT_EQ(pool.Available(), free - 100) << "10 x 10 blocks";
+    std::set<const void*> blocks;
+    for (size_t i = 0; i < kept.vertices.size(); ++i) blocks.insert(&kept.vertices[i]);
+    EXPECT_EQ(blocks.size(), 100u);
+    // A second grid joins the kept one; both are drawn and forgotten.
+    request.keep = false;
+    shadow.DrawReceivers(request);
+    EXPECT_TRUE(shadow.GetReceivers().empty());
+    EXPECT_EQ(pool.Available(), free);
+    std::vector<void*> next;
+    size_t again = 0;
+    for (int i = 0; i < 200; ++i) {
+        next.push_back(pool.Alloc());
+        again += blocks.count(next.back());
+    }
+    for (void* block : next) pool.Free(block);
+    EXPECT_EQ(again, 100u) << "the last 200 blocks given back are the two grids'";
+
+    int id = 0;
+    request.cache = true;
+    request.cacheId = &id;
+    shadow.DrawReceivers(request);
+    EXPECT_EQ(pool.Available(), free - 100) << "the cache holds the grid";
+    System().GetShadowCache()->Clear();
+    EXPECT_EQ(pool.Available(), free);
 }
 
 // A grid over ground that has not arrived yet is drawn but not cached, so the heights are read again

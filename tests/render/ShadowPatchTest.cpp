@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <vector>
 
+#include "core/PoolTemplateClass.h"
 #include "platform/d3d9/D3DXEffect.h"
 #include "render/HalixCamera.h"
 #include "render/HalixPixelTexture.h"
@@ -104,6 +106,44 @@ private:
 
 // A caster on the same cells of the same ground keeps its heights; moving to other cells, other ground
 // or ground without a key reads them again, and every patch holds what a fresh read gives.
+// A patch's grid vertices are blocks of the shadow patches' pool, taken by AddCaster and given back by
+// the Render that draws them (the next block taken is one of them), or by the shadow's end.
+TEST_F(ShadowPatchTest, GridVerticesAreBlocksOfThePatchPoolUntilTheyAreDrawn) {
+    LookDown();
+    PoolTemplateClass& pool = PoolTemplateClass::ShadowPatchPool();
+    {
+        // Enough free blocks that the two grids below do not make the pool grow, so the counts are exact.
+        std::vector<void*> warm;
+        for (int i = 0; i < 400; ++i) warm.push_back(pool.Alloc());
+        for (void* block : warm) pool.Free(block);
+    }
+    const int free = pool.Available();
+    ASSERT_GE(free, 400);
+    const FlatGround ground(100.0f);
+    shadows.AddCaster(1.0f, ground, D3DXVECTOR3(1000.0f, 0.0f, 1000.0f), 255, 1, 1, 1, true);
+    shadows.AddCaster(1.0f, ground, D3DXVECTOR3(1100.0f, 0.0f, 1000.0f), 255, 1, 1, 1, true);
+    ASSERT_EQ(shadows.GetPatchCount(), 2);
+    EXPECT_EQ(pool.Available(), free - 2 * 196) << "14 x 14 blocks a patch";
+    std::set<const void*> blocks;
+    for (int p = 0; p < 2; ++p)
+        for (size_t i = 0; i < shadows.GetPatch(p)->vertices.size(); ++i)
+            blocks.insert(&shadows.GetPatch(p)->vertices[i]);
+    EXPECT_EQ(blocks.size(), 2u * 196u);
+    EXPECT_GT(shadows.Render({}), 0);
+    EXPECT_EQ(pool.Available(), free);
+    void* next = pool.Alloc();
+    EXPECT_EQ(blocks.count(next), 1u) << "the last block given back comes out first";
+    pool.Free(next);
+
+    {
+        HalixShadowClass other{&system};
+        ASSERT_TRUE(testsupport::LoadDiscShadow(other, system, 16, 5.0f, 255));
+        other.AddCaster(1.0f, ground, D3DXVECTOR3(1000.0f, 0.0f, 1000.0f), 255, 1, 1, 1, true);
+        EXPECT_EQ(pool.Available(), free - 196);
+    }
+    EXPECT_EQ(pool.Available(), free) << "a shadow that goes gives its waiting patches' blocks back";
+}
+
 TEST_F(ShadowPatchTest, HeightsAreReadAgainOnlyWhenTheCellsOrTheGroundChange) {
     LookDown();
     KeyedGround ground;
