@@ -17,6 +17,12 @@ bool CBinaryFile::OpenWrite(std::string_view path) {
     return m_File != nullptr;
 }
 
+bool CBinaryFile::Attach(FILE* file) {
+    Close();
+    m_File = file;
+    return m_File != nullptr;
+}
+
 bool CBinaryFile::Close() {
     // Cleared so that a second Close does not close a stream twice.
     const bool closed = !m_File || fclose(m_File) == 0;

@@ -15,6 +15,8 @@ public:
 
     bool OpenRead(std::string_view path);
     bool OpenWrite(std::string_view path);
+    // Takes over a stream opened elsewhere (one over memory); Close closes it. False for none.
+    bool Attach(FILE* file);
     // False when the stream could not be finished (its last bytes may not be written).
     bool Close();
     bool IsOpen() const { return m_File != nullptr; }

@@ -1,39 +1,31 @@
 #include "tables/QuestDataRecord.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <string_view>
 
 #include "core/ByteReader.h"
+#include "core/CBinaryFile.h"
 #include "core/ClientLog.h"
-#include "platform/win32/Paths.h"
 
 namespace {
 
-constexpr size_t kMaxQuestFileBytes = 64u << 20;
+constexpr long long kMaxQuestFileBytes = 64ll << 20;
 constexpr int32_t kMaxStringLength = 255;
 
-// A 32-bit length, then that many bytes; the text stops at its first zero byte. A negative length
-// stands for no bytes: the member keeps its value and the reading goes on. A length past 255 (or past
-// the file) cannot be stepped over safely and refuses the record.
-bool ReadQuestString(ByteReader& r, std::string& out) {
-    const int32_t len = r.I32();
-    if (!r.Ok()) return false;
-    if (len < 0) return true;
-    if (len > kMaxStringLength || static_cast<size_t>(len) > r.Remaining()) return r.Fail();
-    const char* p = reinterpret_cast<const char*>(r.Current());
-    out.assign(p, strnlen(p, static_cast<size_t>(len)));
-    return r.Skip(static_cast<size_t>(len));
+bool ReadQuestString(QuestFileReader& r, std::string& out) {
+    return r.String(out);
 }
 
-uint16_t ReadItemCount(ByteReader& r, uint32_t version) {
+uint16_t ReadItemCount(QuestFileReader& r, uint32_t version) {
     return version < 22 ? r.U8() : r.U16();
 }
 
 // int16 count, then {int32 item type, count}; the first entry per type wins.
-void ReadItemCountMap(ByteReader& r, uint32_t version, std::map<int32_t, uint16_t>& out) {
+void ReadItemCountMap(QuestFileReader& r, uint32_t version, std::map<int32_t, uint16_t>& out) {
     const int16_t n = r.I16();
     for (int16_t i = 0; i < n && r.Ok(); ++i) {
         const int32_t type = r.I32();
@@ -42,20 +34,23 @@ void ReadItemCountMap(ByteReader& r, uint32_t version, std::map<int32_t, uint16_
     }
 }
 
-void WriteQuestString(ByteWriter& w, const std::string& text) {
-    w.LengthString(std::string_view(text).substr(0, kMaxStringLength));
+void WriteQuestString(CBinaryFile& f, const std::string& text) {
+    f.WriteStdString(text.size() > kMaxStringLength ? text.substr(0, kMaxStringLength) : text);
 }
 
-void WriteItemCountMap(ByteWriter& w, const std::map<int32_t, uint16_t>& items) {
-    w.I16(static_cast<int16_t>(items.size()));
-    for (const auto& [type, count] : items) w.I32(type).U16(count);
+void WriteItemCountMap(CBinaryFile& f, const std::map<int32_t, uint16_t>& items) {
+    f.WriteShort(static_cast<int16_t>(items.size()));
+    for (const auto& [type, count] : items) {
+        f.WriteInt(type);
+        f.WriteShort(count);
+    }
 }
 
 int32_t ClampOptionCount(int32_t n) {
     return n < 0 ? 0 : (n > QuestRewardItem::kMaxOptions ? QuestRewardItem::kMaxOptions : n);
 }
 
-void ReadOptions(ByteReader& r, QuestRewardItem& item) {
+void ReadOptions(QuestFileReader& r, QuestRewardItem& item) {
     for (auto& [id, value] : item.options) {
         id = r.I32();
         value = r.I32();
@@ -78,7 +73,64 @@ int32_t StoredLimit(int32_t minutes) {
 
 }  // namespace
 
-void QuestRewardItem::ReadBlock(ByteReader& r) {
+bool QuestFileReader::Take(bool read, size_t n) {
+    if (!read) return Fail();
+    m_Position += n;
+    return true;
+}
+
+uint8_t QuestFileReader::U8() {
+    uint8_t v = 0;
+    return m_Ok && Take(m_File.ReadByte(&v), 1) ? v : 0;
+}
+
+int16_t QuestFileReader::I16() {
+    int16_t v = 0;
+    return m_Ok && Take(m_File.ReadShort(&v), 2) ? v : 0;
+}
+
+int32_t QuestFileReader::I32() {
+    int32_t v = 0;
+    return m_Ok && Take(m_File.ReadInt(&v), 4) ? v : 0;
+}
+
+float QuestFileReader::F32() {
+    const int32_t bits = I32();
+    float v = 0.0f;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+bool QuestFileReader::ReadBytes(void* out, size_t n) {
+    if (!m_Ok) return false;
+    return n == 0 || Take(m_File.Read(out, n), n);
+}
+
+bool QuestFileReader::Skip(size_t n) {
+    uint8_t scratch[64];
+    while (n > 0 && m_Ok) {
+        const size_t step = std::min(n, sizeof scratch);
+        ReadBytes(scratch, step);
+        n -= step;
+    }
+    return m_Ok;
+}
+
+bool QuestFileReader::String(std::string& out) {
+    if (!m_Ok) return false;
+    char text[kMaxStringLength + 1];
+    int required = 0;
+    if (m_File.ReadString(text, sizeof text, &required)) {
+        m_Position += 4 + static_cast<size_t>(required - 1);
+        out.assign(text);
+        return true;
+    }
+    if (required >= 0) return Fail();
+    m_Position += 4;
+    return true;
+}
+
+void QuestRewardItem::ReadBlock(QuestFileReader& r) {
     itemType = r.I32();
     count = r.U16();
     rewardFlag = r.U8();
@@ -107,7 +159,7 @@ std::unique_ptr<SubQuestDataRecord> SubQuestDataRecord::Create(int32_t kind) {
     }
 }
 
-bool SubQuestDataRecord::Read(ByteReader& r, int32_t questId, uint32_t version) {
+bool SubQuestDataRecord::Read(QuestFileReader& r, int32_t questId, uint32_t version) {
     m_Kind = r.U8();
     m_Index = r.U8();
     const int16_t p = r.I16();
@@ -132,18 +184,39 @@ bool SubQuestDataRecord::Read(ByteReader& r, int32_t questId, uint32_t version) 
     return r.Ok();
 }
 
-void SubQuestDataRecord::Write(ByteWriter& w) const {
-    w.U8(static_cast<uint8_t>(m_Kind)).U8(m_Index);
-    w.I16(static_cast<int16_t>(m_Prerequisites.size()));
-    for (uint8_t index : m_Prerequisites) w.U8(index);
-    w.U8(m_ExtraFlag).I32(m_QuestId);
-    WriteQuestString(w, m_Name);
-    w.U8(m_ExtraByte).I32(m_ExtraValue1).I32(m_ExtraValue2).I32(m_TimeLimit);
-    w.I32(m_ValueRecord.kind).I32(m_ValueRecord.a).I32(m_ValueRecord.b);
-    w.Bytes(m_ValueRecord.rest.data(), m_ValueRecord.rest.size());
+void SubQuestDataRecord::Write(CBinaryFile& f) const {
+    f.WriteByte(m_Kind);
+    f.WriteByte(m_Index);
+    f.WriteShort(static_cast<int16_t>(m_Prerequisites.size()));
+    for (uint8_t index : m_Prerequisites) f.WriteByte(index);
+    f.WriteByte(m_ExtraFlag);
+    f.WriteInt(m_QuestId);
+    WriteQuestString(f, m_Name);
+    f.WriteByte(m_ExtraByte);
+    f.WriteInt(m_ExtraValue1);
+    f.WriteInt(m_ExtraValue2);
+    f.WriteInt(m_TimeLimit);
+    f.WriteInt(m_ValueRecord.kind);
+    f.WriteInt(m_ValueRecord.a);
+    f.WriteInt(m_ValueRecord.b);
+    f.Write(m_ValueRecord.rest.data(), m_ValueRecord.rest.size());
 }
 
-bool GotoType_SubQuestDataRecord::Read(ByteReader& r, int32_t questId, uint32_t version) {
+void SubQuestDataRecord::Write(ByteWriter& w) const {
+    char* bytes = nullptr;
+    size_t size = 0;
+    {
+        CBinaryFile f;
+        if (!f.Attach(open_memstream(&bytes, &size))) return;
+        Write(f);
+        // Closing the stream settles the bytes and their count.
+        if (!f.Close()) size = 0;
+    }
+    if (bytes && size > 0) w.Bytes(bytes, size);
+    std::free(bytes);
+}
+
+bool GotoType_SubQuestDataRecord::Read(QuestFileReader& r, int32_t questId, uint32_t version) {
     if (!SubQuestDataRecord::Read(r, questId, version)) return false;
     m_TargetNpc = r.I32();
     ReadItemCountMap(r, version, m_HandInItems);
@@ -151,16 +224,16 @@ bool GotoType_SubQuestDataRecord::Read(ByteReader& r, int32_t questId, uint32_t 
     return ReadQuestString(r, m_TalkDialog) && ReadQuestString(r, m_RetalkDialog);
 }
 
-void GotoType_SubQuestDataRecord::Write(ByteWriter& w) const {
-    SubQuestDataRecord::Write(w);
-    w.I32(m_TargetNpc);
-    WriteItemCountMap(w, m_HandInItems);
-    WriteItemCountMap(w, m_SecondItems);
-    WriteQuestString(w, m_TalkDialog);
-    WriteQuestString(w, m_RetalkDialog);
+void GotoType_SubQuestDataRecord::Write(CBinaryFile& f) const {
+    SubQuestDataRecord::Write(f);
+    f.WriteInt(m_TargetNpc);
+    WriteItemCountMap(f, m_HandInItems);
+    WriteItemCountMap(f, m_SecondItems);
+    WriteQuestString(f, m_TalkDialog);
+    WriteQuestString(f, m_RetalkDialog);
 }
 
-bool GetType_SubQuestDataRecord::Read(ByteReader& r, int32_t questId, uint32_t version) {
+bool GetType_SubQuestDataRecord::Read(QuestFileReader& r, int32_t questId, uint32_t version) {
     if (!SubQuestDataRecord::Read(r, questId, version)) return false;
     m_TargetItem = r.I32();
     m_GroupCount = r.I32();
@@ -189,19 +262,21 @@ bool GetType_SubQuestDataRecord::Read(ByteReader& r, int32_t questId, uint32_t v
     return r.Ok();
 }
 
-void GetType_SubQuestDataRecord::Write(ByteWriter& w) const {
-    SubQuestDataRecord::Write(w);
-    w.I32(m_TargetItem).I32(m_GroupCount);
+void GetType_SubQuestDataRecord::Write(CBinaryFile& f) const {
+    SubQuestDataRecord::Write(f);
+    f.WriteInt(m_TargetItem);
+    f.WriteInt(m_GroupCount);
     for (int32_t g = 0; g < m_GroupCount && g < kMaxGroups; ++g) {
         const QuestItemGroup& group = m_Groups[static_cast<size_t>(g)];
-        w.I32(static_cast<int32_t>(group.itemTypes.size()));
-        for (int32_t type : group.itemTypes) w.I32(type);
-        w.U8(group.groupValue);
+        f.WriteInt(static_cast<int32_t>(group.itemTypes.size()));
+        for (int32_t type : group.itemTypes) f.WriteInt(type);
+        f.WriteByte(group.groupValue);
     }
-    w.U16(m_RequiredCount).U8(m_GetFlag);
+    f.WriteShort(m_RequiredCount);
+    f.WriteByte(m_GetFlag);
 }
 
-bool KillType_SubQuestDataRecord::Read(ByteReader& r, int32_t questId, uint32_t version) {
+bool KillType_SubQuestDataRecord::Read(QuestFileReader& r, int32_t questId, uint32_t version) {
     if (!SubQuestDataRecord::Read(r, questId, version)) return false;
     if (version >= 19) {
         const int32_t n = r.I32();
@@ -223,14 +298,17 @@ bool KillType_SubQuestDataRecord::Read(ByteReader& r, int32_t questId, uint32_t 
     return r.Ok();
 }
 
-void KillType_SubQuestDataRecord::Write(ByteWriter& w) const {
-    SubQuestDataRecord::Write(w);
-    w.I32(static_cast<int32_t>(m_Monsters.size()));
-    for (int32_t type : m_Monsters) w.I32(type);
-    w.I32(m_KillTarget).U16(m_RequiredCount).U8(m_KillFlag).I32(m_KillValue);
+void KillType_SubQuestDataRecord::Write(CBinaryFile& f) const {
+    SubQuestDataRecord::Write(f);
+    f.WriteInt(static_cast<int32_t>(m_Monsters.size()));
+    for (int32_t type : m_Monsters) f.WriteInt(type);
+    f.WriteInt(m_KillTarget);
+    f.WriteShort(m_RequiredCount);
+    f.WriteByte(m_KillFlag);
+    f.WriteInt(m_KillValue);
 }
 
-bool MovementType_SubQuestDataRecord::Read(ByteReader& r, int32_t questId, uint32_t version) {
+bool MovementType_SubQuestDataRecord::Read(QuestFileReader& r, int32_t questId, uint32_t version) {
     if (!SubQuestDataRecord::Read(r, questId, version)) return false;
     if (version >= 17) {
         const int32_t n = r.I32();
@@ -243,10 +321,13 @@ bool MovementType_SubQuestDataRecord::Read(ByteReader& r, int32_t questId, uint3
     return r.Ok();
 }
 
-void MovementType_SubQuestDataRecord::Write(ByteWriter& w) const {
-    SubQuestDataRecord::Write(w);
-    w.I32(static_cast<int32_t>(m_Zones.size()));
-    for (const auto& [region, area] : m_Zones) w.I32(region).I32(area);
+void MovementType_SubQuestDataRecord::Write(CBinaryFile& f) const {
+    SubQuestDataRecord::Write(f);
+    f.WriteInt(static_cast<int32_t>(m_Zones.size()));
+    for (const auto& [region, area] : m_Zones) {
+        f.WriteInt(region);
+        f.WriteInt(area);
+    }
 }
 
 bool MovementType_SubQuestDataRecord::MatchesZone(int32_t regionId, int32_t areaCode) const {
@@ -255,7 +336,7 @@ bool MovementType_SubQuestDataRecord::MatchesZone(int32_t regionId, int32_t area
     return false;
 }
 
-bool DlgLsnType_SubQuestDataRecord::Read(ByteReader& r, int32_t questId, uint32_t version) {
+bool DlgLsnType_SubQuestDataRecord::Read(QuestFileReader& r, int32_t questId, uint32_t version) {
     if (!SubQuestDataRecord::Read(r, questId, version)) return false;
     const int16_t n = r.I16();
     for (int16_t i = 0; i < n && r.Ok(); ++i) {
@@ -266,17 +347,17 @@ bool DlgLsnType_SubQuestDataRecord::Read(ByteReader& r, int32_t questId, uint32_
     return r.Ok();
 }
 
-void DlgLsnType_SubQuestDataRecord::Write(ByteWriter& w) const {
-    SubQuestDataRecord::Write(w);
-    w.I16(static_cast<int16_t>(m_Texts.size()));
-    for (const std::string& text : m_Texts) WriteQuestString(w, text);
+void DlgLsnType_SubQuestDataRecord::Write(CBinaryFile& f) const {
+    SubQuestDataRecord::Write(f);
+    f.WriteShort(static_cast<int16_t>(m_Texts.size()));
+    for (const std::string& text : m_Texts) WriteQuestString(f, text);
 }
 
 QuestDataRecord::QuestDataRecord() {
     for (int32_t key : {0, 1, 2, 3, 7, 8}) m_StateDialogs.emplace(key, std::string());
 }
 
-bool QuestDataRecord::Read(ByteReader& r, uint32_t version) {
+bool QuestDataRecord::Read(QuestFileReader& r, uint32_t version) {
     if (!ReadQuestString(r, m_Name) || !ReadQuestString(r, m_SecondText)) return false;
     m_QuestId = r.I32();
     m_StartNpc = r.I32();
@@ -429,30 +510,28 @@ const SubQuestDataRecord* QuestDataRecord::GetSubQuestData(uint8_t index) const 
 
 int CQuestDataTable::Load(const std::string& path) {
     m_Path = path;
-    FILE* f = win32::OpenFile(path, "rb");
-    if (!f) return kCannotOpen;
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    size_t n;
-    bool tooBig = false;
-    while ((n = std::fread(chunk, 1, sizeof(chunk), f)) > 0) {
-        if (bytes.size() + n > kMaxQuestFileBytes) {
-            tooBig = true;
-            break;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-    std::fclose(f);
-    if (tooBig) {
+    CBinaryFile file;
+    if (!file.OpenRead(path)) return kCannotOpen;
+    if (file.GetFileSize() > kMaxQuestFileBytes) {
         Clear();
         ClientLog("quest data: %s is larger than the format allows", path.c_str());
         return kMalformed;
     }
-    return LoadBytes(bytes.data(), bytes.size());
+    return LoadFrom(file);
 }
 
 int CQuestDataTable::LoadBytes(const uint8_t* data, size_t size) {
-    ByteReader r(data, size);
+    CBinaryFile file;
+    // No bytes, no version: there is nothing to stream over.
+    if (size == 0 || !data || !file.Attach(fmemopen(const_cast<uint8_t*>(data), size, "rb"))) {
+        Clear();
+        return kMalformed;
+    }
+    return LoadFrom(file);
+}
+
+int CQuestDataTable::LoadFrom(CBinaryFile& file) {
+    QuestFileReader r(file);
     const uint32_t version = r.U32();
     if (!r.Ok()) {
         Clear();

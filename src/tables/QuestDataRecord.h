@@ -4,6 +4,7 @@
 // that ends early, carries a bad string length, an unknown sub-quest kind or too many item groups
 // is refused whole.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -11,8 +12,43 @@
 #include <utility>
 #include <vector>
 
-class ByteReader;
 class ByteWriter;
+class CBinaryFile;
+
+// quest.bin read field by field from its stream. The first read the stream cannot give, or a field
+// outside the format, stops the reading: every read after it gives 0.
+class QuestFileReader {
+public:
+    explicit QuestFileReader(CBinaryFile& file) : m_File(file) {}
+
+    uint8_t U8();
+    int16_t I16();
+    uint16_t U16() { return static_cast<uint16_t>(I16()); }
+    int32_t I32();
+    uint32_t U32() { return static_cast<uint32_t>(I32()); }
+    float F32();
+    bool ReadBytes(void* out, size_t n);
+    bool Skip(size_t n);
+    // A 32-bit length, then that many bytes; the text stops at its first zero byte. A negative length
+    // stands for no bytes: the member keeps its value and the reading goes on. A length past 255 (or
+    // past the file) cannot be stepped over safely and stops the reading.
+    bool String(std::string& out);
+
+    bool Ok() const { return m_Ok; }
+    bool Fail() {
+        m_Ok = false;
+        return false;
+    }
+    // Bytes read so far.
+    size_t Position() const { return m_Position; }
+
+private:
+    bool Take(bool read, size_t n);
+
+    CBinaryFile& m_File;
+    bool m_Ok = true;
+    size_t m_Position = 0;
+};
 
 struct QuestRewardItem {
     static constexpr int kMaxOptions = 10;
@@ -26,7 +62,7 @@ struct QuestRewardItem {
     std::array<std::pair<int32_t, int32_t>, kMaxOptions> options{};
 
     // The 96-byte block form (inside a rank reward).
-    void ReadBlock(ByteReader& r);
+    void ReadBlock(QuestFileReader& r);
 };
 
 struct QuestRankReward {
@@ -69,9 +105,11 @@ public:
     virtual ~SubQuestDataRecord() = default;
     // Reads the record in the layout of data version `version`; the stored quest id becomes questId.
     // False when the bytes are short or outside the format.
-    virtual bool Read(ByteReader& r, int32_t questId, uint32_t version);
+    virtual bool Read(QuestFileReader& r, int32_t questId, uint32_t version);
     // Writes the record in the layout of the newest data version, without the kind byte before it.
-    virtual void Write(ByteWriter& w) const;
+    virtual void Write(CBinaryFile& f) const;
+    // The same bytes appended to w.
+    void Write(ByteWriter& w) const;
 
     // A new record of that kind with its defaults; null for kinds without a layout (5, above 6).
     static std::unique_ptr<SubQuestDataRecord> Create(int32_t kind);
@@ -99,8 +137,9 @@ public:
 
 class GotoType_SubQuestDataRecord : public SubQuestDataRecord {
 public:
-    bool Read(ByteReader& r, int32_t questId, uint32_t version) override;
-    void Write(ByteWriter& w) const override;
+    bool Read(QuestFileReader& r, int32_t questId, uint32_t version) override;
+    using SubQuestDataRecord::Write;
+    void Write(CBinaryFile& f) const override;
     int32_t GetTargetNpc() const { return m_TargetNpc; }
     const std::map<int32_t, uint16_t>& GetHandInItems() const { return m_HandInItems; }
     const std::string& GetTalkDialog() const { return m_TalkDialog; }
@@ -122,8 +161,9 @@ class GetType_SubQuestDataRecord : public SubQuestDataRecord {
 public:
     static constexpr int32_t kMaxGroups = 5;
 
-    bool Read(ByteReader& r, int32_t questId, uint32_t version) override;
-    void Write(ByteWriter& w) const override;
+    bool Read(QuestFileReader& r, int32_t questId, uint32_t version) override;
+    using SubQuestDataRecord::Write;
+    void Write(CBinaryFile& f) const override;
     int32_t GetTargetItem() const { return m_TargetItem; }
     uint16_t GetRequiredCount() const { return m_RequiredCount; }
 
@@ -136,8 +176,9 @@ public:
 
 class KillType_SubQuestDataRecord : public SubQuestDataRecord {
 public:
-    bool Read(ByteReader& r, int32_t questId, uint32_t version) override;
-    void Write(ByteWriter& w) const override;
+    bool Read(QuestFileReader& r, int32_t questId, uint32_t version) override;
+    using SubQuestDataRecord::Write;
+    void Write(CBinaryFile& f) const override;
     const std::vector<int32_t>& GetMonsters() const { return m_Monsters; }
     uint16_t GetRequiredCount() const { return m_RequiredCount; }
 
@@ -150,8 +191,9 @@ public:
 
 class MovementType_SubQuestDataRecord : public SubQuestDataRecord {
 public:
-    bool Read(ByteReader& r, int32_t questId, uint32_t version) override;
-    void Write(ByteWriter& w) const override;
+    bool Read(QuestFileReader& r, int32_t questId, uint32_t version) override;
+    using SubQuestDataRecord::Write;
+    void Write(CBinaryFile& f) const override;
     // Some pair has the region and an area code of -1, 0 or the given one.
     bool MatchesZone(int32_t regionId, int32_t areaCode) const;
     const std::vector<std::pair<int32_t, int32_t>>& GetZones() const { return m_Zones; }
@@ -161,8 +203,9 @@ public:
 
 class DlgLsnType_SubQuestDataRecord : public SubQuestDataRecord {
 public:
-    bool Read(ByteReader& r, int32_t questId, uint32_t version) override;
-    void Write(ByteWriter& w) const override;
+    bool Read(QuestFileReader& r, int32_t questId, uint32_t version) override;
+    using SubQuestDataRecord::Write;
+    void Write(CBinaryFile& f) const override;
 
     std::vector<std::string> m_Texts;
 };
@@ -184,7 +227,7 @@ public:
     static std::unique_ptr<QuestDataRecord> Create() { return std::make_unique<QuestDataRecord>(); }
 
     // Reads one definition in the layout of data version `version`; false on bytes outside the format.
-    bool Read(ByteReader& r, uint32_t version);
+    bool Read(QuestFileReader& r, uint32_t version);
 
     // The state's dialogue file exists and its name is longer than 4 characters.
     bool HasStateDialog(int32_t key) const;
@@ -310,6 +353,8 @@ public:
     // 1 loaded, 2 not opened, -1 version above 23, 3 malformed (the table is then empty).
     int Load(const std::string& path);
     int LoadBytes(const uint8_t* data, size_t size);
+    // The same from a stream opened for reading.
+    int LoadFrom(CBinaryFile& file);
     const QuestDataRecord* Find(int32_t questId) const;
     // False, keeping nothing, when the id is present.
     bool Add(std::unique_ptr<QuestDataRecord> record);

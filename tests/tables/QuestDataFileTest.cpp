@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "core/ByteReader.h"
+#include "core/CBinaryFile.h"
 #include "support/QuestFileWriter.h"
 #include "support/TempDir.h"
 #include "tables/QuestDataRecord.h"
@@ -463,4 +466,64 @@ TEST(QuestDataFileTest, SubQuestRecordsWriteTheNewestLayout) {
     }
     EXPECT_NE(file.find(w.Str()), std::string::npos)
         << "the written sub-quests stand in the file as they are";
+}
+
+namespace {
+
+// Little-endian fields appended one by one.
+struct HandLaid {
+    std::string bytes;
+    HandLaid& Byte(uint8_t v) {
+        bytes.push_back(static_cast<char>(v));
+        return *this;
+    }
+    HandLaid& Short(uint16_t v) { return Byte(v & 0xFF).Byte(v >> 8); }
+    HandLaid& Int(uint32_t v) { return Short(v & 0xFFFF).Short(v >> 16); }
+    HandLaid& Text(const std::string& t) {
+        Int(static_cast<uint32_t>(t.size()));
+        bytes += t;
+        return *this;
+    }
+};
+
+}  // namespace
+
+// A kill sub-quest written to its own file: the common part, then the monster list with its count, the
+// kill target, the required count, the kill flag and value; counts and flags in their narrow widths.
+TEST(QuestDataFileTest, AKillRecordIsWrittenToItsFileFieldByField) {
+    KillType_SubQuestDataRecord kill;
+    kill.m_Kind = 2;
+    kill.m_Index = 1;
+    kill.m_Prerequisites = {0};
+    kill.m_ExtraFlag = 7;
+    kill.m_QuestId = 0x01020304;
+    kill.m_Name = "Wolves";
+    kill.m_TimeLimit = 30;
+    kill.m_ValueRecord.kind = 101;
+    kill.m_ValueRecord.a = 0x300;
+    kill.m_ValueRecord.b = 2;
+    kill.m_ValueRecord.rest[11] = 0xAB;
+    kill.m_Monsters = {0x6001, 0x6002};
+    kill.m_KillTarget = 9;
+    kill.m_RequiredCount = 0x1234;
+    kill.m_KillFlag = 0;
+    kill.m_KillValue = 5;
+    testsupport::TempDir dir;
+    const std::string path = dir.Join("kill.bin");
+    {
+        CBinaryFile file;
+        ASSERT_TRUE(file.OpenWrite(path));
+        kill.Write(file);
+        ASSERT_TRUE(file.Close());
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    HandLaid want;
+    want.Byte(2).Byte(1).Short(1).Byte(0).Byte(7).Int(0x01020304).Text("Wolves");
+    want.Byte(0).Int(0).Int(0).Int(30);
+    want.Int(101).Int(0x300).Int(2);
+    for (int i = 0; i < 11; ++i) want.Byte(0);
+    want.Byte(0xAB);
+    want.Int(2).Int(0x6001).Int(0x6002).Int(9).Short(0x1234).Byte(0).Int(5);
+    EXPECT_EQ(written, want.bytes);
 }
