@@ -60,6 +60,7 @@
 #include "tables/CTextTable.h"
 #include "ui/BitmapFont.h"
 #include "ui/CMouseHandler.h"
+#include "ui/CUIBase.h"
 #include "ui/CUIIMEManager.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/FontClass.h"
@@ -68,6 +69,7 @@
 #include "windows/guild/CUIGuildMsgManager.h"
 #include "windows/guild/GuildDataManager.h"
 #include "windows/hud/CMainInterface.h"
+#include "windows/hud/CQuestItemDisplayer.h"
 #include "windows/hud/CUIRestart.h"
 #include "windows/hud/CUIWatch.h"
 #include "windows/minigames/CUIBaccaratData.h"
@@ -372,6 +374,21 @@ void GameDocFrameClass::Update(double elapsed) {
     if (CAutoBattleMgr* hunting = CAutoBattleMgr::Find()) hunting->RunFrame();
     WarnExpiringItems();
     if (world) world->UncachePagesIfAllowed();
+}
+
+void GameDocFrameClass::ShowCountdownNotice(const std::string& text) {
+    CQuestItemDisplayer* notice = m_pMainInterface ? m_pMainInterface->GetNoticeDisplayer(0) : nullptr;
+    if (!notice) return;
+    CUIWindowMgr* windows = m_pMainInterface->GetWindowMgr();
+    const CUIBase* host = windows ? windows->FindWindowById(kCountdownBesideWindow) : nullptr;
+    notice->SetColour(255, 0, 0);
+    notice->SetPlacement(20, (host ? host->m_X : 0) + 40, 2);
+    notice->ShowText(text, 6.0f, 14);
+}
+
+void GameDocFrameClass::SetCountdownNoticeFlag(uint8_t flag) {
+    if (CQuestItemDisplayer* notice = m_pMainInterface ? m_pMainInterface->GetNoticeDisplayer(0) : nullptr)
+        notice->SetOpaque(flag != 0);
 }
 
 void GameDocFrameClass::CreateTutorial() {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "core/HalixID2.h"
 #include "core/Hook.h"
@@ -113,6 +114,13 @@ public:
     void CreateTutorial();
     void DeleteTutorial();
     CTutorialMgr* GetTutorial() const { return m_pTutorial.get(); }
+
+    // The siege count-down line: red, right-aligned beside the quest dialog host (window 136), 20 pixels
+    // from the top, six seconds in font 14, in the main interface's first notice display.
+    void ShowCountdownNotice(const std::string& text);
+    // The count-down line's flag, kept by the same display (shown without fading in while set).
+    void SetCountdownNoticeFlag(uint8_t flag);
+    static constexpr int32_t kCountdownBesideWindow = 136;
 
     // "SHOW_REGION_CACHE_STATUS": the age of every region block of the tiles that hold aged blocks, red when
     // not 0, with the tile range in yellow beside it.

@@ -52,6 +52,7 @@
 #include "support/TextTables.h"
 #include "support/WarpFixtures.h"
 #include "tables/CTextTable.h"
+#include "ui/CUIBase.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/InputDeviceClass.h"
@@ -59,6 +60,7 @@
 #include "ui/UiControlTestEnv.h"
 #include "windows/guild/GuildDataManager.h"
 #include "windows/hud/CMainInterface.h"
+#include "windows/hud/CQuestItemDisplayer.h"
 #include "windows/hud/CUIRestart.h"
 #include "windows/npc/PortalWarps.h"
 #include "windows/quest/CTutorialMgr.h"
@@ -560,6 +562,39 @@ TEST_F(GameFrameTest, LocalModeBuildsItsOwnCharacterAndPopulatesTheWorld) {
     for (const HalixID2& id : spawned) EXPECT_EQ(graph.FindEntity(id), nullptr);
     EXPECT_EQ(graph.GetLocalPlayer(), nullptr);
     SceneGraphClass::SetInstance(nullptr);
+}
+
+// The siege count-down line goes to the first notice display: red, its right end 40 pixels short of the
+// quest dialog host's left edge taken from the screen's right, 20 pixels down, six seconds in font 14.
+// The flag shows it at full strength from the first frame.
+TEST_F(GameFrameTest, TheCountdownNoticeIsRedAtTheTopBesideTheQuestDialogHost) {
+    uitest::UiEnv ui;
+    GameDocFrameClass frame(3);
+    CUIBase* host = CUIWindowMgr::GetInstance()->FindWindowById(GameDocFrameClass::kCountdownBesideWindow);
+    ASSERT_NE(host, nullptr);
+    host->m_X = 300;
+    CQuestItemDisplayer* notice = frame.GetMainInterface()->GetNoticeDisplayer(0);
+    ASSERT_NE(notice, nullptr);
+    frame.ShowCountdownNotice("Siege in 10");
+    EXPECT_TRUE(notice->IsShowing());
+    EXPECT_EQ(notice->GetDuration(), 6.0f);
+    EXPECT_EQ(notice->GetFont(), 14);
+    const auto drawn = [&] {
+        ui.batcher.Clear();
+        notice->Draw();
+        EXPECT_EQ(ui.batcher.texts.size(), 1u);
+        return ui.batcher.texts.empty() ? testsupport::Recording2DBatcher::Text{} : ui.batcher.texts.front();
+    };
+    const auto text = drawn();
+    EXPECT_EQ(text.text, "Siege in 10");
+    EXPECT_EQ(text.colour & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_EQ(text.rect.top, 20);
+    EXPECT_EQ(text.rect.right, g_UIScreenWidth - (300 + 40));
+    EXPECT_EQ(text.colour >> 24, 100u) << "fading in";
+    frame.SetCountdownNoticeFlag(1);
+    EXPECT_EQ(drawn().colour >> 24, 255u);
+    frame.SetCountdownNoticeFlag(0);
+    EXPECT_EQ(drawn().colour >> 24, 100u);
 }
 
 // Feature 150: every 10 s the frame announces the first held item that runs out in 300 +/- 5 s, then the
