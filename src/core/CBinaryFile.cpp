@@ -130,10 +130,12 @@ bool CBinaryFile::ReadString256(char* out256) {
     return true;
 }
 
-bool CBinaryFile::ReadString256(std::string& out) {
+bool CBinaryFile::ReadString256(std::string& out, int* required) {
     char buf[256];
-    int required = 0;
-    if (!ReadString(buf, sizeof buf, &required)) return false;
+    int needed = 0;
+    const bool read = ReadString(buf, sizeof buf, &needed);
+    if (required) *required = needed;
+    if (!read) return false;
     out.assign(buf);  // up to the first zero byte
     return true;
 }

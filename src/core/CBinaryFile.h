@@ -42,8 +42,9 @@ public:
     bool ReadStdString(std::string& out);
     // The same through a 256-byte buffer.
     bool ReadString256(char* out256);
-    bool ReadString256(std::string& out);
-    bool ReadStdString256(std::string& out) { return ReadString256(out); }
+    // required, when given, gets ReadString's: a negative length is the stored one (its four bytes read).
+    bool ReadString256(std::string& out, int* required = nullptr);
+    bool ReadStdString256(std::string& out, int* required = nullptr) { return ReadString256(out, required); }
 
     long long GetFileSize();
 

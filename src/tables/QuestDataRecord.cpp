@@ -14,7 +14,7 @@
 namespace {
 
 constexpr long long kMaxQuestFileBytes = 64ll << 20;
-constexpr int32_t kMaxStringLength = 255;
+constexpr size_t kMaxStringLength = 255;
 
 bool ReadQuestString(QuestFileReader& r, std::string& out) {
     return r.String(out);
@@ -118,11 +118,9 @@ bool QuestFileReader::Skip(size_t n) {
 
 bool QuestFileReader::String(std::string& out) {
     if (!m_Ok) return false;
-    char text[kMaxStringLength + 1];
     int required = 0;
-    if (m_File.ReadString(text, sizeof text, &required)) {
+    if (m_File.ReadStdString256(out, &required)) {
         m_Position += 4 + static_cast<size_t>(required - 1);
-        out.assign(text);
         return true;
     }
     if (required >= 0) return Fail();
