@@ -370,7 +370,8 @@ public:
     // holds the character's guild from then on. The gatekeeper (kWarGatekeeperOffset) appears and the
     // guild's entry flags (0x2219) arrive with the next keep-alive's answer when asked for; an entry
     // (0x2209) is granted with kAreaWarCounter seconds on the war's clock. Every area-war request is kept
-    // (AreaWarRequests).
+    // (AreaWarRequests). ConfirmOwnGuildFounding sends the founding's result (0x2101, result 0), which makes
+    // the character the guild's master.
     void PlaceWarHerald();
     void PlaceWarGatekeeper();
     void GrantAreaWarEntry();
@@ -378,6 +379,7 @@ public:
     static constexpr float kWarGatekeeperOffset[2] = {-380.0f, 440.0f};
     static constexpr int16_t kAreaWarCounter = 600;
     void FoundOwnGuild();
+    void ConfirmOwnGuildFounding();
     void SetAreaWarPhase(uint8_t phase);
     std::vector<FakeMessage> AreaWarRequests() const;
     // Inside the war: a granted entry also brings the war status (0x2220: the own guild alone with

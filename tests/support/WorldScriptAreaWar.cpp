@@ -46,6 +46,11 @@ void WorldScript::FoundOwnGuild() {
                                                                 m_OwnId, kOwnGuildName)});
 }
 
+void WorldScript::ConfirmOwnGuildFounding() {
+    std::lock_guard lock(m_Lock);
+    m_Queued.push_back({0x2101, std::string(5, '\0')});
+}
+
 void WorldScript::SetAreaWarPhase(uint8_t phase) {
     std::lock_guard lock(m_Lock);
     m_Queued.push_back({0x2201, fixtures::AreaWarPhaseBody(phase, 1)});
