@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "e2e/EndToEndSupport.h"
 #include "support/AreaWarLayouts.h"
@@ -29,6 +30,13 @@ const Area kStateArea{(1024 - War::kStateWidth) / 2, 768 / 5, (1024 + War::kStat
 // and the chat.
 const std::pair<int, int> kScoreDraggedTo{700, 330};
 const std::pair<int, int> kPointsDraggedTo{630, 490};
+
+// The rightmost column of a text line (its first and last row) inside the area, -1 for none.
+int LineEnd(const testsupport::WindowImage& image, const Area& area, std::pair<int, int> line) {
+    for (int x = area.right - 1; x >= area.left; --x)
+        if (LitPixelsIn(image, Area{x, line.first, x + 1, line.second + 1}, 300) > 0u) return x;
+    return -1;
+}
 
 TEST_F(EndToEnd, AreaWarAppliedAtTheHeraldStartedAndEntered) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
@@ -189,7 +197,8 @@ TEST_F(EndToEnd, AreaWarAppliedAtTheHeraldStartedAndEntered) {
 // area and shows the status's one guild with its points, the score board the objects held, the counter and
 // the countdown; a new status, a kill and a notice change the rows, the counter and the state display. The
 // score board and the points window (opened from the guild-war map by the guild's master) follow their
-// title bars; the points window's refresh asks for the points again and its close button closes it.
+// title bars; the points window's refresh asks for the points again and its close button closes it. Once the
+// character's war side is 4, a public line of another guild's player names the player's race.
 TEST_F(EndToEnd, AreaWarScoreBoardFollowsTheWarInsideTheZone) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
@@ -369,6 +378,42 @@ TEST_F(EndToEnd, AreaWarScoreBoardFollowsTheWarInsideTheZone) {
     EXPECT_TRUE(pointsClosed) << m_Client->Log();
     EXPECT_EQ(PanelCorner(screen, WarColours::kMapPanel), map);
     EXPECT_EQ(GateBodies(gate, 0x2218).size(), asked + 2u) << "closing asks for nothing";
+
+    // Chat in the zone: the other player (of a guild neither the own nor allied, in view) is named by the
+    // server's line until the character's war side becomes 4; then the same line names its race, shorter
+    // than its name.
+    const Area chatList{0, 570, 330, 690};
+    testsupport::WindowImage named = m_Display->Capture(m_Window);
+    gate.World().SayAsPartner();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return TextChangedIn(named, screen, chatList) > 30u;
+        },
+        10000))
+        << m_Client->Log();
+    WaitForFrames(5);
+    named = m_Display->Capture(m_Window);
+    gate.World().SetAreaWarPhase(3, 4);
+    gate.World().SayAsPartner();
+    const bool hiddenLine = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return TextChangedIn(named, screen, chatList) > 30u;
+        },
+        10000);
+    WaitForFrames(5);
+    screen = m_Display->Capture(m_Window);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/323-a-war-zone-chat-hides-the-name.png"));
+    ASSERT_TRUE(hiddenLine) << m_Client->Log();
+    const std::vector<std::pair<int, int>> namedLines = TextLines(named, chatList);
+    const std::vector<std::pair<int, int>> lines = TextLines(screen, chatList);
+    ASSERT_FALSE(namedLines.empty());
+    ASSERT_GE(lines.size(), 2u);
+    const int namedEnd = LineEnd(named, chatList, namedLines.back());
+    EXPECT_EQ(LineEnd(screen, chatList, lines[lines.size() - 2]), namedEnd)
+        << "the named line stays as it was";
+    EXPECT_GE(namedEnd - LineEnd(screen, chatList, lines.back()), 15) << "the line still names the sender";
 
     CloseAndExpectCleanExit();
 }

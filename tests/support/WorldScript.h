@@ -371,7 +371,8 @@ public:
     // guild's entry flags (0x2219) arrive with the next keep-alive's answer when asked for; an entry
     // (0x2209) is granted with kAreaWarCounter seconds on the war's clock. Every area-war request is kept
     // (AreaWarRequests). ConfirmOwnGuildFounding sends the founding's result (0x2101, result 0), which makes
-    // the character the guild's master.
+    // the character the guild's master; SetAreaWarPhase's side byte (the character's war side) is 1 unless
+    // given.
     void PlaceWarHerald();
     void PlaceWarGatekeeper();
     void GrantAreaWarEntry();
@@ -380,7 +381,7 @@ public:
     static constexpr int16_t kAreaWarCounter = 600;
     void FoundOwnGuild();
     void ConfirmOwnGuildFounding();
-    void SetAreaWarPhase(uint8_t phase);
+    void SetAreaWarPhase(uint8_t phase, uint8_t side = 1);
     std::vector<FakeMessage> AreaWarRequests() const;
     // Inside the war: a granted entry also brings the war status (0x2220: the own guild alone with
     // kAreaWarOwnPoints, kAreaWarSeconds left) and the object owners (0x2223: kAreaWarOwnedObjects of
