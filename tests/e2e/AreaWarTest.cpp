@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "e2e/EndToEndSupport.h"
 #include "support/AreaWarLayouts.h"
@@ -24,6 +26,17 @@ using WarColours = testsupport::AreaWarColours;
 // The state display: its picture centred on the screen's width, a fifth of the height down.
 const Area kStateArea{(1024 - War::kStateWidth) / 2, 768 / 5, (1024 + War::kStateWidth) / 2,
                       768 / 5 + War::kStateHeight};
+// Where the score board and the points window are dragged: clear of each other, the map, the system lines
+// and the chat.
+const std::pair<int, int> kScoreDraggedTo{700, 330};
+const std::pair<int, int> kPointsDraggedTo{630, 490};
+
+// The rightmost column of a text line (its first and last row) inside the area, -1 for none.
+int LineEnd(const testsupport::WindowImage& image, const Area& area, std::pair<int, int> line) {
+    for (int x = area.right - 1; x >= area.left; --x)
+        if (LitPixelsIn(image, Area{x, line.first, x + 1, line.second + 1}, 300) > 0u) return x;
+    return -1;
+}
 
 TEST_F(EndToEnd, AreaWarAppliedAtTheHeraldStartedAndEntered) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
@@ -182,7 +195,10 @@ TEST_F(EndToEnd, AreaWarAppliedAtTheHeraldStartedAndEntered) {
 
 // The granted entry warps the character through gate 1 into the war zone: the information window names the
 // area and shows the status's one guild with its points, the score board the objects held, the counter and
-// the countdown; a new status, a kill and a notice change the rows, the counter and the state display.
+// the countdown; a new status, a kill and a notice change the rows, the counter and the state display. The
+// score board and the points window (opened from the guild-war map by the guild's master) follow their
+// title bars; the points window's refresh asks for the points again and its close button closes it. Once the
+// character's war side is 4, a public line of another guild's player names the player's race.
 TEST_F(EndToEnd, AreaWarScoreBoardFollowsTheWarInsideTheZone) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
@@ -191,6 +207,7 @@ TEST_F(EndToEnd, AreaWarScoreBoardFollowsTheWarInsideTheZone) {
     ASSERT_TRUE(WaitForWorld(screen)) << m_Client->Log();
 
     gate.World().FoundOwnGuild();
+    gate.World().ConfirmOwnGuildFounding();
     gate.World().SetAreaWarPhase(3);
     gate.World().LevelUpOwnCharacter(30);
     gate.World().GrantAreaWarEntry();
@@ -274,6 +291,129 @@ TEST_F(EndToEnd, AreaWarScoreBoardFollowsTheWarInsideTheZone) {
     ASSERT_TRUE(followed) << m_Client->Log();
     EXPECT_GT(TextChangedIn(before, screen, infoRow(0, true)), 0u) << "the own guild's points changed";
     EXPECT_EQ(TextPixelsIn(screen, infoRow(2, true)), 0u);
+
+    // The score board follows its title bar, its texts with it.
+    const std::pair<int, int> scoreMoved = kScoreDraggedTo;
+    DragFromTo(score.first + War::kScoreWidth / 2, score.second + War::kTitleHeight / 2,
+               scoreMoved.first + War::kScoreWidth / 2, scoreMoved.second + War::kTitleHeight / 2);
+    m_Display->MoveMouse(m_Window, 900, 700);
+    const bool boardDragged = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            score = PanelCorner(screen, WarColours::kScorePanel);
+            return score == scoreMoved &&
+                   TextPixelsIn(screen, scoreText(War::kCountdownX, War::kCountdownWidth)) > 5u;
+        },
+        5000);
+    ASSERT_TRUE(boardDragged) << "the board stands at " << score.first << ", " << score.second << "\n"
+                              << m_Client->Log();
+
+    // The guild master opens the points window from the guild-war map; opening it asks for the points.
+    std::pair<int, int> map{-1, -1};
+    ASSERT_TRUE(PressKeyForPanel(*m_Display, m_Window, "m", WarColours::kMapPanel, screen, map))
+        << m_Client->Log();
+    const size_t asked = GateBodies(gate, 0x2218).size();
+    m_Display->Click(m_Window, map.first + War::kMapPointsX + War::kButtonWidth / 2,
+                     map.second + War::kMapPointsY + War::kButtonHeight / 2);
+    m_Display->MoveMouse(m_Window, 900, 700);
+    std::pair<int, int> points{-1, -1};
+    auto pointsRow = [&](int row) {
+        const int x = points.first + War::kPointsTextX,
+                  y = points.second + War::kPointsRowY + row * War::kPointsRowGap;
+        return Area{x, y, x + War::kPointsTextWidth, y + War::kTextHeight};
+    };
+    auto pointsFilled = [&] {
+        for (int row = 0; row < 5; ++row)
+            if (TextPixelsIn(screen, pointsRow(row)) <= 5u) return false;
+        return true;
+    };
+    const bool pointsShown = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            points = PanelCorner(screen, WarColours::kPointsPanel);
+            return points.first >= 0 && pointsFilled();
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/322a-area-war-points-window.png"));
+    ASSERT_TRUE(pointsShown) << m_Client->Log();
+    EXPECT_EQ(points, std::make_pair(War::kPointsLeft, War::kPointsTop));
+    ASSERT_EQ(GateBodies(gate, 0x2218).size(), asked + 1u);
+    EXPECT_EQ(GateBody(gate, 0x2218), std::string(1, '\0'));
+
+    // Dragged by its title bar too.
+    const std::pair<int, int> pointsMoved = kPointsDraggedTo;
+    DragFromTo(points.first + War::kPointsWidth / 3, points.second + War::kTitleHeight / 2,
+               pointsMoved.first + War::kPointsWidth / 3, pointsMoved.second + War::kTitleHeight / 2);
+    m_Display->MoveMouse(m_Window, 900, 700);
+    const bool pointsDragged = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            points = PanelCorner(screen, WarColours::kPointsPanel);
+            return points == pointsMoved && pointsFilled();
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/322b-area-war-windows-dragged.png"));
+    ASSERT_TRUE(pointsDragged) << "the points window stands at " << points.first << ", " << points.second
+                               << "\n"
+                               << m_Client->Log();
+    EXPECT_EQ(PanelCorner(screen, WarColours::kScorePanel), scoreMoved);
+
+    // Refresh asks the server again; close takes the window away and leaves the map.
+    m_Display->Click(m_Window, points.first + War::kRefreshX + War::kButtonWidth / 2,
+                     points.second + War::kRefreshY + War::kButtonHeight / 2);
+    m_Display->MoveMouse(m_Window, 900, 700);
+    EXPECT_TRUE(WaitUntil([&] { return GateBodies(gate, 0x2218).size() == asked + 2u; }, 5000))
+        << "refresh sent no points request";
+    EXPECT_EQ(GateBody(gate, 0x2218), std::string(1, '\0'));
+    m_Display->Click(m_Window, points.first + War::kPointsCloseX + War::kPointsCloseSize / 2,
+                     points.second + War::kPointsCloseY + War::kPointsCloseSize / 2);
+    m_Display->MoveMouse(m_Window, 900, 700);
+    const bool pointsClosed = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return PanelCorner(screen, WarColours::kPointsPanel).first < 0;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/322c-area-war-points-closed.png"));
+    EXPECT_TRUE(pointsClosed) << m_Client->Log();
+    EXPECT_EQ(PanelCorner(screen, WarColours::kMapPanel), map);
+    EXPECT_EQ(GateBodies(gate, 0x2218).size(), asked + 2u) << "closing asks for nothing";
+
+    // Chat in the zone: the other player (of a guild neither the own nor allied, in view) is named by the
+    // server's line until the character's war side becomes 4; then the same line names its race, shorter
+    // than its name.
+    const Area chatList{0, 570, 330, 690};
+    testsupport::WindowImage named = m_Display->Capture(m_Window);
+    gate.World().SayAsPartner();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return TextChangedIn(named, screen, chatList) > 30u;
+        },
+        10000))
+        << m_Client->Log();
+    WaitForFrames(5);
+    named = m_Display->Capture(m_Window);
+    gate.World().SetAreaWarPhase(3, 4);
+    gate.World().SayAsPartner();
+    const bool hiddenLine = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return TextChangedIn(named, screen, chatList) > 30u;
+        },
+        10000);
+    WaitForFrames(5);
+    screen = m_Display->Capture(m_Window);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/323-a-war-zone-chat-hides-the-name.png"));
+    ASSERT_TRUE(hiddenLine) << m_Client->Log();
+    const std::vector<std::pair<int, int>> namedLines = TextLines(named, chatList);
+    const std::vector<std::pair<int, int>> lines = TextLines(screen, chatList);
+    ASSERT_FALSE(namedLines.empty());
+    ASSERT_GE(lines.size(), 2u);
+    const int namedEnd = LineEnd(named, chatList, namedLines.back());
+    EXPECT_EQ(LineEnd(screen, chatList, lines[lines.size() - 2]), namedEnd)
+        << "the named line stays as it was";
+    EXPECT_GE(namedEnd - LineEnd(screen, chatList, lines.back()), 15) << "the line still names the sender";
 
     CloseAndExpectCleanExit();
 }

@@ -33,7 +33,7 @@ const std::unordered_map<std::string, int>& MeasuredSeconds() {
         {"EndToEnd.AWarZoneTicketMovesThePlayerThroughTheChosenGate", 23},
         {"EndToEnd.AWhisperFromTheFriendListGoesOutAsAWhisper", 27},
         {"EndToEnd.AreaWarAppliedAtTheHeraldStartedAndEntered", 32},
-        {"EndToEnd.AreaWarScoreBoardFollowsTheWarInsideTheZone", 25},
+        {"EndToEnd.AreaWarScoreBoardFollowsTheWarInsideTheZone", 30},
         {"EndToEnd.BaccaratOpensFromTheCardGameChannelAndPlaysOneRound", 32},
         {"EndToEnd.InventoryKeyShowsTheBagWhereADoubleClickDrinksAndADragMoves", 20},
         {"EndToEnd.JoiningThePartnersGuildShowsItsTagAndMemberTree", 22},

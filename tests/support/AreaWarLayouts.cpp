@@ -163,6 +163,13 @@ UiRecord AreaWarText(int x, int y, int w) {
     return AreaWarPlaced(fixtures::UiPlacedText(x, y, w, G::kTextHeight), x, y, w, G::kTextHeight);
 }
 
+// A title bar that takes presses (a window is dragged by it), in the panel's own picture; a close button
+// stands to its right, outside it.
+UiRecord AreaWarTitle(int width, int32_t panel) {
+    return AreaWarPlaced(fixtures::UiPictureButton(0, 0, width, G::kTitleHeight, panel), 0, 0, width,
+                         G::kTitleHeight);
+}
+
 // These two stand apart at fixed places, clear of the level-up window at the top left.
 fixtures::UiLayout InfoLayout() {
     fixtures::UiLayout layout = AreaWarWindow(G::kInfoWidth, G::kInfoHeight, Ids::kInfoPanel);
@@ -185,13 +192,48 @@ fixtures::UiLayout ScoreLayout() {
     layout.anchorKind = 0;
     layout.anchorX = 340;
     layout.anchorY = 420;
-    layout.controls.push_back(AreaWarBox(0, 0, G::kScoreWidth, 20));
+    layout.controls.push_back(AreaWarTitle(G::kScoreWidth, Ids::kScorePanel));
     layout.controls.push_back(AreaWarBox(0, 0, 1, 1));
     layout.controls.push_back(AreaWarText(G::kOwnedX, G::kScoreTextY, G::kScoreTextWidth));
     layout.controls.push_back(AreaWarText(G::kCounterX, G::kScoreTextY, G::kScoreTextWidth));
     layout.controls.push_back(AreaWarText(G::kCountdownX, G::kScoreTextY, G::kCountdownWidth));
     for (int row = 0; row < 9; ++row)
         layout.controls.push_back(fixtures::UiPictureButton(10 + row * 26, 100, 20, 20, Ids::kScoreRow));
+    return layout;
+}
+
+fixtures::UiLayout PointsLayout() {
+    fixtures::UiLayout layout = AreaWarWindow(G::kPointsWidth, G::kPointsHeight, Ids::kPointsPanel);
+    layout.anchorKind = 0;
+    layout.anchorX = G::kPointsLeft;
+    layout.anchorY = G::kPointsTop;
+    layout.controls.push_back(AreaWarTitle(G::kPointsCloseX - 2, Ids::kPointsPanel));
+    layout.controls.push_back(fixtures::UiPictureButton(
+        G::kPointsCloseX, G::kPointsCloseY, G::kPointsCloseSize, G::kPointsCloseSize, Ids::kButton));
+    layout.controls.push_back(AreaWarButton(G::kRefreshX, G::kRefreshY, "Refresh"));
+    for (int k = 0; k < 5; ++k)
+        layout.controls.push_back(
+            AreaWarText(G::kPointsTextX, G::kPointsRowY + k * G::kPointsRowGap, G::kPointsTextWidth));
+    return layout;
+}
+
+// Only the title, the buttons and the map box show: the markers are templates the window copies.
+fixtures::UiLayout GuildWarMapLayout() {
+    fixtures::UiLayout layout = AreaWarWindow(G::kMapWidth, G::kMapHeight, Ids::kMapPanel);
+    layout.anchorKind = 0;
+    layout.anchorX = G::kMapLeft;
+    layout.anchorY = G::kMapTop;
+    layout.controls.push_back(AreaWarTitle(G::kMapWidth - 24, Ids::kMapPanel));
+    layout.controls.push_back(fixtures::UiPictureButton(G::kMapWidth - 22, 2, 16, 16, Ids::kButton));
+    layout.controls.push_back(AreaWarButton(G::kMapPointsX, G::kMapPointsY, "Points"));
+    layout.controls.push_back(AreaWarButton(G::kMapWidth - 10 - G::kButtonWidth, G::kMapPointsY, "Close"));
+    for (int k = 4; k <= 14; ++k) {
+        UiRecord marker = fixtures::UiPlacedPicture(0, 0, 8, 8, Ids::kCheck);
+        if (k >= 8 && k <= 10) marker = fixtures::UiPictureButton(0, 0, 8, 8, Ids::kCheck);
+        layout.controls.push_back(marker);
+    }
+    layout.controls.push_back(AreaWarBox(10, 26, G::kMapWidth - 20, 136));
+    layout.controls.push_back(AreaWarText(0, 0, 80));
     return layout;
 }
 
@@ -207,6 +249,8 @@ void WriteAreaWarLayouts(const std::string& folder) {
     WriteSampleFile(ui + "guildwar_entrance_Regen.ui", fixtures::WriteUiLayout(GateLayout()));
     WriteSampleFile(ui + "GuildWar_info.ui", fixtures::WriteUiLayout(InfoLayout()));
     WriteSampleFile(ui + "Score.ui", fixtures::WriteUiLayout(ScoreLayout()));
+    WriteSampleFile(ui + "GuildWar_Point.ui", fixtures::WriteUiLayout(PointsLayout()));
+    WriteSampleFile(ui + "guildwar_map.ui", fixtures::WriteUiLayout(GuildWarMapLayout()));
 }
 
 void WriteAreaWarZone(const std::string& folder) {
@@ -235,7 +279,9 @@ void WriteAreaWarTextures(const std::string& folder, fixtures::CitWriter& list) 
                     {Ids::kGatePanel, "war_gate.gtx", AreaWarColours::kGatePanel},
                     {Ids::kInfoPanel, "war_info.gtx", AreaWarColours::kInfoPanel},
                     {Ids::kScorePanel, "war_score.gtx", AreaWarColours::kScorePanel},
-                    {Ids::kScoreRow, "war_score_row.gtx", AreaWarColours::kCheck}};
+                    {Ids::kScoreRow, "war_score_row.gtx", AreaWarColours::kCheck},
+                    {Ids::kPointsPanel, "war_points.gtx", AreaWarColours::kPointsPanel},
+                    {Ids::kMapPanel, "war_map.gtx", AreaWarColours::kMapPanel}};
     for (const auto& p : pictures) WriteListedPicture(list, dir, p.id, p.file, 16, 16, solid(p.argb));
 }
 

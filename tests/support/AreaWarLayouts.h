@@ -3,8 +3,10 @@
 // controls: 0 title, 1 close, 2-5 the other pages, 6 apply, 7 the guild list, 8-10 flag icons, 11 refresh,
 // 12 cancel), the area selection popup (GuildWar_Select.ui: 0 title, 1 close, 2 OK, 3 cancel, 4-6 the
 // areas' check boxes), the state display (UIEffect_3.ui, nine pictures; the war's start is picture 0), the
-// entrance (GuildWar_Entrance.ui: 0 title, 1 close, 2 OK, 3-5 the areas) and the gate choice
-// (guildwar_entrance_Regen.ui: 0 title, 1 close, 2-5 the gates).
+// entrance (GuildWar_Entrance.ui: 0 title, 1 close, 2 OK, 3-5 the areas), the gate choice
+// (guildwar_entrance_Regen.ui: 0 title, 1 close, 2-5 the gates), the points window (GuildWar_Point.ui: 0
+// title, 1 close, 2 refresh, 3-7 texts) and the guild-war map (guildwar_map.ui, 17 controls: 0 title, 1
+// close, 2 the points button, 3 a second close, 4-14 marker templates, 15 the map box, 16 the name label).
 #include <cstdint>
 #include <string>
 
@@ -25,6 +27,8 @@ struct AreaWarTextureIds {
     static constexpr int32_t kInfoPanel = 0x674A;
     static constexpr int32_t kScorePanel = 0x674B;
     static constexpr int32_t kScoreRow = 0x674C;
+    static constexpr int32_t kPointsPanel = 0x674D;
+    static constexpr int32_t kMapPanel = 0x674E;
 };
 
 // Colours none of the sample's other windows, models or sky shows.
@@ -39,6 +43,8 @@ struct AreaWarColours {
     static constexpr uint32_t kGatePanel = 0xFF46285A;
     static constexpr uint32_t kInfoPanel = 0xFF28465A;
     static constexpr uint32_t kScorePanel = 0xFF505A28;
+    static constexpr uint32_t kPointsPanel = 0xFF5A2846;
+    static constexpr uint32_t kMapPanel = 0xFF2D5A3C;
 };
 
 struct AreaWarGeometry {
@@ -65,6 +71,16 @@ struct AreaWarGeometry {
     static constexpr int kScoreWidth = 256, kScoreHeight = 154;
     static constexpr int kScoreTextY = 40, kOwnedX = 10, kCounterX = 70, kCountdownX = 130;
     static constexpr int kScoreTextWidth = 56, kCountdownWidth = 116;
+    // The score board and the points window are dragged by a title bar across their top.
+    static constexpr int kTitleHeight = 20;
+    // The points window (five text rows, the refresh button below them) and the guild-war map (its points
+    // button at the foot), at their layouts' own places.
+    static constexpr int kPointsWidth = 220, kPointsHeight = 170, kPointsLeft = 380, kPointsTop = 500;
+    static constexpr int kPointsRowY = 28, kPointsRowGap = 20, kPointsTextX = 10, kPointsTextWidth = 200;
+    static constexpr int kPointsCloseX = 198, kPointsCloseY = 2, kPointsCloseSize = 16;
+    static constexpr int kRefreshX = 70, kRefreshY = 136;
+    static constexpr int kMapWidth = 240, kMapHeight = 200, kMapLeft = 360, kMapTop = 290;
+    static constexpr int kMapPointsX = 10, kMapPointsY = 168;
 };
 
 // The guild-war zone: map tile (4, 0), area code 181 (zone area 1) in every cell; gate 1 of area 1 is a

@@ -370,7 +370,9 @@ public:
     // holds the character's guild from then on. The gatekeeper (kWarGatekeeperOffset) appears and the
     // guild's entry flags (0x2219) arrive with the next keep-alive's answer when asked for; an entry
     // (0x2209) is granted with kAreaWarCounter seconds on the war's clock. Every area-war request is kept
-    // (AreaWarRequests).
+    // (AreaWarRequests). ConfirmOwnGuildFounding sends the founding's result (0x2101, result 0), which makes
+    // the character the guild's master; SetAreaWarPhase's side byte (the character's war side) is 1 unless
+    // given.
     void PlaceWarHerald();
     void PlaceWarGatekeeper();
     void GrantAreaWarEntry();
@@ -378,7 +380,8 @@ public:
     static constexpr float kWarGatekeeperOffset[2] = {-380.0f, 440.0f};
     static constexpr int16_t kAreaWarCounter = 600;
     void FoundOwnGuild();
-    void SetAreaWarPhase(uint8_t phase);
+    void ConfirmOwnGuildFounding();
+    void SetAreaWarPhase(uint8_t phase, uint8_t side = 1);
     std::vector<FakeMessage> AreaWarRequests() const;
     // Inside the war: a granted entry also brings the war status (0x2220: the own guild alone with
     // kAreaWarOwnPoints, kAreaWarSeconds left) and the object owners (0x2223: kAreaWarOwnedObjects of

@@ -46,9 +46,14 @@ void WorldScript::FoundOwnGuild() {
                                                                 m_OwnId, kOwnGuildName)});
 }
 
-void WorldScript::SetAreaWarPhase(uint8_t phase) {
+void WorldScript::ConfirmOwnGuildFounding() {
     std::lock_guard lock(m_Lock);
-    m_Queued.push_back({0x2201, fixtures::AreaWarPhaseBody(phase, 1)});
+    m_Queued.push_back({0x2101, std::string(5, '\0')});
+}
+
+void WorldScript::SetAreaWarPhase(uint8_t phase, uint8_t side) {
+    std::lock_guard lock(m_Lock);
+    m_Queued.push_back({0x2201, fixtures::AreaWarPhaseBody(phase, side)});
 }
 
 void WorldScript::PushAreaWarScore(int32_t ownPoints, int32_t rivalPoints) {
