@@ -449,6 +449,8 @@ void WriteSampleCreatures(const std::string& folder) {
         if ((c.typeWord >> 16) == 65) {
             TableRecordBuilder r(212);
             r.U32(0, 0).U32(4, c.typeWord).Text(8, 50, "sample").Text(58, 50, c.name).Text(108, 50, c.model);
+            // A box around the model, so the mouse can pick the trap.
+            r.U16(158, 1);
             traps.push_back(r);
         } else if ((c.typeWord >> 16) == 76) {
             kindFolder = folder + "/model/item";
