@@ -5,7 +5,9 @@
 // the character walks on.
 // And it gathers the sample's ore once: two clicks take the character to it, the start request names the
 // node, the server grants it, and after the gathering time the end report goes out once. And it walks onto
-// the sample's trap, which shows its name over it and strikes it.
+// the sample's trap, which strikes it; with the game page's monster-name box cleared the trap's name shows
+// only while the pointer is on it, and with the box checked again it shows without.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +19,7 @@
 
 #include "core/ByteReader.h"
 #include "e2e/EndToEndSupport.h"
+#include "support/OptionWindowLayouts.h"
 #include "support/SampleModels.h"
 #include "support/StrikeNumberTextures.h"
 #include "support/WorldScript.h"
@@ -198,8 +201,27 @@ TEST_F(EndToEnd, TheCharacterWalksOntoTheTrapAndItStrikes) {
     gate.World().HoldBoar();
     gate.World().ParkPartner();
     ASSERT_TRUE(WaitForWorld()) << m_Client->Log();
-    // The pointer rests on the grass, off every entity.
-    m_Display->MoveMouse(m_Window, 960, 440);
+    // The game page's monster-name box, switched as a player does: the option key opens the window (on the
+    // video page the first time, on the page shown last after that), the game tab, the box, then OK.
+    const fixtures::UiLayout videoPage = testsupport::OptionVideoLayout();
+    const fixtures::UiLayout gamePage = testsupport::OptionGameLayout();
+    const WindowOrigin options{videoPage.anchorX, videoPage.anchorY};
+    const Area optionPage{options.x, options.y, options.x + videoPage.width, options.y + videoPage.height};
+    constexpr uint32_t kOptionPanel = 0xFF304878;
+    const auto switchMonsterNames = [&](bool onTheVideoPage) {
+        const size_t closed = CountColourIn(m_Display->Capture(m_Window), kOptionPanel, optionPage);
+        const auto open = [&] {
+            return CountColourIn(m_Display->Capture(m_Window), kOptionPanel, optionPage) > closed + 40000u;
+        };
+        if (!PressKeyUntil(*m_Display, m_Window, "o", open)) return false;
+        if (onTheVideoPage) Click(options, videoPage.controls[4]);
+        Click(options, gamePage.controls[8]);
+        Click(options, gamePage.controls[12]);
+        // The pointer back on the grass, off every entity, once OK has closed the window.
+        m_Display->MoveMouse(m_Window, 960, 440);
+        return WaitUntil([&] { return !open(); }, 5000) && WaitForFrames(5);
+    };
+    ASSERT_TRUE(switchMonsterNames(true)) << m_Client->Log();
     const uint32_t partner = testsupport::FindSampleLook(testsupport::WorldScript::kPlayerType)->argb;
     testsupport::WindowImage before;
     const bool still = WaitUntil(
@@ -236,23 +258,45 @@ TEST_F(EndToEnd, TheCharacterWalksOntoTheTrapAndItStrikes) {
         30000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/124-the-trap-and-the-light.png"));
     ASSERT_TRUE(shown) << m_Client->Log();
-    // Its name goes up over it, as a monster's does (the sample's options show every monster's): label
-    // text over the trap that was not there before it came. The labels write in a pale yellow, which the
-    // sky behind them is not (bluer).
+    // Its name goes up over it as a monster's does: label text over the trap that was not there before it
+    // came. The labels write in a pale yellow, which the sky behind them is not (bluer). It is not the
+    // character's target, so no life bar comes with the name.
     const Area overTrap{placed.left - 40, placed.top - 100, placed.right + 40, placed.top + 2};
     const auto label = [](const testsupport::WindowImage& image, size_t at) {
         const uint8_t* p = &image.rgba[at];
         return p[0] > 200 && p[1] > 200 && p[2] < 170;
     };
     size_t nameText = 0;
-    const bool named = WaitUntil(
-        [&] {
-            screen = m_Display->Capture(m_Window);
-            nameText = PixelsIn(screen, overTrap,
-                                [&](size_t at) { return label(screen, at) && !label(before, at); });
-            return nameText > 30u;
-        },
-        10000);
+    const auto nameShows = [&](bool shows) {
+        screen = m_Display->Capture(m_Window);
+        nameText =
+            PixelsIn(screen, overTrap, [&](size_t at) { return label(screen, at) && !label(before, at); });
+        return shows ? nameText > 30u : nameText < 10u;
+    };
+    // With the monster names off and the pointer elsewhere: no name, frame after frame.
+    size_t unnamed = 0;
+    for (int look = 0; look < 3; ++look) {
+        WaitForFrames(10);
+        nameShows(false);
+        unnamed = std::max(unnamed, nameText);
+    }
+    EXPECT_LT(unnamed, 10u) << "label pixels over the trap with the monster names off\n" << m_Client->Log();
+    // The pointer on the trap brings its name up; off it again, the name goes.
+    const std::pair<int, int> onTrap{placed.medianX >= 0 ? placed.medianX : placed.Middle().first,
+                                     placed.medianY >= 0 ? placed.medianY : placed.Middle().second};
+    m_Display->MoveMouse(m_Window, onTrap.first, onTrap.second);
+    const bool hovered = WaitUntil([&] { return nameShows(true); }, 10000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/124c-the-trap-named-on-hover.png"));
+    EXPECT_TRUE(hovered) << nameText << " label pixels over the trap under the pointer\n" << m_Client->Log();
+    m_Display->MoveMouse(m_Window, 960, 440);
+    WaitForFrames(5);
+    EXPECT_TRUE(WaitUntil([&] { return nameShows(false); }, 10000))
+        << nameText << " label pixels over the trap with the pointer gone\n"
+        << m_Client->Log();
+    // The box checked again, as the run found it: every monster's name shows, the trap's with the pointer
+    // off.
+    ASSERT_TRUE(switchMonsterNames(false)) << m_Client->Log();
+    const bool named = WaitUntil([&] { return nameShows(true); }, 10000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/124b-the-trap-named.png"));
     EXPECT_TRUE(named) << nameText << " label pixels over the trap that were not there before it\n"
                        << m_Client->Log();

@@ -1,5 +1,6 @@
-// The sample's other player seen by the real client: it bows (the server's social motion broadcast), the
-// player menu's follow entry walks the character after it, and its class change shows its effect.
+// The sample's other player seen by the real client: it bows (the server's social motion broadcast), it
+// steals (the server tells everybody near of its steal effect: it holds the use pose until the effect
+// ends), the player menu's follow entry walks the character after it, and its class change shows its effect.
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -82,6 +83,35 @@ TEST_F(EndToEnd, TheOtherPlayerBowsAndThePlayerMenuFollowsIt) {
         },
         10000);
     EXPECT_TRUE(upAgain) << m_Client->Log();
+
+    // Its steal: while the effect lasts it crouches in the use pose where it stands, and holds it.
+    gate.World().StealAsPartner();
+    Stance stealing;
+    const auto crouched = [&](const Stance& s) {
+        return s.count > 0u && s.top >= standing.top + 8 && std::abs(s.left - standing.left) <= 2;
+    };
+    const bool stole = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            stealing = StanceOf(screen, other);
+            return crouched(stealing);
+        },
+        15000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/396b-a-bystander-sees-a-steal.png"));
+    ASSERT_TRUE(stole) << "top " << stealing.top << " standing at " << standing.top << "\n"
+                       << m_Client->Log();
+    // Still crouched twenty frames later: a pose held while the effect lasts, not a motion played once.
+    WaitForFrames(20);
+    const Stance held = StanceOf(m_Display->Capture(m_Window), other);
+    EXPECT_TRUE(crouched(held)) << "top " << held.top << " standing at " << standing.top;
+    gate.World().EndPartnersSteal();
+    const bool stoodUp = WaitUntil(
+        [&] {
+            const Stance now = StanceOf(m_Display->Capture(m_Window), other);
+            return now.count > 0u && std::abs(now.top - standing.top) <= 2;
+        },
+        10000);
+    EXPECT_TRUE(stoodUp) << m_Client->Log();
 
     // The player menu's follow entry: the character walks up to the other player, which grows on the screen.
     std::pair<int, int> menu, pointer;

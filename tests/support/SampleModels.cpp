@@ -126,9 +126,10 @@ std::string SampleBlockMesh(const std::string& material, const SampleBox& box) {
 
 // Stand keeps still, idle nods the head, run bobs the body; sitting down sinks the body to its sitting
 // depth and dying to its lying depth, where sit and died hold it, and the resurrection lifts it from
-// there; one second each.
+// there; the use pose (an item's or a thief's) holds the body crouched; one second each.
 constexpr float kSampleSitDepth = 70.0f;
 constexpr float kSampleLieDepth = 130.0f;
+constexpr float kSampleUseDepth = 40.0f;
 std::string SampleAnimation(const std::string& kind) {
     auto key = [](float time, std::array<float, 3> t) {
         fixtures::CafKey k;
@@ -140,9 +141,11 @@ std::string SampleAnimation(const std::string& kind) {
     const float nod = kind == "idle" ? 6.0f : 0.0f;
     const float from = kind == "sit"                              ? -kSampleSitDepth
                        : kind == "died" || kind == "resurrection" ? -kSampleLieDepth
+                       : kind == "use"                            ? -kSampleUseDepth
                                                                   : 0.0f;
     const float to = kind == "sit" || kind == "sitdown" ? -kSampleSitDepth
                      : kind == "died" || kind == "die"  ? -kSampleLieDepth
+                     : kind == "use"                    ? -kSampleUseDepth
                                                         : 0.0f;
     fixtures::CafTrack root{
         "Bip01", {key(0, {0, 0, from}), key(0.5f, {0, 0, (from + to) / 2 + bob}), key(1, {0, 0, to})}};
@@ -231,7 +234,8 @@ std::string SampleModel(const std::string& name, const std::string& body) {
                    "animation = sample_die.gaf : ani_char_die",
                    "animation = sample_died.gaf : ani_char_died",
                    "animation = sample_resurrection.gaf : ani_char_resurrection",
-                   "animation = sample_bow.gaf : ani_char_bow"};
+                   "animation = sample_bow.gaf : ani_char_bow",
+                   "animation = sample_use.gaf : ani_char_use"};
     return fixtures::WriteGbf(model, kSampleModelKey);
 }
 
@@ -449,6 +453,8 @@ void WriteSampleCreatures(const std::string& folder) {
         if ((c.typeWord >> 16) == 65) {
             TableRecordBuilder r(212);
             r.U32(0, 0).U32(4, c.typeWord).Text(8, 50, "sample").Text(58, 50, c.name).Text(108, 50, c.model);
+            // A box around the model, so the mouse can pick the trap.
+            r.U16(158, 1);
             traps.push_back(r);
         } else if ((c.typeWord >> 16) == 76) {
             kindFolder = folder + "/model/item";
@@ -714,7 +720,7 @@ void WriteSampleModels(const std::string& folder) {
     WriteSampleGateOptions(folder);
     const std::string player = folder + "/model/player";
     WriteSampleModelFile(player + "/Skeleton/sample.gsf", SampleSkeleton());
-    for (const char* kind : {"stand", "idle", "run", "sitdown", "sit", "die", "died", "resurrection"})
+    for (const char* kind : {"stand", "idle", "run", "sitdown", "sit", "die", "died", "resurrection", "use"})
         WriteSampleModelFile(player + "/Animation/sample_" + kind + ".gaf", SampleAnimation(kind));
     WriteSampleModelFile(player + "/Animation/sample_bow.gaf", SampleBowAnimation());
     WriteSampleModelFile(player + "/Mesh/" + kSampleSwordMesh, SampleBlockMesh("sample_sword", kSampleSword));

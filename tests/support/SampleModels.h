@@ -1,8 +1,8 @@
 #pragma once
 // The gate scene's part of the runnable sample: the player templates of the looks the sample uses,
 // one small model per look (a standing block in one solid colour, with stand, idle, run, sit-down, sit,
-// die, dead and resurrection animations and a head bone for the name label; the creatures die and lie
-// dead instead of sitting), the
+// die, dead, resurrection, bow and use (a crouch) animations and a head bone for the name label; the
+// creatures die and lie dead instead of sitting), the
 // starting places the creation window offers, and the scene's lighting. Everything goes under the program
 // folder the client runs in.
 #include <array>

@@ -64,6 +64,10 @@ void WriteSampleSkills(const std::string& folder) {
     drain.textA = "Drain";
     drain.kind = 48;
     records.AppendRecord(skills::SkillRecord(drain));
+    skills::SkillFields steal;
+    steal.id = SampleSkills::kSteal;
+    steal.textA = "Steal";
+    records.AppendRecord(skills::SkillRecord(steal));
     records.WriteTo(folder + "/data/skill.bin");
     WriteSkillIcon(folder, "guard.gtx", SampleSkills::kGuardIconColour);
     WriteSkillIcon(folder, "strike.gtx", QuickSlotColours::kStrikeIcon);
@@ -82,6 +86,7 @@ void WriteSampleSkills(const std::string& folder) {
         levelFile.AppendRecord(skills::SkillLevelRecord(id, level));
     levelFile.AppendRecord(skills::SkillLevelRecord(SampleSkills::kGuard, guarding));
     levelFile.AppendRecord(skills::SkillLevelRecord(SampleSkills::kDrain, guarding));
+    levelFile.AppendRecord(skills::SkillLevelRecord(SampleSkills::kSteal, guarding));
     levelFile.WriteTo(folder + "/data/skilllevel.bin");
 }
 

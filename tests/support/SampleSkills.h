@@ -34,6 +34,8 @@ struct SampleSkills {
     // A drain whose value (0x1604 event 8) costs its target life and floats up as a number.
     static constexpr uint16_t kDrain = 2099;
     static constexpr uint32_t kGuardIconColour = 0xFF00FFC0;
+    // The thief's steal: while its effect lasts (0x1604 from begin to end) the thief holds the use pose.
+    static constexpr uint16_t kSteal = 32838;
 };
 
 // "\data\skill.bin" and "\data\skilllevel.bin" under the folder, the guard's icon under

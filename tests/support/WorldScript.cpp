@@ -1275,6 +1275,27 @@ void WorldScript::ChangePartnerClass() {
     m_Queued.push_back({0x180C, w.Str()});
 }
 
+void WorldScript::StealAsPartner() {
+    fixtures::EffectEventFields steal;
+    steal.event = 6;
+    steal.entity = {kPlayerType, kPlayerId};
+    steal.effect.skillId = SampleSkills::kSteal;
+    steal.effect.durationMs = kStealMs;
+    steal.effect.causer = kPlayerId;
+    std::lock_guard lock(m_Lock);
+    m_Queued.push_back({0x1604, fixtures::EffectEventBody(steal)});
+}
+
+void WorldScript::EndPartnersSteal() {
+    fixtures::EffectEventFields end;
+    end.event = 7;
+    end.entity = {kPlayerType, kPlayerId};
+    end.effect.skillId = SampleSkills::kSteal;
+    end.effect.causer = kPlayerId;
+    std::lock_guard lock(m_Lock);
+    m_Queued.push_back({0x1604, fixtures::EffectEventBody(end)});
+}
+
 void WorldScript::BowAsPartner() {
     std::lock_guard lock(m_Lock);
     ByteWriter w;

@@ -284,6 +284,11 @@ public:
     // the script's later messages about it still name its old key.
     void ChangePartnerClass();
     static constexpr uint32_t kPartnerNewClass = kPlayerType + 1;
+    // The other player starts stealing (0x1604 event 6, the sample's steal skill on it, for kStealMs) and
+    // ends it normally (event 7), each with the next keep-alive's answer: what everybody near is told.
+    void StealAsPartner();
+    void EndPartnersSteal();
+    static constexpr uint32_t kStealMs = 20000;
     static constexpr uint32_t kBowMotion = 500;
     // The server's clock (0x1826, seconds since 1970) and a level-up of the character (0x180A, its stat
     // points kept) with the next keep-alive's answer.
