@@ -305,7 +305,8 @@ bool HalixActorClass::PlayAnimation(int32_t id, bool loop, HalixActorInst* mount
     m_bAwaitingEnd = false;
     if (!CheckLoaded()) return false;
     if (loop && id == m_nCurrentAnimation) return true;
-    if (auto* living = dynamic_cast<CBiotic*>(m_pOwner)) living->GetAniSF()->Reset();
+    if (m_pOwner && IsNetEntityKind(&m_pOwner->GetID()))
+        if (auto* living = dynamic_cast<CBiotic*>(m_pOwner)) living->GetAniSF()->Reset();
     m_nCurrentAnimation = id;
     if (auto* net = dynamic_cast<NetEntityClass2*>(m_pOwner))
         net->OnActionAnimationChanged(GetAnimationName(id));

@@ -195,6 +195,21 @@ TEST_F(ActorDrawWorld, TheMouseOverLightDrawsTheHighlightPassUntilItEnds) {
     EXPECT_FALSE(light.m_bSecond);
 }
 
+// A new animation restarts the swing and struck timing of server-driven entities only: a trap (kind 65)
+// is not one, though it is built like them.
+TEST_F(ActorDrawWorld, ANewAnimationRestartsTheSwingTimingOfServerDrivenEntitiesOnly) {
+    AddScript(0x410001);
+    NetEntityClass2* goblin = Add(0x40001, 0x61, {0.0f, 0.0f, 1000.0f});
+    NetEntityClass2* trap = Add(0x410001, 0x62, {0.0f, 0.0f, 1200.0f});
+    ASSERT_TRUE(goblin && trap && trap->IsActorReady());
+    for (NetEntityClass2* e : {goblin, trap}) {
+        e->GetAniSF()->SetNearHitPhase(3);
+        e->GetActor()->PlayAnimation(11, false, nullptr);
+    }
+    EXPECT_EQ(goblin->GetAniSF()->GetNearHitPhase(), 0);
+    EXPECT_EQ(trap->GetAniSF()->GetNearHitPhase(), 3);
+}
+
 TEST_F(ActorDrawWorld, AMissingAnimationIsReportedWithTheActorsName) {
     AddModelScript<PlayerScript>(0x30180, "model_3", [](PlayerScript& s) { s.m_ModelCode = 0x170180; });
     // Not a class of the table.
