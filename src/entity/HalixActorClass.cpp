@@ -359,6 +359,17 @@ void HalixActorClass::ReportMissingAnimation(int32_t id, const std::string& name
     std::string actorName = m_pOwner->GetName();
     if (m_pOwner->GetKind() == 3)
         actorName = g_pTextTable ? g_pTextTable->GetText(PlayerActorNameText(key.m_Type)) : "";
+int HalixActorClass::GetAnimationLoadCode(uint32_t typeWord) {
+    const bool player = (typeWord >> 16) == 3;
+    ActorModelPort* port = ActorModelPort::Get();
+    HalixActorInst* inst = CheckLoaded() ? GetActorInstance() : nullptr;
+    const int state =
+        port && inst ? port->GetAnimationResourceState(inst, GetAnimationName(m_nCurrentAnimation)) : 2;
+    if (state == 1) return player ? 201 : 15;
+    if (state == 2 || state < 0) return player ? 200 : 14;
+    return player ? 202 : 16;
+}
+
     char body[1024];
     std::snprintf(body, sizeof(body), "ID:%x, Type:%x, ActorName : %s | Ani Frame : %d | miss ani %s ",
                   key.m_ID, key.m_Type, actorName.c_str(), id, name.c_str());

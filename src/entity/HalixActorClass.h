@@ -62,6 +62,9 @@ public:
     void EnableAnimation(bool on);
     bool PlayAnimation(int32_t id, bool loop, HalixActorInst* mount);
     // Twists the upper body ("Bip01 Spine1") about the vertical axis by angle degrees under an overlay
+    // How far the resource of the current animation has loaded, in the codes of the type word's kind:
+    // players 201 (state 1), 200 (state 2, not loaded, no resource), 202 (other); others 15, 14, 16.
+    int GetAnimationLoadCode(uint32_t typeWord);
     // animation; -1 stops it. The model layer has no overlay track yet: only the twist is applied.
     void PlayUpperBodyAnimation(int32_t id, float angleDegrees);
     int32_t GetUpperBodyAnimation() const { return m_nUpperBodyAnimation; }

@@ -83,6 +83,12 @@ public:
                             std::vector<float>& values) override;
     int Update(HalixActorInst* inst, const D3DXVECTOR3& pos, const D3DXVECTOR3& rot, bool, float, float,
                float) override {
+    // The load states of animation resources by name; a name not listed has no resource.
+    std::map<std::string, int> m_AnimationStates;
+    int GetAnimationResourceState(HalixActorInst*, const std::string& name) override {
+        const auto it = m_AnimationStates.find(name);
+        return it == m_AnimationStates.end() ? -1 : it->second;
+    }
         ++I(inst)->updates;
         I(inst)->position = pos;
         I(inst)->rotation = rot;
