@@ -40,6 +40,10 @@ public:
 
     // Main thread.
     virtual bool HasAnimation(HalixActorInst* inst, const std::string& name) = 0;
+    // The load state of the resource of the named animation of the instance's model; -1 without one.
+    virtual int GetAnimationResourceState(HalixActorInst* /*inst*/, const std::string& /*name*/) {
+        return -1;
+    }
     virtual bool PlayAnimation(HalixActorInst* inst, const std::string& name, bool loop, float blend) = 0;
     // Play position in percent of the last running action of that animation, 0 when none runs.
     virtual float GetAnimationProgress(HalixActorInst* inst, const std::string& name) = 0;

@@ -168,16 +168,24 @@ HalixProjectedShadow* EntityObjectClass::GetSceneProjectedShadow() const {
     return port && inst ? port->GetProjectedShadow(inst) : nullptr;
 }
 
+HalixProjectedShadow* EntityObjectClass::GetSceneMountProjectedShadow() const {
+    ActorModelPort* port = ActorModelPort::Get();
+    HalixActorInst* mount = m_pActor && m_pActor->CheckLoaded() ? GetVehicleModel() : nullptr;
+    return port && mount ? port->GetProjectedShadow(mount) : nullptr;
+}
+
 bool EntityObjectClass::ReleaseSceneShadowSurfaces() {
     if (!m_pActor) return false;
     if (HalixProjectedShadow* shadow = GetSceneProjectedShadow()) shadow->ReleaseTarget();
+    if (HalixProjectedShadow* shadow = GetSceneMountProjectedShadow()) shadow->ReleaseTarget();
     return true;
 }
 
 int EntityObjectClass::AcquireSceneShadowSurfaces(int budget) {
-    HalixProjectedShadow* shadow = budget > 0 ? GetSceneProjectedShadow() : nullptr;
-    if (!shadow || shadow->HoldsSurface()) return 0;
-    return shadow->AcquireTarget() ? 1 : 0;
+    int taken = 0;
+    for (HalixProjectedShadow* shadow : {GetSceneProjectedShadow(), GetSceneMountProjectedShadow()})
+        if (taken < budget && shadow && !shadow->HoldsSurface() && shadow->AcquireTarget()) ++taken;
+    return taken;
 }
 
 bool EntityObjectClass::RenderSceneActorAs(int shaderType) {

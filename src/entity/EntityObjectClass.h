@@ -121,6 +121,8 @@ public:
     bool ReleaseSceneShadowSurfaces() override;
     int AcquireSceneShadowSurfaces(int budget) override;
     HalixProjectedShadow* GetSceneProjectedShadow() const;
+    // A rider's mount casts a shadow of its own.
+    HalixProjectedShadow* GetSceneMountProjectedShadow() const;
     const EntityScript* GetSceneScript() const override;
     uint32_t GetSceneState() const override { return GetState().m_Value; }
     void SceneUpdate() override { Update(); }

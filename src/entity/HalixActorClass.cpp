@@ -25,13 +25,19 @@
 #include "render/Halix3DClass.h"
 #include "render/HalixBillboardRenderer.h"
 #include "render/HalixCamera.h"
+#include "render/HalixD3DDevice.h"
 #include "render/HalixLightManager.h"
+#include "render/HalixProjectedShadow.h"
 #include "tables/AnimationNameTable.h"
 #include "tables/CTextTable.h"
 #include "tables/EntityScript.h"
 #include "world/CStaticProjectShadowManager.h"
 #include "world/EntityCollisionBase.h"
 #include "world/EnviornmentSystemClass.h"
+#include "world/HalixClientShadowClass.h"
+#include "world/SceneGraphClass.h"
+#include "world/ShadowReceiverFaces.h"
+#include "world/TerrainSystemClass.h"
 
 namespace {
 
@@ -305,7 +311,8 @@ bool HalixActorClass::PlayAnimation(int32_t id, bool loop, HalixActorInst* mount
     m_bAwaitingEnd = false;
     if (!CheckLoaded()) return false;
     if (loop && id == m_nCurrentAnimation) return true;
-    if (auto* living = dynamic_cast<CBiotic*>(m_pOwner)) living->GetAniSF()->Reset();
+    if (m_pOwner && IsNetEntityKind(&m_pOwner->GetID()))
+        if (auto* living = dynamic_cast<CBiotic*>(m_pOwner)) living->GetAniSF()->Reset();
     m_nCurrentAnimation = id;
     if (auto* net = dynamic_cast<NetEntityClass2*>(m_pOwner))
         net->OnActionAnimationChanged(GetAnimationName(id));
@@ -350,6 +357,17 @@ bool HalixActorClass::PlayAnimation(int32_t id, bool loop, HalixActorInst* mount
     }
     m_bAwaitingEnd = ok && !loop;
     return ok;
+}
+
+int HalixActorClass::GetAnimationLoadCode(uint32_t typeWord) {
+    const bool player = (typeWord >> 16) == 3;
+    ActorModelPort* port = ActorModelPort::Get();
+    HalixActorInst* inst = CheckLoaded() ? GetActorInstance() : nullptr;
+    const int state =
+        port && inst ? port->GetAnimationResourceState(inst, GetAnimationName(m_nCurrentAnimation)) : 2;
+    if (state == 1) return player ? 201 : 15;
+    if (state == 2 || state < 0) return player ? 200 : 14;
+    return player ? 202 : 16;
 }
 
 void HalixActorClass::ReportMissingAnimation(int32_t id, const std::string& name) {
@@ -538,6 +556,85 @@ void CDynamicActor::Render(int pass, EntityObjectClass* entity, HalixActorInst* 
     }
     DrawNormal(entity, mount);
     m_Fade.Update(entity);
+}
+
+HalixProjectedShadow* HalixActorClass::ShadowCaster(D3DXMATRIX* world) {
+    Halix3DClass* system = Halix3DClass::Get();
+    HalixD3DDevice* device = system ? system->GetDevice() : nullptr;
+    ActorModelPort* port = ActorModelPort::Get();
+    if (!m_pOwner || !device || device->IsLost() || !port || !TerrainSystemClass::GetInstance() ||
+        !CheckLoaded())
+        return nullptr;
+    HalixActorInst* inst = GetActorInstance();
+    HalixProjectedShadow* shadow = inst ? port->GetProjectedShadow(inst) : nullptr;
+    const EntityCollisionBase* collision = m_pOwner->GetCollisionBase();
+    if (!shadow || !shadow->HoldsSurface() || !collision) return nullptr;
+    // Large casters are left to the static shadows.
+    if (!(collision->GetBoundingRadius() * 0.005f <= 3.0f)) return nullptr;
+    return port->GetWorldMatrix(inst, world) ? shadow : nullptr;
+}
+
+bool HalixActorClass::RenderSilhouette(HalixProjectedShadow* shadow, const D3DXMATRIX& world,
+                                       uint32_t mountFlag) {
+    const D3DXVECTOR3& p = m_pOwner->GetPosition();
+    if (!shadow->BeginShadowScene(world, p.x, p.y, p.z, 150, 4, 4, 4, 1.0f)) return false;
+    m_pOwner->Render(0, 0, 19, mountFlag);
+    // Opaque meshes only: the frame's translucent ones are still queued for the screen.
+    if (Halix3DClass* system = Halix3DClass::Get()) system->RenderSceneObjects(true, 0.0f, nullptr);
+    if (!shadow->EndShadowScene()) return false;
+    HalixSystemClass* clock = HalixSystemClass::GetInstance();
+    shadow->MarkValid(clock ? static_cast<float>(clock->GetStep()) : 0.0f);
+    return true;
+}
+
+bool HalixActorClass::RenderProjectedShadow(HalixActorInst* mount) {
+    D3DXMATRIX world;
+    HalixProjectedShadow* shadow = ShadowCaster(&world);
+    IDirect3DDevice9* d3d = shadow ? Halix3DClass::Get()->GetDevice()->GetD3DDevice() : nullptr;
+    if (!d3d) return false;
+    ActorModelPort* port = ActorModelPort::Get();
+    HalixProjectedShadow* mountShadow = mount ? port->GetProjectedShadow(mount) : nullptr;
+    D3DXMATRIX mountWorld;
+    if (mountShadow && (!mountShadow->HoldsSurface() || !port->GetWorldMatrix(mount, &mountWorld)))
+        mountShadow = nullptr;
+    // The silhouette passes are scenes of their own: the frame's scene is closed around them.
+    const bool frameScene = SUCCEEDED(d3d->EndScene());
+    bool drawn = RenderSilhouette(shadow, world, 0);
+    if (mountShadow) drawn = RenderSilhouette(mountShadow, mountWorld, 1) || drawn;
+    if (frameScene) d3d->BeginScene();
+    return drawn;
+}
+
+void HalixActorClass::RenderShadowReceivers(HalixActorInst* mount) {
+    D3DXMATRIX world;
+    HalixProjectedShadow* shadow = ShadowCaster(&world);
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    HalixCamera* camera = ActorCamera();
+    if (!shadow || !graph || !camera) return;
+    const D3DXVECTOR3& p = m_pOwner->GetPosition();
+    // Main thread only.
+    static std::vector<HalixShadowVertex> faces;
+    GatherShadowReceiverFaces(*graph, m_pOwner, p, *camera->GetEyePosition(), &faces);
+    const TerrainShadowGround ground(*TerrainSystemClass::GetInstance());
+    HalixShadowReceiverRequest request;
+    // Standing on a structure, the ground below lies under it, out of the light.
+    request.terrain = m_pOwner->IsOnStructure() || m_pOwner->IsOnObject() ? nullptr : &ground;
+    request.position = p;
+    request.extra = faces.empty() ? nullptr : faces.data();
+    request.extraCount = static_cast<int>(faces.size());
+    request.size = 1.0f;
+    if (shadow->IsValid()) {
+        shadow->BeginProjectPass(world, 1.0f);
+        shadow->DrawReceivers(request);
+    }
+    ActorModelPort* port = ActorModelPort::Get();
+    HalixProjectedShadow* mountShadow = mount ? port->GetProjectedShadow(mount) : nullptr;
+    D3DXMATRIX mountWorld;
+    if (mountShadow && mountShadow->IsValid() && mountShadow->HoldsSurface() &&
+        port->GetWorldMatrix(mount, &mountWorld)) {
+        mountShadow->BeginProjectPass(mountWorld, 1.0f);
+        mountShadow->DrawReceivers(request);
+    }
 }
 
 ActorBillboardHooks& GetActorBillboardHooks() {

@@ -2,7 +2,7 @@
 // The client-side wrapper of the model instances that draw one entity: the cache's part keys, the
 // instances once built (one per status for the siege building template), animation by id, the distance
 // fade between range states and drawing, with the mouse-over light's highlight pass.
-// Projected actor shadows are reached through the scene (EntityObjectClass).
+// It also draws the projected shadow of its instance and of a mount, when the scene's shadow pass asks.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,6 +14,7 @@
 
 class EntityObjectClass;
 class EntityScript;
+class HalixProjectedShadow;
 class HalixActorInst;
 class HalixActorBillboard;
 
@@ -61,6 +62,9 @@ public:
     void SetInstanceIndex(uint32_t index) { m_nCurrentPart = index; }
     void EnableAnimation(bool on);
     bool PlayAnimation(int32_t id, bool loop, HalixActorInst* mount);
+    // How far the resource of the current animation has loaded, in the codes of the type word's kind:
+    // players 201 (state 1), 200 (state 2, not loaded, no resource), 202 (other); others 15, 14, 16.
+    int GetAnimationLoadCode(uint32_t typeWord);
     // Twists the upper body ("Bip01 Spine1") about the vertical axis by angle degrees under an overlay
     // animation; -1 stops it. The model layer has no overlay track yet: only the twist is applied.
     void PlayUpperBodyAnimation(int32_t id, float angleDegrees);
@@ -73,6 +77,14 @@ public:
     int UpdateInstanceOnGround(const D3DXVECTOR3& pos, const D3DXVECTOR3& rot,
                                const D3DXVECTOR3& groundNormal, bool visible, float dt, float rate,
                                float scale);
+
+    // The projected shadow's first half: the drawn instance's silhouette from the sun into its shadow
+    // target and, given a mount, the mount's into the mount's own. True when either was drawn.
+    bool RenderProjectedShadow(HalixActorInst* mount);
+    // Its second half, under the receiving shader the caller selected: those silhouettes laid onto the
+    // terrain under the owner (not while it stands on a structure, which takes it instead) and onto the
+    // upward faces of the model collisions near it.
+    void RenderShadowReceivers(HalixActorInst* mount);
 
     // 8 for the siege building template (one part per status, only those its tree names a model for
     // are requested), else 1.
@@ -102,6 +114,9 @@ protected:
     // Steps shared by both kinds: false when nothing may be drawn this frame.
     bool PrepareRange(int pass, EntityObjectClass* entity);
     void ReportMissingAnimation(int32_t id, const std::string& name);
+    // The drawn instance's shadow with its target and world matrix, when the owner casts one now.
+    HalixProjectedShadow* ShadowCaster(D3DXMATRIX* world);
+    bool RenderSilhouette(HalixProjectedShadow* shadow, const D3DXMATRIX& world, uint32_t mountFlag);
 
     int32_t m_nPartCount = 1;
     uint32_t m_nCurrentPart = 0;

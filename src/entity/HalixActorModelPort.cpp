@@ -82,6 +82,15 @@ bool HalixActorModelPort::HasAnimation(HalixActorInst* inst, const std::string& 
     return model && model->GetAnimationId(name) >= 0;
 }
 
+int HalixActorModelPort::GetAnimationResourceState(HalixActorInst* inst, const std::string& name) {
+    HalixActorCoreClass* core = inst ? inst->GetCore() : nullptr;
+    HalixCoreModel* model = core ? core->GetCoreModel() : nullptr;
+    HalixResourceManager* resources = HalixResourceManager::GetInstance();
+    if (!model || !resources || model->GetAnimationId(name) < 0) return -1;
+    HalixResource* resource = resources->GetResource3(model->GetAnimationHandle(name));
+    return resource ? resource->GetLoadState() : -1;
+}
+
 bool HalixActorModelPort::PlayAnimation(HalixActorInst* inst, const std::string& name, bool loop,
                                         float blend) {
     // A name the model lacks plays nothing: false lets the caller fall back, and no end will come.

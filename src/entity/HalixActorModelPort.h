@@ -28,6 +28,7 @@ public:
     bool GetBonePosition(HalixActorInst* inst, const std::string& bone, D3DXVECTOR3* out) override;
     void SetOverlayAnimation(HalixActorInst* inst, const std::string& name, float weight) override;
     bool HasAnimation(HalixActorInst* inst, const std::string& name) override;
+    int GetAnimationResourceState(HalixActorInst* inst, const std::string& name) override;
     bool PlayAnimation(HalixActorInst* inst, const std::string& name, bool loop, float blend) override;
     bool PlayFirstAnimation(HalixActorInst* inst, bool loop, float blend) override;
     void ResetRenderData(HalixActorInst* inst) override;

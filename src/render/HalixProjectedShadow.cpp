@@ -118,11 +118,19 @@ void HalixProjectedShadow::DropTargetLocked() {
     m_Surface = nullptr;
     m_Texture = nullptr;
     m_NeedsClear = 0;
+    m_bValid = false;
+}
+
+void HalixProjectedShadow::MarkValid(float dt) {
+    m_bValid = true;
+    if (std::isfinite(dt) && dt > 0.0f) m_fTimer += dt;
+    if (!(m_fTimer <= 0.06666667f)) m_fTimer = 0.0f;
 }
 
 void HalixProjectedShadow::ReleaseTarget() {
     if (!m_Texture && !m_Surface) {
         m_NeedsClear = 0;
+        m_bValid = false;
         return;
     }
     Halix3DClass* system = System();
@@ -163,6 +171,7 @@ bool HalixProjectedShadow::FailScene(const char* body) {
 bool HalixProjectedShadow::BeginShadowScene(const D3DXMATRIX& world, float x, float y, float z,
                                             unsigned alpha, unsigned red, unsigned green, unsigned blue,
                                             float size) {
+    m_bValid = false;
     if (!Guard()) return false;
     Halix3DClass* system = System();
     HalixRenderResources* resources = system->GetRenderResources();
@@ -379,6 +388,27 @@ int HalixProjectedShadow::MarkShownCells(const HalixShadowReceiver& r, uint8_t* 
     return shadowcull::MarkCellsInside(m_VertexOutside.data(), r.width, r.height, shown);
 }
 
+void HalixProjectedShadow::MarkShownTriangles(const HalixShadowVertex* vertices, int count) {
+    m_ExtraShown.clear();
+    constexpr float kMargin = 1.0f / 128.0f;
+    for (int n = 0; n + 2 < count; n += 3) {
+        uint8_t outside = 0xFF;
+        for (int corner = 0; m_CullOutsideTarget && corner < 3; ++corner) {
+            const HalixShadowVertex& g = vertices[n + corner];
+            // Already camera-relative, as the map expects.
+            const D3DXVECTOR4 at(g.x, g.y, g.z, 1.0f);
+            D3DXVECTOR4 t;
+            D3DXVec4Transform(&t, &at, &m_ProjectShadow);
+            if (!(t.w > 1e-4f) || !std::isfinite(t.x) || !std::isfinite(t.y)) {
+                outside = 0;
+                break;
+            }
+            outside &= shadowcull::OutsideBits(t.x / t.w, t.y / t.w, kMargin, kMargin);
+        }
+        if (!m_CullOutsideTarget || outside == 0) m_ExtraShown.push_back(n / 3);
+    }
+}
+
 void HalixProjectedShadow::DrawReceivers(const HalixShadowReceiverRequest& request) {
     m_LastDraws = 0;
     if (!Guard()) return;
@@ -464,23 +494,28 @@ void HalixProjectedShadow::DrawReceivers(const HalixShadowReceiverRequest& reque
     }
     if (drawing) DrawBatch("indexed false -project loop %d %d %d %d %d \n");
 
-    // Whole triangles only, and never one across two batches.
+    // Whole triangles only, and never one across two batches; like the cells, a triangle whose lookup
+    // lies wholly beyond one side of the target is left out.
     const int extra = request.extra ? std::clamp(request.extraCount, 0, 1 << 24) / 3 * 3 : 0;
-    m_RemainingVertices = m_RemainingIndices = extra;
-    drawing = extra > 0 && BeginBatch();
-    for (int n = 0; drawing && n < extra; ++n) {
-        if (n % 3 == 0 && (m_UsedVertices + 3 > m_BatchVertices || m_UsedIndices + 3 > m_BatchIndices)) {
+    MarkShownTriangles(request.extra, extra);
+    const int shownExtra = static_cast<int>(m_ExtraShown.size());
+    m_RemainingVertices = m_RemainingIndices = 3 * shownExtra;
+    drawing = shownExtra > 0 && BeginBatch();
+    for (int n = 0; drawing && n < shownExtra; ++n) {
+        if (m_UsedVertices + 3 > m_BatchVertices || m_UsedIndices + 3 > m_BatchIndices) {
             DrawBatch("indexed false -shadow loop %d %d %d %d %d \n");
             drawing = BeginBatch();
             if (!drawing) break;
         }
-        HalixShadowVertex v = request.extra[n];
-        // The projection gives these their picture coordinates.
-        v.u = v.v = 0.0f;
-        *m_VertexCursor++ = v;
-        *m_IndexCursor++ = static_cast<uint16_t>(m_UsedVertices);
-        ++m_UsedVertices;
-        ++m_UsedIndices;
+        for (int corner = 0; corner < 3; ++corner) {
+            HalixShadowVertex v = request.extra[3 * m_ExtraShown[static_cast<size_t>(n)] + corner];
+            // The projection gives these their picture coordinates.
+            v.u = v.v = 0.0f;
+            *m_VertexCursor++ = v;
+            *m_IndexCursor++ = static_cast<uint16_t>(m_UsedVertices);
+            ++m_UsedVertices;
+            ++m_UsedIndices;
+        }
     }
     if (drawing) DrawBatch("indexed false -shadow loop %d %d %d %d %d \n");
     if (!request.keep) ForgetReceivers();
@@ -498,6 +533,8 @@ void HalixProjectedShadow::Reset() {
     staticMarker = 0;
     m_SilhouetteColour = D3DXCOLOR(0.0f, 0.0f, 0.0f, 0.0f);
     m_NeedsClear = 0;
+    m_bValid = false;
+    m_fTimer = 0.0f;
     m_UsedVertices = m_UsedIndices = 0;
     m_RemainingVertices = m_RemainingIndices = 0;
     m_BatchVertices = m_BatchIndices = 0;

@@ -52,6 +52,13 @@ public:
     // The render resources' reset path, which already holds their lock and forgets every object.
     void DropTargetLocked();
     bool HoldsSurface() const { return m_Texture != nullptr; }
+    // The target holds a silhouette of the last pass: cleared when a pass begins and when the target goes
+    // back, so receivers never take a stale or half-drawn picture.
+    bool IsValid() const { return m_bValid; }
+    // After a pass drew its silhouette: the timer runs on by dt and starts again past a fifteenth of a
+    // second.
+    void MarkValid(float dt);
+    float GetTimer() const { return m_fTimer; }
 
     bool BeginShadowScene(const D3DXMATRIX& world, float x, float y, float z, unsigned alpha, unsigned red,
                           unsigned green, unsigned blue, float size);
@@ -85,6 +92,7 @@ private:
     bool BeginBatch();
     void DrawBatch(const char* trace);
     int MarkShownCells(const HalixShadowReceiver& r, uint8_t* shown);
+    void MarkShownTriangles(const HalixShadowVertex* vertices, int count);
     void ForgetReceivers();
 
     Halix3DClass* m_Owner = nullptr;
@@ -97,6 +105,8 @@ private:
     // with it, whatever caster drew last.
     D3DXCOLOR m_SilhouetteColour{0.0f, 0.0f, 0.0f, 0.0f};
     uint8_t m_NeedsClear = 0;
+    bool m_bValid = false;
+    float m_fTimer = 0.0f;
     std::vector<std::shared_ptr<HalixShadowReceiver>> m_Receivers;
     // Records of earlier frames, reused so a steady frame allocates nothing.
     std::vector<std::shared_ptr<HalixShadowReceiver>> m_Spare;
@@ -115,4 +125,6 @@ private:
     // Scratch of DrawReceivers: per receiver cell whether it is drawn, per grid vertex which sides of
     // the target its lookup lies beyond.
     std::vector<uint8_t> m_CellShown, m_VertexOutside;
+    // Scratch of DrawReceivers: the caster's extra triangles that reach into the target.
+    std::vector<int> m_ExtraShown;
 };

@@ -409,14 +409,14 @@ static void InstallPlayerFieldLinks() {
 }
 
 // A mounted player's vehicle: an instance of the mount's model core that the actor cache preloaded
-// (the mount's model id is its type word).
+// (the mount's model id is its type word), with a projected shadow of its own.
 static void InstallVehicleModelLinks() {
     GetPlayerHooks().createVehicleModel = [](int32_t modelId) -> HalixActorInst* {
         ActorCacheManager* cache = ActorCacheManager::GetInstance();
         ActorModelPort* port = ActorModelPort::Get();
         ActorCoreHolder* holder = cache ? cache->FindCoreHolder(static_cast<uint32_t>(modelId), 0) : nullptr;
         HalixActorCoreClass* core = holder ? holder->GetCore() : nullptr;
-        return core && port ? port->CreateInstance(core, static_cast<uint32_t>(modelId), false) : nullptr;
+        return core && port ? port->CreateInstance(core, static_cast<uint32_t>(modelId), true) : nullptr;
     };
     GetPlayerHooks().destroyVehicleModel = [](HalixActorInst* vehicle) {
         if (ActorModelPort* port = ActorModelPort::Get(); port && vehicle) port->DestroyInstance(vehicle);

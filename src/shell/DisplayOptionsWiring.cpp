@@ -8,8 +8,6 @@
 #include "entity/EntityObjectClass.h"
 #include "entity/HalixActorClass.h"
 #include "render/Halix3DClass.h"
-#include "render/HalixD3DDevice.h"
-#include "render/HalixProjectedShadow.h"
 #include "render/HalixRenderResources.h"
 #include "render/HalixShaderSystem.h"
 #include "render/HalixShadowClass.h"
@@ -22,51 +20,24 @@
 #include "world/CClientProjectShadow.h"
 #include "world/CRegionAttrMap.h"
 #include "world/CStaticProjectShadowManager.h"
-#include "world/EntityCollisionBase.h"
-#include "world/HalixClientShadowClass.h"
 #include "world/SceneGraphClass.h"
-#include "world/TerrainSystemClass.h"
 
 namespace {
 
-// An actor's projected shadow: its silhouette into its own target, then onto the terrain under it.
+// An actor's projected shadow, with its mount's for a rider: the silhouettes into their targets, then
+// laid onto the ground and the structures under it.
 void RenderActorProjectedShadow(SceneGraphEntity* e) {
     auto* entity = dynamic_cast<EntityObjectClass*>(e);
+    HalixActorClass* actor = entity ? entity->GetActor() : nullptr;
     Halix3DClass* system = Halix3DClass::Get();
-    TerrainSystemClass* terrain = TerrainSystemClass::GetInstance();
-    HalixProjectedShadow* shadow = entity ? entity->GetSceneProjectedShadow() : nullptr;
-    const EntityCollisionBase* collision = e ? e->GetSceneCollision() : nullptr;
-    if (!system || !terrain || !shadow || !shadow->HoldsSurface() || !collision) return;
-    // Large casters are left to the static shadows.
-    if (!(collision->GetBoundingRadius() * 0.005f <= 3.0f)) return;
-    D3DXMATRIX world;
-    if (!e->GetSceneActorWorld(&world)) return;
-    const D3DXVECTOR3 p = e->GetScenePosition();
-    // The silhouette pass is a scene of its own: the frame's scene is closed around it.
-    IDirect3DDevice9* d3d = system->GetDevice() ? system->GetDevice()->GetD3DDevice() : nullptr;
-    if (!d3d) return;
-    const bool frameScene = SUCCEEDED(d3d->EndScene());
-    bool drawn = shadow->BeginShadowScene(world, p.x, p.y, p.z, 150, 4, 4, 4, 1.0f);
-    if (drawn) {
-        e->RenderSceneActorAs(19);
-        // Opaque meshes only: the frame's translucent ones are still queued for the screen.
-        system->RenderSceneObjects(true, 0.0f, nullptr);
-        drawn = shadow->EndShadowScene();
-    }
-    if (frameScene) d3d->BeginScene();
-    if (!drawn) return;
-    HalixRenderResources* resources = system->GetRenderResources();
+    HalixRenderResources* resources = system ? system->GetRenderResources() : nullptr;
     HalixShaderSystem* shaders = resources ? resources->GetShaderSystem() : nullptr;
-    if (!shaders) return;
+    if (!actor || !shaders) return;
+    HalixActorInst* mount = entity->GetVehicleModel();
+    if (!actor->RenderProjectedShadow(mount)) return;
     shaders->SelectShader(21);
     shaders->ApplyVertexDeclaration();
-    shadow->BeginProjectPass(world, 1.0f);
-    const TerrainShadowGround ground(*terrain);
-    HalixShadowReceiverRequest request;
-    request.terrain = &ground;
-    request.position = p;
-    request.size = 1.0f;
-    shadow->DrawReceivers(request);
+    actor->RenderShadowReceivers(mount);
     shaders->EndShader();
 }
 

@@ -2,7 +2,7 @@
 // the vehicle use with the summon flag; the map server answers with the summoning state and, on its next
 // step, the riding state, and the mount carries the character twice as fast as its feet (the vehicle's
 // speed) drawn under it; key 9 again sends the use without the flag, the server puts the vehicle away and
-// the character walks on.
+// the character walks on. With the shadow option on, the rider casts its mount's shadow with its own.
 // And it gathers the sample's ore once: two clicks take the character to it, the start request names the
 // node, the server grants it, and after the gathering time the end report goes out once. And it walks onto
 // the sample's trap, which strikes it; with the game page's monster-name box cleared the trap's name shows
@@ -19,6 +19,7 @@
 
 #include "core/ByteReader.h"
 #include "e2e/EndToEndSupport.h"
+#include "fixtures/OptionFileWriter.h"
 #include "support/OptionWindowLayouts.h"
 #include "support/SampleModels.h"
 #include "support/StrikeNumberTextures.h"
@@ -65,7 +66,22 @@ float TimedRun(testsupport::XDisplayDriver& display, unsigned long window, tests
     return seconds > 0.0f && distance > 50.0f ? distance / seconds : 0.0f;
 }
 
-TEST_F(EndToEnd, TheVehicleKeySummonsTheMountRidesItAndSendsItAway) {
+// The ride with the shadow option on (the sample leaves it off): every other option as the store's
+// defaults have it.
+class RidingEndToEnd : public EndToEnd {
+protected:
+    void SetUp() override {
+        const int32_t v[52] = {0,  0, 0, 1024, 768, 0,    1,   1,   1, 1,   1,  1, 0,   0,   2,   1,   2, 1,
+                               35, 7, 2, 2,    0,   1,    100, 100, 1, 100, 36, 1, 100, 100, 100, 100, 1, 0,
+                               10, 2, 0, 25,   12,  -100, 100, 20,  1, 1,   1,  0, 1,   1,   1,   1};
+        testsupport::OptionFileValues values;
+        for (int i = 0; i < 52; ++i) values.values[static_cast<size_t>(i)] = v[i];
+        m_Dir.Write("Option.cfg", testsupport::WriteOptionFile(1.95f, values));
+        EndToEnd::SetUp();
+    }
+};
+
+TEST_F(RidingEndToEnd, TheVehicleKeySummonsTheMountRidesItAndSendsItAway) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::FakeGateServer& gate = m_World->Gate(0);
@@ -92,7 +108,45 @@ TEST_F(EndToEnd, TheVehicleKeySummonsTheMountRidesItAndSendsItAway) {
         return pixelsOf(image, Items::kMountColour);
     };
     const uint32_t rider = testsupport::FindSampleLook(gate.Characters().front().typeWord)->argb;
-    EXPECT_LT(mountPixels(m_Display->Capture(m_Window)), 50u) << "a mount before the summon";
+    const testsupport::WindowImage onFootScreen = m_Display->Capture(m_Window);
+    EXPECT_LT(mountPixels(onFootScreen), 50u) << "a mount before the summon";
+    // The sun stands to the right: a body's projected shadow lies on the grass to the left of its foot. The
+    // rows of that grass (80 columns beside the body) with shaded pixels, darker than four fifths of the
+    // open grass further right, measure how deep the body is.
+    const auto shadowRows = [&](const testsupport::WindowImage& image, uint32_t body) {
+        // The body's box in the middle of the screen (other objects of its shade stand elsewhere).
+        ColourBlob blob;
+        blob.left = image.width;
+        PixelsIn(image, Area{380, 330, 660, 600}, [&](size_t at) {
+            if (!IsShadeOf(&image.rgba[at], body, 0.2f)) return false;
+            const int x = static_cast<int>(at / 4 % static_cast<size_t>(image.width));
+            const int y = static_cast<int>(at / 4 / static_cast<size_t>(image.width));
+            ++blob.count;
+            blob.left = std::min(blob.left, x);
+            blob.bottom = std::max(blob.bottom, y);
+            return false;
+        });
+        const auto grass = [&](size_t at) {
+            const uint8_t* p = &image.rgba[at];
+            return p[1] > p[0] + 10 && p[1] > p[2] + 10;
+        };
+        std::vector<int> open;
+        PixelsIn(image, Area{660, 520, 780, 620}, [&](size_t at) {
+            if (grass(at)) open.push_back(image.rgba[at + 1]);
+            return false;
+        });
+        if (blob.count == 0 || open.empty()) return 0;
+        std::nth_element(open.begin(), open.begin() + static_cast<long>(open.size() / 2), open.end());
+        const int darker = open[open.size() / 2] * 4 / 5;
+        int rows = 0;
+        for (int y = blob.bottom - 40; y < blob.bottom + 20; ++y)
+            rows += PixelsIn(image, Area{blob.left - 80, y, blob.left - 2, y + 1},
+                             [&](size_t at) { return grass(at) && image.rgba[at + 1] < darker; }) >= 4
+                        ? 1
+                        : 0;
+        return rows;
+    };
+    const int onFootShadow = shadowRows(onFootScreen, rider);
 
     ByteWriter item;
     item.U32(Items::kVehicle).U32(Items::kVehicleId).U8(Items::kBag).U8(Items::kVehicleBagSlot);
@@ -119,6 +173,12 @@ TEST_F(EndToEnd, TheVehicleKeySummonsTheMountRidesItAndSendsItAway) {
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/120-riding-the-vehicle.png"));
     EXPECT_TRUE(mounted) << underRider << " mount pixels and " << riderShown << " of the rider\n"
                          << m_Client->Log();
+    // The rider's shadow and its mount's, from a body as deep as the mount's: more rows than on foot.
+    const int ridingShadow = shadowRows(screen, Items::kMountColour);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/120b-the-rider-and-mount-shadow.png"));
+    std::printf("shadow rows beside the body: %d on foot, %d riding\n", onFootShadow, ridingShadow);
+    EXPECT_GE(onFootShadow, 4) << "no shadow beside the character on foot";
+    EXPECT_GE(ridingShadow, onFootShadow + 4) << "no shadow of the mount beside it";
 
     const float riding = TimedRun(*m_Display, m_Window, world);
     // The runs are timed from the server's position reports, which follow the frames of a loaded machine:

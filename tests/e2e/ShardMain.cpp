@@ -82,7 +82,6 @@ const std::unordered_map<std::string, int>& MeasuredSeconds() {
         {"EndToEnd.TheSmithComposesABladeFromTwoMaterialsPlacedFromTheBag", 28},
         {"EndToEnd.TheTileMapKeepsTheNpcNameUnderThePointer", 18},
         {"EndToEnd.TheTradeSearchLetsEscapeCloseItOnceEnterHandsTheKeysBackAndRestartCancelsByItsButton", 31},
-        {"EndToEnd.TheVehicleKeySummonsTheMountRidesItAndSendsItAway", 20},
         {"EndToEnd.TheWatchLevelUpNoticeKeyHelpAndCostumePreviewShow", 19},
         {"EndToEnd.TheWorldShowsTheStartUpInterfaceChatGoesBothWaysAndTheExitWindowQuits", 39},
         {"EndToEnd.TwoClicksOnTheOreGatherItOnceWithTheStartAndEndAtTheServer", 22},
@@ -94,6 +93,7 @@ const std::unordered_map<std::string, int>& MeasuredSeconds() {
         {"QuestEndToEnd.TheJournalListsTheAcceptedQuestAndGivesItUp", 22},
         {"QuestRewardsEndToEnd.ARecallRechargeQuestCompletesAfterARechargeAtAnotherNpc", 30},
         {"QuestRewardsEndToEnd.TheJournalsCountMovesWhileItIsOpen", 22},
+        {"RidingEndToEnd.TheVehicleKeySummonsTheMountRidesItAndSendsItAway", 20},
         {"UnreachableHelpEndToEnd.TheHelpWindowSaysThePageIsNotAvailableWhenItsHostIsUnreachable", 19},
     };
     return seconds;

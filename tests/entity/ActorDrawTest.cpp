@@ -195,6 +195,43 @@ TEST_F(ActorDrawWorld, TheMouseOverLightDrawsTheHighlightPassUntilItEnds) {
     EXPECT_FALSE(light.m_bSecond);
 }
 
+// The load code of the current animation's resource, by the kind of the type word asked about.
+TEST_F(ActorDrawWorld, TheAnimationLoadCodeFollowsTheResourceStateAndTheKindAsked) {
+    NetEntityClass2* goblin = Monster(1000.0f);
+    goblin->GetActor()->PlayAnimation(11, false, nullptr);
+    struct Case {
+        int state;  // -1: the model has no resource for it
+        int player, other;
+    };
+    for (const Case& c :
+         {Case{-1, 200, 14}, Case{1, 201, 15}, Case{2, 200, 14}, Case{3, 202, 16}, Case{0, 202, 16}}) {
+        model.m_AnimationStates.clear();
+        if (c.state >= 0) model.m_AnimationStates["ani_attack1"] = c.state;
+        EXPECT_EQ(goblin->GetActor()->GetAnimationLoadCode(0x30100), c.player) << c.state;
+        EXPECT_EQ(goblin->GetActor()->GetAnimationLoadCode(0x40001), c.other) << c.state;
+    }
+    // Nothing requested yet: not loaded.
+    model.m_AnimationStates["ani_stand"] = 1;
+    CDynamicActor unloaded(goblin, nullptr);
+    EXPECT_EQ(unloaded.GetAnimationLoadCode(0x30100), 200);
+    EXPECT_EQ(unloaded.GetAnimationLoadCode(0x40001), 14);
+}
+
+// A new animation restarts the swing and struck timing of server-driven entities only: a trap (kind 65)
+// is not one, though it is built like them.
+TEST_F(ActorDrawWorld, ANewAnimationRestartsTheSwingTimingOfServerDrivenEntitiesOnly) {
+    AddScript(0x410001);
+    NetEntityClass2* goblin = Add(0x40001, 0x61, {0.0f, 0.0f, 1000.0f});
+    NetEntityClass2* trap = Add(0x410001, 0x62, {0.0f, 0.0f, 1200.0f});
+    ASSERT_TRUE(goblin && trap && trap->IsActorReady());
+    for (NetEntityClass2* e : {goblin, trap}) {
+        e->GetAniSF()->SetNearHitPhase(3);
+        e->GetActor()->PlayAnimation(11, false, nullptr);
+    }
+    EXPECT_EQ(goblin->GetAniSF()->GetNearHitPhase(), 0);
+    EXPECT_EQ(trap->GetAniSF()->GetNearHitPhase(), 3);
+}
+
 TEST_F(ActorDrawWorld, AMissingAnimationIsReportedWithTheActorsName) {
     AddModelScript<PlayerScript>(0x30180, "model_3", [](PlayerScript& s) { s.m_ModelCode = 0x170180; });
     // Not a class of the table.

@@ -6,6 +6,8 @@
 #include "anim/AnimTestSupport.h"
 #include "anim/HalixActorCoreClass.h"
 #include "anim/HalixActorInst.h"
+#include "anim/HalixCoreModel.h"
+#include "core/HalixResourceManager.h"
 #include "core/PerformanceTime.h"
 #include "entity/HalixActorModelPort.h"
 #include "fixtures/GbfWriter.h"
@@ -45,6 +47,18 @@ TEST(HalixActorModelPortTest, LoadsTheRiggedModelAndPlaysAnAnimationByName) {
     port.SetMixerEnabled(inst, true);
     EXPECT_TRUE(port.HasAnimation(inst, "ani_char_walk"));
     EXPECT_FALSE(port.HasAnimation(inst, "ani_char_fly"));
+    {
+        HalixCoreModel* coreModel = core->GetCoreModel();
+        HalixResource* walk =
+            HalixResourceManager::GetInstance()->GetResource3(coreModel->GetAnimationHandle("ani_char_walk"));
+        ASSERT_NE(walk, nullptr);
+        EXPECT_EQ(port.GetAnimationResourceState(inst, "ani_char_walk"), walk->GetLoadState());
+        const int loaded = walk->GetLoadState();
+        walk->SetLoadState(7);
+        EXPECT_EQ(port.GetAnimationResourceState(inst, "ani_char_walk"), 7);
+        walk->SetLoadState(loaded);
+        EXPECT_EQ(port.GetAnimationResourceState(inst, "ani_char_fly"), -1);
+    }
     std::vector<float> times;
     ASSERT_TRUE(port.FindAnimationEvent(inst, "ani_char_walk", "GenItemSwingSound", times));
     EXPECT_EQ(times, (std::vector<float>{40.0f, 80.0f}));

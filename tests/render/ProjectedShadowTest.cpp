@@ -110,6 +110,71 @@ TEST_F(ProjectedShadowTest, TheFullTargetIsClearedOnlyBeforeTheFirstSilhouette) 
     EXPECT_EQ(Pool()->GetFreeCount(), free);
 }
 
+// The target holds a silhouette from the end of a pass until the next pass begins or the target goes
+// back; the timer runs on with the frame time and starts again past a fifteenth of a second.
+TEST_F(ProjectedShadowTest, TheShadowIsValidFromItsSilhouetteUntilTheNextPassOrItsTargetGoes) {
+    HalixProjectedShadow shadow;
+    ASSERT_TRUE(shadow.AcquireTarget());
+    EXPECT_FALSE(shadow.IsValid());
+    D3DXMATRIX world;
+    D3DXMatrixTranslation(&world, 1000.0f, 0.0f, 1000.0f);
+    ASSERT_TRUE(shadow.BeginShadowScene(world, 1000.0f, 0.0f, 1000.0f, 150, 4, 4, 4, 1.0f));
+    ASSERT_TRUE(shadow.EndShadowScene());
+    shadow.MarkValid(0.04f);
+    EXPECT_TRUE(shadow.IsValid());
+    EXPECT_FLOAT_EQ(shadow.GetTimer(), 0.04f);
+    shadow.MarkValid(0.02f);
+    EXPECT_FLOAT_EQ(shadow.GetTimer(), 0.06f);
+    shadow.MarkValid(0.02f);
+    EXPECT_EQ(shadow.GetTimer(), 0.0f) << "past 0.0667";
+    shadow.MarkValid(NAN);
+    EXPECT_EQ(shadow.GetTimer(), 0.0f);
+
+    // A pass that cannot begin leaves no valid picture behind.
+    System().GetDevice()->SetLost(true);
+    EXPECT_FALSE(shadow.BeginShadowScene(world, 1000.0f, 0.0f, 1000.0f, 150, 4, 4, 4, 1.0f));
+    EXPECT_FALSE(shadow.IsValid());
+    System().GetDevice()->SetLost(false);
+    shadow.MarkValid(0.01f);
+    shadow.ReleaseTarget();
+    EXPECT_FALSE(shadow.IsValid());
+    shadow.MarkValid(0.01f);
+    shadow.Reset();
+    EXPECT_FALSE(shadow.IsValid());
+    EXPECT_EQ(shadow.GetTimer(), 0.0f);
+}
+
+// The caster's own triangles are left out like cells when their lookup lies wholly beyond one side of the
+// target: of one under the caster, one straddling the light's view and one 600 away, two are drawn.
+TEST_F(ProjectedShadowTest, ExtraTrianglesOutsideTheTargetAreLeftOut) {
+    HalixProjectedShadow shadow;
+    ASSERT_TRUE(shadow.AcquireTarget());
+    System().GetDevice()->SetDirectionalLight(0.0f, -1.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+    D3DXMATRIX world;
+    D3DXMatrixTranslation(&world, 1000.0f, 0.0f, 1000.0f);
+    const D3DXVECTOR3 eye = *System().GetCamera()->GetEyePosition();
+    std::vector<HalixShadowVertex> extra;
+    for (const D3DXVECTOR3& a :
+         {D3DXVECTOR3(990, 10, 990), D3DXVECTOR3(1240, 10, 990), D3DXVECTOR3(1600, 10, 990)})
+        for (const D3DXVECTOR3& v : {a, a + D3DXVECTOR3(0, 0, 40), a + D3DXVECTOR3(40, 0, 0)})
+            extra.push_back({v.x - eye.x, v.y - eye.y, v.z - eye.z, 0, 1, 0, 0xFFFFFFFFu, 0, 0});
+    HalixShaderSystem* shaders = System().GetRenderResources()->GetShaderSystem();
+    for (const int type : {21, 22}) {
+        Draws().clear();
+        shaders->SelectShader(type);
+        shadow.BeginProjectPass(world, 1.0f);
+        HalixShadowReceiverRequest request;
+        request.position = D3DXVECTOR3(1000.0f, 0.0f, 1000.0f);
+        request.extra = extra.data();
+        request.extraCount = static_cast<int>(extra.size());
+        shadow.DrawReceivers(request);
+        shaders->EndShader();
+        ASSERT_EQ(Draws().size(), 1u) << type;
+        // Only the terrain's receiving effect turns lookups outside the target into no shadow.
+        EXPECT_EQ(Draws()[0].primitiveCount, type == 21 ? 2u : 3u) << type;
+    }
+}
+
 TEST_F(ProjectedShadowTest, ALostDeviceOrNoTargetDrawsNothing) {
     HalixProjectedShadow shadow;
     const CountingGround ground(100.0f);

@@ -15,6 +15,7 @@
 #include "core/ClientLog.h"
 #include "core/HalixSystemClass.h"
 #include "core/PerformanceTime.h"
+#include "entity/ActorModelPort.h"
 #include "entity/CBiotic.h"
 #include "entity/CClientPvPSystem.h"
 #include "entity/CPlayer.h"
@@ -250,7 +251,8 @@ TEST_F(EntityWiringTest, TheRulesReadThePlayersGradeWarPhaseVehicleAndParty) {
     ASSERT_TRUE(player.createVehicleModel && player.destroyVehicleModel);
     // The test world's actor cache holds a core for every model asked: the mount is an instance of it.
     HalixActorInst* mount = player.createVehicleModel(57);
-    EXPECT_NE(mount, nullptr);
+    ASSERT_NE(mount, nullptr);
+    EXPECT_NE(ActorModelPort::Get()->GetProjectedShadow(mount), nullptr) << "a mount casts its own shadow";
     player.destroyVehicleModel(mount);
 
     const NetEntityPursuitHooks& pursuit = GetNetEntityPursuitHooks();

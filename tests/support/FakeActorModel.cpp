@@ -65,6 +65,7 @@ HalixActorInst* FakeActorModel::CreateInstance(HalixActorCoreClass* core, uint32
 
 void FakeActorModel::DestroyInstance(HalixActorInst* inst) {
     --m_InstancesLive;
+    m_Shadows.erase(inst);
     delete I(inst);
 }
 

@@ -68,6 +68,12 @@ public:
     // Meshes the model holds (AttachMesh finds them; others only LoadMesh brings) and the
     // materials each mesh starts with.
     std::vector<std::string> m_ModelMeshes;
+    // The projected shadows instances hand out (the test owns them); none for the others.
+    std::map<HalixActorInst*, HalixProjectedShadow*> m_Shadows;
+    HalixProjectedShadow* GetProjectedShadow(HalixActorInst* inst) override {
+        const auto it = m_Shadows.find(inst);
+        return it == m_Shadows.end() ? nullptr : it->second;
+    }
     std::map<std::string, std::vector<std::string>> m_MeshMaterials;
 
     HalixActorCoreClass* CreateCore(const ActorCoreLoadArgs& args) override;
@@ -77,6 +83,12 @@ public:
     void SetMixerEnabled(HalixActorInst* inst, bool on) override { I(inst)->mixer = on; }
     void TouchResources(HalixActorInst* inst) override { ++I(inst)->touches; }
     bool HasAnimation(HalixActorInst*, const std::string& name) override;
+    // The load states of animation resources by name; a name not listed has no resource.
+    std::map<std::string, int> m_AnimationStates;
+    int GetAnimationResourceState(HalixActorInst*, const std::string& name) override {
+        const auto it = m_AnimationStates.find(name);
+        return it == m_AnimationStates.end() ? -1 : it->second;
+    }
     bool PlayAnimation(HalixActorInst* inst, const std::string& name, bool loop, float) override;
     float GetAnimationProgress(HalixActorInst*, const std::string&) override { return m_Progress; }
     bool FindAnimationEvent(HalixActorInst*, const std::string&, const std::string& event,
