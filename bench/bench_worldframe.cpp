@@ -15,7 +15,8 @@
 // program, one texture, screen-covering grids of the same triangle count, split into as many draws, with
 // no state change between them. Prints ours, the floor and their ratio, and fails over the limit. Four
 // interleaved samples of five frames each, the best of each side counting, after an untimed first frame of
-// each.
+// each. With ZERAV_WORLDFRAME_PICTURE naming a file, the counted frame is saved there (binary PPM), so the
+// frames of two builds can be compared byte by byte.
 #define GL_GLEXT_PROTOTYPES 1
 #include <EGL/egl.h>
 #include <GL/glcorearb.h>
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -181,6 +183,24 @@ void RunPass(WorldFrame& w, benchmark::State* timed, double* mainThread = nullpt
     w.d3d->FlushGarbage();
 }
 
+// The back buffer as a binary PPM (rows top down), or a message on stderr.
+void SavePicture(IDirect3DDevice9& d3d, const char* path) {
+    std::vector<uint32_t> argb;
+    UINT width = 0, height = 0;
+    std::FILE* f = d3d.ReadRenderTarget(argb, width, height) ? std::fopen(path, "wb") : nullptr;
+    if (!f) {
+        std::fprintf(stderr, "world frame: no picture saved to %s\n", path);
+        return;
+    }
+    std::fprintf(f, "P6\n%u %u\n255\n", width, height);
+    for (uint32_t c : argb) {
+        const unsigned char rgb[3] = {static_cast<unsigned char>(c >> 16), static_cast<unsigned char>(c >> 8),
+                                      static_cast<unsigned char>(c)};
+        std::fwrite(rgb, 1, 3, f);
+    }
+    std::fclose(f);
+}
+
 WorldFrame& TheWorldFrame() {
     static WorldFrame w;
     if (w.client || !w.failure.empty()) return w;
@@ -267,6 +287,8 @@ WorldFrame& TheWorldFrame() {
     glDeleteQueries(2, queries);
     w.pixels = samples;
     w.primitives = primitives;
+    // The counted frame's picture, for comparing the frames of two builds byte by byte.
+    if (const char* out = std::getenv("ZERAV_WORLDFRAME_PICTURE")) SavePicture(*w.d3d, out);
     w.ok = w.counted.draws > 0 && w.counted.triangles > 0 && w.width > 0 && w.height > 0;
     if (!w.ok) w.failure = "the frame drew nothing";
     const auto seen = static_cast<uint64_t>(w.counted.triangles + w.counted.otherPrimitives);

@@ -1,5 +1,8 @@
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -340,6 +343,75 @@ TEST(D3D9GLTest, DrawsKeepTheirPixelsAcrossTargetSwitchesUploadsReadbacksAndSamp
         targetSurface->Release();
         target->Release();
         back->Release();
+        d->FlushGarbage();
+    });
+}
+
+// The minifying filter of the sampler object on texture unit 0, asked of GL behind the device's back and
+// put back as it was.
+GLint UnitZeroMinFilter() {
+    GLint active = 0, sampler = 0, filter = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_SAMPLER_BINDING, &sampler);
+    glActiveTexture(static_cast<GLenum>(active));
+    if (sampler != 0) glGetSamplerParameteriv(static_cast<GLuint>(sampler), GL_TEXTURE_MIN_FILTER, &filter);
+    return filter;
+}
+
+// A texture of one colour in every texel of every level is sampled through its nearest texel, which gives
+// what blending equal texels gives: the same pixels, magnified and minified across the levels, as through
+// the blend that a border colour keeps. A texel of another colour brings the blend back.
+TEST(D3D9GLTest, AOneColourTextureIsSampledNearestWithThePixelsOfTheBlend) {
+    testsupport::RunWithGLDevice(kWidth, kHeight, true, [](IDirect3DDevice9* d, std::string&) {
+        d->SetRenderState(D3DRS_LIGHTING, 0);
+        d->SetRenderState(D3DRS_ZENABLE, 0);
+        constexpr uint32_t kColour = 0xFF3C8A5Du;
+        IDirect3DTexture9* texture = nullptr;
+        ASSERT_EQ(d->CreateTexture(8, 8, 4, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
+        auto fill = [&](UINT level, UINT side, uint32_t colour) {
+            D3DLOCKED_RECT locked;
+            ASSERT_EQ(texture->LockRect(level, &locked, nullptr, 0), D3D_OK);
+            for (UINT y = 0; y < side; ++y)
+                for (UINT x = 0; x < side; ++x)
+                    static_cast<uint32_t*>(locked.pBits)[y * static_cast<UINT>(locked.Pitch) / 4 + x] =
+                        colour;
+            texture->UnlockRect(level);
+        };
+        for (UINT level = 0; level < 4; ++level) ASSERT_NO_FATAL_FAILURE(fill(level, 8u >> level, kColour));
+        d->SetTexture(0, texture);
+        for (D3DSAMPLERSTATETYPE f : {D3DSAMP_MINFILTER, D3DSAMP_MAGFILTER, D3DSAMP_MIPFILTER})
+            d->SetSamplerState(0, f, D3DTEXF_LINEAR);
+        d->SetSamplerState(0, D3DSAMP_BORDERCOLOR, kColour);
+        auto picture = [&](DWORD address, float uEnd) {
+            d->SetSamplerState(0, D3DSAMP_ADDRESSU, address);
+            d->SetSamplerState(0, D3DSAMP_ADDRESSV, address);
+            d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+            DrawScreenQuad(d, uEnd);
+            std::vector<uint32_t> pixels;
+            UINT w = 0, h = 0;
+            EXPECT_TRUE(d->ReadRenderTarget(pixels, w, h));
+            return pixels;
+        };
+        // Magnified (a third of a texel across a pixel) and minified (about two texels a pixel).
+        for (float uEnd : {0.37f, 13.0f}) {
+            const std::vector<uint32_t> nearest = picture(D3DTADDRESS_WRAP, uEnd);
+            EXPECT_EQ(UnitZeroMinFilter(), GL_NEAREST) << uEnd;
+            const std::vector<uint32_t> blended = picture(D3DTADDRESS_BORDER, uEnd);
+            EXPECT_EQ(UnitZeroMinFilter(), GL_LINEAR_MIPMAP_LINEAR) << uEnd;
+            EXPECT_EQ(nearest, blended) << uEnd;
+            ASSERT_EQ(nearest.size(), static_cast<size_t>(kWidth) * kHeight);
+            EXPECT_TRUE(std::all_of(nearest.begin(), nearest.end(), [](uint32_t c) {
+                return (c & 0xFFFFFFu) == (kColour & 0xFFFFFFu);
+            })) << uEnd;
+        }
+        // One darker texel in the smallest level is another picture: the blend again.
+        ASSERT_NO_FATAL_FAILURE(fill(3, 1, 0xFF000000u));
+        picture(D3DTADDRESS_WRAP, 13.0f);
+        EXPECT_EQ(UnitZeroMinFilter(), GL_LINEAR_MIPMAP_LINEAR);
+
+        d->SetTexture(0, nullptr);
+        texture->Release();
         d->FlushGarbage();
     });
 }

@@ -194,6 +194,8 @@ protected:
     uint64_t m_GLVersion = 0;
     uint32_t m_GLName = 0;
     int32_t m_GLBaseLevel = -1;  // as last set in GL
+    // Every texel of every level last uploaded holds one value: any filter gives that value.
+    bool m_GLOneColour = false;
     friend class D3D9GLRenderer;
 };
 

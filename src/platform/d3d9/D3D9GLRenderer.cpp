@@ -1363,6 +1363,8 @@ bool D3D9GLRenderer::BindTexture(int unit, IDirect3DBaseTexture9* base,
             m->ActiveUnit(u);
             std::vector<uint32_t> argb;
             glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            bool oneColour = true;
+            uint32_t first = 0;
             for (UINT level = 0; level < texture->GetLevelCount(); ++level) {
                 const D3D9Image& image = texture->Level(level);
                 const size_t pixels = static_cast<size_t>(image.width) * image.height;
@@ -1376,6 +1378,9 @@ bool D3D9GLRenderer::BindTexture(int unit, IDirect3DBaseTexture9* base,
                     if (!D3D9DecodeToArgb(texture->GetFormat(), image, argb)) argb.assign(pixels, 0);
                     data = argb.data();
                 }
+                if (level == 0 && pixels > 0) first = data[0];
+                oneColour =
+                    oneColour && std::all_of(data, data + pixels, [&](uint32_t c) { return c == first; });
                 // From the ring as a pixel buffer the upload is recorded, not waited for.
                 const size_t at = m->ring.Put(data, pixels * sizeof(uint32_t));
                 if (at != D3D9GLUploadRing::kNone) glBindBuffer(GL_PIXEL_UNPACK_BUFFER, m->ring.Name());
@@ -1388,6 +1393,7 @@ bool D3D9GLRenderer::BindTexture(int unit, IDirect3DBaseTexture9* base,
             m->TexParameter(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL,
                             static_cast<GLint>(texture->GetLevelCount()) - 1);
             texture->m_GLVersion = version;
+            texture->m_GLOneColour = oneColour;
         }
     }
     const GLint levels = static_cast<GLint>(texture->GetLevelCount());
@@ -1410,6 +1416,10 @@ bool D3D9GLRenderer::BindTexture(int unit, IDirect3DBaseTexture9* base,
     key.wrapT = AddressMode(s[D3DSAMP_ADDRESSV]);
     if (key.wrapS == GL_CLAMP_TO_BORDER || key.wrapT == GL_CLAMP_TO_BORDER)
         key.border = s[D3DSAMP_BORDERCOLOR];
+    else if (texture->m_GLOneColour)
+        // The nearest texel gives the very value a blend of equal texels gives, for a fraction of a
+        // software rasteriser's work; only a border colour could differ from it.
+        key.min = key.mag = GL_NEAREST;
     m->BindSampler(u, m->SamplerFor(key));
     return true;
 }
